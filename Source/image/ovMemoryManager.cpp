@@ -1,0 +1,18 @@
+#include "ovMemoryManager.h"
+
+#include "platform/ovProcessMemory.h"
+
+#include <QDebug>
+
+#include <limits>
+
+int ovMemoryManager::processMemoryKB()
+{
+    const long long kb = ovProcessResidentKB();
+    if (kb < 0)
+    {
+        qDebug() << "failed GetProcessMemoryInfo";
+        return 0;
+    }
+    return kb > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(kb);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+// The process-wide settings store: one native QSettings (organisation "KELM",
+// application "ORVI") that every subsystem reads and writes by plain string keys.
+// Creating it prepares the per-user data folders, cleans old log files, migrates the
+// earlier product's store once and writes the first-start flags and defaults.
+// Key names are a stored format: they stay exactly as they are, misspellings included.
+class ovSettings : public QObject
+{
+    Q_OBJECT
+public:
+    enum LastDirKind
+    {
+        LastDirImage = 0,
+        LastDirScene = 1,
+        LastDirCapture = 2,
+        LastDirTemplate = 3
+    };
+
+    static ovSettings* instance();
+
+    // Builds a store over the same native file. The program uses instance(); a second
+    // object stands for a later start of the program in tests.
+    ovSettings();
+
+    QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    void setValue(const QString& key, const QVariant& value);
+    bool contains(const QString& key) const;
+    void remove(const QString& key);
+    void sync();
+
+    static QString dataDir();
+    static QString configsDir();
+    static QString databaseDir();
+    static QString defaultTemplateDir();
+    static QString thumbnailsDir();
+    static QString cachingDir();
+    static QString logsDir();
+
+    QString templateDir() const;
+    void setTemplateDir(const QString& folder);
+
+    // Last folders of the open and save dialogs; unknown kinds answer the home folder.
+    QString lastDir(int kind) const;
+    void setLastDir(int kind, const QString& folder);
+
+    double captureImageDefaultQuality() const;
+    void setCaptureImageDefaultQuality(double quality);
+
+    QByteArray windowGeometry() const;
+    void setWindowGeometry(const QByteArray& geometry);
+    void setWindowState(int state);
+
+    QSettings* store() { return &m_store; }
+
+    // Removes entries of the folder modified more than `days` whole days before `now`.
+    static void deleteOldEntries(const QString& folder, int days, const QDateTime& now);
+
+private:
+    static void prepareDataFolders();
+    void migrateEarlierProduct();
+    void writeFirstStartDefaults();
+
+    QSettings m_store;
+};

@@ -1,0 +1,36 @@
+#include "ovStatusBar.h"
+
+#include <QPointer>
+
+ovStatusBar* ovStatusBar::instance()
+{
+    // The main window takes ownership once it installs the bar.
+    static QPointer<ovStatusBar> bar;
+    if (!bar)
+        bar = new ovStatusBar;
+    return bar;
+}
+
+QString ovStatusBar::styleForLevel(int level)
+{
+    switch (level)
+    {
+    case 1:
+        return QStringLiteral("background-color:rgb(36,36,36);color:rgb(255,255,255)");
+    case 2:
+        return QStringLiteral("background-color:rgb(128,0,0);color:rgb(255,255,255)");
+    case 4:
+        return QStringLiteral("background-color:rgb(0,122,204); color:rgb(255,255,255)");
+    default:
+        return QString();
+    }
+}
+
+void ovStatusBar::showLogMessage(const QString& message, int level)
+{
+    const QString style = styleForLevel(level);
+    if (style.isEmpty())
+        return;
+    setStyleSheet(style);
+    showMessage(message);
+}

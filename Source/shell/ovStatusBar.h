@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStatusBar>
+
+// The main window's status bar; the log hub's levels 1, 2 and 4 are shown here.
+class ovStatusBar : public QStatusBar
+{
+    Q_OBJECT
+public:
+    static ovStatusBar* instance();
+
+    // The style sheet a log level gives the bar, or an empty text for levels it ignores.
+    static QString styleForLevel(int level);
+
+    // Shows the message with the level's colours, without time-out. Other levels change nothing.
+    void showLogMessage(const QString& message, int level);
+
+private:
+    ovStatusBar() = default;
+};

@@ -1,0 +1,17 @@
+# Every outside library the system links, found once here.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml Sql Network PrintSupport OpenGL Svg Test LinguistTools)
+find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs photo)
+find_package(DCMTK REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+find_package(Threads REQUIRED)
+
+find_package(QCustomPlot REQUIRED)
+find_path(QWTPLOT3D_INCLUDE_DIR qwtplot3d/qwt3d_plot.h)
+find_library(QWTPLOT3D_LIBRARY NAMES qwtplot3d-qt5)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_library(GLU_LIBRARY NAMES GLU)
+find_package(X11 COMPONENTS X11_xcb)
+find_library(XCB_LIBRARY NAMES xcb)
+find_library(XCB_KEYSYMS_LIBRARY NAMES xcb-keysyms)

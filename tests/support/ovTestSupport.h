@@ -1,0 +1,54 @@
+// Shared fixtures of the test executables: an isolated home per test process and
+// small synthetic images.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <opencv2/core.hpp>
+
+namespace ovTest
+{
+// Points HOME, the XDG folders and the runtime folder at a fresh temporary folder that
+// is removed when the process ends, and makes the Qt platform headless. Must run
+// before the application object is built.
+void prepareEnvironment();
+
+// The temporary home of this test process.
+QString homeDir();
+
+// A new, empty folder below the temporary home.
+QString makeTempFolder(const QString& prefix = QStringLiteral("tmp"));
+
+// Writes bytes to a file, creating its folder; returns false on failure.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Sets a file's modification time (used for age-based clean-ups).
+bool setModified(const QString& path, const QDateTime& when);
+
+// A horizontal ramp from `from` to `to` over the columns, of the given OpenCV depth (1 channel).
+cv::Mat makeRamp(int rows, int cols, int cvType, double from, double to);
+
+// A light background with dark discs on a regular grid, with optional Gaussian noise.
+// The shape every solder-ball test starts from.
+cv::Mat makeDiscGrid(int rows, int cols, int cvType, int gridRows, int gridCols, double radius,
+                     double background, double foreground, double noiseSigma = 0.0, unsigned seed = 1);
+
+// True when both matrices have the same size, type and samples.
+bool sameMat(const cv::Mat& a, const cv::Mat& b);
+} // namespace ovTest
+
+// Entry point of a Qt Test executable with an isolated home and Qt's test paths.
+#define OV_TEST_MAIN(TestObject)                                                                                       \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        ovTest::prepareEnvironment();                                                                                  \
+        QStandardPaths::setTestModeEnabled(true);                                                                      \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
