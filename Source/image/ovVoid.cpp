@@ -1,0 +1,151 @@
+#include "image/ovVoid.h"
+
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+#include "mtbase/VAnnotationTextItem2.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QPen>
+
+ovVoid::ovVoid(ovMTBase* owner) : QObject(nullptr), m_owner(owner)
+{
+    if (owner)
+        m_precision = owner->precision();
+}
+
+ovVoid::~ovVoid()
+{
+    if (m_owner)
+        disconnect();
+    releaseItems();
+}
+
+int ovVoid::pinId()
+{
+    const QVariant value = property("PinID");
+    if (!value.isValid())
+    {
+        setProperty("PinID", -1);
+        return -1;
+    }
+    return value.toInt();
+}
+
+void ovVoid::setPinId(int id)
+{
+    setProperty("PinID", id);
+}
+
+QString ovVoid::labelText() const
+{
+    if (!m_owner || !m_owner->image())
+        return QString();
+    const ovImage* image = m_owner->image();
+    const double area = image->calibratedArea(m_area);
+    QString text = QStringLiteral("a:%1%2%3,v:%4%")
+                       .arg(QString::number(area, 'g', 6), ovImage::unitAbbreviation(image->caliTargetUnit()),
+                            QString(QChar(0x00B2)), QString::number(m_areaRatio * 100.0, 'f', m_precision));
+    if (m_owner->property("DefectUseVoidDiameterRatioInROI").toBool())
+        text += QStringLiteral(",d:%1%").arg(QString::number(m_diameterRatio * 100.0, 'f', m_precision));
+    return text;
+}
+
+void ovVoid::setRect(double x, double y, double w, double h)
+{
+    m_x = x;
+    m_y = y;
+    m_w = w;
+    m_h = h;
+    if (!m_rectItem)
+        m_rectItem = new QGraphicsRectItem();
+    m_rectItem->setRect(x - 1.0, y - 1.0, w + 3.0, h + 3.0);
+    m_rectItem->setPen(QPen(QColor(255, 255, 0, 255)));
+    m_rectItem->setZValue(3000);
+    m_rectItem->hide();
+    if (!m_labelItem)
+    {
+        m_labelItem = new VAnnotationTextItem2(nullptr);
+        m_labelItem->setAnchor(QPointF(x + (w + 1.0) * 0.5, y - 1.0));
+        m_labelItem->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
+    }
+    if (m_owner && m_owner->image())
+    {
+        m_font = m_owner->infoFont();
+        m_color = QColor(255, 255, 0, 255);
+        m_rectItem->setPen(QPen(m_color));
+        m_labelItem->setColor(m_color);
+        m_labelItem->setFont(m_font);
+        m_labelItem->setZValue(3000);
+        m_labelItem->setPlainText(labelText());
+        m_labelItem->setPosition(x, y - m_labelItem->boundingRect().height());
+        m_labelItem->setVisible(false);
+    }
+}
+
+void ovVoid::setPrecision(int precision)
+{
+    m_precision = precision;
+    if (m_labelItem && m_owner && m_owner->image())
+        m_labelItem->setPlainText(labelText());
+}
+
+void ovVoid::setSelected(bool selected)
+{
+    m_selected = selected;
+    if (m_rectItem && m_labelItem && m_owner)
+    {
+        if (selected)
+        {
+            QGraphicsItem* parent = m_owner->parentItem();
+            m_rectItem->setParentItem(parent);
+            m_labelItem->setParentItems(parent);
+            m_rectItem->show();
+            m_labelItem->setVisible(true);
+        }
+        else
+        {
+            if (m_rectItem->scene())
+                m_rectItem->scene()->removeItem(m_rectItem);
+            m_rectItem->setParentItem(nullptr);
+            m_labelItem->setParentItems(nullptr);
+            m_rectItem->hide();
+            m_labelItem->setVisible(false);
+        }
+    }
+    emit sigSelectionChanged(this);
+}
+
+void ovVoid::setFont(const QFont& font)
+{
+    m_font = font;
+    if (m_labelItem)
+        m_labelItem->setFont(m_font);
+}
+
+void ovVoid::setColor(const QColor& color)
+{
+    m_color = color;
+    if (m_rectItem)
+        m_rectItem->setPen(QPen(m_color));
+    if (m_labelItem)
+        m_labelItem->setColor(m_color);
+}
+
+void ovVoid::setFontSize(int size)
+{
+    m_fontSize = size;
+    if (size > 0)
+        m_font.setPointSize(size);
+    if (m_labelItem)
+        m_labelItem->setFont(m_font);
+}
+
+void ovVoid::releaseItems()
+{
+    delete m_labelItem;
+    m_labelItem = nullptr;
+    delete m_rectItem;
+    m_rectItem = nullptr;
+    m_mask.release();
+}
