@@ -1,0 +1,864 @@
+#include "core/ovCore_ImageManager.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTimer>
+#include <QUuid>
+
+
+#include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovDialog_LoadRawImage.h"
+#include "image/ovDialog_NewImage.h"
+#include "image/ovDicomFile.h"
+#include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
+#include "image/ovRawFile.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+namespace
+{
+const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
+constexpr int kDefaultMemoryGuardKB = 1300000;
+// The memory measure (MB) above which a new processing image is not rendered.
+constexpr double kRenderLimitMB = 1300.0;
+
+void prependBounded(ovSettings* settings, const QString& key, const QString& entry, int maxEntries)
+{
+    QStringList list = settings->value(key).toStringList();
+    list.removeAll(entry);
+    list.prepend(entry);
+    while (list.size() > maxEntries)
+        list.removeLast();
+    settings->setValue(key, list);
+}
+
+bool hasSuffix(const QString& path, const char* suffix)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+} // namespace
+
+ovCore_ImageManager* ovCore_ImageManager::instance()
+{
+    static ovCore_ImageManager* manager = new ovCore_ImageManager;
+    return manager;
+}
+
+ovCore_ImageManager::ovCore_ImageManager() : QObject(nullptr), m_peers(new ovCore_ImageManagerPeers)
+{
+    m_settings = ovSettings::instance();
+    m_slideShowTimer = new QTimer(this);
+    connect(m_slideShowTimer, &QTimer::timeout, this, &ovCore_ImageManager::slotNextVImage);
+    m_slideShowInterval = 1000;
+    m_playMode = -1;
+    m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
+}
+
+ovCore_ImageManager::~ovCore_ImageManager() = default;
+
+void ovCore_ImageManager::setPeers(ovCore_ImageManagerPeers* peers)
+{
+    m_peers.reset(peers ? peers : new ovCore_ImageManagerPeers);
+}
+
+// --- processing image
+
+void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
+{
+    if (!image || isDisplayHidden())
+        return;
+    if (m_processingImage && m_processingImage != image && !m_peers->isShownInAnyView(image))
+        m_processingImage->releaseDisplayMemory();
+    m_processingImage = image;
+    qDebug() << "image is loaded ? :" << image->property("isLoaded").toBool();
+    const double m = logMemoryUsage(QStringLiteral("IM:setProcessingImage"), 0);
+    qDebug() << "meminfo :" << m;
+    if (m < kRenderLimitMB)
+    {
+        image->refreshDisplay();
+        if (emitSignals)
+        {
+            emit sigPreSetProcessingImage(image);
+            emit sigSetProcessingImage(image);
+        }
+        return;
+    }
+    if (image->property("isLoaded").toBool())
+    {
+        emit sigPreSetProcessingImage(image);
+        emit sigSetProcessingImage(image);
+    }
+    qDebug() << "error! <<<<<";
+}
+
+void ovCore_ImageManager::addImage(ovImage* image, bool keepProcessingImage)
+{
+    QList<ovImage*> list{image};
+    emit sigAddVImages(list);
+    if (!keepProcessingImage)
+        setProcessingImage(image, true);
+}
+
+void ovCore_ImageManager::registerTemplate(ovImage* templ)
+{
+    if (!templ || m_templates.contains(templ))
+        return;
+    templ->markAsTemplate();
+    connect(templ, &ovImage::sigUpdateCalibrationInfo, this, &ovCore_ImageManager::slotUpdateCalibrationInfo);
+    m_templates.append(templ);
+}
+
+ovImage* ovCore_ImageManager::findImageByName(const QString& name) const
+{
+    for (ovImage* image : m_images)
+        if (image->fileName() == name)
+            return image;
+    for (ovImage* templ : m_templates)
+        if (templ->id() == name)
+            return templ;
+    return nullptr;
+}
+
+ovImage* ovCore_ImageManager::findImageByNameOrKey(const QString& text) const
+{
+    for (int i = m_images.size() - 1; i >= 0; --i)
+        if (m_images[i]->name() == text || m_images[i]->fullPath() == text)
+            return m_images[i];
+    return nullptr;
+}
+
+ovImage* ovCore_ImageManager::findTemplateByKey(const QString& path) const
+{
+    for (ovImage* templ : m_templates)
+        if (templ->fullPath() == path)
+            return templ;
+    return nullptr;
+}
+
+QList<ovImage*> ovCore_ImageManager::selectedImages() const
+{
+    QList<ovImage*> out;
+    for (ovImage* image : m_images)
+        if (image->isSelected())
+            out.append(image);
+    return out;
+}
+
+QList<ovImage*> ovCore_ImageManager::selectedTemplates() const
+{
+    QList<ovImage*> out;
+    for (ovImage* templ : m_templates)
+        if (templ->isSelected())
+            out.append(templ);
+    return out;
+}
+
+ovImage* ovCore_ImageManager::firstSelectedImage() const
+{
+    const QList<ovImage*> selected = selectedImages();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void ovCore_ImageManager::clearImageSelection()
+{
+    for (ovImage* image : m_images)
+        image->setSelected(false);
+}
+
+void ovCore_ImageManager::clearTemplateSelection()
+{
+    for (ovImage* templ : m_templates)
+        templ->setSelected(false);
+}
+
+void ovCore_ImageManager::selectObject(QObject* object)
+{
+    if (!object)
+        return;
+    const QString type = object->property("VTYPE").toString();
+    if (type == QLatin1String("VIMAGE"))
+    {
+        // The type is decided by the class, never by the property alone (files can set it).
+        ovImage* image = qobject_cast<ovImage*>(object);
+        if (!image)
+            return;
+        image->setSelected(true);
+        if (image->isTemplate())
+            notifyTemplateSelectionChanged();
+        else
+            emit sigImageSelectionChanged();
+        return;
+    }
+    if (type == QLatin1String("VMT"))
+    {
+        // Tool selection: the measurement-tool base installs selectMeasurementTool and
+        // routes tools there; an object the manager cannot identify as a tool is ignored.
+        return;
+    }
+}
+
+bool ovCore_ImageManager::selectTemplate(const QString& name)
+{
+    clearTemplateSelection();
+    for (ovImage* templ : m_templates)
+    {
+        if (templ->name() == name)
+        {
+            templ->setSelected(true);
+            ovLog::log(QStringLiteral("Template Source Image: ") + templ->property("SourceImageName").toString(), 1);
+            break;
+        }
+    }
+    notifyTemplateSelectionChanged();
+    return m_peers->selectTemplateInDock(name);
+}
+
+void ovCore_ImageManager::notifyTemplateSelectionChanged()
+{
+    qDebug() << "[Core Signal] Template Selection Changed";
+    emit sigTemplateSelectionChanged();
+}
+
+// --- memory, versions, modes
+
+double ovCore_ImageManager::logMemoryUsage(const QString& tag, int previousMB)
+{
+    const float bytes = static_cast<float>(m_peers->processMemoryKB()) * 1024.0f;
+    const float mb = bytes * (1.0f / 1048576.0f);
+    const double now = static_cast<double>(mb);
+    if (previousMB == 0)
+        ovLog::log(QStringLiteral("[%1] current memory usage : %2 MB").arg(tag, QString::number(now)), 1);
+    else if (previousMB > 0 && now > previousMB)
+        ovLog::log(QStringLiteral("[%1] memory allocate : %2 MB / %3 MB (used)")
+                       .arg(tag, QString::number(now - previousMB), QString::number(now)),
+                   1);
+    else if (previousMB > 0)
+        ovLog::log(QStringLiteral("[%1] memory released : %2 MB / %3 MB (used)")
+                       .arg(tag, QString::number(previousMB - now), QString::number(now)),
+                   1);
+    return now;
+}
+
+int ovCore_ImageManager::memoryGuardKB()
+{
+    bool ok = false;
+    const int value = ovSettings::instance()->value(QLatin1String(kMemoryGuardKey), kDefaultMemoryGuardKB).toInt(&ok);
+    return ok && value > 0 ? value : kDefaultMemoryGuardKB;
+}
+
+bool ovCore_ImageManager::checkMemoryForLoading()
+{
+    const int kb = m_peers->processMemoryKB();
+    if (kb <= memoryGuardKB())
+        return true;
+    m_peers->warningBox(QStringLiteral("Image load failed"), QStringLiteral("Remove images (Memory usage : %1kb)").arg(kb));
+    qDebug() << "memusage :" << kb;
+    return false;
+}
+
+int ovCore_ImageManager::buildNumber()
+{
+    const QDateTime origin(QDate(2012, 8, 4), QTime(0, 0), Qt::LocalTime);
+    const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    const qint64 seconds = origin.secsTo(built);
+    if (seconds < 0)
+        return 0;
+    return static_cast<int>(seconds / 86400);
+}
+
+void ovCore_ImageManager::setDebugMode(bool on)
+{
+    m_debugMode = on;
+    if (on)
+    {
+        ovLog::log(QStringLiteral("Function Debug mode!"), 2);
+    }
+    else
+    {
+        ovLog::log(QStringLiteral("Normal mode!"), 1);
+        // The program links no OpenCV window module, so no debug windows exist to close;
+        // routines that show intermediate images read isDebugMode() and use their own viewer.
+    }
+}
+
+void ovCore_ImageManager::setBlockMTSelection(bool block)
+{
+    setProperty("BlockMTSelection", block);
+}
+
+void ovCore_ImageManager::clearMTSelection()
+{
+    if (property("BlockMTSelection").toBool())
+        return;
+    emit sigMTSelected(nullptr);
+}
+
+bool ovCore_ImageManager::isBlockSceneTranslation() const
+{
+    return m_settings->value(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTTRANSLATIONEVENT"), false).toBool();
+}
+
+void ovCore_ImageManager::setBlockSceneTranslation(bool block)
+{
+    m_settings->setValue(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTTRANSLATIONEVENT"), block);
+}
+
+bool ovCore_ImageManager::isBlockSceneZoom() const
+{
+    return m_settings->value(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTZOOMEVENT"), false).toBool();
+}
+
+void ovCore_ImageManager::setBlockSceneZoom(bool block)
+{
+    m_settings->setValue(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTZOOMEVENT"), block);
+}
+
+bool ovCore_ImageManager::isDisplayHidden() const
+{
+    return m_peers->isDisplayHidden();
+}
+
+void ovCore_ImageManager::prepareQuit()
+{
+    m_settings->setValue(QStringLiteral("IsRunning"), false);
+    emit sigClearViewshotCache();
+    emit sigPreCloseORVI();
+}
+
+void ovCore_ImageManager::setLastAlignmentTransform(const cv::Mat& transform, bool imageToTemplate)
+{
+    m_lastAlignmentTransform = transform.clone();
+    m_imageToTemplate = imageToTemplate;
+}
+
+void ovCore_ImageManager::slotUpdateCalibrationInfo()
+{
+    if (ovImage* image = qobject_cast<ovImage*>(sender()))
+        emit sigCalibrationChanged(image);
+}
+
+// --- removal and duplication
+
+void ovCore_ImageManager::removeTemplate(ovImage* templ)
+{
+    // Unloading only; deleting a template's files belongs to the template library, which
+    // checks the administrator right before it touches the template folder.
+    emit sigRemoveVImage(templ);
+    m_templates.removeAll(templ);
+    if (m_processingImage == templ)
+        m_processingImage = nullptr;
+    disconnect(templ, nullptr, this, nullptr);
+    delete templ;
+}
+
+void ovCore_ImageManager::slotRemoveVImage(ovImage* image)
+{
+    if (!image)
+        return;
+    if (image == m_processingImage)
+        m_processingImage = nullptr;
+    if (image->isTemplate())
+    {
+        removeTemplate(image);
+        return;
+    }
+    const double m = logMemoryUsage(QString(), -1);
+    emit sigRemoveVImage(image);
+    m_images.removeAll(image);
+    ovLog::log(QStringLiteral("Image removed [%1]").arg(image->name()), 1);
+    disconnect(image, nullptr, this, nullptr);
+    delete image; // deletes its tools first
+    logMemoryUsage(QStringLiteral("IM:RemoveImage"), static_cast<int>(m));
+}
+
+void ovCore_ImageManager::slotRemoveAllVImages()
+{
+    const double m = logMemoryUsage(QString(), -1);
+    const QList<ovImage*> images = m_images;
+    for (ovImage* image : images)
+    {
+        emit sigRemoveVImage(image);
+        if (image == m_processingImage)
+            m_processingImage = nullptr;
+        disconnect(image, nullptr, this, nullptr);
+        delete image;
+    }
+    m_images.clear();
+    m_peers->clearLogPanel();
+    logMemoryUsage(QStringLiteral("IM:RemoveAllImages"), static_cast<int>(m));
+}
+
+void ovCore_ImageManager::slotDuplicateImage()
+{
+    if (!m_processingImage)
+        return;
+    const QString source = m_processingImage->name();
+    const int dot = source.indexOf(QLatin1Char('.'));
+    const QString name = (dot < 0 ? source : source.left(dot)) + QStringLiteral("-Copy");
+    ovImage* copy = newImageFromMat(m_processingImage->originalMat().clone(), name, QString());
+    if (copy)
+        addImage(copy, false);
+}
+
+// --- slide show
+
+bool ovCore_ImageManager::isSlideShowRunning() const
+{
+    return m_slideShowTimer->isActive();
+}
+
+bool ovCore_ImageManager::qualifies(const ovImage* image) const
+{
+    if (m_playMode == 0)
+        return image->isInspected() && !image->isNG();
+    if (m_playMode == 1)
+        return image->isInspected() && image->isNG();
+    return true;
+}
+
+void ovCore_ImageManager::slotSetTimeInterval(int seconds)
+{
+    m_slideShowInterval = seconds * 1000;
+    m_slideShowTimer->setInterval(m_slideShowInterval);
+}
+
+void ovCore_ImageManager::slotChangePlayMode(int index)
+{
+    m_playMode = index - 1;
+}
+
+void ovCore_ImageManager::slotPlayPause()
+{
+    if (!m_slideShowTimer->isActive())
+    {
+        if (m_images.isEmpty())
+            return;
+        m_slideShowTimer->start(m_slideShowInterval);
+        emit sigChangePlayPauseBtn(1);
+        return;
+    }
+    m_slideShowTimer->stop();
+    emit sigChangePlayPauseBtn(0);
+}
+
+void ovCore_ImageManager::slotNextVImage()
+{
+    const int n = m_images.size();
+    if (n == 0)
+        return;
+    int s = 0;
+    if (m_processingImage)
+    {
+        const int i = m_images.mid(0, n - 1).indexOf(m_processingImage);
+        s = i >= 0 ? i + 1 : n - 1;
+    }
+    clearImageSelection();
+    if (m_playMode != -1)
+    {
+        int found = -1;
+        for (int k = 0, pos = s; k < n - 1 && pos <= n - 1; ++k, ++pos)
+        {
+            if (qualifies(m_images[pos]))
+            {
+                found = pos;
+                break;
+            }
+        }
+        if (found < 0)
+        {
+            qDebug() << "can't find next img";
+            if (m_slideShowTimer->isActive())
+                slotPlayPause();
+            if (m_processingImage)
+                m_processingImage->setSelected(true);
+            return;
+        }
+        s = found;
+    }
+    ovImage* image = m_images[s];
+    image->setSelected(true);
+    setProcessingImage(image, true);
+    if (s == n - 1 && m_slideShowTimer->isActive())
+        slotPlayPause();
+}
+
+void ovCore_ImageManager::slotPreviousVImage()
+{
+    const int n = m_images.size();
+    if (n == 0)
+        return;
+    int s = n - 1;
+    if (m_processingImage)
+    {
+        int i = -1;
+        for (int k = n - 1; k >= 1; --k)
+            if (m_images[k] == m_processingImage)
+            {
+                i = k;
+                break;
+            }
+        s = i >= 0 ? i - 1 : 0;
+    }
+    clearImageSelection();
+    if (m_playMode != -1)
+    {
+        int found = -1;
+        for (int k = 0, pos = s; k < n - 1 && pos >= 0; ++k, --pos)
+        {
+            if (qualifies(m_images[pos]))
+            {
+                found = pos;
+                break;
+            }
+        }
+        if (found < 0)
+        {
+            qDebug() << "can't find previous img";
+            if (m_processingImage)
+                m_processingImage->setSelected(true);
+            return;
+        }
+        s = found;
+    }
+    ovImage* image = m_images[s];
+    image->setSelected(true);
+    setProcessingImage(image, true);
+}
+
+// --- import
+
+QStringList ovCore_ImageManager::supportedImageFilters()
+{
+    return {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.tif"), QStringLiteral("*.tiff"),
+            QStringLiteral("*.png"), QStringLiteral("*.gif"), QStringLiteral("*.xpm"), QStringLiteral("*.dcm"),
+            QStringLiteral("*.raw"), QStringLiteral("*.*")};
+}
+
+QString ovCore_ImageManager::uuidForPath(const QString& path) const
+{
+    if (!path.isEmpty())
+    {
+        const QString known = m_peers->libraryValue(path, QStringLiteral("uuid")).toString();
+        if (!known.isEmpty())
+        {
+            qDebug() << "Found uuid in DB : " << known;
+            return known;
+        }
+    }
+    return QUuid::createUuid().toString();
+}
+
+void ovCore_ImageManager::registerImage(ovImage* image)
+{
+    if (!image)
+        return;
+    connect(image, &ovImage::sigUpdateCalibrationInfo, this, &ovCore_ImageManager::slotUpdateCalibrationInfo);
+    m_images.append(image);
+    if (!image->fullPath().isEmpty())
+    {
+        prependBounded(m_settings, QStringLiteral("RecentFileList"), image->fullPath(), 15);
+        prependBounded(m_settings, QStringLiteral("RecentDirList"), image->folder(), 10);
+    }
+}
+
+ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
+{
+    if (!QFileInfo::exists(path))
+    {
+        ovLog::log(QStringLiteral("File [%1] is not exist").arg(path), 2);
+        return nullptr;
+    }
+    const double m = logMemoryUsage(QString(), -1);
+    ovImage* image = new ovImage(path);
+    logMemoryUsage(QStringLiteral("IM:loadVImage"), static_cast<int>(m));
+    image->setId(uuidForPath(loadAsNew ? QString() : path));
+    const QString displayName = m_peers->libraryValue(path, QStringLiteral("displayname")).toString();
+    if (!displayName.isEmpty())
+        image->setName(displayName);
+    registerImage(image);
+    return image;
+}
+
+ovImage* ovCore_ImageManager::newImageFromMat(const cv::Mat& mat, const QString& name, const QString& path)
+{
+    Q_UNUSED(path)
+    ovImage* image = new ovImage(mat, name);
+    image->setId(uuidForPath(QString()));
+    if (!image->existingPixmapItem())
+    {
+        // Nothing to show: the caller gets the image unregistered and owns it.
+        return image;
+    }
+    registerImage(image);
+    return image;
+}
+
+ovImage* ovCore_ImageManager::newImageFromQImage(const QImage& qimage, const QString& name)
+{
+    ovImage* image = new ovImage(qimage);
+    if (image->originalMat().empty())
+    {
+        delete image;
+        return nullptr;
+    }
+    image->setName(name);
+    image->setId(uuidForPath(QString()));
+    registerImage(image);
+    return image;
+}
+
+ovImage* ovCore_ImageManager::newBlankImage(const QString& name, int rows, int columns, int cvType, int fillValue)
+{
+    if (rows <= 0 || columns <= 0 || (cvType != CV_8UC1 && cvType != CV_16UC1 && cvType != CV_8UC3))
+    {
+        ovLog::log(tr("Cannot create an image of %1 x %2").arg(columns).arg(rows), 2);
+        return nullptr;
+    }
+    cv::Mat pixels(rows, columns, cvType, cv::Scalar(fillValue, fillValue, fillValue, 0));
+    ovImage* image = newImageFromMat(pixels, name, QString());
+    if (!image)
+        return nullptr;
+    QList<ovImage*> list{image};
+    emit sigAddVImages(list);
+    setProcessingImage(image, true);
+    return image;
+}
+
+QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
+{
+    m_raw.applyToNext = false;
+    QList<ovImage*> loaded;
+    ovImage* alreadyLoaded = nullptr;
+    for (const QString& path : files)
+    {
+        if (!loadAsNew)
+        {
+            ovImage* existing = nullptr;
+            for (ovImage* image : m_images)
+                if (image->fullPath() == path)
+                {
+                    existing = image;
+                    break;
+                }
+            if (existing)
+            {
+                // Shown rather than loaded twice; the rest of the list is still imported.
+                alreadyLoaded = existing;
+                continue;
+            }
+        }
+        ovImage* image = nullptr;
+        if (hasSuffix(path, "raw"))
+            image = loadRawImage(path);
+        else if (hasSuffix(path, "dcm"))
+            image = loadDicomImage(path);
+        else
+            image = loadVImage(path, loadAsNew);
+        if (image)
+            loaded.append(image);
+    }
+    if (loaded.isEmpty())
+    {
+        if (alreadyLoaded)
+            setProcessingImage(alreadyLoaded, true);
+        return loaded;
+    }
+    if (!files.isEmpty())
+        m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    emit sigAddVImages(loaded);
+    if (announceOnly)
+    {
+        QStringList paths = files;
+        emit sigLastImportImages(paths);
+        return loaded;
+    }
+    if (!isDisplayHidden())
+    {
+        if (!checkMemoryForLoading())
+        {
+            qDebug() << "error!";
+            return loaded;
+        }
+        ovImage* last = loaded.last();
+        last->setProperty("ImageRescaled", false);
+        setProcessingImage(last, true);
+    }
+    return loaded;
+}
+
+void ovCore_ImageManager::slotImportImages()
+{
+    slotImportImages(m_settings->lastDir(ovSettings::LastDirImage));
+}
+
+void ovCore_ImageManager::slotImportImages(QString defaultPath)
+{
+    if (!checkMemoryForLoading())
+        return;
+    const QStringList files = m_peers->openFileNames(tr("Select one or more files to open"), defaultPath,
+                                                     QStringLiteral("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
+    if (files.isEmpty())
+    {
+        ovLog::log(QStringLiteral("Image loading canceled."), 1);
+        return;
+    }
+    m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    QList<ovImage*> loaded;
+    QStringList paths;
+    for (const QString& file : files)
+    {
+        if (ovImage* image = loadVImage(file, false))
+        {
+            loaded.append(image);
+            paths.append(image->fullPath());
+            ovLog::log(QStringLiteral("Image loaded [%1]").arg(file), 1);
+        }
+    }
+    if (!loaded.isEmpty())
+    {
+        emit sigAddVImages(loaded);
+        emit sigLastImportImages(paths);
+        setProcessingImage(loaded.last(), true);
+    }
+    m_peers->showImageLoadingAssistant(folderOf(files.first()));
+}
+
+void ovCore_ImageManager::slotNewImage()
+{
+    ovDialog_NewImage dialog;
+    if (!m_peers->execDialog(&dialog))
+        return;
+    newBlankImage(dialog.imageName(), dialog.imageHeight(), dialog.imageWidth(), dialog.imageType(),
+                  dialog.fillValue());
+}
+
+ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
+{
+    if (!m_raw.applyToNext)
+    {
+        ovDialog_LoadRawImage dialog;
+        if (m_peers->execDialog(&dialog) != QDialog::Accepted)
+            return nullptr;
+        m_raw.width = dialog.rawWidth();
+        m_raw.height = dialog.rawHeight();
+        m_raw.typeIndex = dialog.rawTypeIndex();
+        m_raw.applyToNext = dialog.applyToNextImages();
+    }
+    if (m_raw.typeIndex != 0 && m_raw.typeIndex != 1)
+        return nullptr;
+    cv::Mat pixels;
+    const ovRawFile::Status status = ovRawFile::readSized(path, m_raw.width, m_raw.height, m_raw.typeIndex, pixels);
+    switch (status)
+    {
+    case ovRawFile::Ok:
+        break;
+    case ovRawFile::CannotOpen:
+    case ovRawFile::ReadError:
+        ovLog::log(QStringLiteral("File Open Error"), 0);
+        return nullptr;
+    case ovRawFile::SizeMismatch:
+    case ovRawFile::BadDimensions:
+    default:
+        m_peers->warningBox(tr("Image Loading Error"), tr("Image resolution and File size doesn't Match"));
+        return nullptr;
+    }
+    const QFileInfo info(path);
+    ovImage* image = newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+    return image;
+}
+
+QList<ovImage*> ovCore_ImageManager::loadRawImages(const QStringList& files)
+{
+    m_raw.applyToNext = false;
+    QList<ovImage*> loaded;
+    if (files.isEmpty())
+    {
+        ovLog::log(QStringLiteral("Image loading canceled."), 1);
+        return loaded;
+    }
+    m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    QStringList paths;
+    for (const QString& file : files)
+    {
+        if (ovImage* image = loadRawImage(file))
+        {
+            loaded.append(image);
+            paths.append(image->fullPath());
+            ovLog::log(QStringLiteral("Image loaded [%1]").arg(file), 1);
+        }
+    }
+    if (!loaded.isEmpty())
+    {
+        emit sigAddVImages(loaded);
+        emit sigLastImportImages(paths);
+        setProcessingImage(loaded.last(), true);
+    }
+    return loaded;
+}
+
+ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
+{
+    cv::Mat pixels;
+    if (ovDicomFile::read(path, pixels) != ovDicomFile::Ok)
+    {
+        ovLog::log(QStringLiteral("Cannot load dicom image ") + path, 2);
+        return nullptr;
+    }
+    const QFileInfo info(path);
+    return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+}
+
+QList<ovImage*> ovCore_ImageManager::loadDicomImages(const QStringList& files)
+{
+    QList<ovImage*> loaded;
+    if (files.isEmpty())
+    {
+        ovLog::log(QStringLiteral("Image loading canceled."), 1);
+        return loaded;
+    }
+    m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    QStringList paths;
+    for (const QString& file : files)
+    {
+        if (ovImage* image = loadDicomImage(file))
+        {
+            loaded.append(image);
+            paths.append(image->fullPath());
+            ovLog::log(QStringLiteral("Image loaded [%1]").arg(file), 1);
+        }
+    }
+    if (!loaded.isEmpty())
+    {
+        emit sigAddVImages(loaded);
+        emit sigLastImportImages(paths);
+        setProcessingImage(loaded.last(), true);
+    }
+    return loaded;
+}
+
+void ovCore_ImageManager::slotImportRawImages()
+{
+    if (!checkMemoryForLoading())
+        return;
+    loadRawImages(m_peers->openFileNames(QStringLiteral("Select one or more files to open"),
+                                         m_settings->lastDir(ovSettings::LastDirImage), QStringLiteral("Images (*.*)")));
+}
+
+void ovCore_ImageManager::slotImportDicomImages()
+{
+    if (!checkMemoryForLoading())
+        return;
+    loadDicomImages(m_peers->openFileNames(QStringLiteral("Select one or more files to open"),
+                                           m_settings->lastDir(ovSettings::LastDirImage),
+                                           QStringLiteral("Images (*.dcm)")));
+}

@@ -1,0 +1,262 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include <opencv2/core.hpp>
+
+#include "core/ovCore_CalledBy.h"
+
+class ovImage;
+class ovMTBase;
+class ovSceneBase;
+class ovSettings;
+class ovTopRibbon;
+class ovRibbon_PCBInspection;
+class ovDock_Templates;
+class ovDock_MTReport;
+class ovCore_ImageManagerPeers;
+class QGraphicsSceneMouseEvent;
+class QGraphicsSceneWheelEvent;
+class QImage;
+class QKeyEvent;
+class QTimer;
+
+// The document model and signal hub of the program: owns the loaded images and templates,
+// knows the processing image, imports files, runs the slide show and relays scene and tool
+// events to the panels that follow the current image.
+class ovCore_ImageManager : public QObject
+{
+    Q_OBJECT
+public:
+    static ovCore_ImageManager* instance();
+    ~ovCore_ImageManager() override;
+
+    // The parts of the program around the manager (display, library, dock, modal boxes).
+    // The manager keeps the object; null restores the built-in defaults.
+    void setPeers(ovCore_ImageManagerPeers* peers);
+    ovCore_ImageManagerPeers* peers() const { return m_peers.get(); }
+
+    // --- lists and the processing image
+    QList<ovImage*> allImages() const { return m_images; }
+    QList<ovImage*> templates() const { return m_templates; }
+    ovImage* processingImage() const { return m_processingImage; }
+    void setProcessingImage(ovImage* image, bool emitSignals = true);
+    void addImage(ovImage* image, bool keepProcessingImage);
+    // Takes a template read or cut elsewhere into the template list (marks it as template).
+    void registerTemplate(ovImage* templ);
+
+    ovImage* findImageByName(const QString& name) const;
+    ovImage* findImageByNameOrKey(const QString& text) const;
+    ovImage* findTemplateByKey(const QString& path) const;
+    QList<ovImage*> selectedImages() const;
+    QList<ovImage*> selectedTemplates() const;
+    ovImage* firstSelectedImage() const;
+    void clearImageSelection();
+    void clearTemplateSelection();
+    void selectObject(QObject* object);
+    bool selectTemplate(const QString& name);
+    void notifyTemplateSelectionChanged();
+
+    // --- memory, versions, modes
+    double logMemoryUsage(const QString& tag, int previousMB);
+    // The process memory in KB above which imports are refused; a setting so that 64-bit
+    // machines can raise it.
+    static int memoryGuardKB();
+    bool checkMemoryForLoading();
+    static int versionMajor() { return 2; }
+    static int versionMinor() { return 7; }
+    static int buildNumber();
+    void setDebugMode(bool on);
+    bool isDebugMode() const { return m_debugMode; }
+    void setRemoteTaskRunning(bool running) { m_remoteTaskRunning = running; }
+    bool isRemoteTaskRunning() const { return m_remoteTaskRunning; }
+    void setAutoSelectSuppressed(bool suppressed) { m_autoSelectSuppressed = suppressed; }
+    bool isAutoSelectSuppressed() const { return m_autoSelectSuppressed; }
+    void setBlockMTSelection(bool block);
+    void clearMTSelection();
+    bool isBlockSceneTranslation() const;
+    void setBlockSceneTranslation(bool block);
+    bool isBlockSceneZoom() const;
+    void setBlockSceneZoom(bool block);
+    bool isDisplayHidden() const;
+    void prepareQuit();
+    void onDigitKey(int) {}
+
+    // --- components registered by the main window (not owned)
+    void setTopRibbon(ovTopRibbon* ribbon) { m_topRibbon = ribbon; }
+    ovTopRibbon* topRibbon() const { return m_topRibbon; }
+    void setPcbInspectionRibbon(ovRibbon_PCBInspection* ribbon) { m_pcbInspectionRibbon = ribbon; }
+    ovRibbon_PCBInspection* pcbInspectionRibbon() const { return m_pcbInspectionRibbon; }
+    void setTemplateDock(ovDock_Templates* dock) { m_templateDock = dock; }
+    ovDock_Templates* templateDock() const { return m_templateDock; }
+    void setMTReportDock(ovDock_MTReport* dock) { m_mtReportDock = dock; }
+    ovDock_MTReport* mtReportDock() const { return m_mtReportDock; }
+
+    // --- alignment result of the last template alignment
+    cv::Mat lastAlignmentTransform() const { return m_lastAlignmentTransform; }
+    void setLastAlignmentTransform(const cv::Mat& transform, bool imageToTemplate);
+    bool isImageToTemplate() const { return m_imageToTemplate; }
+
+    // --- relays
+    void emitImageInspected(ovImage* image) { emit sigImageInspected(image); }
+    void emitImageStatusChanged(ovImage* image) { emit sigImageStatusChanged(image); }
+    void emitImageSelectionChanged() { emit sigImageSelectionChanged(); }
+    void emitSetWindowState(Qt::WindowState state) { emit sigSetWindowState(state); }
+    void emitMouseMoved(ovMTBase* mt, QPointF position) { emit sigMouseMoved(mt, position); }
+    void emitSceneMousePressed(ovSceneBase* s, QGraphicsSceneMouseEvent* e) { emit sigSceneMousePressed(s, e); }
+    void emitSceneMouseReleased(ovSceneBase* s, QGraphicsSceneMouseEvent* e) { emit sigSceneMouseReleased(s, e); }
+    void emitSceneMouseMoved(ovSceneBase* s, QGraphicsSceneMouseEvent* e) { emit sigSceneMouseMoved(s, e); }
+    void emitSceneKeyPressEvent(ovSceneBase* s, QKeyEvent* e) { emit sigSceneKeyPressEvent(s, e); }
+    void emitSceneWheelEvent(ovSceneBase* s, QGraphicsSceneWheelEvent* e) { emit sigSceneWheelEvent(s, e); }
+
+    // --- import
+    QList<ovImage*> importImageFiles(const QStringList& files, bool announceOnly = false, bool loadAsNew = false);
+    ovImage* loadVImage(const QString& path, bool loadAsNew);
+    ovImage* newImageFromMat(const cv::Mat& mat, const QString& name, const QString& path);
+    ovImage* newImageFromQImage(const QImage& image, const QString& name);
+    ovImage* newBlankImage(const QString& name, int rows, int columns, int cvType, int fillValue);
+    void registerImage(ovImage* image);
+    QString uuidForPath(const QString& path) const;
+    static QStringList supportedImageFilters();
+
+    // RAW and DICOM.
+    struct RawSettings
+    {
+        int width = 0;
+        int height = 0;
+        int typeIndex = 1;
+        bool applyToNext = false;
+    };
+    ovImage* loadRawImage(const QString& path);
+    QList<ovImage*> loadRawImages(const QStringList& files);
+    ovImage* loadDicomImage(const QString& path);
+    QList<ovImage*> loadDicomImages(const QStringList& files);
+    RawSettings rawSettings() const { return m_raw; }
+    // Presets the remembered RAW answer (and whether it serves the next files without a dialog).
+    void setRawSettings(const RawSettings& settings) { m_raw = settings; }
+
+    // --- slide show state (read by the image dock)
+    int slideShowInterval() const { return m_slideShowInterval; }
+    int playMode() const { return m_playMode; }
+    bool isSlideShowRunning() const;
+
+    // Measurement-tool lifecycle
+    // Tools and robots are created, copied, put back and removed only here. A new tool gets
+    // the smallest free ID of its image, the image's pixmap item as parent and a z value of
+    // (tools of the image) + 101. An image holds at most 2560 tools.
+    ovMTBase* createMeasurementTool(ovImage* image, int typeId, bool detached = false);
+    QList<ovMTBase*> createMeasurementTools(ovImage* image, int typeId, int count);
+    // A copy onto `target` (null: the source's own image). Onto another image the copy keeps
+    // the source's ID; onto the same image it gets a free one.
+    ovMTBase* duplicateMeasurementTool(ovMTBase* source, ovImage* target = nullptr);
+    void restoreMeasurementTool(ovMTBase* mt);
+    // Takes a tool off its image without deleting it (the undo command keeps it); null means
+    // the sender of the signal that called it.
+    void removeMeasurementTool(ovMTBase* mt = nullptr);
+    void removeMeasurementTools(QList<ovMTBase*> tools);
+    void deleteMeasurementTool(ovMTBase* mt);
+    QList<ovMTBase*> selectedMTs();
+    void selectMeasurementTool(ovMTBase* mt, bool selected, bool silent = false);
+    void selectMeasurementTools(QList<ovMTBase*> tools, bool selected, bool silent = false);
+    // The factories with the per-image limit of the processing image.
+    ovMTBase* createToolFromType(int typeId);
+    ovMTBase* copyToolOfType(ovMTBase* source);
+    void assignToolId(ovMTBase* mt, ovImage* image);
+    // End of measurement-tool lifecycle
+
+signals:
+    void sigPreSetProcessingImage(ovImage* image);
+    void sigSetProcessingImage(ovImage* image);
+    void sigAddVImages(QList<ovImage*>& images);
+    void sigLastImportImages(QStringList& paths);
+    void sigRemoveVImage(ovImage* image);
+    void sigSwitchLibrary(bool showLibrary);
+    void sigImageRenamed(ovImage* image);
+    void sigAddMeasurementTool(ovMTBase* mt);
+    void sigAddMeasurementTools(QList<ovMTBase*> mts);
+    void sigRemoveMeasurementTool(ovMTBase* mt);
+    void sigRemoveMeasurementTools(QList<ovMTBase*> mts);
+    void sigUpdateItemProperty(ovMTBase* mt);
+    void sigMTSelected(ovMTBase* mt);
+    void sigImageSelectionChanged();
+    void sigTemplateSelectionChanged();
+    void sigPrintImages();
+    void sigReportImages();
+    void sigMousePressed(ovMTBase* mt, QPointF pos);
+    void sigMouseMoved(ovMTBase* mt, QPointF pos);
+    void sigMouseReleased(ovMTBase* mt, QPointF pos);
+    void sigSceneMousePressed(ovSceneBase* scene, QGraphicsSceneMouseEvent* event);
+    void sigSceneMouseReleased(ovSceneBase* scene, QGraphicsSceneMouseEvent* event);
+    void sigSceneMouseMoved(ovSceneBase* scene, QGraphicsSceneMouseEvent* event);
+    void sigSceneKeyPressEvent(ovSceneBase* scene, QKeyEvent* event);
+    void sigSceneWheelEvent(ovSceneBase* scene, QGraphicsSceneWheelEvent* event);
+    void sigTemplateUpdated(ovImage* templ);
+    void sigSetWindowState(Qt::WindowState state);
+    void sigImageStatusChanged(ovImage* image);
+    void sigImageInspected(ovImage* image);
+    void sigChangePlayPauseBtn(int playing);
+    void sigAddRobot(CalledBy calledBy, int xPos, int yPos);
+    void sigTemplateApplied();
+    void sigShowPixelPreview(bool show);
+    void sigTempShowPixelPreview(bool show);
+    void sigShow3DPlotting(QList<QRectF> regions);
+    void sigHide3DPlotting();
+    void sigPreCloseORVI();
+    // Asks the viewshot cache to delete its folder (emitted by prepareQuit before
+    // sigPreCloseORVI); the cache connects to it.
+    void sigClearViewshotCache();
+    // The calibration of an image changed (relayed from its sigUpdateCalibrationInfo).
+    void sigCalibrationChanged(ovImage* image);
+
+public slots:
+    void slotImportImages();
+    void slotImportImages(QString defaultPath);
+    void slotNewImage();
+    void slotImportRawImages();
+    void slotImportDicomImages();
+    void slotRemoveVImage(ovImage* image);
+    void slotRemoveAllVImages();
+    void slotDuplicateImage();
+    void slotNextVImage();
+    void slotPreviousVImage();
+    void slotPlayPause();
+    void slotSetTimeInterval(int seconds);
+    void slotChangePlayMode(int index);
+    void slotShowPixelPreview(bool show) { emit sigShowPixelPreview(show); }
+    void slotTempShowPixelPreview(bool show) { emit sigTempShowPixelPreview(show); }
+    void slotUpdateCalibrationInfo();
+    void slotCaptureSettings() {}
+
+protected:
+    ovCore_ImageManager();
+
+private:
+    bool qualifies(const ovImage* image) const;
+    // Removal of a template; the template library installs the file handling.
+    void removeTemplate(ovImage* templ);
+
+    QTimer* m_slideShowTimer = nullptr;
+    int m_slideShowInterval = 1000;
+    int m_playMode = -1;
+    bool m_debugMode = false;
+    bool m_remoteTaskRunning = false;
+    bool m_autoSelectSuppressed = false;
+    QList<ovImage*> m_images;
+    QList<ovImage*> m_templates;
+    ovImage* m_processingImage = nullptr;
+    ovSettings* m_settings = nullptr;
+    cv::Mat m_lastAlignmentTransform;
+    bool m_imageToTemplate = false;
+    ovTopRibbon* m_topRibbon = nullptr;
+    ovRibbon_PCBInspection* m_pcbInspectionRibbon = nullptr;
+    ovDock_Templates* m_templateDock = nullptr;
+    ovDock_MTReport* m_mtReportDock = nullptr;
+    std::unique_ptr<ovCore_ImageManagerPeers> m_peers;
+    RawSettings m_raw;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class ovImage;
+class QDialog;
+
+// What the image manager needs of the parts of the program around it: the display
+// framework, the image library store, the template dock, the loading assistant and the
+// modal boxes. The owners of those parts install a subclass with setPeers(); until then
+// (and in tests) this base answers as a program whose display is shown, whose views show
+// nothing and whose library knows no file, and runs dialogs and boxes modally.
+class ovCore_ImageManagerPeers
+{
+public:
+    virtual ~ovCore_ImageManagerPeers() = default;
+
+    // Display framework.
+    virtual bool isDisplayHidden() const { return false; }
+    virtual bool isShownInAnyView(const ovImage*) const { return false; }
+    virtual void clearLogPanel() {}
+
+    // Image library store: a column of the row whose full name is the path ("uuid",
+    // "displayname"), or an invalid value.
+    virtual QVariant libraryValue(const QString& /*fullPath*/, const QString& /*column*/) const { return QVariant(); }
+
+    // Template dock: selects the template of that name in its tree.
+    virtual bool selectTemplateInDock(const QString& /*name*/) { return false; }
+
+    // Image-loading assistant for a folder after an import from a file dialog.
+    virtual void showImageLoadingAssistant(const QString& /*folder*/) {}
+
+    // The program's memory in KB (the working set); the guards of the manager read it here.
+    virtual int processMemoryKB() const;
+
+    // Modal interaction. Tests override these so no nested event loop waits for a user.
+    virtual int execDialog(QDialog* dialog);
+    virtual void warningBox(const QString& title, const QString& text);
+    virtual QStringList openFileNames(const QString& caption, const QString& folder, const QString& filter);
+};

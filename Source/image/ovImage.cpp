@@ -1,0 +1,859 @@
+#include "image/ovImage.h"
+
+#include "image/ovVoid.h"
+#include "mtbase/ovMTBase.h"
+
+#include <QPointer>
+
+#include <QDebug>
+#include <QDomAttr>
+#include <QFile>
+#include <QFileInfo>
+#include <QUndoStack>
+#include <cmath>
+#include <functional>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "image/ovImageRendering.h"
+#include "image/ovPixmapItem_Image.h"
+#include "image/ovRawFile.h"
+#include "shell/ovLog.h"
+
+namespace
+{
+// The decode-from-memory fallback never reads more than this.
+constexpr qint64 kMaxFallbackBytes = 81000000;
+
+// Pixels of a QImage as the document keeps them; empty for formats it does not take.
+cv::Mat matFromQImage(const QImage& image)
+{
+    switch (image.format())
+    {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    {
+        cv::Mat view(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                     static_cast<size_t>(image.bytesPerLine()));
+        return view.clone();
+    }
+    case QImage::Format_RGB888:
+    {
+        const QImage swapped = image.rgbSwapped();
+        cv::Mat view(swapped.height(), swapped.width(), CV_8UC3, const_cast<uchar*>(swapped.constBits()),
+                     static_cast<size_t>(swapped.bytesPerLine()));
+        return view.clone();
+    }
+    case QImage::Format_Indexed8:
+    {
+        cv::Mat view(image.height(), image.width(), CV_8UC1, const_cast<uchar*>(image.constBits()),
+                     static_cast<size_t>(image.bytesPerLine()));
+        return view.clone();
+    }
+    default:
+        qDebug() << "Unknow Image Format: " << static_cast<int>(image.format());
+        return cv::Mat();
+    }
+}
+
+cv::Mat decodeFile(const QString& path)
+{
+    cv::Mat pixels;
+    try
+    {
+        pixels = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_UNCHANGED);
+    }
+    catch (const cv::Exception&)
+    {
+        pixels.release();
+    }
+    if (!pixels.empty())
+        return pixels;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return cv::Mat();
+    const QByteArray bytes = file.read(kMaxFallbackBytes);
+    if (bytes.size() <= 4)
+        return cv::Mat();
+    try
+    {
+        cv::Mat buffer(1, bytes.size(), CV_8UC1, const_cast<char*>(bytes.constData()));
+        pixels = cv::imdecode(buffer, cv::IMREAD_UNCHANGED);
+    }
+    catch (const cv::Exception&)
+    {
+        pixels.release();
+    }
+    return pixels;
+}
+
+QString shortNumber(double v)
+{
+    return QString::number(v);
+}
+
+bool isLengthUnit(const QString& unit)
+{
+    static const QStringList units = {QStringLiteral("nanometer"),  QStringLiteral("micrometer"),
+                                      QStringLiteral("millimeter"), QStringLiteral("centimeter"),
+                                      QStringLiteral("meter"),      QStringLiteral("inch")};
+    return units.contains(unit);
+}
+
+// Length of one unit in nanometres; the conversion goes through it in the order of
+// operations the tables of the system use (divide by the larger step, then by 2.54).
+double convertLength(double b, const QString& from, const QString& to)
+{
+    // Metric exponents in powers of ten of a nanometre.
+    auto metricPower = [](const QString& u) -> int {
+        if (u == QLatin1String("nanometer"))
+            return 0;
+        if (u == QLatin1String("micrometer"))
+            return 3;
+        if (u == QLatin1String("millimeter"))
+            return 6;
+        if (u == QLatin1String("centimeter"))
+            return 7;
+        if (u == QLatin1String("meter"))
+            return 9;
+        return -1;
+    };
+    if (from == to)
+        return b;
+    if (to == QLatin1String("inch"))
+    {
+        // to centimetres first, then / 2.54
+        const int p = metricPower(from);
+        const int diff = p - 7;
+        double cm = b;
+        if (diff > 0)
+            cm = b * std::pow(10.0, diff);
+        else if (diff < 0)
+            cm = b / std::pow(10.0, -diff);
+        return cm / 2.54;
+    }
+    if (from == QLatin1String("inch"))
+    {
+        const double cm = b * 2.54;
+        const int diff = 7 - metricPower(to);
+        if (diff > 0)
+            return cm * std::pow(10.0, diff);
+        if (diff < 0)
+            return cm / std::pow(10.0, -diff);
+        return cm;
+    }
+    const int diff = metricPower(from) - metricPower(to);
+    if (diff > 0)
+        return b * std::pow(10.0, diff);
+    return b / std::pow(10.0, -diff);
+}
+} // namespace
+
+// --- construction
+
+void ovImage::commonInit(const QString& path)
+{
+    m_fullPath = path;
+    m_undoStack = new QUndoStack();
+    m_undoStack2 = new QUndoStack();
+    m_registration = cv::Mat::eye(2, 3, CV_64F);
+    m_fileName = QFileInfo(path).fileName();
+    m_name = m_fileName;
+    m_folder = path.left(path.size() - m_fileName.size());
+    setProperty("VTYPE", QStringLiteral("VIMAGE"));
+    setProperty("_bUpdateSceneSize", true);
+    setProperty("ImageType", QFileInfo(path).suffix());
+}
+
+ovImage::ovImage(const cv::Mat& pixels, const QString& name) : QObject(nullptr)
+{
+    commonInit(name);
+    m_original = pixels;
+    if (!m_original.empty())
+        initDisplay();
+}
+
+ovImage::ovImage(const QImage& image) : QObject(nullptr)
+{
+    commonInit(QString());
+    m_original = matFromQImage(image);
+    initDisplay();
+}
+
+ovImage::ovImage(const QString& path) : QObject(nullptr)
+{
+    commonInit(path);
+}
+
+ovImage::ovImage(const ovImage* source, QRect region) : QObject(nullptr)
+{
+    m_undoStack = new QUndoStack();
+    m_undoStack2 = new QUndoStack();
+    m_registration = cv::Mat::eye(2, 3, CV_64F);
+    if (!source)
+        return;
+    const bool valid = region.left() <= region.right() && region.top() <= region.bottom();
+
+    QImage display;
+    if (source->m_pixmapItem)
+        display = source->m_pixmapItem->pixmap().toImage();
+    if (valid && !display.isNull())
+        display = display.copy(region);
+    m_pixmapItem = new ovPixmapItem_Image(QPixmap::fromImage(display, Qt::ColorOnly));
+
+    m_scenePosX = source->m_scenePosX;
+    m_scenePosY = source->m_scenePosY;
+    m_scaled = source->m_scaled;
+    m_fullPath = source->m_fullPath;
+    m_name = source->m_name;
+    m_calibrated = source->m_calibrated;
+    m_caliSource = source->m_caliSource;
+    m_caliTarget = source->m_caliTarget;
+    m_caliSourceValue = source->m_caliSourceValue;
+    m_caliTargetValue = source->m_caliTargetValue;
+    m_inspected = source->m_inspected;
+    m_ng = source->m_ng;
+    m_useRegistration = source->m_useRegistration;
+
+    if (!source->m_original.empty())
+    {
+        if (valid)
+        {
+            const cv::Rect wanted(region.left(), region.top(), region.right() - region.left() + 1,
+                                  region.bottom() - region.top() + 1);
+            // A region reaching past the pixels is cut to them rather than read out of bounds.
+            const cv::Rect inside = wanted & cv::Rect(0, 0, source->m_original.cols, source->m_original.rows);
+            if (inside.area() > 0)
+                m_original = source->m_original(inside).clone();
+        }
+        else
+        {
+            m_original = source->m_original.clone();
+        }
+    }
+    for (const QByteArray& key : source->dynamicPropertyNames())
+        setProperty(key.constData(), source->property(key.constData()));
+    setProperty("VTYPE", QStringLiteral("VIMAGE"));
+}
+
+ovImage::~ovImage()
+{
+    // Measurement-tool ownership: the tools (and their voids) are deleted here, in list order,
+    // before the pixmap item that is their parent item. A tool drawn as part of another one is
+    // deleted with its parent item, so the list is walked through guarded pointers.
+    {
+        QList<QPointer<ovMTBase>> tools;
+        for (ovMTBase* tool : qAsConst(m_tools))
+            tools.append(tool);
+        m_tools.clear();
+        for (const QPointer<ovMTBase>& tool : qAsConst(tools))
+            delete tool.data();
+    }
+
+    delete m_pixmapItem;
+    m_pixmapItem = nullptr;
+    m_undoStack->clear();
+    m_undoStack2->clear();
+    m_original.release();
+    m_mat8.release();
+    m_display.release();
+    m_registration.release();
+    m_defectImage = QImage();
+    delete m_undoStack;
+    delete m_undoStack2;
+}
+
+QString ovImage::imageTypeText() const
+{
+    return property("ImageType").toString();
+}
+
+void ovImage::setImageTypeText(const QString& suffix)
+{
+    setProperty("ImageType", suffix);
+}
+
+void ovImage::setDefectImage(const QImage& mask)
+{
+    m_defectImage = mask;
+    emit sigDefectAreaChanged();
+}
+
+void ovImage::setRegistration(const cv::Mat& matrix, bool valid)
+{
+    m_registration = matrix.clone();
+    m_registrationValid = valid;
+}
+
+void ovImage::markAsTemplate()
+{
+    m_kind = KindTemplate;
+    setProperty("INVIEW", 0);
+}
+
+// --- pixels and display
+
+bool ovImage::reloadFromFile()
+{
+    cv::Mat pixels;
+    const QString suffix = QFileInfo(m_fullPath).suffix();
+    if (suffix.compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0)
+    {
+        QString error;
+        ovRawFile::readNamed(m_fullPath, pixels, &error);
+    }
+    else if (!m_fullPath.isEmpty())
+    {
+        pixels = decodeFile(m_fullPath);
+    }
+    if (pixels.empty())
+        return false;
+
+    m_lookup.clear();
+    m_original = pixels;
+    m_mat8.release();
+    initDisplay();
+    mat8();
+    return true;
+}
+
+void ovImage::initDisplay()
+{
+    m_scenePosX = 0.0;
+    m_scenePosY = 0.0;
+    m_scaled = 1.0;
+    if (!m_pixmapItem)
+        m_pixmapItem = new ovPixmapItem_Image(QPixmap());
+    renderDisplay();
+}
+
+void ovImage::rebuildLookup()
+{
+    m_lookup = ovImageRender::windowLookup(m_displayMin, m_displayMax);
+}
+
+void ovImage::renderDisplay()
+{
+    if (m_original.empty())
+    {
+        refreshDisplay();
+        if (m_original.empty())
+            return;
+    }
+    const int type = m_original.type();
+    if (type != CV_8UC1 && type != CV_16UC1 && type != CV_16SC1 && type != CV_8UC3 && type != CV_8UC4)
+        return; // held, not shown
+
+    if ((m_displayMin == 0.0 && m_displayMax == 0.0) || m_lookup.empty())
+    {
+        // Without a window the data range becomes the window; a uniform image (window of zero
+        // width) is still drawn, as a step at its value, so it never leaves an empty pixmap.
+        const cv::Mat& src = m_original;
+        double mn = 0.0, mx = 0.0;
+        if (!src.empty())
+            cv::minMaxLoc(src.reshape(1), &mn, &mx);
+        m_defaultMin = mn;
+        m_defaultMax = mx;
+        if (src.depth() == CV_8U)
+        {
+            m_defaultMin = 0.0;
+            m_defaultMax = 255.0;
+        }
+        m_displayMin = m_defaultMin;
+        m_displayMax = m_defaultMax;
+        rebuildLookup();
+    }
+
+    cv::Mat adjusted;
+    ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
+    if (type == CV_8UC4)
+    {
+        m_displayMin = 0.0;
+        m_displayMax = 255.0;
+    }
+    cv::Mat buffer;
+    if (ovImageRender::renderWindow(adjusted, m_displayMin, m_displayMax, m_lookup, buffer) != ovImageRender::Ok)
+        return;
+    m_display = buffer;
+    const QImage view(m_display.data, m_display.cols, m_display.rows, static_cast<int>(m_display.step),
+                      QImage::Format_RGB32);
+    if (!m_pixmapItem)
+        m_pixmapItem = new ovPixmapItem_Image(QPixmap());
+    m_pixmapItem->setPixmap(QPixmap::fromImage(view));
+}
+
+bool ovImage::refreshDisplay()
+{
+    if (isDisplayReady())
+        return true;
+    if (!m_original.empty())
+    {
+        initDisplay();
+        mat8();
+    }
+    else
+    {
+        reloadFromFile();
+    }
+    if (m_kind == KindImage)
+        emit sigPropertyChanged();
+    return true;
+}
+
+bool ovImage::isDisplayReady() const
+{
+    return m_pixmapItem && !m_pixmapItem->pixmap().isNull() && !m_original.empty() && !m_mat8.empty();
+}
+
+QPixmap ovImage::pixmap()
+{
+    if (!m_pixmapItem || m_pixmapItem->pixmap().isNull())
+        refreshDisplay();
+    return m_pixmapItem ? m_pixmapItem->pixmap() : QPixmap();
+}
+
+ovPixmapItem_Image* ovImage::pixmapItem()
+{
+    if (!m_pixmapItem)
+        refreshDisplay();
+    return m_pixmapItem;
+}
+
+void ovImage::setOriginalMat(const cv::Mat& pixels, bool resetWindow)
+{
+    m_original.release();
+    m_mat8.release();
+    m_original = pixels;
+    m_scaled = 1.0;
+    m_scenePosX = 0.0;
+    m_scenePosY = 0.0;
+    if (!m_pixmapItem)
+        m_pixmapItem = new ovPixmapItem_Image(QPixmap());
+    if (resetWindow)
+        resetDisplayWindow();
+    else
+        renderDisplay();
+    mat8();
+    emit sigPropertyChanged();
+}
+
+cv::Mat& ovImage::mat8()
+{
+    if (!m_mat8.empty() || m_original.empty())
+        return m_mat8;
+    try
+    {
+        switch (m_original.type())
+        {
+        case CV_8UC1:
+            m_mat8 = m_original.clone();
+            break;
+        case CV_16UC1:
+        {
+            // The grey the user sees, built from the pixels through the window (never from a
+            // pixmap that may be empty).
+            if ((m_displayMin == 0.0 && m_displayMax == 0.0) || m_lookup.empty())
+                renderDisplay();
+            cv::Mat adjusted;
+            ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
+            cv::Mat grey;
+            if (ovImageRender::renderGrey(adjusted, m_displayMin, m_displayMax, m_lookup, grey) == ovImageRender::Ok)
+                m_mat8 = grey;
+            break;
+        }
+        case CV_16SC1:
+        {
+            double mn = 0.0, mx = 0.0;
+            cv::minMaxLoc(m_original, &mn, &mx);
+            const std::vector<int> ramp = ovImageRender::windowLookup(mn, mx);
+            cv::Mat grey;
+            if (ovImageRender::renderGrey(m_original, mn, mx, ramp, grey) == ovImageRender::Ok)
+                m_mat8 = grey;
+            break;
+        }
+        case CV_8UC3:
+            cv::cvtColor(m_original, m_mat8, cv::COLOR_BGR2GRAY);
+            break;
+        case CV_8UC4:
+            cv::cvtColor(m_original, m_mat8, cv::COLOR_BGRA2GRAY);
+            break;
+        default:
+            break;
+        }
+    }
+    catch (const cv::Exception&)
+    {
+        m_mat8.release();
+    }
+    return m_mat8;
+}
+
+void ovImage::resetDisplayWindow()
+{
+    double mn = 0.0, mx = 0.0;
+    if (!m_original.empty())
+        cv::minMaxLoc(m_original.reshape(1), &mn, &mx);
+    m_defaultMin = mn;
+    m_defaultMax = mx;
+    const int type = m_original.type();
+    if (!m_original.empty() && (type == CV_8UC1 || type == CV_8UC3 || type == CV_8UC4))
+    {
+        m_defaultMin = 0.0;
+        m_defaultMax = 255.0;
+    }
+    m_displayMin = m_defaultMin;
+    m_displayMax = m_defaultMax;
+    rebuildLookup();
+    // A uniform image is rendered too (see renderDisplay), so a new blank image shows.
+    if (!m_original.empty() && m_displayMax >= m_displayMin)
+        renderDisplay();
+}
+
+void ovImage::setDisplayWindow(double min, double max)
+{
+    if (min > max)
+        return;
+    m_displayMin = min;
+    m_displayMax = max;
+    rebuildLookup();
+    renderDisplay();
+}
+
+void ovImage::displayWindow(double& max, double& min)
+{
+    if (m_displayMin == 0.0 && m_displayMax == 0.0)
+        resetDisplayWindow();
+    max = m_displayMax;
+    min = m_displayMin;
+}
+
+void ovImage::dataRange(double& max, double& min)
+{
+    if (m_defaultMin == 0.0 && m_defaultMax == 0.0)
+        resetDisplayWindow();
+    max = m_defaultMax;
+    min = m_defaultMin;
+}
+
+void ovImage::setBrightnessContrastGamma(float brightness, float contrast, float gamma, bool render)
+{
+    m_brightness = brightness;
+    m_contrast = contrast;
+    m_gamma = gamma;
+    if (render)
+    {
+        m_mat8.release(); // the analysis copy of 16-bit data follows what is shown
+        renderDisplay();
+        mat8();
+    }
+}
+
+int ovImage::bitDepth() const
+{
+    switch (m_original.depth())
+    {
+    case CV_8U:
+    case CV_8S:
+        return 8;
+    case CV_16U:
+    case CV_16S:
+        return 16;
+    case CV_32S:
+    case CV_32F:
+        return 32;
+    case CV_64F:
+        return 64;
+    default:
+        return 0;
+    }
+}
+
+void ovImage::releaseDisplayMemory()
+{
+    if (m_kind == KindTemplate)
+        return;
+    m_mat8.release();
+    m_lookup.clear();
+    m_defectImage = QImage();
+    m_display.release();
+    // Measurement-tool display memory: the voids of each tool release their items and masks.
+    for (ovMTBase* tool : qAsConst(m_tools))
+    {
+        for (ovVoid* v : tool->voids())
+            v->releaseItems();
+    }
+    if (m_pixmapItem)
+        m_pixmapItem->setPixmap(QPixmap());
+}
+
+QString ovImage::pixelValueText(int x, int y)
+{
+    if (m_original.empty() || x < 0 || y < 0 || x >= m_original.cols || y >= m_original.rows)
+        return QString();
+    const int cn = m_original.channels();
+    if (cn == 3 && m_original.depth() == CV_8U)
+    {
+        const cv::Vec3b p = m_original.at<cv::Vec3b>(y, x);
+        return QStringLiteral("%1,%2,%3").arg(p[0]).arg(p[1]).arg(p[2]);
+    }
+    if (cn == 4 && m_original.depth() == CV_8U)
+    {
+        const cv::Vec4b p = m_original.at<cv::Vec4b>(y, x);
+        return QStringLiteral("%1,%2,%3,%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]);
+    }
+    if (cn != 1)
+        return QString();
+    switch (m_original.depth())
+    {
+    case CV_8U:
+        return QString::number(m_original.at<uchar>(y, x));
+    case CV_8S:
+        return QString::number(m_original.at<schar>(y, x));
+    case CV_16U:
+        return QString::number(m_original.at<ushort>(y, x));
+    case CV_16S:
+        return QString::number(m_original.at<short>(y, x));
+    case CV_32F:
+        return QString::number(static_cast<double>(m_original.at<float>(y, x)));
+    case CV_64F:
+        return QString::number(m_original.at<double>(y, x));
+    default:
+        return QString();
+    }
+}
+
+// --- calibration
+
+QStringList ovImage::unitNames()
+{
+    return {QStringLiteral("pixels"),     QStringLiteral("nanometer"),  QStringLiteral("micrometer"),
+            QStringLiteral("millimeter"), QStringLiteral("centimeter"), QStringLiteral("meter"),
+            QStringLiteral("inch")};
+}
+
+QString ovImage::unitAbbreviation(const QString& unit)
+{
+    static const QMap<QString, QString> abbreviations = {
+        {QStringLiteral("pixels"), QStringLiteral("px")},     {QStringLiteral("nanometer"), QStringLiteral("nm")},
+        {QStringLiteral("micrometer"), QStringLiteral("um")}, {QStringLiteral("millimeter"), QStringLiteral("mm")},
+        {QStringLiteral("centimeter"), QStringLiteral("cm")}, {QStringLiteral("meter"), QStringLiteral("m")},
+        {QStringLiteral("inch"), QStringLiteral("inch")}};
+    return abbreviations.value(unit);
+}
+
+bool ovImage::setCalibration(const QString& unit, double sourceValue, double targetValue, bool notify)
+{
+    const bool pixels = unit == QLatin1String("pixels");
+    if (!pixels && !(sourceValue > 0.0 && targetValue > 0.0 && std::isfinite(sourceValue) && std::isfinite(targetValue)))
+    {
+        // A zero or negative calibration would turn every length into 0, inf or NaN.
+        ovLog::log(tr("Calibration refused: values must be greater than 0 (%1 pixel = %2 %3)")
+                       .arg(shortNumber(sourceValue), shortNumber(targetValue), unit),
+                   2);
+        return false;
+    }
+    m_caliSource = QStringLiteral("pixels");
+    m_caliTarget = unit;
+    m_caliSourceValue = sourceValue;
+    m_caliTargetValue = targetValue;
+    m_calibrated = true;
+    if (pixels)
+    {
+        m_calibrated = false;
+        m_caliSourceValue = 1.0;
+        m_caliTargetValue = 1.0;
+    }
+    ovLog::log(tr("New calibration : %1%2 = %3%4")
+                   .arg(shortNumber(m_caliSourceValue), QStringLiteral("pixel"), shortNumber(m_caliTargetValue),
+                        m_caliTarget),
+               1);
+    if (notify)
+        emit sigUpdateCalibrationInfo();
+    return true;
+}
+
+void ovImage::copyCalibration(const ovImage* other, bool notify)
+{
+    if (!other)
+        return;
+    setCalibration(other->m_caliTarget, other->m_caliSourceValue, other->m_caliTargetValue, notify);
+}
+
+double ovImage::calibratedValue(double pixels, const QString& unit) const
+{
+    if (!m_calibrated)
+        return pixels;
+    const double b = m_caliTargetValue * pixels / m_caliSourceValue;
+    if (!isLengthUnit(m_caliTarget) || !isLengthUnit(unit))
+        return pixels;
+    return convertLength(b, m_caliTarget, unit);
+}
+
+double ovImage::calibratedLength(double pixels) const
+{
+    return calibratedValue(pixels, m_caliTarget);
+}
+
+double ovImage::calibratedArea(double squarePixels) const
+{
+    return calibratedValue(calibratedValue(squarePixels, m_caliTarget), m_caliTarget);
+}
+
+double ovImage::toPixelLength(double length) const
+{
+    if (!m_calibrated)
+        return length;
+    return m_caliSourceValue * length / m_caliTargetValue;
+}
+
+double ovImage::toPixelArea(double area) const
+{
+    if (!m_calibrated)
+        return area;
+    return m_caliSourceValue * (m_caliSourceValue * area / m_caliTargetValue) / m_caliTargetValue;
+}
+
+QString ovImage::formatCalibratedValue(double pixels, const QString& unit) const
+{
+    return QStringLiteral("%1 %2").arg(shortNumber(calibratedValue(pixels, unit)), unitAbbreviation(unit));
+}
+
+QString ovImage::formatCalibratedLength(double pixels) const
+{
+    return formatCalibratedValue(pixels, m_caliTarget);
+}
+
+// --- attributes
+
+QMap<QString, ovAttribute> ovImage::attributes()
+{
+    QMap<QString, ovAttribute> map;
+    auto put = [&map](const QString& name, const QString& value) { map.insert(name, ovAttribute(value, true, false, name)); };
+    auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    int w = 0, h = 0;
+    if (m_pixmapItem)
+    {
+        w = m_pixmapItem->pixmap().width();
+        h = m_pixmapItem->pixmap().height();
+    }
+    put(QStringLiteral("ID"), m_id);
+    put(QStringLiteral("ScenePosX"), shortNumber(m_scenePosX));
+    put(QStringLiteral("ScenePosY"), shortNumber(m_scenePosY));
+    put(QStringLiteral("Scaled"), shortNumber(m_scaled));
+    put(QStringLiteral("Resolution"), QStringLiteral("%1 x %2").arg(w).arg(h));
+    put(QStringLiteral("UseRegistration"), flag(m_useRegistration));
+    put(QStringLiteral("Calibrated"), flag(m_calibrated));
+    put(QStringLiteral("CaliSource"), m_caliSource);
+    put(QStringLiteral("CaliTarget"), m_caliTarget);
+    put(QStringLiteral("CaliSourceValue"), shortNumber(m_caliSourceValue));
+    put(QStringLiteral("CaliTargetValue"), shortNumber(m_caliTargetValue));
+    put(QStringLiteral("DisplayMin"), shortNumber(m_displayMin));
+    put(QStringLiteral("DisplayMax"), shortNumber(m_displayMax));
+    put(QStringLiteral("DefaultMin"), shortNumber(m_defaultMin));
+    put(QStringLiteral("DefaultMax"), shortNumber(m_defaultMax));
+    put(QStringLiteral("FilterSizePatch"), flag(m_filterSizePatch));
+    return map;
+}
+
+void ovImage::setAttributes(QMap<QString, ovAttribute> map)
+{
+    auto text = [&map](const char* name) { return map.value(QLatin1String(name)).value; };
+    m_id = text("ID");
+    m_scenePosX = text("ScenePosX").toDouble();
+    m_scenePosY = text("ScenePosY").toDouble();
+    m_scaled = text("Scaled").toDouble();
+    m_useRegistration = text("UseRegistration").toInt() == 1;
+    m_calibrated = text("Calibrated").toInt() == 1;
+    m_caliSource = text("CaliSource");
+    m_caliTarget = text("CaliTarget");
+    m_caliSourceValue = text("CaliSourceValue").toDouble();
+    m_caliTargetValue = text("CaliTargetValue").toDouble();
+    m_filterSizePatch = text("FilterSizePatch").toInt() == 1;
+}
+
+QMap<QString, QString> ovImage::toXmlAttributes()
+{
+    QMap<QString, QString> map;
+    const QMap<QString, ovAttribute> fixed = attributes();
+    for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
+        map.insert(it.key(), it.value().value);
+    for (const QByteArray& key : dynamicPropertyNames())
+    {
+        if (key.startsWith('_'))
+            continue;
+        map.insert(QStringLiteral("DPN_") + QString::fromLatin1(key), property(key.constData()).toString());
+    }
+    return map;
+}
+
+void ovImage::applyXmlValues(const std::function<QString(const QString&)>& valueOf,
+                             const QList<QPair<QString, QString>>& ordered)
+{
+    auto text = [&valueOf](const char* name) { return valueOf(QLatin1String(name)); };
+    m_id = text("ID");
+    m_scenePosX = text("ScenePosX").toDouble();
+    m_scenePosY = text("ScenePosY").toDouble();
+    m_scaled = 1.0;
+    m_useRegistration = text("UseRegistration").toInt() == 1;
+    m_calibrated = text("Calibrated").toInt() == 1;
+    m_caliSource = text("CaliSource");
+    m_caliTarget = text("CaliTarget");
+    m_caliSourceValue = text("CaliSourceValue").toDouble();
+    m_caliTargetValue = text("CaliTargetValue").toDouble();
+    m_displayMin = text("DisplayMin").toDouble();
+    m_displayMax = text("DisplayMax").toDouble();
+    m_defaultMin = text("DefaultMin").toDouble();
+    m_defaultMax = text("DefaultMax").toDouble();
+    m_filterSizePatch = text("FilterSizePatch").toInt() == 1;
+    if (isDisplayReady())
+    {
+        if (m_displayMin >= m_displayMax || m_defaultMin >= m_defaultMax)
+            resetDisplayWindow();
+        setDisplayWindow(m_displayMin, m_displayMax);
+    }
+    else
+    {
+        // Stored for the first rendering; the ramp follows the stored window.
+        rebuildLookup();
+    }
+    // Properties that identify the object or drive the display's own state are never taken
+    // from a file: a file must not make an image pose as a tool.
+    static const QStringList protectedNames = {QStringLiteral("VTYPE"), QStringLiteral("isLoaded"),
+                                               QStringLiteral("ImageRescaled"),
+                                               QStringLiteral("TransformedByTemplate")};
+    for (const auto& entry : ordered)
+    {
+        if (!entry.first.startsWith(QLatin1String("DPN_")))
+            continue;
+        const QString name = entry.first.mid(4);
+        if (name.isEmpty() || protectedNames.contains(name))
+            continue;
+        setProperty(name.toLatin1().constData(), entry.second);
+    }
+}
+
+void ovImage::fromXml(QDomNamedNodeMap attributes)
+{
+    QList<QPair<QString, QString>> ordered;
+    for (int i = 0; i < attributes.count(); ++i)
+    {
+        const QDomAttr a = attributes.item(i).toAttr();
+        ordered.append(qMakePair(a.name(), a.value()));
+    }
+    applyXmlValues(
+        [&attributes](const QString& name) {
+            const QDomNode n = attributes.namedItem(name);
+            return n.isNull() ? QString() : n.toAttr().value();
+        },
+        ordered);
+}
+
+void ovImage::fromAttributes(const QMap<QString, QString>& attributes)
+{
+    QList<QPair<QString, QString>> ordered;
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        ordered.append(qMakePair(it.key(), it.value()));
+    applyXmlValues([&attributes](const QString& name) { return attributes.value(name); }, ordered);
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+#include <QDomNamedNodeMap>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "image/ovAttribute.h"
+
+class ovMTBase;
+class ovPixmapItem_Image;
+class QUndoStack;
+
+// The document of the system: one grey-level or colour X-ray image with everything that
+// belongs to it. The image manager owns every ovImage; scenes, panels and tools hold
+// pointers. A template is an ovImage of kind 1.
+//
+// Three pixel matrices: the pixels as loaded (8U, 16U, 16S, BGR or BGRA; other types are
+// held but not shown), an 8-bit single-channel working copy for analysis (built on demand)
+// and an 8-bit four-channel display buffer rendered through the display window.
+class ovImage : public QObject
+{
+    Q_OBJECT
+public:
+    enum Kind
+    {
+        KindImage = 0,
+        KindTemplate = 1
+    };
+
+    // Result flags read by inspection, remote replies and statistics.
+    enum StatusFlag
+    {
+        StatusDarkOrWhite = 0x1,
+        StatusAlignmentError = 0x2,
+        StatusNoTemplate = 0x4
+    };
+
+    // Pixels given by the caller: the buffer is shared, not copied. An empty matrix gives an
+    // image without pixmap item until pixels are set.
+    ovImage(const cv::Mat& pixels, const QString& name);
+    // Region copy of another image (the manager cuts templates this way). An inverted region
+    // copies the whole source. The caller refreshes the display afterwards.
+    ovImage(const ovImage* source, QRect region);
+    // Pixels converted from a QImage (32-bit to BGRA, RGB888 to BGR, Indexed8 to indices).
+    explicit ovImage(const QImage& image);
+    // An image of a file; the pixels are read on its first display.
+    explicit ovImage(const QString& path);
+    ~ovImage() override;
+
+    // --- identity and bookkeeping
+    int kind() const { return m_kind; }
+    bool isTemplate() const { return m_kind == KindTemplate; }
+    QString id() const { return m_id; }
+    void setId(const QString& id) { m_id = id; }
+    QString name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    QString fileName() const { return m_fileName; }
+    QString fullPath() const { return m_fullPath; }
+    void setFullPath(const QString& path) { m_fullPath = path; }
+    QString folder() const { return m_folder; }
+    // The file type text, mirrored in the dynamic property "ImageType".
+    QString imageTypeText() const;
+    void setImageTypeText(const QString& suffix);
+    QString capturePath() const { return m_capturePath; }
+    void setCapturePath(const QString& path) { m_capturePath = path; }
+
+    double scenePosX() const { return m_scenePosX; }
+    double scenePosY() const { return m_scenePosY; }
+    double scaled() const { return m_scaled; }
+    void setScenePos(double x, double y)
+    {
+        m_scenePosX = x;
+        m_scenePosY = y;
+    }
+    void setScaled(double scale) { m_scaled = scale; }
+
+    // Width and height of the pixels as loaded (0 while never read).
+    int width() const { return m_original.cols; }
+    int height() const { return m_original.rows; }
+
+    // The image's measurement tools and robots in the order they were added. The image owns
+    // them; the image manager appends and removes entries.
+    QList<ovMTBase*>& measurementTools() { return m_tools; }
+    const QList<ovMTBase*>& measurementTools() const { return m_tools; }
+
+    int statusFlags() const { return m_statusFlags; }
+    void setStatusFlags(int flags) { m_statusFlags = flags; }
+    bool isInspected() const { return m_inspected; }
+    void setInspected(bool inspected) { m_inspected = inspected; }
+    bool isNG() const { return m_ng; }
+    void setNG(bool ng) { m_ng = ng; }
+    bool useRegistration() const { return m_useRegistration; }
+    void setUseRegistration(bool use) { m_useRegistration = use; }
+    bool filterSizePatch() const { return m_filterSizePatch; }
+    void setFilterSizePatch(bool on) { m_filterSizePatch = on; }
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) { m_selected = selected; }
+
+    QImage defectImage() const { return m_defectImage; }
+    void setDefectImage(const QImage& mask);
+
+    const cv::Mat& registration() const { return m_registration; }
+    bool isRegistrationValid() const { return m_registrationValid; }
+    void setRegistration(const cv::Mat& matrix, bool valid);
+
+    QUndoStack* undoStack() const { return m_undoStack; }
+    QUndoStack* secondUndoStack() const { return m_undoStack2; }
+
+    // --- pixels and display
+    bool reloadFromFile();
+    void initDisplay();
+    void renderDisplay();
+    bool refreshDisplay();
+    bool isDisplayReady() const;
+    QPixmap pixmap();
+    ovPixmapItem_Image* pixmapItem();
+    // The item as it is, without loading anything.
+    ovPixmapItem_Image* existingPixmapItem() const { return m_pixmapItem; }
+
+    cv::Mat& originalMat() { return m_original; }
+    const cv::Mat& originalMat() const { return m_original; }
+    void setOriginalMat(const cv::Mat& pixels, bool resetWindow);
+    cv::Mat& mat8();
+    void setMat8(const cv::Mat& mat8) { m_mat8 = mat8; }
+    const cv::Mat& displayBuffer() const { return m_display; }
+
+    void resetDisplayWindow();
+    void setDisplayWindow(double min, double max);
+    void displayWindow(double& max, double& min);
+    void dataRange(double& max, double& min);
+    double displayMin() const { return m_displayMin; }
+    double displayMax() const { return m_displayMax; }
+    double defaultMin() const { return m_defaultMin; }
+    double defaultMax() const { return m_defaultMax; }
+    const std::vector<int>& windowLookup() const { return m_lookup; }
+
+    void setBrightnessContrastGamma(float brightness, float contrast, float gamma, bool render);
+    float brightness() const { return m_brightness; }
+    float contrast() const { return m_contrast; }
+    float gamma() const { return m_gamma; }
+
+    int bitDepth() const;
+    void releaseDisplayMemory();
+
+    // --- calibration
+    static QStringList unitNames();
+    static QString unitAbbreviation(const QString& unit);
+    // Values <= 0 (or not finite) are refused for a length unit: the old calibration stays,
+    // a level-2 message is logged and false is returned.
+    bool setCalibration(const QString& unit, double sourceValue, double targetValue, bool notify);
+    void copyCalibration(const ovImage* other, bool notify);
+    double calibratedValue(double pixels, const QString& unit) const;
+    double calibratedLength(double pixels) const;
+    double calibratedArea(double squarePixels) const;
+    double toPixelLength(double length) const;
+    double toPixelArea(double area) const;
+    QString formatCalibratedValue(double pixels, const QString& unit) const;
+    QString formatCalibratedLength(double pixels) const;
+    QString caliTargetUnit() const { return m_caliTarget; }
+    QString caliTargetUnitShort() const { return unitAbbreviation(m_caliTarget); }
+    QString caliSourceUnit() const { return m_caliSource; }
+    double caliSourceValue() const { return m_caliSourceValue; }
+    double caliTargetValue() const { return m_caliTargetValue; }
+    bool isCalibrated() const { return m_calibrated; }
+
+    // --- attributes
+    virtual QString pixelValueText(int x, int y);
+    virtual QMap<QString, ovAttribute> attributes();
+    virtual void setAttributes(QMap<QString, ovAttribute> map);
+    virtual QMap<QString, QString> toXmlAttributes();
+    virtual void fromXml(QDomNamedNodeMap attributes);
+    virtual void markAsTemplate();
+
+    // The name-to-text form that the template writer stores (same as toXmlAttributes).
+    QMap<QString, QString> toAttributes() { return toXmlAttributes(); }
+    // Applies a name-to-text map as fromXml does; used by readers that hold plain maps.
+    void fromAttributes(const QMap<QString, QString>& attributes);
+
+signals:
+    void sigDefectAreaChanged();
+    void sigUpdateCalibrationInfo();
+    void sigPropertyChanged();
+
+public slots:
+    void slotDefectAreaChanged() {}
+
+private:
+    void commonInit(const QString& path);
+    void rebuildLookup();
+    void applyXmlValues(const std::function<QString(const QString&)>& valueOf,
+                        const QList<QPair<QString, QString>>& ordered);
+
+    int m_kind = KindImage;
+    QString m_id;
+    double m_scenePosX = 0.0;
+    double m_scenePosY = 0.0;
+    double m_scaled = 1.0;
+    QString m_name;
+    QString m_fileName;
+    QString m_fullPath;
+    QString m_folder;
+    QString m_capturePath;
+    QList<ovMTBase*> m_tools;
+    int m_statusFlags = 0;
+    ovPixmapItem_Image* m_pixmapItem = nullptr;
+    QUndoStack* m_undoStack = nullptr;
+    QUndoStack* m_undoStack2 = nullptr;
+    bool m_inspected = false;
+    bool m_ng = false;
+    bool m_useRegistration = false;
+    QImage m_defectImage;
+    bool m_selected = false;
+    double m_displayMin = 0.0;
+    double m_displayMax = 0.0;
+    double m_defaultMin = 0.0;
+    double m_defaultMax = 0.0;
+    std::vector<int> m_lookup;
+    cv::Mat m_original;
+    cv::Mat m_mat8;
+    cv::Mat m_display;
+    cv::Mat m_registration;
+    bool m_registrationValid = false;
+    QString m_caliSource = QStringLiteral("pixels");
+    QString m_caliTarget = QStringLiteral("pixels");
+    double m_caliSourceValue = 0.0;
+    double m_caliTargetValue = 0.0;
+    bool m_calibrated = false;
+    bool m_filterSizePatch = false;
+    float m_brightness = 0.0f;
+    float m_contrast = 1.0f;
+    float m_gamma = 1.0f;
+};

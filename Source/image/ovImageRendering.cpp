@@ -1,0 +1,193 @@
+#include "image/ovImageRendering.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ovImageRender
+{
+namespace
+{
+// A window wider than this would only be met with float data, which is not rendered; the
+// bound keeps a careless window from allocating gigabytes.
+constexpr double kMaxRampEntries = 16.0 * 1024.0 * 1024.0;
+
+inline int greyOf(double v, double min, double span, const std::vector<int>& ramp)
+{
+    if (span <= 0.0) // zero-width window: a step at min
+        return v > min ? 255 : 0;
+    double d = v - min;
+    long long k = static_cast<long long>(d); // trunc toward zero
+    if (k < 0)
+        k = 0;
+    if (d > span)
+        k = static_cast<long long>(span);
+    if (k >= static_cast<long long>(ramp.size()))
+        k = static_cast<long long>(ramp.size()) - 1;
+    return ramp[static_cast<size_t>(k)];
+}
+} // namespace
+
+std::vector<int> windowLookup(double min, double max)
+{
+    std::vector<int> ramp;
+    if (!(max >= min) || !std::isfinite(min) || !std::isfinite(max))
+        return ramp;
+    const double width = std::trunc(max - min);
+    if (width + 1.0 > kMaxRampEntries)
+        return ramp;
+    const size_t n = static_cast<size_t>(width) + 1;
+    ramp.resize(n);
+    const float nf = static_cast<float>(n);
+    for (size_t i = 0; i < n; ++i)
+        ramp[i] = static_cast<int>(static_cast<float>(i) * 256.0f / nf);
+    return ramp;
+}
+
+Status applyBrightnessContrastGamma(const cv::Mat& src, cv::Mat& dst, float brightness, float contrast, float gamma)
+{
+    if (src.empty())
+        return EmptyInput;
+    if (brightness == 0.0f && contrast == 1.0f && gamma == 1.0f)
+    {
+        dst = src.clone();
+        return Ok;
+    }
+    const float e = static_cast<float>(1.0 / static_cast<double>(gamma));
+    const int type = src.type();
+    if (type == CV_8UC1 || type == CV_8UC3 || type == CV_8UC4)
+    {
+        const int cn = src.channels();
+        cv::Mat table(1, 256, CV_8UC(cn));
+        for (int i = 0; i < 256; ++i)
+        {
+            const float p = std::pow(static_cast<float>(i / 255.0), e);
+            const uchar g = static_cast<uchar>(static_cast<int>(p * 255.0)); // wraps like a byte store
+            const uchar v = cv::saturate_cast<uchar>(static_cast<float>(g) * contrast + brightness);
+            uchar* t = table.ptr<uchar>(0) + i * cn;
+            for (int c = 0; c < cn; ++c)
+                t[c] = v;
+            if (cn == 4)
+                t[3] = 255;
+        }
+        cv::Mat out;
+        cv::LUT(src, table, out);
+        dst = out;
+        return Ok;
+    }
+    if (type == CV_16UC1)
+    {
+        std::vector<ushort> table(65536);
+        for (int i = 0; i < 65536; ++i)
+        {
+            const float p = std::pow(static_cast<float>(i / 65535.0), e);
+            table[static_cast<size_t>(i)] = cv::saturate_cast<ushort>(p * 65535.0f * contrast + brightness);
+        }
+        cv::Mat out(src.size(), CV_16UC1);
+        for (int y = 0; y < src.rows; ++y)
+        {
+            const ushort* s = src.ptr<ushort>(y);
+            ushort* d = out.ptr<ushort>(y);
+            for (int x = 0; x < src.cols; ++x)
+                d[x] = table[s[x]];
+        }
+        dst = out;
+        return Ok;
+    }
+    dst = src.clone();
+    return Ok;
+}
+
+Status sampleLookup(int depth, double min, double max, const std::vector<int>& ramp, std::vector<uchar>& table)
+{
+    if (!(max >= min))
+        return InvalidWindow;
+    const double span = std::trunc(max - min);
+    if (span > 0.0 && ramp.empty())
+        return InvalidWindow;
+    const double realSpan = max - min;
+    if (depth == CV_8U)
+    {
+        table.resize(256);
+        for (int v = 0; v < 256; ++v)
+            table[static_cast<size_t>(v)] = static_cast<uchar>(greyOf(v, min, realSpan, ramp));
+        return Ok;
+    }
+    if (depth == CV_16U || depth == CV_16S)
+    {
+        table.resize(65536);
+        for (int raw = 0; raw < 65536; ++raw)
+        {
+            const double v = depth == CV_16U ? raw : static_cast<double>(static_cast<short>(static_cast<ushort>(raw)));
+            table[static_cast<size_t>(raw)] = static_cast<uchar>(greyOf(v, min, realSpan, ramp));
+        }
+        return Ok;
+    }
+    return UnsupportedType;
+}
+
+Status renderGrey(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& grey)
+{
+    if (adjusted.empty())
+        return EmptyInput;
+    if (adjusted.channels() != 1)
+        return UnsupportedType;
+    std::vector<uchar> table;
+    Status st = sampleLookup(adjusted.depth(), min, max, ramp, table);
+    if (st != Ok)
+        return st;
+    cv::Mat out(adjusted.size(), CV_8UC1);
+    if (adjusted.depth() == CV_8U)
+    {
+        cv::LUT(adjusted, cv::Mat(1, 256, CV_8UC1, table.data()), out);
+    }
+    else
+    {
+        for (int y = 0; y < adjusted.rows; ++y)
+        {
+            const ushort* s = adjusted.ptr<ushort>(y);
+            uchar* d = out.ptr<uchar>(y);
+            for (int x = 0; x < adjusted.cols; ++x)
+                d[x] = table[s[x]];
+        }
+    }
+    grey = out;
+    return Ok;
+}
+
+Status renderWindow(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra)
+{
+    if (adjusted.empty())
+        return EmptyInput;
+    const int type = adjusted.type();
+    if (type == CV_8UC4)
+    {
+        bgra = adjusted.clone();
+        return Ok;
+    }
+    if (type == CV_8UC3)
+    {
+        std::vector<uchar> table;
+        Status st = sampleLookup(CV_8U, min, max, ramp, table);
+        if (st != Ok)
+            return st;
+        cv::Mat mapped;
+        cv::LUT(adjusted, cv::Mat(1, 256, CV_8UC1, table.data()), mapped);
+        cv::Mat out;
+        cv::cvtColor(mapped, out, cv::COLOR_BGR2BGRA);
+        bgra = out;
+        return Ok;
+    }
+    if (type == CV_8UC1 || type == CV_16UC1 || type == CV_16SC1)
+    {
+        cv::Mat grey;
+        Status st = renderGrey(adjusted, min, max, ramp, grey);
+        if (st != Ok)
+            return st;
+        cv::Mat out;
+        cv::cvtColor(grey, out, cv::COLOR_GRAY2BGRA);
+        bgra = out;
+        return Ok;
+    }
+    return UnsupportedType;
+}
+} // namespace ovImageRender

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+// Display rendering of image pixels: the brightness/contrast/gamma adjustment, the grey
+// ramp over a display window and the rendering into an 8-bit BGRA buffer. Free functions
+// so that the document, tests and benchmarks share one implementation.
+namespace ovImageRender
+{
+enum Status
+{
+    Ok = 0,
+    EmptyInput,
+    UnsupportedType,
+    InvalidWindow
+};
+
+// Grey ramp of n = trunc(max - min) + 1 entries, entry i = trunc(i * 256 / n) in single
+// precision. Empty when max < min or the window is too wide to tabulate.
+std::vector<int> windowLookup(double min, double max);
+
+// Brightness, contrast and gamma through a table (8-bit with 1, 3 or 4 channels, 16-bit
+// unsigned); neutral values give a deep copy; other types are copied unchanged.
+Status applyBrightnessContrastGamma(const cv::Mat& src, cv::Mat& dst, float brightness, float contrast,
+                                    float gamma);
+
+// Grey of every possible sample value of a depth (CV_8U: 256 entries by value; CV_16U and
+// CV_16S: 65,536 entries indexed by the raw 16 bits, so signed samples keep their order).
+// A window of zero width renders as a step: values up to min black, above it white.
+Status sampleLookup(int depth, double min, double max, const std::vector<int>& ramp, std::vector<uchar>& table);
+
+// Renders `adjusted` (8UC1, 16UC1, 16SC1, 8UC3; 8UC4 is copied) through the window into a
+// new 8UC4 buffer (B, G, R, alpha 255).
+Status renderWindow(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra);
+
+// The grey a single-channel image shows through the window, as one 8-bit channel.
+Status renderGrey(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& grey);
+} // namespace ovImageRender
