@@ -1,0 +1,452 @@
+#include "board/engine/ovAutoThreshold.h"
+
+#include "board/engine/ovEngineDebug.h"
+#include "board/engine/ovRankFilter.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace {
+bool isGrey8(const cv::Mat& image)
+{
+    return !image.empty() && image.dims == 2 && image.type() == CV_8UC1;
+}
+
+// Levels 0..255 counted into bins: each level maps to one bin or is left out (-1).
+std::vector<double> histogram(const cv::Mat& image, int bins, const int* binOfLevel)
+{
+    std::vector<double> counts(static_cast<size_t>(bins), 0.0);
+    std::vector<long long> levels(256, 0);
+    for (int y = 0; y < image.rows; ++y)
+    {
+        const uchar* p = image.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x)
+            ++levels[p[x]];
+    }
+    for (int g = 0; g < 256; ++g)
+        if (binOfLevel[g] >= 0 && binOfLevel[g] < bins)
+            counts[static_cast<size_t>(binOfLevel[g])] += static_cast<double>(levels[g]);
+    return counts;
+}
+
+std::vector<double> identityHistogram(const cv::Mat& image, int bins)
+{
+    int map[256];
+    for (int g = 0; g < 256; ++g)
+        map[g] = g;
+    return histogram(image, bins, map);
+}
+
+// 255 bins over [0, 256): levels 0 and 1 share bin 0.
+std::vector<double> histogram255(const cv::Mat& image)
+{
+    int map[256];
+    for (int g = 0; g < 256; ++g)
+        map[g] = g * 255 / 256;
+    return histogram(image, 255, map);
+}
+
+int huangOnHistogram(const std::vector<double>& h)
+{
+    const int n = static_cast<int>(h.size());
+    int first = -1;
+    for (int i = 0; i < n && first < 0; ++i)
+        if (h[i] != 0)
+            first = i;
+    const bool empty = first < 0;
+    if (empty)
+        first = 0;
+    int last = n - 1;
+    if (!empty)
+        while (h[last] == 0)
+            --last;
+    if (first == last)
+        return -1; // a single grey level leaves every entropy undefined
+    const double term = 1.0 / static_cast<double>(last - first);
+
+    std::vector<double> mu0(static_cast<size_t>(n), 0.0), mu1(static_cast<size_t>(n), 0.0);
+    double sumPix = 0.0, numPix = 0.0;
+    for (int t = first; t < n; ++t)
+    {
+        sumPix += t * h[t];
+        numPix += h[t];
+        mu0[t] = numPix > 0 ? sumPix / numPix : 0.0;
+    }
+    sumPix = numPix = 0.0;
+    for (int t = last; t > 0; --t)
+    {
+        sumPix += t * h[t];
+        numPix += h[t];
+        mu1[t - 1] = numPix > 0 ? sumPix / numPix : 0.0;
+    }
+
+    auto entropyOf = [](double x) { return -x * std::log(x) - (1.0 - x) * std::log(1.0 - x); };
+    int threshold = -1;
+    double best = 99999999.0;
+    for (int t = 0; t < n; ++t)
+    {
+        double e = 0.0;
+        for (int i = 0; i <= t; ++i)
+        {
+            if (h[i] == 0)
+                continue;
+            const double x = 1.0 / (1.0 + term * std::fabs(i - mu0[t]));
+            if (x < 1e-06 || x > 0.999999)
+                continue;
+            e += h[i] * entropyOf(x);
+        }
+        for (int i = t + 1; i < n; ++i)
+        {
+            if (h[i] == 0)
+                continue;
+            const double x = 1.0 / (1.0 + term * std::fabs(i - mu1[t]));
+            if (x < 1e-06 || x > 0.999999)
+                continue;
+            e += h[i] * entropyOf(x);
+        }
+        if (e < best)
+        {
+            best = e;
+            threshold = t;
+        }
+    }
+    return threshold;
+}
+} // namespace
+
+int huangThreshold(const cv::Mat& image, int bins)
+{
+    if (!isGrey8(image) || bins <= 0 || bins > 65536)
+        return -1;
+    return huangOnHistogram(identityHistogram(image, bins));
+}
+
+int huangThresholdInRange(const cv::Mat& image, int lo, int hi)
+{
+    if (!isGrey8(image) || hi <= lo)
+        return -1;
+    int map[256];
+    for (int g = 0; g < 256; ++g)
+    {
+        if (g < lo || g >= hi)
+            map[g] = -1;
+        else
+            map[g] = static_cast<int>((static_cast<long long>(g - lo) * 128) / (hi - lo));
+    }
+    return huangOnHistogram(histogram(image, 128, map));
+}
+
+int maxEntropyThreshold(const cv::Mat& image)
+{
+    if (!isGrey8(image))
+        return -1;
+    const std::vector<double> h = identityHistogram(image, 256);
+    double total = 0.0;
+    for (double c : h)
+        total += c;
+    if (total <= 0.0)
+        return -1;
+    double p[256], P1[256], P2[256];
+    for (int i = 0; i < 256; ++i)
+        p[i] = h[i] / total;
+    P1[0] = p[0];
+    for (int i = 1; i < 256; ++i)
+        P1[i] = P1[i - 1] + p[i];
+    for (int i = 0; i < 256; ++i)
+        P2[i] = 1.0 - P1[i];
+    const double eps = 2.220446049250313e-16;
+    int first = 0;
+    for (int i = 0; i < 256; ++i)
+        if (std::fabs(P1[i]) >= eps)
+        {
+            first = i;
+            break;
+        }
+    int last = 255;
+    for (int i = 255; i >= first; --i)
+        if (std::fabs(P2[i]) >= eps)
+        {
+            last = i;
+            break;
+        }
+
+    int threshold = -1;
+    double best = 0.0;
+    for (int t = first; t <= last; ++t)
+    {
+        double hb = 0.0;
+        for (int i = 0; i <= t; ++i)
+            if (h[i] != 0)
+            {
+                const double q = p[i] / P1[t];
+                hb -= q * std::log(q);
+            }
+        double ho = 0.0;
+        for (int i = t + 1; i < 256; ++i)
+            if (h[i] != 0)
+            {
+                const double q = p[i] / P2[t];
+                ho -= q * std::log(q);
+            }
+        const double tot = hb / 3.0 + ho;
+        if (tot > best)
+        {
+            best = tot;
+            threshold = t;
+        }
+    }
+    return threshold;
+}
+
+int histogramMeanThreshold(const cv::Mat& image)
+{
+    if (!isGrey8(image))
+        return 0;
+    const std::vector<double> h = histogram255(image);
+    double count = 0.0, moment = 0.0;
+    QString counts;
+    for (int i = 1; i <= 127; ++i)
+    {
+        count += h[i];
+        moment += i * h[i];
+        counts += QString::asprintf("%f ", h[i]);
+    }
+    qCDebug(lcEngine).noquote() << counts;
+    if (count <= 0.0)
+        return 0;
+    return static_cast<int>(std::floor(moment / count));
+}
+
+bool isBimodal(const double* values, int count)
+{
+    if (!values || count < 3)
+        return false;
+    int modes = 0;
+    for (int i = 1; i < count - 1; ++i)
+    {
+        if (values[i] > values[i - 1] && values[i] > values[i + 1])
+        {
+            ++modes;
+            if (modes > 2)
+                return false;
+        }
+    }
+    return modes == 2;
+}
+
+int minimumThreshold(const cv::Mat& image, int bins)
+{
+    if (!isGrey8(image) || bins < 3 || bins > 65536)
+        return -1;
+    // n bins over [0, n - 1): level g < n - 1 lands in bin g, the last bin stays empty.
+    int map[256];
+    for (int g = 0; g < 256; ++g)
+        map[g] = g <= bins - 2 ? g : -1;
+    std::vector<double> a = histogram(image, bins, map);
+    const int n = bins;
+    int passes = 0;
+    while (!isBimodal(a.data(), n))
+    {
+        if (passes >= 10000)
+            return -1;
+        for (int i = 1; i <= n - 2; ++i)
+            a[i] = (a[i - 1] + a[i] + a[i + 1]) / 3;
+        a[0] = (a[0] + a[1]) / 3;
+        a[n - 1] = (a[n - 2] + a[n - 1]) / 3;
+        ++passes;
+    }
+    for (int i = 1; i <= n - 2; ++i)
+        if (a[i - 1] > a[i] && a[i + 1] >= a[i])
+            return i;
+    return -1;
+}
+
+int roundHalfAway(double x)
+{
+    if (x < -2.220446049250313e-16)
+        return static_cast<int>(x - 0.5);
+    return static_cast<int>(x + 0.5);
+}
+
+int liThreshold(const cv::Mat& image, cv::Mat& mask)
+{
+    if (!isGrey8(image))
+        return 0;
+    const std::vector<double> h = histogram255(image);
+    const double pixels = static_cast<double>(image.total());
+    double moment = 0.0;
+    for (int i = 1; i <= 254; ++i)
+        moment += i * h[i];
+    double newThr = moment / pixels;
+    double oldThr = 0.0;
+    int thr = 0;
+    for (int pass = 0; pass < LiMaximumPasses; ++pass)
+    {
+        oldThr = newThr;
+        thr = static_cast<int>(oldThr + 0.5);
+        long long sumBack = 0, numBack = 0, sumObj = 0, numObj = 0;
+        for (int i = 0; i <= thr && i < 255; ++i)
+        {
+            sumBack += static_cast<long long>(i) * static_cast<long long>(h[i]);
+            numBack += static_cast<long long>(h[i]);
+        }
+        for (int i = std::max(thr + 1, 0); i <= 254; ++i)
+        {
+            sumObj += static_cast<long long>(i) * static_cast<long long>(h[i]);
+            numObj += static_cast<long long>(h[i]);
+        }
+        const double mb = numBack == 0 ? 0.0 : static_cast<double>(sumBack) / numBack;
+        const double mo = numObj == 0 ? 0.0 : static_cast<double>(sumObj) / numObj;
+        const double q = (mb - mo) / (std::log(mb) - std::log(mo));
+        // Equal class means (or an empty class) leave the quotient undefined: keep thr.
+        if (!std::isfinite(q) || std::fabs(q) > 1e9)
+            break;
+        newThr = roundHalfAway(q);
+        if (std::fabs(newThr - oldThr) <= 0.5)
+            break;
+    }
+    if (mask.size() != image.size() || mask.type() != image.type())
+        mask.create(image.size(), image.type());
+    cv::compare(image, cv::Scalar(thr), mask, cv::CMP_GE);
+    return thr;
+}
+
+int triangleThreshold(const cv::Mat& image)
+{
+    if (!isGrey8(image))
+        return 0;
+    std::vector<double> h = identityHistogram(image, 256);
+    int min = 0;
+    bool any = false;
+    for (int i = 0; i < 256; ++i)
+        if (h[i] > 0)
+        {
+            min = i;
+            any = true;
+            break;
+        }
+    if (!any)
+        return 0;
+    if (min > 0)
+        --min;
+    int min2 = 0;
+    for (int i = 255; i > 0; --i)
+        if (h[i] > 0)
+        {
+            min2 = i;
+            break;
+        }
+    if (min2 < 255)
+        ++min2;
+    int max = 0;
+    double dmax = 0.0;
+    for (int i = 0; i < 256; ++i)
+        if (h[i] > dmax)
+        {
+            max = i;
+            dmax = h[i];
+        }
+
+    bool inverted = false;
+    if ((max - min) < (min2 - max))
+    {
+        inverted = true;
+        std::reverse(h.begin(), h.end());
+        min = 255 - min2;
+        max = 255 - max;
+    }
+    if (min == max)
+        return min;
+
+    double nx = h[max];
+    double ny = min - max;
+    const double d = std::sqrt(nx * nx + ny * ny);
+    nx /= d;
+    ny /= d;
+    const double c = nx * min + ny * h[min];
+    int split = min;
+    double splitDistance = 0.0;
+    for (int i = min + 1; i <= max; ++i)
+    {
+        const double dist = nx * i + ny * h[i] - c;
+        if (dist > splitDistance)
+        {
+            split = i;
+            splitDistance = dist;
+        }
+    }
+    --split;
+    return inverted ? 255 - split : split;
+}
+
+int yenThreshold(const cv::Mat& image)
+{
+    if (!isGrey8(image))
+        return YenNoThreshold;
+    const std::vector<double> h = identityHistogram(image, 256);
+    double total = 0.0;
+    for (double c : h)
+        total += c;
+    if (total <= 0.0)
+        return YenNoThreshold;
+    double p[256], P1[256], Q1[256], Q2[256];
+    for (int i = 0; i < 256; ++i)
+        p[i] = h[i] / total;
+    P1[0] = p[0];
+    for (int i = 1; i < 256; ++i)
+        P1[i] = P1[i - 1] + p[i];
+    Q1[0] = p[0] * p[0];
+    for (int i = 1; i < 256; ++i)
+        Q1[i] = Q1[i - 1] + p[i] * p[i];
+    Q2[255] = 0.0;
+    for (int i = 254; i >= 0; --i)
+        Q2[i] = Q2[i + 1] + p[i + 1] * p[i + 1];
+    auto L = [](double y) { return y > 0.0 ? std::log(y) : 0.0; };
+    int threshold = YenNoThreshold;
+    double best = 2.2250738585072014e-308;
+    for (int t = 0; t < 256; ++t)
+    {
+        const double crit = 2.0 * L(P1[t] * (1.0 - P1[t])) - L(Q1[t] * Q2[t]);
+        if (crit > best)
+        {
+            best = crit;
+            threshold = t;
+        }
+    }
+    return threshold;
+}
+
+bool sauvolaThreshold(cv::Mat& image, int radius, double k, double R, bool whiteObjects)
+{
+    if (!isGrey8(image))
+        return false;
+    if (image.cols < 50 || image.rows < 50)
+        return true;
+    if (k == 0.0)
+        k = 0.5;
+    if (R == 0.0)
+        R = 128.0;
+    const uchar object = whiteObjects ? 255 : 0;
+    const uchar other = whiteObjects ? 0 : 255;
+
+    cv::Mat mean, variance;
+    image.convertTo(mean, CV_32F);
+    mean.copyTo(variance);
+    ovRankFilter filter;
+    filter.rank(mean, 50, ovRankFilter::Mean);
+    filter.rank(variance, 50, ovRankFilter::Variance);
+    for (int y = 0; y < image.rows; ++y)
+    {
+        uchar* p = image.ptr<uchar>(y);
+        const float* m = mean.ptr<float>(y);
+        const float* v = variance.ptr<float>(y);
+        for (int x = 0; x < image.cols; ++x)
+        {
+            const float s = v[x] > 0.0f ? static_cast<float>(std::sqrt(static_cast<double>(v[x]))) : 0.0f;
+            const int t = static_cast<int>(((s / R - 1.0) * k + 1.0) * m[x]);
+            p[x] = p[x] > t ? object : other;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+// Kuwahara smoothing of 8-bit single-channel images: each pixel takes the mean of the one of
+// its four quadrant windows whose grey values spread least. Window statistics come from
+// integral images, so the cost does not depend on the window size.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+class ovKuwaharaFilter
+{
+public:
+    // Filters the image in place with window size a (quadrant side (a + 1) / 2). Any image
+    // that is not 8-bit single-channel, or a size below 1, leaves the image unchanged.
+    ovKuwaharaFilter(cv::Mat& image, int windowSize);
+
+    bool isApplied() const { return m_applied; }
+
+    static bool apply(cv::Mat& image, int windowSize);
+
+private:
+    bool m_applied = false;
+};

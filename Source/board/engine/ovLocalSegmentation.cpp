@@ -1,0 +1,272 @@
+#include "board/engine/ovLocalSegmentation.h"
+
+#include "board/engine/ovAutoThreshold.h"
+#include "board/engine/ovEngineDebug.h"
+#include "board/engine/ovRankFilter.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace {
+constexpr double DefaultK = 0.10000000149011612; // 0.1 in single precision
+
+bool isGrey8(const cv::Mat& image)
+{
+    return !image.empty() && image.dims == 2 && image.type() == CV_8UC1;
+}
+
+using ovEngineDebug::logLine;
+using ovEngineDebug::number;
+
+// Local mean (radius of the caller) and variance (radius 5, scaled to a largest value of
+// 1) of the shifted image, on values divided by 255.
+struct PhaPlanes
+{
+    cv::Mat m, v, c;
+    bool varianceDefined = true;
+};
+
+PhaPlanes makePlanes(const cv::Mat& shifted, int radius)
+{
+    PhaPlanes planes;
+    shifted.convertTo(planes.c, CV_32F, 0.00392156862745098);
+    planes.m = planes.c.clone();
+    planes.v = planes.c.clone();
+    ovRankFilter filter;
+    filter.rank(planes.m, radius, ovRankFilter::Mean);
+    filter.rank(planes.v, 5, ovRankFilter::Variance);
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(planes.v, &lo, &hi);
+    if (hi > 0.0)
+    {
+        const float maxv = static_cast<float>(hi);
+        for (int y = 0; y < planes.v.rows; ++y)
+        {
+            float* p = planes.v.ptr<float>(y);
+            for (int x = 0; x < planes.v.cols; ++x)
+                p[x] = p[x] / maxv;
+        }
+    }
+    else
+    {
+        // No local variance anywhere: the normalised variance is undefined and no pixel
+        // passes its threshold.
+        planes.varianceDefined = false;
+    }
+    return planes;
+}
+
+void segmentPha(cv::Mat& image, const PhaPlanes& planes, double k, uchar object, uchar other)
+{
+    if (!planes.varianceDefined)
+    {
+        image.setTo(other);
+        return;
+    }
+    for (int y = 0; y < image.rows; ++y)
+    {
+        uchar* out = image.ptr<uchar>(y);
+        const float* m = planes.m.ptr<float>(y);
+        const float* v = planes.v.ptr<float>(y);
+        const float* c = planes.c.ptr<float>(y);
+        for (int x = 0; x < image.cols; ++x)
+        {
+            const float v2 = v[x] * v[x];
+            const float v5 = v[x] * (v2 * v2);
+            const float term = v5 / 15.0f;
+            const double t = (1.0 - k - static_cast<double>(term)) * m[x];
+            out[x] = c[x] > t ? object : other;
+        }
+    }
+}
+
+// Steps shared by both PHA variants once the prepared image, its copy S and the whole-image
+// statistics are known.
+int phaFinish(cv::Mat& image, const cv::Mat& s, const PhaPlanes& planes, double mu, double sigma, double k,
+              bool adaptive, double offset, uchar object, uchar other)
+{
+    logLine(QString("msk: %1,%2,%3").arg(number(mu), number(sigma), number(100 * k)));
+    if (adaptive)
+        k = 0.1;
+    for (int pass = 0;; ++pass)
+    {
+        segmentPha(image, planes, k, object, other);
+        cv::Scalar meanF, devF;
+        cv::meanStdDev(s, meanF, devF, image);
+        const double muF = meanF[0];
+        const double sigmaF = devF[0];
+        logLine(QString("msk1: %1,%2,%3").arg(number(muF), number(sigmaF), number(100 * k)));
+        logLine(QString("msk1+: %1").arg(number(sigmaF + muF)));
+        const double d = mu - sigma - muF + sigmaF;
+        logLine(QString("8: %1").arg(number(d)));
+        if (!adaptive)
+            break;
+        if (d > sigmaF && pass + 1 < PhaMaximumPasses)
+        {
+            k -= 0.01;
+            logLine(QString("k_value decreased to %1").arg(number(100 * k)));
+            continue;
+        }
+        k += (0.5 * d + 0.25 + offset) * 3 / 100;
+        logLine(QString("k_value decreased to %1").arg(number(100 * k)));
+        segmentPha(image, planes, k, object, other);
+        break;
+    }
+    ovEngineDebug::show(QStringLiteral("PHA"), image);
+    return static_cast<int>(100 * k);
+}
+
+bool refused(const cv::Mat& image, bool whiteObjects, bool adaptive)
+{
+    if (!isGrey8(image) || image.cols < 10 || image.rows < 10)
+        return true;
+    if (adaptive && whiteObjects)
+    {
+        logLine(QStringLiteral("PHA: adaptive mode works on dark objects only"));
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+int phaSegment(cv::Mat& image, int radius, double k, double, double, double, bool whiteObjects, bool, bool adaptive,
+               double offset)
+{
+    if (refused(image, whiteObjects, adaptive))
+        return -1;
+    if (k == 0.0)
+        k = DefaultK;
+    const uchar object = whiteObjects ? 255 : 0;
+    const uchar other = whiteObjects ? 0 : 255;
+
+    // Bright spots are clamped to the mean so they do not pull the local means up.
+    const double mu0 = cv::mean(image)[0];
+    const int clampTo = static_cast<int>(mu0);
+    for (int y = 0; y < image.rows; ++y)
+    {
+        uchar* p = image.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x)
+            if (p[x] > mu0 + 10)
+                p[x] = static_cast<uchar>(clampTo);
+    }
+    ovEngineDebug::show(QStringLiteral("mat_\"pha_mean\""), image);
+
+    cv::Scalar mean1, dev1;
+    cv::meanStdDev(image, mean1, dev1);
+    const int shift = cvRound(2 * dev1[0] + 100 - mean1[0]);
+    for (int y = 0; y < image.rows; ++y)
+    {
+        uchar* p = image.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x)
+            p[x] = cv::saturate_cast<uchar>(p[x] + shift);
+    }
+    ovEngineDebug::show(QStringLiteral("mat_\"pha_+100\""), image);
+
+    cv::Scalar mean, dev;
+    cv::meanStdDev(image, mean, dev);
+    const cv::Mat s = image.clone();
+    const PhaPlanes planes = makePlanes(s, radius);
+    return phaFinish(image, s, planes, mean[0], dev[0], k, adaptive, offset, object, other);
+}
+
+int phaSegmentHuang(cv::Mat& image, int radius, double k, double, double, double, bool whiteObjects, bool,
+                    bool adaptive, double offset)
+{
+    if (refused(image, whiteObjects, adaptive))
+        return -1;
+    if (k == 0.0)
+        k = DefaultK;
+    const uchar object = whiteObjects ? 255 : 0;
+    const uchar other = whiteObjects ? 0 : 255;
+
+    cv::Scalar mean, dev;
+    cv::meanStdDev(image, mean, dev);
+    const int t = huangThreshold(image, 256);
+    if (t >= 0)
+    {
+        if (ovEngineDebug::isDebugMode())
+        {
+            cv::Mat binary;
+            cv::threshold(image, binary, t, 255, cv::THRESH_BINARY);
+            ovEngineDebug::show(QStringLiteral("huang"), binary);
+        }
+        cv::min(image, cv::Scalar(t), image);
+        ovEngineDebug::show(QStringLiteral("compensate"), image);
+    }
+    const cv::Mat s = image.clone();
+    const PhaPlanes planes = makePlanes(s, radius);
+    return phaFinish(image, s, planes, mean[0], dev[0], k, adaptive, offset, object, other);
+}
+
+bool phaSegmentSimple(cv::Mat& image, int radius, double k, double r, double p, double q, bool whiteObjects)
+{
+    if (!isGrey8(image))
+        return false;
+    if (image.cols < 25 || image.rows < 25)
+        return true;
+    if (k == 0.0)
+        k = DefaultK;
+    if (r == 0.0)
+        r = 0.5;
+    if (p == 0.0)
+        p = 2.0;
+    if (q == 0.0)
+        q = 15.0;
+    const uchar object = whiteObjects ? 255 : 0;
+    const uchar other = whiteObjects ? 0 : 255;
+
+    cv::Mat c, m, v;
+    image.convertTo(c, CV_32F, 0.00392156862745098);
+    m = c.clone();
+    v = c.clone();
+    ovRankFilter filter;
+    if (!filter.rank(m, radius, ovRankFilter::Mean) || !filter.rank(v, radius, ovRankFilter::Variance))
+        return false;
+    for (int y = 0; y < image.rows; ++y)
+    {
+        uchar* out = image.ptr<uchar>(y);
+        const float* pm = m.ptr<float>(y);
+        const float* pv = v.ptr<float>(y);
+        const float* pc = c.ptr<float>(y);
+        for (int x = 0; x < image.cols; ++x)
+        {
+            const double mm = pm[x];
+            const double t = mm * (1.0 + p * std::exp(-q * mm) + k * (pv[x] / r - 1.0));
+            out[x] = pc[x] > t ? object : other;
+        }
+    }
+    ovEngineDebug::show(QStringLiteral("PHA1"), image);
+    return true;
+}
+
+bool bernsenThreshold(cv::Mat& image, int radius, double contrast, double, bool whiteObjects)
+{
+    if (!isGrey8(image))
+        return false;
+    const int T = contrast == 0.0 ? 15 : static_cast<int>(contrast);
+    const uchar object = whiteObjects ? 255 : 0;
+    const uchar other = whiteObjects ? 0 : 255;
+    // A window wider than the image sees the same pixels as one just as wide.
+    radius = std::min(std::max(radius, 0), std::max(image.rows, image.cols));
+    // The clipped window's extremes equal those of a window over replicated edges.
+    const cv::Mat kernel = cv::Mat::ones(2 * radius + 1, 2 * radius + 1, CV_8U);
+    cv::Mat lo, hi;
+    cv::erode(image, lo, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    cv::dilate(image, hi, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    for (int y = 0; y < image.rows; ++y)
+    {
+        uchar* p = image.ptr<uchar>(y);
+        const uchar* l = lo.ptr<uchar>(y);
+        const uchar* h = hi.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x)
+        {
+            const int mid = (h[x] + l[x]) / 2;
+            if (h[x] - l[x] < T)
+                p[x] = mid >= 128 ? object : other;
+            else
+                p[x] = p[x] >= mid ? object : other;
+        }
+    }
+    return true;
+}

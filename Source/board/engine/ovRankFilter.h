@@ -1,0 +1,44 @@
+// Rank filters over a digital disc: minimum, maximum, mean, variance, median, outlier
+// removal, opening and closing. The disc slides along each row and its statistics are
+// updated from the points that enter and leave, so the cost per pixel grows with the
+// radius, not with the disc's area.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+class ovRankFilter
+{
+public:
+    enum FilterType
+    {
+        Mean = 0,
+        Minimum = 1,
+        Maximum = 2,
+        Variance = 3,
+        Median = 4,
+        Outliers = 5,
+        Open = 8,
+        Close = 9
+    };
+
+    // Radii beyond this are refused; they would only come from a damaged parameter and
+    // would make the row cache as large as the image many times over.
+    static constexpr double MaximumRadius = 1000.0;
+
+    // Filters a single-channel 8-bit, 16-bit or float image in place. which-outliers and
+    // threshold matter only for Outliers (1: dark outliers, otherwise bright ones).
+    // Returns false, leaving the image untouched, for another image type, a radius that is
+    // not finite or above MaximumRadius, or an unknown filter type.
+    bool rank(cv::Mat& image, double radius, int filterType, int whichOutliers = 0, float threshold = 50.0f);
+
+    // Row extents of the disc for a radius: (-dx, +dx) for dy = -R..R, then the point
+    // count N and R.
+    static std::vector<int> makeKernel(double radius);
+
+private:
+    void filterPass(cv::Mat& image, const std::vector<int>& kernel, int filterType, float sign);
+
+    double m_threshold = 50.0;
+};

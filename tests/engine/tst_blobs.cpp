@@ -1,0 +1,182 @@
+#include "ovTestSupport.h"
+
+#include "platform/ovBlobs.h"
+#include "platform/ovPersistence1D.h"
+
+#include <opencv2/imgproc.hpp>
+
+class tst_blobs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void areaIsOuterMinusHoles();
+    void eightConnectedRegionsAreOneBlob();
+    void blobsComeInRasterOrder();
+    void boundingBoxMomentsAndMeanGrey();
+    void fillPaintsOwnPixelsAtAnOffset();
+    void badIndexOrImageNeverThrows();
+    void persistencePairs_data();
+    void persistencePairs();
+    void persistenceRefusesEmptyOrNaN();
+};
+
+void tst_blobs::areaIsOuterMinusHoles()
+{
+    cv::Mat image(30, 30, CV_8UC1, cv::Scalar(255));
+    image(cv::Rect(5, 5, 12, 12)).setTo(0);
+    image(cv::Rect(9, 9, 4, 4)).setTo(255); // a hole
+    ovBlobResult result;
+    QVERIFY(result.build(image));
+    QCOMPARE(result.count(), 1);
+    const ovBlob* b = result.blob(0);
+    QVERIFY(b);
+    QCOMPARE(int(b->holes.size()), 1);
+    const double outer = cv::contourArea(b->outerContour);
+    const double hole = cv::contourArea(b->holes[0]);
+    QCOMPARE(outer, 121.0); // a contour through the pixel centres of a 12 x 12 square
+    QVERIFY(hole > 0.0);
+    QCOMPARE(b->area, outer - hole);
+    QCOMPARE(b->m00, b->area);
+
+    // An island inside the hole is a blob of its own, not part of the ring.
+    image.at<uchar>(10, 10) = 0;
+    image.at<uchar>(10, 11) = 0;
+    image.at<uchar>(11, 10) = 0;
+    QVERIFY(result.build(image));
+    QCOMPARE(result.count(), 2);
+}
+
+void tst_blobs::eightConnectedRegionsAreOneBlob()
+{
+    cv::Mat image(10, 10, CV_8UC1, cv::Scalar(255));
+    image.at<uchar>(2, 2) = 0;
+    image.at<uchar>(3, 3) = 10; // diagonal neighbour, another non-background value
+    image.at<uchar>(4, 4) = 0;
+    image.at<uchar>(7, 2) = 0; // separate
+    ovBlobResult result;
+    QVERIFY(result.build(image));
+    QCOMPARE(result.count(), 2);
+    QCOMPARE(result.blob(0)->boundingBox, cv::Rect(2, 2, 3, 3));
+    QCOMPARE(result.blob(1)->boundingBox, cv::Rect(2, 7, 1, 1));
+}
+
+void tst_blobs::blobsComeInRasterOrder()
+{
+    cv::Mat image(40, 40, CV_8UC1, cv::Scalar(255));
+    // Drawn in a scrambled order; the first pixels are (30,5), (2,8), (10,8), (0,20).
+    cv::rectangle(image, cv::Rect(0, 20, 6, 6), cv::Scalar(0), cv::FILLED);
+    cv::rectangle(image, cv::Rect(10, 8, 3, 9), cv::Scalar(0), cv::FILLED);
+    cv::rectangle(image, cv::Rect(30, 5, 5, 5), cv::Scalar(0), cv::FILLED);
+    cv::rectangle(image, cv::Rect(2, 8, 4, 4), cv::Scalar(0), cv::FILLED);
+    ovBlobResult result;
+    QVERIFY(result.build(image));
+    QCOMPARE(result.count(), 4);
+    const cv::Point expected[] = {{30, 5}, {2, 8}, {10, 8}, {0, 20}};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(result.blob(i)->boundingBox.tl(), expected[i]);
+    QCOMPARE(result.largestBlob(), 3); // 6 x 6 square
+}
+
+void tst_blobs::boundingBoxMomentsAndMeanGrey()
+{
+    cv::Mat image(50, 60, CV_8UC1, cv::Scalar(255));
+    image(cv::Rect(10, 20, 21, 11)).setTo(40);
+    image(cv::Rect(10, 20, 21, 1)).setTo(80);
+    ovBlobResult result;
+    QVERIFY(result.build(image));
+    QCOMPARE(result.count(), 1);
+    const ovBlob* b = result.blob(0);
+    QCOMPARE(b->boundingBox, cv::Rect(10, 20, 21, 11));
+    QCOMPARE(b->area, 200.0); // (21 - 1) x (11 - 1)
+    QVERIFY(qAbs(b->m10 / b->m00 - 20.0) < 1e-9);
+    QVERIFY(qAbs(b->m01 / b->m00 - 25.0) < 1e-9);
+    double mean = 0;
+    QVERIFY(result.meanGrey(0, image, mean));
+    QVERIFY(qAbs(mean - (21 * 80 + 210 * 40) / 231.0) < 1e-9);
+}
+
+void tst_blobs::fillPaintsOwnPixelsAtAnOffset()
+{
+    cv::Mat image(20, 20, CV_8UC1, cv::Scalar(255));
+    image(cv::Rect(2, 2, 9, 9)).setTo(0);
+    image(cv::Rect(5, 5, 3, 3)).setTo(255);
+    ovBlobResult result;
+    QVERIFY(result.build(image));
+    cv::Mat canvas(30, 30, CV_8UC1, cv::Scalar(0));
+    QVERIFY(result.fill(0, canvas, cv::Scalar(7), cv::Point(4, 6)));
+    QCOMPARE(cv::countNonZero(canvas), 81 - 9);
+    QCOMPARE(int(canvas.at<uchar>(2 + 6, 2 + 4)), 7);
+    QCOMPARE(int(canvas.at<uchar>(6 + 6, 6 + 4)), 0); // the hole stays
+    cv::Mat whole(30, 30, CV_8UC1, cv::Scalar(0));
+    QVERIFY(result.fill(0, whole, cv::Scalar(7), cv::Point(4, 6), true));
+    QCOMPARE(cv::countNonZero(whole), 81);
+    // Partly outside the target: the rest is clipped.
+    cv::Mat small(5, 5, CV_8UC1, cv::Scalar(0));
+    QVERIFY(result.fill(0, small, cv::Scalar(1), cv::Point(-4, -4)));
+    QCOMPARE(cv::countNonZero(small), 25 - 9); // image pixels 4..8 hold the whole hole
+}
+
+void tst_blobs::badIndexOrImageNeverThrows()
+{
+    cv::Mat image(10, 10, CV_8UC1, cv::Scalar(255));
+    image.at<uchar>(5, 5) = 0;
+    ovBlobResult result;
+    QVERIFY(result.build(image));
+    QVERIFY(result.blob(-1) == nullptr);
+    QVERIFY(result.blob(1) == nullptr);
+    double mean = -1;
+    QVERIFY(!result.meanGrey(3, image, mean));
+    QVERIFY(!result.fill(9, image, cv::Scalar(0)));
+    cv::Mat colour(10, 10, CV_8UC3, cv::Scalar::all(0));
+    QVERIFY(!result.build(colour));
+    QCOMPARE(result.count(), 0);
+    QVERIFY(result.build(cv::Mat()));
+    QCOMPARE(result.count(), 0);
+    QCOMPARE(result.largestBlob(), -1);
+}
+
+void tst_blobs::persistencePairs_data()
+{
+    QTest::addColumn<QVector<double>>("data");
+    QTest::addColumn<QVector<int>>("expected"); // min, max, persistence x 1 per pair, in order
+    QTest::addColumn<int>("globalMin");
+    QTest::newRow("two basins") << QVector<double>{0, 3, 1, 4, 2, 5} << QVector<int>{2, 1, 2, 4, 3, 2} << 0;
+    QTest::newRow("ordered by persistence")
+        << QVector<double>{5, 1, 9, 0, 4, 3, 8} << QVector<int>{5, 4, 1, 1, 2, 8} << 3;
+    QTest::newRow("monotone") << QVector<double>{1, 2, 3, 4} << QVector<int>{} << 0;
+    QTest::newRow("plateau minimum") << QVector<double>{3, 1, 1, 4, 0, 2} << QVector<int>{1, 3, 3} << 4;
+    QTest::newRow("equal minima: the left one lives") << QVector<double>{1, 5, 1} << QVector<int>{2, 1, 4} << 0;
+}
+
+void tst_blobs::persistencePairs()
+{
+    QFETCH(QVector<double>, data);
+    QFETCH(QVector<int>, expected);
+    QFETCH(int, globalMin);
+    ovPersistence1D p;
+    QVERIFY(p.run(std::vector<double>(data.begin(), data.end())));
+    const std::vector<ovPersistencePair> pairs = p.pairs();
+    QCOMPARE(int(pairs.size()) * 3, expected.size());
+    for (size_t i = 0; i < pairs.size(); ++i)
+    {
+        QCOMPARE(pairs[i].minIndex, expected[int(3 * i)]);
+        QCOMPARE(pairs[i].maxIndex, expected[int(3 * i + 1)]);
+        QCOMPARE(pairs[i].persistence, double(expected[int(3 * i + 2)]));
+    }
+    QCOMPARE(p.globalMinimumIndex(), globalMin);
+    QCOMPARE(int(p.pairs(2.5).size()), int(std::count_if(pairs.begin(), pairs.end(), [](const ovPersistencePair& q) {
+                 return q.persistence >= 2.5;
+             })));
+}
+
+void tst_blobs::persistenceRefusesEmptyOrNaN()
+{
+    ovPersistence1D p;
+    QVERIFY(!p.run({}));
+    QVERIFY(!p.run({1.0, std::nan(""), 2.0}));
+    QCOMPARE(p.globalMinimumIndex(), -1);
+    QVERIFY(p.pairs().empty());
+}
+
+OV_TEST_MAIN(tst_blobs)
+#include "tst_blobs.moc"

@@ -1,0 +1,270 @@
+#include "ovTestSupport.h"
+
+#include "board/engine/ovRankFilter.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Straightforward disc statistics over edge-replicated neighbours, for comparison.
+cv::Mat referenceRank(const cv::Mat& in, double radius, int type)
+{
+    const std::vector<int> k = ovRankFilter::makeKernel(radius);
+    const int R = k.back();
+    cv::Mat f;
+    in.convertTo(f, CV_32F);
+    cv::Mat out(in.size(), CV_32F);
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(in, &lo, &hi);
+    const double cap = in.depth() == CV_32F ? 3.4028234663852886e38 : hi;
+    std::vector<float> vals;
+    for (int y = 0; y < in.rows; ++y)
+        for (int x = 0; x < in.cols; ++x)
+        {
+            vals.clear();
+            for (int dy = -R; dy <= R; ++dy)
+                for (int dx = k[2 * (dy + R)]; dx <= k[2 * (dy + R) + 1]; ++dx)
+                {
+                    const int yy = std::min(std::max(y + dy, 0), in.rows - 1);
+                    const int xx = std::min(std::max(x + dx, 0), in.cols - 1);
+                    vals.push_back(f.at<float>(yy, xx));
+                }
+            double r = 0;
+            if (type == ovRankFilter::Minimum)
+                r = *std::min_element(vals.begin(), vals.end());
+            else if (type == ovRankFilter::Maximum)
+                r = *std::max_element(vals.begin(), vals.end());
+            else if (type == ovRankFilter::Median)
+            {
+                std::sort(vals.begin(), vals.end());
+                r = vals[vals.size() / 2];
+            }
+            else
+            {
+                double s = 0, s2 = 0;
+                for (float v : vals)
+                {
+                    s += v;
+                    s2 += static_cast<double>(v) * v;
+                }
+                const double n = static_cast<double>(vals.size());
+                r = type == ovRankFilter::Mean ? s / n : std::min((s2 - s * s / n) / n, cap);
+            }
+            out.at<float>(y, x) = static_cast<float>(r);
+        }
+    if (in.depth() == CV_32F)
+        return out;
+    cv::Mat rounded(in.size(), in.type());
+    for (int y = 0; y < in.rows; ++y)
+        for (int x = 0; x < in.cols; ++x)
+        {
+            const double v = std::trunc(out.at<float>(y, x) + 0.5);
+            if (in.depth() == CV_8U)
+                rounded.at<uchar>(y, x) = cv::saturate_cast<uchar>(v);
+            else
+                rounded.at<ushort>(y, x) = cv::saturate_cast<ushort>(v);
+        }
+    return rounded;
+}
+
+cv::Mat noise(int rows, int cols, int type, unsigned seed)
+{
+    cv::RNG rng(seed);
+    cv::Mat m(rows, cols, type);
+    if (CV_MAT_DEPTH(type) == CV_32F)
+        rng.fill(m, cv::RNG::UNIFORM, 0.0, 1.0);
+    else if (CV_MAT_DEPTH(type) == CV_16U)
+        rng.fill(m, cv::RNG::UNIFORM, 0, 4000);
+    else
+        rng.fill(m, cv::RNG::UNIFORM, 0, 256);
+    return m;
+}
+} // namespace
+
+class tst_rankfilter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void kernelShape_data();
+    void kernelShape();
+    void matchesDiscStatistics_data();
+    void matchesDiscStatistics();
+    void varianceIsCappedForIntegerImages();
+    void constantImageAndSingleRow();
+    void openingAndClosingRemoveSmallSpots();
+    void outliersAreReplacedByTheMedian();
+    void refusesWhatItCannotFilter_data();
+    void refusesWhatItCannotFilter();
+};
+
+void tst_rankfilter::kernelShape_data()
+{
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("R");
+    QTest::addColumn<int>("points");
+    QTest::newRow("0: cross") << 0.0 << 1 << 5;
+    QTest::newRow("1") << 1.0 << 1 << 9;
+    QTest::newRow("1.5 as 1.75") << 1.5 << 2 << 13;
+    QTest::newRow("1.75") << 1.75 << 2 << 13;
+    QTest::newRow("2.5 as 2.85") << 2.5 << 3 << 29;
+    QTest::newRow("2.85") << 2.85 << 3 << 29;
+    QTest::newRow("50") << 50.0 << 50 << 7861;
+}
+
+void tst_rankfilter::kernelShape()
+{
+    QFETCH(double, radius);
+    QFETCH(int, R);
+    QFETCH(int, points);
+    const std::vector<int> k = ovRankFilter::makeKernel(radius);
+    QCOMPARE(k.back(), R);
+    QCOMPARE(int(k.size()), 2 * (2 * R + 1) + 2);
+    QCOMPARE(k[k.size() - 2], points);
+    QCOMPARE(k[2 * R], -R); // the middle row spans the full radius
+    QCOMPARE(points % 2, 1);
+}
+
+void tst_rankfilter::matchesDiscStatistics_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("filterType");
+    QTest::addColumn<double>("radius");
+    const int types[] = {CV_8UC1, CV_16UC1, CV_32FC1};
+    const char* typeNames[] = {"8u", "16u", "32f"};
+    const int filters[] = {ovRankFilter::Mean, ovRankFilter::Minimum, ovRankFilter::Maximum, ovRankFilter::Variance,
+                           ovRankFilter::Median};
+    const char* filterNames[] = {"mean", "min", "max", "variance", "median"};
+    const double radii[] = {0.0, 1.5, 3.5, 9.0};
+    for (int t = 0; t < 3; ++t)
+        for (int f = 0; f < 5; ++f)
+            for (double r : radii)
+                QTest::newRow(qPrintable(QString("%1 %2 r%3").arg(typeNames[t], filterNames[f]).arg(r)))
+                    << types[t] << filters[f] << r;
+}
+
+void tst_rankfilter::matchesDiscStatistics()
+{
+    QFETCH(int, type);
+    QFETCH(int, filterType);
+    QFETCH(double, radius);
+    cv::Mat image = noise(23, 37, type, 7u + static_cast<unsigned>(filterType));
+    const cv::Mat expected = referenceRank(image, radius, filterType);
+    ovRankFilter filter;
+    QVERIFY(filter.rank(image, radius, filterType));
+    if (CV_MAT_DEPTH(type) == CV_32F)
+    {
+        const double err = cv::norm(image, expected, cv::NORM_INF);
+        QVERIFY2(err < 1e-5, qPrintable(QString::number(err)));
+    }
+    else
+    {
+        // Integer pixels keep every sum exact, so the results agree to the last digit.
+        QVERIFY(ovTest::sameMat(image, expected));
+    }
+}
+
+void tst_rankfilter::varianceIsCappedForIntegerImages()
+{
+    // A checkerboard of 0 and 40 has a local variance of about 400, above the largest pixel.
+    cv::Mat board(20, 20, CV_8UC1);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            board.at<uchar>(y, x) = ((x + y) % 2) ? 40 : 0;
+    cv::Mat asFloat;
+    board.convertTo(asFloat, CV_32F);
+    ovRankFilter filter;
+    QVERIFY(filter.rank(board, 2, ovRankFilter::Variance));
+    QVERIFY(filter.rank(asFloat, 2, ovRankFilter::Variance));
+    double lo, hi;
+    cv::minMaxLoc(board, &lo, &hi);
+    QCOMPARE(hi, 40.0);
+    cv::minMaxLoc(asFloat, &lo, &hi);
+    QVERIFY(hi > 350.0);
+}
+
+void tst_rankfilter::constantImageAndSingleRow()
+{
+    for (int type : {ovRankFilter::Mean, ovRankFilter::Minimum, ovRankFilter::Maximum, ovRankFilter::Median})
+    {
+        cv::Mat flat(15, 17, CV_8UC1, cv::Scalar(77));
+        ovRankFilter filter;
+        QVERIFY(filter.rank(flat, 4, type));
+        QCOMPARE(cv::countNonZero(flat != 77), 0);
+    }
+    cv::Mat flat(15, 17, CV_32FC1, cv::Scalar(0.25));
+    ovRankFilter filter;
+    QVERIFY(filter.rank(flat, 4, ovRankFilter::Variance));
+    QCOMPARE(cv::countNonZero(flat != 0.0f), 0);
+
+    // One row: every disc row sees that same row.
+    cv::Mat row = (cv::Mat_<uchar>(1, 7) << 0, 0, 0, 90, 0, 0, 0);
+    QVERIFY(filter.rank(row, 2, ovRankFilter::Maximum));
+    const cv::Mat expected = (cv::Mat_<uchar>(1, 7) << 0, 90, 90, 90, 90, 90, 0);
+    QVERIFY(ovTest::sameMat(row, expected));
+}
+
+void tst_rankfilter::openingAndClosingRemoveSmallSpots()
+{
+    cv::Mat bright(30, 30, CV_8UC1, cv::Scalar(50));
+    bright(cv::Rect(10, 10, 2, 2)).setTo(200);
+    bright(cv::Rect(20, 5, 8, 20)).setTo(200); // wider than the disc: it stays
+    ovRankFilter filter;
+    QVERIFY(filter.rank(bright, 2, ovRankFilter::Open));
+    QCOMPARE(int(bright.at<uchar>(10, 10)), 50);
+    QCOMPARE(int(bright.at<uchar>(15, 24)), 200);
+
+    cv::Mat dark(30, 30, CV_8UC1, cv::Scalar(200));
+    dark(cv::Rect(10, 10, 2, 2)).setTo(10);
+    QVERIFY(filter.rank(dark, 2, ovRankFilter::Close));
+    QCOMPARE(int(dark.at<uchar>(10, 10)), 200);
+}
+
+void tst_rankfilter::outliersAreReplacedByTheMedian()
+{
+    cv::Mat image(9, 9, CV_8UC1, cv::Scalar(100));
+    image.at<uchar>(4, 4) = 220; // bright outlier
+    image.at<uchar>(2, 2) = 20;  // dark one
+    cv::Mat bright = image.clone();
+    ovRankFilter filter;
+    QVERIFY(filter.rank(bright, 1, ovRankFilter::Outliers, 0, 50.0f));
+    QCOMPARE(int(bright.at<uchar>(4, 4)), 100);
+    QCOMPARE(int(bright.at<uchar>(2, 2)), 20); // dark ones stay when bright ones are asked for
+    cv::Mat dark = image.clone();
+    QVERIFY(filter.rank(dark, 1, ovRankFilter::Outliers, 1, 50.0f));
+    QCOMPARE(int(dark.at<uchar>(2, 2)), 100);
+    QCOMPARE(int(dark.at<uchar>(4, 4)), 220);
+}
+
+void tst_rankfilter::refusesWhatItCannotFilter_data()
+{
+    QTest::addColumn<int>("cvType");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("filterType");
+    QTest::newRow("type 6") << int(CV_8UC1) << 2.0 << 6;
+    QTest::newRow("type 7") << int(CV_8UC1) << 2.0 << 7;
+    QTest::newRow("type 10") << int(CV_8UC1) << 2.0 << 10;
+    QTest::newRow("negative type") << int(CV_8UC1) << 2.0 << -1;
+    QTest::newRow("three channels") << int(CV_8UC3) << 2.0 << 0;
+    QTest::newRow("double pixels") << int(CV_64FC1) << 2.0 << 0;
+    QTest::newRow("radius NaN") << int(CV_8UC1) << std::nan("") << 0;
+    QTest::newRow("radius too large") << int(CV_8UC1) << 1e7 << 0;
+}
+
+void tst_rankfilter::refusesWhatItCannotFilter()
+{
+    QFETCH(int, cvType);
+    QFETCH(double, radius);
+    QFETCH(int, filterType);
+    cv::Mat image(12, 12, cvType, cv::Scalar::all(3));
+    const cv::Mat before = image.clone();
+    ovRankFilter filter;
+    QVERIFY(!filter.rank(image, radius, filterType));
+    QVERIFY(ovTest::sameMat(image, before));
+    cv::Mat empty;
+    QVERIFY(!filter.rank(empty, 2, 0));
+}
+
+OV_TEST_MAIN(tst_rankfilter)
+#include "tst_rankfilter.moc"
