@@ -1,0 +1,367 @@
+#include "ovUserDatabase.h"
+
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+const char* const kOrganisation = "ORVI";
+const char* const kApplication = "ORVI_UserDatabase";
+
+const QString kHashKey = QStringLiteral("password_hash");
+// Earlier versions kept the password itself here; it is replaced by a hash on the first
+// successful log-in.
+const QString kLegacyKey = QStringLiteral("user_password");
+const QString kMasterKey = QStringLiteral("master_password_hash");
+const QString kDefaultKey = QStringLiteral("default_password_hash");
+const QString kNoPasswordKey = QStringLiteral("NoPassword");
+const QString kMasterDisabled = QStringLiteral("disabled");
+
+// The built-in passwords exist only as these hashes, so neither the program nor a settings
+// file holds them readably. An installation may override both through the keys above.
+const char* const kBuiltInDefaultHash =
+    "pbkdf2-sha256$100000$TWU341CMugfs5iU6j8Goaw==$JEzP+9hvEAOjicOrY6KXZf4WWbD4kx09G5xBeUvL4Nk=";
+const char* const kBuiltInMasterHash =
+    "pbkdf2-sha256$100000$wMMzZz+vodvR8VX/ZVLrGg==$hcVUpeDPhRy5/gJbGL9cQ9JnE6NnSJkMSmWlH6c5/oo=";
+
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+// A crafted store must not be able to stall the program with an enormous count.
+const int kMinIterations = 1000;
+const int kMaxIterations = 5000000;
+const int kSaltBytes = 16;
+const int kKeyBytes = 32;
+const int kMinPasswordLength = 4;
+
+int s_hashIterations = 100000;
+
+struct ParsedHash
+{
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray key;
+};
+
+bool parseHash(const QString& encoded, ParsedHash& out)
+{
+    const QStringList parts = encoded.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts.at(0) != kScheme)
+        return false;
+    bool ok = false;
+    const int iterations = parts.at(1).toInt(&ok);
+    if (!ok || iterations < kMinIterations || iterations > kMaxIterations)
+        return false;
+    const auto salt = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto key = QByteArray::fromBase64Encoding(parts.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!salt || !key || salt.decoded.size() < 8 || key.decoded.size() < 16 || key.decoded.size() > 64)
+        return false;
+    out.iterations = iterations;
+    out.salt = salt.decoded;
+    out.key = key.decoded;
+    return true;
+}
+
+bool isWellFormed(const QString& encoded)
+{
+    ParsedHash parsed;
+    return parseHash(encoded, parsed);
+}
+
+// Equal-length buffers compared without an early exit, so the time taken does not tell
+// how many leading bytes matched.
+bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
+
+// A plain stored value is compared through digests, so neither its content nor its
+// length shows in the time taken.
+bool plainEquals(const QString& given, const QString& stored)
+{
+    return constantTimeEquals(QCryptographicHash::hash(given.toUtf8(), QCryptographicHash::Sha256),
+                              QCryptographicHash::hash(stored.toUtf8(), QCryptographicHash::Sha256));
+}
+} // namespace
+
+ovUserDatabase* ovUserDatabase::instance()
+{
+    static ovUserDatabase* database = new ovUserDatabase;
+    return database;
+}
+
+ovUserDatabase::ovUserDatabase(QObject* parent)
+    : QObject(parent), m_store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
+                               QString::fromLatin1(kApplication))
+{
+    qRegisterMetaType<USER_LEVEL>("USER_LEVEL");
+    m_clock.start();
+    protectStoreFile();
+
+    const QString stored = m_store.value(kHashKey).toString();
+    const QString legacy = m_store.value(kLegacyKey).toString();
+    if (isWellFormed(stored))
+        return;
+    if (!stored.isEmpty())
+        ovLog::log(tr("The administrator password store was damaged; the default password applies."), 2);
+    if (!legacy.isEmpty())
+    {
+        // Kept until the first successful log-in turns it into a hash.
+        m_store.remove(kHashKey);
+        commit();
+        return;
+    }
+    m_store.remove(kLegacyKey);
+    writeHash(defaultHash());
+}
+
+ovUserDatabase::~ovUserDatabase() = default;
+
+bool ovUserDatabase::logIn(const QString& password)
+{
+    if (throttled())
+        return false;
+    const Match match = testPassword(password);
+    recordResult(match != Match::None);
+    if (match == Match::None)
+        return false;
+    migrateLegacyPassword(match);
+    m_level = USER_LEVEL_ADMIN;
+    emit sigAdminPerssionChanged(USER_LEVEL_ADMIN);
+    return true;
+}
+
+bool ovUserDatabase::logIn(const QString& name, const QString& password)
+{
+    Q_UNUSED(name)
+    return logIn(password);
+}
+
+bool ovUserDatabase::changePassword(const QString& current, const QString& newPassword)
+{
+    // An empty or very short password would leave the lock practically open.
+    if (newPassword.size() < kMinPasswordLength)
+        return false;
+    if (throttled())
+        return false;
+    const Match match = testPassword(current);
+    recordResult(match != Match::None);
+    if (match == Match::None)
+        return false;
+    return writeHash(hashPassword(newPassword, s_hashIterations));
+}
+
+bool ovUserDatabase::changePassword(const QString& name, const QString& current, const QString& newPassword)
+{
+    Q_UNUSED(name)
+    return changePassword(current, newPassword);
+}
+
+bool ovUserDatabase::grantAdministrator()
+{
+    if (!isNoPasswordAllowed())
+    {
+        // The main settings' switch was not set by an administrator; clearing it makes the
+        // template lock ask for the password next time instead of failing silently again.
+        ovLog::log(tr("Administrator rights need the password: the no-password mode was not turned on by an "
+                      "administrator."),
+                   2);
+        ovSettings* settings = ovSettings::instance();
+        settings->setValue(kNoPasswordKey, false);
+        settings->sync();
+        return false;
+    }
+    m_level = USER_LEVEL_ADMIN;
+    emit sigAdminPerssionChanged(USER_LEVEL_ADMIN);
+    return true;
+}
+
+void ovUserDatabase::logOut()
+{
+    if (m_level == USER_LEVEL_NONE)
+        return;
+    setNoPassword(false);
+    m_level = USER_LEVEL_NONE;
+    emit sigAdminPerssionChanged(USER_LEVEL_NONE);
+}
+
+bool ovUserDatabase::setNoPassword(bool on)
+{
+    if (on && !isAdministrator())
+    {
+        ovLog::log(tr("Only an administrator can let the template lock open without a password."), 2);
+        return false;
+    }
+    m_store.setValue(kNoPasswordKey, on);
+    const bool stored = commit();
+    ovSettings* settings = ovSettings::instance();
+    settings->setValue(kNoPasswordKey, on);
+    settings->sync();
+    return stored;
+}
+
+bool ovUserDatabase::isNoPasswordAllowed() const
+{
+    return m_store.value(kNoPasswordKey, false).toBool();
+}
+
+void ovUserDatabase::setFailureDelay(int freeAttempts, int baseMs, int maxMs)
+{
+    m_freeAttempts = std::max(1, freeAttempts);
+    m_delayBaseMs = std::max(0, baseMs);
+    m_delayMaxMs = std::max(m_delayBaseMs, maxMs);
+}
+
+qint64 ovUserDatabase::retryDelayRemaining() const
+{
+    return std::max<qint64>(0, m_retryAtMs - m_clock.elapsed());
+}
+
+QString ovUserDatabase::hashPassword(const QString& password, int iterations)
+{
+    iterations = std::clamp(iterations, kMinIterations, kMaxIterations);
+    quint32 words[kSaltBytes / sizeof(quint32)];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray salt(reinterpret_cast<const char*>(words), kSaltBytes);
+    const QByteArray key =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, kKeyBytes);
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(kScheme)
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+}
+
+bool ovUserDatabase::verifyPassword(const QString& password, const QString& encoded)
+{
+    ParsedHash parsed;
+    if (!parseHash(encoded, parsed))
+        return false;
+    const QByteArray derived = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
+                                                                  parsed.salt, parsed.iterations, parsed.key.size());
+    return constantTimeEquals(derived, parsed.key);
+}
+
+void ovUserDatabase::setHashIterations(int iterations)
+{
+    s_hashIterations = std::clamp(iterations, kMinIterations, kMaxIterations);
+}
+
+int ovUserDatabase::hashIterations()
+{
+    return s_hashIterations;
+}
+
+ovUserDatabase::Match ovUserDatabase::testPassword(const QString& password)
+{
+    if (password.isEmpty())
+        return Match::None;
+    // Picks up a password changed by another running program since the last test.
+    m_store.sync();
+    if (verifyPassword(password, masterHash()))
+        return Match::Master;
+    const QString stored = m_store.value(kHashKey).toString();
+    if (!stored.isEmpty() && verifyPassword(password, stored))
+        return Match::Stored;
+    const QString legacy = m_store.value(kLegacyKey).toString();
+    if (!legacy.isEmpty() && plainEquals(password, legacy))
+        return Match::Legacy;
+    return Match::None;
+}
+
+bool ovUserDatabase::throttled()
+{
+    const qint64 remaining = retryDelayRemaining();
+    if (remaining <= 0)
+        return false;
+    ovLog::log(tr("Too many wrong passwords. Please wait %1 seconds and try again.").arg((remaining + 999) / 1000), 2);
+    return true;
+}
+
+void ovUserDatabase::recordResult(bool success)
+{
+    if (success)
+    {
+        m_failures = 0;
+        m_retryAtMs = 0;
+        return;
+    }
+    ++m_failures;
+    if (m_failures < m_freeAttempts)
+        return;
+    const int doublings = std::min(m_failures - m_freeAttempts, 20);
+    const qint64 delay = std::min<qint64>(qint64(m_delayBaseMs) << doublings, m_delayMaxMs);
+    m_retryAtMs = m_clock.elapsed() + delay;
+}
+
+void ovUserDatabase::migrateLegacyPassword(Match match)
+{
+    const QString legacy = m_store.value(kLegacyKey).toString();
+    if (legacy.isEmpty())
+        return;
+    // The plain value becomes the hashed password unless a hash already holds it; either way
+    // the readable copy goes.
+    if (match == Match::Legacy || !isWellFormed(m_store.value(kHashKey).toString()))
+        writeHash(hashPassword(legacy, s_hashIterations));
+    m_store.remove(kLegacyKey);
+    commit();
+}
+
+bool ovUserDatabase::writeHash(const QString& encoded)
+{
+    m_store.setValue(kHashKey, encoded);
+    m_store.remove(kLegacyKey);
+    return commit();
+}
+
+bool ovUserDatabase::commit()
+{
+    m_store.sync();
+    protectStoreFile();
+    if (m_store.status() == QSettings::NoError)
+        return true;
+    ovLog::log(tr("The administrator password store could not be written: %1").arg(m_store.fileName()), 2);
+    return false;
+}
+
+void ovUserDatabase::protectStoreFile()
+{
+    // The store is created empty with owner-only rights before anything is written into it.
+    const QString path = m_store.fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFileInfo::exists(path))
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString ovUserDatabase::masterHash() const
+{
+    if (!m_store.contains(kMasterKey))
+        return QString::fromLatin1(kBuiltInMasterHash);
+    const QString value = m_store.value(kMasterKey).toString();
+    // A damaged or "disabled" override turns the master password off rather than back on.
+    if (value == kMasterDisabled || !isWellFormed(value))
+        return QString();
+    return value;
+}
+
+QString ovUserDatabase::defaultHash() const
+{
+    const QString value = m_store.value(kDefaultKey).toString();
+    return isWellFormed(value) ? value : QString::fromLatin1(kBuiltInDefaultHash);
+}

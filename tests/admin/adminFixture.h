@@ -1,0 +1,66 @@
+// Shared set-up of the administrator tests: a fresh password store and a search of every
+// file below the test's home for secrets that must never be stored readably.
+#pragma once
+
+#include "core/ovUserDatabase.h"
+#include "shell/ovSettings.h"
+
+#include "ovTestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+
+#include <memory>
+
+namespace adminTest {
+// The built-in passwords (a digit and three lower-case letters; the same and six digits).
+inline const QString kDefault = QStringLiteral("7orv");
+inline const QString kMaster = QStringLiteral("3kel058214");
+
+inline std::unique_ptr<QSettings> openStore()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ORVI"),
+                                       QStringLiteral("ORVI_UserDatabase"));
+}
+
+// Empties the store. With cheapBuiltIns the two built-in passwords are overridden by
+// hashes of the same texts at the lowest iteration count, so tests stay fast under the
+// sanitizers; the real built-in hashes are exercised once on their own. With a password,
+// the store already holds its hash, as for a store object that is already running.
+inline void resetStore(bool cheapBuiltIns = true, const QString& password = QString())
+{
+    const auto store = openStore();
+    store->clear();
+    if (cheapBuiltIns)
+    {
+        store->setValue(QStringLiteral("master_password_hash"), ovUserDatabase::hashPassword(kMaster, 1000));
+        store->setValue(QStringLiteral("default_password_hash"), ovUserDatabase::hashPassword(kDefault, 1000));
+    }
+    if (!password.isEmpty())
+        store->setValue(QStringLiteral("password_hash"), ovUserDatabase::hashPassword(password, 1000));
+    store->sync();
+    ovSettings::instance()->setValue(QStringLiteral("NoPassword"), false);
+    ovSettings::instance()->sync();
+}
+
+// "file: secret" for every file below the test home that holds one of the secrets as text.
+inline QStringList filesHolding(const QStringList& secrets)
+{
+    QStringList found;
+    QDirIterator it(ovTest::homeDir(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray content = file.readAll();
+        for (const QString& secret : secrets)
+            if (content.contains(secret.toUtf8()))
+                found << path + QStringLiteral(": ") + secret;
+    }
+    return found;
+}
+} // namespace adminTest

@@ -1,0 +1,400 @@
+#include "ovTestSupport.h"
+
+#include "adminFixture.h"
+
+#include "core/ovUserDatabase.h"
+#include "shell/ovSettings.h"
+
+#include <QElapsedTimer>
+#include <QScopedPointer>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+
+using namespace adminTest;
+
+namespace {
+QList<int> levels(const QSignalSpy& spy)
+{
+    QList<int> out;
+    for (const QList<QVariant>& args : spy)
+        out << int(args.at(0).value<USER_LEVEL>());
+    return out;
+}
+
+QString storeValue(const QString& key)
+{
+    const auto store = openStore();
+    return store->value(key).toString();
+}
+} // namespace
+
+class tst_userdatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void builtInPasswordsAreHashedSettings();
+    void startsLockedAndLogInRaisesOnce();
+    void refusesWrongPasswords_data();
+    void refusesWrongPasswords();
+    void logOutTwiceEmitsOnce();
+    void changePassword_data();
+    void changePassword();
+    void changedPasswordSurvivesRestart();
+    void emptyStoredPasswordFallsBackToDefault_data();
+    void emptyStoredPasswordFallsBackToDefault();
+    void legacyPlainPasswordMigratedOnLogIn();
+    void noPasswordModeOnlyByAdministrator();
+    void masterPasswordOverride_data();
+    void masterPasswordOverride();
+    void wrongPasswordsSlowDownRetries();
+    void damagedHashesAreRefused_data();
+    void damagedHashesAreRefused();
+    void storeIsOwnerOnlyAndHoldsNoReadableSecret();
+};
+
+void tst_userdatabase::initTestCase()
+{
+    ovUserDatabase::setHashIterations(1000);
+}
+
+void tst_userdatabase::init()
+{
+    resetStore();
+}
+
+void tst_userdatabase::builtInPasswordsAreHashedSettings()
+{
+    // Without overrides the built-in hashes stand for the two passwords.
+    resetStore(false);
+    ovUserDatabase db;
+    const QString stored = storeValue("password_hash");
+    QVERIFY(stored.startsWith("pbkdf2-sha256$100000$"));
+    QVERIFY(ovUserDatabase::verifyPassword(kDefault, stored));
+    QVERIFY(storeValue("user_password").isEmpty());
+    // The master password is still accepted, and a built-in value never lands in a file.
+    QVERIFY(db.logIn(kMaster));
+    QVERIFY(filesHolding({kDefault, kMaster}).isEmpty());
+}
+
+void tst_userdatabase::startsLockedAndLogInRaisesOnce()
+{
+    ovUserDatabase db;
+    QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
+    QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
+    QVERIFY(!db.isAdministrator());
+
+    QVERIFY(db.logIn("someone", kDefault));
+    QCOMPARE(db.userLevel(), USER_LEVEL_ADMIN);
+    QCOMPARE(levels(spy), QList<int>{1});
+
+    // A wrong password at level 1 changes nothing.
+    QVERIFY(!db.logIn("wrong1"));
+    QCOMPARE(db.userLevel(), USER_LEVEL_ADMIN);
+    QCOMPARE(spy.count(), 1);
+
+    // A later object (the next start of the program) starts locked again.
+    ovUserDatabase next;
+    QCOMPARE(next.userLevel(), USER_LEVEL_NONE);
+}
+
+void tst_userdatabase::refusesWrongPasswords_data()
+{
+    QTest::addColumn<QString>("attempt");
+    QTest::newRow("empty") << "";
+    QTest::newRow("lower case") << "abc!123";
+    QTest::newRow("upper case") << "ABC!123";
+    QTest::newRow("prefix") << "Abc!12";
+    QTest::newRow("longer") << "Abc!1234";
+    QTest::newRow("leading blank") << " Abc!123";
+    QTest::newRow("master in upper case") << kMaster.toUpper();
+    QTest::newRow("default after a change") << kDefault;
+}
+
+void tst_userdatabase::refusesWrongPasswords()
+{
+    QFETCH(QString, attempt);
+    ovUserDatabase db;
+    QVERIFY(db.changePassword(kDefault, "Abc!123"));
+    QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
+
+    QVERIFY(!db.logIn(attempt));
+    QVERIFY(!db.changePassword(attempt, "Other!99"));
+    QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(db.logIn("Abc!123"));
+}
+
+void tst_userdatabase::logOutTwiceEmitsOnce()
+{
+    ovUserDatabase db;
+    QVERIFY(db.logIn(kDefault));
+    QVERIFY(db.setNoPassword(true));
+    QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), true);
+
+    QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
+    db.logOut();
+    db.logOut();
+    QCOMPARE(levels(spy), QList<int>{0});
+    QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
+    QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), false);
+    QVERIFY(!db.isNoPasswordAllowed());
+
+    // Logging out at level 0 leaves an existing switch alone: only a logged-in session ends it.
+    ovSettings::instance()->setValue("NoPassword", true);
+    db.logOut();
+    QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), true);
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_userdatabase::changePassword_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("with the current password") << "Start#1"
+                                               << "Next#22" << true;
+    QTest::newRow("with the master password") << kMaster << "Next#22" << true;
+    QTest::newRow("wrong current password") << "start#1"
+                                            << "Next#22" << false;
+    QTest::newRow("new password too short") << "Start#1"
+                                            << "abc" << false;
+    QTest::newRow("new password empty") << "Start#1"
+                                        << "" << false;
+}
+
+void tst_userdatabase::changePassword()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, newPassword);
+    QFETCH(bool, changed);
+
+    ovUserDatabase db;
+    QVERIFY(db.changePassword("ignored name", kDefault, "Start#1"));
+    QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
+    const QString before = storeValue("password_hash");
+
+    QCOMPARE(db.changePassword(current, newPassword), changed);
+    // Changing the password neither logs in nor announces anything.
+    QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
+    QCOMPARE(spy.count(), 0);
+    if (changed)
+    {
+        QVERIFY(!db.logIn("Start#1"));
+        QVERIFY(db.logIn(newPassword));
+    }
+    else
+    {
+        QCOMPARE(storeValue("password_hash"), before);
+        QVERIFY(db.logIn("Start#1"));
+    }
+}
+
+void tst_userdatabase::changedPasswordSurvivesRestart()
+{
+    {
+        ovUserDatabase first;
+        QVERIFY(first.changePassword(kDefault, "Kept.4ever"));
+    }
+    ovUserDatabase second;
+    QCOMPARE(second.userLevel(), USER_LEVEL_NONE);
+    QVERIFY(!second.logIn(kDefault));
+    QVERIFY(second.logIn("Kept.4ever"));
+    // Each hash gets its own salt: the same password hashed twice gives different texts.
+    const QString a = ovUserDatabase::hashPassword("Kept.4ever", 1000);
+    const QString b = ovUserDatabase::hashPassword("Kept.4ever", 1000);
+    QVERIFY(a != b);
+    QVERIFY(ovUserDatabase::verifyPassword("Kept.4ever", a) && ovUserDatabase::verifyPassword("Kept.4ever", b));
+}
+
+void tst_userdatabase::emptyStoredPasswordFallsBackToDefault_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("nothing stored") << ""
+                                    << "";
+    QTest::newRow("empty plain value of an earlier version") << "user_password"
+                                                             << "";
+    QTest::newRow("empty hash") << "password_hash"
+                                << "";
+    QTest::newRow("damaged hash") << "password_hash"
+                                  << "pbkdf2-sha256$1000$broken";
+}
+
+void tst_userdatabase::emptyStoredPasswordFallsBackToDefault()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    if (!key.isEmpty())
+    {
+        const auto store = openStore();
+        store->setValue(key, value);
+        store->sync();
+    }
+    ovUserDatabase db;
+    QVERIFY(ovUserDatabase::verifyPassword(kDefault, storeValue("password_hash")));
+    QVERIFY(!openStore()->contains("user_password"));
+    QVERIFY(db.logIn(kDefault));
+}
+
+void tst_userdatabase::legacyPlainPasswordMigratedOnLogIn()
+{
+    {
+        const auto store = openStore();
+        store->setValue("user_password", "Legacy!7");
+        store->sync();
+    }
+    ovUserDatabase db;
+    // Nothing is rewritten until the plain value has proved itself.
+    QCOMPARE(storeValue("user_password"), QString("Legacy!7"));
+    QVERIFY(storeValue("password_hash").isEmpty());
+    QVERIFY(!db.logIn(kDefault));
+    QVERIFY(!db.logIn("legacy!7"));
+    QCOMPARE(storeValue("user_password"), QString("Legacy!7"));
+
+    QVERIFY(db.logIn("Legacy!7"));
+    QVERIFY(!openStore()->contains("user_password"));
+    QVERIFY(ovUserDatabase::verifyPassword("Legacy!7", storeValue("password_hash")));
+    QVERIFY(filesHolding({"Legacy!7"}).isEmpty());
+
+    ovUserDatabase next;
+    QVERIFY(next.logIn("Legacy!7"));
+}
+
+void tst_userdatabase::noPasswordModeOnlyByAdministrator()
+{
+    ovUserDatabase db;
+    QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
+
+    // Not logged in: the mode cannot be turned on.
+    QVERIFY(!db.setNoPassword(true));
+    QVERIFY(!db.isNoPasswordAllowed());
+    QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), false);
+
+    // A switch set in the main settings by hand does not open the lock, and is cleared so
+    // that the template lock asks for the password next time.
+    ovSettings::instance()->setValue("NoPassword", true);
+    QVERIFY(!db.grantAdministrator());
+    QVERIFY(!db.grantAdmin());
+    QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), false);
+
+    // An administrator turns it on; the next start may then open without a password.
+    QVERIFY(db.logIn(kDefault));
+    QVERIFY(db.setNoPassword(true));
+    QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), true);
+    ovUserDatabase next;
+    QSignalSpy nextSpy(&next, &ovUserDatabase::sigAdminPerssionChanged);
+    QCOMPARE(next.userLevel(), USER_LEVEL_NONE);
+    QVERIFY(next.grantAdministrator());
+    QCOMPARE(next.userLevel(), USER_LEVEL_ADMIN);
+    QCOMPARE(levels(nextSpy), QList<int>{1});
+}
+
+void tst_userdatabase::masterPasswordOverride_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("masterAccepted");
+    QTest::addColumn<bool>("otherAccepted");
+    QTest::newRow("disabled") << "disabled" << false << false;
+    QTest::newRow("damaged value stays closed") << "pbkdf2-sha256$x$y$z" << false << false;
+    QTest::newRow("replaced by another") << ovUserDatabase::hashPassword("Site.master9", 1000) << false << true;
+}
+
+void tst_userdatabase::masterPasswordOverride()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, masterAccepted);
+    QFETCH(bool, otherAccepted);
+    {
+        const auto store = openStore();
+        store->setValue("master_password_hash", value);
+        store->sync();
+    }
+    ovUserDatabase db;
+    QCOMPARE(db.logIn(kMaster), masterAccepted);
+    QCOMPARE(db.changePassword("Site.master9", "Whatever1"), otherAccepted);
+    // The ordinary password keeps working whatever happens to the master password.
+    QVERIFY(db.logIn(otherAccepted ? "Whatever1" : kDefault));
+}
+
+void tst_userdatabase::wrongPasswordsSlowDownRetries()
+{
+    ovUserDatabase db;
+    db.setFailureDelay(2, 200, 400);
+    QVERIFY(!db.logIn("wrong1"));
+    QCOMPARE(db.retryDelayRemaining(), qint64(0));
+    QVERIFY(!db.logIn("wrong2"));
+    QVERIFY(db.retryDelayRemaining() > 0);
+    // While waiting, even the correct password is not tested.
+    QVERIFY(!db.logIn(kDefault));
+    QVERIFY(!db.changePassword(kDefault, "Another1"));
+    QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
+
+    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 2000);
+    QVERIFY(!db.logIn("wrong3"));
+    // Each further wrong password doubles the wait.
+    QVERIFY(db.retryDelayRemaining() > 250);
+    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 2000);
+
+    QVERIFY(db.logIn(kDefault));
+    // Success starts the count again.
+    QVERIFY(!db.logIn("wrong4"));
+    QCOMPARE(db.retryDelayRemaining(), qint64(0));
+}
+
+void tst_userdatabase::damagedHashesAreRefused_data()
+{
+    const QString good = ovUserDatabase::hashPassword("Secret#1", 1000);
+    const QStringList parts = good.split('$');
+    QTest::addColumn<QString>("encoded");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("intact") << good << true;
+    QTest::newRow("other scheme") << QString("pbkdf2-sha1$%1$%2$%3").arg(parts[1], parts[2], parts[3]) << false;
+    QTest::newRow("iterations zero") << QString("pbkdf2-sha256$0$%1$%2").arg(parts[2], parts[3]) << false;
+    // An enormous count would stall the program for hours; it is refused before any work.
+    QTest::newRow("iterations huge") << QString("pbkdf2-sha256$2000000000$%1$%2").arg(parts[2], parts[3]) << false;
+    QTest::newRow("salt not base64") << QString("pbkdf2-sha256$1000$@@@@$%1").arg(parts[3]) << false;
+    QTest::newRow("key cut short") << QString("pbkdf2-sha256$1000$%1$%2").arg(parts[2], parts[3].left(8)) << false;
+    QTest::newRow("extra field") << good + "$x" << false;
+    QTest::newRow("plain text") << "Secret#1" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_userdatabase::damagedHashesAreRefused()
+{
+    QFETCH(QString, encoded);
+    QFETCH(bool, accepted);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(ovUserDatabase::verifyPassword("Secret#1", encoded), accepted);
+    QVERIFY(!ovUserDatabase::verifyPassword("secret#1", encoded));
+    QVERIFY(timer.elapsed() < 5000);
+}
+
+void tst_userdatabase::storeIsOwnerOnlyAndHoldsNoReadableSecret()
+{
+    {
+        ovUserDatabase db;
+        QVERIFY(db.logIn(kDefault));
+        QVERIFY(db.changePassword(kMaster, "Typed%Pw9"));
+        QVERIFY(db.logIn("Typed%Pw9"));
+        QVERIFY(db.setNoPassword(true));
+        db.logOut();
+        QVERIFY(db.logIn(kMaster));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(db.storeFileName()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+        QVERIFY(db.storeFileName().startsWith(ovTest::homeDir()));
+    }
+    ovSettings::instance()->sync();
+    const QStringList found = filesHolding({kDefault, kMaster, "Typed%Pw9"});
+    QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+}
+
+OV_TEST_MAIN(tst_userdatabase)
+#include "tst_userdatabase.moc"
