@@ -36,7 +36,7 @@ const char* const kBuiltInMasterHash =
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 // A crafted store must not be able to stall the program with an enormous count.
 const int kMinIterations = 1000;
-const int kMaxIterations = 5000000;
+const int kMaxIterations = 1000000;
 const int kSaltBytes = 16;
 const int kKeyBytes = 32;
 const int kMinPasswordLength = 4;

@@ -42,8 +42,6 @@ ovUserManagerment::ovUserManagerment(QWidget* parent) : QDialog(parent)
     connect(changePswCancel, &QPushButton::clicked, this, &ovUserManagerment::slotChangePswCancel);
 }
 
-ovUserManagerment::~ovUserManagerment() = default;
-
 void ovUserManagerment::setupUi()
 {
     setObjectName(QStringLiteral("ovUserManagerment"));

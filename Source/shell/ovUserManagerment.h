@@ -22,7 +22,6 @@ class ovUserManagerment : public QDialog
     Q_OBJECT
 public:
     explicit ovUserManagerment(QWidget* parent = nullptr);
-    ~ovUserManagerment() override;
 
     // Runs the dialog on its log-in face; Accepted after a correct password or a changed one.
     int execLogIn();
