@@ -110,8 +110,10 @@ void ovMTBase::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_lockReported = false;
     m_pressPos = event->pos();
     m_pressScenePos = mapFromScene(event->scenePos());
-    qDebug().noquote() << QStringLiteral("Mouse Pressed on MT[") + QString::number(m_id) + QStringLiteral("] ")
-                       << m_pressPos;
+    qDebug().noquote() << QStringLiteral("Mouse Pressed on MT[%1] %2,%3")
+                              .arg(m_id)
+                              .arg(m_pressPos.x())
+                              .arg(m_pressPos.y());
     if (m_pickedIndex != -1)
     {
         m_hoverTracking = false;
