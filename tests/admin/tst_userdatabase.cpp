@@ -3,6 +3,7 @@
 #include "adminFixture.h"
 
 #include "core/ovUserDatabase.h"
+#include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
 #include <QElapsedTimer>
@@ -378,8 +379,12 @@ void tst_userdatabase::damagedHashesAreRefused()
 
 void tst_userdatabase::storeIsOwnerOnlyAndHoldsNoReadableSecret()
 {
+    QSignalSpy logged(ovLog::instance(), &ovLog::sigShowLogInfo);
     {
         ovUserDatabase db;
+        db.setFailureDelay(1, 0, 0);
+        QVERIFY(!db.grantAdministrator());
+        QVERIFY(!db.logIn("Typed%Pw8"));
         QVERIFY(db.logIn(kDefault));
         QVERIFY(db.changePassword(kMaster, "Typed%Pw9"));
         QVERIFY(db.logIn("Typed%Pw9"));
@@ -394,6 +399,15 @@ void tst_userdatabase::storeIsOwnerOnlyAndHoldsNoReadableSecret()
     ovSettings::instance()->sync();
     const QStringList found = filesHolding({kDefault, kMaster, "Typed%Pw9"});
     QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+
+    // Refusals are reported through the log hub, never with a password in them.
+    QVERIFY(!logged.isEmpty());
+    for (const QList<QVariant>& entry : logged)
+    {
+        QCOMPARE(entry.at(1).toInt(), 2);
+        for (const QString& secret : {kDefault, kMaster, QString("Typed%Pw8"), QString("Typed%Pw9")})
+            QVERIFY(!entry.at(0).toString().contains(secret));
+    }
 }
 
 OV_TEST_MAIN(tst_userdatabase)
