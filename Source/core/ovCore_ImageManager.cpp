@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QSpinBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -747,6 +748,14 @@ ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
     if (!m_raw.applyToNext)
     {
         ovDialog_LoadRawImage dialog;
+        // A name that carries its size ("..._WxH.raw") answers the dialog's size for the user.
+        int nameWidth = 0, nameHeight = 0;
+        if (ovRawFile::sizeFromName(path, nameWidth, nameHeight) && nameWidth > 0 && nameHeight > 0 &&
+            nameWidth <= 9999 && nameHeight <= 9999)
+        {
+            dialog.spin_width->setValue(nameWidth);
+            dialog.spin_height->setValue(nameHeight);
+        }
         if (m_peers->execDialog(&dialog) != QDialog::Accepted)
             return nullptr;
         m_raw.width = dialog.rawWidth();

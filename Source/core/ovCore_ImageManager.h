@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaMethod>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -170,6 +171,18 @@ public:
     void assignToolId(ovMTBase* mt, ovImage* image);
     // End of measurement-tool lifecycle
 
+    // Scenes and views
+    // A scene file (an image with its tools) is read by the scene loader, which connects to
+    // sigLoadSceneFile. False when no loader is part of the program.
+    bool loadSceneFile(const QString& path)
+    {
+        if (!isSignalConnected(QMetaMethod::fromSignal(&ovCore_ImageManager::sigLoadSceneFile)))
+            return false;
+        emit sigLoadSceneFile(path);
+        return true;
+    }
+    // End of scenes and views
+
 signals:
     void sigPreSetProcessingImage(ovImage* image);
     void sigSetProcessingImage(ovImage* image);
@@ -213,6 +226,8 @@ signals:
     void sigClearViewshotCache();
     // The calibration of an image changed (relayed from its sigUpdateCalibrationInfo).
     void sigCalibrationChanged(ovImage* image);
+    // Scenes and views: asks the scene loader to open a scene file.
+    void sigLoadSceneFile(QString path);
 
 public slots:
     void slotImportImages();

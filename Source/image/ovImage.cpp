@@ -309,7 +309,15 @@ bool ovImage::reloadFromFile()
         pixels = decodeFile(m_fullPath);
     }
     if (pixels.empty())
+    {
+        // Reported once: every later refresh tries the file again, silently.
+        if (!m_readFailureReported && !m_fullPath.isEmpty())
+        {
+            m_readFailureReported = true;
+            ovLog::log(tr("Cannot read image file [%1]").arg(m_fullPath), 2);
+        }
         return false;
+    }
 
     m_lookup.clear();
     m_original = pixels;
@@ -350,20 +358,7 @@ void ovImage::renderDisplay()
     {
         // Without a window the data range becomes the window; a uniform image (window of zero
         // width) is still drawn, as a step at its value, so it never leaves an empty pixmap.
-        const cv::Mat& src = m_original;
-        double mn = 0.0, mx = 0.0;
-        if (!src.empty())
-            cv::minMaxLoc(src.reshape(1), &mn, &mx);
-        m_defaultMin = mn;
-        m_defaultMax = mx;
-        if (src.depth() == CV_8U)
-        {
-            m_defaultMin = 0.0;
-            m_defaultMax = 255.0;
-        }
-        m_displayMin = m_defaultMin;
-        m_displayMax = m_defaultMax;
-        rebuildLookup();
+        windowFromDataRange();
     }
 
     cv::Mat adjusted;
@@ -490,7 +485,7 @@ cv::Mat& ovImage::mat8()
     return m_mat8;
 }
 
-void ovImage::resetDisplayWindow()
+void ovImage::windowFromDataRange()
 {
     double mn = 0.0, mx = 0.0;
     if (!m_original.empty())
@@ -506,6 +501,11 @@ void ovImage::resetDisplayWindow()
     m_displayMin = m_defaultMin;
     m_displayMax = m_defaultMax;
     rebuildLookup();
+}
+
+void ovImage::resetDisplayWindow()
+{
+    windowFromDataRange();
     // A uniform image is rendered too (see renderDisplay), so a new blank image shows.
     if (!m_original.empty() && m_displayMax >= m_displayMin)
         renderDisplay();

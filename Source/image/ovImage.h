@@ -198,6 +198,7 @@ public slots:
 private:
     void commonInit(const QString& path);
     void rebuildLookup();
+    void windowFromDataRange();
     void applyXmlValues(const std::function<QString(const QString&)>& valueOf,
                         const QList<QPair<QString, QString>>& ordered);
 
@@ -240,4 +241,5 @@ private:
     float m_brightness = 0.0f;
     float m_contrast = 1.0f;
     float m_gamma = 1.0f;
+    bool m_readFailureReported = false;
 };

@@ -1,0 +1,830 @@
+// The image manager: imports of ordinary, RAW and DICOM files, the memory guard, the
+// processing image with its signals, the slide show, selection, removal and duplication.
+#include "ovTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QSpinBox>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcuid.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovDialog_LoadRawImage.h"
+#include "image/ovDialog_NewImage.h"
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+namespace
+{
+// Answers the manager's modal questions without a nested event loop and records them.
+class TestPeers : public ovCore_ImageManagerPeers
+{
+public:
+    struct RawAnswer
+    {
+        bool accept = true;
+        int width = 0;
+        int height = 0;
+        int type = 1;
+        bool applyToNext = false;
+    };
+    QList<RawAnswer> rawAnswers;
+    int rawDialogs = 0;
+    QList<int> rawDialogWidths; // what the dialog showed before the answer
+    int newImageType = 0;
+    int newImageFill = 0;
+    int newImageWidth = 5;
+    int newImageHeight = 4;
+    bool acceptNewImage = true;
+    QStringList warnings;
+    int memoryKB = 1000;
+    bool displayHidden = false;
+    QSet<const ovImage*> shownInViews;
+    QStringList filesToOpen;
+
+    int execDialog(QDialog* dialog) override
+    {
+        if (auto* raw = qobject_cast<ovDialog_LoadRawImage*>(dialog))
+        {
+            ++rawDialogs;
+            rawDialogWidths << raw->spin_width->value();
+            const RawAnswer a = rawAnswers.isEmpty() ? RawAnswer() : rawAnswers.takeFirst();
+            if (!a.accept)
+            {
+                raw->reject();
+                return QDialog::Rejected;
+            }
+            raw->spin_width->setValue(a.width);
+            raw->spin_height->setValue(a.height);
+            raw->cb_type->setCurrentIndex(a.type);
+            raw->cb_applyToAll->setChecked(a.applyToNext);
+            raw->accept();
+            return QDialog::Accepted;
+        }
+        if (auto* blank = qobject_cast<ovDialog_NewImage*>(dialog))
+        {
+            blank->cb_type->setCurrentIndex(newImageType);
+            blank->cb_fill->setCurrentIndex(newImageFill);
+            blank->spin_width->setValue(newImageWidth);
+            blank->spin_height->setValue(newImageHeight);
+            return acceptNewImage ? QDialog::Accepted : QDialog::Rejected;
+        }
+        return QDialog::Rejected;
+    }
+    void warningBox(const QString& title, const QString& text) override { warnings << title + QLatin1Char('|') + text; }
+    QStringList openFileNames(const QString&, const QString&, const QString&) override { return filesToOpen; }
+    int processMemoryKB() const override { return memoryKB; }
+    bool isDisplayHidden() const override { return displayHidden; }
+    bool isShownInAnyView(const ovImage* image) const override { return shownInViews.contains(image); }
+};
+
+// A panel that follows the hub and writes down what reached it, in order.
+class Panel : public QObject
+{
+public:
+    QStringList events;
+    QList<QList<ovImage*>> added;
+    explicit Panel(ovCore_ImageManager* m)
+    {
+        connect(m, &ovCore_ImageManager::sigPreSetProcessingImage, this,
+                [this](ovImage* i) { events << QStringLiteral("pre:") + i->name(); });
+        connect(m, &ovCore_ImageManager::sigSetProcessingImage, this,
+                [this](ovImage* i) { events << QStringLiteral("set:") + i->name(); });
+        connect(m, &ovCore_ImageManager::sigAddVImages, this, [this](QList<ovImage*>& l) {
+            added << l;
+            events << QStringLiteral("add:%1").arg(l.size());
+        });
+        connect(m, &ovCore_ImageManager::sigLastImportImages, this,
+                [this](QStringList& p) { events << QStringLiteral("last:%1").arg(p.size()); });
+        connect(m, &ovCore_ImageManager::sigRemoveVImage, this,
+                [this](ovImage* i) { events << QStringLiteral("remove:") + i->name(); });
+        connect(m, &ovCore_ImageManager::sigChangePlayPauseBtn, this,
+                [this](int b) { events << QStringLiteral("play:%1").arg(b); });
+        connect(m, &ovCore_ImageManager::sigImageSelectionChanged, this,
+                [this] { events << QStringLiteral("imageSelection"); });
+        connect(m, &ovCore_ImageManager::sigTemplateSelectionChanged, this,
+                [this] { events << QStringLiteral("templateSelection"); });
+        connect(m, &ovCore_ImageManager::sigMTSelected, this,
+                [this](ovMTBase* t) { events << (t ? QStringLiteral("mt") : QStringLiteral("mt:none")); });
+    }
+};
+
+struct LogCatcher
+{
+    QStringList texts;
+    QList<int> levels;
+    QMetaObject::Connection c;
+    LogCatcher()
+    {
+        c = QObject::connect(ovLog::instance(), &ovLog::sigShowLogInfo, [this](QString t, int l) {
+            texts << t;
+            levels << l;
+        });
+    }
+    ~LogCatcher() { QObject::disconnect(c); }
+    bool has(const QString& text, int level) const
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            if (texts[i] == text && levels[i] == level)
+                return true;
+        return false;
+    }
+};
+
+QString writePng(const QString& dir, const QString& name, const cv::Mat& pixels)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    cv::imwrite(path.toStdString(), pixels);
+    return path;
+}
+
+QString writeRaw(const QString& dir, const QString& name, const cv::Mat& pixels, int extraBytes = 0)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(pixels.data), int(pixels.total() * pixels.elemSize()));
+    if (extraBytes > 0)
+        bytes.append(QByteArray(extraBytes, '\0'));
+    else if (extraBytes < 0)
+        bytes.chop(-extraBytes);
+    const QString path = dir + QLatin1Char('/') + name;
+    ovTest::writeFile(path, bytes);
+    return path;
+}
+
+// A single-frame DICOM file of grey samples (or RGB when three channels are given).
+bool writeDicom(const QString& path, const cv::Mat& pixels, int bitsStored)
+{
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.1");
+    ds->putAndInsertUint16(DCM_Rows, Uint16(pixels.rows));
+    ds->putAndInsertUint16(DCM_Columns, Uint16(pixels.cols));
+    if (pixels.channels() == 3)
+    {
+        cv::Mat rgb;
+        cv::cvtColor(pixels, rgb, cv::COLOR_BGR2RGB);
+        ds->putAndInsertUint16(DCM_SamplesPerPixel, 3);
+        ds->putAndInsertString(DCM_PhotometricInterpretation, "RGB");
+        ds->putAndInsertUint16(DCM_PlanarConfiguration, 0);
+        ds->putAndInsertUint16(DCM_BitsAllocated, 8);
+        ds->putAndInsertUint16(DCM_BitsStored, 8);
+        ds->putAndInsertUint16(DCM_HighBit, 7);
+        ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
+        ds->putAndInsertUint8Array(DCM_PixelData, rgb.data, rgb.total() * 3);
+    }
+    else
+    {
+        const bool sixteen = pixels.depth() == CV_16U;
+        ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+        ds->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+        ds->putAndInsertUint16(DCM_BitsAllocated, sixteen ? 16 : 8);
+        ds->putAndInsertUint16(DCM_BitsStored, Uint16(bitsStored));
+        ds->putAndInsertUint16(DCM_HighBit, Uint16(bitsStored - 1));
+        ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
+        if (sixteen)
+            ds->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(pixels.data), pixels.total());
+        else
+            ds->putAndInsertUint8Array(DCM_PixelData, pixels.data, pixels.total());
+    }
+    return file.saveFile(QFile::encodeName(path).constData(), EXS_LittleEndianExplicit).good();
+}
+} // namespace
+
+class tst_imagemanager : public QObject
+{
+    Q_OBJECT
+private:
+    ovCore_ImageManager* m = nullptr;
+    TestPeers* peers = nullptr;
+    QString dir;
+
+private slots:
+    void init();
+    void cleanup();
+    void importListsLoadedAndReportsMissing();
+    void importLoadsPixelsOnFirstDisplay_data();
+    void importLoadsPixelsOnFirstDisplay();
+    void importAlreadyLoadedAndRecentLists();
+    void loaderChosenBySuffix();
+    void corruptFileShowsNothingAndKeepsRunning();
+    void rawSizedInDialog_data();
+    void rawSizedInDialog();
+    void rawApplyToNextAndCancel();
+    void rawDialogRemembersSettings();
+    void dicomFiles_data();
+    void dicomFiles();
+    void dicomRefusesBadFiles();
+    void memoryGuard();
+    void processingImageReleasesDisplay();
+    void slideShowOrder();
+    void slideShowFilters();
+    void selectionSignals();
+    void newImages();
+    void removeAndDuplicate();
+};
+
+void tst_imagemanager::init()
+{
+    m = ovCore_ImageManager::instance();
+    peers = new TestPeers;
+    m->setPeers(peers);
+    dir = ovTest::makeTempFolder(QStringLiteral("im"));
+    m->slotChangePlayMode(0);
+}
+
+void tst_imagemanager::cleanup()
+{
+    m->slotRemoveAllVImages();
+    for (ovImage* t : m->templates())
+        m->slotRemoveVImage(t);
+    if (m->isSlideShowRunning())
+        m->slotPlayPause();
+    m->setPeers(nullptr);
+    peers = nullptr;
+}
+
+void tst_imagemanager::importListsLoadedAndReportsMissing()
+{
+    LogCatcher log;
+    Panel panel(m);
+    const QString a = writePng(dir, QStringLiteral("a.png"), ovTest::makeRamp(8, 8, CV_8UC1, 0, 255));
+    const QString b = writePng(dir, QStringLiteral("b.png"), ovTest::makeRamp(8, 8, CV_16UC1, 0, 4000));
+    const QString missing = dir + QStringLiteral("/missing.png");
+
+    const QList<ovImage*> loaded = m->importImageFiles({a, b, missing});
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(panel.added.size(), 1);
+    QCOMPARE(panel.added.first().size(), 2);
+    QCOMPARE(panel.added.first().at(0)->fullPath(), a);
+    QCOMPARE(panel.added.first().at(1)->fullPath(), b);
+    QCOMPARE(m->processingImage(), loaded.at(1));
+    QVERIFY(log.has(QStringLiteral("File [%1] is not exist").arg(missing), 2));
+    QCOMPARE(panel.events, QStringList({QStringLiteral("add:2"), QStringLiteral("pre:b.png"), QStringLiteral("set:b.png")}));
+    QCOMPARE(ovSettings::instance()->lastDir(ovSettings::LastDirImage), dir);
+    QCOMPARE(loaded.at(1)->property("ImageRescaled").toBool(), false);
+    QVERIFY(!QUuid(loaded.at(0)->id()).isNull());
+    QVERIFY(loaded.at(0)->id() != loaded.at(1)->id());
+    QVERIFY(log.has(QStringLiteral("[IM:setProcessingImage] current memory usage : %1 MB")
+                        .arg(QString::number(double(float(peers->memoryKB) * 1024.0f * (1.0f / 1048576.0f)))),
+                    1));
+
+    // Nothing loadable: nothing is announced.
+    panel.events.clear();
+    QVERIFY(m->importImageFiles({missing}).isEmpty());
+    QVERIFY(panel.events.isEmpty());
+
+    // The file dialog path logs each file and announces paths too.
+    peers->filesToOpen = QStringList({a + QStringLiteral("x"), a});
+    m->slotImportImages(dir);
+    QVERIFY(log.has(QStringLiteral("Image loaded [%1]").arg(a), 1));
+    QCOMPARE(panel.events.mid(0, 2), QStringList({QStringLiteral("add:1"), QStringLiteral("last:1")}));
+    peers->filesToOpen.clear();
+    m->slotImportImages(dir);
+    QCOMPARE(log.texts.last(), QStringLiteral("Image loading canceled."));
+}
+
+void tst_imagemanager::importLoadsPixelsOnFirstDisplay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::newRow("8-bit png") << "g8.png" << CV_8UC1;
+    QTest::newRow("16-bit png") << "g16.png" << CV_16UC1;
+    QTest::newRow("16-bit tiff") << "g16.tif" << CV_16UC1;
+    QTest::newRow("colour png") << "c.png" << CV_8UC3;
+    QTest::newRow("colour tiff") << "c.tiff" << CV_8UC3;
+}
+
+void tst_imagemanager::importLoadsPixelsOnFirstDisplay()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    cv::Mat pixels(13, 17, type);
+    cv::randu(pixels, 0, type == CV_16UC1 ? 65535 : 255);
+    const QString path = writePng(dir, name, pixels);
+    const QList<ovImage*> loaded = m->importImageFiles({path});
+    QCOMPARE(loaded.size(), 1);
+    ovImage* image = loaded.first();
+    QCOMPARE(m->processingImage(), image);
+    QVERIFY(image->isDisplayReady());
+    QCOMPARE(image->originalMat().type(), type);
+    QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
+    QCOMPARE(image->property("ImageType").toString(), QFileInfo(path).suffix());
+}
+
+void tst_imagemanager::importAlreadyLoadedAndRecentLists()
+{
+    Panel panel(m);
+    QStringList paths;
+    for (int i = 0; i < 17; ++i)
+        paths << writePng(dir, QStringLiteral("r%1.png").arg(i), cv::Mat(2, 2, CV_8UC1, cv::Scalar(i)));
+    m->importImageFiles(paths.mid(0, 16));
+    QStringList recent = ovSettings::instance()->value(QStringLiteral("RecentFileList")).toStringList();
+    QCOMPARE(recent.size(), 15);
+    QCOMPARE(recent.first(), paths.at(15));
+    QVERIFY(!recent.contains(paths.at(0)));
+    QCOMPARE(ovSettings::instance()->value(QStringLiteral("RecentDirList")).toStringList().count(dir + QLatin1Char('/')), 1);
+
+    // An already loaded file is shown, not loaded twice; new files of the same list load.
+    panel.events.clear();
+    const int before = m->allImages().size();
+    QVERIFY(m->importImageFiles({paths.at(3)}).isEmpty());
+    QCOMPARE(m->allImages().size(), before);
+    QCOMPARE(m->processingImage()->fullPath(), paths.at(3));
+    QCOMPARE(panel.events, QStringList({QStringLiteral("pre:r3.png"), QStringLiteral("set:r3.png")}));
+    QCOMPARE(m->importImageFiles({paths.at(3), paths.at(16)}).size(), 1);
+    QCOMPARE(m->allImages().size(), before + 1);
+
+    // Loading as new loads again with a fresh identity key.
+    const QList<ovImage*> again = m->importImageFiles({paths.at(3)}, false, true);
+    QCOMPARE(again.size(), 1);
+    QVERIFY(again.first()->id() != m->allImages().at(3)->id());
+
+    // Announce only: the caller chooses the processing image.
+    panel.events.clear();
+    ovImage* current = m->processingImage();
+    m->importImageFiles({paths.at(5)}, true, true);
+    QCOMPARE(panel.events, QStringList({QStringLiteral("add:1"), QStringLiteral("last:1")}));
+    QCOMPARE(m->processingImage(), current);
+}
+
+void tst_imagemanager::loaderChosenBySuffix()
+{
+    // "draw" ends in "raw" but has no suffix: it is an ordinary file, never a RAW dialog.
+    const QString draw = dir + QStringLiteral("/draw");
+    QVERIFY(ovTest::writeFile(draw, QByteArray(8, 'x')));
+    QCOMPARE(m->importImageFiles({draw}).size(), 1);
+    QCOMPARE(peers->rawDialogs, 0);
+
+    const QString upper = writeRaw(dir, QStringLiteral("photo.RAW"), cv::Mat(2, 3, CV_8UC1, cv::Scalar(9)));
+    peers->rawAnswers = {{true, 3, 2, 0, false}};
+    QCOMPARE(m->importImageFiles({upper}).size(), 1);
+    QCOMPARE(peers->rawDialogs, 1);
+
+    const QString notDicom = dir + QStringLiteral("/scan.Dcm");
+    QVERIFY(ovTest::writeFile(notDicom, QByteArray(200, 'x')));
+    LogCatcher log;
+    QVERIFY(m->importImageFiles({notDicom}).isEmpty());
+    QVERIFY(log.has(QStringLiteral("Cannot load dicom image ") + notDicom, 2));
+}
+
+void tst_imagemanager::corruptFileShowsNothingAndKeepsRunning()
+{
+    cv::Mat pixels = ovTest::makeRamp(32, 32, CV_16UC1, 0, 60000);
+    std::vector<uchar> png;
+    cv::imencode(".png", pixels, png);
+    const QString truncated = dir + QStringLiteral("/truncated.png");
+    ovTest::writeFile(truncated, QByteArray(reinterpret_cast<const char*>(png.data()), int(png.size() / 3)));
+    const QString junk = dir + QStringLiteral("/junk.tif");
+    ovTest::writeFile(junk, QByteArray(1000, '\x11'));
+    LogCatcher log;
+    const QList<ovImage*> loaded = m->importImageFiles({truncated, junk});
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(m->processingImage(), loaded.last());
+    for (ovImage* image : loaded)
+    {
+        image->refreshDisplay();
+        QVERIFY(image->originalMat().empty() || image->originalMat().rows == 32);
+        image->mat8();
+        image->pixmap();
+    }
+    QVERIFY(log.has(QStringLiteral("Cannot read image file [%1]").arg(junk), 2));
+    m->slotNextVImage();
+    m->slotPreviousVImage();
+}
+
+void tst_imagemanager::rawSizedInDialog_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("8-bit exact") << 0 << 0 << true;
+    QTest::newRow("16-bit exact") << 1 << 0 << true;
+    QTest::newRow("16-bit one byte short") << 1 << -1 << false;
+    QTest::newRow("16-bit one byte long") << 1 << 1 << false;
+    QTest::newRow("8-bit one byte short") << 0 << -1 << false;
+}
+
+void tst_imagemanager::rawSizedInDialog()
+{
+    QFETCH(int, type);
+    QFETCH(int, extra);
+    QFETCH(bool, loads);
+    cv::Mat pixels = ovTest::makeRamp(24, 40, type == 0 ? CV_8UC1 : CV_16UC1, 3, type == 0 ? 250 : 65000);
+    const QString path = writeRaw(dir, QStringLiteral("detector.raw"), pixels, extra);
+    peers->rawAnswers = {{true, 40, 24, type, false}};
+    Panel panel(m);
+    const QList<ovImage*> loaded = m->importImageFiles({path});
+    QCOMPARE(peers->rawDialogs, 1);
+    QCOMPARE(loaded.size(), loads ? 1 : 0);
+    if (loads)
+    {
+        QVERIFY(ovTest::sameMat(loaded.first()->originalMat(), pixels));
+        QCOMPARE(loaded.first()->name(), QStringLiteral("detector.raw"));
+        QCOMPARE(m->processingImage(), loaded.first());
+        QVERIFY(loaded.first()->isDisplayReady());
+        QVERIFY(peers->warnings.isEmpty());
+    }
+    else
+    {
+        QCOMPARE(peers->warnings,
+                 QStringList(QStringLiteral("Image Loading Error|Image resolution and File size doesn't Match")));
+        QVERIFY(panel.events.isEmpty());
+    }
+}
+
+void tst_imagemanager::rawApplyToNextAndCancel()
+{
+    cv::Mat pixels = ovTest::makeRamp(8, 16, CV_16UC1, 0, 1000);
+    QStringList files;
+    for (int i = 0; i < 5; ++i)
+        files << writeRaw(dir, QStringLiteral("s%1.raw").arg(i), pixels);
+    peers->rawAnswers = {{true, 16, 8, 1, true}};
+    QCOMPARE(m->loadRawImages(files).size(), 5);
+    QCOMPARE(peers->rawDialogs, 1);
+
+    // A new import asks again; cancelling the second file skips only that file.
+    peers->rawAnswers = {{true, 16, 8, 1, false}, {false}, {true, 16, 8, 1, false}};
+    Panel panel(m);
+    const QList<ovImage*> loaded = m->importImageFiles(files.mid(0, 3), false, true);
+    QCOMPARE(peers->rawDialogs, 4);
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(m->processingImage(), loaded.last());
+    QCOMPARE(panel.events.first(), QStringLiteral("add:2"));
+
+    // The RAW file's own name size is offered in the dialog.
+    const QString named = writeRaw(dir, QStringLiteral("2020_raw_16x8.raw"), pixels);
+    peers->rawAnswers = {{true, 16, 8, 1, false}};
+    peers->rawDialogWidths.clear();
+    QCOMPARE(m->importImageFiles({named}).size(), 1);
+    QCOMPARE(peers->rawDialogWidths, QList<int>({16}));
+
+    // Preset answers serve an import without any dialog.
+    ovCore_ImageManager::RawSettings preset;
+    preset.width = 16;
+    preset.height = 8;
+    preset.typeIndex = 1;
+    preset.applyToNext = true;
+    m->setRawSettings(preset);
+    QCOMPARE(m->loadRawImage(files.at(4)) != nullptr, true);
+    QCOMPARE(peers->rawDialogs, 5);
+}
+
+void tst_imagemanager::rawDialogRemembersSettings()
+{
+    ovSettings* s = ovSettings::instance();
+    s->remove(QStringLiteral("DEFAULT_RAW_WIDTH"));
+    s->remove(QStringLiteral("DEFAULT_RAW_HEIGHT"));
+    s->remove(QStringLiteral("DEFAULT_RAW_TYPE"));
+    {
+        ovDialog_LoadRawImage d;
+        QCOMPARE(d.rawWidth(), 1000);
+        QCOMPARE(d.rawHeight(), 1000);
+        QCOMPARE(d.rawTypeIndex(), 1);
+        QVERIFY(!d.applyToNextImages());
+        QCOMPARE(d.windowTitle(), QStringLiteral("Load Raw Image"));
+        d.spin_width->setValue(640);
+        d.spin_height->setValue(480);
+        d.cb_type->setCurrentIndex(0);
+        d.accept();
+    }
+    {
+        ovDialog_LoadRawImage d;
+        QCOMPARE(d.rawWidth(), 640);
+        QCOMPARE(d.rawHeight(), 480);
+        QCOMPARE(d.rawTypeIndex(), 0);
+        d.spin_width->setValue(5);
+        d.reject();
+    }
+    s->setValue(QStringLiteral("DEFAULT_RAW_WIDTH"), 20000);
+    ovDialog_LoadRawImage d;
+    QCOMPARE(d.rawHeight(), 480);
+    QCOMPARE(d.rawWidth(), 9999);
+
+    ovDialog_NewImage n;
+    QCOMPARE(n.imageName(), QStringLiteral("Untitled"));
+    QCOMPARE(n.imageWidth(), 1000);
+    const int types[] = {CV_8UC1, CV_16UC1, CV_8UC3};
+    const int fills[] = {0, 128, 255};
+    for (int i = 0; i < 3; ++i)
+    {
+        n.cb_type->setCurrentIndex(i);
+        n.cb_fill->setCurrentIndex(i);
+        QCOMPARE(n.imageType(), types[i]);
+        QCOMPARE(n.fillValue(), fills[i]);
+    }
+}
+
+void tst_imagemanager::dicomFiles_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("bitsStored");
+    QTest::addColumn<double>("top");
+    QTest::newRow("16-bit") << CV_16UC1 << 16 << 65535.0;
+    QTest::newRow("12-bit") << CV_16UC1 << 12 << 4095.0;
+    QTest::newRow("8-bit") << CV_8UC1 << 8 << 255.0;
+    QTest::newRow("colour") << CV_8UC3 << 8 << 255.0;
+}
+
+void tst_imagemanager::dicomFiles()
+{
+    QFETCH(int, type);
+    QFETCH(int, bitsStored);
+    QFETCH(double, top);
+    cv::Mat pixels(21, 34, type);
+    cv::randu(pixels, 0, top + 1);
+    // Both ends of the range present, so no renderer scaling could hide a change of values.
+    pixels.at<ushort>(0, 0) = 0;
+    if (type == CV_16UC1)
+        pixels.at<ushort>(0, 1) = ushort(top);
+    const QString path = dir + QStringLiteral("/image.dcm");
+    QVERIFY(writeDicom(path, pixels, bitsStored));
+    LogCatcher log;
+    const QList<ovImage*> loaded = m->loadDicomImages({path});
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.first()->originalMat().type(), type);
+    QVERIFY(ovTest::sameMat(loaded.first()->originalMat(), pixels));
+    QCOMPARE(m->processingImage(), loaded.first());
+    QVERIFY(log.has(QStringLiteral("Image loaded [%1]").arg(path), 1));
+}
+
+void tst_imagemanager::dicomRefusesBadFiles()
+{
+    cv::Mat pixels = ovTest::makeRamp(40, 40, CV_16UC1, 0, 65535);
+    const QString good = dir + QStringLiteral("/good.dcm");
+    QVERIFY(writeDicom(good, pixels, 16));
+    QFile f(good);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const QString truncated = dir + QStringLiteral("/truncated.dcm");
+    ovTest::writeFile(truncated, bytes.left(bytes.size() - 1000));
+    const QString junk = dir + QStringLiteral("/junk.dcm");
+    ovTest::writeFile(junk, QByteArray(4096, '\x7f'));
+    LogCatcher log;
+    Panel panel(m);
+    const QList<ovImage*> loaded = m->loadDicomImages({truncated, junk, dir + QStringLiteral("/none.dcm")});
+    QVERIFY(loaded.isEmpty());
+    QVERIFY(panel.events.isEmpty());
+    QVERIFY(log.has(QStringLiteral("Cannot load dicom image ") + truncated, 2));
+    QVERIFY(log.has(QStringLiteral("Cannot load dicom image ") + junk, 2));
+    QVERIFY(m->loadDicomImages({}).isEmpty());
+    QCOMPARE(log.texts.last(), QStringLiteral("Image loading canceled."));
+}
+
+void tst_imagemanager::memoryGuard()
+{
+    ovSettings::instance()->remove(QStringLiteral("OVSETTING_MemoryGuardKB"));
+    QCOMPARE(ovCore_ImageManager::memoryGuardKB(), 1300000);
+    const QString a = writePng(dir, QStringLiteral("a.png"), cv::Mat(4, 4, CV_8UC1, cv::Scalar(1)));
+    const QString b = writePng(dir, QStringLiteral("b.png"), cv::Mat(4, 4, CV_8UC1, cv::Scalar(2)));
+    peers->memoryKB = 1300000; // exactly the limit passes
+    QVERIFY(m->checkMemoryForLoading());
+    peers->memoryKB = 1300001;
+    Panel panel(m);
+    const QList<ovImage*> loaded = m->importImageFiles({a});
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(panel.events, QStringList(QStringLiteral("add:1")));
+    QVERIFY(m->processingImage() == nullptr);
+    QCOMPARE(peers->warnings, QStringList(QStringLiteral("Image load failed|Remove images (Memory usage : 1300001kb)")));
+
+    // The guard is a setting.
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), 4000000);
+    QVERIFY(m->checkMemoryForLoading());
+    ovSettings::instance()->remove(QStringLiteral("OVSETTING_MemoryGuardKB"));
+
+    // Above 1300 MB a never-shown image is recorded but neither rendered nor announced;
+    // an image shown before is announced.
+    peers->memoryKB = 1300 * 1024;
+    ovImage* second = m->importImageFiles({b}).first();
+    panel.events.clear();
+    m->setProcessingImage(loaded.first(), true);
+    QCOMPARE(m->processingImage(), loaded.first());
+    QVERIFY(panel.events.isEmpty());
+    QVERIFY(!loaded.first()->isDisplayReady());
+    second->setProperty("isLoaded", true);
+    m->setProcessingImage(second, false);
+    QCOMPARE(panel.events, QStringList({QStringLiteral("pre:b.png"), QStringLiteral("set:b.png")}));
+
+    // While the display is hidden nothing changes.
+    peers->memoryKB = 1000;
+    peers->displayHidden = true;
+    panel.events.clear();
+    m->setProcessingImage(loaded.first(), true);
+    QCOMPARE(m->processingImage(), second);
+    QVERIFY(panel.events.isEmpty());
+}
+
+void tst_imagemanager::processingImageReleasesDisplay()
+{
+    const QString a = writePng(dir, QStringLiteral("a.png"), cv::Mat(4, 4, CV_8UC1, cv::Scalar(1)));
+    const QString b = writePng(dir, QStringLiteral("b.png"), cv::Mat(4, 4, CV_8UC1, cv::Scalar(2)));
+    const QString c = writePng(dir, QStringLiteral("c.png"), cv::Mat(4, 4, CV_8UC1, cv::Scalar(3)));
+    const QList<ovImage*> images = m->importImageFiles({a, b, c});
+    m->setProcessingImage(images[0], true);
+    QVERIFY(images[0]->isDisplayReady());
+    m->setProcessingImage(images[1], true);
+    QVERIFY(!images[0]->isDisplayReady());
+    QVERIFY(images[1]->isDisplayReady());
+    // When a view already shows the new image the old one keeps its display.
+    peers->shownInViews.insert(images[2]);
+    m->setProcessingImage(images[2], true);
+    QVERIFY(images[1]->isDisplayReady());
+}
+
+void tst_imagemanager::slideShowOrder()
+{
+    QStringList paths;
+    for (const char* n : {"A.png", "B.png", "C.png"})
+        paths << writePng(dir, QLatin1String(n), cv::Mat(3, 3, CV_8UC1, cv::Scalar(5)));
+    const QList<ovImage*> images = m->importImageFiles(paths);
+    m->setProcessingImage(images[0], true);
+    Panel panel(m);
+    m->slotSetTimeInterval(3);
+    QCOMPARE(m->slideShowInterval(), 3000);
+    m->slotChangePlayMode(0);
+    QCOMPARE(m->playMode(), -1);
+    m->slotPlayPause();
+    QVERIFY(m->isSlideShowRunning());
+    m->slotNextVImage(); // what each timeout does
+    m->slotNextVImage();
+    QVERIFY(!m->isSlideShowRunning());
+    QCOMPARE(panel.events, QStringList({QStringLiteral("play:1"), QStringLiteral("pre:B.png"), QStringLiteral("set:B.png"),
+                                        QStringLiteral("pre:C.png"), QStringLiteral("set:C.png"), QStringLiteral("play:0")}));
+    QVERIFY(images[2]->isSelected());
+    QVERIFY(!images[1]->isSelected());
+
+    // Next on the last shows the last again; previous on the first shows the first.
+    m->slotNextVImage();
+    QCOMPARE(m->processingImage(), images[2]);
+    m->setProcessingImage(images[0], true);
+    m->slotPreviousVImage();
+    QCOMPARE(m->processingImage(), images[0]);
+    // A template as processing image: next goes to the last image, previous to the first.
+    ovImage* templ = new ovImage(cv::Mat(2, 2, CV_8UC1, cv::Scalar(0)), QStringLiteral("T"));
+    m->registerTemplate(templ);
+    m->setProcessingImage(templ, true);
+    m->slotNextVImage();
+    QCOMPARE(m->processingImage(), images[2]);
+    m->setProcessingImage(templ, true);
+    m->slotPreviousVImage();
+    QCOMPARE(m->processingImage(), images[0]);
+}
+
+void tst_imagemanager::slideShowFilters()
+{
+    QStringList paths;
+    for (const char* n : {"A.png", "B.png", "C.png", "D.png"})
+        paths << writePng(dir, QLatin1String(n), cv::Mat(3, 3, CV_8UC1, cv::Scalar(5)));
+    const QList<ovImage*> images = m->importImageFiles(paths);
+    images[1]->setInspected(true); // GOOD
+    images[3]->setInspected(true);
+    images[3]->setNG(true); // NG
+    m->setProcessingImage(images[0], true);
+    m->slotChangePlayMode(2);
+    QCOMPARE(m->playMode(), 1);
+    m->slotNextVImage();
+    QCOMPARE(m->processingImage(), images[3]);
+    m->slotChangePlayMode(1);
+    m->slotPreviousVImage();
+    QCOMPARE(m->processingImage(), images[1]);
+    // No further GOOD image after C: nothing moves, the slide show stops, C keeps its selection.
+    m->slotChangePlayMode(1);
+    m->setProcessingImage(images[2], true);
+    m->slotPlayPause();
+    Panel panel(m);
+    m->slotNextVImage();
+    QCOMPARE(m->processingImage(), images[2]);
+    QCOMPARE(panel.events, QStringList(QStringLiteral("play:0")));
+    QVERIFY(images[2]->isSelected());
+    QVERIFY(!images[3]->isSelected());
+    m->slotChangePlayMode(0);
+}
+
+void tst_imagemanager::selectionSignals()
+{
+    const QString a = writePng(dir, QStringLiteral("a.png"), cv::Mat(3, 3, CV_8UC1, cv::Scalar(5)));
+    ovImage* image = m->importImageFiles({a}).first();
+    ovImage* templ = new ovImage(cv::Mat(2, 2, CV_8UC1, cv::Scalar(0)), QStringLiteral("T1"));
+    templ->setProperty("SourceImageName", QStringLiteral("board.tif"));
+    m->registerTemplate(templ);
+    Panel panel(m);
+    LogCatcher log;
+    m->selectObject(image);
+    m->selectObject(templ);
+    QObject stranger;
+    stranger.setProperty("VTYPE", QStringLiteral("OTHER"));
+    m->selectObject(&stranger);
+    QObject poser; // claims to be an image but is none
+    poser.setProperty("VTYPE", QStringLiteral("VIMAGE"));
+    m->selectObject(&poser);
+    m->selectObject(nullptr);
+    QCOMPARE(panel.events, QStringList({QStringLiteral("imageSelection"), QStringLiteral("templateSelection")}));
+    QCOMPARE(m->selectedImages(), QList<ovImage*>({image}));
+    QCOMPARE(m->selectedTemplates(), QList<ovImage*>({templ}));
+
+    panel.events.clear();
+    QVERIFY(!m->selectTemplate(QStringLiteral("T1"))); // the dock has no such row
+    QVERIFY(log.has(QStringLiteral("Template Source Image: board.tif"), 1));
+    QCOMPARE(panel.events, QStringList(QStringLiteral("templateSelection")));
+
+    panel.events.clear();
+    m->setBlockMTSelection(true);
+    m->clearMTSelection();
+    m->setBlockMTSelection(false);
+    m->clearMTSelection();
+    QCOMPARE(panel.events, QStringList(QStringLiteral("mt:none")));
+    m->clearImageSelection();
+    QVERIFY(m->selectedImages().isEmpty());
+    QVERIFY(m->firstSelectedImage() == nullptr);
+}
+
+void tst_imagemanager::newImages()
+{
+    Panel panel(m);
+    peers->newImageType = 1; // 16-bit
+    peers->newImageFill = 1; // Gray
+    m->slotNewImage();
+    ovImage* grey = m->processingImage();
+    QVERIFY(grey);
+    QCOMPARE(grey->name(), QStringLiteral("Untitled"));
+    QCOMPARE(grey->originalMat().type(), CV_16UC1);
+    QCOMPARE(grey->originalMat().cols, 5);
+    QCOMPARE(grey->originalMat().rows, 4);
+    QCOMPARE(cv::countNonZero(grey->originalMat() != 128), 0);
+    // A uniform 16-bit image renders and gives its 8-bit copy.
+    QVERIFY(!grey->pixmap().isNull());
+    QCOMPARE(grey->mat8().type(), CV_8UC1);
+    QVERIFY(grey->isDisplayReady());
+    QCOMPARE(panel.events, QStringList({QStringLiteral("add:1"), QStringLiteral("pre:Untitled"), QStringLiteral("set:Untitled")}));
+
+    ovImage* white = m->newBlankImage(QStringLiteral("w"), 3, 2, CV_8UC3, 255);
+    QCOMPARE(white->originalMat().at<cv::Vec3b>(2, 1), cv::Vec3b(255, 255, 255));
+    QVERIFY(m->newBlankImage(QStringLiteral("none"), 0, 5, CV_8UC1, 0) == nullptr);
+
+    peers->acceptNewImage = false;
+    const int count = m->allImages().size();
+    m->slotNewImage();
+    QCOMPARE(m->allImages().size(), count);
+
+    QImage q(4, 3, QImage::Format_RGB32);
+    q.fill(qRgb(1, 2, 3));
+    ovImage* fromQ = m->newImageFromQImage(q, QStringLiteral("Clipboard-Image"));
+    QVERIFY(fromQ);
+    QCOMPARE(fromQ->name(), QStringLiteral("Clipboard-Image"));
+    QVERIFY(m->allImages().contains(fromQ));
+    QVERIFY(m->newImageFromQImage(QImage(2, 2, QImage::Format_Mono), QStringLiteral("x")) == nullptr);
+
+    // Pixels without a display stay with the caller.
+    ovImage* loose = m->newImageFromMat(cv::Mat(), QStringLiteral("empty"), QString());
+    QVERIFY(!m->allImages().contains(loose));
+    delete loose;
+}
+
+void tst_imagemanager::removeAndDuplicate()
+{
+    peers->memoryKB = 500000;
+    const QString a = writePng(dir, QStringLiteral("scan.01.png"), ovTest::makeRamp(5, 6, CV_8UC1, 0, 255));
+    const QString b = writePng(dir, QStringLiteral("b.png"), cv::Mat(3, 3, CV_8UC1, cv::Scalar(5)));
+    const QList<ovImage*> images = m->importImageFiles({a, b});
+    m->setProcessingImage(images[0], true);
+    images[0]->setCalibration(QStringLiteral("millimeter"), 10, 1, false);
+    m->slotDuplicateImage();
+    ovImage* copy = m->processingImage();
+    QCOMPARE(copy->name(), QStringLiteral("scan-Copy"));
+    QVERIFY(ovTest::sameMat(copy->originalMat(), images[0]->originalMat()));
+    QVERIFY(copy->originalMat().data != images[0]->originalMat().data);
+    QVERIFY(!copy->isCalibrated());
+
+    QCOMPARE(m->findImageByName(QStringLiteral("b.png")), images[1]);
+    QCOMPARE(m->findImageByNameOrKey(a), images[0]);
+
+    LogCatcher log;
+    Panel panel(m);
+    m->slotRemoveVImage(copy);
+    QVERIFY(m->processingImage() == nullptr);
+    QCOMPARE(panel.events, QStringList(QStringLiteral("remove:scan-Copy")));
+    QVERIFY(log.has(QStringLiteral("Image removed [scan-Copy]"), 1));
+    QVERIFY(log.texts.last().startsWith(QStringLiteral("[IM:RemoveImage] memory ")));
+    m->slotRemoveVImage(nullptr);
+
+    ovImage* templ = new ovImage(cv::Mat(2, 2, CV_8UC1, cv::Scalar(0)), QStringLiteral("T"));
+    m->registerTemplate(templ);
+    panel.events.clear();
+    m->slotRemoveAllVImages();
+    QVERIFY(m->allImages().isEmpty());
+    QCOMPARE(m->templates().size(), 1);
+    QCOMPARE(panel.events, QStringList({QStringLiteral("remove:scan.01.png"), QStringLiteral("remove:b.png")}));
+    QVERIFY(log.texts.last().startsWith(QStringLiteral("[IM:RemoveAllImages] memory ")));
+    QCOMPARE(m->logMemoryUsage(QStringLiteral("x"), -1), double(float(500000 * 1024) * (1.0f / 1048576.0f)));
+}
+
+OV_TEST_MAIN(tst_imagemanager)
+#include "tst_imagemanager.moc"
