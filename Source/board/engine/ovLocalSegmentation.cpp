@@ -36,9 +36,14 @@ PhaPlanes makePlanes(const cv::Mat& shifted, int radius)
     ovRankFilter filter;
     filter.rank(planes.m, radius, ovRankFilter::Mean);
     filter.rank(planes.v, 5, ovRankFilter::Variance);
+    // A uniform image has no local variance anywhere; the float squares of the variance
+    // filter would only leave rounding noise there, which must not be normalised into a
+    // variance of 1.
+    double sLo = 0, sHi = 0;
+    cv::minMaxLoc(shifted, &sLo, &sHi);
     double lo = 0, hi = 0;
     cv::minMaxLoc(planes.v, &lo, &hi);
-    if (hi > 0.0)
+    if (sHi > sLo && hi > 0.0)
     {
         const float maxv = static_cast<float>(hi);
         for (int y = 0; y < planes.v.rows; ++y)
@@ -50,8 +55,7 @@ PhaPlanes makePlanes(const cv::Mat& shifted, int radius)
     }
     else
     {
-        // No local variance anywhere: the normalised variance is undefined and no pixel
-        // passes its threshold.
+        // The normalised variance is undefined and no pixel passes its threshold.
         planes.varianceDefined = false;
     }
     return planes;

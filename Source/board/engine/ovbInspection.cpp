@@ -1,0 +1,179 @@
+#include "board/engine/ovbInspection.h"
+
+#include "board/engine/ovToolMask.h"
+#include "board/engine/ovbRobot.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "shell/ovLog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QWidget>
+
+ovbInspection* ovbInspection::instance()
+{
+    static ovbInspection* engine = new ovbInspection;
+    return engine;
+}
+
+bool ovbInspection::isUnattendedRun() const
+{
+    return m_batchRunning || ovCore_ImageManager::instance()->isRemoteTaskRunning();
+}
+
+// --- inspection of one robot
+
+bool ovbInspection::inspectRobot(ovbRobot* robot, bool force)
+{
+    if (!robot)
+        return false;
+    if (!force && (robot->usage() & 0x8))
+        return false;
+    try
+    {
+        ovLog::log(QStringLiteral("Inspect robot %1").arg(robot->typeName()), 0);
+        robot->setInspectionImage(cv::Mat());
+        robot->setInspectionError(QString());
+        return dispatch(robot);
+    }
+    catch (const cv::Exception& e)
+    {
+        reportError(robot, QString::fromUtf8(e.what()));
+    }
+    catch (const std::exception& e)
+    {
+        // Not an image-processing error, but it must not end the program inside an event
+        // handler either.
+        reportError(robot, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+namespace {
+bool runInspect(ovbRobot* robot)
+{
+    // A result set by hand holds only until the robot is inspected again.
+    robot->clearUserResult();
+    return robot->inspect();
+}
+} // namespace
+
+bool ovbInspection::dispatch(ovbRobot* robot)
+{
+    switch (robot->typeId())
+    {
+    case RobotBGA: {
+        QElapsedTimer timer;
+        timer.start();
+        const bool inspected = runInspect(robot);
+        ovLog::log(QStringLiteral("BGA Inspection processing time: %1 ms").arg(timer.elapsed()), 0);
+        if (robot->imageKind() == ovImage::KindTemplate)
+            emit sigUpdateTemplate();
+        return inspected;
+    }
+    case RobotRect:
+    case RobotPolygon:
+        return robot->image() ? runInspect(robot) : false;
+    case RobotRing:
+    case RobotQFP:
+    case RobotMLCC:
+    case RobotNSections:
+    case RobotAutoLine:
+        return runInspect(robot);
+    default:
+        // The three-section chip and unknown codes are not inspected here.
+        return false;
+    }
+}
+
+void ovbInspection::reportError(ovbRobot* robot, const QString& text)
+{
+    robot->setInspectionError(text);
+    robot->resultGood = false;
+    if (robot->defectFlags() == 0)
+        robot->setDefectFlags(DefectMissing);
+    robot->updateResultColour();
+    ovLog::log(QStringLiteral("Inspection of %1 [%2] failed: %3").arg(robot->typeName()).arg(robot->id()).arg(text), 2);
+    if (isUnattendedRun())
+        return;
+    if (m_errorNotifier)
+    {
+        m_errorNotifier(robot, text);
+        return;
+    }
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QWidget* parent = app ? QApplication::activeWindow() : nullptr;
+    if (!parent)
+        return;
+    // Non-modal: the inspection of the next robot goes on while the box is open.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Inspection"), QStringLiteral("%1").arg(text), QMessageBox::Ok,
+                                parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setObjectName(QStringLiteral("InspectionErrorBox"));
+    box->show();
+}
+
+// --- shared image routines
+
+QRectF ovbInspection::robotRoiRect(const ovMTBase* tool, bool withoutMargin) const
+{
+    if (!tool || !tool->image())
+        return QRectF(0, 0, 0, 0);
+    const cv::Mat& pixels = tool->image()->originalMat();
+    return ovbEngineRoutines::roiRect(tool->pointsRectInParent(), withoutMargin, pixels.cols, pixels.rows);
+}
+
+cv::Mat ovbInspection::robotRoiImage(ovbRobot* robot) const
+{
+    if (!robot || !robot->image())
+        return cv::Mat();
+    const cv::Mat& working = robot->image()->mat8();
+    if (working.empty())
+        return cv::Mat();
+    return ovbEngineRoutines::roiImage(working, robotRoiRect(robot, false));
+}
+
+int ovbInspection::autoThresholdBySigma(cv::Mat& image, double sigma) const
+{
+    return ovbEngineRoutines::autoThresholdBySigma(image, sigma);
+}
+
+int ovbInspection::maskedMeanStdDev(const cv::Mat& grey, const cv::Mat& mask, double& mean, double& deviation) const
+{
+    return ovbEngineRoutines::maskedMeanStdDev(grey, mask, mean, deviation);
+}
+
+std::vector<cv::Point> ovbInspection::longestEdgeContour(const cv::Mat& image, unsigned minimumPoints) const
+{
+    return ovbEngineRoutines::longestEdgeContour(image, minimumPoints);
+}
+
+int ovbInspection::countPixelsNotEqual(const cv::Mat& image, int value) const
+{
+    return ovbEngineRoutines::countPixelsNotEqual(image, value);
+}
+
+int ovbInspection::histogramValleyThreshold(const cv::Mat& image, double minimumLevel) const
+{
+    return ovbEngineRoutines::histogramValleyThreshold(image, minimumLevel);
+}
+
+void ovbInspection::keepLargestBlob(cv::Mat& binary, ovbRobot* robot, int section,
+                                    ovbEngineRoutines::SectionCut cut) const
+{
+    const double area = ovbEngineRoutines::keepLargestBlob(binary, section, cut);
+    if (!robot || area < 0)
+        return;
+    if (robot->imageKind() == ovImage::KindTemplate)
+        robot->setLandArea(static_cast<int>(area), section);
+    robot->setMeasuredLandArea(static_cast<int>(area), section);
+}
+
+void ovbInspection::thinning(cv::Mat& image) const
+{
+    ovToolMask::thinning(image);
+}

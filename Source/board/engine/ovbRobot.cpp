@@ -1,0 +1,372 @@
+#include "board/engine/ovbRobot.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+#include <cmath>
+
+namespace {
+// The result text tests the bits in this order: "RoundnessError" before "Disconnected".
+struct FlagName
+{
+    int bit;
+    const char* name;
+};
+
+const FlagName kFlagNames[] = {
+    {DefectMissing, "Missing"},
+    {DefectTilt, "Tilt"},
+    {DefectManhattan, "Manhattan"},
+    {DefectShort, "Short"},
+    {DefectLessLead, "LessLead"},
+    {DefectOverLead, "OverLead"},
+    {DefectNoBridge, "NoBridge"},
+    {DefectShapeError, "ShapeError"},
+    {DefectCountError, "CountError"},
+    {DefectRoundnessError, "RoundnessError"},
+    {DefectDisconnected, "Disconnected"},
+    {DefectSolderBallRing, "SolderBall"},
+    {DefectSideOverhang, "SideOvHa"},
+    {DefectEndOverhang, "EndOvHa"},
+    {DefectMoro, "Moro"},
+    {DefectLength, "Length"},
+    {DefectEdge, "Edge"},
+    {DefectSolderBall, "SolderBall"},
+    {DefectVoid, "Void"},
+    {DefectBoundary, "Boundary"},
+    {DefectWrongChip, "WrongChip"},
+};
+
+// A click without dragging while drawing gives a rectangle of this size.
+constexpr double kClickWidth = 200.0;
+constexpr double kClickHeight = 100.0;
+} // namespace
+
+ovbRobot::ovbRobot() : ovMTBase()
+{
+    initRobot();
+    setSectionCount(1);
+}
+
+void ovbRobot::initRobot()
+{
+    // A robot whose mask usage is switched off falls back to void inspection, not to no usage.
+    setRegion(true);
+    m_showInfoAnnotation = false;
+    setUsage(0);
+}
+
+ovbRobot::ovbRobot(const ovbRobot& other) : ovMTBase(other)
+{
+    setRegion(other.isRegion());
+    m_showInfoAnnotation = other.m_showInfoAnnotation;
+
+    LandCountMinSize = other.LandCountMinSize;
+    IsInspectSize = other.IsInspectSize;
+    IsInspectVolume = other.IsInspectVolume;
+    IsInspectCount = other.IsInspectCount;
+    IsInspectRoundness = other.IsInspectRoundness;
+    IsInspectTilt = other.IsInspectTilt;
+    IsInspectShort = other.IsInspectShort;
+    IsInspectSolderBall = other.IsInspectSolderBall;
+    CheckFilter = other.CheckFilter;
+    FilterMin = other.FilterMin;
+    FilterMax = other.FilterMax;
+    SolderBallMinSize = other.SolderBallMinSize;
+    TiltMaxmimumAngle = other.TiltMaxmimumAngle;
+    for (int i = 0; i < 4; ++i)
+        ContourBounding[i] = other.ContourBounding[i];
+    LandRoundness = other.LandRoundness;
+    IsUseSmoothing = other.IsUseSmoothing;
+    SmoothingIteration = other.SmoothingIteration;
+    SmoothingKernel = other.SmoothingKernel;
+    IsUseAutoThresholding = other.IsUseAutoThresholding;
+    AutoThresholdingSigma = other.AutoThresholdingSigma;
+    IsUseAreaRatio = other.IsUseAreaRatio;
+    IsUseVolumeRatio = other.IsUseVolumeRatio;
+    NoUseExtraBoundary = other.NoUseExtraBoundary;
+    IsShowInfo = other.IsShowInfo;
+    IsUseSigma = other.IsUseSigma;
+    ThresholdOffset = other.ThresholdOffset;
+
+    m_defectFlags = 0;
+    resultGood = true;
+    pixmapShown = false;
+    evaluated = false;
+    resultSetByUser = false;
+
+    const int n = qMax(1, other.sectionCount());
+    setSectionCount(n);
+    for (int i = 0; i < n && i < other.sectionCount(); ++i)
+    {
+        ParaThresholdValue[i] = valueAt(other.ParaThresholdValue, i);
+        ParaLandAreaMin[i] = valueAt(other.ParaLandAreaMin, i);
+        ParaLandAreaMax[i] = valueAt(other.ParaLandAreaMax, i);
+        ParaLandVolumeMin[i] = valueAt(other.ParaLandVolumeMin, i);
+        ParaLandVolumeMax[i] = valueAt(other.ParaLandVolumeMax, i);
+        ParaLandArea[i] = valueAt(other.ParaLandArea, i);
+        ParaLandVolume[i] = valueAt(other.ParaLandVolume, i);
+        LandCount[i] = valueAt(other.LandCount, i);
+    }
+
+    parameterInitialised = true;
+    setFinished();
+}
+
+ovbRobot::~ovbRobot() = default;
+
+// --- sections
+
+int ovbRobot::valueAt(const QVector<int>& values, int section)
+{
+    return section >= 0 && section < values.size() ? values.at(section) : 0;
+}
+
+void ovbRobot::setValueAt(QVector<int>& values, int value, int section)
+{
+    if (section >= 0 && section < values.size())
+        values[section] = value;
+}
+
+void ovbRobot::setSectionCount(int n)
+{
+    if (n < 1)
+        n = 1;
+    for (QVector<int>* v : {&ParaThresholdValue, &measuredThreshold, &ParaLandAreaMin, &ParaLandAreaMax,
+                            &ParaLandVolumeMin, &ParaLandVolumeMax, &ParaLandArea, &m_measuredLandArea, &ParaLandVolume,
+                            &m_measuredLandVolume, &LandCount, &m_measuredLandCount})
+        v->resize(n); // new entries are value-initialised to 0
+}
+
+void ovbRobot::setThreshold(int value, int section)
+{
+    setValueAt(ParaThresholdValue, value, section);
+}
+
+void ovbRobot::setLandArea(int value, int section)
+{
+    setValueAt(ParaLandArea, value, section);
+}
+
+void ovbRobot::setMeasuredLandArea(int value, int section)
+{
+    setValueAt(m_measuredLandArea, value, section);
+}
+
+void ovbRobot::setLandCount(int value, int section)
+{
+    setValueAt(LandCount, value, section);
+}
+
+void ovbRobot::setMeasuredLandCount(int value, int section)
+{
+    setValueAt(m_measuredLandCount, value, section);
+}
+
+QList<QRectF> ovbRobot::sectionRects() const
+{
+    return QList<QRectF>{pointsRectInParent()};
+}
+
+int ovbRobot::threshold(int section) const
+{
+    return valueAt(ParaThresholdValue, section);
+}
+
+int ovbRobot::landArea(int section) const
+{
+    const int v = valueAt(ParaLandArea, section);
+    return v == 0 ? 1 : v;
+}
+
+int ovbRobot::measuredLandArea(int section) const
+{
+    const int v = valueAt(m_measuredLandArea, section);
+    return v == 0 ? 1 : v;
+}
+
+int ovbRobot::landCount(int section) const
+{
+    return valueAt(LandCount, section);
+}
+
+int ovbRobot::measuredLandCount(int section) const
+{
+    return valueAt(m_measuredLandCount, section);
+}
+
+int ovbRobot::landVolume(int section) const
+{
+    const int v = valueAt(ParaLandVolume, section);
+    return v == 0 ? 1 : v;
+}
+
+int ovbRobot::measuredLandVolume(int section) const
+{
+    const int v = valueAt(m_measuredLandVolume, section);
+    return v == 0 ? 1 : v;
+}
+
+// --- result
+
+QString ovbRobot::resultTextForFlags(int flags)
+{
+    if (flags == 0)
+        return QStringLiteral("GOOD");
+    QString text;
+    for (const FlagName& f : kFlagNames)
+    {
+        if (flags & f.bit)
+        {
+            text += QLatin1String(f.name);
+            text += QLatin1Char('|');
+        }
+    }
+    text.chop(1);
+    return text;
+}
+
+QString ovbRobot::resultText() const
+{
+    return resultTextForFlags(defectFlags());
+}
+
+void ovbRobot::setResult(bool good)
+{
+    resultSetByUser = true;
+    resultGood = good;
+    evaluate();
+}
+
+void ovbRobot::evaluate()
+{
+    evaluated = true;
+    if (!resultSetByUser)
+        resultGood = m_defectFlags == 0;
+    updateResultColour();
+}
+
+void ovbRobot::updateResultColour()
+{
+    QColor border;
+    if (resultSetByUser)
+    {
+        // The hand-set result stands until the next inspection; the border marks it.
+        border = QColor(Qt::yellow);
+    }
+    else if (m_defectFlags == 0)
+    {
+        resultGood = true;
+        evaluationNote.clear();
+        border = QColor(Qt::green);
+    }
+    else
+    {
+        resultGood = false;
+        border = QColor(Qt::red);
+    }
+    setBorderColor(border, false);
+    setFillColor(QColor(255, 0, 0, 0), false);
+}
+
+// --- overlay pixmap
+
+void ovbRobot::setPixmap(const QPixmap& pixmap)
+{
+    overlayPixmap = pixmap;
+    if (pixmapShown)
+        update();
+}
+
+// --- geometry
+
+void ovbRobot::setupAt(QPointF pos)
+{
+    ovMTBase::setupAt(pos);
+}
+
+cv::Mat ovbRobot::regionMask(cv::Mat)
+{
+    return cv::Mat();
+}
+
+void ovbRobot::setWidth(double w)
+{
+    if (m_points.size() < 3)
+        return;
+    const double x = m_points.at(0)->x() + w;
+    m_points.at(1)->setPos(x, m_points.at(1)->y());
+    m_points.at(2)->setPos(x, m_points.at(2)->y());
+    geometryChanged();
+}
+
+void ovbRobot::setHeight(double h)
+{
+    if (m_points.size() < 4)
+        return;
+    const double y = m_points.at(0)->y() + h;
+    m_points.at(2)->setPos(m_points.at(2)->x(), y);
+    m_points.at(3)->setPos(m_points.at(3)->x(), y);
+    geometryChanged();
+}
+
+void ovbRobot::setRect(double x, double y, double width, double height, bool notify)
+{
+    if (!isFinished())
+    {
+        setupAt(QPointF(x, y));
+        geometryChanged();
+        setFinished();
+    }
+    if (m_points.size() >= 4)
+    {
+        prepareGeometryChange();
+        m_points.at(0)->setPos(x, y);
+        m_points.at(1)->setPos(x + width, y);
+        m_points.at(2)->setPos(x + width, y + height);
+        m_points.at(3)->setPos(x, y + height);
+    }
+    geometryChanged();
+    if (notify)
+        emit sigUpdateItemProperty(this);
+}
+
+void ovbRobot::copyHandlesFrom(const ovbRobot& other)
+{
+    const QList<ovMTPoint*> source = other.points();
+    const int n = qMin(source.size(), m_points.size());
+    for (int i = 0; i < n; ++i)
+        m_points.at(i)->setPos(source.at(i)->pos());
+}
+
+// --- drawing with the mouse
+
+void ovbRobot::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!isFinished())
+        setupAt(event->pos());
+    ovMTBase::mousePressEvent(event);
+}
+
+void ovbRobot::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!isFinished())
+    {
+        if (m_points.size() >= 4)
+        {
+            const QPointF p0 = m_points.at(0)->pos();
+            const QPointF r = event->pos();
+            if (std::fabs(r.x() - p0.x()) <= 1e-12 && std::fabs(r.y() - p0.y()) <= 1e-12)
+            {
+                prepareGeometryChange();
+                m_points.at(1)->setPos(p0 + QPointF(kClickWidth, 0.0));
+                m_points.at(2)->setPos(p0 + QPointF(kClickWidth, kClickHeight));
+                m_points.at(3)->setPos(p0 + QPointF(0.0, kClickHeight));
+            }
+        }
+        updateInfoText();
+        setFinished();
+        geometryChanged();
+        emit sigDrawingFinished();
+    }
+    ovMTBase::mouseReleaseEvent(event);
+}

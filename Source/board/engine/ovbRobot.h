@@ -1,0 +1,232 @@
+// The base of every inspection robot: a measurement tool that the inspection engine judges
+// automatically. It holds what all robot types share (per-section inspection parameters, the
+// switches of the common checks, segmentation settings, the defect flags with the GOOD/NG
+// result and its text, the images of the last inspection) and reads and writes them as
+// template attributes. The robot types derive from it and supply the inspection itself.
+#pragma once
+
+#include "board/engine/ovToolMask.h"
+#include "mtbase/ovMTBase.h"
+
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <opencv2/core.hpp>
+
+#include <functional>
+
+// Type codes of the robots (their measurement-tool type id). 105 and 110 are not used.
+enum ovbRobotType
+{
+    RobotBGA = 101,
+    RobotRect = 102,
+    RobotPolygon = 103,
+    RobotRing = 104,
+    RobotQFP = 106,
+    Robot3Sections = 107,
+    RobotMLCC = 108,
+    RobotNSections = 109,
+    RobotAutoLine = 111
+};
+
+// Defect bits of a robot (and of a pin). Bit 0x800 has no name in the result text.
+enum ovbDefectFlag
+{
+    DefectMissing = 0x1,
+    DefectTilt = 0x2,
+    DefectManhattan = 0x4,
+    DefectShort = 0x8,
+    DefectLessLead = 0x10,
+    DefectOverLead = 0x20,
+    DefectNoBridge = 0x40,
+    DefectShapeError = 0x80,
+    DefectCountError = 0x100,
+    DefectDisconnected = 0x200,
+    DefectRoundnessError = 0x400,
+    DefectUnnamed = 0x800,
+    DefectSolderBallRing = 0x1000,
+    DefectSideOverhang = 0x2000,
+    DefectEndOverhang = 0x4000,
+    DefectMoro = 0x8000,
+    DefectLength = 0x10000,
+    DefectEdge = 0x20000,
+    DefectSolderBall = 0x40000,
+    DefectVoid = 0x80000,
+    DefectBoundary = 0x100000,
+    DefectWrongChip = 0x200000
+};
+
+class ovbRobot : public ovMTBase
+{
+    Q_OBJECT
+public:
+    ovbRobot();
+    // Takes the source's stored parameters and section count; the result, the measured values,
+    // texts and images start afresh. The robot type's copy constructor then creates its
+    // handles (setupAt) and calls copyHandlesFrom.
+    ovbRobot(const ovbRobot& other);
+    ~ovbRobot() override;
+
+    // --- robot operations
+    virtual bool isParameterInitialised() const { return parameterInitialised; }
+    // Places the four corner handles (top left, top right, bottom right, bottom left).
+    virtual void setRect(double x, double y, double width, double height, bool notify);
+    virtual void setPixmap(const QPixmap& pixmap);
+    virtual void setPixmapShown(bool shown) { pixmapShown = shown; }
+    virtual bool isPixmapShown() const { return pixmapShown; }
+    virtual bool isResultGood() const { return resultGood; }
+    virtual bool isResultSetByUser() const { return resultSetByUser; }
+    // A result set by hand (robot table, remote command). It holds through evaluation until
+    // the next inspection of the robot (clearUserResult).
+    virtual void setResult(bool good);
+    virtual bool isEvaluated() const { return evaluated; }
+    virtual void evaluate();
+    virtual void updateResultColour();
+    // The robot's text for the information panel (not the label drawn above the tool).
+    virtual QString infoText() const { return QString(); }
+    virtual int defectFlags() const { return m_defectFlags; }
+    virtual QString resultText() const;
+    virtual void setSectionCount(int n);
+    virtual void setThreshold(int value, int section);
+    virtual void setLandArea(int value, int section);
+    virtual void setMeasuredLandArea(int value, int section);
+    virtual void setLandCount(int value, int section);
+    virtual void setMeasuredLandCount(int value, int section);
+    virtual QList<QRectF> sectionRects() const;
+    virtual int threshold(int section) const;
+    // The getters that give 1 instead of 0 serve as divisors of ratios.
+    virtual int landArea(int section) const;
+    virtual int measuredLandArea(int section) const;
+    virtual int landCount(int section) const;
+    virtual int measuredLandCount(int section) const;
+    virtual int landVolume(int section) const;
+    virtual int measuredLandVolume(int section) const;
+    // Inspects the robot on its image; true when the inspection ran. The base inspects nothing.
+    virtual bool inspect() { return false; }
+
+    // --- overrides of the measurement tool
+    void fromXml(QDomNamedNodeMap attributes, QDomElement element) override;
+    QMap<QString, ovAttribute> toAttributes() override;
+    double width() const override { return 0.0; }
+    double height() const override { return 0.0; }
+    void setWidth(double w) override;
+    void setHeight(double h) override;
+    cv::Mat regionMask(cv::Mat image) override;
+    void setupAt(QPointF pos) override;
+
+    // --- plain accessors
+    int sectionCount() const { return ParaLandArea.size(); }
+    // Moves handle i of this robot onto handle i of `other`, for every handle of `other`.
+    void copyHandlesFrom(const ovbRobot& other);
+    void setDefectFlags(int flags) { m_defectFlags = flags; }
+    void addDefectFlags(int flags) { m_defectFlags |= flags; }
+    // Ends a hand-set result; the engine calls it before each inspection.
+    void clearUserResult() { resultSetByUser = false; }
+    int measuredThresholdAt(int section) const { return valueAt(measuredThreshold, section); }
+    void setMeasuredThreshold(int value, int section) { setValueAt(measuredThreshold, value, section); }
+    void setMeasuredLandVolume(int value, int section) { setValueAt(m_measuredLandVolume, value, section); }
+    // The raw measured entries (0 stays 0).
+    int measuredLandAreaValue(int section) const { return valueAt(m_measuredLandArea, section); }
+    int measuredLandVolumeValue(int section) const { return valueAt(m_measuredLandVolume, section); }
+
+    cv::Mat inspectionImage() const { return m_inspectionImage; }
+    void setInspectionImage(const cv::Mat& image) { m_inspectionImage = image; }
+    cv::Mat roiImage() const { return m_roiImage; }
+    void setRoiImage(const cv::Mat& image) { m_roiImage = image; }
+
+    // The OpenCV error text of the last inspection when it failed; empty otherwise.
+    QString inspectionError() const { return m_inspectionError; }
+    void setInspectionError(const QString& text) { m_inspectionError = text; }
+
+    // The result text for a set of defect flags: "GOOD" without flags, else the names of the
+    // set flags joined by "|".
+    static QString resultTextForFlags(int flags);
+
+    // --- tool masks
+    // What the mask routines need of a tool type that the generic reading of a tool cannot
+    // give (two circles, chord). The measurement-tool classes install one per type id.
+    using ToolShapeProvider = std::function<bool(const ovMTBase* tool, ovToolShape& shape)>;
+    static void setToolShapeProvider(int typeId, const ToolShapeProvider& provider);
+    // The tool's shape in image coordinates: the installed provider of its type, else what the
+    // tool base tells (handle rectangle, outline, centre, radii from handles 1..3, rotation).
+    static ovToolShape toolShape(const ovMTBase* tool);
+    // Integer pixel rectangle (inclusive corners) of the tool's handles, clipped to the image.
+    static ovPixelRect pixelRectInImage(const ovMTBase* tool, const ovImage* image);
+    // White-on-black picture of the tool's inside over the matrix's size; null for an empty
+    // pixel rectangle. "UseContourIndent"/"IndentThickness" leave out a band along the border.
+    static QImage maskImageForTool(const cv::Mat& matrix, const ovMTBase* tool, const ovImage* image);
+    // Skeleton of a 0/255 image, in place.
+    static void thinning(cv::Mat& matrix);
+
+    // --- stored parameters (template attributes of the same names)
+    QVector<int> ParaThresholdValue;
+    QVector<int> ParaLandAreaMin;
+    QVector<int> ParaLandAreaMax;
+    QVector<int> ParaLandVolumeMin;
+    QVector<int> ParaLandVolumeMax;
+    QVector<int> ParaLandArea;
+    QVector<int> ParaLandVolume;
+    QVector<int> LandCount;
+    int LandCountMinSize = 0;
+    bool IsInspectSize = false;
+    bool IsInspectVolume = false;
+    bool IsInspectCount = false;
+    bool IsInspectRoundness = false;
+    bool IsInspectTilt = false;
+    bool IsInspectShort = false;
+    bool IsInspectSolderBall = false;
+    bool CheckFilter = false;
+    int FilterMin = 0;
+    int FilterMax = 999999;
+    int SolderBallMinSize = 0;
+    int TiltMaxmimumAngle = 0;
+    double ContourBounding[4] = {0.0, 0.0, 0.0, 0.0};
+    double LandRoundness = 0.0;
+    bool IsUseSmoothing = false;
+    int SmoothingIteration = 0;
+    int SmoothingKernel = 0;
+    bool IsUseAutoThresholding = false;
+    double AutoThresholdingSigma = 0.0;
+    bool IsUseAreaRatio = false;
+    bool IsUseVolumeRatio = false;
+    bool NoUseExtraBoundary = false;
+    bool IsShowInfo = true;
+    bool IsUseSigma = true;
+    int ThresholdOffset = 0;
+
+    // --- results and state of the last inspection
+    QVector<int> measuredThreshold;
+    bool solderBallFound = false;
+    double measuredRoundness = 0.0;
+    bool resultGood = true;
+    bool parameterInitialised = false;
+    bool resultSetByUser = false;
+    QString evaluationNote;
+    QPixmap overlayPixmap;
+    bool pixmapShown = false;
+    bool evaluated = false;
+    QString reportText;
+    QList<QPixmap> animationFrames;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+    static int valueAt(const QVector<int>& values, int section);
+    static void setValueAt(QVector<int>& values, int value, int section);
+
+    int m_defectFlags = 0;
+    QVector<int> m_measuredLandArea;
+    QVector<int> m_measuredLandVolume;
+    QVector<int> m_measuredLandCount;
+    cv::Mat m_inspectionImage;
+    cv::Mat m_roiImage;
+    QString m_inspectionError;
+
+private:
+    void initRobot();
+};

@@ -1,0 +1,278 @@
+// Inspection engine image routines on a 2048 x 2048 board-sized image, each next to the
+// closest OpenCV operation on the same image.
+#include "board/engine/ovAutoThreshold.h"
+#include "board/engine/ovBackgroundSubtracter.h"
+#include "board/engine/ovKuwaharaFilter.h"
+#include "board/engine/ovLocalSegmentation.h"
+#include "board/engine/ovRankFilter.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+constexpr int Side = 2048;
+
+// Solder balls on a board: dark discs on a sloped, noisy background.
+const cv::Mat& boardImage(int depth)
+{
+    static cv::Mat images[2];
+    cv::Mat& image = images[depth == CV_16U ? 1 : 0];
+    if (image.empty())
+    {
+        cv::Mat f(Side, Side, CV_32F);
+        for (int y = 0; y < Side; ++y)
+        {
+            float* p = f.ptr<float>(y);
+            for (int x = 0; x < Side; ++x)
+                p[x] = 150.0f + 40.0f * x / Side;
+        }
+        for (int cy = 40; cy < Side; cy += 80)
+            for (int cx = 40; cx < Side; cx += 80)
+                cv::circle(f, cv::Point(cx, cy), 25, cv::Scalar(60), cv::FILLED, cv::LINE_AA);
+        cv::Mat noise(Side, Side, CV_32F);
+        cv::RNG(7).fill(noise, cv::RNG::NORMAL, 0.0, 6.0);
+        f += noise;
+        if (depth == CV_16U)
+            f.convertTo(image, CV_16U, 256.0);
+        else
+            f.convertTo(image, CV_8U);
+    }
+    return image;
+}
+
+cv::Mat disc(int radius)
+{
+    return cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * radius + 1, 2 * radius + 1));
+}
+
+void rankArgs(benchmark::internal::Benchmark* b)
+{
+    for (int depth : {CV_8U, CV_16U})
+        for (int radius : {2, 10, 50})
+            b->Args({radius, depth});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_RankMean_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    ovRankFilter filter;
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone();
+        filter.rank(image, double(state.range(0)), ovRankFilter::Mean);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMean_Ours)->Apply(rankArgs);
+
+void BM_RankMean_Reference(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    const int k = 2 * int(state.range(0)) + 1;
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        cv::blur(src, image, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMean_Reference)->Apply(rankArgs);
+
+void BM_RankVariance_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    ovRankFilter filter;
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone();
+        filter.rank(image, double(state.range(0)), ovRankFilter::Variance);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankVariance_Ours)->Apply(rankArgs);
+
+void BM_RankVariance_Reference(benchmark::State& state)
+{
+    // Box mean of the values and of their squares, as a variance is built from them.
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    const int k = 2 * int(state.range(0)) + 1;
+    for (auto _ : state)
+    {
+        cv::Mat f, mean, sq;
+        src.convertTo(f, CV_32F);
+        cv::blur(f, mean, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+        cv::sqrBoxFilter(f, sq, -1, cv::Size(k, k), cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(sq.data);
+    }
+}
+BENCHMARK(BM_RankVariance_Reference)->Apply(rankArgs);
+
+void BM_RankMax_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    ovRankFilter filter;
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone();
+        filter.rank(image, double(state.range(0)), ovRankFilter::Maximum);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMax_Ours)->Apply(rankArgs);
+
+void BM_RankMax_Reference(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    const cv::Mat kernel = disc(int(state.range(0)));
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        cv::dilate(src, image, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMax_Reference)->Apply(rankArgs);
+
+void medianArgs(benchmark::internal::Benchmark* b)
+{
+    for (int radius : {2, 10, 50})
+        b->Args({radius, CV_8U});
+    b->Args({2, CV_16U});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_RankMedian_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    ovRankFilter filter;
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone();
+        filter.rank(image, double(state.range(0)), ovRankFilter::Median);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMedian_Ours)->Apply(medianArgs);
+
+void BM_RankMedian_Reference(benchmark::State& state)
+{
+    // OpenCV's median is square; for 16-bit it only takes sides 3 and 5.
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    const int k = 2 * int(state.range(0)) + 1;
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        cv::medianBlur(src, image, k);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMedian_Reference)->Apply(medianArgs);
+
+void BM_RollingBall_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(CV_8U);
+    ovBackgroundSubtracter subtracter;
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone(), background;
+        subtracter.subtractBackground(image, background, int(state.range(0)), 0, 255);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RollingBall_Ours)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_RollingBall_Reference(benchmark::State& state)
+{
+    // Black top-hat with a square of the ball's diameter (OpenCV's fast, separable case; an
+    // elliptic kernel of this size takes minutes).
+    const cv::Mat& src = boardImage(CV_8U);
+    const int k = 2 * int(state.range(0)) + 1;
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        cv::morphologyEx(src, image, cv::MORPH_TOPHAT, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RollingBall_Reference)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_Kuwahara_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(CV_8U);
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone();
+        ovKuwaharaFilter filter(image, int(state.range(0)));
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_Kuwahara_Ours)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void BM_Kuwahara_Reference(benchmark::State& state)
+{
+    // Box means of the quadrant size: the statistics every Kuwahara window needs.
+    const cv::Mat& src = boardImage(CV_8U);
+    const int q = (int(state.range(0)) + 1) / 2;
+    for (auto _ : state)
+    {
+        cv::Mat mean, sq;
+        cv::boxFilter(src, mean, CV_32F, cv::Size(q, q));
+        cv::sqrBoxFilter(src, sq, CV_32F, cv::Size(q, q));
+        benchmark::DoNotOptimize(sq.data);
+    }
+}
+BENCHMARK(BM_Kuwahara_Reference)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void BM_LocalSegmentation_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(CV_8U);
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone();
+        phaSegmentSimple(image, int(state.range(0)), 0, 0, 0, 0, false);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_LocalSegmentation_Ours)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_LocalSegmentation_Reference(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(CV_8U);
+    const int k = 2 * int(state.range(0)) + 1;
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        cv::adaptiveThreshold(src, image, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, k, 5);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_LocalSegmentation_Reference)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_Sauvola_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(CV_8U);
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone();
+        sauvolaThreshold(image, 50, 0, 0, false);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_Sauvola_Ours)->Unit(benchmark::kMillisecond);
+
+void BM_Sauvola_Reference(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(CV_8U);
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        cv::adaptiveThreshold(src, image, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 101, 5);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_Sauvola_Reference)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,198 @@
+#include "ovTestSupport.h"
+
+#include "board/engine/ovKuwaharaFilter.h"
+#include "board/engine/ovMaximaFinder.h"
+
+namespace {
+// Kuwahara by direct sums over each quadrant, for comparison.
+cv::Mat referenceKuwahara(const cv::Mat& in, int a)
+{
+    const int q = (a + 1) / 2, b = (a - 1) / 2;
+    cv::Mat out(in.size(), CV_8UC1);
+    auto stats = [&](int top, int left, float& mean, float& spread) {
+        double s = 0, s2 = 0;
+        int n = 0;
+        for (int y = std::max(top, 0); y < std::min(top + q, in.rows); ++y)
+            for (int x = std::max(left, 0); x < std::min(left + q, in.cols); ++x)
+            {
+                const double v = in.at<uchar>(y, x);
+                s += v;
+                s2 += v * v;
+                ++n;
+            }
+        mean = float(s / n);
+        spread = float(s2 - s * s / n);
+    };
+    for (int i = 0; i < in.rows; ++i)
+        for (int k = 0; k < in.cols; ++k)
+        {
+            const int tops[4] = {i - b, i - b, i, i};
+            const int lefts[4] = {k - b, k, k, k - b};
+            float bestMean = 0, bestSpread = 0;
+            for (int c = 0; c < 4; ++c)
+            {
+                float m, s;
+                stats(tops[c], lefts[c], m, s);
+                if (c == 0 || s < bestSpread)
+                {
+                    bestMean = m;
+                    bestSpread = s;
+                }
+            }
+            out.at<uchar>(i, k) = uchar(int(bestMean + 0.5f));
+        }
+    return out;
+}
+
+QList<QVector2D> maximaOf(const cv::Mat& image, int tolerance)
+{
+    return ovMaximaFinder().findMaxima(image, tolerance);
+}
+} // namespace
+
+class tst_maximakuwahara : public QObject
+{
+    Q_OBJECT
+private slots:
+    void constantImageHasNoMaxima();
+    void singlePeakIsReportedAtItsPixel();
+    void maximaTouchingTheBorderAreLeftOut();
+    void plateauIsReportedNearItsCentre();
+    void toleranceMergesPeaks();
+    void maximaComeHighestFirst();
+    void maximaRefuseOtherTypes();
+    void kuwaharaMatchesQuadrantMeans_data();
+    void kuwaharaMatchesQuadrantMeans();
+    void kuwaharaCornerAndTies();
+    void kuwaharaRefusesOtherTypes();
+};
+
+void tst_maximakuwahara::constantImageHasNoMaxima()
+{
+    cv::Mat flat(20, 20, CV_32FC1, cv::Scalar(3.5));
+    QVERIFY(maximaOf(flat, 0).isEmpty());
+}
+
+void tst_maximakuwahara::singlePeakIsReportedAtItsPixel()
+{
+    cv::Mat image(20, 30, CV_32FC1, cv::Scalar(1));
+    image.at<float>(7, 12) = 9;
+    const QList<QVector2D> maxima = maximaOf(image, 2);
+    QCOMPARE(maxima.size(), 1);
+    QCOMPARE(maxima.first(), QVector2D(12, 7));
+    // The input is never changed.
+    QCOMPARE(image.at<float>(7, 12), 9.0f);
+}
+
+void tst_maximakuwahara::maximaTouchingTheBorderAreLeftOut()
+{
+    cv::Mat image(20, 20, CV_32FC1, cv::Scalar(1));
+    image.at<float>(0, 10) = 9; // on the border: never a candidate
+    image.at<float>(1, 5) = 9;  // its region within the tolerance reaches row 0
+    image.at<float>(0, 5) = 8.5f;
+    image.at<float>(10, 10) = 6; // interior
+    const QList<QVector2D> maxima = maximaOf(image, 2);
+    QCOMPARE(maxima.size(), 1);
+    QCOMPARE(maxima.first(), QVector2D(10, 10));
+}
+
+void tst_maximakuwahara::plateauIsReportedNearItsCentre()
+{
+    cv::Mat image(20, 20, CV_32FC1, cv::Scalar(0));
+    image(cv::Rect(5, 6, 5, 3)).setTo(4); // columns 5..9, rows 6..8: centre (7, 7)
+    const QList<QVector2D> maxima = maximaOf(image, 1);
+    QCOMPARE(maxima.size(), 1);
+    QCOMPARE(maxima.first(), QVector2D(7, 7));
+}
+
+void tst_maximakuwahara::toleranceMergesPeaks()
+{
+    cv::Mat image(20, 30, CV_32FC1, cv::Scalar(0));
+    image.row(10).colRange(5, 25).setTo(5); // a ridge joining the peaks
+    image.at<float>(10, 6) = 9;
+    image.at<float>(10, 22) = 8;
+    QList<QVector2D> maxima = maximaOf(image, 5);
+    QCOMPARE(maxima.size(), 1);
+    QCOMPARE(maxima.first(), QVector2D(6, 10));
+    maxima = maximaOf(image, 2);
+    QCOMPARE(maxima.size(), 2);
+}
+
+void tst_maximakuwahara::maximaComeHighestFirst()
+{
+    cv::Mat image(30, 30, CV_32FC1, cv::Scalar(0));
+    image.at<float>(5, 5) = 3;
+    image.at<float>(20, 20) = 7;
+    image.at<float>(10, 24) = 5;
+    const QList<QVector2D> maxima = maximaOf(image, 1);
+    QCOMPARE(maxima.size(), 3);
+    QCOMPARE(maxima[0], QVector2D(20, 20));
+    QCOMPARE(maxima[1], QVector2D(24, 10));
+    QCOMPARE(maxima[2], QVector2D(5, 5));
+}
+
+void tst_maximakuwahara::maximaRefuseOtherTypes()
+{
+    cv::Mat bytes(10, 10, CV_8UC1, cv::Scalar(0));
+    bytes.at<uchar>(5, 5) = 9;
+    QVERIFY(maximaOf(bytes, 1).isEmpty());
+    QVERIFY(maximaOf(cv::Mat(), 1).isEmpty());
+}
+
+void tst_maximakuwahara::kuwaharaMatchesQuadrantMeans_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("3") << 3;
+    QTest::newRow("4") << 4;
+    QTest::newRow("5") << 5;
+    QTest::newRow("9") << 9;
+}
+
+void tst_maximakuwahara::kuwaharaMatchesQuadrantMeans()
+{
+    QFETCH(int, window);
+    cv::Mat image(17, 23, CV_8UC1);
+    cv::RNG(window).fill(image, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat expected = referenceKuwahara(image, window);
+    ovKuwaharaFilter filter(image, window);
+    QVERIFY(filter.isApplied());
+    QVERIFY(ovTest::sameMat(image, expected));
+}
+
+void tst_maximakuwahara::kuwaharaCornerAndTies()
+{
+    // Window 3: a corner pixel's outer quadrant holds only itself (spread 0): it keeps its value.
+    cv::Mat image(6, 6, CV_8UC1);
+    cv::RNG(3).fill(image, cv::RNG::UNIFORM, 0, 256);
+    const uchar corner = image.at<uchar>(0, 0);
+    QVERIFY(ovKuwaharaFilter::apply(image, 3));
+    QCOMPARE(image.at<uchar>(0, 0), corner);
+
+    // Equal spreads everywhere (a flat image): the first quadrant wins, the value stays.
+    cv::Mat flat(6, 6, CV_8UC1, cv::Scalar(33));
+    QVERIFY(ovKuwaharaFilter::apply(flat, 5));
+    QCOMPARE(cv::countNonZero(flat != 33), 0);
+
+    // A pixel between a flat dark quadrant and a varied bright one takes the dark mean.
+    cv::Mat step(9, 9, CV_8UC1, cv::Scalar(20));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 5; x < 9; ++x)
+            step.at<uchar>(y, x) = uchar(150 + 20 * ((x + y) % 2));
+    QVERIFY(ovKuwaharaFilter::apply(step, 5));
+    QCOMPARE(int(step.at<uchar>(4, 4)), 20);
+}
+
+void tst_maximakuwahara::kuwaharaRefusesOtherTypes()
+{
+    cv::Mat words(8, 8, CV_16UC1, cv::Scalar(300));
+    words.at<ushort>(3, 3) = 900;
+    const cv::Mat before = words.clone();
+    ovKuwaharaFilter filter(words, 5);
+    QVERIFY(!filter.isApplied());
+    QVERIFY(ovTest::sameMat(words, before));
+    cv::Mat image(5, 5, CV_8UC1, cv::Scalar(1));
+    QVERIFY(!ovKuwaharaFilter::apply(image, 0));
+}
+
+OV_TEST_MAIN(tst_maximakuwahara)
+#include "tst_maximakuwahara.moc"
