@@ -329,6 +329,39 @@ bool ovCore_ImageManager::isDisplayHidden() const
     return m_peers->isDisplayHidden();
 }
 
+void ovCore_ImageManager::switchLibrary(bool showLibrary)
+{
+    if (m_peers->isLibraryVisible() != showLibrary)
+        emit sigSwitchLibrary(showLibrary);
+}
+
+void ovCore_ImageManager::updateActiveScene()
+{
+    m_peers->updateActiveScene();
+}
+
+bool ovCore_ImageManager::isActiveViewHistogramVisible() const
+{
+    return m_peers->isActiveViewHistogramVisible();
+}
+
+void ovCore_ImageManager::setActiveViewHistogramData(const cv::Mat& data)
+{
+    m_peers->setActiveViewHistogramData(data);
+}
+
+bool ovCore_ImageManager::setImageCalibrationDefaultUnit(ovImage* image, double xPixelSize, double yPixelSize)
+{
+    Q_UNUSED(yPixelSize)
+    ovImage* target = image ? image : m_processingImage;
+    if (!target)
+        return false;
+    const QString unit =
+        m_settings->value(QStringLiteral("DefaultCalibrationFromUDPCMD"), QStringLiteral("millimeter")).toString();
+    // One pixel measures xPixelSize units.
+    return target->setCalibration(unit, 1.0, xPixelSize, true);
+}
+
 void ovCore_ImageManager::prepareQuit()
 {
     m_settings->setValue(QStringLiteral("IsRunning"), false);

@@ -86,6 +86,13 @@ public:
     bool isBlockSceneZoom() const;
     void setBlockSceneZoom(bool block);
     bool isDisplayHidden() const;
+    void switchLibrary(bool showLibrary);
+    void updateActiveScene();
+    bool isActiveViewHistogramVisible() const;
+    void setActiveViewHistogramData(const cv::Mat& data);
+    // Calibrates an image (null: the processing image) with the unit of the setting
+    // "DefaultCalibrationFromUDPCMD"; sizes <= 0 are refused by the image.
+    bool setImageCalibrationDefaultUnit(ovImage* image, double xPixelSize, double yPixelSize);
     void prepareQuit();
     void onDigitKey(int) {}
 

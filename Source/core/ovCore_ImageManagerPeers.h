@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <opencv2/core.hpp>
+
 class ovImage;
 class QDialog;
 
@@ -21,6 +23,12 @@ public:
     virtual bool isDisplayHidden() const { return false; }
     virtual bool isShownInAnyView(const ovImage*) const { return false; }
     virtual void clearLogPanel() {}
+    // Repaints the whole scene of the active view.
+    virtual void updateActiveScene() {}
+    virtual bool isActiveViewHistogramVisible() const { return false; }
+    virtual void setActiveViewHistogramData(const cv::Mat& /*data*/) {}
+    // Whether the image library is shown in place of the display framework.
+    virtual bool isLibraryVisible() const { return false; }
 
     // Image library store: a column of the row whose full name is the path ("uuid",
     // "displayname"), or an invalid value.

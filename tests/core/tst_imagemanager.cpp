@@ -83,6 +83,8 @@ public:
     QStringList openFileNames(const QString&, const QString&, const QString&) override { return filesToOpen; }
     int processMemoryKB() const override { return memoryKB; }
     bool isDisplayHidden() const override { return displayHidden; }
+    bool libraryVisible = false;
+    bool isLibraryVisible() const override { return libraryVisible; }
     bool isShownInAnyView(const ovImage* image) const override { return shownInViews.contains(image); }
 };
 
@@ -229,6 +231,7 @@ private slots:
     void selectionSignals();
     void newImages();
     void removeAndDuplicate();
+    void smallOperations();
 };
 
 void tst_imagemanager::init()
@@ -824,6 +827,42 @@ void tst_imagemanager::removeAndDuplicate()
     QCOMPARE(panel.events, QStringList({QStringLiteral("remove:scan.01.png"), QStringLiteral("remove:b.png")}));
     QVERIFY(log.texts.last().startsWith(QStringLiteral("[IM:RemoveAllImages] memory ")));
     QCOMPARE(m->logMemoryUsage(QStringLiteral("x"), -1), double(float(500000 * 1024) * (1.0f / 1048576.0f)));
+}
+
+void tst_imagemanager::smallOperations()
+{
+    QSignalSpy library(m, &ovCore_ImageManager::sigSwitchLibrary);
+    peers->libraryVisible = true;
+    m->switchLibrary(true);
+    QCOMPARE(library.count(), 0);
+    m->switchLibrary(false);
+    QCOMPARE(library.count(), 1);
+
+    // Calibration hand-off of the command line and remote commands: the unit of the setting,
+    // values <= 0 refused.
+    ovImage* image = m->newBlankImage(QStringLiteral("c"), 4, 4, CV_8UC1, 0);
+    ovSettings::instance()->setValue(QStringLiteral("DefaultCalibrationFromUDPCMD"), QStringLiteral("micrometer"));
+    QVERIFY(m->setImageCalibrationDefaultUnit(nullptr, 2.5, 2.5));
+    QCOMPARE(image->caliTargetUnit(), QStringLiteral("micrometer"));
+    QCOMPARE(image->calibratedLength(4), 10.0);
+    QVERIFY(!m->setImageCalibrationDefaultUnit(image, 0.0, 0.0));
+    QCOMPARE(image->calibratedLength(4), 10.0);
+
+    QSignalSpy quit(m, &ovCore_ImageManager::sigPreCloseORVI);
+    QSignalSpy cache(m, &ovCore_ImageManager::sigClearViewshotCache);
+    ovSettings::instance()->setValue(QStringLiteral("IsRunning"), true);
+    m->prepareQuit();
+    QCOMPARE(quit.count(), 1);
+    QCOMPARE(cache.count(), 1);
+    QCOMPARE(ovSettings::instance()->value(QStringLiteral("IsRunning")).toBool(), false);
+
+    m->setBlockSceneZoom(true);
+    QVERIFY(m->isBlockSceneZoom());
+    m->setBlockSceneZoom(false);
+    QVERIFY(!m->isBlockSceneZoom());
+    QCOMPARE(ovCore_ImageManager::supportedImageFilters().last(), QStringLiteral("*.*"));
+    QCOMPARE(ovCore_ImageManager::supportedImageFilters().size(), 10);
+    QVERIFY(ovCore_ImageManager::buildNumber() > 0);
 }
 
 OV_TEST_MAIN(tst_imagemanager)
