@@ -25,6 +25,16 @@ bool isFull(const ovImage* image)
     return image && image->measurementTools().size() >= ovCore_MTFactory::kMaxToolsPerImage;
 }
 
+// The limit is checked on the image that receives the tool (the processing image when the
+// caller names none), so a full image never grows and another image is not refused for it.
+bool refuseWhenFull(ovCore_ImageManagerPeers* peers, const ovImage* image)
+{
+    if (!isFull(image))
+        return false;
+    peers->warningBox(QLatin1String(kLimitTitle), QLatin1String(kLimitText));
+    return true;
+}
+
 // Drops a tool and the tools drawn as its parts (its child items) from the image's list.
 void dropFromList(ovImage* image, ovMTBase* mt)
 {
@@ -60,23 +70,15 @@ void callTemplateWriter(QObject* manager, const char* method, ovMTBase* mt)
 
 ovMTBase* ovCore_ImageManager::createToolFromType(int typeId)
 {
-    if (isFull(m_processingImage))
-    {
-        m_peers->warningBox(QLatin1String(kLimitTitle), QLatin1String(kLimitText));
+    if (refuseWhenFull(m_peers.get(), m_processingImage))
         return nullptr;
-    }
     return ovCore_MTFactory::instance()->create(typeId);
 }
 
 ovMTBase* ovCore_ImageManager::copyToolOfType(ovMTBase* source)
 {
-    if (!source)
+    if (!source || refuseWhenFull(m_peers.get(), m_processingImage))
         return nullptr;
-    if (isFull(m_processingImage))
-    {
-        m_peers->warningBox(QLatin1String(kLimitTitle), QLatin1String(kLimitText));
-        return nullptr;
-    }
     return ovCore_MTFactory::instance()->copy(*source);
 }
 
@@ -126,14 +128,9 @@ void attachTo(ovMTBase* mt, ovImage* image)
 
 ovMTBase* ovCore_ImageManager::createMeasurementTool(ovImage* image, int typeId, bool detached)
 {
-    if (!image)
+    if (!image || refuseWhenFull(m_peers.get(), image))
         return nullptr;
-    if (image != m_processingImage && isFull(image))
-    {
-        m_peers->warningBox(QLatin1String(kLimitTitle), QLatin1String(kLimitText));
-        return nullptr;
-    }
-    ovMTBase* mt = createToolFromType(typeId);
+    ovMTBase* mt = ovCore_MTFactory::instance()->create(typeId);
     if (!mt)
         return nullptr;
     ovMTStyle style;
@@ -162,12 +159,9 @@ QList<ovMTBase*> ovCore_ImageManager::createMeasurementTools(ovImage* image, int
     for (int i = 0; i < count; ++i)
     {
         // Stops at the first tool that cannot be built (limit or unknown type).
-        if (image != m_processingImage && isFull(image))
-        {
-            m_peers->warningBox(QLatin1String(kLimitTitle), QLatin1String(kLimitText));
+        if (refuseWhenFull(m_peers.get(), image))
             break;
-        }
-        ovMTBase* mt = createToolFromType(typeId);
+        ovMTBase* mt = ovCore_MTFactory::instance()->create(typeId);
         if (!mt)
             break;
         ovMTStyle style;
@@ -197,12 +191,9 @@ ovMTBase* ovCore_ImageManager::duplicateMeasurementTool(ovMTBase* source, ovImag
     ovImage* destination = target ? target : source->image();
     if (!destination)
         return nullptr;
-    if (destination != m_processingImage && isFull(destination))
-    {
-        m_peers->warningBox(QLatin1String(kLimitTitle), QLatin1String(kLimitText));
+    if (refuseWhenFull(m_peers.get(), destination))
         return nullptr;
-    }
-    ovMTBase* copy = copyToolOfType(source);
+    ovMTBase* copy = ovCore_MTFactory::instance()->copy(*source);
     if (!copy)
         return nullptr;
     copy->setImage(destination);

@@ -168,6 +168,15 @@ private slots:
             QCOMPARE(tool.fillColor(), QColor(255, 0, 0, 0));
     }
 
+    void usageDescriptions()
+    {
+        QCOMPARE(ovMTUsage::shortLabels(0x001 | 0x010 | 0x004), QStringLiteral("Tool1 Tool2 Mask2 "));
+        QCOMPARE(ovMTUsage::shortLabels(0x020 | 0x400 | 0x080), QStringLiteral("Tool3 Grouping1 Tool4 "));
+        QCOMPARE(ovMTUsage::shortLabels(0x040), QString());
+        QCOMPARE(ovMTUsage::nameTexts(0x001 | 0x010), QStringLiteral("'Image Alignment' 'Void Inspection' "));
+        QCOMPARE(ovMTUsage::nameTexts(0x008 | 0x100), QStringLiteral("'Segmented Area as Void''MT Evaluation Grouping'"));
+    }
+
     void groupAndMovable()
     {
         TestRect tool;
