@@ -1,5 +1,6 @@
 #include "mtbase/ovMTBase.h"
 
+#include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
 #include "mtbase/ovDefectCondition.h"
@@ -402,7 +403,8 @@ void ovMTBase::updateScene()
 
 void ovMTBase::updateActiveScene()
 {
-    // The tool being edited lies in the scene the active view shows.
+    ovCore_ImageManager::instance()->updateActiveScene();
+    // The tool's own scene also follows when no display framework shows it.
     if (scene())
         scene()->update(scene()->sceneRect());
 }

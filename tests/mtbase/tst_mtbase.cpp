@@ -168,6 +168,45 @@ private slots:
             QCOMPARE(tool.fillColor(), QColor(255, 0, 0, 0));
     }
 
+    void pinsAreCopiedThroughThePinCopier()
+    {
+        ovMTBase::setPinCopier([](QObject* pin, ovMTBase* tool) -> QObject* {
+            auto* copy = new QObject;
+            for (const QByteArray& name : pin->dynamicPropertyNames())
+                copy->setProperty(name.constData(), pin->property(name.constData()));
+            copy->setProperty("ParentImageType", tool->imageKind());
+            tool->pins().append(copy);
+            return copy;
+        });
+        TestRect source;
+        auto* pin = new QObject;
+        pin->setProperty("ID", 3);
+        source.pins().append(pin);
+        TestRect copy(source);
+        ovMTBase::setPinCopier(nullptr);
+        QCOMPARE(copy.pins().size(), 1);
+        QVERIFY(copy.pins().first() != pin);
+        QCOMPARE(copy.pins().first()->property("ID").toInt(), 3);
+        QCOMPARE(copy.pins().first()->property("ParentImageType").toInt(), -1);
+    }
+
+    void showAnnotationLeavesVoidInspectionLabels()
+    {
+        TestRect tool;
+        tool.setupAt(QPointF(0, 0));
+        ovTextItem_Annotation* marked = tool.addAnnotation(QStringLiteral("v"), false);
+        marked->setProperty("Usage", QStringLiteral("VoidAnnotations"));
+        marked->hide();
+        tool.setShowAnnotation(true, false);
+        QVERIFY(!marked->isVisible());
+        QVERIFY(tool.annotations().first()->isVisible());
+        QVERIFY(!tool.isAnnotationShown());
+        tool.setShowAnnotation(false, false);
+        QVERIFY(!tool.annotations().first()->isVisible());
+        // New annotations follow the switch.
+        QVERIFY(!tool.addAnnotation(QStringLiteral("n"), false)->isVisible());
+    }
+
     void usageDescriptions()
     {
         QCOMPARE(ovMTUsage::shortLabels(0x001 | 0x010 | 0x004), QStringLiteral("Tool1 Tool2 Mask2 "));

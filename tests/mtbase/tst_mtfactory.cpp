@@ -24,8 +24,10 @@ class RecordingPeers : public ovCore_ImageManagerPeers
 {
 public:
     QStringList* boxes;
-    explicit RecordingPeers(QStringList* list) : boxes(list) {}
+    int* repaints;
+    RecordingPeers(QStringList* list, int* count) : boxes(list), repaints(count) {}
     void warningBox(const QString& title, const QString& text) override { boxes->append(title + "|" + text); }
+    void updateActiveScene() override { ++*repaints; }
 };
 
 ovCore_ImageManager* manager()
@@ -39,6 +41,7 @@ class tst_mtfactory : public QObject
     Q_OBJECT
 
     QStringList m_boxes;
+    int m_repaints = 0;
     ovImage* m_image = nullptr;
     ovImage* m_other = nullptr;
 
@@ -46,7 +49,7 @@ private slots:
     void initTestCase()
     {
         mtTest::registerTestTools();
-        manager()->setPeers(new RecordingPeers(&m_boxes));
+        manager()->setPeers(new RecordingPeers(&m_boxes, &m_repaints));
     }
 
     void init()
@@ -304,8 +307,11 @@ private slots:
         ovMTBase* mt = manager()->createMeasurementTool(m_image, TestRect::kTypeId);
         QSignalSpy relay(manager(), &ovCore_ImageManager::sigUpdateItemProperty);
         QSignalSpy preview(manager(), &ovCore_ImageManager::sigTempShowPixelPreview);
+        const int repaints = m_repaints;
         mt->setName(QStringLiteral("x"));
         QCOMPARE(relay.count(), 1);
+        // Renaming repaints the active view's scene.
+        QCOMPARE(m_repaints, repaints + 1);
         emit mt->sigTempShowPixelPreview(true);
         QCOMPARE(preview.count(), 1);
     }
