@@ -1,0 +1,531 @@
+#include "core/registration/ovRegOptimizer.h"
+
+#include "core/registration/ovRegSpline.h"
+
+#include <QLoggingCategory>
+
+#include <opencv2/core/utility.hpp>
+
+#include <cmath>
+#include <limits>
+
+// The optimiser's trace of its best mean square; silent unless "orvi.registration.debug=true".
+Q_LOGGING_CATEGORY(lcRegistration, "orvi.registration", QtInfoMsg)
+
+namespace {
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+double determinant(const std::vector<cv::Point2d>& p)
+{
+    return p[0].x * (p[2].y - p[1].y) + p[1].x * (p[0].y - p[2].y) + p[2].x * (p[1].y - p[0].y);
+}
+
+bool allFinite(const double* v, int n)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        if (!std::isfinite(v[k]))
+            return false;
+    }
+    return true;
+}
+
+// Solves (H with its diagonal scaled by 1 + lambda) u = g; false when the system is singular.
+bool solveDamped(const double h[6][6], const double* g, int n, double lambda, double* u)
+{
+    cv::Mat a(n, n, CV_64F);
+    cv::Mat b(n, 1, CV_64F);
+    for (int i = 0; i < n; ++i)
+    {
+        for (int j = 0; j < n; ++j)
+            a.at<double>(i, j) = h[i][j];
+        a.at<double>(i, i) *= 1.0 + lambda;
+        b.at<double>(i) = g[i];
+    }
+    if (!cv::checkRange(a) || !cv::checkRange(b))
+        return false;
+    cv::Mat x;
+    if (!cv::solve(a, b, x, cv::DECOMP_LU))
+        return false;
+    for (int i = 0; i < n; ++i)
+        u[i] = x.at<double>(i);
+    return allFinite(u, n);
+}
+} // namespace
+
+ovRegOptimizer::ovRegOptimizer(const ovRegPyramidImage& source, const ovRegPyramidMask& sourceMask,
+                               ovRegLandmarks& sourceLandmarks, const ovRegPyramidImage& target,
+                               const ovRegPyramidMask& targetMask, ovRegLandmarks& targetLandmarks, int model)
+    : m_source(source), m_sourceMask(sourceMask), m_sourceSet(sourceLandmarks), m_target(target),
+      m_targetMask(targetMask), m_targetSet(targetLandmarks), m_model(model)
+{}
+
+bool ovRegOptimizer::affineFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
+                                     double m[2][3])
+{
+    if (from.size() < 3 || to.size() < 3)
+        return false;
+    cv::Mat a(3, 3, CV_64F);
+    cv::Mat b(3, 2, CV_64F);
+    for (int i = 0; i < 3; ++i)
+    {
+        a.at<double>(i, 0) = 1.0;
+        a.at<double>(i, 1) = from[i].x;
+        a.at<double>(i, 2) = from[i].y;
+        b.at<double>(i, 0) = to[i].x;
+        b.at<double>(i, 1) = to[i].y;
+    }
+    if (!cv::checkRange(a) || !cv::checkRange(b))
+        return false;
+    cv::Mat x;
+    if (!cv::solve(a, b, x, cv::DECOMP_LU))
+        return false;
+    for (int r = 0; r < 2; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            m[r][c] = x.at<double>(c, r);
+    }
+    return allFinite(&m[0][0], 6);
+}
+
+void ovRegOptimizer::rigidFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
+                                    double m[2][3])
+{
+    const double angle =
+        std::atan2(from[2].x - from[1].x, from[2].y - from[1].y) - std::atan2(to[2].x - to[1].x, to[2].y - to[1].y);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    m[0][0] = to[0].x - c * from[0].x + s * from[0].y;
+    m[0][1] = c;
+    m[0][2] = -s;
+    m[1][0] = to[0].y - s * from[0].x - c * from[0].y;
+    m[1][1] = s;
+    m[1][2] = c;
+}
+
+void ovRegOptimizer::scaleLandmarks(double factor)
+{
+    for (cv::Point2d& p : m_sourcePoints)
+        p *= factor;
+    for (cv::Point2d& p : m_targetPoints)
+        p *= factor;
+}
+
+double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double* g, double h[6][6], long long* pixels)
+{
+    const int n = m_model == 6 ? 6 : 3;
+    if (pixels)
+        *pixels = 0;
+    if (!allFinite(&m[0][0], 6))
+        return kNaN;
+    // Barycentric coordinates of a source pixel with respect to the source landmarks, as linear
+    // functions of (x, y): lambda_i = b[i][0] + b[i][1] x + b[i][2] y.
+    double bary[3][3] = {};
+    if (m_model == 6 && kind != Plain)
+    {
+        const cv::Point2d& p0 = m_sourcePoints[0];
+        const cv::Point2d& p1 = m_sourcePoints[1];
+        const cv::Point2d& p2 = m_sourcePoints[2];
+        const double det = (p1.y - p2.y) * (p0.x - p2.x) + (p2.x - p1.x) * (p0.y - p2.y);
+        if (det == 0.0 || !std::isfinite(det))
+            return kNaN;
+        bary[0][1] = (p1.y - p2.y) / det;
+        bary[0][2] = (p2.x - p1.x) / det;
+        bary[0][0] = -(bary[0][1] * p2.x + bary[0][2] * p2.y);
+        bary[1][1] = (p2.y - p0.y) / det;
+        bary[1][2] = (p0.x - p2.x) / det;
+        bary[1][0] = -(bary[1][1] * p2.x + bary[1][2] * p2.y);
+        bary[2][0] = 1.0 - bary[0][0] - bary[1][0];
+        bary[2][1] = -bary[0][1] - bary[1][1];
+        bary[2][2] = -bary[0][2] - bary[1][2];
+    }
+
+    const Level& L = m_level;
+    const int rowsPerChunk = 8;
+    const int chunks = (L.sourceHeight + rowsPerChunk - 1) / rowsPerChunk;
+    std::vector<Sums> partial(static_cast<size_t>(chunks));
+    const double tw = L.targetWidth - 0.5;
+    const double th = L.targetHeight - 0.5;
+
+    // Fixed chunks summed in order afterwards: the result does not depend on the thread count.
+    cv::parallel_for_(cv::Range(0, chunks), [&](const cv::Range& range) {
+        for (int chunk = range.start; chunk < range.end; ++chunk)
+        {
+            Sums& s = partial[static_cast<size_t>(chunk)];
+            const int y1 = std::min(L.sourceHeight, (chunk + 1) * rowsPerChunk);
+            for (int y = chunk * rowsPerChunk; y < y1; ++y)
+            {
+                const double* src = L.sourceSamples->ptr<double>(y);
+                const double* gxRow = L.sourceXGradient->ptr<double>(y);
+                const double* gyRow = L.sourceYGradient->ptr<double>(y);
+                const float* smask = L.sourceMask->ptr<float>(y);
+                const double bx = m[0][0] + m[0][2] * y;
+                const double by = m[1][0] + m[1][2] * y;
+                for (int x = 0; x < L.sourceWidth; ++x)
+                {
+                    const double xt = bx + m[0][1] * x;
+                    const double yt = by + m[1][1] * x;
+                    if (!(xt > -0.5 && xt < tw && yt > -0.5 && yt < th))
+                        continue;
+                    if (smask[x] == 0.0f)
+                        continue;
+                    const int rx = static_cast<int>(std::round(xt));
+                    const int ry = static_cast<int>(std::round(yt));
+                    if (L.targetMask->ptr<float>(ry)[rx] == 0.0f)
+                        continue;
+                    const double diff = src[x] - ovRegSpline::interpolate(*L.targetCoefficients, xt, yt);
+                    s.sum += diff * diff;
+                    ++s.count;
+                    if (kind == Plain)
+                        continue;
+                    const double gx = gxRow[x];
+                    const double gy = gyRow[x];
+                    double d[6];
+                    if (m_model == 6)
+                    {
+                        for (int i = 0; i < 3; ++i)
+                        {
+                            const double l = bary[i][0] + bary[i][1] * x + bary[i][2] * y;
+                            d[2 * i] = gx * l;
+                            d[2 * i + 1] = gy * l;
+                        }
+                    }
+                    else
+                    {
+                        d[0] = gy * x - gx * y;
+                        d[1] = gx;
+                        d[2] = gy;
+                    }
+                    for (int i = 0; i < n; ++i)
+                        s.g[i] += d[i] * diff;
+                    if (kind == WithHessian)
+                    {
+                        for (int i = 0; i < n; ++i)
+                        {
+                            for (int j = i; j < n; ++j)
+                                s.h[i][j] += d[i] * d[j];
+                        }
+                    }
+                }
+            }
+        }
+    });
+
+    Sums total;
+    for (const Sums& s : partial)
+    {
+        total.sum += s.sum;
+        total.count += s.count;
+        for (int i = 0; i < n; ++i)
+        {
+            total.g[i] += s.g[i];
+            for (int j = i; j < n; ++j)
+                total.h[i][j] += s.h[i][j];
+        }
+    }
+    if (pixels)
+        *pixels = total.count;
+    if (g)
+    {
+        for (int i = 0; i < n; ++i)
+            g[i] = total.g[i];
+    }
+    if (h && kind == WithHessian)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            for (int j = 0; j < n; ++j)
+                h[i][j] = j >= i ? total.h[i][j] : total.h[j][i];
+        }
+    }
+    if (total.count == 0)
+        return kNaN;
+    if (m_model == 6)
+        return total.sum /
+               (static_cast<double>(total.count) * std::fabs(determinant(m_sourcePoints) / m_targetDeterminant));
+    return total.sum / static_cast<double>(total.count);
+}
+
+double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pixels)
+{
+    const int n = 6;
+    double g[6] = {};
+    double h[6][6] = {};
+    double m[2][3];
+    iterations = 0;
+    if (!affineFromPairs(m_sourcePoints, m_targetPoints, m))
+        return kNaN;
+    double best = meanSquare(m, WithHessian, g, h, &pixels);
+    if (!std::isfinite(best))
+        return best;
+    double lambda = kFirstLambda;
+    int counter = 1;
+    double displacement = 0.0;
+    do
+    {
+        ++iterations;
+        double u[6];
+        displacement = std::numeric_limits<double>::infinity();
+        if (solveDamped(h, g, n, lambda, u))
+        {
+            const std::vector<cv::Point2d> kept = m_sourcePoints;
+            displacement = 0.0;
+            for (int i = 0; i < 3; ++i)
+            {
+                m_sourcePoints[static_cast<size_t>(i)].x -= u[2 * i];
+                m_sourcePoints[static_cast<size_t>(i)].y -= u[2 * i + 1];
+                displacement += std::hypot(u[2 * i], u[2 * i + 1]);
+            }
+            displacement /= n / 2;
+            double ga[6] = {};
+            long long count = 0;
+            double attempt = kNaN;
+            if (affineFromPairs(m_sourcePoints, m_targetPoints, m))
+                attempt = meanSquare(m, WithGradient, ga, nullptr, &count);
+            if (best > attempt)
+            {
+                best = attempt;
+                pixels = count;
+                std::copy(ga, ga + n, g);
+                lambda /= kLambdaStep;
+            }
+            else
+            {
+                m_sourcePoints = kept;
+                lambda *= kLambdaStep;
+            }
+        }
+        else
+        {
+            lambda *= kLambdaStep;
+        }
+        ++counter;
+    } while (counter < limit && displacement >= m_pixelPrecision);
+
+    // A last undamped Gauss-Newton step, kept only when it improves the match.
+    double u[6];
+    if (solveDamped(h, g, n, 0.0, u))
+    {
+        std::vector<cv::Point2d> attemptPoints = m_sourcePoints;
+        for (int i = 0; i < 3; ++i)
+        {
+            attemptPoints[static_cast<size_t>(i)].x -= u[2 * i];
+            attemptPoints[static_cast<size_t>(i)].y -= u[2 * i + 1];
+        }
+        std::swap(attemptPoints, m_sourcePoints);
+        double ms = kNaN;
+        if (affineFromPairs(m_sourcePoints, m_targetPoints, m))
+            ms = meanSquare(m, Plain, nullptr, nullptr, nullptr);
+        if (!(best > ms))
+            std::swap(attemptPoints, m_sourcePoints);
+    }
+    return best;
+}
+
+double ovRegOptimizer::rigidOptimize(int limit, int& iterations, long long& pixels)
+{
+    const int n = 3;
+    double g[6] = {};
+    double h[6][6] = {};
+    iterations = 0;
+
+    // Make the source landmarks an exact rigid image of the target ones first.
+    double back[2][3];
+    rigidFromPairs(m_targetPoints, m_sourcePoints, back);
+    for (size_t i = 0; i < m_sourcePoints.size(); ++i)
+    {
+        const cv::Point2d t = m_targetPoints[i];
+        m_sourcePoints[i] = cv::Point2d(back[0][0] + back[0][1] * t.x + back[0][2] * t.y,
+                                        back[1][0] + back[1][1] * t.x + back[1][2] * t.y);
+    }
+    double r[2][3];
+    rigidFromPairs(m_sourcePoints, m_targetPoints, r);
+    double best = meanSquare(r, WithHessian, g, h, &pixels);
+
+    // The derivative is taken for a small rigid motion of the source frame (rotation about the
+    // source origin, then a shift), so a step composes on the source side of R: x -> R(Rot(u0)(x + ut)).
+    auto step = [](const double from[2][3], const double u[3], double to[2][3]) {
+        const double angle = std::atan2(from[1][1], from[0][1]) + u[0];
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        to[0][1] = c;
+        to[0][2] = -s;
+        to[1][1] = s;
+        to[1][2] = c;
+        to[0][0] = from[0][0] + c * u[1] - s * u[2];
+        to[1][0] = from[1][0] + s * u[1] + c * u[2];
+    };
+
+    if (std::isfinite(best))
+    {
+        const double diagonal = std::hypot(static_cast<double>(m_level.targetWidth), m_level.targetHeight);
+        double lambda = kFirstLambda;
+        int counter = 1;
+        double displacement = 0.0;
+        do
+        {
+            ++iterations;
+            double u[3];
+            displacement = std::numeric_limits<double>::infinity();
+            if (solveDamped(h, g, n, lambda, u))
+            {
+                double attempt[2][3];
+                step(r, u, attempt);
+                displacement = std::hypot(u[1], u[2]) + 0.25 * diagonal * std::fabs(u[0]);
+                double ga[6] = {};
+                long long count = 0;
+                const double ms = meanSquare(attempt, WithGradient, ga, nullptr, &count);
+                if (best > ms)
+                {
+                    std::copy(&attempt[0][0], &attempt[0][0] + 6, &r[0][0]);
+                    best = ms;
+                    pixels = count;
+                    std::copy(ga, ga + n, g);
+                    lambda /= kLambdaStep;
+                }
+                else
+                {
+                    lambda *= kLambdaStep;
+                }
+            }
+            else
+            {
+                lambda *= kLambdaStep;
+            }
+            ++counter;
+        } while (counter < limit && displacement >= m_pixelPrecision);
+
+        double u[3];
+        if (solveDamped(h, g, n, 0.0, u))
+        {
+            double attempt[2][3];
+            step(r, u, attempt);
+            if (best > meanSquare(attempt, Plain, nullptr, nullptr, nullptr))
+                std::copy(&attempt[0][0], &attempt[0][0] + 6, &r[0][0]);
+        }
+    }
+
+    // Source landmarks from the target ones through the inverse of R.
+    for (size_t i = 0; i < m_sourcePoints.size(); ++i)
+    {
+        const double dx = m_targetPoints[i].x - r[0][0];
+        const double dy = m_targetPoints[i].y - r[1][0];
+        m_sourcePoints[i] = cv::Point2d(dx * r[0][1] + dy * r[1][1], dx * r[0][2] + dy * r[1][2]);
+    }
+    return best;
+}
+
+double ovRegOptimizer::registerImages()
+{
+    m_records.clear();
+    m_sourcePoints = m_sourceSet.points();
+    m_targetPoints = m_targetSet.points();
+    const int depth = m_target.pyramidDepth();
+    double score = 0.0;
+    if ((m_model == 3 || m_model == 6) && !m_sourcePoints.empty() && m_sourcePoints.size() == m_targetPoints.size())
+    {
+        scaleLandmarks(std::pow(0.5, depth - 1));
+        int power = 1 << std::min(depth, 30);
+        for (int k = depth - 1; k >= 1; --k)
+        {
+            if (k > m_target.levelCount() || k > m_source.levelCount() || k > m_sourceMask.levelCount() ||
+                k > m_targetMask.levelCount())
+                break;
+            power /= 2;
+            const ovRegPyramidImage::Level& t = m_target.level(k);
+            const ovRegPyramidImage::Level& s = m_source.level(k);
+            m_level.targetWidth = t.width;
+            m_level.targetHeight = t.height;
+            m_level.targetCoefficients = &t.coefficients;
+            m_level.targetMask = &m_targetMask.level(k);
+            m_level.sourceWidth = s.width;
+            m_level.sourceHeight = s.height;
+            m_level.sourceSamples = &s.samples;
+            m_level.sourceXGradient = &s.xGradient;
+            m_level.sourceYGradient = &s.yGradient;
+            m_level.sourceMask = &m_sourceMask.level(k);
+
+            LevelRecord record;
+            record.level = k;
+            record.limit = power * m_maxIterations - 1;
+            if (m_model == 6)
+            {
+                m_targetDeterminant = determinant(m_targetPoints);
+                record.score = affineOptimize(record.limit, record.iterations, record.pixels);
+            }
+            else
+            {
+                record.score = rigidOptimize(record.limit, record.iterations, record.pixels);
+            }
+            score = record.score;
+            m_records.push_back(record);
+            scaleLandmarks(2.0);
+            m_sourceSet.setPoints(m_sourcePoints);
+        }
+    }
+    else
+    {
+        scaleLandmarks(1.0);
+    }
+    qCDebug(lcRegistration, "vregistration: best meansqure %f", score);
+    m_sourceSet.setPoints(m_sourcePoints);
+    return score;
+}
+
+cv::Mat ovRegOptimizer::outputImage()
+{
+    const std::vector<cv::Point2d> source = m_sourceSet.points();
+    const std::vector<cv::Point2d> target = m_targetSet.points();
+    double m[2][3];
+    bool ok = false;
+    if (m_model == 6)
+    {
+        ok = affineFromPairs(target, source, m);
+    }
+    else if (m_model == 3 && source.size() == 3 && target.size() == 3)
+    {
+        rigidFromPairs(target, source, m);
+        ok = allFinite(&m[0][0], 6);
+    }
+    if (!ok)
+    {
+        m_matrix.release();
+        return cv::Mat();
+    }
+    m_matrix = cv::Mat(2, 3, CV_64F);
+    for (int r = 0; r < 2; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            m_matrix.at<double>(r, c) = m[r][c];
+    }
+
+    const cv::Mat& samples = m_source.values();
+    const double sw = samples.cols - 0.5;
+    const double sh = samples.rows - 0.5;
+    cv::Mat values(m_target.height(), m_target.width(), CV_32F, cv::Scalar(0));
+    cv::parallel_for_(cv::Range(0, values.rows), [&](const cv::Range& range) {
+        for (int y = range.start; y < range.end; ++y)
+        {
+            float* out = values.ptr<float>(y);
+            for (int x = 0; x < values.cols; ++x)
+            {
+                const double xs = m[0][0] + m[0][1] * x + m[0][2] * y;
+                const double ys = m[1][0] + m[1][1] * x + m[1][2] * y;
+                if (xs > -0.5 && xs < sw && ys > -0.5 && ys < sh)
+                    out[x] = static_cast<float>(ovRegSpline::interpolate(samples, xs, ys));
+            }
+        }
+    });
+    double maximum = 0.0;
+    cv::minMaxLoc(values, nullptr, &maximum);
+    cv::Mat result(values.size(), CV_8U, cv::Scalar(0));
+    // A black output (nothing of the source landed in the frame) stays black instead of dividing by 0.
+    if (maximum > 0.0)
+    {
+        cv::Mat scaled;
+        values.convertTo(scaled, CV_32F, 255.0 / maximum);
+        scaled = cv::abs(scaled);
+        scaled.convertTo(result, CV_8U);
+    }
+    return result;
+}

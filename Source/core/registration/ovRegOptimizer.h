@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/registration/ovRegLandmarks.h"
+#include "core/registration/ovRegPyramid.h"
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+// Marquardt-Levenberg optimisation of the source landmarks, coarse to fine over the pyramid,
+// minimising the mean squared difference between the source samples and the target spline inside
+// the masks. Only the rigid-body (3) and affine (6) models are optimised.
+class ovRegOptimizer
+{
+public:
+    static constexpr double kFirstLambda = 1.0;
+    static constexpr double kLambdaStep = 4.0;
+    static constexpr double kHighPrecision = 0.001;
+    static constexpr double kLowPrecision = 0.1;
+    static constexpr int kFastIterations = 8;
+    static constexpr int kNormalIterations = 10;
+
+    // What one pyramid level did: the iteration budget, the iterations spent and the best score.
+    struct LevelRecord
+    {
+        int level = 0;
+        int limit = 0;
+        int iterations = 0;
+        double score = 0.0;
+        long long pixels = 0;
+    };
+
+    ovRegOptimizer(const ovRegPyramidImage& source, const ovRegPyramidMask& sourceMask, ovRegLandmarks& sourceLandmarks,
+                   const ovRegPyramidImage& target, const ovRegPyramidMask& targetMask, ovRegLandmarks& targetLandmarks,
+                   int model);
+
+    // Coarse to fine over the levels below full size; returns the score of the last level
+    // optimised (0 when none was).
+    double registerImages();
+
+    // Number of levels that were optimised; 0 means the run has no result worth trusting.
+    int optimisedLevels() const { return static_cast<int>(m_records.size()); }
+    const std::vector<LevelRecord>& levelRecords() const { return m_records; }
+
+    // Builds the target-to-source matrix from the final landmarks and resamples the source into
+    // the target's frame (8-bit, scaled by its maximum).
+    cv::Mat outputImage();
+
+    // Target-to-source matrix of the output step: rows {t0, a1, a2} and {t1, b1, b2}.
+    const cv::Mat& matrix() const { return m_matrix; }
+
+    // Affine map through three point pairs (rows {t0, a1, a2}, {t1, b1, b2}); false when the
+    // points are collinear.
+    static bool affineFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
+                                double m[2][3]);
+    // Rotation and translation taking the first three `from` points to the `to` points.
+    static void rigidFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
+                               double m[2][3]);
+
+private:
+    struct Level
+    {
+        int sourceWidth = 0;
+        int sourceHeight = 0;
+        int targetWidth = 0;
+        int targetHeight = 0;
+        const cv::Mat* targetCoefficients = nullptr;
+        const cv::Mat* targetMask = nullptr;
+        const cv::Mat* sourceSamples = nullptr;
+        const cv::Mat* sourceXGradient = nullptr;
+        const cv::Mat* sourceYGradient = nullptr;
+        const cv::Mat* sourceMask = nullptr;
+    };
+    enum Evaluation
+    {
+        Plain,
+        WithGradient,
+        WithHessian
+    };
+    struct Sums
+    {
+        double sum = 0.0;
+        long long count = 0;
+        double g[6] = {0, 0, 0, 0, 0, 0};
+        double h[6][6] = {};
+    };
+
+    // Mean square of a source-to-target matrix at the current level; fills g (and H) when asked.
+    double meanSquare(const double m[2][3], Evaluation kind, double* g, double h[6][6], long long* pixels);
+    double affineOptimize(int limit, int& iterations, long long& pixels);
+    double rigidOptimize(int limit, int& iterations, long long& pixels);
+    void scaleLandmarks(double factor);
+
+    const ovRegPyramidImage& m_source;
+    const ovRegPyramidMask& m_sourceMask;
+    ovRegLandmarks& m_sourceSet;
+    const ovRegPyramidImage& m_target;
+    const ovRegPyramidMask& m_targetMask;
+    ovRegLandmarks& m_targetSet;
+    int m_model;
+    double m_pixelPrecision = kLowPrecision;
+    int m_maxIterations = kFastIterations;
+
+    std::vector<cv::Point2d> m_sourcePoints;
+    std::vector<cv::Point2d> m_targetPoints;
+    Level m_level;
+    double m_targetDeterminant = 1.0;
+    std::vector<LevelRecord> m_records;
+    cv::Mat m_matrix;
+};

@@ -1,0 +1,138 @@
+#include "core/registration/ovRegPyramid.h"
+
+#include "core/registration/ovRegSpline.h"
+
+#include <cmath>
+
+ovRegPyramidImage::ovRegPyramidImage(const cv::Mat& image, bool isTarget) : m_isTarget(isTarget)
+{
+    const int type = image.type();
+    if (image.empty() || (type != CV_8UC1 && type != CV_16UC1 && type != CV_32FC1))
+        return;
+    m_width = image.cols;
+    m_height = image.rows;
+    image.convertTo(m_values, CV_64F);
+}
+
+const cv::Mat& ovRegPyramidImage::xGradient() const
+{
+    // Only an optimisation of the full-size level reads these; the fast mode never does, so
+    // they are computed on first use.
+    if (m_xGradient.empty() && !m_isTarget && isValid())
+        ovRegSpline::sampleGradient2D(m_values, m_xGradient, true);
+    return m_xGradient;
+}
+
+const cv::Mat& ovRegPyramidImage::yGradient() const
+{
+    if (m_yGradient.empty() && !m_isTarget && isValid())
+        ovRegSpline::sampleGradient2D(m_values, m_yGradient, false);
+    return m_yGradient;
+}
+
+void ovRegPyramidImage::init()
+{
+    m_levels.clear();
+    if (!isValid())
+        return;
+    ovRegSpline::samplesToCoefficients2D(m_values, m_coefficients, 3);
+    if (m_isTarget)
+    {
+        if (m_depth <= 1)
+            return;
+        // Least-squares reduction of a cubic spline: reduce its dual, then come back to cubic
+        // coefficients through the septic prefilter.
+        cv::Mat dual;
+        ovRegSpline::coefficientsToSamples2D(m_coefficients, dual, 7);
+        for (int k = 1; k < m_depth; ++k)
+        {
+            cv::Mat reduced;
+            ovRegSpline::reduce2D(dual, reduced);
+            Level level;
+            level.width = reduced.cols;
+            level.height = reduced.rows;
+            ovRegSpline::samplesToCoefficients2D(reduced, level.coefficients, 7);
+            m_levels.push_back(level);
+            dual = reduced;
+        }
+        return;
+    }
+    if (m_depth <= 1)
+        return;
+    // Dual of the image: its cubic coefficients (already at hand) through the septic FIR.
+    cv::Mat dual;
+    ovRegSpline::coefficientsToSamples2D(m_coefficients, dual, 7);
+    for (int k = 1; k < m_depth; ++k)
+    {
+        cv::Mat reduced;
+        ovRegSpline::reduce2D(dual, reduced);
+        Level level;
+        level.width = reduced.cols;
+        level.height = reduced.rows;
+        cv::Mat coefficients;
+        ovRegSpline::samplesToCoefficients2D(reduced, coefficients, 7);
+        ovRegSpline::gradientSmoothed2D(coefficients, level.xGradient, true);
+        ovRegSpline::gradientSmoothed2D(coefficients, level.yGradient, false);
+        ovRegSpline::coefficientsToSamples2D(coefficients, level.samples, 3);
+        m_levels.push_back(level);
+        dual = reduced;
+    }
+}
+
+ovRegPyramidMask::ovRegPyramidMask(const cv::Mat& mask, const cv::Size& size)
+{
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    if (mask.empty())
+    {
+        m_values = cv::Mat(size, CV_32F, cv::Scalar(1.0));
+        return;
+    }
+    if (mask.type() != CV_8UC1 || mask.size() != size)
+        return;
+    mask.convertTo(m_values, CV_32F);
+}
+
+cv::Mat ovRegPyramidMask::reduce(const cv::Mat& finer)
+{
+    const int w = finer.cols / 2;
+    const int h = finer.rows / 2;
+    cv::Mat coarse(h, w, CV_32F, cv::Scalar(0.0));
+    // A trailing odd column or row of the finer mask is never read.
+    const int maxI = 2 * w;
+    const int maxJ = 2 * h;
+    for (int y = 0; y < h; ++y)
+    {
+        float* out = coarse.ptr<float>(y);
+        for (int j = 2 * y - 1; j <= 2 * y + 1; ++j)
+        {
+            if (j < 0 || j >= maxJ)
+                continue;
+            const float* in = finer.ptr<float>(j);
+            for (int x = 0; x < w; ++x)
+            {
+                float sum = 0.0f;
+                for (int i = 2 * x - 1; i <= 2 * x + 1; ++i)
+                {
+                    if (i >= 0 && i < maxI)
+                        sum += std::fabs(in[i]);
+                }
+                out[x] += sum;
+            }
+        }
+    }
+    return coarse;
+}
+
+void ovRegPyramidMask::init()
+{
+    m_levels.clear();
+    if (!isValid())
+        return;
+    cv::Mat current = m_values;
+    for (int k = 1; k < m_depth; ++k)
+    {
+        current = reduce(current);
+        m_levels.push_back(current);
+    }
+}

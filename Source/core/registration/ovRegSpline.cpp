@@ -1,0 +1,405 @@
+#include "core/registration/ovRegSpline.h"
+
+#include <opencv2/core/utility.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace ovRegSpline {
+namespace {
+const double kCubicPoles[] = {-0.2679491924311228}; // sqrt(3) - 2
+const double kSepticPoles[] = {-0.5352804307964381, -0.12255461519232669, -0.009148694809608277};
+
+void poles(int degree, const double*& z, int& count)
+{
+    if (degree == 3)
+    {
+        z = kCubicPoles;
+        count = 1;
+    }
+    else if (degree == 7)
+    {
+        z = kSepticPoles;
+        count = 3;
+    }
+    else
+    {
+        z = nullptr;
+        count = 0;
+    }
+}
+
+// Causal initial value over the whole symmetric period. Once the pole's powers have died out
+// (|z|^k below the double resolution) the far terms vanish and the sum is cut short, which keeps
+// long lines linear in time without changing a single bit of the result's precision.
+double causalInitial(const double* x, int n, double z)
+{
+    const int horizon = static_cast<int>(std::ceil(std::log(1e-18) / std::log(std::fabs(z))));
+    if (n > horizon + 2)
+    {
+        double sum = (1.0 + z) * x[0];
+        double zk = z;
+        for (int k = 1; k <= horizon && k < n - 1; ++k)
+        {
+            zk *= z;
+            sum += zk * x[k];
+        }
+        return sum;
+    }
+    const double zn = std::pow(z, n);
+    double sum = (1.0 + z) * (x[0] + zn * x[n - 1]);
+    for (int k = 1; k < n - 1; ++k)
+        sum += (std::pow(z, k + 1) + std::pow(z, 2 * n - k)) * x[k];
+    return sum / (1.0 - zn * zn);
+}
+
+template <typename LineOp> void forEachRow(const cv::Mat& in, cv::Mat& out, int outCols, LineOp op)
+{
+    cv::Mat result(in.rows, outCols, CV_64F);
+    cv::parallel_for_(cv::Range(0, in.rows), [&](const cv::Range& r) {
+        for (int y = r.start; y < r.end; ++y)
+            op(in.ptr<double>(y), result.ptr<double>(y), in.cols);
+    });
+    out = result;
+}
+
+// Column filters run as operations on whole rows: the recursions and FIRs of a column become
+// the same arithmetic on every column at once, which walks memory row by row. Stripes of columns
+// go to different threads; each column's arithmetic is the same as in the line functions.
+template <typename StripeOp> void forEachStripe(int cols, StripeOp op)
+{
+    // Wide stripes: each row segment spans several pages, so walking down the rows streams.
+    const int threads = std::max(1, cv::getNumThreads());
+    const int stripe = std::max(256, ((cols + threads - 1) / threads + 63) / 64 * 64);
+    const int stripes = (cols + stripe - 1) / stripe;
+    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& r) {
+        for (int s = r.start; s < r.end; ++s)
+            op(s * stripe, std::min(cols, (s + 1) * stripe));
+    });
+}
+
+const double* rowAt(const cv::Mat& m, int y, int x0)
+{
+    return m.ptr<double>(y) + x0;
+}
+
+void columnCoefficients(cv::Mat& c, int degree)
+{
+    const int n = c.rows;
+    if (n <= 1)
+        return;
+    const double* z = nullptr;
+    int count = 0;
+    poles(degree, z, count);
+    if (count == 0)
+        return;
+    double gain = 1.0;
+    for (int k = 0; k < count; ++k)
+        gain *= (1.0 - z[k]) * (1.0 - 1.0 / z[k]);
+    c *= gain;
+    forEachStripe(c.cols, [&](int x0, int x1) {
+        const int w = x1 - x0;
+        std::vector<double> line(static_cast<size_t>(n));
+        for (int k = 0; k < count; ++k)
+        {
+            const double p = z[k];
+            // Causal initial value: gather each column of the stripe (only the short head of
+            // the line matters once the powers of the pole have died out).
+            const int horizon = static_cast<int>(std::ceil(std::log(1e-18) / std::log(std::fabs(p))));
+            const int head = n > horizon + 2 ? std::min(n, horizon + 1) : n;
+            std::vector<double> first(static_cast<size_t>(w));
+            for (int i = 0; i < w; ++i)
+            {
+                for (int y = 0; y < head; ++y)
+                    line[static_cast<size_t>(y)] = c.ptr<double>(y)[x0 + i];
+                if (head < n)
+                    line[static_cast<size_t>(n - 1)] = 0.0; // beyond the horizon: not read
+                first[static_cast<size_t>(i)] = causalInitial(line.data(), n, p);
+            }
+            double* r0 = c.ptr<double>(0) + x0;
+            for (int i = 0; i < w; ++i)
+                r0[i] = first[static_cast<size_t>(i)];
+            for (int y = 1; y < n; ++y)
+            {
+                double* cur = c.ptr<double>(y) + x0;
+                const double* prev = rowAt(c, y - 1, x0);
+                for (int i = 0; i < w; ++i)
+                    cur[i] += p * prev[i];
+            }
+            double* last = c.ptr<double>(n - 1) + x0;
+            for (int i = 0; i < w; ++i)
+                last[i] *= p / (p - 1.0);
+            for (int y = n - 2; y >= 0; --y)
+            {
+                double* cur = c.ptr<double>(y) + x0;
+                const double* next = rowAt(c, y + 1, x0);
+                for (int i = 0; i < w; ++i)
+                    cur[i] = p * (next[i] - cur[i]);
+            }
+        }
+    });
+}
+
+void columnSamples(const cv::Mat& in, cv::Mat& out, int degree)
+{
+    const int n = in.rows;
+    out.create(in.size(), CV_64F);
+    if (n <= 1 || (degree != 3 && degree != 7))
+    {
+        in.copyTo(out);
+        return;
+    }
+    static const double cubic[] = {2.0 / 3.0, 1.0 / 6.0};
+    static const double septic[] = {151.0 / 315.0, 397.0 / 1680.0, 1.0 / 42.0, 1.0 / 5040.0};
+    const double* h = degree == 3 ? cubic : septic;
+    const int taps = degree == 3 ? 2 : 4;
+    forEachStripe(in.cols, [&](int x0, int x1) {
+        const int w = x1 - x0;
+        for (int y = 0; y < n; ++y)
+        {
+            double* o = out.ptr<double>(y) + x0;
+            const double* c = rowAt(in, y, x0);
+            for (int i = 0; i < w; ++i)
+                o[i] = h[0] * c[i];
+            for (int j = 1; j < taps; ++j)
+            {
+                const double* a = rowAt(in, mirror(y - j, n), x0);
+                const double* b = rowAt(in, mirror(y + j, n), x0);
+                for (int i = 0; i < w; ++i)
+                    o[i] += h[j] * (a[i] + b[i]);
+            }
+        }
+    });
+}
+
+void columnReduce(const cv::Mat& in, cv::Mat& out)
+{
+    const int n = in.rows;
+    out.create(n / 2, in.cols, CV_64F);
+    forEachStripe(in.cols, [&](int x0, int x1) {
+        const int w = x1 - x0;
+        for (int k = 0; k < n / 2; ++k)
+        {
+            double* o = out.ptr<double>(k) + x0;
+            const double* c = rowAt(in, 2 * k, x0);
+            const double* m1 = rowAt(in, mirror(2 * k - 1, n), x0);
+            const double* p1 = rowAt(in, mirror(2 * k + 1, n), x0);
+            const double* m2 = rowAt(in, mirror(2 * k - 2, n), x0);
+            const double* p2 = rowAt(in, mirror(2 * k + 2, n), x0);
+            for (int i = 0; i < w; ++i)
+                o[i] = 0.375 * c[i] + 0.25 * (m1[i] + p1[i]) + 0.0625 * (m2[i] + p2[i]);
+        }
+    });
+}
+
+void columnGradient(const cv::Mat& in, cv::Mat& out)
+{
+    const int n = in.rows;
+    out.create(in.size(), CV_64F);
+    if (n <= 1)
+    {
+        out.setTo(0.0);
+        return;
+    }
+    forEachStripe(in.cols, [&](int x0, int x1) {
+        const int w = x1 - x0;
+        for (int y = 0; y < n; ++y)
+        {
+            double* o = out.ptr<double>(y) + x0;
+            const double* a = rowAt(in, y == n - 1 ? n - 1 : y + 1, x0);
+            const double* b = rowAt(in, y == 0 ? 0 : y - 1, x0);
+            for (int i = 0; i < w; ++i)
+                o[i] = 0.5 * (a[i] - b[i]);
+        }
+    });
+}
+
+void coefficientsLine(const double* in, double* out, int n, int degree)
+{
+    std::copy(in, in + n, out);
+    samplesToCoefficients(out, n, degree);
+}
+} // namespace
+
+int mirror(int i, int n)
+{
+    if (n <= 1)
+        return 0;
+    const int period = 2 * n;
+    i %= period;
+    if (i < 0)
+        i += period;
+    return i < n ? i : period - 1 - i;
+}
+
+void samplesToCoefficients(double* c, int n, int degree)
+{
+    if (n <= 1)
+        return;
+    const double* z = nullptr;
+    int count = 0;
+    poles(degree, z, count);
+    if (count == 0)
+        return;
+    double gain = 1.0;
+    for (int k = 0; k < count; ++k)
+        gain *= (1.0 - z[k]) * (1.0 - 1.0 / z[k]);
+    for (int i = 0; i < n; ++i)
+        c[i] *= gain;
+    for (int k = 0; k < count; ++k)
+    {
+        const double p = z[k];
+        c[0] = causalInitial(c, n, p);
+        for (int i = 1; i < n; ++i)
+            c[i] += p * c[i - 1];
+        c[n - 1] *= p / (p - 1.0);
+        for (int i = n - 2; i >= 0; --i)
+            c[i] = p * (c[i + 1] - c[i]);
+    }
+}
+
+void coefficientsToSamples(const double* in, double* out, int n, int degree)
+{
+    if (n <= 1 || (degree != 3 && degree != 7))
+    {
+        std::copy(in, in + n, out);
+        return;
+    }
+    static const double cubic[] = {2.0 / 3.0, 1.0 / 6.0};
+    static const double septic[] = {151.0 / 315.0, 397.0 / 1680.0, 1.0 / 42.0, 1.0 / 5040.0};
+    const double* h = degree == 3 ? cubic : septic;
+    const int taps = degree == 3 ? 2 : 4;
+    for (int k = 0; k < n; ++k)
+    {
+        double sum = h[0] * in[k];
+        for (int j = 1; j < taps; ++j)
+        {
+            const int a = k - j >= 0 ? k - j : mirror(k - j, n);
+            const int b = k + j < n ? k + j : mirror(k + j, n);
+            sum += h[j] * (in[a] + in[b]);
+        }
+        out[k] = sum;
+    }
+}
+
+void gradient(const double* in, double* out, int n)
+{
+    if (n <= 1)
+    {
+        if (n == 1)
+            out[0] = 0.0;
+        return;
+    }
+    out[0] = 0.5 * (in[1] - in[0]);
+    for (int k = 1; k < n - 1; ++k)
+        out[k] = 0.5 * (in[k + 1] - in[k - 1]);
+    out[n - 1] = 0.5 * (in[n - 1] - in[n - 2]);
+}
+
+void reduce(const double* in, double* out, int n)
+{
+    const int half = n / 2;
+    for (int k = 0; k < half; ++k)
+    {
+        const int i = 2 * k;
+        const double xm1 = in[mirror(i - 1, n)];
+        const double xp1 = in[mirror(i + 1, n)];
+        const double xm2 = in[mirror(i - 2, n)];
+        const double xp2 = in[mirror(i + 2, n)];
+        out[k] = 0.375 * in[i] + 0.25 * (xm1 + xp1) + 0.0625 * (xm2 + xp2);
+    }
+}
+
+void samplesToCoefficients2D(const cv::Mat& in, cv::Mat& out, int degree)
+{
+    CV_Assert(in.type() == CV_64FC1);
+    cv::Mat rows;
+    forEachRow(in, rows, in.cols, [degree](const double* a, double* b, int n) { coefficientsLine(a, b, n, degree); });
+    columnCoefficients(rows, degree);
+    out = rows;
+}
+
+void coefficientsToSamples2D(const cv::Mat& in, cv::Mat& out, int degree)
+{
+    CV_Assert(in.type() == CV_64FC1);
+    cv::Mat rows;
+    forEachRow(in, rows, in.cols,
+               [degree](const double* a, double* b, int n) { coefficientsToSamples(a, b, n, degree); });
+    columnSamples(rows, out, degree);
+}
+
+void reduce2D(const cv::Mat& in, cv::Mat& out)
+{
+    CV_Assert(in.type() == CV_64FC1);
+    cv::Mat rows;
+    forEachRow(in, rows, in.cols / 2, reduce);
+    columnReduce(rows, out);
+}
+
+void dual2D(const cv::Mat& samples, cv::Mat& out, int degree)
+{
+    cv::Mat coefficients;
+    samplesToCoefficients2D(samples, coefficients, degree);
+    coefficientsToSamples2D(coefficients, out, 2 * degree + 1);
+}
+
+void gradientSmoothed2D(const cv::Mat& coefficients, cv::Mat& out, bool alongRows)
+{
+    CV_Assert(coefficients.type() == CV_64FC1);
+    cv::Mat first;
+    if (alongRows)
+    {
+        forEachRow(coefficients, first, coefficients.cols, gradient);
+        columnSamples(first, out, 3);
+    }
+    else
+    {
+        forEachRow(coefficients, first, coefficients.cols,
+                   [](const double* a, double* b, int n) { coefficientsToSamples(a, b, n, 3); });
+        columnGradient(first, out);
+    }
+}
+
+void sampleGradient2D(const cv::Mat& samples, cv::Mat& out, bool alongRows)
+{
+    CV_Assert(samples.type() == CV_64FC1);
+    if (alongRows)
+    {
+        forEachRow(samples, out, samples.cols, [](const double* a, double* b, int n) {
+            std::vector<double> c(a, a + n);
+            samplesToCoefficients(c.data(), n, 3);
+            gradient(c.data(), b, n);
+        });
+        return;
+    }
+    cv::Mat c = samples.clone();
+    columnCoefficients(c, 3);
+    columnGradient(c, out);
+}
+
+double interpolate(const cv::Mat& c, double x, double y)
+{
+    const int xi = static_cast<int>(x);
+    const int yi = static_cast<int>(y);
+    const int px = x >= 0.0 ? xi + 2 : xi + 1;
+    const int py = y >= 0.0 ? yi + 2 : yi + 1;
+    double wx[4];
+    double wy[4];
+    cubicWeights(x - (x >= 0.0 ? xi : xi - 1), wx);
+    cubicWeights(y - (y >= 0.0 ? yi : yi - 1), wy);
+    int ix[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const int i = px - k;
+        ix[k] = (i >= 0 && i < c.cols) ? i : mirror(i, c.cols);
+    }
+    double sum = 0.0;
+    for (int k = 0; k < 4; ++k)
+    {
+        const int j = py - k;
+        const double* row = c.ptr<double>((j >= 0 && j < c.rows) ? j : mirror(j, c.rows));
+        sum += wy[k] * (wx[0] * row[ix[0]] + wx[1] * row[ix[1]] + wx[2] * row[ix[2]] + wx[3] * row[ix[3]]);
+    }
+    return sum;
+}
+} // namespace ovRegSpline

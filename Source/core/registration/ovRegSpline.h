@@ -1,0 +1,58 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+// Cubic and septic B-spline machinery of the intensity registration: the prefilter that turns
+// samples into spline coefficients, the FIR that turns coefficients back into samples, the
+// least-squares reduction to half size and the gradient of a coefficient line.
+//
+// Every line is extended symmetrically about its ends (x[-1] = x[0], x[-2] = x[1], x[N] = x[N-1],
+// ...), a line of length 1 is left as it is, and all arithmetic runs on doubles. Two-dimensional
+// operations take single-channel CV_64F matrices and filter the rows first, then the columns.
+namespace ovRegSpline {
+// Index of position i in a line of length n under the symmetric extension (period 2n).
+int mirror(int i, int n);
+
+// Samples to B-spline coefficients of degree 3 or 7, in place. Other degrees leave the line as it is.
+void samplesToCoefficients(double* line, int n, int degree);
+
+// B-spline coefficients of degree 3 or 7 to samples (symmetric FIR); other degrees copy.
+// `in` and `out` must not overlap.
+void coefficientsToSamples(const double* in, double* out, int n, int degree);
+
+// Antisymmetric FIR {0, 1/2}: the derivative of a coefficient line.
+void gradient(const double* in, double* out, int n);
+
+// Reduction of a dual signal to half length; `out` holds n / 2 values.
+void reduce(const double* in, double* out, int n);
+
+// Two-dimensional forms of the above (CV_64F in, CV_64F out; `out` is (re)allocated).
+void samplesToCoefficients2D(const cv::Mat& in, cv::Mat& out, int degree);
+void coefficientsToSamples2D(const cv::Mat& in, cv::Mat& out, int degree);
+void reduce2D(const cv::Mat& in, cv::Mat& out);
+
+// Dual of degree n: samples to coefficients of degree n, then coefficients to samples of degree 2n + 1.
+void dual2D(const cv::Mat& samples, cv::Mat& out, int degree);
+
+// Gradient along the rows followed by the cubic coefficients-to-samples FIR along the columns
+// (`alongRows` true), or the same with rows and columns exchanged.
+void gradientSmoothed2D(const cv::Mat& coefficients, cv::Mat& out, bool alongRows);
+
+// Gradient of full-size samples along the rows (x) or the columns (y): each line is turned into
+// cubic coefficients and differentiated, without smoothing across.
+void sampleGradient2D(const cv::Mat& samples, cv::Mat& out, bool alongRows);
+
+// Cubic B-spline weights of the fractional part f for the indices floor(x) + 2, + 1, + 0, - 1.
+inline void cubicWeights(double f, double w[4])
+{
+    const double g = 1.0 - f;
+    w[0] = f * f * f / 6.0;
+    w[2] = 2.0 / 3.0 - 0.5 * f * f * (2.0 - f);
+    w[3] = g * g * g / 6.0;
+    w[1] = 1.0 - w[0] - w[2] - w[3];
+}
+
+// Value of the cubic spline with coefficients (or raw samples) `c` at (x, y); indices are
+// mirrored at the borders. `c` is CV_64F.
+double interpolate(const cv::Mat& c, double x, double y);
+} // namespace ovRegSpline

@@ -1,0 +1,246 @@
+#include "core/registration/ovRigidPreAlignment.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace {
+const int kAngleBins = 720;
+// Normalised correlation above which a candidate from the spectra is taken without a sweep.
+const double kConvincing = 0.9;
+
+bool isSupported(const cv::Mat& m)
+{
+    const int type = m.type();
+    return !m.empty() && m.dims == 2 && (type == CV_8UC1 || type == CV_16UC1 || type == CV_32FC1);
+}
+
+// Centred log-magnitude spectrum of the windowed image in an S x S square, weighted by a
+// high-pass so that the fine structure (which carries the orientation) dominates the broad
+// low-frequency lobe (which carries none).
+cv::Mat logPolarSpectrum(const cv::Mat& image, const cv::Mat& window, int side)
+{
+    cv::Mat f = image - cv::mean(image)[0];
+    f = f.mul(window);
+    cv::Mat padded = cv::Mat::zeros(side, side, CV_32F);
+    f.copyTo(padded(cv::Rect((side - f.cols) / 2, (side - f.rows) / 2, f.cols, f.rows)));
+    cv::Mat spectrum;
+    cv::dft(padded, spectrum, cv::DFT_COMPLEX_OUTPUT);
+    cv::Mat planes[2];
+    cv::split(spectrum, planes);
+    cv::Mat magnitude;
+    cv::magnitude(planes[0], planes[1], magnitude);
+    magnitude += 1.0f;
+    cv::log(magnitude, magnitude);
+
+    // Move the zero frequency to the centre.
+    const int h = side / 2;
+    cv::Mat centred(side, side, CV_32F);
+    magnitude(cv::Rect(0, 0, h, h)).copyTo(centred(cv::Rect(h, h, h, h)));
+    magnitude(cv::Rect(h, h, h, h)).copyTo(centred(cv::Rect(0, 0, h, h)));
+    magnitude(cv::Rect(h, 0, h, h)).copyTo(centred(cv::Rect(0, h, h, h)));
+    magnitude(cv::Rect(0, h, h, h)).copyTo(centred(cv::Rect(h, 0, h, h)));
+    // Radial weighting, the same in every direction so that it cannot favour an angle: grow
+    // with the frequency, drop the few lowest rings (the window's own lobe) and the highest
+    // ones, where resampling and the pixel grid print their own axis-aligned pattern.
+    for (int y = 0; y < side; ++y)
+    {
+        float* p = centred.ptr<float>(y);
+        for (int x = 0; x < side; ++x)
+        {
+            const double r = std::hypot(x - h, y - h) / h;
+            const double w = (r < 0.06 || r > 0.6) ? 0.0 : r * (0.5 + 0.5 * std::cos(CV_PI * r / 0.6));
+            p[x] = static_cast<float>(p[x] * w);
+        }
+    }
+    cv::Mat polar;
+    cv::warpPolar(centred, polar, cv::Size(h, kAngleBins), cv::Point2f(static_cast<float>(h), static_cast<float>(h)), h,
+                  cv::INTER_LINEAR | cv::WARP_FILL_OUTLIERS | cv::WARP_POLAR_LOG);
+    return polar;
+}
+
+// OpenCV's phase correlation applies the window in place when a size needs no padding, which
+// would change the caller's images; it gets copies.
+cv::Point2d phaseShift(const cv::Mat& a, const cv::Mat& b, const cv::Mat& window)
+{
+    return cv::phaseCorrelate(a.clone(), b.clone(), window);
+}
+
+cv::Mat similarity(double angle, double scale, const cv::Point2d& centre, const cv::Point2d& shift)
+{
+    // p -> s R (p + shift - c) + c
+    const double c = scale * std::cos(angle);
+    const double s = scale * std::sin(angle);
+    const cv::Point2d v = shift - centre;
+    cv::Mat m = (cv::Mat_<double>(2, 3) << c, -s, c * v.x - s * v.y + centre.x, s, c, s * v.x + c * v.y + centre.y);
+    return m;
+}
+
+// Normalised correlation of the template with the image resampled through B, over the part of
+// the template that the image covers; -1 when too little of it is covered to judge.
+double alignedCorrelation(const cv::Mat& image, const cv::Mat& templ, const cv::Mat& b)
+{
+    cv::Mat warped;
+    cv::warpAffine(image, warped, b, templ.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
+    cv::Mat cover;
+    cv::warpAffine(cv::Mat(image.size(), CV_8U, cv::Scalar(255)), cover, b, templ.size(),
+                   cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
+    cv::erode(cover, cover, cv::Mat(), cv::Point(-1, -1), 2);
+    if (cv::countNonZero(cover) < templ.total() / 4)
+        return -1.0;
+    cv::Scalar mw, sw, mt, st;
+    cv::meanStdDev(warped, mw, sw, cover);
+    cv::meanStdDev(templ, mt, st, cover);
+    if (sw[0] <= 0.0 || st[0] <= 0.0)
+        return -1.0;
+    cv::Mat a = warped - mw[0];
+    cv::Mat t = templ - mt[0];
+    cv::Mat product = a.mul(t);
+    const double covariance = cv::mean(product, cover)[0];
+    return covariance / (sw[0] * st[0]);
+}
+} // namespace
+
+ovRegStatus ovRigidPreAlign(const cv::Mat& image, const cv::Mat& templ, ovPreAlignment& result, bool allowScale)
+{
+    result = ovPreAlignment();
+    if (!isSupported(image) || !isSupported(templ))
+        return ovRegStatus::InvalidInput;
+    if (image.size() != templ.size())
+        return ovRegStatus::SizeMismatch;
+    if (image.cols < 16 || image.rows < 16)
+        return ovRegStatus::TooSmall;
+    try
+    {
+        cv::Mat fi;
+        cv::Mat ft;
+        image.convertTo(fi, CV_32F);
+        templ.convertTo(ft, CV_32F);
+        if (!cv::checkRange(fi) || !cv::checkRange(ft))
+            return ovRegStatus::InvalidInput;
+        cv::Scalar mean;
+        cv::Scalar deviation;
+        cv::meanStdDev(fi, mean, deviation);
+        const double di = deviation[0];
+        cv::meanStdDev(ft, mean, deviation);
+        if (!(di > 0.0) || !(deviation[0] > 0.0))
+            return ovRegStatus::FlatImage;
+
+        // A round window: a separable one would print its own axis-aligned cross on both
+        // spectra and pull every estimate towards 0 degrees.
+        cv::Mat window(fi.size(), CV_32F);
+        {
+            const double cx = (fi.cols - 1) / 2.0;
+            const double cy = (fi.rows - 1) / 2.0;
+            const double radius = std::min(fi.cols, fi.rows) / 2.0;
+            for (int y = 0; y < fi.rows; ++y)
+            {
+                float* p = window.ptr<float>(y);
+                for (int x = 0; x < fi.cols; ++x)
+                {
+                    const double r = std::hypot(x - cx, y - cy) / radius;
+                    p[x] = r < 1.0 ? static_cast<float>(0.5 + 0.5 * std::cos(CV_PI * r)) : 0.0f;
+                }
+            }
+        }
+        cv::Mat shiftWindow;
+        cv::createHanningWindow(shiftWindow, fi.size(), CV_32F);
+        const int side = cv::getOptimalDFTSize((std::max(fi.cols, fi.rows) + 1) / 2 * 2) / 2 * 2;
+        const cv::Mat polarImage = logPolarSpectrum(fi, window, side);
+        const cv::Mat polarTempl = logPolarSpectrum(ft, window, side);
+        // Taper along the radius only: the angle axis is periodic.
+        cv::Mat radial(1, polarImage.cols, CV_32F);
+        for (int x = 0; x < radial.cols; ++x)
+            radial.at<float>(x) = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * CV_PI * (x + 0.5) / radial.cols));
+        cv::Mat polarWindow;
+        cv::repeat(radial, polarImage.rows, 1, polarWindow);
+        const cv::Point2d d = phaseShift(polarTempl, polarImage, polarWindow);
+
+        // A turn of the image by theta turns its spectrum by theta; the spectrum of a real image
+        // repeats every 180 degrees, so theta and theta + 180 both fit it.
+        const double angle = d.y * 2.0 * CV_PI / kAngleBins;
+        const double logBase = std::log(side / 2.0) / polarImage.cols;
+        const double scaleEstimate = std::exp(-d.x * logBase);
+
+        const cv::Point2d centre((fi.cols - 1) / 2.0, (fi.rows - 1) / 2.0);
+        double best = -2.0;
+        auto tryCandidate = [&](double a, double scale) {
+            const cv::Mat guess = similarity(a, scale, centre, cv::Point2d(0, 0));
+            cv::Mat turned;
+            cv::warpAffine(fi, turned, guess, fi.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
+                           mean[0]);
+            const cv::Point2d shift = phaseShift(ft, turned, shiftWindow);
+            const cv::Mat b = similarity(a, scale, centre, shift);
+            const double correlation = alignedCorrelation(fi, ft, b);
+            if (correlation > best)
+            {
+                best = correlation;
+                result.transform = b;
+                result.angleDegrees = std::remainder(a, 2.0 * CV_PI) * 180.0 / CV_PI;
+                result.scale = scale;
+                result.correlation = correlation;
+            }
+        };
+        std::vector<double> scales = {1.0};
+        if (allowScale && scaleEstimate > 0.8 && scaleEstimate < 1.25 && std::fabs(scaleEstimate - 1.0) > 0.005)
+            scales.push_back(scaleEstimate);
+        for (double turn : {0.0, CV_PI})
+        {
+            for (double scale : scales)
+                tryCandidate(angle + turn, scale);
+        }
+        // Boards are full of axis-aligned structure, and small images give the spectra little to
+        // go on: when neither turn fits convincingly, sweep the circle and refine around the best.
+        if (best < kConvincing)
+        {
+            const double coarse = 6.0 * CV_PI / 180.0;
+            for (int k = 0; k < 60; ++k)
+                tryCandidate(k * coarse, 1.0);
+        }
+        // Climb from the best candidate: a few degrees of error still correlate well on a small
+        // image, and the scale estimate of the spectra is coarse.
+        const double angleSteps[] = {4.0, 2.0, 1.0, 0.5, 0.25};
+        const double scaleSteps[] = {0.04, 0.02, 0.01, 0.005, 0.0025};
+        for (int level = 0; level < 5; ++level)
+        {
+            for (int round = 0; round < 4; ++round)
+            {
+                const double before = best;
+                const double a = result.angleDegrees * CV_PI / 180.0;
+                const double scale = result.scale;
+                const double da = angleSteps[level] * CV_PI / 180.0;
+                tryCandidate(a - da, scale);
+                tryCandidate(a + da, scale);
+                if (allowScale)
+                {
+                    if (scale - scaleSteps[level] > 0.8)
+                        tryCandidate(a, scale - scaleSteps[level]);
+                    if (scale + scaleSteps[level] < 1.25)
+                        tryCandidate(a, scale + scaleSteps[level]);
+                }
+                if (!(best > before))
+                    break;
+            }
+        }
+        if (result.transform.empty() || best <= -1.0)
+        {
+            result = ovPreAlignment();
+            return ovRegStatus::NoOverlap;
+        }
+        return ovRegStatus::Ok;
+    }
+    catch (const cv::Exception&)
+    {
+        result = ovPreAlignment();
+        return ovRegStatus::InvalidInput;
+    }
+}
+
+cv::Mat fftRegistration(const cv::Mat& a, const cv::Mat& b)
+{
+    // Callers follow it with a rigid registration, which cannot undo a scale: rotation and shift only.
+    ovPreAlignment result;
+    if (ovRigidPreAlign(a, b, result, false) != ovRegStatus::Ok)
+        return cv::Mat();
+    return result.transform;
+}

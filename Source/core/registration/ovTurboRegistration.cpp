@@ -1,0 +1,186 @@
+#include "core/registration/ovTurboRegistration.h"
+
+#include "core/registration/ovRegLandmarks.h"
+#include "core/registration/ovRegOptimizer.h"
+#include "core/registration/ovRegPyramid.h"
+
+#include <limits>
+
+QString ovRegStatusText(ovRegStatus status)
+{
+    switch (status)
+    {
+    case ovRegStatus::Ok:
+        return QStringLiteral("registration succeeded");
+    case ovRegStatus::NotRun:
+        return QStringLiteral("registration has not run");
+    case ovRegStatus::InvalidInput:
+        return QStringLiteral("registration needs two single-channel grey images");
+    case ovRegStatus::MaskMismatch:
+        return QStringLiteral("registration mask must be an 8-bit image of the size of both images");
+    case ovRegStatus::FlatImage:
+        return QStringLiteral("registration image has no contrast");
+    case ovRegStatus::TooSmall:
+        return QStringLiteral("registration region too small (below 24 pixels)");
+    case ovRegStatus::UnsupportedModel:
+        return QStringLiteral("registration model not supported");
+    case ovRegStatus::NoOverlap:
+        return QStringLiteral("registration images do not overlap");
+    case ovRegStatus::SizeMismatch:
+        return QStringLiteral("registration images differ in size");
+    }
+    return QString();
+}
+
+ovRegRun::ovRegRun() = default;
+ovRegRun::~ovRegRun() = default;
+
+ovTurboRegistration::ovTurboRegistration(QObject* parent) : QObject(parent) {}
+
+ovTurboRegistration::ovTurboRegistration(QObject* parent, int model) : QObject(parent), m_model(model) {}
+
+ovTurboRegistration::~ovTurboRegistration() = default;
+
+void ovTurboRegistration::setSourceImage(cv::Mat image)
+{
+    m_source = image;
+}
+
+void ovTurboRegistration::setTargetImage(cv::Mat image)
+{
+    m_target = image;
+}
+
+void ovTurboRegistration::setMask(cv::Mat mask)
+{
+    m_mask = mask;
+}
+
+void ovTurboRegistration::setTransformation(int model)
+{
+    m_model = model;
+}
+
+double ovTurboRegistration::score() const
+{
+    if (m_status != ovRegStatus::Ok || !m_run)
+        return std::numeric_limits<double>::infinity();
+    return m_run->score;
+}
+
+cv::Mat ovTurboRegistration::matrix() const
+{
+    if (m_status != ovRegStatus::Ok || !m_run || !m_run->optimizer)
+        return cv::Mat();
+    return m_run->optimizer->matrix().clone();
+}
+
+int ovTurboRegistration::pyramidDepthFor(const cv::Size& source, const cv::Size& target)
+{
+    int depth = 1;
+    int sw = source.width;
+    int sh = source.height;
+    int tw = target.width;
+    int th = target.height;
+    while (sw > 23 && sh > 23 && tw >= 24 && th >= 24)
+    {
+        ++depth;
+        sw /= 2;
+        sh /= 2;
+        tw /= 2;
+        th /= 2;
+    }
+    return depth;
+}
+
+namespace {
+bool isSupportedImage(const cv::Mat& m)
+{
+    const int type = m.type();
+    return !m.empty() && m.dims == 2 && (type == CV_8UC1 || type == CV_16UC1 || type == CV_32FC1);
+}
+
+bool isFlat(const cv::Mat& m)
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    cv::minMaxLoc(m, &lo, &hi);
+    return !(hi > lo);
+}
+} // namespace
+
+ovRegStatus ovTurboRegistration::validate() const
+{
+    if (!isSupportedImage(m_source) || !isSupportedImage(m_target))
+        return ovRegStatus::InvalidInput;
+    if (m_model != 3 && m_model != 6)
+        return ovRegStatus::UnsupportedModel;
+    if (!m_mask.empty() &&
+        (m_mask.type() != CV_8UC1 || m_mask.size() != m_source.size() || m_mask.size() != m_target.size()))
+        return ovRegStatus::MaskMismatch;
+    if ((m_source.type() == CV_32FC1 && !cv::checkRange(m_source)) ||
+        (m_target.type() == CV_32FC1 && !cv::checkRange(m_target)))
+        return ovRegStatus::InvalidInput;
+    if (isFlat(m_source) || isFlat(m_target))
+        return ovRegStatus::FlatImage;
+    if (pyramidDepthFor(m_source.size(), m_target.size()) < 2)
+        return ovRegStatus::TooSmall;
+    return ovRegStatus::Ok;
+}
+
+cv::Mat ovTurboRegistration::run()
+{
+    m_run.reset();
+    m_depth = 0;
+    m_status = validate();
+    if (m_status != ovRegStatus::Ok)
+        return cv::Mat();
+
+    auto run = std::make_unique<ovRegRun>();
+    run->model = m_model;
+    run->sourceImage = std::make_unique<ovRegPyramidImage>(m_source, false);
+    run->sourceMask = std::make_unique<ovRegPyramidMask>(m_mask, m_source.size());
+    run->sourceLandmarks = std::make_unique<ovRegLandmarks>(m_source.cols, m_source.rows, m_model, m_goldenAffine);
+    run->targetImage = std::make_unique<ovRegPyramidImage>(m_target, true);
+    run->targetMask = std::make_unique<ovRegPyramidMask>(m_mask, m_target.size());
+    run->targetLandmarks = std::make_unique<ovRegLandmarks>(m_target.cols, m_target.rows, m_model, m_goldenAffine);
+
+    m_depth = pyramidDepthFor(m_source.size(), m_target.size());
+    for (ovRegPyramidImage* image : {run->sourceImage.get(), run->targetImage.get()})
+    {
+        image->setPyramidDepth(m_depth);
+        image->setTransformation(m_model);
+        image->init();
+    }
+    for (ovRegPyramidMask* mask : {run->sourceMask.get(), run->targetMask.get()})
+    {
+        mask->setPyramidDepth(m_depth);
+        mask->init();
+    }
+
+    run->optimizer =
+        std::make_unique<ovRegOptimizer>(*run->sourceImage, *run->sourceMask, *run->sourceLandmarks, *run->targetImage,
+                                         *run->targetMask, *run->targetLandmarks, m_model);
+    run->score = run->optimizer->registerImages();
+    m_run = std::move(run);
+
+    // A run that optimised no level, or whose last level never overlapped, found nothing: its
+    // score of 0 or NaN must not pass for a perfect match.
+    if (m_run->optimizer->optimisedLevels() == 0)
+    {
+        m_status = ovRegStatus::TooSmall;
+        return cv::Mat();
+    }
+    if (!std::isfinite(m_run->score))
+    {
+        m_status = ovRegStatus::NoOverlap;
+        return cv::Mat();
+    }
+    cv::Mat output = m_run->optimizer->outputImage();
+    if (output.empty())
+    {
+        m_status = ovRegStatus::NoOverlap;
+        return cv::Mat();
+    }
+    return output;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+#include <memory>
+
+class ovRegPyramidImage;
+class ovRegPyramidMask;
+class ovRegLandmarks;
+class ovRegOptimizer;
+
+// Outcome of a registration run. Anything but Ok means no transformation was found: the score
+// is +infinity (above any accepted maximum), the matrix and the output image are empty.
+enum class ovRegStatus
+{
+    Ok,
+    NotRun,
+    InvalidInput,     // an image is empty or not single-channel 8-bit, 16-bit unsigned or float
+    MaskMismatch,     // the mask is not 8-bit single-channel of the size of both images
+    FlatImage,        // source or target holds one grey value only: nothing to match
+    TooSmall,         // smaller than 24 pixels in a direction: no pyramid level to optimise
+    UnsupportedModel, // only rigid body (3) and affine (6) are optimised
+    NoOverlap,        // the images never overlapped inside the masks
+    SizeMismatch      // the two images (or the region and the image) do not fit each other
+};
+
+QString ovRegStatusText(ovRegStatus status);
+
+// The run record: the models of one run, its optimiser and its score.
+struct ovRegRun
+{
+    ovRegRun();
+    ~ovRegRun();
+    std::unique_ptr<ovRegPyramidImage> sourceImage;
+    std::unique_ptr<ovRegPyramidMask> sourceMask;
+    std::unique_ptr<ovRegLandmarks> sourceLandmarks;
+    std::unique_ptr<ovRegPyramidImage> targetImage;
+    std::unique_ptr<ovRegPyramidMask> targetMask;
+    std::unique_ptr<ovRegLandmarks> targetLandmarks;
+    std::unique_ptr<ovRegOptimizer> optimizer;
+    int model = 6;
+    double score = 0.0;
+};
+
+// Intensity-based registration of a moving (source) image onto a reference (target) image:
+// cubic B-spline models, a least-squares pyramid, landmarks that stand for the transformation and a
+// Marquardt-Levenberg optimisation coarse to fine. Set the images (and mask, model), run, then read
+// the status, score and matrix. The input matrices are only read, never written.
+class ovTurboRegistration : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ovTurboRegistration(QObject* parent = nullptr);
+    ovTurboRegistration(QObject* parent, int model);
+    ~ovTurboRegistration() override;
+
+    void setSourceImage(cv::Mat image);
+    void setTargetImage(cv::Mat image);
+    // Applied to both images; 8-bit single-channel of their size. An empty mask takes every pixel.
+    void setMask(cv::Mat mask);
+    // 2 translation, 3 rigid body, 4 scaled rotation, 6 affine, 8 bilinear (only 3 and 6 run).
+    void setTransformation(int model);
+    int transformation() const { return m_model; }
+    // Golden-section placement of the affine landmarks instead of the corners.
+    void setGoldenAffineLandmarks(bool golden) { m_goldenAffine = golden; }
+
+    // Registers and returns the source resampled into the target's frame (8-bit, the target's size,
+    // scaled by its maximum); empty when the run failed (see status()).
+    cv::Mat run();
+
+    ovRegStatus status() const { return m_status; }
+    bool isValid() const { return m_status == ovRegStatus::Ok; }
+    // Final mean squared difference of the last run (in the input's grey units); +infinity after a failure.
+    double score() const;
+    // Two rows {t0, a1, a2}, {t1, b1, b2} (CV_64F) mapping a target position (x, y) to the source
+    // position (t0 + a1 x + a2 y, t1 + b1 x + b2 y); empty when no run produced one.
+    cv::Mat matrix() const;
+    // Number of pyramid levels of the last run (1 = full size only).
+    int pyramidDepth() const { return m_depth; }
+
+    // The pyramid depth for these sizes: grows while the source is larger than 23 and the target at
+    // least 24 pixels in both directions, halving all sizes each time.
+    static int pyramidDepthFor(const cv::Size& source, const cv::Size& target);
+
+    // The models of the last run (null before the first run); for diagnostics and tests.
+    const ovRegRun* lastRun() const { return m_run.get(); }
+
+private:
+    ovRegStatus validate() const;
+
+    cv::Mat m_source;
+    cv::Mat m_target;
+    cv::Mat m_mask;
+    int m_model = 6;
+    bool m_goldenAffine = false;
+    int m_depth = 0;
+    ovRegStatus m_status = ovRegStatus::NotRun;
+    std::unique_ptr<ovRegRun> m_run;
+};

@@ -1,0 +1,145 @@
+// Intensity registration of 1024 x 1024 16-bit board views: our engine against OpenCV's ECC
+// (affine motion, coarse to fine over the same pyramid levels). Both report the largest error at
+// the template's corners against the known map (counter "corner_px").
+#include "core/registration/ovRegistrationFrames.h"
+#include "core/registration/ovTurboRegistration.h"
+
+#include "../tests/registration/ovRegTestBoard.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+namespace {
+struct Pair
+{
+    cv::Mat image;
+    cv::Mat templ;
+    cv::Mat truth;
+};
+
+const Pair& boardPair(int reduction)
+{
+    static const ovRegTest::ovBoardPair full =
+        ovRegTest::makeBoardPair(1024, 2.0, 1.02, 0.01, cv::Point2d(7.5, -5.25), 250.0, 11);
+    static Pair pairs[3];
+    Pair& p = pairs[reduction == 1 ? 0 : (reduction == 2 ? 1 : 2)];
+    if (p.image.empty())
+    {
+        if (reduction == 1)
+        {
+            p.image = full.image16;
+            p.templ = full.templ16;
+        }
+        else
+        {
+            const cv::Size size(1024 / reduction, 1024 / reduction);
+            cv::resize(full.image16, p.image, size, 0, 0, cv::INTER_LINEAR);
+            cv::resize(full.templ16, p.templ, size, 0, 0, cv::INTER_LINEAR);
+        }
+        p.truth = full.truth;
+    }
+    return p;
+}
+
+std::vector<cv::Point2d> corners()
+{
+    return {{0, 0}, {1023, 0}, {0, 1023}, {1023, 1023}};
+}
+
+void runOurs(benchmark::State& state, int reduction)
+{
+    const Pair& p = boardPair(reduction);
+    double error = 0.0;
+    for (auto _ : state)
+    {
+        ovTurboRegistration engine(nullptr, 6);
+        engine.setSourceImage(p.image);
+        engine.setTargetImage(p.templ);
+        benchmark::DoNotOptimize(engine.run());
+        if (!engine.isValid())
+        {
+            state.SkipWithError("registration failed");
+            return;
+        }
+        const cv::Mat found = ovScaleTransform(ovEngineMatrixToTransform(engine.matrix()), reduction);
+        error = ovTransformDistance(found, p.truth, corners());
+    }
+    state.counters["corner_px"] = error;
+}
+
+// ECC coarse to fine: the same levels our engine optimises (the coarsest of at least 24 pixels
+// up to half of the input), each level starting from the one before.
+void runReference(benchmark::State& state, int reduction)
+{
+    const Pair& p = boardPair(reduction);
+    double error = 0.0;
+    for (auto _ : state)
+    {
+        std::vector<cv::Mat> images(1);
+        std::vector<cv::Mat> templs(1);
+        p.image.convertTo(images[0], CV_32F);
+        p.templ.convertTo(templs[0], CV_32F);
+        while (images.back().cols / 2 >= 24)
+        {
+            cv::Mat a;
+            cv::Mat b;
+            cv::pyrDown(images.back(), a);
+            cv::pyrDown(templs.back(), b);
+            images.push_back(a);
+            templs.push_back(b);
+        }
+        cv::Mat warp = cv::Mat::eye(2, 3, CV_32F);
+        const int coarsest = static_cast<int>(images.size()) - 1;
+        for (int k = coarsest; k >= 1; --k)
+        {
+            if (k < coarsest)
+            {
+                warp.at<float>(0, 2) *= 2.0f;
+                warp.at<float>(1, 2) *= 2.0f;
+            }
+            try
+            {
+                cv::findTransformECC(
+                    templs[static_cast<size_t>(k)], images[static_cast<size_t>(k)], warp, cv::MOTION_AFFINE,
+                    cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 50, 1e-4), cv::noArray(), 1);
+            }
+            catch (const cv::Exception&)
+            {
+                state.SkipWithError("ECC did not converge");
+                return;
+            }
+        }
+        warp.at<float>(0, 2) *= 2.0f;
+        warp.at<float>(1, 2) *= 2.0f;
+        cv::Mat found;
+        warp.convertTo(found, CV_64F);
+        error = ovTransformDistance(ovScaleTransform(found, reduction), p.truth, corners());
+    }
+    state.counters["corner_px"] = error;
+}
+} // namespace
+
+static void BM_Affine1024_Ours(benchmark::State& state)
+{
+    runOurs(state, 1);
+}
+static void BM_Affine1024_Reference(benchmark::State& state)
+{
+    runReference(state, 1);
+}
+// The default alignment speed: both images halved first.
+static void BM_AffineHalved_Ours(benchmark::State& state)
+{
+    runOurs(state, 2);
+}
+static void BM_AffineHalved_Reference(benchmark::State& state)
+{
+    runReference(state, 2);
+}
+BENCHMARK(BM_Affine1024_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Affine1024_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AffineHalved_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AffineHalved_Reference)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,731 @@
+#include "ovTestSupport.h"
+
+#include "core/registration/ovRegLandmarks.h"
+#include "core/registration/ovRegOptimizer.h"
+#include "core/registration/ovRegPyramid.h"
+#include "core/registration/ovRegSpline.h"
+#include "core/registration/ovRegistrationFrames.h"
+#include "core/registration/ovRigidPreAlignment.h"
+#include "core/registration/ovTurboRegistration.h"
+
+#include "ovRegTestBoard.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(cv::Mat)
+Q_DECLARE_METATYPE(cv::Size)
+Q_DECLARE_METATYPE(std::vector<cv::Point2d>)
+
+namespace {
+std::vector<double> runLine(std::vector<double> line, int degree)
+{
+    ovRegSpline::samplesToCoefficients(line.data(), static_cast<int>(line.size()), degree);
+    return line;
+}
+
+cv::Mat randomDoubles(int rows, int cols, unsigned seed)
+{
+    cv::Mat m(rows, cols, CV_64F);
+    cv::RNG rng(seed);
+    rng.fill(m, cv::RNG::UNIFORM, 0.0, 255.0);
+    return m;
+}
+
+// What template alignment does around the engine: optional pre-alignment at a quarter of the
+// size, the region's crop, the speed reduction, the registration, and the way back to full-size
+// coordinates. Returns the template-to-image map of the full images.
+struct ChainResult
+{
+    ovRegStatus status = ovRegStatus::NotRun;
+    cv::Mat templToImage;
+    double score = 0.0;
+};
+
+ChainResult alignChain(const cv::Mat& image8, const cv::Mat& templ8, int model, bool largeAngle, int factor,
+                       const QRect& region)
+{
+    ChainResult result;
+    if (image8.size() != templ8.size())
+    {
+        result.status = ovRegStatus::SizeMismatch;
+        return result;
+    }
+    cv::Mat image = image8.clone();
+    cv::Mat templ = templ8.clone();
+    cv::Mat mask;
+    cv::Mat pre = cv::Mat::eye(2, 3, CV_64F);
+    if (largeAngle)
+    {
+        cv::Mat smallImage;
+        cv::Mat smallTempl;
+        cv::resize(image8, smallImage, cv::Size(image8.cols / 4, image8.rows / 4), 0, 0, cv::INTER_LINEAR);
+        cv::resize(templ8, smallTempl, cv::Size(templ8.cols / 4, templ8.rows / 4), 0, 0, cv::INTER_LINEAR);
+        const cv::Mat b = fftRegistration(smallImage, smallTempl);
+        if (b.empty())
+        {
+            result.status = ovRegStatus::NoOverlap;
+            return result;
+        }
+        pre = ovScaleTransform(b, 4.0);
+        cv::warpAffine(image8, image, pre, image8.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
+                       0);
+        cv::warpAffine(cv::Mat(image8.size(), CV_8U, cv::Scalar(255)), mask, pre, image8.size(),
+                       cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
+    }
+    cv::Rect crop;
+    if (!ovClipAlignmentRegion(region, image8.size(), crop))
+    {
+        result.status = ovRegStatus::TooSmall;
+        return result;
+    }
+    image = image(crop).clone();
+    templ = templ(crop).clone();
+    if (!mask.empty())
+        mask = mask(crop).clone();
+    if (factor > 1)
+    {
+        const cv::Size reduced(crop.width / factor, crop.height / factor);
+        cv::resize(image, image, reduced, 0, 0, cv::INTER_LINEAR);
+        cv::resize(templ, templ, reduced, 0, 0, cv::INTER_LINEAR);
+        if (!mask.empty())
+            cv::resize(mask, mask, reduced, 0, 0, cv::INTER_NEAREST);
+    }
+    if (!mask.empty())
+    {
+        // The coarse masks grow by a pixel per level; keep the black margin of the pre-aligned
+        // image out of them by shrinking the mask first.
+        const int margin = (1 << (ovTurboRegistration::pyramidDepthFor(image.size(), templ.size()) - 1)) + 1;
+        cv::erode(mask, mask, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * margin + 1, 2 * margin + 1)));
+    }
+    ovTurboRegistration engine(nullptr, model);
+    engine.setSourceImage(image);
+    engine.setTargetImage(templ);
+    engine.setMask(mask);
+    engine.run();
+    result.status = engine.status();
+    result.score = engine.score();
+    if (engine.isValid())
+    {
+        const cv::Mat found = ovCropTransformToFull(ovEngineMatrixToTransform(engine.matrix()), factor, crop.tl());
+        result.templToImage = ovComposeTransforms(pre, found);
+    }
+    return result;
+}
+
+std::vector<cv::Point2d> corners(const cv::Rect& r)
+{
+    return {cv::Point2d(r.x, r.y), cv::Point2d(r.x + r.width - 1, r.y), cv::Point2d(r.x, r.y + r.height - 1),
+            cv::Point2d(r.x + r.width - 1, r.y + r.height - 1)};
+}
+} // namespace
+
+class tst_registration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mirrorAndWeights();
+    void prefilterInvertsFir_data();
+    void prefilterInvertsFir();
+    void firTapsAndGradient();
+    void reductionAtTheBorders();
+    void pyramidDepth_data();
+    void pyramidDepth();
+    void pyramidLevelsAndMasks();
+    void landmarkPlacement_data();
+    void landmarkPlacement();
+    void recoversBoardTransforms_data();
+    void recoversBoardTransforms();
+    void identicalImagesScoreNearZero();
+    void iterationsStayWithinBudget();
+    void failuresAreClear_data();
+    void failuresAreClear();
+    void preAlignmentRecoversAnyTurn_data();
+    void preAlignmentRecoversAnyTurn();
+    void preAlignmentRefusesBadInput();
+    void regionClipping_data();
+    void regionClipping();
+    void phaseCorrelationLeavesInputAlone();
+};
+
+void tst_registration::mirrorAndWeights()
+{
+    const int n = 5;
+    const int expected[][2] = {{-1, 0}, {-2, 1}, {-5, 4}, {-6, 4}, {5, 4}, {6, 3}, {9, 0}, {10, 0}, {-11, 0}, {3, 3}};
+    for (const auto& e : expected)
+        QCOMPARE(ovRegSpline::mirror(e[0], n), e[1]);
+    QCOMPARE(ovRegSpline::mirror(7, 1), 0);
+
+    double w[4];
+    ovRegSpline::cubicWeights(0.0, w);
+    QCOMPARE(w[0], 0.0);
+    QVERIFY(qFuzzyCompare(w[1], 1.0 / 6.0));
+    QVERIFY(qFuzzyCompare(w[2], 2.0 / 3.0));
+    QVERIFY(qFuzzyCompare(w[3], 1.0 / 6.0));
+    ovRegSpline::cubicWeights(0.3, w);
+    QVERIFY(std::fabs(w[0] - 0.027 / 6.0) < 1e-15);
+    QVERIFY(std::fabs(w[2] - (2.0 / 3.0 - 0.5 * 0.09 * 1.7)) < 1e-15);
+    QVERIFY(std::fabs(w[3] - 0.343 / 6.0) < 1e-15);
+    QVERIFY(std::fabs(w[0] + w[1] + w[2] + w[3] - 1.0) < 1e-15);
+
+    // The spline through the samples reproduces them at the grid points and a straight line between them.
+    cv::Mat ramp(40, 40, CV_64F);
+    for (int y = 0; y < ramp.rows; ++y)
+        for (int x = 0; x < ramp.cols; ++x)
+            ramp.at<double>(y, x) = 3.0 * x + 5.0 * y;
+    cv::Mat c;
+    ovRegSpline::samplesToCoefficients2D(ramp, c, 3);
+    QVERIFY(std::fabs(ovRegSpline::interpolate(c, 20.0, 19.0) - 155.0) < 1e-9);
+    QVERIFY(std::fabs(ovRegSpline::interpolate(c, 20.25, 19.5) - 158.25) < 1e-9);
+}
+
+void tst_registration::prefilterInvertsFir_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("degree");
+    for (int degree : {3, 7})
+    {
+        for (int length : {2, 3, 7, 40, 300})
+            QTest::newRow(qPrintable(QString("degree %1 length %2").arg(degree).arg(length))) << length << degree;
+    }
+}
+
+void tst_registration::prefilterInvertsFir()
+{
+    QFETCH(int, length);
+    QFETCH(int, degree);
+    // Samples -> coefficients -> samples gives the line back: the causal initial value over the
+    // whole symmetric period and the anti-causal start are what make this exact at both ends.
+    cv::RNG rng(static_cast<uint64>(length * 31 + degree));
+    std::vector<double> samples(static_cast<size_t>(length));
+    for (double& v : samples)
+        v = rng.uniform(0.0, 255.0);
+    const std::vector<double> c = runLine(samples, degree);
+    std::vector<double> back(samples.size());
+    ovRegSpline::coefficientsToSamples(c.data(), back.data(), length, degree);
+    for (int k = 0; k < length; ++k)
+        QVERIFY2(std::fabs(back[static_cast<size_t>(k)] - samples[static_cast<size_t>(k)]) < 1e-9,
+                 qPrintable(QString("sample %1").arg(k)));
+
+    // A constant line has constant coefficients; a line of one sample is left alone.
+    const std::vector<double> flat = runLine(std::vector<double>(static_cast<size_t>(length), 7.5), degree);
+    for (double v : flat)
+        QVERIFY(std::fabs(v - 7.5) < 1e-9);
+    QCOMPARE(runLine({42.0}, degree), std::vector<double>{42.0});
+}
+
+void tst_registration::firTapsAndGradient()
+{
+    std::vector<double> impulse(11, 0.0);
+    impulse[5] = 1.0;
+    std::vector<double> out(11);
+    ovRegSpline::coefficientsToSamples(impulse.data(), out.data(), 11, 3);
+    const std::vector<double> cubic = {0, 0, 0, 0, 1.0 / 6.0, 2.0 / 3.0, 1.0 / 6.0, 0, 0, 0, 0};
+    for (int k = 0; k < 11; ++k)
+        QVERIFY(std::fabs(out[static_cast<size_t>(k)] - cubic[static_cast<size_t>(k)]) < 1e-15);
+    ovRegSpline::coefficientsToSamples(impulse.data(), out.data(), 11, 7);
+    const std::vector<double> septic = {
+        0, 0, 1.0 / 5040, 1.0 / 42, 397.0 / 1680, 151.0 / 315, 397.0 / 1680, 1.0 / 42, 1.0 / 5040, 0, 0};
+    for (int k = 0; k < 11; ++k)
+        QVERIFY(std::fabs(out[static_cast<size_t>(k)] - septic[static_cast<size_t>(k)]) < 1e-15);
+    // Other degrees pass the line through.
+    ovRegSpline::coefficientsToSamples(impulse.data(), out.data(), 11, 5);
+    QCOMPARE(out, impulse);
+
+    // Symmetric extension at the ends: the tap beyond the border reads the border sample.
+    const std::vector<double> edge = {1.0, 0.0, 0.0};
+    std::vector<double> edgeOut(3);
+    ovRegSpline::coefficientsToSamples(edge.data(), edgeOut.data(), 3, 3);
+    QVERIFY(std::fabs(edgeOut[0] - (2.0 / 3.0 + 1.0 / 6.0)) < 1e-15);
+
+    const std::vector<double> c = {1.0, 4.0, 9.0, 16.0};
+    std::vector<double> g(4);
+    ovRegSpline::gradient(c.data(), g.data(), 4);
+    QCOMPARE(g, (std::vector<double>{1.5, 4.0, 6.0, 3.5}));
+}
+
+void tst_registration::reductionAtTheBorders()
+{
+    const std::vector<double> two = {8.0, 16.0};
+    std::vector<double> one(1);
+    ovRegSpline::reduce(two.data(), one.data(), 2);
+    QCOMPARE(one[0], 0.25 * (8.0 + 16.0) + 0.375 * 8.0 + 0.125 * 16.0);
+
+    const std::vector<double> five = {1.0, 2.0, 4.0, 8.0, 16.0};
+    std::vector<double> half(2);
+    ovRegSpline::reduce(five.data(), half.data(), 5);
+    QCOMPARE(half[0], 0.375 * 1.0 + 0.25 * (1.0 + 2.0) + 0.0625 * (2.0 + 4.0));
+    QCOMPARE(half[1], 0.375 * 4.0 + 0.25 * (2.0 + 8.0) + 0.0625 * (1.0 + 16.0));
+
+    // Two dimensions: rows first, then columns, halving with truncation.
+    const cv::Mat m = randomDoubles(9, 7, 3);
+    cv::Mat reduced;
+    ovRegSpline::reduce2D(m, reduced);
+    QCOMPARE(reduced.size(), cv::Size(3, 4));
+    cv::Mat rows(9, 3, CV_64F);
+    for (int y = 0; y < 9; ++y)
+        ovRegSpline::reduce(m.ptr<double>(y), rows.ptr<double>(y), 7);
+    std::vector<double> column(9);
+    std::vector<double> out(4);
+    for (int x = 0; x < 3; ++x)
+    {
+        for (int y = 0; y < 9; ++y)
+            column[static_cast<size_t>(y)] = rows.at<double>(y, x);
+        ovRegSpline::reduce(column.data(), out.data(), 9);
+        for (int y = 0; y < 4; ++y)
+            QVERIFY(std::fabs(reduced.at<double>(y, x) - out[static_cast<size_t>(y)]) < 1e-12);
+    }
+
+    // The column pass of the prefilter is the line prefilter applied to each column.
+    const cv::Mat tall = randomDoubles(70, 5, 4);
+    cv::Mat coefficients;
+    ovRegSpline::samplesToCoefficients2D(tall, coefficients, 7);
+    std::vector<double> line(70);
+    for (int x = 0; x < 5; ++x)
+    {
+        std::vector<double> rowCoefficients;
+        cv::Mat rowsDone(70, 5, CV_64F);
+        for (int y = 0; y < 70; ++y)
+        {
+            std::vector<double> r(tall.ptr<double>(y), tall.ptr<double>(y) + 5);
+            r = runLine(r, 7);
+            for (int i = 0; i < 5; ++i)
+                rowsDone.at<double>(y, i) = r[static_cast<size_t>(i)];
+        }
+        for (int y = 0; y < 70; ++y)
+            line[static_cast<size_t>(y)] = rowsDone.at<double>(y, x);
+        line = runLine(line, 7);
+        for (int y = 0; y < 70; ++y)
+            QVERIFY(std::fabs(coefficients.at<double>(y, x) - line[static_cast<size_t>(y)]) < 1e-9);
+    }
+}
+
+void tst_registration::pyramidDepth_data()
+{
+    QTest::addColumn<cv::Size>("source");
+    QTest::addColumn<cv::Size>("target");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("100 x 100 both") << cv::Size(100, 100) << cv::Size(100, 100) << 4;
+    QTest::newRow("47 wide source, larger target") << cv::Size(47, 200) << cv::Size(300, 300) << 2;
+    QTest::newRow("23 wide source") << cv::Size(23, 100) << cv::Size(100, 100) << 1;
+    QTest::newRow("24 both") << cv::Size(24, 24) << cv::Size(24, 24) << 2;
+    QTest::newRow("23 high target") << cv::Size(100, 100) << cv::Size(100, 23) << 1;
+    QTest::newRow("1024 both") << cv::Size(1024, 1024) << cv::Size(1024, 1024) << 7;
+}
+
+void tst_registration::pyramidDepth()
+{
+    QFETCH(cv::Size, source);
+    QFETCH(cv::Size, target);
+    QFETCH(int, depth);
+    QCOMPARE(ovTurboRegistration::pyramidDepthFor(source, target), depth);
+}
+
+void tst_registration::pyramidLevelsAndMasks()
+{
+    cv::Mat image(100, 100, CV_8U);
+    cv::randu(image, 0, 256);
+    ovRegPyramidImage target(image, true);
+    target.setPyramidDepth(4);
+    target.init();
+    QCOMPARE(target.levelCount(), 3);
+    QCOMPARE(target.level(1).width, 50);
+    QCOMPARE(target.level(2).width, 25);
+    QCOMPARE(target.level(3).width, 12);
+    QCOMPARE(target.level(3).coefficients.size(), cv::Size(12, 12));
+    QVERIFY(target.xGradient().empty());
+
+    ovRegPyramidImage source(image, false);
+    source.setPyramidDepth(4);
+    source.init();
+    QCOMPARE(source.level(3).samples.size(), cv::Size(12, 12));
+    QCOMPARE(source.level(2).xGradient.size(), cv::Size(25, 25));
+    QCOMPARE(source.xGradient().size(), cv::Size(100, 100));
+
+    // Each source level's samples are its least-squares coefficients through the cubic FIR, and
+    // the target's coefficients at the same level are the same spline: the two sides agree.
+    cv::Mat samples;
+    ovRegSpline::coefficientsToSamples2D(target.level(2).coefficients, samples, 3);
+    QVERIFY(cv::norm(samples, source.level(2).samples, cv::NORM_INF) < 1e-9);
+
+    // A constant image keeps its value on every level; gradients vanish.
+    ovRegPyramidImage flat(cv::Mat(64, 48, CV_8U, cv::Scalar(90)), false);
+    flat.setPyramidDepth(3);
+    flat.init();
+    QVERIFY(cv::norm(flat.level(2).samples - 90.0, cv::NORM_INF) < 1e-9);
+    QVERIFY(cv::norm(flat.level(2).xGradient, cv::NORM_INF) < 1e-9);
+
+    // Other pixel types: 16-bit and float are taken, colour is not.
+    QVERIFY(ovRegPyramidImage(cv::Mat(30, 30, CV_16U, cv::Scalar(1)), true).isValid());
+    QVERIFY(!ovRegPyramidImage(cv::Mat(30, 30, CV_8UC3, cv::Scalar(1)), true).isValid());
+
+    // Without a mask every pixel counts on every level.
+    ovRegPyramidMask all(cv::Mat(), cv::Size(100, 100));
+    all.setPyramidDepth(4);
+    all.init();
+    QCOMPARE(cv::countNonZero(all.level(0) != 1.0f), 0);
+    QCOMPARE(all.level(3).size(), cv::Size(12, 12));
+    QVERIFY(cv::countNonZero(all.level(3)) == 144);
+
+    // One inside pixel marks the coarse pixels whose 3 x 3 footprint holds it; a trailing odd
+    // column is never read.
+    cv::Mat one(7, 7, CV_8U, cv::Scalar(0));
+    one.at<uchar>(3, 3) = 255;
+    one.at<uchar>(0, 6) = 255;
+    ovRegPyramidMask mask(one, one.size());
+    mask.setPyramidDepth(2);
+    mask.init();
+    const cv::Mat coarse = mask.level(1);
+    QCOMPARE(coarse.size(), cv::Size(3, 3));
+    cv::Mat expected(3, 3, CV_32F, cv::Scalar(0));
+    expected.at<float>(1, 1) = 255.0f;
+    expected.at<float>(1, 2) = 255.0f;
+    expected.at<float>(2, 1) = 255.0f;
+    expected.at<float>(2, 2) = 255.0f;
+    QVERIFY(ovTest::sameMat(coarse, expected));
+
+    QVERIFY(!ovRegPyramidMask(cv::Mat(5, 5, CV_8U), cv::Size(6, 5)).isValid());
+    QVERIFY(!ovRegPyramidMask(cv::Mat(5, 5, CV_16U), cv::Size(5, 5)).isValid());
+}
+
+void tst_registration::landmarkPlacement_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("golden");
+    QTest::addColumn<std::vector<cv::Point2d>>("points");
+    // 100 x 80: 0.25 g w = 15.45..., 0.25 g h = 12.36...
+    QTest::newRow("translation") << 2 << false << std::vector<cv::Point2d>{{50, 40}};
+    QTest::newRow("rigid body") << 3 << false << std::vector<cv::Point2d>{{50, 40}, {50, 13}, {50, 67}};
+    QTest::newRow("scaled rotation") << 4 << false << std::vector<cv::Point2d>{{15, 40}, {84, 40}};
+    QTest::newRow("affine corners") << 6 << false << std::vector<cv::Point2d>{{5, 5}, {5, 75}, {95, 75}};
+    QTest::newRow("affine golden") << 6 << true << std::vector<cv::Point2d>{{50, 12}, {15, 67}, {84, 67}};
+    QTest::newRow("bilinear") << 8 << false << std::vector<cv::Point2d>{{15, 12}, {15, 67}, {84, 12}, {84, 67}};
+}
+
+void tst_registration::landmarkPlacement()
+{
+    QFETCH(int, model);
+    QFETCH(bool, golden);
+    QFETCH(std::vector<cv::Point2d>, points);
+    ovRegLandmarks set(100, 80, model, golden);
+    QCOMPARE(set.points(), points);
+    QVERIFY(set.isInitial());
+    set.setPoints({{1, 2}});
+    QVERIFY(!set.isInitial());
+    QCOMPARE(set.points(), (std::vector<cv::Point2d>{{1, 2}}));
+}
+
+void tst_registration::recoversBoardTransforms_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("largeAngle");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("shear");
+    QTest::addColumn<QPointF>("shift");
+    QTest::addColumn<QRect>("region");
+
+    // Speeds: factor 1 = "x1", 2 = "x4" (the default), 4 = "x16". At "x16" the engine sees a
+    // sixteenth of the pixels, so those cases use larger views.
+    QTest::newRow("affine x4 shift") << 6 << false << 2 << 256 << 0.0 << 1.0 << 0.0 << QPointF(6.3, -4.7) << QRect();
+    QTest::newRow("affine x4 turn scale shear")
+        << 6 << false << 2 << 256 << 3.0 << 1.03 << 0.02 << QPointF(-5.2, 3.1) << QRect();
+    QTest::newRow("affine x1 turn scale shear")
+        << 6 << false << 1 << 256 << -2.5 << 0.98 << -0.015 << QPointF(4.4, 2.6) << QRect();
+    QTest::newRow("affine x16 turn scale shear")
+        << 6 << false << 4 << 512 << 2.0 << 1.02 << 0.01 << QPointF(-7.5, 9.25) << QRect();
+    QTest::newRow("affine x4 region") << 6 << false << 2 << 256 << 2.0 << 1.01 << 0.01 << QPointF(3.5, -2.5)
+                                      << QRect(40, 56, 160, 140);
+    QTest::newRow("affine x4 region partly off the image")
+        << 6 << false << 2 << 256 << 1.5 << 1.0 << 0.0 << QPointF(-2.5, 4.0) << QRect(-60, -30, 250, 220);
+    QTest::newRow("rigid x4 small turn") << 3 << false << 2 << 256 << 4.0 << 1.0 << 0.0 << QPointF(5.5, 3.25)
+                                         << QRect();
+    QTest::newRow("rigid x1 large turn") << 3 << true << 1 << 256 << 63.0 << 1.0 << 0.0 << QPointF(-6.0, 8.5)
+                                         << QRect();
+    QTest::newRow("rigid x4 quarter turn")
+        << 3 << true << 2 << 256 << -90.0 << 1.0 << 0.0 << QPointF(4.5, 2.0) << QRect();
+    QTest::newRow("rigid x4 turn 137") << 3 << true << 2 << 256 << 137.0 << 1.0 << 0.0 << QPointF(-3.0, -7.5)
+                                       << QRect();
+    QTest::newRow("rigid x4 half turn") << 3 << true << 2 << 256 << 180.0 << 1.0 << 0.0 << QPointF(2.0, 3.0) << QRect();
+    QTest::newRow("rigid x16 small turn")
+        << 3 << false << 4 << 512 << 3.0 << 1.0 << 0.0 << QPointF(8.0, -12.0) << QRect();
+    QTest::newRow("rigid x16 turn -155") << 3 << true << 4 << 512 << -155.0 << 1.0 << 0.0 << QPointF(8.0, -12.0)
+                                         << QRect();
+    QTest::newRow("rigid x4 turn 120 region")
+        << 3 << true << 2 << 256 << 120.0 << 1.0 << 0.0 << QPointF(3.0, 1.0) << QRect(48, 40, 180, 176);
+}
+
+void tst_registration::recoversBoardTransforms()
+{
+    QFETCH(int, model);
+    QFETCH(bool, largeAngle);
+    QFETCH(int, factor);
+    QFETCH(int, size);
+    QFETCH(double, degrees);
+    QFETCH(double, scale);
+    QFETCH(double, shear);
+    QFETCH(QPointF, shift);
+    QFETCH(QRect, region);
+
+    const ovRegTest::ovBoardPair pair =
+        ovRegTest::makeBoardPair(size, degrees, scale, shear, cv::Point2d(shift.x(), shift.y()));
+    const cv::Mat image8 = ovRegTest::workingCopy(pair.image16);
+    const cv::Mat templ8 = ovRegTest::workingCopy(pair.templ16);
+    const cv::Mat imageBefore = image8.clone();
+    const cv::Mat templBefore = templ8.clone();
+
+    const ChainResult result = alignChain(image8, templ8, model, largeAngle, factor, region);
+    QCOMPARE(result.status, ovRegStatus::Ok);
+    QVERIFY(std::isfinite(result.score));
+    QVERIFY(ovTest::sameMat(image8, imageBefore));
+    QVERIFY(ovTest::sameMat(templ8, templBefore));
+
+    cv::Rect judged(0, 0, size, size);
+    if (!region.isNull())
+        ovClipAlignmentRegion(region, cv::Size(size, size), judged);
+    const double error = ovTransformDistance(result.templToImage, pair.truth, corners(judged));
+    QVERIFY2(error < 0.5, qPrintable(QString("corner error %1 px").arg(error)));
+}
+
+void tst_registration::identicalImagesScoreNearZero()
+{
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(128, 0, 1, 0, cv::Point2d(0, 0), 0.0);
+    const cv::Mat t8 = ovRegTest::workingCopy(pair.templ16);
+    for (int model : {3, 6})
+    {
+        ovTurboRegistration engine(nullptr, model);
+        engine.setSourceImage(t8);
+        engine.setTargetImage(t8);
+        const cv::Mat out = engine.run();
+        QCOMPARE(engine.status(), ovRegStatus::Ok);
+        QVERIFY(engine.score() < 0.05);
+        QCOMPARE(out.type(), CV_8UC1);
+        QCOMPARE(out.size(), t8.size());
+        double lo = 0.0;
+        double hi = 0.0;
+        cv::minMaxLoc(out, &lo, &hi);
+        QCOMPARE(hi, 255.0);
+        const cv::Mat identity = (cv::Mat_<double>(2, 3) << 0, 1, 0, 0, 0, 1);
+        QVERIFY2(cv::norm(engine.matrix() - identity, cv::NORM_INF) < 0.02, "matrix off the identity");
+        QCOMPARE(engine.pyramidDepth(), 4);
+    }
+
+    // 16-bit input works the same way (the score is then in 16-bit units).
+    ovTurboRegistration engine16(nullptr, 6);
+    const ovRegTest::ovBoardPair moved = ovRegTest::makeBoardPair(128, 1.0, 1.0, 0, cv::Point2d(2.5, -1.5));
+    engine16.setSourceImage(moved.image16);
+    engine16.setTargetImage(moved.templ16);
+    QVERIFY(!engine16.run().empty());
+    const double error = ovTransformDistance(ovEngineMatrixToTransform(engine16.matrix()), moved.truth,
+                                             corners(cv::Rect(0, 0, 128, 128)));
+    QVERIFY2(error < 0.3, qPrintable(QString("corner error %1").arg(error)));
+}
+
+void tst_registration::iterationsStayWithinBudget()
+{
+    // Unrelated noise images: nothing to converge to, so every level runs into its budget, and the
+    // run still ends with a finite score (a poor one) instead of looping.
+    cv::Mat a(96, 96, CV_8U);
+    cv::Mat b(96, 96, CV_8U);
+    cv::randu(a, 0, 256);
+    cv::randu(b, 0, 256);
+    for (int model : {3, 6})
+    {
+        ovTurboRegistration engine(nullptr, model);
+        engine.setSourceImage(a);
+        engine.setTargetImage(b);
+        engine.run();
+        QVERIFY(engine.lastRun());
+        const std::vector<ovRegOptimizer::LevelRecord>& records = engine.lastRun()->optimizer->levelRecords();
+        QCOMPARE(static_cast<int>(records.size()), engine.pyramidDepth() - 1);
+        for (const ovRegOptimizer::LevelRecord& r : records)
+        {
+            QCOMPARE(r.limit, 8 * (1 << r.level) - 1);
+            QVERIFY(r.iterations <= r.limit - 1);
+        }
+        QCOMPARE(records.back().level, 1);
+        QVERIFY(engine.score() > 100.0);
+    }
+}
+
+void tst_registration::failuresAreClear_data()
+{
+    QTest::addColumn<cv::Mat>("source");
+    QTest::addColumn<cv::Mat>("target");
+    QTest::addColumn<cv::Mat>("mask");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("status");
+
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(64, 0, 1, 0, cv::Point2d(1, 1));
+    const cv::Mat board = ovRegTest::workingCopy(pair.templ16);
+    const cv::Mat other = ovRegTest::workingCopy(pair.image16);
+    const cv::Mat none;
+    QTest::newRow("too small to optimise")
+        << board(cv::Rect(0, 0, 20, 40)).clone() << other(cv::Rect(0, 0, 20, 40)).clone() << none << 6
+        << int(ovRegStatus::TooSmall);
+    QTest::newRow("flat source") << cv::Mat(64, 64, CV_8U, cv::Scalar(128)) << other << none << 6
+                                 << int(ovRegStatus::FlatImage);
+    QTest::newRow("flat target") << board << cv::Mat(64, 64, CV_8U, cv::Scalar(0)) << none << 3
+                                 << int(ovRegStatus::FlatImage);
+    QTest::newRow("empty source") << cv::Mat() << other << none << 6 << int(ovRegStatus::InvalidInput);
+    QTest::newRow("colour source") << cv::Mat(64, 64, CV_8UC3, cv::Scalar(1, 2, 3)) << other << none << 6
+                                   << int(ovRegStatus::InvalidInput);
+    QTest::newRow("template larger than the image with a mask")
+        << board << ovRegTest::workingCopy(ovRegTest::makeBoardPair(96, 0, 1, 0, cv::Point2d()).templ16)
+        << cv::Mat(64, 64, CV_8U, cv::Scalar(255)) << 6 << int(ovRegStatus::MaskMismatch);
+    QTest::newRow("mask of another type")
+        << board << other << cv::Mat(64, 64, CV_16U, cv::Scalar(1)) << 6 << int(ovRegStatus::MaskMismatch);
+    QTest::newRow("empty mask region") << board << other << cv::Mat(64, 64, CV_8U, cv::Scalar(0)) << 6
+                                       << int(ovRegStatus::NoOverlap);
+    QTest::newRow("translation model") << board << other << none << 2 << int(ovRegStatus::UnsupportedModel);
+    QTest::newRow("bilinear model") << board << other << none << 8 << int(ovRegStatus::UnsupportedModel);
+}
+
+void tst_registration::failuresAreClear()
+{
+    QFETCH(cv::Mat, source);
+    QFETCH(cv::Mat, target);
+    QFETCH(cv::Mat, mask);
+    QFETCH(int, model);
+    QFETCH(int, status);
+
+    const cv::Mat sourceBefore = source.clone();
+    const cv::Mat targetBefore = target.clone();
+    ovTurboRegistration engine(nullptr);
+    engine.setTransformation(model);
+    engine.setSourceImage(source);
+    engine.setTargetImage(target);
+    engine.setMask(mask);
+    const cv::Mat out = engine.run();
+    QCOMPARE(int(engine.status()), status);
+    QVERIFY(!engine.isValid());
+    QVERIFY(out.empty());
+    QVERIFY(engine.matrix().empty());
+    QVERIFY(std::isinf(engine.score()) && engine.score() > 0);
+    QVERIFY(!ovRegStatusText(engine.status()).isEmpty());
+    QVERIFY(ovTest::sameMat(source, sourceBefore));
+    QVERIFY(ovTest::sameMat(target, targetBefore));
+
+    // The same engine recovers on good input after a failure.
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(64, 0, 1, 0, cv::Point2d(1, 1));
+    engine.setTransformation(6);
+    engine.setMask(cv::Mat());
+    engine.setSourceImage(ovRegTest::workingCopy(pair.image16));
+    engine.setTargetImage(ovRegTest::workingCopy(pair.templ16));
+    QVERIFY(!engine.run().empty());
+    QCOMPARE(engine.status(), ovRegStatus::Ok);
+}
+
+void tst_registration::preAlignmentRecoversAnyTurn_data()
+{
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("scale");
+    for (double degrees : {0.0, 7.0, -33.0, 90.0, 135.0, 179.0, -170.0})
+        QTest::newRow(qPrintable(QString("turn %1").arg(degrees))) << degrees << 1.0;
+    QTest::newRow("turn 40 scale 1.05") << 40.0 << 1.05;
+}
+
+void tst_registration::preAlignmentRecoversAnyTurn()
+{
+    QFETCH(double, degrees);
+    QFETCH(double, scale);
+    const bool withScale = scale != 1.0;
+    // The pre-alignment works at a quarter of the size: small views, coarse answers. It must land
+    // within the engine's reach (a few pixels, a degree or two), whatever the turn.
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(96, degrees, scale, 0, cv::Point2d(2.5, -3.0));
+    const cv::Mat image8 = ovRegTest::workingCopy(pair.image16);
+    const cv::Mat templ8 = ovRegTest::workingCopy(pair.templ16);
+    const cv::Mat before = image8.clone();
+    ovPreAlignment result;
+    QCOMPARE(ovRigidPreAlign(image8, templ8, result, withScale), ovRegStatus::Ok);
+    QVERIFY(ovTest::sameMat(image8, before));
+    const double error = ovTransformDistance(result.transform, pair.truth, corners(cv::Rect(0, 0, 96, 96)));
+    QVERIFY2(error < 3.0, qPrintable(QString("corner error %1, angle %2").arg(error).arg(result.angleDegrees)));
+    QVERIFY(result.correlation > 0.9);
+
+    // The form template alignment calls: rotation and shift only, for the rigid registration after it.
+    const cv::Mat b = fftRegistration(image8, templ8);
+    QCOMPARE(b.type(), CV_64FC1);
+    QCOMPARE(b.size(), cv::Size(3, 2));
+    QVERIFY(std::fabs(cv::determinant(b.colRange(0, 2)) - 1.0) < 1e-9);
+    if (!withScale)
+        QVERIFY(ovTransformDistance(b, pair.truth, corners(cv::Rect(0, 0, 96, 96))) < 3.0);
+}
+
+void tst_registration::preAlignmentRefusesBadInput()
+{
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(64, 0, 1, 0, cv::Point2d(1, 1));
+    const cv::Mat image = ovRegTest::workingCopy(pair.image16);
+    const cv::Mat larger = ovRegTest::workingCopy(ovRegTest::makeBoardPair(80, 0, 1, 0, cv::Point2d()).templ16);
+    ovPreAlignment result;
+    QCOMPARE(ovRigidPreAlign(image, larger, result), ovRegStatus::SizeMismatch);
+    QVERIFY(result.transform.empty());
+    QVERIFY(fftRegistration(image, larger).empty());
+    QCOMPARE(ovRigidPreAlign(image, cv::Mat(64, 64, CV_8U, cv::Scalar(3)), result), ovRegStatus::FlatImage);
+    QCOMPARE(ovRigidPreAlign(image, cv::Mat(), result), ovRegStatus::InvalidInput);
+    QCOMPARE(ovRigidPreAlign(image(cv::Rect(0, 0, 12, 12)), image(cv::Rect(1, 1, 12, 12)), result),
+             ovRegStatus::TooSmall);
+    cv::Mat colour;
+    cv::cvtColor(image, colour, cv::COLOR_GRAY2BGR);
+    QCOMPARE(ovRigidPreAlign(colour, colour, result), ovRegStatus::InvalidInput);
+
+    // The chain refuses a template larger than the image before touching anything.
+    QCOMPARE(alignChain(image, larger, 6, false, 2, QRect()).status, ovRegStatus::SizeMismatch);
+    // A region that leaves too little to optimise at the chosen speed fails instead of passing
+    // the identity off as a perfect match.
+    const cv::Mat templ = ovRegTest::workingCopy(pair.templ16);
+    QCOMPARE(alignChain(image, templ, 6, false, 2, QRect(10, 10, 40, 40)).status, ovRegStatus::TooSmall);
+    QCOMPARE(alignChain(image, templ, 6, false, 1, QRect(10, 10, 9, 30)).status, ovRegStatus::TooSmall);
+}
+
+void tst_registration::regionClipping_data()
+{
+    QTest::addColumn<QRect>("region");
+    QTest::addColumn<QRect>("crop");
+    QTest::addColumn<bool>("usable");
+    // Image 200 x 100.
+    QTest::newRow("null region: whole image") << QRect() << QRect(0, 0, 200, 100) << true;
+    QTest::newRow("inside") << QRect(10, 20, 50, 30) << QRect(10, 20, 50, 30) << true;
+    QTest::newRow("reaches the last column and row") << QRect(150, 50, 50, 50) << QRect(150, 50, 49, 49) << true;
+    QTest::newRow("off the top left: clipped origin") << QRect(-20, -10, 60, 40) << QRect(0, 0, 40, 30) << true;
+    QTest::newRow("larger than the image") << QRect(-5, -5, 300, 300) << QRect(0, 0, 199, 99) << true;
+    QTest::newRow("10 x 10 after clipping") << QRect(-5, 0, 15, 10) << QRect(0, 0, 10, 10) << true;
+    QTest::newRow("9 wide after clipping") << QRect(-6, 0, 15, 10) << QRect(0, 0, 9, 10) << false;
+    QTest::newRow("outside") << QRect(300, 10, 20, 20) << QRect(300, 10, 0, 20) << false;
+}
+
+void tst_registration::regionClipping()
+{
+    QFETCH(QRect, region);
+    QFETCH(QRect, crop);
+    QFETCH(bool, usable);
+    cv::Rect out;
+    QCOMPARE(ovClipAlignmentRegion(region, cv::Size(200, 100), out), usable);
+    if (usable)
+        QCOMPARE(QRect(out.x, out.y, out.width, out.height), crop);
+    else
+        QVERIFY(out.width < 10 || out.height < 10);
+}
+
+void tst_registration::phaseCorrelationLeavesInputAlone()
+{
+    // A 64 x 64 image needs no padding for the transform, the case in which OpenCV would window
+    // the caller's pixels in place.
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(64, 10, 1, 0, cv::Point2d(1, 2));
+    cv::Mat image;
+    cv::Mat templ;
+    pair.image16.convertTo(image, CV_32F);
+    pair.templ16.convertTo(templ, CV_32F);
+    const cv::Mat imageBefore = image.clone();
+    const cv::Mat templBefore = templ.clone();
+    ovPreAlignment result;
+    QCOMPARE(ovRigidPreAlign(image, templ, result), ovRegStatus::Ok);
+    QVERIFY(ovTest::sameMat(image, imageBefore));
+    QVERIFY(ovTest::sameMat(templ, templBefore));
+}
+
+OV_TEST_MAIN(tst_registration)
+#include "tst_registration.moc"
