@@ -14,8 +14,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-namespace
-{
+namespace {
 const char* const kLimitTitle = "Measurement Tools";
 const char* const kLimitText =
     "Too many measurement tools in a image.\nORVI supports maximum 2560 measurement tools in an image";
@@ -104,16 +103,15 @@ void ovCore_ImageManager::assignToolId(ovMTBase* mt, ovImage* image)
     mt->setId(candidate);
 }
 
-namespace
-{
+namespace {
 void connectTool(ovCore_ImageManager* manager, ovMTBase* mt, bool pixelPreview)
 {
     QObject::connect(mt, &ovMTBase::sigUpdateItemProperty, manager, &ovCore_ImageManager::sigUpdateItemProperty,
                      Qt::UniqueConnection);
     // The template writer's per-tool update, once it exists.
     if (manager->metaObject()->indexOfSlot("slotUpdateTemplateFile(ovMTBase*)") >= 0)
-        QObject::connect(mt, SIGNAL(sigUpdateItemProperty(ovMTBase*)), manager,
-                         SLOT(slotUpdateTemplateFile(ovMTBase*)), Qt::UniqueConnection);
+        QObject::connect(mt, SIGNAL(sigUpdateItemProperty(ovMTBase*)), manager, SLOT(slotUpdateTemplateFile(ovMTBase*)),
+                         Qt::UniqueConnection);
     if (pixelPreview)
         QObject::connect(mt, &ovMTBase::sigTempShowPixelPreview, manager,
                          &ovCore_ImageManager::slotTempShowPixelPreview, Qt::UniqueConnection);

@@ -2,8 +2,7 @@
 
 #include "mtbase/ovMTBase.h"
 
-namespace
-{
+namespace {
 // The plain base as a tool of its own: it draws frame, handles and texts only.
 class ovMT_Generic : public ovMTBase
 {

@@ -79,8 +79,7 @@ private:
 };
 
 // Registers a tool class at load time: `static ovMTRegistrar<ovMT_Circle> reg(3, true);`.
-template <class Tool>
-struct ovMTRegistrar
+template <class Tool> struct ovMTRegistrar
 {
     ovMTRegistrar(int typeId, bool copyable)
     {

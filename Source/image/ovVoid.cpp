@@ -1,8 +1,8 @@
 #include "image/ovVoid.h"
 
 #include "image/ovImage.h"
-#include "mtbase/ovMTBase.h"
 #include "mtbase/VAnnotationTextItem2.h"
+#include "mtbase/ovMTBase.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>

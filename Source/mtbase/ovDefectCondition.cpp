@@ -1,7 +1,6 @@
 #include "mtbase/ovDefectCondition.h"
 
-namespace
-{
+namespace {
 struct Keys
 {
     const char* use;

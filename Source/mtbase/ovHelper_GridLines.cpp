@@ -84,9 +84,7 @@ void ovHelper_GridLines::mousePressEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsItem::mousePressEvent(event);
 }
 
-void ovHelper_GridLines::mouseMoveEvent(QGraphicsSceneMouseEvent*)
-{
-}
+void ovHelper_GridLines::mouseMoveEvent(QGraphicsSceneMouseEvent*) {}
 
 void ovHelper_GridLines::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {

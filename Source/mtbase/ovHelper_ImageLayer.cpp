@@ -41,9 +41,7 @@ void ovHelper_ImageLayer::mousePressEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsItem::mousePressEvent(event);
 }
 
-void ovHelper_ImageLayer::mouseMoveEvent(QGraphicsSceneMouseEvent*)
-{
-}
+void ovHelper_ImageLayer::mouseMoveEvent(QGraphicsSceneMouseEvent*) {}
 
 void ovHelper_ImageLayer::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {

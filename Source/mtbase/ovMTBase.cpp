@@ -10,8 +10,7 @@
 #include <QGraphicsScene>
 #include <QMetaObject>
 
-namespace
-{
+namespace {
 ovMTBase::PinCopier g_pinCopier = nullptr;
 ovMTBase::PropertyDialogRunner g_propertyDialogRunner = nullptr;
 } // namespace

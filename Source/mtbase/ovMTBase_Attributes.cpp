@@ -9,8 +9,7 @@
 
 #include <QDomDocument>
 
-namespace
-{
+namespace {
 QString numberText(double value)
 {
     return QString::number(value, 'g', 6);

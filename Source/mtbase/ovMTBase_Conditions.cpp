@@ -13,8 +13,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-namespace
-{
+namespace {
 struct Match
 {
     const char* text;
@@ -43,7 +42,7 @@ const Match kUseMatches[] = {
 };
 
 const Match kMeasureMatches[] = {
-    {"Width", ovDefectCondition::Width}, {"Height", ovDefectCondition::Height}, {"Area", ovDefectCondition::Area},
+    {"Width", ovDefectCondition::Width}, {"Height", ovDefectCondition::Height},    {"Area", ovDefectCondition::Area},
     {"Dia", ovDefectCondition::Dia},     {"Count", ovDefectCondition::VoidsCount},
 };
 
@@ -162,9 +161,15 @@ QStringList ovMTBase::conditionText() const
     // that lies on none.
     const ovImage* unitImage = m_image ? m_image.data() : ovCore_ImageManager::instance()->processingImage();
     const QString length = unitImage ? unitImage->caliTargetUnitShort() : QStringLiteral("px");
-    const QString units[ovDefectCondition::MeasureCount] = {
-        length, length, length + QChar(0x00B2), length, QStringLiteral(" "), QStringLiteral("%"),
-        QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("%")};
+    const QString units[ovDefectCondition::MeasureCount] = {length,
+                                                            length,
+                                                            length + QChar(0x00B2),
+                                                            length,
+                                                            QStringLiteral(" "),
+                                                            QStringLiteral("%"),
+                                                            QStringLiteral("%"),
+                                                            QStringLiteral("%"),
+                                                            QStringLiteral("%")};
 
     QStringList sentences;
     for (const ovDefectCondition* condition : m_defectConditions)

@@ -18,8 +18,7 @@
 #include <QLineF>
 #include <QMetaObject>
 
-namespace
-{
+namespace {
 bool isAdministrator()
 {
     return ovUserDatabase::instance()->isAdministrator();
@@ -37,9 +36,8 @@ void ovMTBase::setItemSelected(bool selected)
     if (!isFinished() || isSelected() == selected)
         return;
     setSelected(selected);
-    ovLog::instance()->showLogInfo(selected ? tr("[MT] %1 selected").arg(m_typeName)
-                                            : tr("[MT] %1 deselected").arg(m_typeName),
-                                   1);
+    ovLog::instance()->showLogInfo(
+        selected ? tr("[MT] %1 selected").arg(m_typeName) : tr("[MT] %1 deselected").arg(m_typeName), 1);
 }
 
 void ovMTBase::setHoverPosition(bool inside, QPointF scenePos)
@@ -110,10 +108,8 @@ void ovMTBase::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_lockReported = false;
     m_pressPos = event->pos();
     m_pressScenePos = mapFromScene(event->scenePos());
-    qDebug().noquote() << QStringLiteral("Mouse Pressed on MT[%1] %2,%3")
-                              .arg(m_id)
-                              .arg(m_pressPos.x())
-                              .arg(m_pressPos.y());
+    qDebug().noquote()
+        << QStringLiteral("Mouse Pressed on MT[%1] %2,%3").arg(m_id).arg(m_pressPos.x()).arg(m_pressPos.y());
     if (m_pickedIndex != -1)
     {
         m_hoverTracking = false;

@@ -11,8 +11,7 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace
-{
+namespace {
 QPen scaledPen(const QColor& color, double width, Qt::PenStyle style)
 {
     return QPen(QBrush(color), width, style, Qt::SquareCap, Qt::BevelJoin);
@@ -29,8 +28,8 @@ bool isNullPoint(const QPointF& p)
 void ovMTBase::applyPenAndBrush(QPainter* painter) const
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(QBrush(m_borderColor), m_penWidth, static_cast<Qt::PenStyle>(m_penStyle), Qt::RoundCap,
-                         Qt::RoundJoin));
+    painter->setPen(
+        QPen(QBrush(m_borderColor), m_penWidth, static_cast<Qt::PenStyle>(m_penStyle), Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(QBrush(m_fillColor, Qt::SolidPattern));
 }
 
@@ -220,9 +219,8 @@ void ovMTBase::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     if (m_showInfoCenter && m_centerPoint)
     {
         const QPointF c = centerPosInParent();
-        painter->drawText(m_centerPoint->pos() + QPointF(2.0, -2.0), QStringLiteral("%1,%2")
-                                                                          .arg(c.x(), 0, 'f', m_precision)
-                                                                          .arg(c.y(), 0, 'f', m_precision));
+        painter->drawText(m_centerPoint->pos() + QPointF(2.0, -2.0),
+                          QStringLiteral("%1,%2").arg(c.x(), 0, 'f', m_precision).arg(c.y(), 0, 'f', m_precision));
     }
 
     if (m_showInfoBounding)
@@ -233,10 +231,9 @@ void ovMTBase::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
             if (!(point->kind() & ovMTPoint::Vertex))
                 continue;
             const QPointF p = mapToParent(point->pos());
-            painter->drawText(point->pos() + QPointF(2.0, -2.0), QStringLiteral("%1,%2 %3")
-                                                                     .arg(p.x(), 0, 'f', m_precision)
-                                                                     .arg(p.y(), 0, 'f', m_precision)
-                                                                     .arg(unit));
+            painter->drawText(
+                point->pos() + QPointF(2.0, -2.0),
+                QStringLiteral("%1,%2 %3").arg(p.x(), 0, 'f', m_precision).arg(p.y(), 0, 'f', m_precision).arg(unit));
         }
     }
 

@@ -1,7 +1,6 @@
 #include "mtbase/ovMTUsage.h"
 
-namespace
-{
+namespace {
 struct UsageText
 {
     int bit;
@@ -35,8 +34,7 @@ const UsageText kNames[] = {
     {MT_USAGE_PCB_INSPECTION, "'PCB Inspection' "},
 };
 
-template <size_t N>
-QString join(const UsageText (&table)[N], int usage)
+template <size_t N> QString join(const UsageText (&table)[N], int usage)
 {
     QString text;
     for (const UsageText& entry : table)

@@ -23,8 +23,7 @@ enum MT_USAGE
 // The three mask usages; a tool with any of them is shown with "[mask]".
 constexpr int MT_USAGE_ANY_MASK = MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_VOID | MT_USAGE_MASK_SEGMENTED_VOID;
 
-namespace ovMTUsage
-{
+namespace ovMTUsage {
 // The short labels of the usage bits set in `usage` ("Tool1 Mask2 "), in the order the usage
 // descriptions show them: Tool1, Tool2, Tool3, Mask1, Mask2, Mask3, Grouping1..3, Tool4.
 QString shortLabels(int usage);

@@ -4,9 +4,7 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 
-ovUndo_MTBase::ovUndo_MTBase(const QString& text) : QUndoCommand(text)
-{
-}
+ovUndo_MTBase::ovUndo_MTBase(const QString& text) : QUndoCommand(text) {}
 
 ovUndo_MTBase::~ovUndo_MTBase() = default;
 
@@ -28,9 +26,7 @@ void ovUndo_MTBase::setTools(const QList<ovMTBase*>& tools)
         m_tools.append(QPointer<ovMTBase>(tool));
 }
 
-ovUndo_MTRemoved::ovUndo_MTRemoved(const QString& text) : ovUndo_MTBase(text)
-{
-}
+ovUndo_MTRemoved::ovUndo_MTRemoved(const QString& text) : ovUndo_MTBase(text) {}
 
 ovUndo_MTRemoved::~ovUndo_MTRemoved()
 {

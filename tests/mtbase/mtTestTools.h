@@ -38,11 +38,11 @@ public:
     }
     void setRegionFlag(bool region) { setRegion(region); }
     // Public access for the tests.
+    using ovMTBase::keyPressEvent;
+    using ovMTBase::mouseDoubleClickEvent;
     using ovMTBase::mouseMoveEvent;
     using ovMTBase::mousePressEvent;
     using ovMTBase::mouseReleaseEvent;
-    using ovMTBase::keyPressEvent;
-    using ovMTBase::mouseDoubleClickEvent;
     using ovMTBase::setDrawState;
 };
 
@@ -63,8 +63,7 @@ public:
     }
 };
 
-namespace mtTest
-{
+namespace mtTest {
 inline void registerTestTools()
 {
     static ovMTRegistrar<TestRect> rect(TestRect::kTypeId, true);

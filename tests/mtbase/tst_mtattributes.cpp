@@ -5,16 +5,15 @@
 #include "ovTestSupport.h"
 
 #include "image/ovImage.h"
+#include "mtTestTools.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "mtTestTools.h"
 
 #include <QDomDocument>
 #include <QSignalSpy>
 
-namespace
-{
+namespace {
 // Serialises an element to text and parses it back, as a template file does.
 QDomElement reparsed(const QDomElement& element, QDomDocument& holder)
 {
@@ -47,12 +46,32 @@ private slots:
         tool.setName(QStringLiteral("Ball"));
         tool.setPos(12.5, 3);
         const QMap<QString, ovAttribute> map = tool.toAttributes();
-        for (const char* key :
-             {"ID", "Name", "PositionToParent", "RotationAngle", "MTUsage", "PenSize", "FillColorRGBA",
-              "BorderColorRGBA", "PenStyle", "ShowInfoID", "ShowInfoCenter", "ShowInfoName", "ShowInfoBounding",
-              "ShowInfoAnnotation", "ShowInfoFont", "ShowInfoColorRGBA", "ShowInfoFontSize", "ShowInfoPrecision",
-              "Anno_Pos", "DPN_VTYPE", "DPN_MT_Movable", "TranslationRangeX", "TranslationRangeY", "RotationRange",
-              "InspectionScore", "AlgorithmType"})
+        for (const char* key : {"ID",
+                                "Name",
+                                "PositionToParent",
+                                "RotationAngle",
+                                "MTUsage",
+                                "PenSize",
+                                "FillColorRGBA",
+                                "BorderColorRGBA",
+                                "PenStyle",
+                                "ShowInfoID",
+                                "ShowInfoCenter",
+                                "ShowInfoName",
+                                "ShowInfoBounding",
+                                "ShowInfoAnnotation",
+                                "ShowInfoFont",
+                                "ShowInfoColorRGBA",
+                                "ShowInfoFontSize",
+                                "ShowInfoPrecision",
+                                "Anno_Pos",
+                                "DPN_VTYPE",
+                                "DPN_MT_Movable",
+                                "TranslationRangeX",
+                                "TranslationRangeY",
+                                "RotationRange",
+                                "InspectionScore",
+                                "AlgorithmType"})
         {
             QVERIFY2(map.contains(QLatin1String(key)), key);
             const ovAttribute& a = map.value(QLatin1String(key));
@@ -223,15 +242,16 @@ private slots:
     void conditionChildrenAndDpnNodes()
     {
         QDomDocument holder;
-        const QDomElement e = parse(QStringLiteral("<T MTUsage=\"1\" DPN_DefectConditionCount=\"2\" DPN_VTYPE=\"VIMAGE\">"
-                                                   "<Pin ID=\"1\"/>"
-                                                   "<Condition DPN_DefectUseArea=\"true\" DPN_DefectMinArea=\"2\" "
-                                                   "DPN_DefectMaxArea=\"x\" DPN_DefectUseWidth=\"TRUE\"/>"
-                                                   "<Condition DPN_DefectUseDia=\"true\" DPN_DefectMaxDia=\"9\"/>"
-                                                   "<Condition DPN_DefectUseHeight=\"true\"/>"
-                                                   "<DPN_Extra>hello</DPN_Extra>"
-                                                   "</T>"),
-                                    holder);
+        const QDomElement e =
+            parse(QStringLiteral("<T MTUsage=\"1\" DPN_DefectConditionCount=\"2\" DPN_VTYPE=\"VIMAGE\">"
+                                 "<Pin ID=\"1\"/>"
+                                 "<Condition DPN_DefectUseArea=\"true\" DPN_DefectMinArea=\"2\" "
+                                 "DPN_DefectMaxArea=\"x\" DPN_DefectUseWidth=\"TRUE\"/>"
+                                 "<Condition DPN_DefectUseDia=\"true\" DPN_DefectMaxDia=\"9\"/>"
+                                 "<Condition DPN_DefectUseHeight=\"true\"/>"
+                                 "<DPN_Extra>hello</DPN_Extra>"
+                                 "</T>"),
+                  holder);
         TestRect tool;
         tool.fromXml(e.attributes(), e);
         const QList<ovDefectCondition*> conditions = tool.defectConditions();

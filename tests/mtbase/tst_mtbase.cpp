@@ -6,10 +6,10 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovVoid.h"
+#include "mtTestTools.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "mtTestTools.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -213,7 +213,8 @@ private slots:
         QCOMPARE(ovMTUsage::shortLabels(0x020 | 0x400 | 0x080), QStringLiteral("Tool3 Grouping1 Tool4 "));
         QCOMPARE(ovMTUsage::shortLabels(0x040), QString());
         QCOMPARE(ovMTUsage::nameTexts(0x001 | 0x010), QStringLiteral("'Image Alignment' 'Void Inspection' "));
-        QCOMPARE(ovMTUsage::nameTexts(0x008 | 0x100), QStringLiteral("'Segmented Area as Void''MT Evaluation Grouping'"));
+        QCOMPARE(ovMTUsage::nameTexts(0x008 | 0x100),
+                 QStringLiteral("'Segmented Area as Void''MT Evaluation Grouping'"));
     }
 
     void groupAndMovable()

@@ -7,18 +7,17 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovVoid.h"
+#include "mtTestTools.h"
 #include "mtbase/VAnnotationTextItem2.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "mtTestTools.h"
 #include "shell/ovLog.h"
 
 #include <QGraphicsRectItem>
 #include <QSignalSpy>
 
-namespace
-{
+namespace {
 ovDefectCondition* sampleCondition()
 {
     auto* c = new ovDefectCondition;
@@ -42,22 +41,38 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         // Flags: measures 0, 2, 4, 6, 8 are on. Minimum m + 0.25, maximum (m + 1) e6 + 0.5.
-        QTest::newRow("use width") << "DPN_DefectUseWidth" << "true";
-        QTest::newRow("use height") << "DPN_DefectUseHeight" << "false";
-        QTest::newRow("use dia ratio is 6 not 3") << "DPN_DefectUseMaxVoidDiaRatioInROI" << "true";
-        QTest::newRow("use dia") << "DPN_DefectUseDia" << "false";
-        QTest::newRow("use diameter ratio") << "DPN_DefectUseVoidDiameterRatioInROI" << "true";
-        QTest::newRow("use count") << "DPN_DefectUseTotalVoidsCount" << "true";
-        QTest::newRow("use max defect") << "DPN_DefectUseMaxDefectRatioInROI" << "false";
-        QTest::newRow("min width") << "DPN_DefectMinWidth" << "0.25";
-        QTest::newRow("max area") << "DPN_DefectMaxArea" << "3e+06";
-        QTest::newRow("min count") << "DPN_DefectMinVoidsCount" << "4.25";
-        QTest::newRow("max count") << "DPN_DefectMaxVoidsCount" << "5e+06";
-        QTest::newRow("ratio 5 min") << "DPN_DefectMaxDefectMinRatioInROI" << "5.25";
-        QTest::newRow("ratio 6 max") << "DPN_DefectMaxVoidDiaMaxRatioInROI" << "7e+06";
-        QTest::newRow("ratio 7 min") << "DPN_DefectTotalDefectMinRatioInROI" << "7.25";
-        QTest::newRow("ratio 8 max") << "DPN_DefectVoidDiameterMaxRatioInROI" << "9e+06";
-        QTest::newRow("unknown") << "DPN_Other" << "";
+        QTest::newRow("use width") << "DPN_DefectUseWidth"
+                                   << "true";
+        QTest::newRow("use height") << "DPN_DefectUseHeight"
+                                    << "false";
+        QTest::newRow("use dia ratio is 6 not 3") << "DPN_DefectUseMaxVoidDiaRatioInROI"
+                                                  << "true";
+        QTest::newRow("use dia") << "DPN_DefectUseDia"
+                                 << "false";
+        QTest::newRow("use diameter ratio") << "DPN_DefectUseVoidDiameterRatioInROI"
+                                            << "true";
+        QTest::newRow("use count") << "DPN_DefectUseTotalVoidsCount"
+                                   << "true";
+        QTest::newRow("use max defect") << "DPN_DefectUseMaxDefectRatioInROI"
+                                        << "false";
+        QTest::newRow("min width") << "DPN_DefectMinWidth"
+                                   << "0.25";
+        QTest::newRow("max area") << "DPN_DefectMaxArea"
+                                  << "3e+06";
+        QTest::newRow("min count") << "DPN_DefectMinVoidsCount"
+                                   << "4.25";
+        QTest::newRow("max count") << "DPN_DefectMaxVoidsCount"
+                                   << "5e+06";
+        QTest::newRow("ratio 5 min") << "DPN_DefectMaxDefectMinRatioInROI"
+                                     << "5.25";
+        QTest::newRow("ratio 6 max") << "DPN_DefectMaxVoidDiaMaxRatioInROI"
+                                     << "7e+06";
+        QTest::newRow("ratio 7 min") << "DPN_DefectTotalDefectMinRatioInROI"
+                                     << "7.25";
+        QTest::newRow("ratio 8 max") << "DPN_DefectVoidDiameterMaxRatioInROI"
+                                     << "9e+06";
+        QTest::newRow("unknown") << "DPN_Other"
+                                 << "";
     }
 
     void valuesByKey()
@@ -112,7 +127,8 @@ private slots:
         QCOMPARE(sentences.at(1), QString());
         QCOMPARE(sentences.at(2),
                  QStringLiteral("Total Voids Area Ratio (0 % ~ 1.5e+06 %) & Total Voids Dia. Ratio (0 % ~ 0 %) "));
-        QCOMPARE(sentences.at(3), QStringLiteral("Void Area (0 um\u00B2 ~ 0.5 um\u00B2) & Total Voids Count (0   ~ 3  )"));
+        QCOMPARE(sentences.at(3),
+                 QStringLiteral("Void Area (0 um\u00B2 ~ 0.5 um\u00B2) & Total Voids Count (0   ~ 3  )"));
 
         // A tool on no image takes the processing image's units.
         TestRect loose;

@@ -5,9 +5,9 @@
 
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
+#include "mtTestTools.h"
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovMTBase.h"
-#include "mtTestTools.h"
 #include "shell/ovLog.h"
 
 #include <QGraphicsScene>
@@ -16,8 +16,7 @@
 #include <QSignalSpy>
 #include <QtMath>
 
-namespace
-{
+namespace {
 // A finished TestRect at (10, 10) on an ordinary image shown at `zoom`.
 struct Fixture
 {
@@ -302,7 +301,8 @@ private slots:
         mouse.move(QPointF(50, 20));
         QCOMPARE(f.vertex(0), QPointF(10, 10));
         QCOMPARE(log.count(), 2);
-        QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("MT is not movable. Right click on it to see the \"Movable\" option"));
+        QCOMPARE(log.at(0).at(0).toString(),
+                 QStringLiteral("MT is not movable. Right click on it to see the \"Movable\" option"));
         QCOMPARE(log.at(0).at(1).toInt(), 2);
     }
 

@@ -9,16 +9,15 @@
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
+#include "mtTestTools.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
-#include "mtTestTools.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 
-namespace
-{
+namespace {
 // Records warning boxes instead of showing them.
 class RecordingPeers : public ovCore_ImageManagerPeers
 {

@@ -6,19 +6,18 @@
 
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
+#include "mtTestTools.h"
 #include "mtbase/VAnnotationTextItem2.h"
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovHelper_ImageLayer.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "mtTestTools.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QPainter>
 
-namespace
-{
+namespace {
 QImage render(QGraphicsScene& scene, const QSize& size)
 {
     QImage image(size, QImage::Format_ARGB32);
@@ -104,11 +103,16 @@ private slots:
         QTest::addColumn<bool>("showName");
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("text");
-        QTest::newRow("id name mask") << 0x002 << true << true << "" << "[3] Ball [mask]";
-        QTest::newRow("mask void combined") << (0x004 | 0x020) << true << false << "" << "[3] [mask]";
-        QTest::newRow("segmented") << 0x008 << false << false << "" << "[mask]";
-        QTest::newRow("void roi") << 0x001 << true << true << "" << "[3] Ball ";
-        QTest::newRow("pcb") << 0x020 << false << true << "+x" << "Ball +x";
+        QTest::newRow("id name mask") << 0x002 << true << true << ""
+                                      << "[3] Ball [mask]";
+        QTest::newRow("mask void combined") << (0x004 | 0x020) << true << false << ""
+                                            << "[3] [mask]";
+        QTest::newRow("segmented") << 0x008 << false << false << ""
+                                   << "[mask]";
+        QTest::newRow("void roi") << 0x001 << true << true << ""
+                                  << "[3] Ball ";
+        QTest::newRow("pcb") << 0x020 << false << true << "+x"
+                             << "Ball +x";
     }
 
     void infoText()
