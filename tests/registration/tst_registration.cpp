@@ -277,6 +277,17 @@ void tst_registration::reductionAtTheBorders()
             QVERIFY(std::fabs(reduced.at<double>(y, x) - out[static_cast<size_t>(y)]) < 1e-12);
     }
 
+    // The fused dual-and-reduce is the dual followed by the reduction.
+    const cv::Mat image = randomDoubles(37, 50, 5);
+    cv::Mat dual;
+    cv::Mat slow;
+    cv::Mat fast;
+    ovRegSpline::dual2D(image, dual, 3);
+    ovRegSpline::reduce2D(dual, slow);
+    ovRegSpline::dualReduce2D(image, fast);
+    QCOMPARE(fast.size(), cv::Size(25, 18));
+    QVERIFY(cv::norm(fast, slow, cv::NORM_INF) < 1e-9);
+
     // The column pass of the prefilter is the line prefilter applied to each column.
     const cv::Mat tall = randomDoubles(70, 5, 4);
     cv::Mat coefficients;

@@ -30,52 +30,49 @@ const cv::Mat& ovRegPyramidImage::yGradient() const
     return m_yGradient;
 }
 
+const cv::Mat& ovRegPyramidImage::coefficients() const
+{
+    // The pyramid is built from the dual directly; the full-size coefficients themselves are
+    // only read by an optimisation of the full-size level, so they are computed on first use.
+    if (m_coefficients.empty() && isValid())
+        ovRegSpline::samplesToCoefficients2D(m_values, m_coefficients, 3);
+    return m_coefficients;
+}
+
 void ovRegPyramidImage::init()
 {
     m_levels.clear();
-    if (!isValid())
+    if (!isValid() || m_depth <= 1)
         return;
-    ovRegSpline::samplesToCoefficients2D(m_values, m_coefficients, 3);
-    if (m_isTarget)
+    // Least-squares reduction of the cubic spline of the image: its dual (cubic coefficients
+    // through the septic FIR) is reduced level by level; each level's cubic coefficients are the
+    // reduced dual through the septic prefilter.
+    cv::Mat dual;
+    ovRegSpline::dualReduce2D(m_values, dual);
+    for (int k = 1; k < m_depth; ++k)
     {
-        if (m_depth <= 1)
-            return;
-        // Least-squares reduction of a cubic spline: reduce its dual, then come back to cubic
-        // coefficients through the septic prefilter.
-        cv::Mat dual;
-        ovRegSpline::coefficientsToSamples2D(m_coefficients, dual, 7);
-        for (int k = 1; k < m_depth; ++k)
+        if (k > 1)
         {
             cv::Mat reduced;
             ovRegSpline::reduce2D(dual, reduced);
-            Level level;
-            level.width = reduced.cols;
-            level.height = reduced.rows;
-            ovRegSpline::samplesToCoefficients2D(reduced, level.coefficients, 7);
-            m_levels.push_back(level);
             dual = reduced;
         }
-        return;
-    }
-    if (m_depth <= 1)
-        return;
-    // Dual of the image: its cubic coefficients (already at hand) through the septic FIR.
-    cv::Mat dual;
-    ovRegSpline::coefficientsToSamples2D(m_coefficients, dual, 7);
-    for (int k = 1; k < m_depth; ++k)
-    {
-        cv::Mat reduced;
-        ovRegSpline::reduce2D(dual, reduced);
         Level level;
-        level.width = reduced.cols;
-        level.height = reduced.rows;
+        level.width = dual.cols;
+        level.height = dual.rows;
         cv::Mat coefficients;
-        ovRegSpline::samplesToCoefficients2D(reduced, coefficients, 7);
-        ovRegSpline::gradientSmoothed2D(coefficients, level.xGradient, true);
-        ovRegSpline::gradientSmoothed2D(coefficients, level.yGradient, false);
-        ovRegSpline::coefficientsToSamples2D(coefficients, level.samples, 3);
+        ovRegSpline::samplesToCoefficients2D(dual, coefficients, 7);
+        if (m_isTarget)
+        {
+            level.coefficients = coefficients;
+        }
+        else
+        {
+            ovRegSpline::gradientSmoothed2D(coefficients, level.xGradient, true);
+            ovRegSpline::gradientSmoothed2D(coefficients, level.yGradient, false);
+            ovRegSpline::coefficientsToSamples2D(coefficients, level.samples, 3);
+        }
         m_levels.push_back(level);
-        dual = reduced;
     }
 }
 

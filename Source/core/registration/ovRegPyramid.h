@@ -34,11 +34,12 @@ public:
     void setTransformation(int model) { m_model = model; }
     int transformation() const { return m_model; }
 
-    // Builds the full-size coefficients, the source's full-size gradients and the pyramid.
+    // Builds the pyramid (the full-size coefficients and gradients follow on first use).
     void init();
 
     const cv::Mat& values() const { return m_values; }
-    const cv::Mat& coefficients() const { return m_coefficients; }
+    // Full-size cubic coefficients.
+    const cv::Mat& coefficients() const;
     // Full-size gradients of the source (empty for the target).
     const cv::Mat& xGradient() const;
     const cv::Mat& yGradient() const;
@@ -49,7 +50,7 @@ public:
 
 private:
     cv::Mat m_values;
-    cv::Mat m_coefficients;
+    mutable cv::Mat m_coefficients;
     mutable cv::Mat m_xGradient;
     mutable cv::Mat m_yGradient;
     std::vector<Level> m_levels;

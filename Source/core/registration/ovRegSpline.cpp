@@ -336,6 +336,23 @@ void reduce2D(const cv::Mat& in, cv::Mat& out)
     columnReduce(rows, out);
 }
 
+void dualReduce2D(const cv::Mat& samples, cv::Mat& out)
+{
+    CV_Assert(samples.type() == CV_64FC1);
+    cv::Mat rows;
+    forEachRow(samples, rows, samples.cols / 2, [](const double* a, double* b, int n) {
+        std::vector<double> c(a, a + n);
+        std::vector<double> d(static_cast<size_t>(n));
+        samplesToCoefficients(c.data(), n, 3);
+        coefficientsToSamples(c.data(), d.data(), n, 7);
+        reduce(d.data(), b, n);
+    });
+    columnCoefficients(rows, 3);
+    cv::Mat dual;
+    columnSamples(rows, dual, 7);
+    columnReduce(dual, out);
+}
+
 void dual2D(const cv::Mat& samples, cv::Mat& out, int degree)
 {
     cv::Mat coefficients;

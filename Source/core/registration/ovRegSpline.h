@@ -34,6 +34,11 @@ void reduce2D(const cv::Mat& in, cv::Mat& out);
 // Dual of degree n: samples to coefficients of degree n, then coefficients to samples of degree 2n + 1.
 void dual2D(const cv::Mat& samples, cv::Mat& out, int degree);
 
+// The cubic dual of samples reduced to half size: the same as dual2D(samples, d, 3) followed by
+// reduce2D(d, out), with the row work of all three steps done in one sweep over each row and the
+// column work on the half-width result, so the full-size image is read once.
+void dualReduce2D(const cv::Mat& samples, cv::Mat& out);
+
 // Gradient along the rows followed by the cubic coefficients-to-samples FIR along the columns
 // (`alongRows` true), or the same with rows and columns exchanged.
 void gradientSmoothed2D(const cv::Mat& coefficients, cv::Mat& out, bool alongRows);
