@@ -6,8 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
 
-namespace
-{
+namespace {
 constexpr int Side = 3072;
 
 const cv::Mat& detectorImage()

@@ -3,26 +3,22 @@
 #include <QDebug>
 #include <QVector>
 
-namespace Cvq
-{
+namespace Cvq {
 cv::Mat QImageToCvMat(const QImage& image, bool clone)
 {
     switch (image.format())
     {
-    case QImage::Format_Indexed8:
-    {
+    case QImage::Format_Indexed8: {
         cv::Mat mat(image.height(), image.width(), CV_8UC1, const_cast<uchar*>(image.constBits()),
                     static_cast<size_t>(image.bytesPerLine()));
         return clone ? mat.clone() : mat;
     }
-    case QImage::Format_RGB32:
-    {
+    case QImage::Format_RGB32: {
         cv::Mat mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
                     static_cast<size_t>(image.bytesPerLine()));
         return clone ? mat.clone() : mat;
     }
-    case QImage::Format_RGB888:
-    {
+    case QImage::Format_RGB888: {
         if (!clone)
             qWarning() << "Cvq::QImageToCvMat() - Conversion requires cloning since we use a temporary QImage";
         const QImage swapped = image.rgbSwapped();
@@ -40,8 +36,7 @@ QImage cvMatToQImage(const cv::Mat& mat)
 {
     switch (mat.type())
     {
-    case CV_8UC1:
-    {
+    case CV_8UC1: {
         static const QVector<QRgb> greyTable = [] {
             QVector<QRgb> table;
             table.reserve(256);
@@ -53,8 +48,7 @@ QImage cvMatToQImage(const cv::Mat& mat)
         image.setColorTable(greyTable);
         return image;
     }
-    case CV_8UC3:
-    {
+    case CV_8UC3: {
         const QImage image(mat.data, mat.cols, mat.rows, static_cast<int>(mat.step), QImage::Format_RGB888);
         return image.rgbSwapped();
     }

@@ -6,8 +6,7 @@
 
 // The bridge between Qt images and OpenCV matrices for 8-bit data. Unsupported input gives an
 // empty result and a warning on Qt's warning channel.
-namespace Cvq
-{
+namespace Cvq {
 // Indexed8 -> CV_8UC1 (index values), RGB32 -> CV_8UC4, RGB888 -> CV_8UC3 (B, G, R, always a
 // copy). Without `clone` the result shares the QImage's buffer where the format allows it;
 // the caller then keeps the QImage alive and unchanged while it uses the matrix.

@@ -3,13 +3,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QSpinBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QSpinBox>
 #include <QTimer>
 #include <QUuid>
-
 
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovDialog_LoadRawImage.h"
@@ -21,8 +20,7 @@
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
-namespace
-{
+namespace {
 const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
 constexpr int kDefaultMemoryGuardKB = 1300000;
 // The memory measure (MB) above which a new processing image is not rendered.
@@ -262,7 +260,8 @@ bool ovCore_ImageManager::checkMemoryForLoading()
     const int kb = m_peers->processMemoryKB();
     if (kb <= memoryGuardKB())
         return true;
-    m_peers->warningBox(QStringLiteral("Image load failed"), QStringLiteral("Remove images (Memory usage : %1kb)").arg(kb));
+    m_peers->warningBox(QStringLiteral("Image load failed"),
+                        QStringLiteral("Remove images (Memory usage : %1kb)").arg(kb));
     qDebug() << "memusage :" << kb;
     return false;
 }
@@ -739,8 +738,9 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
 {
     if (!checkMemoryForLoading())
         return;
-    const QStringList files = m_peers->openFileNames(tr("Select one or more files to open"), defaultPath,
-                                                     QStringLiteral("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
+    const QStringList files =
+        m_peers->openFileNames(tr("Select one or more files to open"), defaultPath,
+                               QStringLiteral("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
     if (files.isEmpty())
     {
         ovLog::log(QStringLiteral("Image loading canceled."), 1);
@@ -893,7 +893,8 @@ void ovCore_ImageManager::slotImportRawImages()
     if (!checkMemoryForLoading())
         return;
     loadRawImages(m_peers->openFileNames(QStringLiteral("Select one or more files to open"),
-                                         m_settings->lastDir(ovSettings::LastDirImage), QStringLiteral("Images (*.*)")));
+                                         m_settings->lastDir(ovSettings::LastDirImage),
+                                         QStringLiteral("Images (*.*)")));
 }
 
 void ovCore_ImageManager::slotImportDicomImages()

@@ -19,8 +19,7 @@ struct ovAttribute
     ovAttribute() = default;
     ovAttribute(const QString& valueText, bool readOnlyFlag, bool secondaryFlag, const QString& attributeName)
         : value(valueText), readOnly(readOnlyFlag), secondary(secondaryFlag), name(attributeName)
-    {
-    }
+    {}
 };
 
 using ovAttributeMap = QMap<QString, ovAttribute>;

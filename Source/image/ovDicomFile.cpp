@@ -9,10 +9,8 @@
 #include <dcmtk/dcmimgle/dcmimage.h>
 #include <opencv2/imgproc.hpp>
 
-namespace ovDicomFile
-{
-namespace
-{
+namespace ovDicomFile {
+namespace {
 // Uncompressed RGB straight from the data set: the monochrome renderer would otherwise take
 // the interleaved samples for one channel.
 Status readColour(DcmDataset* dataset, cv::Mat& pixels)

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace ovImageRender
-{
-namespace
-{
+namespace ovImageRender {
+namespace {
 // A window wider than this would only be met with float data, which is not rendered; the
 // bound keeps a careless window from allocating gigabytes.
 constexpr double kMaxRampEntries = 16.0 * 1024.0 * 1024.0;

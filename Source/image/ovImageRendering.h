@@ -7,8 +7,7 @@
 // Display rendering of image pixels: the brightness/contrast/gamma adjustment, the grey
 // ramp over a display window and the rendering into an 8-bit BGRA buffer. Free functions
 // so that the document, tests and benchmarks share one implementation.
-namespace ovImageRender
-{
+namespace ovImageRender {
 enum Status
 {
     Ok = 0,
@@ -23,8 +22,7 @@ std::vector<int> windowLookup(double min, double max);
 
 // Brightness, contrast and gamma through a table (8-bit with 1, 3 or 4 channels, 16-bit
 // unsigned); neutral values give a deep copy; other types are copied unchanged.
-Status applyBrightnessContrastGamma(const cv::Mat& src, cv::Mat& dst, float brightness, float contrast,
-                                    float gamma);
+Status applyBrightnessContrastGamma(const cv::Mat& src, cv::Mat& dst, float brightness, float contrast, float gamma);
 
 // Grey of every possible sample value of a depth (CV_8U: 256 entries by value; CV_16U and
 // CV_16S: 65,536 entries indexed by the raw 16 bits, so signed samples keep their order).

@@ -4,10 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace ovRawFile
-{
-namespace
-{
+namespace ovRawFile {
+namespace {
 bool readInto(QFile& file, cv::Mat& pixels, qint64 bytes)
 {
     char* dst = reinterpret_cast<char*>(pixels.data);

@@ -7,15 +7,14 @@
 // Headerless RAW files as X-ray detectors write them: samples only, rows one after another,
 // stored byte order kept. Sizes are checked in 64-bit arithmetic against bounded dimensions
 // and against the file before anything is allocated.
-namespace ovRawFile
-{
+namespace ovRawFile {
 enum Status
 {
     Ok = 0,
     CannotOpen,
-    BadName,        // the name carries no usable "..._WxH" size
-    BadDimensions,  // zero, or larger than kMaxDimension
-    SizeMismatch,   // the file does not hold the pixels the size asks for
+    BadName,       // the name carries no usable "..._WxH" size
+    BadDimensions, // zero, or larger than kMaxDimension
+    SizeMismatch,  // the file does not hold the pixels the size asks for
     ReadError
 };
 

@@ -22,8 +22,7 @@
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
-namespace
-{
+namespace {
 // Answers the manager's modal questions without a nested event loop and records them.
 class TestPeers : public ovCore_ImageManagerPeers
 {
@@ -270,7 +269,8 @@ void tst_imagemanager::importListsLoadedAndReportsMissing()
     QCOMPARE(panel.added.first().at(1)->fullPath(), b);
     QCOMPARE(m->processingImage(), loaded.at(1));
     QVERIFY(log.has(QStringLiteral("File [%1] is not exist").arg(missing), 2));
-    QCOMPARE(panel.events, QStringList({QStringLiteral("add:2"), QStringLiteral("pre:b.png"), QStringLiteral("set:b.png")}));
+    QCOMPARE(panel.events,
+             QStringList({QStringLiteral("add:2"), QStringLiteral("pre:b.png"), QStringLiteral("set:b.png")}));
     QCOMPARE(ovSettings::instance()->lastDir(ovSettings::LastDirImage), dir);
     QCOMPARE(loaded.at(1)->property("ImageRescaled").toBool(), false);
     QVERIFY(!QUuid(loaded.at(0)->id()).isNull());
@@ -333,7 +333,8 @@ void tst_imagemanager::importAlreadyLoadedAndRecentLists()
     QCOMPARE(recent.size(), 15);
     QCOMPARE(recent.first(), paths.at(15));
     QVERIFY(!recent.contains(paths.at(0)));
-    QCOMPARE(ovSettings::instance()->value(QStringLiteral("RecentDirList")).toStringList().count(dir + QLatin1Char('/')), 1);
+    QCOMPARE(
+        ovSettings::instance()->value(QStringLiteral("RecentDirList")).toStringList().count(dir + QLatin1Char('/')), 1);
 
     // An already loaded file is shown, not loaded twice; new files of the same list load.
     panel.events.clear();
@@ -596,7 +597,8 @@ void tst_imagemanager::memoryGuard()
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(panel.events, QStringList(QStringLiteral("add:1")));
     QVERIFY(m->processingImage() == nullptr);
-    QCOMPARE(peers->warnings, QStringList(QStringLiteral("Image load failed|Remove images (Memory usage : 1300001kb)")));
+    QCOMPARE(peers->warnings,
+             QStringList(QStringLiteral("Image load failed|Remove images (Memory usage : 1300001kb)")));
 
     // The guard is a setting.
     ovSettings::instance()->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), 4000000);
@@ -659,8 +661,9 @@ void tst_imagemanager::slideShowOrder()
     m->slotNextVImage(); // what each timeout does
     m->slotNextVImage();
     QVERIFY(!m->isSlideShowRunning());
-    QCOMPARE(panel.events, QStringList({QStringLiteral("play:1"), QStringLiteral("pre:B.png"), QStringLiteral("set:B.png"),
-                                        QStringLiteral("pre:C.png"), QStringLiteral("set:C.png"), QStringLiteral("play:0")}));
+    QCOMPARE(panel.events,
+             QStringList({QStringLiteral("play:1"), QStringLiteral("pre:B.png"), QStringLiteral("set:B.png"),
+                          QStringLiteral("pre:C.png"), QStringLiteral("set:C.png"), QStringLiteral("play:0")}));
     QVERIFY(images[2]->isSelected());
     QVERIFY(!images[1]->isSelected());
 
@@ -766,7 +769,8 @@ void tst_imagemanager::newImages()
     QVERIFY(!grey->pixmap().isNull());
     QCOMPARE(grey->mat8().type(), CV_8UC1);
     QVERIFY(grey->isDisplayReady());
-    QCOMPARE(panel.events, QStringList({QStringLiteral("add:1"), QStringLiteral("pre:Untitled"), QStringLiteral("set:Untitled")}));
+    QCOMPARE(panel.events,
+             QStringList({QStringLiteral("add:1"), QStringLiteral("pre:Untitled"), QStringLiteral("set:Untitled")}));
 
     ovImage* white = m->newBlankImage(QStringLiteral("w"), 3, 2, CV_8UC3, 255);
     QCOMPARE(white->originalMat().at<cv::Vec3b>(2, 1), cv::Vec3b(255, 255, 255));

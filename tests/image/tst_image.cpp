@@ -16,8 +16,7 @@
 #include "image/ovRawFile.h"
 #include "shell/ovLog.h"
 
-namespace
-{
+namespace {
 // Grey of a value through a window, written straight from the rule (ramp of n entries,
 // i * 256 / n in single precision, index clamped to the window).
 int referenceGrey(double v, double min, double max)
