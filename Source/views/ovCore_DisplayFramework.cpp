@@ -25,6 +25,14 @@ namespace
 const char* const kActiveStyle = "QGraphicsView {border:1px solid #808080;}";
 const char* const kInactiveStyle = "QGraphicsView {border:1px solid #404040;}";
 ovCore_DisplayFramework* s_framework = nullptr;
+
+// The sizes a layout asks of a splitter, kept on it: the real sizes follow once the handles
+// and the widgets' minimum sizes have had their say.
+void requestSizes(QSplitter* splitter, const QList<int>& sizes)
+{
+    splitter->setProperty("ovRequestedSizes", QVariant::fromValue(sizes));
+    splitter->setSizes(sizes);
+}
 } // namespace
 
 // --- peers of the image manager
@@ -217,7 +225,10 @@ void ovCore_DisplayFramework::setDisplayLayout(int n)
         view->setParent(nullptr);
     m_mainView->setParent(nullptr);
     for (QSplitter* s : {m_vertical, m_horizontalA, m_horizontalB})
+    {
         s->setParent(nullptr);
+        s->setProperty("ovRequestedSizes", QVariant());
+    }
     m_logPanel->setParent(nullptr);
     m_currentLayout = n;
 
@@ -234,8 +245,8 @@ void ovCore_DisplayFramework::setDisplayLayout(int n)
         m_horizontalA->addWidget(m_vertical);
         m_vertical->addWidget(m_allViews[1]);
         m_vertical->addWidget(m_allViews[2]);
-        m_horizontalA->setSizes({3 * w / 4, w / 4});
-        m_vertical->setSizes({h / 2, h / 2});
+        requestSizes(m_horizontalA, {3 * w / 4, w / 4});
+        requestSizes(m_vertical, {h / 2, h / 2});
         arranged = m_horizontalA;
         break;
     case 3:
@@ -243,14 +254,14 @@ void ovCore_DisplayFramework::setDisplayLayout(int n)
         m_vertical->addWidget(m_horizontalA);
         for (ovGraphicsView* view : qAsConst(m_otherViews))
             m_horizontalA->addWidget(view);
-        m_horizontalA->setSizes({w / 3, w / 3, w / 3});
-        m_vertical->setSizes({2 * h / 3, h / 3});
+        requestSizes(m_horizontalA, {w / 3, w / 3, w / 3});
+        requestSizes(m_vertical, {2 * h / 3, h / 3});
         arranged = m_vertical;
         break;
     case 4:
         m_horizontalA->addWidget(m_mainView);
         m_horizontalA->addWidget(m_otherViews[0]);
-        m_horizontalA->setSizes({w / 2, w / 2});
+        requestSizes(m_horizontalA, {w / 2, w / 2});
         arranged = m_horizontalA;
         break;
     case 5:
@@ -258,8 +269,8 @@ void ovCore_DisplayFramework::setDisplayLayout(int n)
         m_horizontalA->addWidget(m_vertical);
         for (int i = 1; i < 4; ++i)
             m_vertical->addWidget(m_allViews[i]);
-        m_horizontalA->setSizes({3 * w / 4, w / 4});
-        m_vertical->setSizes({h / 3, h / 3, h / 3});
+        requestSizes(m_horizontalA, {3 * w / 4, w / 4});
+        requestSizes(m_vertical, {h / 3, h / 3, h / 3});
         arranged = m_horizontalA;
         break;
     case 6:
@@ -269,15 +280,15 @@ void ovCore_DisplayFramework::setDisplayLayout(int n)
         m_horizontalA->addWidget(m_otherViews[0]);
         m_horizontalB->addWidget(m_otherViews[1]);
         m_horizontalB->addWidget(m_otherViews[2]);
-        m_horizontalA->setSizes({w / 2, w / 2});
-        m_horizontalB->setSizes({w / 2, w / 2});
-        m_vertical->setSizes({h / 2, h / 2});
+        requestSizes(m_horizontalA, {w / 2, w / 2});
+        requestSizes(m_horizontalB, {w / 2, w / 2});
+        requestSizes(m_vertical, {h / 2, h / 2});
         arranged = m_vertical;
         break;
     case 7:
         m_vertical->addWidget(m_mainView);
         m_vertical->addWidget(m_otherViews[0]);
-        m_vertical->setSizes({h / 2, h / 2});
+        requestSizes(m_vertical, {h / 2, h / 2});
         arranged = m_vertical;
         break;
     }

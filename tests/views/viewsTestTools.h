@@ -14,6 +14,7 @@
 #include "views/ovViewsHooks.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
 #include <QPolygonF>
 #include <QSettings>
 
@@ -48,6 +49,16 @@ public:
     {
         setFinished();
         emit sigDrawingFinished();
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        ovMTBase::paint(painter, option, widget);
+        QPolygonF box;
+        for (ovMTPoint* p : points())
+            if (p->kind() == ovMTPoint::Vertex)
+                box << p->pos();
+        applyPenAndBrush(painter);
+        painter->drawPolygon(box);
     }
     QMap<QString, double> results() override
     {
