@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cstdint>
 #include <vector>
 
 ovKuwaharaFilter::ovKuwaharaFilter(cv::Mat& image, int windowSize) : m_applied(apply(image, windowSize)) {}
@@ -15,34 +16,56 @@ bool ovKuwaharaFilter::apply(cv::Mat& image, int windowSize)
     const int q = (windowSize + 1) / 2;
     const int b = (windowSize - 1) / 2;
 
-    cv::Mat sums, squares;
-    cv::integral(image, sums, squares, CV_64F, CV_64F);
-
     // Statistics of every window whose top-left corner runs over -b..rows-1 x -b..cols-1,
     // all from the unfiltered image; window (top, left) is stored at (top + b, left + b).
+    // Column sums over the window's rows slide down the image and prefix sums along each
+    // row give every window in constant time; integer sums keep them exact.
     const int wr = rows + b;
     const int wc = cols + b;
     std::vector<float> mean(static_cast<size_t>(wr) * wc), spread(static_cast<size_t>(wr) * wc);
+    std::vector<int64_t> colSum(static_cast<size_t>(cols), 0), colSq(static_cast<size_t>(cols), 0);
+    std::vector<int64_t> prefixSum(static_cast<size_t>(cols) + 1, 0), prefixSq(static_cast<size_t>(cols) + 1, 0);
+    int held0 = 0, held1 = 0; // rows [held0, held1) are in the column sums
     for (int t = 0; t < wr; ++t)
     {
         const int top = t - b;
         const int y0 = std::max(top, 0);
         const int y1 = std::min(top + q, rows);
-        const double* s0 = sums.ptr<double>(y0);
-        const double* s1 = sums.ptr<double>(y1);
-        const double* q0 = squares.ptr<double>(y0);
-        const double* q1 = squares.ptr<double>(y1);
+        for (; held1 < y1; ++held1)
+        {
+            const uchar* p = image.ptr<uchar>(held1);
+            for (int x = 0; x < cols; ++x)
+            {
+                colSum[x] += p[x];
+                colSq[x] += p[x] * p[x];
+            }
+        }
+        for (; held0 < y0; ++held0)
+        {
+            const uchar* p = image.ptr<uchar>(held0);
+            for (int x = 0; x < cols; ++x)
+            {
+                colSum[x] -= p[x];
+                colSq[x] -= p[x] * p[x];
+            }
+        }
+        for (int x = 0; x < cols; ++x)
+        {
+            prefixSum[x + 1] = prefixSum[x] + colSum[x];
+            prefixSq[x + 1] = prefixSq[x] + colSq[x];
+        }
+        const int height = y1 - y0;
         for (int l = 0; l < wc; ++l)
         {
             const int left = l - b;
             const int x0 = std::max(left, 0);
             const int x1 = std::min(left + q, cols);
-            const double n = static_cast<double>(y1 - y0) * (x1 - x0);
-            const double s = s1[x1] - s0[x1] - s1[x0] + s0[x0];
-            const double s2 = q1[x1] - q0[x1] - q1[x0] + q0[x0];
+            const double n = static_cast<double>(height) * (x1 - x0);
+            const double sum = static_cast<double>(prefixSum[x1] - prefixSum[x0]);
+            const double sq = static_cast<double>(prefixSq[x1] - prefixSq[x0]);
             const size_t idx = static_cast<size_t>(t) * wc + l;
-            mean[idx] = static_cast<float>(s / n);
-            spread[idx] = static_cast<float>(s2 - s * s / n);
+            mean[idx] = static_cast<float>(sum / n);
+            spread[idx] = static_cast<float>(sq - sum * sum / n);
         }
     }
 
