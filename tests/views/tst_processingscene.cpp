@@ -1,0 +1,341 @@
+// The processing scene in the display framework: the drawing state machine, copies at the
+// tool limit, z order, auto fit on a dark disc, the pixels under a moved tool, capture
+// failures, the inspection status word, and the routing of dropped files.
+
+#include "ovTestSupport.h"
+
+#include "viewsTestTools.h"
+
+#include "shell/ovLog.h"
+
+#include <QClipboard>
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <opencv2/imgproc.hpp>
+
+class tst_ProcessingScene : public QObject
+{
+    Q_OBJECT
+
+    RecordingPeers* m_peers = nullptr;
+    ovCore_DisplayFramework* fw() { return ovCore_DisplayFramework::instance(); }
+    ovSceneProcessingBase* scene() { return viewsTest::activeScene(); }
+    ovImage* showNew(int rows = 200, int cols = 300, int value = 200)
+    {
+        ovImage* img = viewsTest::newImage(cv::Mat(rows, cols, CV_8UC1, cv::Scalar(value)), QStringLiteral("img"));
+        viewsTest::show(img);
+        return img;
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        QCoreApplication::sendEvent(scene(), &e);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        viewsTest::registerTools();
+        fw()->resize(800, 600);
+        fw()->show();
+        m_peers = viewsTest::installPeers();
+        fw()->slotSetActiveView(fw()->viewByName(QStringLiteral("View1")));
+        fw()->setDisplayLayout(1);
+    }
+    void cleanupTestCase()
+    {
+        ovCore_ImageManager::instance()->slotRemoveAllVImages();
+        delete ovCore_DisplayFramework::instance();
+    }
+    void cleanup()
+    {
+        ovCore_ImageManager::instance()->slotRemoveAllVImages();
+        m_peers->warnings.clear();
+    }
+
+    void drawingStateMachine()
+    {
+        showNew();
+        QSignalSpy finished(scene(), &ovSceneBase::sigMTDrawingFinished);
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        key(Qt::Key_Escape);
+        QCOMPARE(finished.count(), 0);
+
+        auto* first = static_cast<ViewRect*>(scene()->slotDrawMeasurementTool(ViewRect::kTypeId));
+        QVERIFY(first && scene()->isDrawing());
+        QCOMPARE(first->zValue(), 101.0);
+        // The same type again: the half-drawn tool goes, drawing of the type may go on.
+        scene()->slotDrawMeasurementTool(ViewRect::kTypeId);
+        QCOMPARE(finished.last(), (QList<QVariant>{ViewRect::kTypeId, false}));
+        // Another type: drawing of the first type has ended.
+        auto* line = static_cast<ViewRect*>(scene()->slotDrawMeasurementTool(ViewLine::kTypeId));
+        QCOMPARE(finished.last(), (QList<QVariant>{ViewRect::kTypeId, true}));
+        QCOMPARE(scene()->image()->measurementTools().size(), 1);
+        // Completed: kept on the image, idle.
+        line->finishDrawing();
+        QVERIFY(!scene()->isDrawing());
+        QCOMPARE(finished.last(), (QList<QVariant>{ViewLine::kTypeId, false}));
+        QCOMPARE(scene()->image()->measurementTools().size(), 1);
+        // Escape while drawing: one log line, the tool removed.
+        scene()->slotDrawMeasurementTool(ViewRect::kTypeId);
+        log.clear();
+        key(Qt::Key_Escape);
+        QCOMPARE(finished.last(), (QList<QVariant>{ViewRect::kTypeId, true}));
+        int canceled = 0;
+        for (const QList<QVariant>& l : log)
+            canceled += l.at(0).toString() == QStringLiteral("[Scene] Drawing canceled") ? 1 : 0;
+        QCOMPARE(canceled, 1);
+        QCOMPARE(scene()->image()->measurementTools().size(), 1);
+        QVERIFY(scene()->image()->measurementTools().contains(line));
+    }
+
+    void pasteAtTheToolLimit_data()
+    {
+        QTest::addColumn<int>("onImage");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("2559 + 1") << 2559 << true;
+        QTest::newRow("2560 + 1") << 2560 << false;
+    }
+    void pasteAtTheToolLimit()
+    {
+        QFETCH(int, onImage);
+        QFETCH(bool, pasted);
+        ovImage* img = showNew();
+        ViewRect* first = viewsTest::addRect(img, 10, 10);
+        ovCore_ImageManager::instance()->createMeasurementTools(img, ViewRect::kTypeId, onImage - 1);
+        QCOMPARE(img->measurementTools().size(), onImage);
+        first->setSelected(true);
+        scene()->setMenuPos(QPointF(0, 0));
+        scene()->slotCopySelectedMTs();
+        scene()->setMenuPos(QPointF(40, 0));
+        scene()->slotPasteMTs();
+        QCOMPARE(img->measurementTools().size(), pasted ? onImage + 1 : onImage);
+        QCOMPARE(m_peers->warnings.size(), pasted ? 0 : 1);
+        if (pasted)
+        {
+            ovMTBase* copy = img->measurementTools().last();
+            // 40 image pixels right of the original.
+            QCOMPARE(copy->pointsRectInParent().topLeft(), first->pointsRectInParent().topLeft() + QPointF(40, 0));
+            QVERIFY(copy->isSelected() && !first->isSelected());
+        }
+        else
+        {
+            QVERIFY(m_peers->warnings.first().startsWith(QStringLiteral("Measurement Tools|Too many")));
+        }
+    }
+
+    void removalEmptiesTheClipboard()
+    {
+        ovImage* img = showNew();
+        ViewRect* tool = viewsTest::addRect(img, 10, 10);
+        tool->setSelected(true);
+        scene()->slotCopySelectedMTs();
+        QCOMPARE(scene()->toolClipboard().size(), 1);
+        ovCore_ImageManager::instance()->removeMeasurementTools({tool});
+        QVERIFY(scene()->toolClipboard().isEmpty());
+        scene()->slotPasteMTs();
+        QVERIFY(img->measurementTools().isEmpty());
+    }
+
+    void zOrder()
+    {
+        ovImage* img = showNew();
+        scene()->setGridVisible(true);
+        ViewRect* a = viewsTest::addRect(img, 10, 10);
+        ViewRect* b = viewsTest::addRect(img, 20, 10);
+        ViewRect* c = viewsTest::addRect(img, 30, 10);
+        QCOMPARE((QList<double>{a->zValue(), b->zValue(), c->zValue()}), (QList<double>{101, 102, 103}));
+        a->setSelected(true);
+        scene()->slotBringToFront();
+        QCOMPARE((QList<double>{a->zValue(), b->zValue(), c->zValue()}), (QList<double>{103, 101, 102}));
+        scene()->slotSendToBack();
+        QCOMPARE((QList<double>{a->zValue(), b->zValue(), c->zValue()}), (QList<double>{101, 102, 103}));
+        QCOMPARE(scene()->grid()->zValue(), 2.0);
+        scene()->slotBringForward();
+        QCOMPARE((QList<double>{a->zValue(), b->zValue(), c->zValue()}), (QList<double>{103, 101, 102}));
+        scene()->slotSendBackward();
+        QCOMPARE((QList<double>{a->zValue(), b->zValue(), c->zValue()}), (QList<double>{102, 101, 103}));
+        scene()->setGridVisible(false);
+    }
+
+    void autoFitOnADarkDisc()
+    {
+        cv::Mat pixels(200, 200, CV_8UC1, cv::Scalar(220));
+        cv::circle(pixels, cv::Point(100, 100), 40, cv::Scalar(30), cv::FILLED);
+        ovImage* img = viewsTest::newImage(pixels, QStringLiteral("disc"));
+        viewsTest::show(img);
+        ViewRect* box = viewsTest::addRect(img, 40, 40, 120, 120);
+        box->setName(QStringLiteral("ball"));
+        scene()->autoFitTool(box);
+        QCOMPARE(img->measurementTools().size(), 1);
+        auto* polygon = dynamic_cast<ViewPolygon*>(img->measurementTools().first());
+        QVERIFY(polygon);
+        QCOMPARE(polygon->name(), QStringLiteral("ball"));
+        QVERIFY(polygon->polygon.size() > 8);
+        QCOMPARE(polygon->polygon.first(), polygon->polygon.last());
+        for (const QPointF& p : polygon->polygon)
+        {
+            const double r = QLineF(p, QPointF(100, 100)).length();
+            QVERIFY2(r > 36 && r < 44, qPrintable(QString::number(r)));
+        }
+        // A uniform region holds no outline: nothing changes.
+        ViewRect* flat = viewsTest::addRect(img, 150, 150, 40, 40);
+        scene()->autoFitTool(flat);
+        QVERIFY(img->measurementTools().contains(flat));
+    }
+
+    void copyRoiTakesTheToolWhereItIsNow()
+    {
+        cv::Mat pixels(100, 100, CV_8UC1, cv::Scalar(0));
+        pixels(cv::Rect(60, 30, 20, 20)).setTo(200);
+        ovImage* img = viewsTest::newImage(pixels, QStringLiteral("roi"));
+        viewsTest::show(img);
+        ViewRect* tool = viewsTest::addRect(img, 10, 10, 20, 20);
+        tool->setPos(50, 20); // moved after it was drawn
+        tool->setSelected(true);
+        QApplication::clipboard()->clear();
+        scene()->slotCopyROIImage2Clipboard();
+        const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(copied.size(), QSize(20, 20));
+        QCOMPARE(qGray(copied.pixel(10, 10)), 200);
+        // 16-bit pixels have no clipboard picture: nothing is copied, nothing is claimed.
+        ovImage* wide = viewsTest::newImage(cv::Mat(100, 100, CV_16UC1, cv::Scalar(900)), QStringLiteral("wide"));
+        viewsTest::show(wide);
+        ViewRect* t16 = viewsTest::addRect(wide, 10, 10, 20, 20);
+        t16->setSelected(true);
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        QApplication::clipboard()->clear();
+        scene()->slotCopyROIImage2Clipboard();
+        QVERIFY(QApplication::clipboard()->image().isNull());
+        for (const QList<QVariant>& l : log)
+            QVERIFY(!l.at(0).toString().contains(QStringLiteral("Succeed")));
+    }
+
+    void captureReportsFailure_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("saved") << true;
+        QTest::newRow("not writable") << false;
+    }
+    void captureReportsFailure()
+    {
+        QFETCH(bool, writable);
+        showNew(50, 60);
+        const QString folder = ovTest::makeTempFolder();
+        const QString file = writable ? folder + QStringLiteral("/shot") : folder + QStringLiteral("/missing/dir/shot.png");
+        QStringList opened;
+        ovViewsHooks::saveFileNameHook = [&](const QString&, const QString&, const QString&) { return file; };
+        ovViewsHooks::openFileHook = [&](const QString& path) {
+            opened << path;
+            return true;
+        };
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        scene()->slotCaptureImage();
+        ovViewsHooks::saveFileNameHook = nullptr;
+        ovViewsHooks::openFileHook = nullptr;
+        QVERIFY(!log.isEmpty());
+        if (writable)
+        {
+            QCOMPARE(opened, QStringList{file + QStringLiteral(".png")});
+            QCOMPARE(QImage(file + QStringLiteral(".png")).size(), QSize(60, 50));
+            QCOMPARE(log.last().at(1).toInt(), 4);
+        }
+        else
+        {
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(log.last().at(1).toInt(), 2);
+        }
+    }
+
+    void statusWord_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("ng");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("0x3") << 0x3 << false << "Alignment Error" << "#EC008B";
+        QTest::newRow("0x1") << 0x1 << false << "No Object" << "#00ACDC";
+        QTest::newRow("0x4") << 0x4 << false << "No Template" << "#990099";
+        QTest::newRow("0x8") << 0x8 << false << "Manually set GOOD" << "#F18103";
+        QTest::newRow("0x10") << 0x10 << true << "Manually set NG" << "#F18103";
+        QTest::newRow("0x20") << 0x20 << false << "Unknown Error" << "red";
+        QTest::newRow("NG") << 0 << true << "NG" << "red";
+        QTest::newRow("GOOD") << 0 << false << "GOOD" << "green";
+    }
+    void statusWord()
+    {
+        QFETCH(int, flags);
+        QFETCH(bool, ng);
+        QFETCH(QString, word);
+        QFETCH(QString, colour);
+        ovImage* img = viewsTest::newImage(cv::Mat(50, 50, CV_8UC1, cv::Scalar(50)), QStringLiteral("s"));
+        img->setInspected(true);
+        img->setStatusFlags(flags);
+        img->setNG(ng);
+        viewsTest::show(img);
+        QGraphicsTextItem* status = scene()->statusTextItem();
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->scene(), static_cast<QGraphicsScene*>(scene()));
+        QCOMPARE(status->pos(), QPointF(50, 50));
+        QCOMPARE(status->toPlainText(), word);
+        QTextCursor cursor(status->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(cursor.charFormat().foreground().color(), QColor(colour));
+    }
+
+    void droppedFilesAreRouted()
+    {
+        const QString folder = ovTest::makeTempFolder();
+        cv::Mat pixels(20, 30, CV_8UC1, cv::Scalar(77));
+        QImage png(30, 20, QImage::Format_Grayscale8);
+        png.fill(77);
+        QVERIFY(png.save(folder + QStringLiteral("/a.png")));
+        QVERIFY(ovTest::writeFile(folder + QStringLiteral("/b.txt"), "text"));
+        QVERIFY(ovTest::writeFile(folder + QStringLiteral("/notes"), "no dot"));
+        QVERIFY(ovTest::writeFile(folder + QStringLiteral("/scan.XML"), "<scene/>"));
+        QVERIFY(ovTest::writeFile(folder + QStringLiteral("/scan.doc"), "doc"));
+        const QString sub = ovTest::makeTempFolder();
+        QVERIFY(png.save(sub + QStringLiteral("/c.png")));
+
+        QStringList scenes;
+        QMetaObject::Connection c = connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigLoadSceneFile,
+                                            this, [&](QString path) { scenes << path; });
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        QSignalSpy added(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigAddVImages);
+        fw()->importUrls({QUrl::fromLocalFile(folder + QStringLiteral("/scan.XML")),
+                          QUrl::fromLocalFile(folder + QStringLiteral("/scan.doc")), QUrl::fromLocalFile(sub),
+                          QUrl(QStringLiteral("ftp://example.invalid/x.png"))});
+        disconnect(c);
+        QCOMPARE(scenes, QStringList{folder + QStringLiteral("/scan.XML")});
+        int unknown = 0;
+        bool ftpRefused = false;
+        for (const QList<QVariant>& l : log)
+        {
+            unknown += l.at(0).toString() == QStringLiteral("unknown file format") ? 1 : 0;
+            ftpRefused |= l.at(0).toString().contains(QStringLiteral("ftp://")) && l.at(1).toInt() == 2;
+        }
+        QCOMPARE(unknown, 1);
+        QVERIFY(ftpRefused);
+        QCOMPARE(ovCore_ImageManager::instance()->allImages().size(), 1);
+        QCOMPARE(fw()->activeView()->image()->fileName(), QStringLiteral("c.png"));
+        // Without a scene loader the scene file is reported, not silently dropped.
+        log.clear();
+        fw()->importUrls({QUrl::fromLocalFile(folder + QStringLiteral("/scan.XML"))});
+        QVERIFY(!log.isEmpty() && log.last().at(1).toInt() == 2);
+        // A dropped folder offers every file with a dot; only the image loads.
+        fw()->importUrls({QUrl::fromLocalFile(folder)});
+        QStringList names;
+        for (ovImage* img : ovCore_ImageManager::instance()->allImages())
+            names << img->fileName();
+        QVERIFY(names.contains(QStringLiteral("a.png")));
+        QVERIFY(!names.contains(QStringLiteral("notes")));
+    }
+};
+
+OV_TEST_MAIN(tst_ProcessingScene)
+#include "tst_processingscene.moc"
