@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include "board/engine/ovEngineDebug.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovDialog_LoadRawImage.h"
 #include "image/ovDialog_NewImage.h"
@@ -279,6 +280,8 @@ int ovCore_ImageManager::buildNumber()
 void ovCore_ImageManager::setDebugMode(bool on)
 {
     m_debugMode = on;
+    // The engine's diagnostic images follow the same switch.
+    ovEngineDebug::setDebugMode(on);
     if (on)
     {
         ovLog::log(QStringLiteral("Function Debug mode!"), 2);
