@@ -46,6 +46,36 @@ QString folderOf(const QString& path)
 {
     return QFileInfo(path).absolutePath();
 }
+
+// Loads each file with `load` and announces what loaded, as every file-dialog import does.
+template <typename Loader>
+QList<ovImage*> loadAndAnnounce(ovCore_ImageManager* manager, const QStringList& files, Loader load)
+{
+    QList<ovImage*> loaded;
+    if (files.isEmpty())
+    {
+        ovLog::log(QStringLiteral("Image loading canceled."), 1);
+        return loaded;
+    }
+    ovSettings::instance()->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    QStringList paths;
+    for (const QString& file : files)
+    {
+        if (ovImage* image = load(file))
+        {
+            loaded.append(image);
+            paths.append(image->fullPath());
+            ovLog::log(QStringLiteral("Image loaded [%1]").arg(file), 1);
+        }
+    }
+    if (!loaded.isEmpty())
+    {
+        emit manager->sigAddVImages(loaded);
+        emit manager->sigLastImportImages(paths);
+        manager->setProcessingImage(loaded.last(), true);
+    }
+    return loaded;
+}
 } // namespace
 
 ovCore_ImageManager* ovCore_ImageManager::instance()
@@ -825,30 +855,7 @@ ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
 QList<ovImage*> ovCore_ImageManager::loadRawImages(const QStringList& files)
 {
     m_raw.applyToNext = false;
-    QList<ovImage*> loaded;
-    if (files.isEmpty())
-    {
-        ovLog::log(QStringLiteral("Image loading canceled."), 1);
-        return loaded;
-    }
-    m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
-    QStringList paths;
-    for (const QString& file : files)
-    {
-        if (ovImage* image = loadRawImage(file))
-        {
-            loaded.append(image);
-            paths.append(image->fullPath());
-            ovLog::log(QStringLiteral("Image loaded [%1]").arg(file), 1);
-        }
-    }
-    if (!loaded.isEmpty())
-    {
-        emit sigAddVImages(loaded);
-        emit sigLastImportImages(paths);
-        setProcessingImage(loaded.last(), true);
-    }
-    return loaded;
+    return loadAndAnnounce(this, files, [this](const QString& file) { return loadRawImage(file); });
 }
 
 ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
@@ -865,30 +872,7 @@ ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
 
 QList<ovImage*> ovCore_ImageManager::loadDicomImages(const QStringList& files)
 {
-    QList<ovImage*> loaded;
-    if (files.isEmpty())
-    {
-        ovLog::log(QStringLiteral("Image loading canceled."), 1);
-        return loaded;
-    }
-    m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
-    QStringList paths;
-    for (const QString& file : files)
-    {
-        if (ovImage* image = loadDicomImage(file))
-        {
-            loaded.append(image);
-            paths.append(image->fullPath());
-            ovLog::log(QStringLiteral("Image loaded [%1]").arg(file), 1);
-        }
-    }
-    if (!loaded.isEmpty())
-    {
-        emit sigAddVImages(loaded);
-        emit sigLastImportImages(paths);
-        setProcessingImage(loaded.last(), true);
-    }
-    return loaded;
+    return loadAndAnnounce(this, files, [this](const QString& file) { return loadDicomImage(file); });
 }
 
 void ovCore_ImageManager::slotImportRawImages()
