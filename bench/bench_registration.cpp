@@ -7,28 +7,10 @@
 #include "../tests/registration/ovRegTestBoard.h"
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
 namespace {
-// The system library links OpenCV's core modules only; the reference comes from the video module,
-// opened here by its soname so that the benchmark needs nothing more from the build.
-using EccFunction = double (*)(cv::InputArray, cv::InputArray, cv::InputOutputArray, int, cv::TermCriteria,
-                               cv::InputArray, int);
-
-EccFunction eccFunction()
-{
-    static EccFunction f = []() -> EccFunction {
-        void* handle = dlopen("libopencv_video.so.406", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return nullptr;
-        return reinterpret_cast<EccFunction>(dlsym(
-            handle, "_ZN2cv16findTransformECCERKNS_11_InputArrayES2_RKNS_17_InputOutputArrayEiNS_12TermCriteriaES2_i"));
-    }();
-    return f;
-}
-
 struct Pair
 {
     cv::Mat image;
@@ -91,12 +73,6 @@ void runOurs(benchmark::State& state, int reduction)
 void runReference(benchmark::State& state, int reduction)
 {
     const Pair& p = boardPair(reduction);
-    const EccFunction findTransformECC = eccFunction();
-    if (!findTransformECC)
-    {
-        state.SkipWithError("OpenCV's video module is not available");
-        return;
-    }
     double error = 0.0;
     for (auto _ : state)
     {
@@ -124,7 +100,7 @@ void runReference(benchmark::State& state, int reduction)
             }
             try
             {
-                findTransformECC(
+                cv::findTransformECC(
                     templs[static_cast<size_t>(k)], images[static_cast<size_t>(k)], warp, cv::MOTION_AFFINE,
                     cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 50, 1e-4), cv::noArray(), 1);
             }

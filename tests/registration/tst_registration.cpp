@@ -130,6 +130,8 @@ private slots:
     void prefilterInvertsFir();
     void firTapsAndGradient();
     void reductionAtTheBorders();
+    void oneKernelReductionMatchesTheSteps_data();
+    void oneKernelReductionMatchesTheSteps();
     void pyramidDepth_data();
     void pyramidDepth();
     void pyramidLevelsAndMasks();
@@ -138,6 +140,8 @@ private slots:
     void recoversBoardTransforms_data();
     void recoversBoardTransforms();
     void identicalImagesScoreNearZero();
+    void translationAndScaledRotation_data();
+    void translationAndScaledRotation();
     void iterationsStayWithinBudget();
     void failuresAreClear_data();
     void failuresAreClear();
@@ -310,6 +314,36 @@ void tst_registration::reductionAtTheBorders()
         for (int y = 0; y < 70; ++y)
             QVERIFY(std::fabs(coefficients.at<double>(y, x) - line[static_cast<size_t>(y)]) < 1e-9);
     }
+}
+
+void tst_registration::oneKernelReductionMatchesTheSteps_data()
+{
+    QTest::addColumn<cv::Size>("size");
+    QTest::newRow("1024 x 1024") << cv::Size(1024, 1024);
+    QTest::newRow("odd 97 x 61") << cv::Size(97, 61);
+    QTest::newRow("shorter than the kernel 9 x 30") << cv::Size(9, 30);
+    QTest::newRow("two columns") << cv::Size(2, 40);
+}
+
+// The first reduction of the pyramid runs as one kernel; it must give the three steps' result
+// (prefilter, septic FIR, reduction) on every size, the mirrored borders included.
+void tst_registration::oneKernelReductionMatchesTheSteps()
+{
+    QFETCH(cv::Size, size);
+    cv::Mat samples(size, CV_32F);
+    cv::randu(samples, 0.0, 65535.0);
+    cv::Mat asDouble;
+    samples.convertTo(asDouble, CV_64F);
+    cv::Mat steps;
+    ovRegSpline::dualReduce2D(asDouble, steps);
+    cv::Mat fast;
+    ovRegSpline::dualReduceFast2D(samples, fast);
+    QCOMPARE(fast.size(), steps.size());
+    QVERIFY2(cv::norm(fast, steps, cv::NORM_INF) < 1e-6,
+             qPrintable(QString::number(cv::norm(fast, steps, cv::NORM_INF))));
+    cv::Mat fromDouble;
+    ovRegSpline::dualReduceFast2D(asDouble, fromDouble);
+    QVERIFY(cv::norm(fromDouble, steps, cv::NORM_INF) < 1e-6);
 }
 
 void tst_registration::pyramidDepth_data()
@@ -535,6 +569,49 @@ void tst_registration::identicalImagesScoreNearZero()
     QVERIFY2(error < 0.3, qPrintable(QString("corner error %1").arg(error)));
 }
 
+void tst_registration::translationAndScaledRotation_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPointF>("shift");
+    QTest::newRow("translation") << 2 << 0.0 << 1.0 << QPointF(6.5, -4.25);
+    QTest::newRow("scaled rotation") << 4 << 3.0 << 1.04 << QPointF(-3.5, 5.0);
+    QTest::newRow("scaled rotation, shrink") << 4 << -2.0 << 0.97 << QPointF(4.0, 2.5);
+}
+
+void tst_registration::translationAndScaledRotation()
+{
+    QFETCH(int, model);
+    QFETCH(double, degrees);
+    QFETCH(double, scale);
+    QFETCH(QPointF, shift);
+    const ovRegTest::ovBoardPair pair =
+        ovRegTest::makeBoardPair(192, degrees, scale, 0.0, cv::Point2d(shift.x(), shift.y()));
+    ovTurboRegistration engine(nullptr, model);
+    engine.setSourceImage(ovRegTest::workingCopy(pair.image16));
+    engine.setTargetImage(ovRegTest::workingCopy(pair.templ16));
+    const cv::Mat out = engine.run();
+    QCOMPARE(engine.status(), ovRegStatus::Ok);
+    QCOMPARE(out.size(), cv::Size(192, 192));
+    QVERIFY(std::isfinite(engine.score()) && engine.score() > 0.0);
+    const cv::Mat found = ovEngineMatrixToTransform(engine.matrix());
+    // The matrix keeps the model's form: a pure shift, or a rotation with one scale.
+    if (model == 2)
+    {
+        QCOMPARE(found.at<double>(0, 0), 1.0);
+        QCOMPARE(found.at<double>(0, 1), 0.0);
+        QCOMPARE(found.at<double>(1, 1), 1.0);
+    }
+    else
+    {
+        QVERIFY(std::fabs(found.at<double>(0, 0) - found.at<double>(1, 1)) < 1e-12);
+        QVERIFY(std::fabs(found.at<double>(0, 1) + found.at<double>(1, 0)) < 1e-12);
+    }
+    const double error = ovTransformDistance(found, pair.truth, corners(cv::Rect(0, 0, 192, 192)));
+    QVERIFY2(error < 0.5, qPrintable(QString("corner error %1 px").arg(error)));
+}
+
 void tst_registration::iterationsStayWithinBudget()
 {
     // Unrelated noise images: nothing to converge to, so every level runs into its budget, and the
@@ -591,7 +668,6 @@ void tst_registration::failuresAreClear_data()
         << board << other << cv::Mat(64, 64, CV_16U, cv::Scalar(1)) << 6 << int(ovRegStatus::MaskMismatch);
     QTest::newRow("empty mask region") << board << other << cv::Mat(64, 64, CV_8U, cv::Scalar(0)) << 6
                                        << int(ovRegStatus::NoOverlap);
-    QTest::newRow("translation model") << board << other << none << 2 << int(ovRegStatus::UnsupportedModel);
     QTest::newRow("bilinear model") << board << other << none << 8 << int(ovRegStatus::UnsupportedModel);
 }
 

@@ -103,6 +103,46 @@ void ovRegOptimizer::rigidFromPairs(const std::vector<cv::Point2d>& from, const 
     m[1][2] = c;
 }
 
+bool ovRegOptimizer::matrixFromPairs(int model, const std::vector<cv::Point2d>& from,
+                                     const std::vector<cv::Point2d>& to, double m[2][3])
+{
+    const size_t needed = static_cast<size_t>(model == 3 ? 3 : model / 2);
+    if (model == 8 || from.size() < needed || to.size() < needed || needed == 0)
+        return false;
+    if (model == 6)
+        return affineFromPairs(from, to, m);
+    if (model == 3)
+    {
+        rigidFromPairs(from, to, m);
+        return allFinite(&m[0][0], 6);
+    }
+    if (model == 2)
+    {
+        m[0][0] = to[0].x - from[0].x;
+        m[0][1] = 1.0;
+        m[0][2] = 0.0;
+        m[1][0] = to[0].y - from[0].y;
+        m[1][1] = 0.0;
+        m[1][2] = 1.0;
+        return allFinite(&m[0][0], 6);
+    }
+    // Scaled rotation through two pairs: the complex ratio of the two landmark vectors.
+    const cv::Point2d vf = from[1] - from[0];
+    const cv::Point2d vt = to[1] - to[0];
+    const double len2 = vf.dot(vf);
+    if (!(len2 > 0.0))
+        return false;
+    const double a = (vt.x * vf.x + vt.y * vf.y) / len2;
+    const double b = (vt.y * vf.x - vt.x * vf.y) / len2;
+    m[0][0] = to[0].x - a * from[0].x + b * from[0].y;
+    m[0][1] = a;
+    m[0][2] = -b;
+    m[1][0] = to[0].y - b * from[0].x - a * from[0].y;
+    m[1][1] = b;
+    m[1][2] = a;
+    return allFinite(&m[0][0], 6);
+}
+
 void ovRegOptimizer::scaleLandmarks(double factor)
 {
     for (cv::Point2d& p : m_sourcePoints)
@@ -113,11 +153,28 @@ void ovRegOptimizer::scaleLandmarks(double factor)
 
 double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double* g, double h[6][6], long long* pixels)
 {
-    const int n = m_model == 6 ? 6 : 3;
+    const int n = m_model == 3 ? 3 : m_model;
     if (pixels)
         *pixels = 0;
     if (!allFinite(&m[0][0], 6))
         return kNaN;
+    // Scaled rotation: a source pixel p = s0 + a v + b perp(v), v = s1 - s0, with (a, b) linear in
+    // (x, y); moving the landmarks moves p by (1 - a, b) and (a, b) in the rotated sense.
+    double sim[2][3] = {};
+    if (m_model == 4 && kind != Plain)
+    {
+        const cv::Point2d s0 = m_sourcePoints[0];
+        const cv::Point2d v = m_sourcePoints[1] - s0;
+        const double len2 = v.dot(v);
+        if (!(len2 > 0.0) || !std::isfinite(len2))
+            return kNaN;
+        sim[0][1] = v.x / len2;
+        sim[0][2] = v.y / len2;
+        sim[0][0] = -(sim[0][1] * s0.x + sim[0][2] * s0.y);
+        sim[1][1] = -v.y / len2;
+        sim[1][2] = v.x / len2;
+        sim[1][0] = -(sim[1][1] * s0.x + sim[1][2] * s0.y);
+    }
     // Barycentric coordinates of a source pixel with respect to the source landmarks, as linear
     // functions of (x, y): lambda_i = b[i][0] + b[i][1] x + b[i][2] y.
     double bary[3][3] = {};
@@ -181,7 +238,21 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
                     const double gx = gxRow[x];
                     const double gy = gyRow[x];
                     double d[6];
-                    if (m_model == 6)
+                    if (m_model == 2)
+                    {
+                        d[0] = gx;
+                        d[1] = gy;
+                    }
+                    else if (m_model == 4)
+                    {
+                        const double a = sim[0][0] + sim[0][1] * x + sim[0][2] * y;
+                        const double b = sim[1][0] + sim[1][1] * x + sim[1][2] * y;
+                        d[0] = gx * (1.0 - a) - gy * b;
+                        d[1] = gx * b + gy * (1.0 - a);
+                        d[2] = gx * a + gy * b;
+                        d[3] = -gx * b + gy * a;
+                    }
+                    else if (m_model == 6)
                     {
                         for (int i = 0; i < 3; ++i)
                         {
@@ -240,20 +311,27 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
     }
     if (total.count == 0)
         return kNaN;
+    // The sum over source pixels, normalised to the target's area as the landmarks scale it.
     if (m_model == 6)
         return total.sum /
                (static_cast<double>(total.count) * std::fabs(determinant(m_sourcePoints) / m_targetDeterminant));
+    if (m_model == 4)
+    {
+        const cv::Point2d v = m_sourcePoints[1] - m_sourcePoints[0];
+        return total.sum / (static_cast<double>(total.count) * (v.dot(v) / m_targetDeterminant));
+    }
     return total.sum / static_cast<double>(total.count);
 }
 
 double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pixels)
 {
-    const int n = 6;
+    const int n = m_model;
+    const int landmarks = n / 2;
     double g[6] = {};
     double h[6][6] = {};
     double m[2][3];
     iterations = 0;
-    if (!affineFromPairs(m_sourcePoints, m_targetPoints, m))
+    if (!matrixFromPairs(m_model, m_sourcePoints, m_targetPoints, m))
         return kNaN;
     double best = meanSquare(m, WithHessian, g, h, &pixels);
     if (!std::isfinite(best))
@@ -270,7 +348,7 @@ double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pix
         {
             const std::vector<cv::Point2d> kept = m_sourcePoints;
             displacement = 0.0;
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < landmarks; ++i)
             {
                 m_sourcePoints[static_cast<size_t>(i)].x -= u[2 * i];
                 m_sourcePoints[static_cast<size_t>(i)].y -= u[2 * i + 1];
@@ -280,7 +358,7 @@ double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pix
             double ga[6] = {};
             long long count = 0;
             double attempt = kNaN;
-            if (affineFromPairs(m_sourcePoints, m_targetPoints, m))
+            if (matrixFromPairs(m_model, m_sourcePoints, m_targetPoints, m))
                 attempt = meanSquare(m, WithGradient, ga, nullptr, &count);
             if (best > attempt)
             {
@@ -307,14 +385,14 @@ double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pix
     if (solveDamped(h, g, n, 0.0, u))
     {
         std::vector<cv::Point2d> attemptPoints = m_sourcePoints;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < landmarks; ++i)
         {
             attemptPoints[static_cast<size_t>(i)].x -= u[2 * i];
             attemptPoints[static_cast<size_t>(i)].y -= u[2 * i + 1];
         }
         std::swap(attemptPoints, m_sourcePoints);
         double ms = kNaN;
-        if (affineFromPairs(m_sourcePoints, m_targetPoints, m))
+        if (matrixFromPairs(m_model, m_sourcePoints, m_targetPoints, m))
             ms = meanSquare(m, Plain, nullptr, nullptr, nullptr);
         if (!(best > ms))
             std::swap(attemptPoints, m_sourcePoints);
@@ -422,7 +500,8 @@ double ovRegOptimizer::registerImages()
     m_targetPoints = m_targetSet.points();
     const int depth = m_target.pyramidDepth();
     double score = 0.0;
-    if ((m_model == 3 || m_model == 6) && !m_sourcePoints.empty() && m_sourcePoints.size() == m_targetPoints.size())
+    const bool optimised = m_model == 2 || m_model == 3 || m_model == 4 || m_model == 6;
+    if (optimised && !m_sourcePoints.empty() && m_sourcePoints.size() == m_targetPoints.size())
     {
         scaleLandmarks(std::pow(0.5, depth - 1));
         int power = 1 << std::min(depth, 30);
@@ -448,14 +527,18 @@ double ovRegOptimizer::registerImages()
             LevelRecord record;
             record.level = k;
             record.limit = power * m_maxIterations - 1;
-            if (m_model == 6)
+            if (m_model == 3)
             {
-                m_targetDeterminant = determinant(m_targetPoints);
-                record.score = affineOptimize(record.limit, record.iterations, record.pixels);
+                record.score = rigidOptimize(record.limit, record.iterations, record.pixels);
             }
             else
             {
-                record.score = rigidOptimize(record.limit, record.iterations, record.pixels);
+                if (m_model == 6)
+                    m_targetDeterminant = determinant(m_targetPoints);
+                else if (m_model == 4)
+                    m_targetDeterminant =
+                        (m_targetPoints[1] - m_targetPoints[0]).dot(m_targetPoints[1] - m_targetPoints[0]);
+                record.score = affineOptimize(record.limit, record.iterations, record.pixels);
             }
             score = record.score;
             m_records.push_back(record);
@@ -478,9 +561,9 @@ cv::Mat ovRegOptimizer::outputImage()
     const std::vector<cv::Point2d> target = m_targetSet.points();
     double m[2][3];
     bool ok = false;
-    if (m_model == 6)
+    if (m_model == 2 || m_model == 4 || m_model == 6)
     {
-        ok = affineFromPairs(target, source, m);
+        ok = matrixFromPairs(m_model, target, source, m);
     }
     else if (m_model == 3 && source.size() == 3 && target.size() == 3)
     {

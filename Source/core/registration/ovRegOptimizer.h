@@ -9,7 +9,8 @@
 
 // Marquardt-Levenberg optimisation of the source landmarks, coarse to fine over the pyramid,
 // minimising the mean squared difference between the source samples and the target spline inside
-// the masks. Only the rigid-body (3) and affine (6) models are optimised.
+// the masks. Translation (2), rigid body (3), scaled rotation (4) and affine (6) are optimised;
+// the bilinear model (8) is not.
 class ovRegOptimizer
 {
 public:
@@ -53,6 +54,10 @@ public:
     // points are collinear.
     static bool affineFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
                                 double m[2][3]);
+    // The map of a model through its landmark pairs: 2 translation (one pair), 3 rigid body,
+    // 4 scaled rotation (two pairs), 6 affine (three pairs); false for model 8 or degenerate pairs.
+    static bool matrixFromPairs(int model, const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
+                                double m[2][3]);
     // Rotation and translation taking the first three `from` points to the `to` points.
     static void rigidFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
                                double m[2][3]);
@@ -87,6 +92,7 @@ private:
 
     // Mean square of a source-to-target matrix at the current level; fills g (and H) when asked.
     double meanSquare(const double m[2][3], Evaluation kind, double* g, double h[6][6], long long* pixels);
+    // The landmark optimiser of the translation, scaled-rotation and affine models.
     double affineOptimize(int limit, int& iterations, long long& pixels);
     double rigidOptimize(int limit, int& iterations, long long& pixels);
     void scaleLandmarks(double factor);

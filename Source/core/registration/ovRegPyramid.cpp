@@ -11,7 +11,14 @@ ovRegPyramidImage::ovRegPyramidImage(const cv::Mat& image, bool isTarget) : m_is
         return;
     m_width = image.cols;
     m_height = image.rows;
-    image.convertTo(m_values, CV_64F);
+    image.convertTo(m_values, CV_32F);
+}
+
+const cv::Mat& ovRegPyramidImage::doubleValues() const
+{
+    if (m_doubleValues.empty() && isValid())
+        m_values.convertTo(m_doubleValues, CV_64F);
+    return m_doubleValues;
 }
 
 const cv::Mat& ovRegPyramidImage::xGradient() const
@@ -19,14 +26,14 @@ const cv::Mat& ovRegPyramidImage::xGradient() const
     // Only an optimisation of the full-size level reads these; the fast mode never does, so
     // they are computed on first use.
     if (m_xGradient.empty() && !m_isTarget && isValid())
-        ovRegSpline::sampleGradient2D(m_values, m_xGradient, true);
+        ovRegSpline::sampleGradient2D(doubleValues(), m_xGradient, true);
     return m_xGradient;
 }
 
 const cv::Mat& ovRegPyramidImage::yGradient() const
 {
     if (m_yGradient.empty() && !m_isTarget && isValid())
-        ovRegSpline::sampleGradient2D(m_values, m_yGradient, false);
+        ovRegSpline::sampleGradient2D(doubleValues(), m_yGradient, false);
     return m_yGradient;
 }
 
@@ -35,7 +42,7 @@ const cv::Mat& ovRegPyramidImage::coefficients() const
     // The pyramid is built from the dual directly; the full-size coefficients themselves are
     // only read by an optimisation of the full-size level, so they are computed on first use.
     if (m_coefficients.empty() && isValid())
-        ovRegSpline::samplesToCoefficients2D(m_values, m_coefficients, 3);
+        ovRegSpline::samplesToCoefficients2D(doubleValues(), m_coefficients, 3);
     return m_coefficients;
 }
 
@@ -46,9 +53,10 @@ void ovRegPyramidImage::init()
         return;
     // Least-squares reduction of the cubic spline of the image: its dual (cubic coefficients
     // through the septic FIR) is reduced level by level; each level's cubic coefficients are the
-    // reduced dual through the septic prefilter.
+    // reduced dual through the septic prefilter. The first reduction, the only one on the
+    // full-size image, runs as one separable kernel at the even positions.
     cv::Mat dual;
-    ovRegSpline::dualReduce2D(m_values, dual);
+    ovRegSpline::dualReduceFast2D(m_values, dual);
     for (int k = 1; k < m_depth; ++k)
     {
         if (k > 1)

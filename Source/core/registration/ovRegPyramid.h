@@ -37,6 +37,7 @@ public:
     // Builds the pyramid (the full-size coefficients and gradients follow on first use).
     void init();
 
+    // The pixel values as 32-bit floats.
     const cv::Mat& values() const { return m_values; }
     // Full-size cubic coefficients.
     const cv::Mat& coefficients() const;
@@ -49,7 +50,11 @@ public:
     int levelCount() const { return static_cast<int>(m_levels.size()); }
 
 private:
+    // The values in double precision, for the full-size spline (made on first use).
+    const cv::Mat& doubleValues() const;
+
     cv::Mat m_values;
+    mutable cv::Mat m_doubleValues;
     mutable cv::Mat m_coefficients;
     mutable cv::Mat m_xGradient;
     mutable cv::Mat m_yGradient;
@@ -79,6 +84,7 @@ public:
 
     void init();
 
+    // The pixel values as 32-bit floats.
     const cv::Mat& values() const { return m_values; } // CV_32F, inside where not 0
     const cv::Mat& level(int k) const { return k == 0 ? m_values : m_levels[static_cast<size_t>(k - 1)]; }
     int levelCount() const { return static_cast<int>(m_levels.size()); }

@@ -2,6 +2,7 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -394,7 +395,8 @@ void sampleGradient2D(const cv::Mat& samples, cv::Mat& out, bool alongRows)
     columnGradient(c, out);
 }
 
-double interpolate(const cv::Mat& c, double x, double y)
+namespace {
+template <typename T> double interpolateT(const cv::Mat& c, double x, double y)
 {
     const int xi = static_cast<int>(x);
     const int yi = static_cast<int>(y);
@@ -414,9 +416,111 @@ double interpolate(const cv::Mat& c, double x, double y)
     for (int k = 0; k < 4; ++k)
     {
         const int j = py - k;
-        const double* row = c.ptr<double>((j >= 0 && j < c.rows) ? j : mirror(j, c.rows));
+        const T* row = c.ptr<T>((j >= 0 && j < c.rows) ? j : mirror(j, c.rows));
         sum += wy[k] * (wx[0] * row[ix[0]] + wx[1] * row[ix[1]] + wx[2] * row[ix[2]] + wx[3] * row[ix[3]]);
     }
     return sum;
+}
+} // namespace
+
+double interpolate(const cv::Mat& c, double x, double y)
+{
+    return c.depth() == CV_32F ? interpolateT<float>(c, x, y) : interpolateT<double>(c, x, y);
+}
+
+const std::vector<double>& dualReductionTaps()
+{
+    static const std::vector<double> taps = [] {
+        // The response of one output to impulses around its centre, on a line long enough for
+        // the borders to play no part.
+        const int n = 512;
+        const int centre = 256;
+        const int reach = 48;
+        std::vector<double> h(2 * reach + 1, 0.0);
+        std::vector<double> line(n);
+        std::vector<double> dual(n);
+        std::vector<double> out(n / 2);
+        for (int j = -reach; j <= reach; ++j)
+        {
+            std::fill(line.begin(), line.end(), 0.0);
+            line[static_cast<size_t>(centre + j)] = 1.0;
+            samplesToCoefficients(line.data(), n, 3);
+            coefficientsToSamples(line.data(), dual.data(), n, 7);
+            reduce(dual.data(), out.data(), n);
+            h[static_cast<size_t>(j + reach)] = out[centre / 2];
+        }
+        int r = reach;
+        while (r > 0 && std::fabs(h[static_cast<size_t>(reach + r)]) < 1e-13 * std::fabs(h[static_cast<size_t>(reach)]))
+            --r;
+        return std::vector<double>(h.begin() + (reach - r), h.begin() + (reach + r + 1));
+    }();
+    return taps;
+}
+
+void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
+{
+    CV_Assert(samples.type() == CV_32FC1 || samples.type() == CV_64FC1);
+    const std::vector<double>& h = dualReductionTaps();
+    const int r = static_cast<int>(h.size() / 2);
+    const int rows = samples.rows;
+    const int cols = samples.cols;
+    const int outRows = rows / 2;
+    const int outCols = cols / 2;
+    out.create(outRows, outCols, CV_64F);
+    if (outRows == 0 || outCols == 0)
+        return;
+    // Down the columns first: each reduced row is a weighted sum of whole input rows, which
+    // vectorises over x. Then along the reduced rows at the even positions.
+    cv::Mat half(outRows, cols, CV_64F);
+    const bool isFloat = samples.depth() == CV_32F;
+    cv::parallel_for_(cv::Range(0, outRows), [&](const cv::Range& range) {
+        for (int k = range.start; k < range.end; ++k)
+        {
+            double* acc = half.ptr<double>(k);
+            std::fill(acc, acc + cols, 0.0);
+            for (int j = -r; j <= r; ++j)
+            {
+                const double w = h[static_cast<size_t>(j + r)];
+                const int y = mirror(2 * k + j, rows);
+                if (isFloat)
+                {
+                    const float* in = samples.ptr<float>(y);
+                    for (int x = 0; x < cols; ++x)
+                        acc[x] += w * in[x];
+                }
+                else
+                {
+                    const double* in = samples.ptr<double>(y);
+                    for (int x = 0; x < cols; ++x)
+                        acc[x] += w * in[x];
+                }
+            }
+        }
+    });
+    cv::parallel_for_(cv::Range(0, outRows), [&](const cv::Range& range) {
+        for (int k = range.start; k < range.end; ++k)
+        {
+            const double* in = half.ptr<double>(k);
+            double* o = out.ptr<double>(k);
+            for (int i = 0; i < outCols; ++i)
+            {
+                const int c = 2 * i;
+                double sum = 0.0;
+                if (c - r >= 0 && c + r < cols)
+                {
+                    const double* p = in + c;
+                    sum = h[static_cast<size_t>(r)] * p[0];
+                    for (int j = 1; j <= r; ++j)
+                        sum += h[static_cast<size_t>(r + j)] * (p[j] + p[-j]);
+                }
+                else
+                {
+                    for (int j = -r; j <= r; ++j)
+                        sum += h[static_cast<size_t>(j + r)] * in[mirror(c + j, cols)];
+                }
+                o[i] = sum;
+            }
+        }
+    });
 }
 } // namespace ovRegSpline

@@ -2,6 +2,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 // Cubic and septic B-spline machinery of the intensity registration: the prefilter that turns
 // samples into spline coefficients, the FIR that turns coefficients back into samples, the
 // least-squares reduction to half size and the gradient of a coefficient line.
@@ -39,6 +41,14 @@ void dual2D(const cv::Mat& samples, cv::Mat& out, int degree);
 // column work on the half-width result, so the full-size image is read once.
 void dualReduce2D(const cv::Mat& samples, cv::Mat& out);
 
+// The same reduction as one separable filter: the three steps are linear and shift-invariant
+// under the symmetric extension, so together they are a single symmetric kernel (cut where its
+// taps fall below 1e-13 of the centre tap), applied at the even positions only. The full-size
+// image (CV_32F or CV_64F) is read once per direction and no full-size line is ever prefiltered.
+void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out);
+// The kernel of that reduction, taps -R ... R of one output around its input position 2k.
+const std::vector<double>& dualReductionTaps();
+
 // Gradient along the rows followed by the cubic coefficients-to-samples FIR along the columns
 // (`alongRows` true), or the same with rows and columns exchanged.
 void gradientSmoothed2D(const cv::Mat& coefficients, cv::Mat& out, bool alongRows);
@@ -58,6 +68,6 @@ inline void cubicWeights(double f, double w[4])
 }
 
 // Value of the cubic spline with coefficients (or raw samples) `c` at (x, y); indices are
-// mirrored at the borders. `c` is CV_64F.
+// mirrored at the borders. `c` is CV_64F or CV_32F.
 double interpolate(const cv::Mat& c, double x, double y);
 } // namespace ovRegSpline

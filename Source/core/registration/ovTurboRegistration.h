@@ -22,7 +22,7 @@ enum class ovRegStatus
     MaskMismatch,     // the mask is not 8-bit single-channel of the size of both images
     FlatImage,        // source or target holds one grey value only: nothing to match
     TooSmall,         // smaller than 24 pixels in a direction: no pyramid level to optimise
-    UnsupportedModel, // only rigid body (3) and affine (6) are optimised
+    UnsupportedModel, // the bilinear model (8) is not optimised
     NoOverlap,        // the images never overlapped inside the masks
     SizeMismatch      // the two images (or the region and the image) do not fit each other
 };
@@ -61,7 +61,7 @@ public:
     void setTargetImage(cv::Mat image);
     // Applied to both images; 8-bit single-channel of their size. An empty mask takes every pixel.
     void setMask(cv::Mat mask);
-    // 2 translation, 3 rigid body, 4 scaled rotation, 6 affine, 8 bilinear (only 3 and 6 run).
+    // 2 translation, 3 rigid body, 4 scaled rotation, 6 affine, 8 bilinear (all but 8 run).
     void setTransformation(int model);
     int transformation() const { return m_model; }
     // Golden-section placement of the affine landmarks instead of the corners.
