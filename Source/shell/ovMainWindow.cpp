@@ -1,9 +1,41 @@
-#include "ovMainWindow.h"
+// The main window's start-up sequence, frame, close and the events of the window itself.
 
+#include "shell/ovMainWindow.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_SceneManagement.h"
+#include "shell/ovAssistantManager.h"
+#include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
+#include "shell/ovSidePrograms.h"
 #include "shell/ovStatusBar.h"
 #include "shell/ovStyles.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovSceneBase.h"
+#include "views/ovViewsHooks.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+ovMainWindow::QuestionHook& questionHook()
+{
+    static ovMainWindow::QuestionHook hook;
+    return hook;
+}
+
+ovMainWindow::NoticeHook& noticeHook()
+{
+    static ovMainWindow::NoticeHook hook;
+    return hook;
+}
+} // namespace
 
 ovMainWindow* ovMainWindow::instance()
 {
@@ -11,29 +43,279 @@ ovMainWindow* ovMainWindow::instance()
     return window;
 }
 
-ovMainWindow::ovMainWindow()
+void ovMainWindow::setQuestionHook(const QuestionHook& hook)
 {
-    ovSettings::instance();
+    questionHook() = hook;
+}
+
+void ovMainWindow::setNoticeHook(const NoticeHook& hook)
+{
+    noticeHook() = hook;
+}
+
+void ovMainWindow::showNotice(const QString& text)
+{
+    if (noticeHook())
+    {
+        noticeHook()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, tr("Message"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+QString ovMainWindow::versionText()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(ovCore_ImageManager::versionMajor())
+        .arg(ovCore_ImageManager::versionMinor())
+        .arg(ovCore_ImageManager::buildNumber());
+}
+
+QString ovMainWindow::titleText()
+{
+    return QStringLiteral("ORVI - Kardo") +
+           QStringLiteral(" (v%1.%2 built %3)")
+               .arg(ovCore_ImageManager::versionMajor())
+               .arg(ovCore_ImageManager::versionMinor())
+               .arg(ovCore_ImageManager::buildNumber()) +
+           QStringLiteral(" ");
+}
+
+ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    m_buildNumber = ovCore_ImageManager::buildNumber();
+    m_settings = ovSettings::instance();
+    setObjectName(QStringLiteral("ORVI"));
+    ovSidePrograms::startUpdateChecker(m_buildNumber);
+    setAttribute(Qt::WA_InputMethodEnabled);
     setStatusBar(ovStatusBar::instance());
-    setStyleSheet(ovStyles::windowStyle());
+    setupUi();
+    setStyleSheet(QStringLiteral("QMainWindow::separator {width: 3px; height: 3px; background-color:rgb(42,42,42);}") +
+                  ovStyles::windowStyle());
+    // The window stays opaque: under X11 compositors a translucent main window shows the
+    // desktop through every area no widget paints.
+    m_styles = ovStyles::instance();
+    statusBar()->showMessage(tr("Ready"));
+    setAcceptDrops(true);
+
+    buildCentralArea();
+    addOwnRibbonTabs();
+    // Print-images and image-report panels: their cancel signals are connected in
+    // setPrintPanels() once the report panels are part of the program.
+    createDocks();
+    switchToStartScene();
+
+    const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    ovLog::instance()->showLogInfo(tr("[Release Version] %1 %2.%3 (Built %4 Time: %5)")
+                                       .arg(QStringLiteral("ORVI - Kardo"))
+                                       .arg(ovCore_ImageManager::versionMajor())
+                                       .arg(ovCore_ImageManager::versionMinor())
+                                       .arg(m_buildNumber)
+                                       .arg(built.toString(Qt::TextDate)),
+                                   1);
+
+    const QByteArray geometry = m_settings->windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+
+    ovCrashReporter::install(ovCrashReporter::defaultDumpFolder(),
+                             ovSidePrograms::programPath(ovSidePrograms::crashReporterName()));
+
+    const QString title = titleText();
+    setWindowTitle(title);
+    m_settings->setValue(QStringLiteral("ORVI_Version"), title);
+
+    // Top ribbon: restore the last tab, then the "StartupTab" setting, then its logo icon
+    // (the ribbon container is not part of the program yet).
+    // Measurements panel: its remembered drawing mode (not part of the program yet).
+    // Viewshot cache: created here once it is part of the program.
+
+    ovViewsHooks::showImageLoadingAssistant = [](const QString& folder) {
+        ovAssistantManager::instance()->showImageLoadingAssistant(folder);
+    };
+    connectImageManager();
+    Q_UNUSED(manager);
+}
+
+ovMainWindow::~ovMainWindow()
+{
+    saveFrameState();
+    if (ovCore_DisplayFramework::exists())
+        delete ovCore_DisplayFramework::instance();
+    ovCore_SceneManagement::instance()->deleteAllScenes();
+    delete m_topRibbon.data();
+}
+
+void ovMainWindow::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ovMainWindow"));
+    resize(700, 500);
+    setMinimumSize(650, 500);
+    setWindowTitle(QStringLiteral("ORVI"));
+    setWindowIcon(QIcon(QStringLiteral(":/ORVI/Icons/orvi_icon_original.png")));
+    centralwidget = new QWidget(this);
+    centralwidget->setObjectName(QStringLiteral("centralwidget"));
+    verticalLayout = new QVBoxLayout(centralwidget);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    setCentralWidget(centralwidget);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void ovMainWindow::buildCentralArea()
+{
+    m_mainSplitter = new QSplitter(Qt::Vertical, this);
+    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_workSplitter = new QSplitter(Qt::Horizontal);
+    m_workSplitter->setObjectName(QStringLiteral("workSplitter"));
+    m_workSplitter->setStyleSheet(ovStyles::splitterHandleHeightStyle());
+    m_mainSplitter->setStyleSheet(ovStyles::splitterHandleWidthStyle());
+
+    // Top ribbon (ovTopRibbon): created here with this window as parent, handed to the image
+    // manager and docked at the top, once the ribbon container is part of the program.
+    // Measurement-tool property bar: reparented to this window here once it exists.
+    // Measurements panel: created here with the work splitter as parent once it exists.
+
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    if (m_measurementsPanel)
+        m_workSplitter->addWidget(m_measurementsPanel);
+    m_workSplitter->addWidget(framework);
+    for (int i = 0; i < m_workSplitter->count(); ++i)
+    {
+        m_workSplitter->setCollapsible(i, false);
+        m_workSplitter->setStretchFactor(i, 0);
+    }
+    // The measurements panel keeps its width: the user cannot move the handle.
+    for (int i = 0; i < m_workSplitter->count(); ++i)
+        m_workSplitter->handle(i)->setEnabled(false);
+
+    if (m_propertyBar)
+        m_mainSplitter->addWidget(m_propertyBar);
+    m_mainSplitter->addWidget(m_workSplitter);
+    setCentralWidget(m_mainSplitter);
+    centralwidget = nullptr;
+    verticalLayout = nullptr;
+
     connect(ovLog::instance(), &ovLog::sigShowLogInfo, this, &ovMainWindow::slotShowLogInfo);
-    setWindowTitle(QStringLiteral("ORVI - Kardo"));
-    resize(1280, 800);
+}
+
+void ovMainWindow::addOwnRibbonTabs()
+{
+    // PCB inspection ribbon (ovRibbon_PCBInspection): created here with this window as parent,
+    // its sigChangeTmplDir connected to slotChangeTmplDir, handed to the image manager and
+    // added to the top ribbon as tr("PCB INSPECTION"), once both are part of the program.
+}
+
+void ovMainWindow::createDocks()
+{
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    // The order in which showDockWidgets() restores them. Images, filters (images tabbed onto
+    // it), templates, histogram and usage docks go right, the measurement-tool report dock to
+    // the bottom; each is created and registered with the display framework here once it is
+    // part of the program.
+    m_docks = {{QStringLiteral("REM_View_Images"), nullptr},  {QStringLiteral("REM_View_Templates"), nullptr},
+               {QStringLiteral("REM_View_MTs"), nullptr},     {QStringLiteral("REM_View_Filters"), nullptr},
+               {QStringLiteral("REM_View_MTUsage"), nullptr}, {QStringLiteral("REM_View_Histogram"), nullptr}};
+    showDockWidgets();
+}
+
+void ovMainWindow::showDockWidgets()
+{
+    for (const DockEntry& entry : qAsConst(m_docks))
+        if (entry.dock)
+            entry.dock->setVisible(m_settings->value(entry.key).toBool());
+}
+
+void ovMainWindow::switchToStartScene()
+{
+    QList<ovSceneBase*>* scenes = ovCore_SceneManagement::instance()->scenes();
+    bool switched = false;
+    const QList<ovSceneBase*> registered = *scenes;
+    for (ovSceneBase* scene : registered)
+    {
+        if (scene->sceneName() == QLatin1String("Welcome") || registered.size() == 1)
+        {
+            slotSwitchScene(scene);
+            switched = true;
+        }
+        connect(scene, &ovSceneBase::sigSwitchScene, this, QOverload<QString>::of(&ovMainWindow::slotSwitchScene));
+    }
+    // Measurements panel <-> display framework drawing signals: connected here once the panel
+    // is part of the program.
+    if (!switched)
+        slotSwitchScene(QStringLiteral("File"));
+}
+
+void ovMainWindow::connectImageManager()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    connect(manager, &ovCore_ImageManager::sigSetWindowState, this, &ovMainWindow::slotSetWindowState);
+    connect(manager, &ovCore_ImageManager::sigPrintImages, this, &ovMainWindow::slotPrintImages);
+    connect(manager, &ovCore_ImageManager::sigReportImages, this, &ovMainWindow::slotReportImages);
+    connect(manager, &ovCore_ImageManager::sigSwitchLibrary, this, &ovMainWindow::slotSwitchToLibrary);
+}
+
+void ovMainWindow::saveFrameState()
+{
+    m_settings->setWindowGeometry(saveGeometry());
+    m_settings->setWindowState(int(windowState()));
+    m_settings->setValue(QStringLiteral("IsRunning"), false);
+}
+
+void ovMainWindow::closeEvent(QCloseEvent* event)
+{
+    const QString question = tr("Are you sure to quit ORVI?");
+    QMessageBox::StandardButton answer;
+    if (questionHook())
+    {
+        answer = questionHook()(question);
+    }
+    else
+    {
+        QMessageBox box(QMessageBox::Question, tr("Message"), question, QMessageBox::Ok | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        answer = QMessageBox::StandardButton(box.exec());
+    }
+    if (answer == QMessageBox::No)
+    {
+        event->ignore();
+        return;
+    }
+
+    if (ovCore_DisplayFramework::exists())
+        delete ovCore_DisplayFramework::instance();
+    // Top ribbon's last tab, measurements panel's drawing mode, property bar's and report
+    // panel's remembered choices: stored here once those panels are part of the program.
+    QMainWindow::closeEvent(event);
+    saveFrameState();
+    ovCore_SceneManagement::instance()->deleteAllScenes();
+    m_currentScene = nullptr;
+    m_previousScene = nullptr;
+    delete m_topRibbon.data();
+    m_topRibbon = nullptr;
+}
+
+void ovMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    m_settings->setWindowGeometry(saveGeometry());
+}
+
+void ovMainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        // The top ribbon's tabs that this window added ("PCB INSPECTION") are renamed in the
+        // new language here once the ribbon container is part of the program.
+        for (ovSceneBase* scene : *ovCore_SceneManagement::instance()->scenes())
+            scene->handleChangeEvent(event);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void ovMainWindow::slotShowLogInfo(QString message, int level)
 {
     ovStatusBar::instance()->showLogMessage(message, level);
-}
-
-int ovMainWindow::slotProcessConsoleParameters(QString parameters)
-{
-    if (parameters == QLatin1String("raise"))
-    {
-        showNormal();
-        raise();
-        activateWindow();
-        return 0;
-    }
-    return 0;
 }

@@ -1,0 +1,146 @@
+// Command lines handed to the main window by the program entry or by a later start.
+
+#include "shell/ovMainWindow.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "shell/ovConsoleParameters.h"
+#include "shell/ovLog.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovGraphicsView.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QSaveFile>
+
+#include <cstdio>
+
+int ovMainWindow::slotProcessConsoleParameters(QString parameters)
+{
+    using namespace ovConsoleParameters;
+    const Command command = parse(parameters);
+    if (command.action == Action::Raise)
+    {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        show();
+        raise();
+        activateWindow();
+        return 0;
+    }
+    if (m_libraryShown)
+        slotSwitchToLibrary(false);
+    for (const QString& part : command.parts)
+        ovLog::instance()->showLogInfo(QStringLiteral("console parameters : %1").arg(part), 0);
+
+    if (command.action == Action::ShowVersion)
+    {
+        showNotice(QStringLiteral("ORVI Version : ") + versionText());
+        return -1;
+    }
+    if (command.action == Action::ShowUsage)
+    {
+        for (const QString& line : usageLines())
+        {
+            std::fputs(line.toLocal8Bit().constData(), stdout);
+            std::fputc('\n', stdout);
+        }
+        std::fflush(stdout);
+        return -1;
+    }
+    runCommandOptions(command.options);
+    return 0;
+}
+
+void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& options)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+
+    // Files first, then templates, then the rest in command-line order, whatever the order
+    // on the command line was.
+    QStringList files;
+    QStringList templates;
+    QList<QPair<QString, QString>> rest;
+    for (const auto& option : options)
+    {
+        if (option.first == QLatin1String("-f"))
+            files.append(option.second);
+        else if (option.first == QLatin1String("-t"))
+            templates.append(option.second);
+        else
+            rest.append(option);
+    }
+    // Paths are only ever read as images, never run.
+    manager->importImageFiles(files);
+
+    for (const QString& name : templates)
+    {
+        // Selecting the template in the templates dock and applying it to the current image,
+        // then the "VOID INSPECTION" tab's inspection, run here once the templates dock and the
+        // ribbon container are part of the program.
+        ovLog::instance()->showLogInfo(tr("Template inspection is not available: %1").arg(name), 2);
+    }
+
+    for (const auto& option : rest)
+    {
+        const QString& key = option.first;
+        const QString& value = option.second;
+        if (key == QLatin1String("-xp") || key == QLatin1String("-yp") || key == QLatin1String("-c"))
+        {
+            double size = 0.0;
+            // A pixel size of 0 or below would turn every length into 0 or infinity.
+            if (!ovConsoleParameters::readPixelSize(value, &size))
+            {
+                ovLog::instance()->showLogInfo(
+                    tr("Calibration refused, not a pixel size above 0: %1 %2").arg(key, value), 2);
+                continue;
+            }
+            manager->setImageCalibrationDefaultUnit(nullptr, size, size);
+        }
+        else if (key == QLatin1String("-p"))
+        {
+            saveActiveView(value);
+        }
+        else if (key == QLatin1String("-g"))
+        {
+            // Written through the image manager's report once reports are part of the program.
+            ovLog::instance()->showLogInfo(tr("Reports are not available: %1").arg(value), 2);
+        }
+        else if (key == QLatin1String("-r"))
+        {
+            if (value == QLatin1String("all"))
+                manager->slotRemoveAllVImages();
+        }
+    }
+}
+
+bool ovMainWindow::saveActiveView(const QString& path)
+{
+    ovGraphicsView* view =
+        ovCore_DisplayFramework::exists() ? ovCore_DisplayFramework::instance()->activeView() : nullptr;
+    if (!view || !view->image())
+    {
+        ovLog::instance()->showLogInfo(tr("No view to save [%1]").arg(path), 2);
+        return false;
+    }
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (path.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+    {
+        ovLog::instance()->showLogInfo(tr("View not saved, unknown picture type [%1]").arg(path), 2);
+        return false;
+    }
+    const QPixmap picture = view->grab();
+    if (picture.isNull())
+    {
+        ovLog::instance()->showLogInfo(tr("No view to save [%1]").arg(path), 2);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.constData()) || !file.commit())
+    {
+        file.cancelWriting();
+        ovLog::instance()->showLogInfo(tr("View not saved [%1]").arg(path), 2);
+        return false;
+    }
+    ovLog::instance()->showLogInfo(tr("View saved [%1]").arg(path), 1);
+    return true;
+}

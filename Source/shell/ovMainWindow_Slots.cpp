@@ -1,0 +1,285 @@
+// The main window after start-up: scene switches, the panels that take the work area's
+// place, window state, drops and the window-wide key shortcuts.
+
+#include "shell/ovMainWindow.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_SceneManagement.h"
+#include "image/ovImage.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+#include "shell/ovSidePrograms.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovGraphicsView.h"
+#include "views/ovSceneBase.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QStatusBar>
+
+ovSceneBase* ovMainWindow::currentScene() const
+{
+    return m_currentScene.data();
+}
+
+ovSceneBase* ovMainWindow::previousScene() const
+{
+    return m_previousScene.data();
+}
+
+void ovMainWindow::slotSwitchScene(ovSceneBase* scene)
+{
+    if (!scene || !ovCore_DisplayFramework::exists())
+        return;
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    m_previousScene = framework->mainViewScene();
+    if (m_previousScene)
+    {
+        m_previousScene->deactivateScene();
+        for (QDockWidget* dock : m_previousScene->dockWidgets())
+            if (dock)
+                removeDockWidget(dock);
+    }
+    m_currentScene = scene;
+    scene->activateScene();
+    framework->showScene(scene);
+    for (QDockWidget* dock : scene->dockWidgets())
+    {
+        if (!dock)
+            continue;
+        const auto area = Qt::DockWidgetArea(dock->property("DockWidgetArea").toInt());
+        const auto orientation = Qt::Orientation(dock->property("Orientation").toInt());
+        addDockWidget(area, dock, orientation);
+        dock->show();
+    }
+    scene->fitSceneRectToView();
+}
+
+void ovMainWindow::slotSwitchScene(QString name)
+{
+    for (ovSceneBase* scene : *ovCore_SceneManagement::instance()->scenes())
+    {
+        if (scene->sceneName() == name)
+        {
+            slotSwitchScene(scene);
+            return;
+        }
+    }
+}
+
+void ovMainWindow::slotSetWindowState(Qt::WindowState state)
+{
+    setWindowState(state);
+    m_settings->setWindowState(int(state));
+    if (state == Qt::WindowFullScreen)
+        raise();
+}
+
+void ovMainWindow::slotChangeTmplDir(QString folder)
+{
+    // Handed to the templates dock (changeTemplateDir) once the dock is part of the program.
+    Q_UNUSED(folder);
+}
+
+void ovMainWindow::setPrintPanels(QWidget* printImages, QWidget* imageReport)
+{
+    m_printPanel = printImages;
+    m_reportPanel = imageReport;
+    for (QWidget* panel : {printImages, imageReport})
+    {
+        if (!panel)
+            continue;
+        panel->hide();
+        if (panel->metaObject()->indexOfSignal("sigCancelPrint()") >= 0)
+            connect(panel, SIGNAL(sigCancelPrint()), this,
+                    panel == printImages ? SLOT(slotPrintImages()) : SLOT(slotReportImages()), Qt::UniqueConnection);
+    }
+}
+
+void ovMainWindow::setLibraryWidget(QWidget* library)
+{
+    m_libraryWidget = library;
+}
+
+void ovMainWindow::slotPrintImages()
+{
+    togglePanel(m_printPanel, m_reportPanel);
+}
+
+void ovMainWindow::slotReportImages()
+{
+    togglePanel(m_reportPanel, m_printPanel);
+}
+
+void ovMainWindow::togglePanel(QWidget* panel, QWidget* other)
+{
+    if (!panel)
+    {
+        ovLog::log(tr("Printing and reports are not available."), 2);
+        return;
+    }
+    QDockWidget* reportDock = m_docks.size() > 2 ? m_docks.at(2).dock.data() : nullptr;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (panel->isHidden())
+    {
+        // The panel's own cancel while it is closed already.
+        if (sender() == panel)
+            return;
+        if (ovImage* image = manager->processingImage())
+        {
+            setProperty("BeforePrintingImageName", image->name());
+            qDebug() << "last image" << image->name();
+        }
+        if (other && other->isVisible())
+            other->hide();
+        m_workSplitter->hide();
+        m_mainSplitter->addWidget(panel);
+        panel->show();
+        if (reportDock)
+            reportDock->hide();
+        return;
+    }
+
+    panel->hide();
+    m_mainSplitter->addWidget(m_workSplitter);
+    m_workSplitter->show();
+    QCoreApplication::processEvents();
+    if (reportDock && m_settings->value(QStringLiteral("REM_View_MTs")).toBool())
+        reportDock->show();
+    if (ovImage* image = manager->findImageByName(property("BeforePrintingImageName").toString()))
+        if (ovCore_DisplayFramework::exists())
+            ovCore_DisplayFramework::instance()->mainView()->showImage(image);
+    setProperty("BeforePrintingImageName", QString());
+}
+
+void ovMainWindow::slotSwitchToLibrary(bool on)
+{
+    if (on)
+    {
+        if (m_propertyBar)
+            m_propertyBar->hide();
+        m_workSplitter->hide();
+        statusBar()->hide();
+        if (m_libraryWidget)
+        {
+            m_mainSplitter->addWidget(m_libraryWidget);
+            if (m_libraryWidget->isHidden())
+                m_libraryWidget->show();
+        }
+        m_libraryShown = true;
+    }
+    else
+    {
+        if (m_libraryWidget)
+            m_libraryWidget->hide();
+        statusBar()->show();
+        showDockWidgets();
+        if (m_propertyBar)
+            m_mainSplitter->addWidget(m_propertyBar);
+        m_mainSplitter->addWidget(m_workSplitter);
+        if (m_propertyBar)
+            m_propertyBar->show();
+        m_workSplitter->show();
+        m_libraryShown = false;
+    }
+    // The top ribbon's logo icon is reset here once the ribbon is part of the program.
+}
+
+void ovMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void ovMainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void ovMainWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+}
+
+void ovMainWindow::dropEvent(QDropEvent* event)
+{
+    QMainWindow::dropEvent(event);
+    if (ovCore_DisplayFramework::exists())
+        ovCore_DisplayFramework::instance()->handleDrop(event);
+}
+
+void ovMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    QMainWindow::keyPressEvent(event);
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool alt = modifiers == Qt::AltModifier;
+    const bool ctrl = modifiers == Qt::ControlModifier;
+    const int key = event->key();
+    ovCore_DisplayFramework* framework =
+        ovCore_DisplayFramework::exists() ? ovCore_DisplayFramework::instance() : nullptr;
+
+    if (key >= Qt::Key_0 && key <= Qt::Key_8)
+    {
+        if (alt && framework)
+            framework->setDisplayLayout(key - Qt::Key_0);
+        return;
+    }
+    switch (key)
+    {
+    case Qt::Key_B:
+    case Qt::Key_F:
+    case Qt::Key_M:
+        // Alt+B, Alt+F, Alt+M open the "BGA DETECTION", "FILE" and "MEASURE" tabs once the
+        // top ribbon is part of the program.
+        break;
+    case Qt::Key_L:
+        if (framework)
+            framework->toggleLogPanel();
+        break;
+    case Qt::Key_Q:
+        ovCore_ImageManager::instance()->prepareQuit();
+        close();
+        break;
+    case Qt::Key_Escape:
+    case Qt::Key_Pause:
+        if (m_currentScene && m_currentScene->handlesKey(event))
+            QCoreApplication::sendEvent(m_currentScene, event);
+        else if (m_currentScene)
+            slotSwitchScene(m_previousScene.data());
+        break;
+    case Qt::Key_F1:
+        if (alt)
+        {
+            ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+            manager->setDebugMode(!manager->isDebugMode());
+        }
+        break;
+    case Qt::Key_F2:
+        if (alt && framework)
+            framework->slotSwitchMouseWheelBehavior(-1);
+        else if (ctrl)
+            ovSidePrograms::startFolderWatcher(this);
+        break;
+    case Qt::Key_F3:
+        ovSidePrograms::startTestClient(this);
+        break;
+    case Qt::Key_F10:
+        if (windowState() & Qt::WindowFullScreen)
+        {
+            setWindowState(Qt::WindowNoState);
+            m_settings->setWindowState(0);
+        }
+        else
+        {
+            setWindowState(Qt::WindowFullScreen);
+            m_settings->setWindowState(4);
+            raise();
+        }
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,442 @@
+#include "ovTestSupport.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_SceneManagement.h"
+#include "image/ovImage.h"
+#include "shell/ovAssistantManager.h"
+#include "shell/ovAssistant_ImageLoading.h"
+#include "shell/ovMainWindow.h"
+#include "shell/ovSettings.h"
+#include "shell/ovSidePrograms.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovGraphicsView.h"
+#include "views/ovSceneBase.h"
+
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+
+namespace {
+struct Start
+{
+    QString program;
+    QStringList arguments;
+};
+QList<Start> g_starts;
+
+// A scene with a dock of its own that counts the language changes handed to it.
+class DockScene : public ovSceneBase
+{
+public:
+    explicit DockScene(const QString& name) : ovSceneBase(name, name)
+    {
+        dock = new QDockWidget(name);
+        dock->setObjectName(name + QStringLiteral("Dock"));
+        dock->setProperty("DockWidgetArea", int(Qt::LeftDockWidgetArea));
+        dock->setProperty("Orientation", int(Qt::Vertical));
+    }
+    ~DockScene() override { delete dock.data(); }
+    QList<QDockWidget*> dockWidgets() override { return {dock.data()}; }
+    void handleChangeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            ++languageChanges;
+    }
+    QPointer<QDockWidget> dock;
+    int languageChanges = 0;
+};
+
+// Stands for the print-images and image-report panels of the reports.
+class PanelStandIn : public QWidget
+{
+    Q_OBJECT
+signals:
+    void sigCancelPrint();
+};
+
+int expectedBuildNumber()
+{
+    const QDateTime origin(QDate(2012, 8, 4), QTime(0, 0), Qt::LocalTime);
+    const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    return int(origin.secsTo(built) / 86400);
+}
+
+QString writePng(const QString& folder, const QString& name, int grey)
+{
+    QImage image(40, 30, QImage::Format_Grayscale8);
+    image.fill(grey);
+    const QString path = folder + QLatin1Char('/') + name;
+    image.save(path);
+    return path;
+}
+
+QMap<QString, QVariant> allSettings()
+{
+    QMap<QString, QVariant> values;
+    QSettings* store = ovSettings::instance()->store();
+    for (const QString& key : store->allKeys())
+        values.insert(key, store->value(key));
+    return values;
+}
+} // namespace
+
+class tst_mainwindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void firstStart();
+    void layoutOfTheFrame();
+    void displayLayoutKeys_data();
+    void displayLayoutKeys();
+    void sidePrograms();
+    void logPanelDebugAndFullScreenKeys();
+    void sceneSwitchCarriesDocks();
+    void languageChangeReachesScenes();
+    void dropImportsAndShowsAssistant();
+    void printAndReportPanels();
+    void libraryTakesTheWorkArea();
+    void quitKeyAsksAndNoKeepsEverything();
+    void closeOkStoresState();
+
+private:
+    ovMainWindow* m_window = nullptr;
+    QString m_folder;
+    int m_questions = 0;
+    QMessageBox::StandardButton m_answer = QMessageBox::No;
+};
+
+void tst_mainwindow::initTestCase()
+{
+    ovSidePrograms::setStarter([](const QString& program, const QStringList& arguments, QObject*) {
+        g_starts.append({program, arguments});
+        return true;
+    });
+    ovMainWindow::setQuestionHook([this](const QString& text) {
+        ++m_questions;
+        // The question is the window's own text.
+        if (text != QLatin1String("Are you sure to quit ORVI?"))
+            return QMessageBox::Ok;
+        return m_answer;
+    });
+    m_window = ovMainWindow::instance();
+    m_folder = ovTest::makeTempFolder("images");
+}
+
+void tst_mainwindow::firstStart()
+{
+    QCOMPARE(m_window->size(), QSize(700, 500));
+    QCOMPARE(m_window->minimumSize(), QSize(650, 500));
+    const QString title = QStringLiteral("ORVI - Kardo (v2.7 built %1) ").arg(expectedBuildNumber());
+    QCOMPARE(m_window->windowTitle(), title);
+    QCOMPARE(ovSettings::instance()->value("ORVI_Version").toString(), title);
+    QCOMPARE(ovMainWindow::versionText(), QStringLiteral("2.7.%1").arg(expectedBuildNumber()));
+    QCOMPARE(m_window->objectName(), QStringLiteral("ORVI"));
+    QVERIFY(!m_window->windowIcon().isNull());
+    QVERIFY(!m_window->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(m_window->acceptDrops());
+
+    // A fresh account shows no dock at all.
+    for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
+        QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
+
+    // Only the processing scene is registered: start-up switches to it although it is not "Welcome".
+    QList<ovSceneBase*>* scenes = ovCore_SceneManagement::instance()->scenes();
+    QCOMPARE(scenes->size(), 1);
+    QCOMPARE(m_window->currentScene(), scenes->first());
+    QCOMPARE(ovCore_DisplayFramework::instance()->mainViewScene(), scenes->first());
+
+    // The update checker was started once, by absolute path, with its four arguments.
+    QCOMPARE(g_starts.size(), 1);
+    QCOMPARE(g_starts.first().program, QCoreApplication::applicationDirPath() + "/ovAutoUpdater");
+    QCOMPARE(g_starts.first().arguments, QStringList({"ORVI-Kardo", "2", "7", QString::number(expectedBuildNumber())}));
+    g_starts.clear();
+
+    QVERIFY(ovSettings::instance()->value("IsRunning").toBool());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_mainwindow::layoutOfTheFrame()
+{
+    QSplitter* main = m_window->mainSplitter();
+    QSplitter* work = m_window->workSplitter();
+    QCOMPARE(m_window->centralWidget(), main);
+    QCOMPARE(main->orientation(), Qt::Vertical);
+    QCOMPARE(work->orientation(), Qt::Horizontal);
+    QVERIFY(main->indexOf(work) >= 0);
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    QCOMPARE(framework->parentWidget(), work);
+    const int index = work->indexOf(framework);
+    QVERIFY(!work->isCollapsible(index));
+    for (int i = 1; i < work->count(); ++i)
+        QVERIFY(!work->handle(i)->isEnabled());
+    QCOMPARE(m_window->statusBar()->currentMessage().isEmpty(), false);
+}
+
+void tst_mainwindow::displayLayoutKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("layout");
+    QTest::newRow("Alt+5") << int(Qt::Key_5) << int(Qt::AltModifier) << 5;
+    QTest::newRow("Alt+2") << int(Qt::Key_2) << int(Qt::AltModifier) << 2;
+    QTest::newRow("plain 5") << int(Qt::Key_5) << int(Qt::NoModifier) << 1;
+    QTest::newRow("Ctrl+5") << int(Qt::Key_5) << int(Qt::ControlModifier) << 1;
+    QTest::newRow("Ctrl+Alt+5") << int(Qt::Key_5) << int(Qt::ControlModifier | Qt::AltModifier) << 1;
+    // Layouts 0 and 8 would leave the image area empty.
+    QTest::newRow("Alt+0") << int(Qt::Key_0) << int(Qt::AltModifier) << 1;
+    QTest::newRow("Alt+8") << int(Qt::Key_8) << int(Qt::AltModifier) << 1;
+}
+
+void tst_mainwindow::displayLayoutKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, layout);
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    framework->setDisplayLayout(1);
+    QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(framework->currentLayout(), layout);
+    QVERIFY(framework->activeView()->isVisible());
+    framework->setDisplayLayout(1);
+}
+
+void tst_mainwindow::sidePrograms()
+{
+    g_starts.clear();
+    QTest::keyClick(m_window, Qt::Key_F3);
+    QTest::keyClick(m_window, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(m_window, Qt::Key_F3, Qt::ControlModifier);
+    QCOMPARE(g_starts.size(), 3);
+    for (const Start& start : qAsConst(g_starts))
+    {
+        QCOMPARE(start.program, QCoreApplication::applicationDirPath() + "/ovUDPClient");
+        QVERIFY(start.arguments.isEmpty());
+    }
+    g_starts.clear();
+    QTest::keyClick(m_window, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(m_window, Qt::Key_F2);
+    QCOMPARE(g_starts.size(), 0);
+    QTest::keyClick(m_window, Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(g_starts.size(), 1);
+    QCOMPARE(g_starts.first().program, QCoreApplication::applicationDirPath() + "/ovDirectoryWatcher");
+    g_starts.clear();
+}
+
+void tst_mainwindow::logPanelDebugAndFullScreenKeys()
+{
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    const bool shown = framework->isLogPanelShown();
+    QTest::keyClick(m_window, Qt::Key_L, Qt::ShiftModifier);
+    QCOMPARE(framework->isLogPanelShown(), !shown);
+    QTest::keyClick(m_window, Qt::Key_L);
+    QCOMPARE(framework->isLogPanelShown(), shown);
+
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const bool debug = manager->isDebugMode();
+    QTest::keyClick(m_window, Qt::Key_F1);
+    QCOMPARE(manager->isDebugMode(), debug);
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QCOMPARE(manager->isDebugMode(), !debug);
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QCOMPARE(manager->isDebugMode(), debug);
+
+    QTest::keyClick(m_window, Qt::Key_F10);
+    QVERIFY(m_window->windowState() & Qt::WindowFullScreen);
+    QCOMPARE(ovSettings::instance()->value("WindowState").toInt(), 4);
+    QTest::keyClick(m_window, Qt::Key_F10);
+    QVERIFY(!(m_window->windowState() & Qt::WindowFullScreen));
+    QCOMPARE(ovSettings::instance()->value("WindowState").toInt(), 0);
+
+    m_window->slotSetWindowState(Qt::WindowMaximized);
+    QCOMPARE(ovSettings::instance()->value("WindowState").toInt(), int(Qt::WindowMaximized));
+    m_window->slotSetWindowState(Qt::WindowNoState);
+    QCOMPARE(ovSettings::instance()->value("WindowState").toInt(), 0);
+}
+
+void tst_mainwindow::sceneSwitchCarriesDocks()
+{
+    QList<ovSceneBase*>* scenes = ovCore_SceneManagement::instance()->scenes();
+    ovSceneBase* processing = scenes->first();
+    auto* other = new DockScene(QStringLiteral("Other"));
+    scenes->append(other);
+
+    // Escape right after start-up: no scene was shown before the start scene.
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QCOMPARE(m_window->currentScene(), processing);
+
+    m_window->slotSwitchScene(QStringLiteral("no such scene"));
+    QCOMPARE(m_window->currentScene(), processing);
+
+    m_window->slotSwitchScene(QStringLiteral("Other"));
+    QCOMPARE(m_window->currentScene(), other);
+    QCOMPARE(m_window->previousScene(), processing);
+    QCOMPARE(ovCore_DisplayFramework::instance()->mainViewScene(), other);
+    QCOMPARE(m_window->dockWidgetArea(other->dock), Qt::LeftDockWidgetArea);
+    QVERIFY(other->dock->isVisible());
+
+    // Escape goes back and takes the scene's dock away.
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QCOMPARE(m_window->currentScene(), processing);
+    QCOMPARE(m_window->previousScene(), other);
+    QCOMPARE(m_window->dockWidgetArea(other->dock), Qt::NoDockWidgetArea);
+    QVERIFY(!other->dock->isVisible());
+
+    // A scene registered at start-up asks for a switch by name.
+    emit processing->sigSwitchScene(QStringLiteral("Other"));
+    QCOMPARE(m_window->currentScene(), other);
+    m_window->slotSwitchScene(processing);
+    QCOMPARE(m_window->currentScene(), processing);
+}
+
+void tst_mainwindow::languageChangeReachesScenes()
+{
+    auto* other = static_cast<DockScene*>(ovCore_SceneManagement::instance()->sceneByName("Other"));
+    QVERIFY(other);
+    const int before = other->languageChanges;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(m_window, &change);
+    QCOMPARE(other->languageChanges, before + 1);
+    QEvent font(QEvent::FontChange);
+    QCoreApplication::sendEvent(m_window, &font);
+    QCOMPARE(other->languageChanges, before + 1);
+}
+
+void tst_mainwindow::dropImportsAndShowsAssistant()
+{
+    const QString a = writePng(m_folder, "drop_a.png", 30);
+    writePng(m_folder, "drop_b.PNG", 60);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const int before = manager->allImages().size();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &drop);
+
+    QCOMPARE(manager->allImages().size(), before + 1);
+    QCOMPARE(manager->allImages().last()->fullPath(), a);
+    const QList<ovAssistantBase*> assistants = ovAssistantManager::instance()->assistants();
+    QCOMPARE(assistants.size(), 1);
+    auto* loading = static_cast<ovAssistant_ImageLoading*>(assistants.first());
+    QCOMPARE(loading->folder(), QFileInfo(a).absolutePath());
+    QCOMPARE(loading->parentWidget(), ovCore_DisplayFramework::instance()->activeView());
+    QCOMPARE(loading->listWidget->count(), 2);
+    emit loading->sigQuit();
+    QTRY_VERIFY(ovAssistantManager::instance()->assistants().isEmpty());
+}
+
+void tst_mainwindow::printAndReportPanels()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    const QList<ovImage*> images =
+        manager->importImageFiles({writePng(m_folder, "print_a.png", 80), writePng(m_folder, "print_b.png", 120)});
+    QCOMPARE(images.size(), 2);
+    ovImage* a = images.at(0);
+    ovImage* b = images.at(1);
+    QCOMPARE(manager->processingImage(), b);
+
+    auto* print = new PanelStandIn;
+    auto* report = new PanelStandIn;
+    m_window->setPrintPanels(print, report);
+
+    // A cancel from the closed panel changes nothing.
+    emit print->sigCancelPrint();
+    QVERIFY(print->isHidden());
+    QVERIFY(m_window->workSplitter()->isVisible());
+
+    m_window->slotReportImages();
+    QVERIFY(report->isVisible());
+    QVERIFY(m_window->workSplitter()->isHidden());
+    // The print panel replaces the report panel.
+    m_window->slotPrintImages();
+    QVERIFY(print->isVisible());
+    QVERIFY(report->isHidden());
+    QCOMPARE(m_window->property("BeforePrintingImageName").toString(), b->name());
+
+    // Meanwhile another image is shown; closing brings back the one that was current.
+    framework->mainView()->showImage(a);
+    emit print->sigCancelPrint();
+    QVERIFY(print->isHidden());
+    QVERIFY(m_window->workSplitter()->isVisible());
+    QCOMPARE(framework->mainView()->image(), b);
+    QVERIFY(m_window->property("BeforePrintingImageName").toString().isEmpty());
+
+    // When the kept image is gone by then, the main view stays as it is.
+    m_window->slotReportImages();
+    manager->slotRemoveVImage(b);
+    ovImage* shown = framework->mainView()->image();
+    m_window->slotReportImages();
+    QVERIFY(report->isHidden());
+    QCOMPARE(framework->mainView()->image(), shown);
+    manager->slotRemoveVImage(a);
+    m_window->setPrintPanels(nullptr, nullptr);
+    delete print;
+    delete report;
+}
+
+void tst_mainwindow::libraryTakesTheWorkArea()
+{
+    auto* library = new QWidget;
+    m_window->setLibraryWidget(library);
+    m_window->slotSwitchToLibrary(true);
+    QVERIFY(m_window->isLibraryShown());
+    QVERIFY(library->isVisible());
+    QVERIFY(m_window->workSplitter()->isHidden());
+    QVERIFY(m_window->statusBar()->isHidden());
+
+    // A command line brings the work area back first.
+    QCOMPARE(m_window->slotProcessConsoleParameters(QStringLiteral("-r;some;")), 0);
+    QVERIFY(!m_window->isLibraryShown());
+    QVERIFY(library->isHidden());
+    QVERIFY(m_window->workSplitter()->isVisible());
+    QVERIFY(m_window->statusBar()->isVisible());
+    QCOMPARE(m_window->mainSplitter()->indexOf(m_window->workSplitter()), m_window->mainSplitter()->count() - 1);
+    m_window->setLibraryWidget(nullptr);
+    delete library;
+}
+
+void tst_mainwindow::quitKeyAsksAndNoKeepsEverything()
+{
+    ovSettings::instance()->setValue("IsRunning", true);
+    m_answer = QMessageBox::No;
+    m_questions = 0;
+    const QMap<QString, QVariant> before = allSettings();
+    m_window->close();
+    QCOMPARE(m_questions, 1);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(allSettings(), before);
+    QVERIFY(ovCore_DisplayFramework::exists());
+
+    // Q prepares the end, then asks like any close.
+    QTest::keyClick(m_window, Qt::Key_Q);
+    QCOMPARE(m_questions, 2);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), false);
+}
+
+void tst_mainwindow::closeOkStoresState()
+{
+    ovSettings::instance()->setValue("IsRunning", true);
+    ovSettings::instance()->setValue("WindowGeometry", QByteArray());
+    m_answer = QMessageBox::Ok;
+    QVERIFY(m_window->close());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), false);
+    const QByteArray geometry = ovSettings::instance()->value("WindowGeometry").toByteArray();
+    QVERIFY(!geometry.isEmpty());
+    QCOMPARE(geometry, m_window->saveGeometry());
+    QVERIFY(!ovCore_DisplayFramework::exists());
+    QVERIFY(ovCore_SceneManagement::instance()->scenes()->isEmpty());
+}
+
+OV_TEST_MAIN(tst_mainwindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,141 @@
+#include "ovTestSupport.h"
+
+#include "shell/ovCrashReporter.h"
+#include "shell/ovSidePrograms.h"
+
+#include <QProcess>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+// A stand-in companion program: appends its arguments, one per line and a closing "--", to a file.
+bool writeRecorder(const QString& path, const QString& record)
+{
+    const QByteArray script = "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + QFile::encodeName(record) +
+                              "'; done\necho -- >> '" + QFile::encodeName(record) + "'\n";
+    if (!ovTest::writeFile(path, script))
+        return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+} // namespace
+
+class tst_sideprograms : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void updaterGetsFourArguments();
+    void everyPressStartsAnother();
+    void onlyTheProgramFolderCounts();
+    void crashWritesReportAndStartsReporter();
+
+private:
+    QString m_programs;
+    QString m_record;
+};
+
+void tst_sideprograms::init()
+{
+    m_programs = ovTest::makeTempFolder("programs");
+    m_record = ovTest::makeTempFolder("records") + "/record.txt";
+    ovSidePrograms::setProgramFolder(m_programs);
+}
+
+void tst_sideprograms::cleanup()
+{
+    ovSidePrograms::setProgramFolder(QString());
+}
+
+void tst_sideprograms::updaterGetsFourArguments()
+{
+    QVERIFY(writeRecorder(m_programs + "/ovAutoUpdater", m_record));
+    QVERIFY(ovSidePrograms::startUpdateChecker(1234));
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({"ORVI-Kardo", "2", "7", "1234", "--"}), 10000);
+}
+
+void tst_sideprograms::everyPressStartsAnother()
+{
+    QVERIFY(writeRecorder(m_programs + "/ovUDPClient", m_record));
+    QObject owner;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(ovSidePrograms::startTestClient(&owner));
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({"--", "--", "--"}), 10000);
+    // Finished programs do not pile up under their owner.
+    QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess*>().isEmpty(), 10000);
+}
+
+void tst_sideprograms::onlyTheProgramFolderCounts()
+{
+    // Programs of the same name in the working folder or on the search path are never run.
+    const QString elsewhere = ovTest::makeTempFolder("elsewhere");
+    QVERIFY(writeRecorder(elsewhere + "/ovDirectoryWatcher", m_record));
+    const QString oldPath = QString::fromLocal8Bit(qgetenv("PATH"));
+    qputenv("PATH", QFile::encodeName(elsewhere + ":" + oldPath));
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(elsewhere);
+    QObject owner;
+    const bool started = ovSidePrograms::startFolderWatcher(&owner);
+    QDir::setCurrent(oldCwd);
+    qputenv("PATH", QFile::encodeName(oldPath));
+    QVERIFY(!started);
+    QTest::qWait(200);
+    QVERIFY(!QFileInfo::exists(m_record));
+    QCOMPARE(ovSidePrograms::programPath("ovDirectoryWatcher"), m_programs + "/ovDirectoryWatcher");
+
+    // A file that is not executable is not started either.
+    QVERIFY(ovTest::writeFile(m_programs + "/ovDirectoryWatcher", "#!/bin/sh\n"));
+    QVERIFY(!ovSidePrograms::startFolderWatcher(&owner));
+}
+
+void tst_sideprograms::crashWritesReportAndStartsReporter()
+{
+    const QString dumps = ovTest::makeTempFolder("dumps") + "/.ovdumps";
+    QVERIFY(writeRecorder(m_programs + "/ovErrorReport", m_record));
+    // The folder is made private even when it already existed open.
+    QDir().mkpath(dumps);
+    QFile::setPermissions(dumps, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                     QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QVERIFY(ovCrashReporter::install(dumps, m_programs + "/ovErrorReport"));
+    QVERIFY(ovCrashReporter::isInstalled());
+    QCOMPARE(QFileInfo(dumps).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+    const QString identifier = ovCrashReporter::reportIdentifier();
+    QVERIFY(identifier.startsWith("ORVI-"));
+    QCOMPARE(ovCrashReporter::reportPath(), dumps + "/" + identifier + ".dmp");
+
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::raise(SIGSEGV);
+        ::_exit(0);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    // The signal went on to the earlier handler: the child did not end normally with 0.
+    QVERIFY(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+
+    QFile report(ovCrashReporter::reportPath());
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    QVERIFY2(text.contains("signal: 11 SIGSEGV"), qPrintable(text));
+    QVERIFY(text.contains("identifier: " + identifier));
+    QVERIFY(text.contains("backtrace:"));
+    QCOMPARE(report.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    // The reporter gets the identifier and nothing else.
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({identifier, "--"}), 10000);
+}
+
+OV_TEST_MAIN(tst_sideprograms)
+#include "tst_sideprograms.moc"
