@@ -106,27 +106,31 @@ void tst_sideprograms::crashWritesReportAndStartsReporter()
     QDir().mkpath(dumps);
     QFile::setPermissions(dumps, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                      QFileDevice::ReadOther | QFileDevice::ExeOther);
-    QVERIFY(ovCrashReporter::install(dumps, m_programs + "/ovErrorReport"));
-    QVERIFY(ovCrashReporter::isInstalled());
-    QCOMPARE(QFileInfo(dumps).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup),
-             QFileDevice::Permissions());
-    const QString identifier = ovCrashReporter::reportIdentifier();
-    QVERIFY(identifier.startsWith("ORVI-"));
-    QCOMPARE(ovCrashReporter::reportPath(), dumps + "/" + identifier + ".dmp");
-
     const pid_t child = ::fork();
     if (child == 0)
     {
+        // The crash happens in a process of its own, with nothing behind our handler.
+        ::signal(SIGSEGV, SIG_DFL);
+        ovCrashReporter::install(dumps, m_programs + "/ovErrorReport");
         ::raise(SIGSEGV);
         ::_exit(0);
     }
     QVERIFY(child > 0);
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
-    // The signal went on to the earlier handler: the child did not end normally with 0.
-    QVERIFY(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+    // The signal went on: the process ended by it, as it would have without the handler.
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGSEGV);
 
-    QFile report(ovCrashReporter::reportPath());
+    QCOMPARE(QFileInfo(dumps).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+    const QStringList reports = QDir(dumps).entryList({"*.dmp"}, QDir::Files);
+    QCOMPARE(reports.size(), 1);
+    const QString identifier = reports.first().chopped(4);
+    QVERIFY(identifier.startsWith("ORVI-"));
+    QVERIFY(identifier.endsWith(QStringLiteral("-%1").arg(child)));
+
+    QFile report(dumps + "/" + reports.first());
     QVERIFY(report.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(report.readAll());
     QVERIFY2(text.contains("signal: 11 SIGSEGV"), qPrintable(text));
