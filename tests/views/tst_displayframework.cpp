@@ -8,6 +8,8 @@
 
 #include "shell/ovLog.h"
 
+#include <QDebug>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QSplitter>
 
@@ -79,6 +81,63 @@ private slots:
         const QMap<int, int> expectedViews{{2, 3}, {3, 4}, {4, 2}, {5, 4}, {6, 4}, {7, 2}};
         QCOMPARE(shown, expectedViews.value(layout));
         fw()->setDisplayLayout(1);
+    }
+
+    // The sizes the splitters really have on a shown framework: the Part's shares of the
+    // framework's width and height, less the handles between the views.
+    void measuredLayoutSizes_data() { layoutSizes_data(); }
+    void measuredLayoutSizes()
+    {
+        QFETCH(int, layout);
+        QFETCH(QList<int>, vertical);
+        QFETCH(QList<int>, horizontalA);
+        QFETCH(QList<int>, horizontalB);
+        // Room enough for the views' minimum height of 200 in every row.
+        fw()->resize(1200, 900);
+        fw()->setDisplayLayout(1);
+        fw()->setDisplayLayout(layout);
+        QApplication::processEvents();
+        QCOMPARE(fw()->size(), QSize(1200, 900));
+        // The Part's sizes for 900 x 600 scale to 1200 x 900 by 4/3 across and 3/2 down.
+        auto check = [](QSplitter* s, QList<int> wanted, double factor) {
+            if (wanted.isEmpty())
+                return QString();
+            for (int& v : wanted)
+                v = qRound(v * factor);
+            const QList<int> got = s->sizes();
+            const int n = wanted.size();
+            if (got.size() != n)
+                return QStringLiteral("%1 widgets, wanted %2").arg(got.size()).arg(n);
+            const int dim = s->orientation() == Qt::Horizontal ? s->width() : s->height();
+            int sum = 0;
+            int wantedSum = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                sum += got[i];
+                wantedSum += wanted[i];
+            }
+            const int room = dim - (n - 1) * s->handleWidth();
+            QString text;
+            QDebug(&text) << "got" << got << "wanted" << wanted << "room" << room;
+            if (sum != room)
+                return text;
+            for (int i = 0; i < n; ++i)
+                if (qAbs(got[i] - double(wanted[i]) * room / wantedSum) > 1.0)
+                    return text;
+            return QString();
+        };
+        QString fault = check(fw()->verticalSplitter(), vertical, 1.5);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("vertical: ") + fault));
+        fault = check(fw()->horizontalSplitterA(), horizontalA, 4.0 / 3.0);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("horizontal A: ") + fault));
+        fault = check(fw()->horizontalSplitterB(), horizontalB, 4.0 / 3.0);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("horizontal B: ") + fault));
+        // The outermost splitter fills the framework.
+        QWidget* outer = fw()->layout()->itemAt(0)->widget();
+        QCOMPARE(outer->geometry(), fw()->rect());
+        fw()->setDisplayLayout(1);
+        fw()->resize(900, 600);
+        QApplication::processEvents();
     }
 
     void layoutOneShowsActiveAndBadNumbersAreIgnored()
@@ -212,7 +271,8 @@ private slots:
         // The ramp: dark on the left, bright on the right, grey.
         const QColor left = at(QPointF(5, 150));
         const QColor right = at(QPointF(295, 150));
-        QVERIFY2(left.red() < 40 && right.red() > 200, qPrintable(QStringLiteral("%1 %2").arg(left.red()).arg(right.red())));
+        QVERIFY2(left.red() < 40 && right.red() > 200,
+                 qPrintable(QStringLiteral("%1 %2").arg(left.red()).arg(right.red())));
         QCOMPARE(right.red(), right.blue());
         // The tool's red outline over the image.
         bool red = false;
