@@ -8,8 +8,11 @@
 #include "mtbase/ovTextItem_Annotation.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QtMath>
+
+#include <cmath>
 
 namespace {
 QPen scaledPen(const QColor& color, double width, Qt::PenStyle style)
@@ -261,4 +264,17 @@ void ovMTBase::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
             e.setY(p.y() + size.height() * 0.5);
         painter->drawLine(a, e);
     }
+}
+
+bool ovMTBase::distanceToLine(QPointF p, QPointF a, QPointF b, double* out)
+{
+    if (!out)
+        return true;
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    // A line of two equal points has no direction: the distance to that point.
+    const double t = len2 > 0.0 ? QPointF::dotProduct(p - a, ab) / len2 : 0.0;
+    const QPointF foot(std::trunc(a.x() + t * ab.x()), std::trunc(a.y() + t * ab.y()));
+    *out = QLineF(foot, p).length();
+    return true;
 }
