@@ -388,8 +388,10 @@ bool ovCore_ImageManager::setImageCalibrationDefaultUnit(ovImage* image, double 
     ovImage* target = image ? image : m_processingImage;
     if (!target)
         return false;
-    const QString unit =
+    QString unit =
         m_settings->value(QStringLiteral("DefaultCalibrationFromUDPCMD"), QStringLiteral("millimeter")).toString();
+    if (unit.isEmpty()) // New images and hand-offs: an emptied setting means the default unit
+        unit = QStringLiteral("millimeter");
     // One pixel measures xPixelSize units.
     return target->setCalibration(unit, 1.0, xPixelSize, true);
 }
@@ -410,7 +412,11 @@ void ovCore_ImageManager::setLastAlignmentTransform(const cv::Mat& transform, bo
 void ovCore_ImageManager::slotUpdateCalibrationInfo()
 {
     if (ovImage* image = qobject_cast<ovImage*>(sender()))
+    {
+        // New images and hand-offs: template file and tool texts follow the new unit.
+        refreshAfterCalibration(image);
         emit sigCalibrationChanged(image);
+    }
 }
 
 // --- removal and duplication

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include <opencv2/core.hpp>
@@ -25,6 +26,7 @@ class ovCore_ImageManagerPeers;
 class QGraphicsSceneMouseEvent;
 class QGraphicsSceneWheelEvent;
 class QImage;
+class QPixmap;
 class QKeyEvent;
 class QTimer;
 
@@ -190,6 +192,59 @@ public:
     }
     // End of scenes and views
 
+    // New images and hand-offs
+    // A blank image of height x width pixels (CV_8UC1, CV_16UC1 or CV_8UC3) filled with the grey
+    // value as given (255 stays 255 on 16 bits), announced and shown; null when none was made.
+    ovImage* createBlankImage(const QString& name, int height, int width, int cvType, int fillValue);
+    // A picture of the screen capture tool; a null image takes the clipboard's picture instead.
+    ovImage* addCapturedImage(const QImage& image);
+    // The active view rendered at the capture quality; null when it shows no scene.
+    QPixmap captureActiveView();
+    // Makes the image of that name (or identity key) the processing image and returns the active
+    // view's picture; null (and nothing changes) when no loaded image has that name.
+    QPixmap captureImageByName(const QString& name, const QString& targetPath);
+    // Calibrates an image (null: the processing image); false when there is none or the image
+    // refuses the values.
+    bool setImageCalibration(ovImage* image, double sourcePixels, double targetValue, const QString& unit);
+    // After an image's calibration changed: a template's file gets its new information, and
+    // every tool of the image shows its texts in the new unit.
+    void refreshAfterCalibration(ovImage* image);
+    void updateTemplateCalibration(ovImage* templ);
+
+    // Writers and panels of other subsystems that the hand-offs reach; each installs its part.
+    // A missing writer makes generateReport fail instead of pretending success.
+    struct HandOffs
+    {
+        // The report panel's list of images (print and report commands, PDF export).
+        std::function<void(const QList<ovImage*>&)> setReportImages;
+        // Each returns whether the file was written.
+        std::function<bool(const QList<ovImage*>&, const QString&)> exportPdf;
+        std::function<bool(const QList<ovImage*>&, const QString&)> exportExcel;
+        std::function<bool(const QList<ovImage*>&, const QString&)> exportCsv;
+        // The FILE ribbon's report integrator; returns whether the integration started.
+        std::function<bool(const QString&, const QStringList&)> integrateReports;
+        // Whether the 3-D plot can be drawn; unset asks the platform for an OpenGL context.
+        std::function<bool()> hasOpenGL;
+    };
+    static HandOffs& handOffs();
+    // The result codes of generateReport, as the remote control answers them.
+    enum ReportResult
+    {
+        ReportWritten = 0,
+        ReportFailed = 1,
+        ReportWrongFileType = 2,
+        ReportNoImage = 4
+    };
+    // Writes a report of "all" (or empty), the "selected" images or the image of that name to a
+    // file ending in ".pdf", ".xls" or ".csv".
+    int generateReport(const QString& filePath, const QString& which);
+    bool integrateReports(const QString& targetFile, const QStringList& files);
+    // The user manual for the language of the settings: the program folder first, then the
+    // shared documentation folder; the English manual when there is none for the language; empty
+    // when no manual is installed.
+    static QString helpFilePath();
+    // End of new images and hand-offs
+
 signals:
     void sigPreSetProcessingImage(ovImage* image);
     void sigSetProcessingImage(ovImage* image);
@@ -235,6 +290,8 @@ signals:
     void sigCalibrationChanged(ovImage* image);
     // Scenes and views: asks the scene loader to open a scene file.
     void sigLoadSceneFile(QString path);
+    // New images and hand-offs: the template file writer rewrites the template's information.
+    void sigUpdateTemplateInfo(ovImage* templ);
 
 public slots:
     void slotImportImages();
@@ -254,6 +311,18 @@ public slots:
     void slotTempShowPixelPreview(bool show) { emit sigTempShowPixelPreview(show); }
     void slotUpdateCalibrationInfo();
     void slotCaptureSettings() {}
+    // New images and hand-offs
+    void slotNewImageFromClipboard();
+    void slotCaptureScreen();
+    void slotCaptureScene();
+    void slotCalibration();
+    void slotPrintImages();
+    void slotReportImages();
+    void slotShow3DPlotting();
+    void slotShow3DPlotting(QList<QRectF> regions);
+    void slotHide3DPlotting();
+    void slotShowHelpFile();
+    // End of new images and hand-offs
 
 protected:
     ovCore_ImageManager();

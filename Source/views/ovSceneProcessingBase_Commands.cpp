@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
@@ -422,8 +423,7 @@ void ovSceneProcessingBase::slotCopyROIImage2Clipboard()
 void ovSceneProcessingBase::slotDuplicateROIImage()
 {
     slotCopyROIImage2Clipboard();
-    if (ovViewsHooks::newImageFromClipboard)
-        ovViewsHooks::newImageFromClipboard();
+    ovCore_ImageManager::instance()->slotNewImageFromClipboard();
     ovLog::instance()->showLogInfo(tr("Duplicate ROI Image to ORVI...Succeed."), 1);
 }
 
@@ -485,7 +485,10 @@ void ovSceneProcessingBase::slotCaptureImage()
         ovLog::instance()->showLogInfo(QStringLiteral("[Capture Image] : No Image"), 4);
         return;
     }
-    if (!pixmap.save(file))
+    // Written beside the target and renamed, so a failed write never leaves half a picture.
+    QSaveFile out(file);
+    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    if (!out.open(QIODevice::WriteOnly) || !pixmap.save(&out, format.constData()) || !out.commit())
     {
         ovLog::instance()->showLogInfo(QStringLiteral("[Capture Image] : Saving failed, Path = %1").arg(file), 2);
         return;

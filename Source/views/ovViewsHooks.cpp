@@ -9,7 +9,6 @@ namespace ovViewsHooks
 {
 std::function<void(ovMTBase*)> applyInfoSettings;
 std::function<void(ovMTBase*)> setReferenceTool;
-std::function<void()> newImageFromClipboard;
 std::function<void(const QString&)> showImageLoadingAssistant;
 std::function<QString(const QString&, const QString&, const QString&)> saveFileNameHook;
 std::function<int(QDialog*)> execDialogHook;

@@ -16,8 +16,6 @@ namespace ovViewsHooks
 extern std::function<void(ovMTBase*)> applyInfoSettings;
 // The tool arranger's reference tool for align, distribute and same-size (null allowed).
 extern std::function<void(ovMTBase*)> setReferenceTool;
-// A new image named "Clipboard-Image" from the system clipboard (image manager).
-extern std::function<void()> newImageFromClipboard;
 // The image-loading assistant for a folder after a drop.
 extern std::function<void(const QString& folder)> showImageLoadingAssistant;
 

@@ -9,11 +9,12 @@
 #include "shell/ovLog.h"
 
 #include <QClipboard>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QSignalSpy>
 #include <QUrl>
 
 #include <opencv2/imgproc.hpp>
@@ -35,6 +36,36 @@ class tst_ProcessingScene : public QObject
     {
         QKeyEvent e(QEvent::KeyPress, k, mods);
         QCoreApplication::sendEvent(scene(), &e);
+    }
+    void mouse(QEvent::Type type, QPointF scenePos, QPointF lastScenePos, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+    {
+        QGraphicsSceneMouseEvent e(type);
+        e.setScenePos(scenePos);
+        e.setLastScenePos(lastScenePos);
+        e.setScreenPos(scenePos.toPoint());
+        e.setButtonDownScenePos(Qt::LeftButton, m_downPos);
+        e.setButton(button);
+        e.setButtons(buttons);
+        e.setModifiers(mods);
+        if (type == QEvent::GraphicsSceneMousePress)
+            m_downPos = scenePos;
+        QCoreApplication::sendEvent(scene(), &e);
+    }
+    QPointF m_downPos;
+    // Presses at `from` with Ctrl held and drags in steps to `to`; released unless asked otherwise.
+    void ctrlDrag(QPointF from, QPointF to, bool release = true)
+    {
+        mouse(QEvent::GraphicsSceneMousePress, from, from, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+        QPointF last = from;
+        for (int i = 1; i <= 4; ++i)
+        {
+            const QPointF p = from + (to - from) * (i / 4.0);
+            mouse(QEvent::GraphicsSceneMouseMove, p, last, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+            last = p;
+        }
+        if (release)
+            mouse(QEvent::GraphicsSceneMouseRelease, to, last, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
     }
 
 private slots:
@@ -127,6 +158,78 @@ private slots:
         {
             QVERIFY(m_peers->warnings.first().startsWith(QStringLiteral("Measurement Tools|Too many")));
         }
+    }
+
+    void ctrlDragCopiesTheSelection_data()
+    {
+        QTest::addColumn<int>("onImage");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("one tool") << 1 << true;
+        QTest::newRow("2560 + 1") << 2560 << false;
+    }
+    void ctrlDragCopiesTheSelection()
+    {
+        QFETCH(int, onImage);
+        QFETCH(bool, copied);
+        ovImage* img = showNew();
+        ViewRect* original = viewsTest::addRect(img, 50, 50, 40, 20);
+        if (onImage > 1)
+            ovCore_ImageManager::instance()->createMeasurementTools(img, ViewRect::kTypeId, onImage - 1);
+        QCOMPARE(img->measurementTools().size(), onImage);
+        original->setMovable(true);
+        original->setItemSelected(true);
+        const QRectF before = original->pointsRectInParent();
+        const QPointF grip = img->existingPixmapItem()->mapToScene(QPointF(70, 60));
+        const QPointF target = img->existingPixmapItem()->mapToScene(QPointF(100, 90));
+        ctrlDrag(grip, target, false);
+        if (!copied)
+        {
+            QCOMPARE(img->measurementTools().size(), onImage);
+            QVERIFY(m_peers->warnings.size() >= 1);
+            QVERIFY(m_peers->warnings.first().startsWith(QStringLiteral("Measurement Tools|Too many")));
+            QVERIFY(original->isSelected());
+            QCOMPARE(original->pointsRectInParent(), before);
+            mouse(QEvent::GraphicsSceneMouseRelease, target, target, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+            return;
+        }
+        // One copy per drag however long it goes on.
+        QCOMPARE(img->measurementTools().size(), onImage + 1);
+        QVERIFY(m_peers->warnings.isEmpty());
+        ovMTBase* copy = img->measurementTools().last();
+        QVERIFY(copy != original);
+        QCOMPARE(copy->typeId(), int(ViewRect::kTypeId));
+        QVERIFY(copy->isSelected() && copy->isMovable());
+        QVERIFY(!original->isSelected());
+        // The original stays where it was; the copy follows the pointer.
+        QCOMPARE(original->pointsRectInParent(), before);
+        QVERIFY2(copy->pointsRectInParent().topLeft() != before.topLeft(),
+                 qPrintable(
+                     QStringLiteral("%1,%2").arg(copy->pointsRectInParent().x()).arg(copy->pointsRectInParent().y())));
+        QCOMPARE(copy->pointsRectInParent().size(), before.size());
+        mouse(QEvent::GraphicsSceneMouseRelease, target, target, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+        // A new press with Ctrl copies the selection (the copy) again.
+        ctrlDrag(target, target + QPointF(20, 0));
+        QCOMPARE(img->measurementTools().size(), onImage + 2);
+    }
+
+    void dragWithoutCtrlCopiesNothing()
+    {
+        ovImage* img = showNew();
+        ViewRect* tool = viewsTest::addRect(img, 50, 50, 40, 20);
+        tool->setMovable(true);
+        tool->setItemSelected(true);
+        const QPointF grip = img->existingPixmapItem()->mapToScene(QPointF(70, 60));
+        mouse(QEvent::GraphicsSceneMousePress, grip, grip, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        mouse(QEvent::GraphicsSceneMouseMove, grip + QPointF(30, 0), grip, Qt::NoButton, Qt::LeftButton,
+              Qt::NoModifier);
+        mouse(QEvent::GraphicsSceneMouseRelease, grip + QPointF(30, 0), grip + QPointF(30, 0), Qt::LeftButton,
+              Qt::NoButton, Qt::NoModifier);
+        QCOMPARE(img->measurementTools().size(), 1);
+        // Ctrl with the right button is no copy either.
+        mouse(QEvent::GraphicsSceneMousePress, grip, grip, Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
+        mouse(QEvent::GraphicsSceneMouseMove, grip + QPointF(30, 0), grip, Qt::NoButton, Qt::RightButton,
+              Qt::ControlModifier);
+        QCOMPARE(img->measurementTools().size(), 1);
     }
 
     void removalEmptiesTheClipboard()
@@ -227,7 +330,8 @@ private slots:
         QFETCH(bool, writable);
         showNew(50, 60);
         const QString folder = ovTest::makeTempFolder();
-        const QString file = writable ? folder + QStringLiteral("/shot") : folder + QStringLiteral("/missing/dir/shot.png");
+        const QString file =
+            writable ? folder + QStringLiteral("/shot") : folder + QStringLiteral("/missing/dir/shot.png");
         QStringList opened;
         ovViewsHooks::saveFileNameHook = [&](const QString&, const QString&, const QString&) { return file; };
         ovViewsHooks::openFileHook = [&](const QString& path) {
@@ -258,14 +362,22 @@ private slots:
         QTest::addColumn<bool>("ng");
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("0x3") << 0x3 << false << "Alignment Error" << "#EC008B";
-        QTest::newRow("0x1") << 0x1 << false << "No Object" << "#00ACDC";
-        QTest::newRow("0x4") << 0x4 << false << "No Template" << "#990099";
-        QTest::newRow("0x8") << 0x8 << false << "Manually set GOOD" << "#F18103";
-        QTest::newRow("0x10") << 0x10 << true << "Manually set NG" << "#F18103";
-        QTest::newRow("0x20") << 0x20 << false << "Unknown Error" << "red";
-        QTest::newRow("NG") << 0 << true << "NG" << "red";
-        QTest::newRow("GOOD") << 0 << false << "GOOD" << "green";
+        QTest::newRow("0x3") << 0x3 << false << "Alignment Error"
+                             << "#EC008B";
+        QTest::newRow("0x1") << 0x1 << false << "No Object"
+                             << "#00ACDC";
+        QTest::newRow("0x4") << 0x4 << false << "No Template"
+                             << "#990099";
+        QTest::newRow("0x8") << 0x8 << false << "Manually set GOOD"
+                             << "#F18103";
+        QTest::newRow("0x10") << 0x10 << true << "Manually set NG"
+                              << "#F18103";
+        QTest::newRow("0x20") << 0x20 << false << "Unknown Error"
+                              << "red";
+        QTest::newRow("NG") << 0 << true << "NG"
+                            << "red";
+        QTest::newRow("GOOD") << 0 << false << "GOOD"
+                              << "green";
     }
     void statusWord()
     {

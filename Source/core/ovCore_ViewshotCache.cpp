@@ -1,0 +1,193 @@
+#include "core/ovCore_ViewshotCache.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovGraphicsView.h"
+#include "views/ovSceneProcessingBase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QUuid>
+
+namespace {
+const QString kFolderName = QStringLiteral("ViewShotCache");
+
+// A key that is a UUID text names its file as it stands; anything else (a key read from a
+// scene file or the library can be any text) is hashed, so no key reaches outside the folder.
+QString fileBaseName(const QString& key)
+{
+    const QUuid uuid(key);
+    if (!uuid.isNull())
+    {
+        const QString lower = key.toLower();
+        if (lower == uuid.toString(QUuid::WithBraces) || lower == uuid.toString(QUuid::WithoutBraces))
+            return key;
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+} // namespace
+
+ovCore_ViewshotManager* ovCore_ViewshotManager::instance()
+{
+    static ovCore_ViewshotManager* manager = new ovCore_ViewshotManager;
+    return manager;
+}
+
+ovCore_ViewshotManager::ovCore_ViewshotManager() : QObject(nullptr)
+{
+    ovSettings* settings = ovSettings::instance();
+    setSpillThresholds(settings->value(QStringLiteral("OVSETTING_ViewshotSpillOldestMB"), 800).toInt(),
+                       settings->value(QStringLiteral("OVSETTING_ViewshotSpillAllMB"), 1200).toInt());
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    connect(manager, &ovCore_ImageManager::sigImageInspected, this, &ovCore_ViewshotManager::slotGenerateViewshot);
+    connect(manager, &ovCore_ImageManager::sigRemoveVImage, this, &ovCore_ViewshotManager::slotRemoveVImage);
+    connect(manager, &ovCore_ImageManager::sigClearViewshotCache, this, &ovCore_ViewshotManager::clearCacheFolder);
+}
+
+void ovCore_ViewshotManager::setSpillThresholds(int oldestMB, int allMB)
+{
+    m_spillOldestMB = oldestMB > 0 ? oldestMB : 800;
+    m_spillAllMB = allMB > 0 ? allMB : 1200;
+}
+
+void ovCore_ViewshotManager::setMemoryProbe(const MemoryProbe& probe)
+{
+    m_memoryProbe = probe;
+}
+
+double ovCore_ViewshotManager::memoryMB() const
+{
+    if (m_memoryProbe)
+        return m_memoryProbe();
+    // The same single-precision figure the image manager logs.
+    return static_cast<float>(ovMemoryManager::processMemoryKB()) / 1024.0f;
+}
+
+QString ovCore_ViewshotManager::cacheFolder()
+{
+    return QDir(ovSettings::dataDir()).filePath(kFolderName);
+}
+
+QString ovCore_ViewshotManager::cacheFilePath(const QString& key)
+{
+    return QDir(cacheFolder()).filePath(fileBaseName(key) + QStringLiteral(".bmp"));
+}
+
+void ovCore_ViewshotManager::clearCacheFolder()
+{
+    QDir folder(cacheFolder());
+    if (folder.exists())
+        folder.removeRecursively();
+}
+
+bool ovCore_ViewshotManager::isOnDisk(const QString& key) const
+{
+    return m_shotTimes.value(key).isValid() && m_viewshots.value(key).isNull();
+}
+
+bool ovCore_ViewshotManager::spill(const QString& key)
+{
+    const QPixmap picture = m_viewshots.value(key);
+    if (picture.isNull())
+        return false;
+    QDir().mkpath(cacheFolder());
+    QSaveFile file(cacheFilePath(key));
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit())
+    {
+        // The picture is the only copy: it stays in memory rather than being lost.
+        ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: cannot save image %1").arg(key), 0);
+        return false;
+    }
+    m_viewshots.insert(key, QPixmap());
+    return true;
+}
+
+void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
+{
+    if (!image)
+        return;
+    if (!ovSettings::instance()->value(QStringLiteral("OVSETTING_General_CaptureResultingImage"), true).toBool())
+        return;
+    ovGraphicsView* view = ovCore_DisplayFramework::instance()->activeView();
+    auto* scene = view ? qobject_cast<ovSceneProcessingBase*>(view->viewScene()) : nullptr;
+    if (!scene || scene->image() != image)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const QPixmap picture = scene->renderToPixmap(1);
+    if (picture.isNull())
+        return;
+    const QString key = image->id();
+    m_viewshots.insert(key, picture);
+    m_shotTimes.insert(key, QDateTime::currentDateTime());
+    QDir().mkpath(cacheFolder());
+
+    if (memoryMB() > m_spillOldestMB)
+    {
+        // Only pictures taken before this millisecond qualify, so the one just taken stays.
+        QDateTime oldest = QDateTime::currentDateTime();
+        QString oldestKey;
+        for (auto it = m_shotTimes.constBegin(); it != m_shotTimes.constEnd(); ++it)
+        {
+            if (m_viewshots.value(it.key()).isNull())
+                continue;
+            if (it.value() < oldest)
+            {
+                oldest = it.value();
+                oldestKey = it.key();
+            }
+        }
+        if (oldestKey.isEmpty())
+            ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: cannot find old images, break;"), 0);
+        else if (spill(oldestKey))
+            ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: save image %1").arg(oldestKey), 0);
+    }
+    if (memoryMB() > m_spillAllMB)
+    {
+        const QList<QString> keys = m_viewshots.keys();
+        for (const QString& k : keys)
+            spill(k);
+    }
+    ovLog::instance()->showLogInfo(QStringLiteral("[Viewshot] take view short %1 ms").arg(timer.elapsed()), 1);
+}
+
+QPixmap ovCore_ViewshotManager::viewshot(const QString& key)
+{
+    if (isOnDisk(key))
+    {
+        ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: load image from disk [%1]").arg(key), 0);
+        return QPixmap(cacheFilePath(key), "BMP");
+    }
+    return m_viewshots.value(key);
+}
+
+void ovCore_ViewshotManager::slotRemoveVImage(ovImage* image)
+{
+    if (!image)
+        return;
+    const QString key = image->id();
+    if (!m_shotTimes.value(key).isValid())
+        return;
+    if (isOnDisk(key))
+    {
+        ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: Remove cached file from disk [%1]").arg(key), 0);
+        QFile::remove(cacheFilePath(key));
+    }
+    m_viewshots.remove(key);
+    m_shotTimes.remove(key);
+}
+
+void ovCore_ViewshotManager::slotCleanerThread()
+{
+    QString text = QStringLiteral("cleaner running: ");
+    for (auto it = m_shotTimes.constBegin(); it != m_shotTimes.constEnd(); ++it)
+        text += QStringLiteral(" [%1]: %2").arg(it.key(), it.value().toString());
+    ovLog::instance()->showLogInfo(text, 0);
+}

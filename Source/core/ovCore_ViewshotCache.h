@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <functional>
+
+class ovImage;
+
+// Pictures of the view as the operator saw it when an inspection ended (image, tools, results
+// and overlays, one pixel per image pixel), kept for the image report. Pictures stay in memory
+// until the program grows: above the first memory threshold the oldest picture is moved to a
+// bitmap file of the cache folder, above the second every picture is. The report asks for a
+// picture by the image's identity key; removing the image forgets it.
+//
+// The cache folder is "ViewShotCache" in the data folder and is deleted when the program ends.
+// File names are made from the identity key only when the key is a UUID; any other key is
+// hashed, so a key read from a file can never name a path outside the folder.
+class ovCore_ViewshotManager : public QObject
+{
+    Q_OBJECT
+public:
+    static ovCore_ViewshotManager* instance();
+
+    // The picture of the image with that identity key: from memory, or read back from its file
+    // when it was moved to disk; a null pixmap when there is none.
+    QPixmap viewshot(const QString& key);
+    // True when the key has a picture and it lives in a file, not in memory.
+    bool isOnDisk(const QString& key) const;
+    bool contains(const QString& key) const { return m_shotTimes.contains(key); }
+    QDateTime shotTime(const QString& key) const { return m_shotTimes.value(key); }
+    int count() const { return m_shotTimes.size(); }
+
+    static QString cacheFolder();
+    // The file of a key's picture inside the cache folder.
+    static QString cacheFilePath(const QString& key);
+    // Deletes the cache folder with everything in it; the pictures in memory stay.
+    static void clearCacheFolder();
+
+    // The memory thresholds in MB (defaults 800 and 1200, from the settings
+    // "OVSETTING_ViewshotSpillOldestMB" and "OVSETTING_ViewshotSpillAllMB").
+    int spillOldestMB() const { return m_spillOldestMB; }
+    int spillAllMB() const { return m_spillAllMB; }
+    void setSpillThresholds(int oldestMB, int allMB);
+    // How the program's memory is measured, in MB (tests install their own figures).
+    using MemoryProbe = std::function<double()>;
+    void setMemoryProbe(const MemoryProbe& probe);
+
+public slots:
+    void slotGenerateViewshot(ovImage* image);
+    void slotRemoveVImage(ovImage* image);
+    void slotCleanerThread();
+
+private:
+    ovCore_ViewshotManager();
+    double memoryMB() const;
+    // Writes a picture to its file; false (and the picture stays in memory) when that fails.
+    bool spill(const QString& key);
+
+    QHash<QString, QPixmap> m_viewshots;
+    QHash<QString, QDateTime> m_shotTimes;
+    int m_spillOldestMB = 800;
+    int m_spillAllMB = 1200;
+    MemoryProbe m_memoryProbe;
+};
+
+// The name the viewshot cache goes by in the image report.
+using ovCore_ViewshotCache = ovCore_ViewshotManager;

@@ -1,0 +1,232 @@
+// The viewshot cache: a picture of the active view when an inspection ends, spilled to the cache
+// folder when memory grows, read back for the report, forgotten with the image, and the folder
+// deleted at the end of the program.
+
+#include "ovTestSupport.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ViewshotCache.h"
+#include "image/ovImage.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovGraphicsView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+class tst_Viewshot : public QObject
+{
+    Q_OBJECT
+
+    double m_memoryMB = 100.0;
+    ovCore_ViewshotManager* cache() { return ovCore_ViewshotManager::instance(); }
+    ovCore_ImageManager* manager() { return ovCore_ImageManager::instance(); }
+    ovCore_DisplayFramework* fw() { return ovCore_DisplayFramework::instance(); }
+
+    // A new image shown in the active view: a full 0..255 ramp (so the display shows the values
+    // as they are) with `value` in its top-left 10 x 10 corner.
+    ovImage* shown(int value)
+    {
+        cv::Mat pixels = ovTest::makeRamp(40, 60, CV_8UC1, 0, 255);
+        pixels(cv::Rect(0, 0, 10, 10)).setTo(value);
+        ovImage* img = manager()->newImageFromMat(pixels, QStringLiteral("img%1").arg(value), QString());
+        manager()->setProcessingImage(img, true);
+        return img;
+    }
+    // Inspections end in later milliseconds than the pictures before them.
+    void inspected(ovImage* img)
+    {
+        QTest::qWait(3);
+        manager()->emitImageInspected(img);
+    }
+    static QStringList logLines(const QSignalSpy& spy)
+    {
+        QStringList lines;
+        for (const QList<QVariant>& call : spy)
+            lines << call.at(0).toString();
+        return lines;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        cache()->setMemoryProbe([this] { return m_memoryMB; });
+        fw()->resize(800, 600);
+        fw()->show();
+        fw()->slotSetActiveView(fw()->viewByName(QStringLiteral("View1")));
+        fw()->setDisplayLayout(1);
+    }
+    void cleanupTestCase()
+    {
+        manager()->slotRemoveAllVImages();
+        delete ovCore_DisplayFramework::instance();
+    }
+    void init()
+    {
+        m_memoryMB = 100.0;
+        ovSettings::instance()->setValue(QStringLiteral("OVSETTING_General_CaptureResultingImage"), true);
+    }
+    void cleanup()
+    {
+        manager()->slotRemoveAllVImages();
+        QCOMPARE(cache()->count(), 0);
+        ovCore_ViewshotManager::clearCacheFolder();
+    }
+
+    void pictureOfTheInspectedImage()
+    {
+        QCOMPARE(cache()->cacheFolder(), QDir(ovSettings::dataDir()).filePath(QStringLiteral("ViewShotCache")));
+        QVERIFY(!QFileInfo::exists(cache()->cacheFolder()));
+        cv::Mat pixels(40, 60, CV_8UC1, cv::Scalar(20));
+        pixels(cv::Rect(30, 0, 30, 40)).setTo(230);
+        ovImage* img = manager()->newImageFromMat(pixels, QStringLiteral("halves"), QString());
+        manager()->setProcessingImage(img, true);
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        manager()->emitImageInspected(img);
+        QVERIFY(cache()->contains(img->id()));
+        const QImage picture = cache()->viewshot(img->id()).toImage();
+        // One picture pixel per image pixel, whatever the view's zoom.
+        QCOMPARE(picture.size(), QSize(60, 40));
+        QVERIFY(qGray(picture.pixel(5, 20)) < 60);
+        QVERIFY(qGray(picture.pixel(55, 20)) > 180);
+        QVERIFY(QFileInfo(cache()->cacheFolder()).isDir());
+        QVERIFY(!cache()->isOnDisk(img->id()));
+        QVERIFY(logLines(log).last().startsWith(QStringLiteral("[Viewshot] take view short ")));
+        QCOMPARE(log.last().at(1).toInt(), 1);
+
+        // A second inspection replaces the picture and its time.
+        const QDateTime first = cache()->shotTime(img->id());
+        inspected(img);
+        QCOMPARE(cache()->count(), 1);
+        QVERIFY(cache()->shotTime(img->id()) > first);
+    }
+
+    void noPictureWhenSwitchedOffOrNotShown()
+    {
+        ovSettings::instance()->setValue(QStringLiteral("OVSETTING_General_CaptureResultingImage"), false);
+        ovImage* a = shown(10);
+        manager()->emitImageInspected(a);
+        QVERIFY(!cache()->contains(a->id()));
+        QVERIFY(!QFileInfo::exists(cache()->cacheFolder()));
+        ovSettings::instance()->setValue(QStringLiteral("OVSETTING_General_CaptureResultingImage"), true);
+        // Another image in the active view: the inspected one gets nothing.
+        shown(20);
+        manager()->emitImageInspected(a);
+        QVERIFY(!cache()->contains(a->id()));
+        manager()->emitImageInspected(nullptr);
+        QCOMPARE(cache()->count(), 0);
+        QVERIFY(cache()->viewshot(QStringLiteral("{00000000-0000-0000-0000-000000000001}")).isNull());
+    }
+
+    void oldestPictureGoesToDiskAboveTheFirstThreshold()
+    {
+        ovImage* a = shown(30);
+        inspected(a);
+        ovImage* b = shown(60);
+        inspected(b);
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        m_memoryMB = 900.0;
+        ovImage* c = shown(90);
+        inspected(c);
+        QVERIFY(cache()->isOnDisk(a->id()));
+        QVERIFY(!cache()->isOnDisk(b->id()) && !cache()->isOnDisk(c->id()));
+        QVERIFY(QFileInfo(cache()->cacheFilePath(a->id())).isFile());
+        QVERIFY(logLines(log).contains(QStringLiteral("Cache Viewshot: save image %1").arg(a->id())));
+        // Read back from the file for the report.
+        log.clear();
+        const QImage back = cache()->viewshot(a->id()).toImage();
+        QCOMPARE(back.size(), QSize(60, 40));
+        QCOMPARE(qGray(back.pixel(1, 1)), 30);
+        QCOMPARE(logLines(log), QStringList{QStringLiteral("Cache Viewshot: load image from disk [%1]").arg(a->id())});
+        QVERIFY(cache()->isOnDisk(a->id())); // not put back into memory
+        // Removing the image deletes its file.
+        log.clear();
+        const QString keyA = a->id();
+        manager()->slotRemoveVImage(a);
+        QVERIFY(!QFileInfo::exists(cache()->cacheFilePath(keyA)));
+        QVERIFY(!cache()->contains(keyA));
+        QVERIFY(logLines(log).contains(QStringLiteral("Cache Viewshot: Remove cached file from disk [%1]").arg(keyA)));
+        // Removing an image without a picture on disk touches no file.
+        const int files = QDir(cache()->cacheFolder()).entryList(QDir::Files).size();
+        manager()->slotRemoveVImage(b);
+        QCOMPARE(QDir(cache()->cacheFolder()).entryList(QDir::Files).size(), files);
+    }
+
+    void nothingOlderThanTheNewPicture()
+    {
+        m_memoryMB = 900.0;
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        ovImage* a = shown(40);
+        inspected(a);
+        QVERIFY(logLines(log).contains(QStringLiteral("Cache Viewshot: cannot find old images, break;")));
+        QVERIFY(!cache()->isOnDisk(a->id()));
+        QVERIFY(!cache()->viewshot(a->id()).isNull());
+    }
+
+    void everythingGoesToDiskAboveTheSecondThreshold()
+    {
+        ovImage* a = shown(50);
+        inspected(a);
+        m_memoryMB = 1300.0;
+        ovImage* b = shown(70);
+        inspected(b);
+        QVERIFY(cache()->isOnDisk(a->id()));
+        QVERIFY(cache()->isOnDisk(b->id()));
+        QCOMPARE(qGray(cache()->viewshot(b->id()).toImage().pixel(1, 1)), 70);
+        // The end of the program deletes the folder: spilled pictures are gone.
+        manager()->prepareQuit();
+        QVERIFY(!QFileInfo::exists(cache()->cacheFolder()));
+        QVERIFY(cache()->viewshot(a->id()).isNull());
+    }
+
+    void aFailedSpillKeepsThePicture()
+    {
+        ovImage* a = shown(80);
+        inspected(a);
+        // Something that is no folder stands where the cache folder belongs.
+        QVERIFY(QDir(cache()->cacheFolder()).removeRecursively());
+        QVERIFY(ovTest::writeFile(cache()->cacheFolder(), QByteArray("not a folder")));
+        m_memoryMB = 1300.0;
+        ovImage* b = shown(100);
+        inspected(b);
+        QVERIFY(!cache()->isOnDisk(a->id()));
+        QVERIFY(!cache()->isOnDisk(b->id()));
+        QCOMPARE(qGray(cache()->viewshot(a->id()).toImage().pixel(1, 1)), 80);
+        QVERIFY(QFile::remove(cache()->cacheFolder()));
+    }
+
+    void keysNeverLeaveTheCacheFolder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("parent folders") << QStringLiteral("../../outside");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/outside");
+        QTest::newRow("uuid and more") << QStringLiteral("{12345678-1234-1234-1234-123456789abc}/../../x");
+        QTest::newRow("uuid") << QStringLiteral("{12345678-1234-1234-1234-123456789abc}");
+    }
+    void keysNeverLeaveTheCacheFolder()
+    {
+        QFETCH(QString, key);
+        const QFileInfo file(ovCore_ViewshotManager::cacheFilePath(key));
+        QCOMPARE(file.absolutePath(), QDir(ovCore_ViewshotManager::cacheFolder()).absolutePath());
+        QVERIFY(file.fileName().endsWith(QStringLiteral(".bmp")));
+        QVERIFY(!file.fileName().contains(QLatin1Char('/')));
+        if (key.startsWith(QLatin1Char('{')) && !key.contains(QLatin1Char('/')))
+            QCOMPARE(file.fileName(), key + QStringLiteral(".bmp"));
+
+        // The whole road with such a key: the picture is written inside the folder and deleted.
+        ovImage* img = shown(120);
+        img->setId(key);
+        m_memoryMB = 1300.0;
+        inspected(img);
+        QVERIFY(cache()->isOnDisk(key));
+        QVERIFY(file.exists());
+        QCOMPARE(QDir(ovCore_ViewshotManager::cacheFolder()).entryList(QDir::Files).size(), 1);
+        manager()->slotRemoveVImage(img);
+        QVERIFY(!QFileInfo::exists(file.absoluteFilePath()));
+    }
+};
+
+OV_TEST_MAIN(tst_Viewshot)
+#include "tst_viewshot.moc"
