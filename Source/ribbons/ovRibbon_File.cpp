@@ -1,0 +1,258 @@
+#include "ribbons/ovRibbon_File.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMenu>
+#include <QPointer>
+#include <QSpacerItem>
+#include <QToolButton>
+
+#include "core/ovCore_ImageManager.h"
+#include "shell/ovStyles.h"
+
+namespace {
+const char* const kLoadImages = QT_TRANSLATE_NOOP("ovRibbon_File", "Load Images");
+const char* const kLoadRaw = QT_TRANSLATE_NOOP("ovRibbon_File", "Load Raw Image");
+const char* const kLoadDicom = QT_TRANSLATE_NOOP("ovRibbon_File", "Load Dicom Images");
+const char* const kLoadScenes = QT_TRANSLATE_NOOP("ovRibbon_File", "Load Scenes");
+const char* const kNewImage = QT_TRANSLATE_NOOP("ovRibbon_File", "New Image");
+const char* const kNewFromClipboard = QT_TRANSLATE_NOOP("ovRibbon_File", "New Image from Clipboard");
+const char* const kSaveSelectedImages = QT_TRANSLATE_NOOP("ovRibbon_File", "Save Selected Images");
+const char* const kSaveSelectedScenes = QT_TRANSLATE_NOOP("ovRibbon_File", "Save Selected Scenes");
+const char* const kSaveAllImages = QT_TRANSLATE_NOOP("ovRibbon_File", "Save All Images");
+const char* const kSaveAllScenes = QT_TRANSLATE_NOOP("ovRibbon_File", "Save All Scenes");
+const char* const kCsvSelected = QT_TRANSLATE_NOOP("ovRibbon_File", "Export to CSV(Selected Image)");
+const char* const kCsvAll = QT_TRANSLATE_NOOP("ovRibbon_File", "Export to CSV(All Images)");
+const char* const kExcelSelected = QT_TRANSLATE_NOOP("ovRibbon_File", "Export to Excel(Selected Image)");
+const char* const kExcelAll = QT_TRANSLATE_NOOP("ovRibbon_File", "Export to Excel(All Images)");
+const char* const kExportSettings = QT_TRANSLATE_NOOP("ovRibbon_File", "Export Settings");
+const char* const kIntegrateReport = QT_TRANSLATE_NOOP("ovRibbon_File", "Integrate Report");
+
+QPointer<ovRibbon_File>& theRibbon()
+{
+    static QPointer<ovRibbon_File> ribbon;
+    return ribbon;
+}
+} // namespace
+
+ovRibbon_File* ovRibbon_File::instance()
+{
+    // The container owns the ribbon once it took it; a later call after the container is gone
+    // builds a fresh one instead of handing out a destroyed object.
+    QPointer<ovRibbon_File>& ribbon = theRibbon();
+    if (!ribbon)
+        ribbon = new ovRibbon_File(nullptr);
+    return ribbon;
+}
+
+ovRibbon_File::ovRibbon_File(QWidget* parent) : ovRibbonBase(parent)
+{
+    setupUi();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    Q_UNUSED(manager)
+    // Printing, reporting, capture, calibration, help and the about box are services of other
+    // parts of the program; their buttons stay disabled until those parts are built in.
+    for (QToolButton* button :
+         {tb_printImages, tb_report, tb_captureScene, tb_captureScreen, tb_calibration, tb_help, tb_about})
+        button->setEnabled(false);
+    buildRecentMenu();
+    buildLoadSaveExportMenus();
+}
+
+ovRibbon_File::~ovRibbon_File() = default;
+
+QToolButton* ovRibbon_File::makeButton(QWidget* parent, const char* objectName, const char* icon)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    button->setMinimumWidth(60);
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+void ovRibbon_File::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ovRibbon_File"));
+    resize(1000, 99);
+    horizontalLayout_2 = new QHBoxLayout(this);
+    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    horizontalLayout_2->setSpacing(9);
+    horizontalLayout_2->setContentsMargins(9, 0, 9, 0);
+
+    groupBox = new QGroupBox(this);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    horizontalLayout = new QHBoxLayout(groupBox);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(2);
+    horizontalLayout->setContentsMargins(2, 4, 2, 2);
+    tb_importImages = makeButton(groupBox, "tb_importImages", ":/ORVI/Icons/import_files.png");
+    tb_importImages->setPopupMode(QToolButton::InstantPopup);
+    tb_saveImage = makeButton(groupBox, "tb_saveImage", ":/ORVI/Icons/save_32.png");
+    tb_saveImage->setPopupMode(QToolButton::InstantPopup);
+    tb_recentImages = makeButton(groupBox, "tb_recentImages", ":/ORVI/Icons/recent_32.png");
+    tb_printImages = makeButton(groupBox, "tb_printImages", ":/ORVI/Icons/printer.png");
+    tb_report = makeButton(groupBox, "tb_report", ":/ORVI/Icons/report.png");
+    tb_exportExcel = makeButton(groupBox, "tb_exportExcel", ":/ORVI/Icons/board/export.png");
+    tb_exportExcel->setPopupMode(QToolButton::InstantPopup);
+    for (QToolButton* button :
+         {tb_importImages, tb_saveImage, tb_recentImages, tb_printImages, tb_report, tb_exportExcel})
+        horizontalLayout->addWidget(button);
+    horizontalLayout_2->addWidget(groupBox);
+
+    groupBox_2 = new QGroupBox(this);
+    groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
+    gridLayout = new QGridLayout(groupBox_2);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(2);
+    gridLayout->setContentsMargins(11, 11, 11, 11);
+    tb_captureScene = makeButton(groupBox_2, "tb_captureScene", ":/ORVI/Icons/camera_32.png");
+    tb_captureScreen = makeButton(groupBox_2, "tb_captureScreen", ":/ORVI/Icons/screen_32.png");
+    gridLayout->addWidget(tb_captureScene, 0, 0);
+    gridLayout->addWidget(tb_captureScreen, 0, 1);
+    horizontalLayout_2->addWidget(groupBox_2);
+
+    groupBox_3 = new QGroupBox(this);
+    groupBox_3->setObjectName(QStringLiteral("groupBox_3"));
+    gridLayout_2 = new QGridLayout(groupBox_3);
+    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+    gridLayout_2->setSpacing(2);
+    gridLayout_2->setContentsMargins(11, 11, 11, 11);
+    tb_calibration = makeButton(groupBox_3, "tb_calibration", ":/ORVI/Icons/calibration.png");
+    gridLayout_2->addWidget(tb_calibration, 0, 0);
+    horizontalLayout_2->addWidget(groupBox_3);
+
+    groupBox_4 = new QGroupBox(this);
+    groupBox_4->setObjectName(QStringLiteral("groupBox_4"));
+    gridLayout_3 = new QGridLayout(groupBox_4);
+    gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
+    gridLayout_3->setSpacing(2);
+    gridLayout_3->setContentsMargins(11, 11, 11, 11);
+    tb_help = makeButton(groupBox_4, "tb_help", ":/ORVI/Icons/help.png");
+    tb_about = makeButton(groupBox_4, "tb_about", ":/ORVI/Icons/about64.png");
+    gridLayout_3->addWidget(tb_help, 0, 0);
+    gridLayout_3->addWidget(tb_about, 0, 1);
+    horizontalLayout_2->addWidget(groupBox_4);
+
+    horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    horizontalLayout_2->addItem(horizontalSpacer);
+    retranslateUi();
+}
+
+void ovRibbon_File::retranslateUi()
+{
+    setWindowTitle(tr("FILE"));
+    groupBox->setTitle(tr("IO"));
+    tb_importImages->setText(tr("Load File"));
+    tb_saveImage->setText(tr("Save File"));
+    tb_recentImages->setText(tr("Recent"));
+    tb_printImages->setText(tr("Print"));
+    tb_report->setText(tr("Report"));
+    tb_exportExcel->setText(tr("Export"));
+    groupBox_2->setTitle(tr("Capture"));
+    tb_captureScene->setText(tr("Capture Image"));
+    tb_captureScreen->setText(tr("Capture Screen"));
+    groupBox_3->setTitle(tr("Calibration"));
+    tb_calibration->setText(tr("Calibration"));
+    groupBox_4->setTitle(tr("Help"));
+    tb_help->setText(tr("Help"));
+    tb_about->setText(tr("About"));
+}
+
+QAction* ovRibbon_File::addMenuAction(QMenu* menu, const char* text)
+{
+    QAction* action = menu->addAction(tr(text));
+    m_actions.insert(QString::fromLatin1(text), action);
+    return action;
+}
+
+void ovRibbon_File::buildLoadSaveExportMenus()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+
+    m_loadMenu = new QMenu(this);
+    m_loadMenu->setStyleSheet(ovStyles::treeListStyle());
+    tb_importImages->setMenu(m_loadMenu);
+    for (const char* text : {kLoadImages, kLoadRaw, kLoadDicom})
+    {
+        connect(addMenuAction(m_loadMenu, text), &QAction::triggered, this, &ovRibbon_File::slotImportImages);
+        m_loadMenu->addSeparator();
+    }
+    // Scenes are read by the scene loader of the template files, clipboard images by the new-image
+    // hand-off: both entries wait for those parts.
+    addMenuAction(m_loadMenu, kLoadScenes)->setEnabled(false);
+    m_loadMenu->addSeparator();
+    connect(addMenuAction(m_loadMenu, kNewImage), &QAction::triggered, manager, &ovCore_ImageManager::slotNewImage);
+    m_loadMenu->addSeparator();
+    addMenuAction(m_loadMenu, kNewFromClipboard)->setEnabled(false);
+
+    m_saveMenu = new QMenu(this);
+    m_saveMenu->setStyleSheet(ovStyles::treeListStyle());
+    tb_saveImage->setMenu(m_saveMenu);
+    bool first = true;
+    for (const char* text : {kSaveSelectedImages, kSaveSelectedScenes, kSaveAllImages, kSaveAllScenes})
+    {
+        if (!first)
+            m_saveMenu->addSeparator();
+        first = false;
+        addMenuAction(m_saveMenu, text)->setEnabled(false);
+    }
+    tb_saveImage->setEnabled(false);
+
+    // The result exporter, the report column dialog and the report integrator are not part of
+    // the program yet.
+    m_exportMenu = new QMenu(this);
+    m_exportMenu->setStyleSheet(ovStyles::treeListStyle());
+    tb_exportExcel->setMenu(m_exportMenu);
+    const QList<QPair<const char*, const char*>> exports = {
+        {kCsvSelected, "CSV,Selected"},     {kCsvAll, "CSV,All"},     {nullptr, nullptr},
+        {kExcelSelected, "Excel,Selected"}, {kExcelAll, "Excel,All"}, {nullptr, nullptr},
+        {kExportSettings, nullptr},         {nullptr, nullptr},       {kIntegrateReport, nullptr}};
+    for (const auto& entry : exports)
+    {
+        if (!entry.first)
+        {
+            m_exportMenu->addSeparator();
+            continue;
+        }
+        QAction* action = addMenuAction(m_exportMenu, entry.first);
+        if (entry.second)
+            action->setObjectName(QString::fromLatin1(entry.second));
+        action->setEnabled(false);
+    }
+    tb_exportExcel->setEnabled(false);
+}
+
+void ovRibbon_File::slotImportImages()
+{
+    QObject* source = sender();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (source && source == m_actions.value(QString::fromLatin1(kLoadImages)))
+        manager->slotImportImages();
+    else if (source && source == m_actions.value(QString::fromLatin1(kLoadRaw)))
+        manager->slotImportRawImages();
+    else if (source && source == m_actions.value(QString::fromLatin1(kLoadDicom)))
+        manager->slotImportDicomImages();
+    slotUpdateRecentFileActions();
+}
+
+void ovRibbon_File::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        retranslateUi();
+        for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
+            it.value()->setText(tr(it.key().toLatin1().constData()));
+        for (auto it = m_menus.constBegin(); it != m_menus.constEnd(); ++it)
+            it.value()->setTitle(tr(it.key().toLatin1().constData()));
+    }
+    ovRibbonBase::changeEvent(event);
+}

@@ -1,0 +1,197 @@
+// The language choice of the ribbon container: the Settings menu with its Languages submenu,
+// the translators of the three non-English languages and the two language settings.
+#include "ribbons/ovTopRibbon.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QToolButton>
+#include <QTranslator>
+
+#include "shell/ovSettings.h"
+
+namespace {
+struct LanguageFiles
+{
+    const char* name;
+    const char* shortCode;
+    const char* appFile;
+    const char* qtFile;
+};
+
+// The short codes are a stored format read by the tutorials tab and the folder watcher.
+const LanguageFiles kLanguages[] = {
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Korean"), "kr", "orvi_ko.qm", "qtbase_ko.qm"},
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Chinese"), "zh", "orvi_zh.qm", "qtbase_zh_CN.qm"},
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Japanese"), "jp", "orvi_ja.qm", "qtbase_ja.qm"},
+};
+const char* const kEnglish = QT_TRANSLATE_NOOP("ovTopRibbon", "English");
+const char* const kSettings = QT_TRANSLATE_NOOP("ovTopRibbon", "Settings");
+
+const LanguageFiles* languageFiles(const QString& language)
+{
+    for (const LanguageFiles& files : kLanguages)
+        if (language == QLatin1String(files.name))
+            return &files;
+    return nullptr;
+}
+
+// Folders that hold the program's translations: beside the program (the build puts them
+// there), then the data folder of an installed program. Never the working directory, which
+// is wherever the program happened to be started from.
+QStringList translationFolders()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QStringList folders{QDir(programDir).filePath(QStringLiteral("lang")),
+                        QDir::cleanPath(programDir + QStringLiteral("/../share/orvi/lang"))};
+#ifdef ORVI_DEV_LANG_DIR
+    folders << QStringLiteral(ORVI_DEV_LANG_DIR);
+#endif
+    return folders;
+}
+
+QTranslator* loadFirst(const QStringList& candidates)
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    for (const QString& path : candidates)
+        if (QFileInfo::exists(path) && translator->load(path, QString(), QString(), QString()))
+            return translator;
+    // An empty translator changes nothing once installed: that language stays English.
+    return translator;
+}
+
+QString menuStyle()
+{
+    return QStringLiteral("QMenu{background-color:#ABABAB;border:1px solid black;}"
+                          "QMenu::item{background-color:transparent;}"
+                          "QMenu::item:selected{background-color:#654321;}");
+}
+} // namespace
+
+QStringList ovTopRibbon::applicationTranslationCandidates(const QString& language)
+{
+    QStringList paths;
+    if (const LanguageFiles* files = languageFiles(language))
+        for (const QString& folder : translationFolders())
+            paths << QDir(folder).filePath(QString::fromLatin1(files->appFile));
+    return paths;
+}
+
+QStringList ovTopRibbon::qtTranslationCandidates(const QString& language)
+{
+    QStringList paths;
+    if (const LanguageFiles* files = languageFiles(language))
+    {
+        const QString name = QString::fromLatin1(files->qtFile);
+        paths << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lang/") + name)
+              << QDir(QLibraryInfo::location(QLibraryInfo::TranslationsPath)).filePath(name);
+    }
+    return paths;
+}
+
+void ovTopRibbon::buildMenus()
+{
+    m_settingsMenu = new QMenu(tr("Settings"), this);
+    m_settingsMenu->setAccessibleName(QStringLiteral("Settings"));
+    m_settingsMenu->setStyleSheet(menuStyle());
+
+    m_languagesMenu = new QMenu(tr("Languages"), this);
+    m_languagesMenu->setStyleSheet(menuStyle());
+    m_languageGroup = new QActionGroup(this);
+    m_languageGroup->setExclusive(true);
+
+    QList<const char*> names{kEnglish};
+    for (const LanguageFiles& files : kLanguages)
+        names << files.name;
+    for (const char* name : names)
+    {
+        const QString key = QString::fromLatin1(name);
+        auto* action = new QAction(tr(name), this);
+        action->setObjectName(key);
+        action->setCheckable(true);
+        m_languageGroup->addAction(action);
+        m_languagesMenu->addAction(action);
+        m_actionTexts.insert(key, action);
+        m_languageActions.insert(key, action);
+        connect(action, &QAction::triggered, this, &ovTopRibbon::slotChangeLanguage);
+    }
+    m_languageActions.value(QString::fromLatin1(kEnglish))->setChecked(true);
+
+    m_settingsMenu->addMenu(m_languagesMenu);
+    tb_language->setMenu(m_settingsMenu);
+
+    // The settings dialog belongs to the application shell; until the shell offers it the entry
+    // is shown but cannot be chosen.
+    m_settingsAction = new QAction(tr(kSettings), this);
+    m_settingsAction->setEnabled(false);
+    m_actionTexts.insert(QString::fromLatin1(kSettings), m_settingsAction);
+    m_settingsMenu->addSeparator();
+    m_settingsMenu->addAction(m_settingsAction);
+}
+
+void ovTopRibbon::loadTranslators()
+{
+    m_installedApp = nullptr;
+    m_installedQt = nullptr;
+    m_appTranslators.insert(QString::fromLatin1(kEnglish), nullptr);
+    m_qtTranslators.insert(QString::fromLatin1(kEnglish), nullptr);
+    for (const LanguageFiles& files : kLanguages)
+    {
+        const QString name = QString::fromLatin1(files.name);
+        m_appTranslators.insert(name, loadFirst(applicationTranslationCandidates(name)));
+        m_qtTranslators.insert(name, loadFirst(qtTranslationCandidates(name)));
+    }
+    const QString stored = ovSettings::instance()->value(QStringLiteral("SoftwareLanguage"), QString()).toString();
+    if (stored.isEmpty())
+        return;
+    if (QTranslator* app = m_appTranslators.value(stored))
+    {
+        if (QAction* action = m_languageActions.value(stored))
+            action->setChecked(true);
+        QCoreApplication::installTranslator(app);
+        m_installedApp = app;
+    }
+    if (QTranslator* qt = m_qtTranslators.value(stored))
+    {
+        QCoreApplication::installTranslator(qt);
+        m_installedQt = qt;
+    }
+}
+
+void ovTopRibbon::slotChangeLanguage()
+{
+    if (!sender())
+        return;
+    if (m_installedApp)
+        QCoreApplication::removeTranslator(m_installedApp);
+    if (m_installedQt)
+        QCoreApplication::removeTranslator(m_installedQt);
+    m_installedApp = nullptr;
+    m_installedQt = nullptr;
+
+    QAction* checked = m_languageGroup->checkedAction();
+    const QString language = checked ? checked->objectName() : QString::fromLatin1(kEnglish);
+    qDebug() << "checked " << language;
+    if (QTranslator* app = m_appTranslators.value(language))
+    {
+        QCoreApplication::installTranslator(app);
+        m_installedApp = app;
+    }
+    if (QTranslator* qt = m_qtTranslators.value(language))
+    {
+        QCoreApplication::installTranslator(qt);
+        m_installedQt = qt;
+    }
+    qDebug() << "SoftwareLanguage: " << language;
+    ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), language);
+    const LanguageFiles* files = languageFiles(language);
+    const QString shortCode = language == QLatin1String(kEnglish) ? QStringLiteral("en")
+                              : files                             ? QString::fromLatin1(files->shortCode)
+                                                                  : language;
+    ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguageShort"), shortCode);
+}

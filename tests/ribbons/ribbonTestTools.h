@@ -1,0 +1,73 @@
+// Fixtures of the ribbon tests: image-manager peers that answer every modal question
+// without a nested event loop and record what was asked, and a ribbon that counts the
+// container's calls.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovDialog_NewImage.h"
+#include "ribbons/ovRibbonBase.h"
+#include "shell/ovLog.h"
+
+namespace ribbonTest {
+class RecordingPeers : public ovCore_ImageManagerPeers
+{
+public:
+    struct FileQuestion
+    {
+        QString caption;
+        QString folder;
+        QString filter;
+    };
+    QList<FileQuestion> fileQuestions;
+    QStringList filesToOpen;
+    QStringList dialogs; // class names of the dialogs the manager ran
+    QStringList assistantFolders;
+
+    int execDialog(QDialog* dialog) override
+    {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return QDialog::Rejected;
+    }
+    void warningBox(const QString&, const QString&) override {}
+    QStringList openFileNames(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        fileQuestions.append({caption, folder, filter});
+        return filesToOpen;
+    }
+    void showImageLoadingAssistant(const QString& folder) override { assistantFolders << folder; }
+    int processMemoryKB() const override { return 1000; }
+};
+
+// A tab that counts how often the container saved and restored its settings.
+class CountingRibbon : public ovRibbonBase
+{
+    Q_OBJECT
+public:
+    using ovRibbonBase::ovRibbonBase;
+    int saved = 0;
+    int restored = 0;
+    void saveSettings() override { ++saved; }
+    void restoreSettings() override { ++restored; }
+};
+
+// Collects what reaches the log hub.
+class LogCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    LogCatcher() { connect(ovLog::instance(), &ovLog::sigShowLogInfo, this, &LogCatcher::slotLog); }
+    QStringList messages;
+    QList<int> levels;
+public slots:
+    void slotLog(QString message, int level)
+    {
+        messages << message;
+        levels << level;
+    }
+};
+} // namespace ribbonTest

@@ -1,0 +1,310 @@
+// The FILE tab: its controls reach the image manager, the ones whose service is not part of
+// the program are disabled, and the Recent Images menu shows, opens, prunes and clears the
+// recent files and folders that the settings keep.
+#include "ovTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QToolButton>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "ribbonTestTools.h"
+#include "ribbons/ovRibbon_File.h"
+#include "shell/ovSettings.h"
+
+using ribbonTest::LogCatcher;
+using ribbonTest::RecordingPeers;
+
+class tst_filetab : public QObject
+{
+    Q_OBJECT
+private:
+    ovCore_ImageManager* manager = nullptr;
+    RecordingPeers* peers = nullptr;
+    ovRibbon_File* file = nullptr;
+    QString dir;
+
+    QString writeImage(const QString& name)
+    {
+        const QString path = dir + QLatin1Char('/') + name;
+        cv::imwrite(path.toStdString(), ovTest::makeRamp(8, 8, CV_8UC1, 0, 255));
+        return path;
+    }
+    QStringList visibleTexts(const QList<QAction*>& actions) const
+    {
+        QStringList texts;
+        for (QAction* action : actions)
+            if (action->isVisible())
+                texts << action->text();
+        return texts;
+    }
+    void setLists(const QStringList& files, const QStringList& dirs)
+    {
+        ovSettings::instance()->setValue("RecentFileList", files);
+        ovSettings::instance()->setValue("RecentDirList", dirs);
+    }
+    QStringList storedFiles() const { return ovSettings::instance()->value("RecentFileList").toStringList(); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void formAndMenus();
+    void loadEntriesReachImageManager_data();
+    void loadEntriesReachImageManager();
+    void unavailableServicesDisabled();
+    void recentMenuShowsLists_data();
+    void recentMenuShowsLists();
+    void recentListsFollowImports();
+    void openRecentFile();
+    void vanishedRecentFileIsDropped();
+    void openRecentFileAlreadyOpenStays();
+    void openRecentFolder();
+    void clearHistory();
+};
+
+void tst_filetab::initTestCase()
+{
+    manager = ovCore_ImageManager::instance();
+    file = ovRibbon_File::instance();
+}
+
+void tst_filetab::init()
+{
+    peers = new RecordingPeers;
+    manager->setPeers(peers);
+    dir = ovTest::makeTempFolder(QStringLiteral("files"));
+    setLists({}, {});
+}
+
+void tst_filetab::cleanup()
+{
+    manager->slotRemoveAllVImages();
+    manager->setPeers(nullptr);
+    peers = nullptr;
+}
+
+void tst_filetab::formAndMenus()
+{
+    QCOMPARE(file->objectName(), QStringLiteral("ovRibbon_File"));
+    QCOMPARE(file->windowTitle(), QStringLiteral("FILE"));
+    QCOMPARE(file->tb_importImages->menu(), file->loadMenu());
+    QCOMPARE(file->tb_saveImage->menu(), file->saveMenu());
+    QCOMPARE(file->tb_exportExcel->menu(), file->exportMenu());
+    QCOMPARE(file->tb_recentImages->menu(), file->recentMenu());
+    for (QToolButton* button : {file->tb_importImages, file->tb_saveImage, file->tb_recentImages, file->tb_exportExcel})
+        QCOMPARE(button->popupMode(), QToolButton::InstantPopup);
+
+    QStringList load;
+    for (QAction* action : file->loadMenu()->actions())
+        load << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(load, QStringList({"Load Images", "-", "Load Raw Image", "-", "Load Dicom Images", "-", "Load Scenes", "-",
+                                "New Image", "-", "New Image from Clipboard"}));
+    QStringList exports;
+    for (QAction* action : file->exportMenu()->actions())
+        exports << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    QCOMPARE(exports.mid(0, 5), QStringList({"CSV,Selected", "CSV,All", "-", "Excel,Selected", "Excel,All"}));
+
+    // Recent Images: 15 file places, a separator, 10 folder places, a separator, Clear History.
+    const QList<QAction*> recent = file->recentMenu()->actions();
+    QCOMPARE(recent.size(), 15 + 1 + 10 + 1 + 1);
+    QVERIFY(recent.at(15)->isSeparator());
+    QVERIFY(recent.at(26)->isSeparator());
+    QCOMPARE(recent.last()->text(), QStringLiteral("Clear History"));
+    QCOMPARE(file->recentMenu()->title(), QStringLiteral("Recent Images"));
+}
+
+void tst_filetab::loadEntriesReachImageManager_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("images") << "Load Images"
+                            << "Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)";
+    QTest::newRow("raw") << "Load Raw Image"
+                         << "Images (*.*)";
+    QTest::newRow("dicom") << "Load Dicom Images"
+                           << "Images (*.dcm)";
+}
+
+void tst_filetab::loadEntriesReachImageManager()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, filter);
+    ovSettings::instance()->setLastDir(ovSettings::LastDirImage, dir);
+    QAction* action = file->action(entry);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    QCOMPARE(peers->fileQuestions.size(), 1);
+    QCOMPARE(peers->fileQuestions.first().filter, filter);
+    QCOMPARE(peers->fileQuestions.first().folder, dir);
+
+    // Each entry asks once; the menu refreshes the recent places afterwards.
+    action->trigger();
+    QCOMPARE(peers->fileQuestions.size(), 2);
+}
+
+void tst_filetab::unavailableServicesDisabled()
+{
+    // "New Image" runs the manager's new-image dialog.
+    QAction* newImage = file->action("New Image");
+    QVERIFY(newImage->isEnabled());
+    newImage->trigger();
+    QCOMPARE(peers->dialogs, QStringList({"ovDialog_NewImage"}));
+
+    for (QToolButton* button :
+         {file->tb_printImages, file->tb_report, file->tb_captureScene, file->tb_captureScreen, file->tb_calibration,
+          file->tb_help, file->tb_about, file->tb_saveImage, file->tb_exportExcel})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    for (const char* text : {"Load Scenes", "New Image from Clipboard", "Save Selected Images", "Save All Scenes",
+                             "Export to CSV(All Images)", "Export Settings", "Integrate Report"})
+        QVERIFY2(!file->action(text)->isEnabled(), text);
+    QVERIFY(file->tb_importImages->isEnabled());
+    QVERIFY(file->tb_recentImages->isEnabled());
+}
+
+void tst_filetab::recentMenuShowsLists_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("dirs");
+    QTest::addColumn<QStringList>("shownFiles");
+    QTest::addColumn<QStringList>("shownDirs");
+    QStringList twenty, fifteen, twelve, ten;
+    for (int i = 0; i < 20; ++i)
+    {
+        const QString path = QStringLiteral("/data/img%1.png").arg(i);
+        twenty << path;
+        if (i < 15)
+            fifteen << QStringLiteral("&%1 %2").arg(i + 1).arg(path);
+    }
+    for (int i = 0; i < 12; ++i)
+    {
+        twelve << QStringLiteral("/data/d%1").arg(i);
+        if (i < 10)
+            ten << QStringLiteral("&%1 /data/d%2").arg(i + 1).arg(i);
+    }
+    QTest::newRow("hand-edited, over the bound") << twenty << twelve << fifteen << ten;
+    QTest::newRow("repeats and blanks not shown")
+        << QStringList({"/a/x.png", "", "/a/y.png", "/a/x.png"}) << QStringList({"/a", "/a", "/b"})
+        << QStringList({"&1 /a/x.png", "&2 /a/y.png"}) << QStringList({"&1 /a", "&2 /b"});
+    QTest::newRow("empty") << QStringList() << QStringList() << QStringList() << QStringList();
+    QTest::newRow("paths shown absolute") << QStringList({"/a/./b/../c.png"}) << QStringList({"/a/b/.."})
+                                          << QStringList({"&1 /a/c.png"}) << QStringList({"&1 /a"});
+}
+
+void tst_filetab::recentMenuShowsLists()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, dirs);
+    QFETCH(QStringList, shownFiles);
+    QFETCH(QStringList, shownDirs);
+    // Places shown before are hidden when the list got shorter.
+    QStringList many;
+    for (int i = 0; i < 15; ++i)
+        many << QStringLiteral("/old/%1").arg(i);
+    setLists(many, many.mid(0, 10));
+    emit file->recentMenu()->aboutToShow();
+    setLists(files, dirs);
+    emit file->recentMenu()->aboutToShow();
+    QCOMPARE(visibleTexts(file->recentFileActions()), shownFiles);
+    QCOMPARE(visibleTexts(file->recentDirActions()), shownDirs);
+    if (!files.isEmpty())
+        QCOMPARE(file->recentFileActions().first()->data().toString(), files.first());
+}
+
+void tst_filetab::recentListsFollowImports()
+{
+    // Each import puts the file first; the lists are settings, read again by a later start.
+    const QString a = writeImage(QStringLiteral("a.png"));
+    const QString b = writeImage(QStringLiteral("b.png"));
+    manager->importImageFiles({a});
+    manager->importImageFiles({b});
+    manager->slotRemoveAllVImages();
+    manager->importImageFiles({a});
+    QCOMPARE(storedFiles(), QStringList({a, b}));
+    ovSettings later;
+    QCOMPARE(later.value("RecentFileList").toStringList(), QStringList({a, b}));
+    const QStringList dirs = later.value("RecentDirList").toStringList();
+    QCOMPARE(dirs.size(), 1);
+    QCOMPARE(QDir(dirs.first()).absolutePath(), QFileInfo(a).absolutePath());
+    emit file->recentMenu()->aboutToShow();
+    QCOMPARE(visibleTexts(file->recentFileActions()), QStringList({"&1 " + a, "&2 " + b}));
+}
+
+void tst_filetab::openRecentFile()
+{
+    const QString a = writeImage(QStringLiteral("a.png"));
+    setLists({a}, {dir});
+    emit file->recentMenu()->aboutToShow();
+    file->recentFileActions().first()->trigger();
+    QCOMPARE(manager->allImages().size(), 1);
+    QCOMPARE(manager->allImages().first()->fullPath(), a);
+    QCOMPARE(peers->assistantFolders, QStringList({QFileInfo(a).absolutePath()}));
+    QCOMPARE(storedFiles(), QStringList({a}));
+    // Opened without being asked for: no file dialog.
+    QVERIFY(peers->fileQuestions.isEmpty());
+}
+
+void tst_filetab::vanishedRecentFileIsDropped()
+{
+    LogCatcher log;
+    const QString kept = writeImage(QStringLiteral("kept.png"));
+    const QString gone = dir + QStringLiteral("/gone.png");
+    setLists({gone, kept}, {dir});
+    emit file->recentMenu()->aboutToShow();
+    file->recentFileActions().first()->trigger();
+    QVERIFY(manager->allImages().isEmpty());
+    QCOMPARE(storedFiles(), QStringList({kept}));
+    QCOMPARE(visibleTexts(file->recentFileActions()), QStringList({"&1 " + kept}));
+    // The folder list is not pruned.
+    QCOMPARE(ovSettings::instance()->value("RecentDirList").toStringList(), QStringList({dir}));
+    QVERIFY(log.messages.filter(gone).size() >= 1);
+    QVERIFY(log.levels.contains(2));
+    QVERIFY(peers->assistantFolders.isEmpty());
+}
+
+void tst_filetab::openRecentFileAlreadyOpenStays()
+{
+    const QString a = writeImage(QStringLiteral("a.png"));
+    const QString b = writeImage(QStringLiteral("b.png"));
+    manager->importImageFiles({a, b});
+    QCOMPARE(manager->processingImage()->fullPath(), b);
+    emit file->recentMenu()->aboutToShow();
+    QCOMPARE(file->recentFileActions().at(1)->data().toString(), a);
+    file->recentFileActions().at(1)->trigger();
+    // Shown, not loaded twice, and still a recent file.
+    QCOMPARE(manager->allImages().size(), 2);
+    QCOMPARE(manager->processingImage()->fullPath(), a);
+    QVERIFY(storedFiles().contains(a));
+}
+
+void tst_filetab::openRecentFolder()
+{
+    setLists({}, {dir});
+    emit file->recentMenu()->aboutToShow();
+    file->recentDirActions().first()->trigger();
+    QCOMPARE(peers->fileQuestions.size(), 1);
+    QCOMPARE(peers->fileQuestions.first().folder, dir);
+}
+
+void tst_filetab::clearHistory()
+{
+    setLists({"/a/x.png", "/a/y.png"}, {"/a"});
+    emit file->recentMenu()->aboutToShow();
+    file->action("Clear History")->trigger();
+    QVERIFY(storedFiles().isEmpty());
+    QVERIFY(ovSettings::instance()->value("RecentDirList").toStringList().isEmpty());
+    QVERIFY(visibleTexts(file->recentFileActions()).isEmpty());
+    QVERIFY(visibleTexts(file->recentDirActions()).isEmpty());
+    QStringList shown;
+    for (QAction* action : file->recentMenu()->actions())
+        if (action->isVisible())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(shown, QStringList({"-", "-", "Clear History"}));
+}
+
+OV_TEST_MAIN(tst_filetab)
+#include "tst_filetab.moc"
