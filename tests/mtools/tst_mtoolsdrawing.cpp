@@ -5,6 +5,7 @@
 
 #include "mtoolsTestTools.h"
 
+#include "core/ovUserDatabase.h"
 #include "mtools/ovMT_Chord.h"
 #include "mtools/ovMT_Circle.h"
 #include "mtools/ovMT_Circle3Points.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <memory>
 
 using mtoolsTest::near;
 using mtoolsTest::Pointer;
@@ -485,6 +487,65 @@ private slots:
         pointer.drag(QPointF(250, 300), QPointF(260, 340));
         QCOMPARE(mtoolsTest::positions(perpendicular), before);
         QCOMPARE(logLines(log).filter(QStringLiteral("doesn't support moving")).size(), 1);
+    }
+
+    // --- locked templates
+
+    void toolsOnALockedTemplateStayPut_data()
+    {
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QPointF>("from");
+        QTest::newRow("spline dragged off its curve") << int(ovMT_Spline::kTypeId) << "Spline"
+                                                      << "PolygonPoints"
+                                                      << "3_0_0_64_50_50_4_100_0_64_" << QPointF(50, 20);
+        QTest::newRow("circle pair dragged inside a circle") << int(ovMT_CircleCircle::kTypeId) << "Circle2Circle"
+                                                             << "P1"
+                                                             << "-20_-20" << QPointF(-10, -10);
+    }
+    void toolsOnALockedTemplateStayPut()
+    {
+        QFETCH(int, typeId);
+        QFETCH(QString, tag);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QPointF, from);
+        QVERIFY(!ovUserDatabase::instance()->isAdministrator());
+        ovImage templ(cv::Mat(200, 200, CV_8UC1, cv::Scalar(0)), QStringLiteral("templ"));
+        templ.markAsTemplate();
+        QMap<QString, QString> values{{key, value}};
+        if (typeId == ovMT_CircleCircle::kTypeId)
+            values.insert(QStringLiteral("P3"), QStringLiteral("20_20"));
+        std::unique_ptr<ovMTBase> tool(mtoolsTest::readFrom(typeId, tag, values));
+        tool->setImage(&templ);
+        const QList<QPointF> before = mtoolsTest::positions(tool.get());
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setPos(from);
+        press.setScenePos(from);
+        press.setButton(Qt::LeftButton);
+        press.setButtons(Qt::LeftButton);
+        auto* spline = qobject_cast<ovMT_Spline*>(tool.get());
+        auto* pair = qobject_cast<ovMT_CircleCircle*>(tool.get());
+        if (spline)
+            spline->mousePressEvent(&press);
+        else
+            pair->mousePressEvent(&press);
+        for (int i = 1; i <= 3; ++i)
+        {
+            QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+            move.setLastScenePos(from + QPointF(10 * (i - 1), 10 * (i - 1)));
+            move.setScenePos(from + QPointF(10 * i, 10 * i));
+            move.setButtons(Qt::LeftButton);
+            if (spline)
+                spline->mouseMoveEvent(&move);
+            else
+                pair->mouseMoveEvent(&move);
+        }
+        QCOMPARE(mtoolsTest::positions(tool.get()), before);
+        QCOMPARE(logLines(log).filter(QStringLiteral("Template is Locked.")).size(), 1);
     }
 
     // --- point
