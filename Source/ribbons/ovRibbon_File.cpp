@@ -53,11 +53,12 @@ ovRibbon_File::ovRibbon_File(QWidget* parent) : ovRibbonBase(parent)
 {
     setupUi();
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    Q_UNUSED(manager)
-    // Printing, reporting, capture, calibration, help and the about box are services of other
-    // parts of the program; their buttons stay disabled until those parts are built in.
-    for (QToolButton* button :
-         {tb_printImages, tb_report, tb_captureScene, tb_captureScreen, tb_calibration, tb_help, tb_about})
+    connect(tb_captureScene, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCaptureScene);
+    connect(tb_calibration, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCalibration);
+    connect(tb_help, &QToolButton::clicked, manager, &ovCore_ImageManager::slotShowHelpFile);
+    // Printing, reporting, screen capture and the about box are services of other parts of the
+    // program; their buttons stay disabled until those parts are built in.
+    for (QToolButton* button : {tb_printImages, tb_report, tb_captureScreen, tb_about})
         button->setEnabled(false);
     buildRecentMenu();
     buildLoadSaveExportMenus();
@@ -186,13 +187,13 @@ void ovRibbon_File::buildLoadSaveExportMenus()
         connect(addMenuAction(m_loadMenu, text), &QAction::triggered, this, &ovRibbon_File::slotImportImages);
         m_loadMenu->addSeparator();
     }
-    // Scenes are read by the scene loader of the template files, clipboard images by the new-image
-    // hand-off: both entries wait for those parts.
+    // Scenes are read by the scene loader of the template files, which is not part of the program yet.
     addMenuAction(m_loadMenu, kLoadScenes)->setEnabled(false);
     m_loadMenu->addSeparator();
     connect(addMenuAction(m_loadMenu, kNewImage), &QAction::triggered, manager, &ovCore_ImageManager::slotNewImage);
     m_loadMenu->addSeparator();
-    addMenuAction(m_loadMenu, kNewFromClipboard)->setEnabled(false);
+    connect(addMenuAction(m_loadMenu, kNewFromClipboard), &QAction::triggered, manager,
+            &ovCore_ImageManager::slotNewImageFromClipboard);
 
     m_saveMenu = new QMenu(this);
     m_saveMenu->setStyleSheet(ovStyles::treeListStyle());

@@ -4,6 +4,7 @@
 #include "ovTestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QMenu>
 #include <QToolButton>
@@ -155,12 +156,21 @@ void tst_filetab::unavailableServicesDisabled()
     newImage->trigger();
     QCOMPARE(peers->dialogs, QStringList({"ovDialog_NewImage"}));
 
-    for (QToolButton* button :
-         {file->tb_printImages, file->tb_report, file->tb_captureScene, file->tb_captureScreen, file->tb_calibration,
-          file->tb_help, file->tb_about, file->tb_saveImage, file->tb_exportExcel})
+    // A picture on the clipboard becomes a new image.
+    QApplication::clipboard()->setImage(QImage(6, 4, QImage::Format_RGB32));
+    file->action("New Image from Clipboard")->trigger();
+    QCOMPARE(manager->allImages().size(), 1);
+    // Help reaches the manager, which reports that no manual is installed here.
+    LogCatcher log;
+    QTest::mouseClick(file->tb_help, Qt::LeftButton);
+    QVERIFY(!log.messages.filter(QStringLiteral("[Help]")).isEmpty());
+    QVERIFY(file->tb_captureScene->isEnabled() && file->tb_calibration->isEnabled());
+
+    for (QToolButton* button : {file->tb_printImages, file->tb_report, file->tb_captureScreen, file->tb_about,
+                                file->tb_saveImage, file->tb_exportExcel})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-    for (const char* text : {"Load Scenes", "New Image from Clipboard", "Save Selected Images", "Save All Scenes",
-                             "Export to CSV(All Images)", "Export Settings", "Integrate Report"})
+    for (const char* text : {"Load Scenes", "Save Selected Images", "Save All Scenes", "Export to CSV(All Images)",
+                             "Export Settings", "Integrate Report"})
         QVERIFY2(!file->action(text)->isEnabled(), text);
     QVERIFY(file->tb_importImages->isEnabled());
     QVERIFY(file->tb_recentImages->isEnabled());
