@@ -92,6 +92,8 @@ ovCore_ImageManager::ovCore_ImageManager() : QObject(nullptr), m_peers(new ovCor
     m_slideShowInterval = 1000;
     m_playMode = -1;
     m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
+    // Template alignment: every start begins from the default alignment settings.
+    copyAlignmentSettings(nullptr, nullptr);
 }
 
 ovCore_ImageManager::~ovCore_ImageManager() = default;
@@ -420,18 +422,6 @@ void ovCore_ImageManager::slotUpdateCalibrationInfo()
 }
 
 // --- removal and duplication
-
-void ovCore_ImageManager::removeTemplate(ovImage* templ)
-{
-    // Unloading only; deleting a template's files belongs to the template library, which
-    // checks the administrator right before it touches the template folder.
-    emit sigRemoveVImage(templ);
-    m_templates.removeAll(templ);
-    if (m_processingImage == templ)
-        m_processingImage = nullptr;
-    disconnect(templ, nullptr, this, nullptr);
-    delete templ;
-}
 
 void ovCore_ImageManager::slotRemoveVImage(ovImage* image)
 {

@@ -4,6 +4,7 @@
 #include <QMetaMethod>
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@ class QImage;
 class QPixmap;
 class QKeyEvent;
 class QTimer;
+class QDomDocument;
 
 // The document model and signal hub of the program: owns the loaded images and templates,
 // knows the processing image, imports files, runs the slide show and relays scene and tool
@@ -113,6 +115,91 @@ public:
     void setLastAlignmentTransform(const cv::Mat& transform, bool imageToTemplate);
     bool isImageToTemplate() const { return m_imageToTemplate; }
 
+    // Template alignment
+    // The settings travel as dynamic properties (ovCore_AlignmentSettings.h).
+    bool hasAlignmentSettings(const ovImage* image) const;
+    bool hasImageAlignment(const ovImage* image) const;
+    void setImageAlignment(ovImage* image, bool on);
+    // Receiver and giver: the giver's settings; receiver only: the store's; neither: resets the store.
+    void copyAlignmentSettings(ovImage* receiver, const ovImage* giver);
+    // The stored transform (shared, not copied) and whether it maps image to template coordinates.
+    void lastAlignmentTransform(cv::Mat& transform, bool& imageToTemplate);
+    // Registers the template's region against the image with the settings of `target` (the image
+    // being aligned, which also receives the alignment-error flag on failure). Both matrices are
+    // 8-bit single-channel of one size and are only read. True when a registration was accepted;
+    // the transform and its direction are then stored.
+    bool alignImage(ovImage* target, const cv::Mat& image8, const cv::Mat& template8, const QRect& region);
+    // The same with the processing image's settings.
+    bool alignImage(const cv::Mat& image8, const cv::Mat& template8, const QRect& region);
+    // Applies the loaded template of that name to the processing image: script, calibration,
+    // settings, alignment and resampling, then the template's plain tools.
+    void applyTemplate(const QString& templateName);
+    // Remote "Inspect Image": false when no loaded image has that name.
+    bool inspectImage(const QString& imageName, const QString& templateName);
+    // Installed by the PCB inspection tab: maps the selected template onto the image and inspects it.
+    static void setInspectHandOff(const std::function<bool(ovImage*)>& handOff);
+    // Runs the filter script on a kept copy of the image's pixels as first loaded, so runs never
+    // compound and images without a readable file keep their pixels.
+    void applyFilterScript(ovImage* image, const QString& script);
+    void runAlignmentScript(ovImage* image, const QString& script) { applyFilterScript(image, script); }
+    // The template's script on the image, unless it is empty or the image is already transformed.
+    void applyAlignmentScript(ovImage* image, const ovImage* templ);
+    // End of template alignment
+
+    // Templates and scenes
+    // Template and scene files (format: core/ovCore_TemplateFile.h). A template called N lives
+    // in the template folder as N.xml with its picture N.<type> beside it. Every rewrite,
+    // deletion or rename of files in the template folder needs administrator rights
+    // (ovUserDatabase); without them "Template is Locked." is logged and nothing changes.
+    //
+    // Writes folder/name.xml (and the picture first when savePicture). The image takes the
+    // picture's path and type only when everything was written; false on failure (logged).
+    bool writeTemplateFile(ovImage* image, const QString& folder, const QString& name, bool savePicture);
+    // A new image with its tools read from an XML file and its picture; the caller owns it
+    // (neither registered nor marked as template). Null on failure (logged). Never writes.
+    ovImage* readTemplateFile(const QString& xmlPath);
+    // Rewrites the "Template_Info" attributes of the template's file in the template folder.
+    bool updateTemplateInfo(ovImage* templ);
+    // The parsed file of a template (or of a tool's template) in the template folder; null
+    // when it is missing or invalid (logged).
+    std::unique_ptr<QDomDocument> openTemplateDocument(ovImage* templ);
+    std::unique_ptr<QDomDocument> openTemplateDocument(ovMTBase* tool);
+    bool saveTemplateDocument(const QDomDocument& document, const QString& name);
+    // Take tools' elements out of their template's file.
+    Q_INVOKABLE void removeToolNode(ovMTBase* tool);
+    void removeToolNodes(const QList<ovMTBase*>& tools);
+
+    // Template library. A null region means the whole image (with copies of its tools).
+    // The generated name is the first "Template%1" without an XML file in the folder.
+    QString nextTemplateName() const;
+    ovImage* createTemplate(ovImage* source, const QRect& region = QRect());
+    // Null when the name is unsafe, when it would overwrite another template without rights,
+    // or when the files could not be written.
+    ovImage* createTemplate(ovImage* source, const QRect& region, const QString& folder, const QString& name);
+    // Reads a template file and adds the template to the template list; null on failure.
+    ovImage* loadTemplate(const QString& xmlPath);
+    // Unloads every template; no file is touched.
+    void clearAllTemplates();
+    // Deletes the template's files and unloads it. A template that has no file in the
+    // template folder is only unloaded. False when refused (rights) or not a template.
+    bool removeTemplate(ovImage* templ);
+    // Deletes the files of the loaded templates of these names and unloads them.
+    void deleteTemplates(const QStringList& names);
+    // Rename boxes; false when cancelled, unchanged or refused.
+    bool renameImage(ovImage* image);
+    bool renameTemplate(ovImage* templ);
+    // Renames the first loaded template called oldName with its files. Refused (false) when
+    // the new name is unsafe or taken by a file or a loaded template; a failed rename of the
+    // picture puts the XML file back.
+    bool renameTemplateFiles(const QString& oldName, const QString& newName);
+
+    // Saving images and scenes. The export picture of pixels: 16-bit grey stretched to 8 bits
+    // from its minimum (when above 0) to its maximum, everything else unchanged.
+    static cv::Mat exportPixels(const cv::Mat& pixels);
+    // Writes one picture (format by the path's suffix) through QSaveFile.
+    static bool writeExportPicture(const cv::Mat& pixels, const QString& path);
+    // End of templates and scenes
+
     // --- relays
     void emitImageInspected(ovImage* image) { emit sigImageInspected(image); }
     void emitImageStatusChanged(ovImage* image) { emit sigImageStatusChanged(image); }
@@ -181,15 +268,10 @@ public:
     // End of measurement-tool lifecycle
 
     // Scenes and views
-    // A scene file (an image with its tools) is read by the scene loader, which connects to
-    // sigLoadSceneFile. False when no loader is part of the program.
-    bool loadSceneFile(const QString& path)
-    {
-        if (!isSignalConnected(QMetaMethod::fromSignal(&ovCore_ImageManager::sigLoadSceneFile)))
-            return false;
-        emit sigLoadSceneFile(path);
-        return true;
-    }
+    // Loads a scene file (an image with its tools) as a new processing image; announces the
+    // path with sigLoadSceneFile first. False when the file is not a readable scene (logged).
+    // Defined with the scene saving (ovCore_ImageManager_Save.cpp).
+    bool loadSceneFile(const QString& path);
     // End of scenes and views
 
     // New images and hand-offs
@@ -323,14 +405,33 @@ public slots:
     void slotHide3DPlotting();
     void slotShowHelpFile();
     // End of new images and hand-offs
+    // Templates and scenes
+    ovImage* slotNewTemplateFromCurrent();
+    void slotNewTemplates();
+    void slotRemoveAllTemplates();
+    void slotUpdateTemplateFile(ovImage* templ);
+    void slotUpdateTemplateFileWithImage(ovImage* templ);
+    // Rewrites or appends the tool's element in its template's file.
+    void slotUpdateTemplateFile(ovMTBase* tool);
+    // Picture exports: the format follows the object name of the triggering control ("BMP"
+    // or "JPG"); other triggers write no picture from pixel data.
+    void slotSaveCurrentImage();
+    void slotSaveImage();
+    void slotSaveSelectedImages();
+    void slotSaveAllImages();
+    void slotSaveCurrentScene();
+    void slotSaveSelectedScenes();
+    void slotSaveAllScenes();
+    void slotLoadScenes();
+    // End of templates and scenes
+    // Template alignment: edits the settings of the selected templates in the settings dialog.
+    void slotAlignmentSettings();
 
 protected:
     ovCore_ImageManager();
 
 private:
     bool qualifies(const ovImage* image) const;
-    // Removal of a template; the template library installs the file handling.
-    void removeTemplate(ovImage* templ);
 
     QTimer* m_slideShowTimer = nullptr;
     int m_slideShowInterval = 1000;

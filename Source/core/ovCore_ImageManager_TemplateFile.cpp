@@ -1,0 +1,429 @@
+// The image manager's template and scene files: the writer, the reader and the in-place
+// updates of a template's file in the template folder.
+
+#include "core/ovCore_ImageManager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsItem>
+#include <QTime>
+
+#include "core/ovCore_TemplateFile.h"
+#include "core/ovUserDatabase.h"
+#include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
+#include "mtbase/ovMTBase.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+namespace {
+QString timeOfDay()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
+bool hasTemplateRights()
+{
+    return ovUserDatabase::instance()->userLevel() != USER_LEVEL_NONE;
+}
+
+// A reader failure: on the debug output and, so the user learns why nothing opened, in the log.
+void readFailure(const QString& text)
+{
+    qDebug() << text;
+    ovLog::log(text, 2);
+}
+
+// A tool without condition records keeps its void-definition settings as dynamic properties,
+// which the writer puts on the "Condition" child; they come back from there.
+void restoreConditionKeys(ovMTBase* tool, const QDomElement& element)
+{
+    const QDomElement condition = element.firstChildElement(ovCore_TemplateFile::kConditionTag);
+    const QDomNamedNodeMap attributes = condition.attributes();
+    for (int i = 0; i < attributes.count(); ++i)
+    {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        if (!name.startsWith(QLatin1String("DPN_")) || name.size() <= 4 || name == QLatin1String("DPN_VTYPE"))
+            continue;
+        tool->setProperty(name.mid(4).toLatin1().constData(), attribute.value());
+    }
+}
+
+int toolStackingBase(ovImage* image)
+{
+    int count = 0;
+    if (ovPixmapItem_Image* item = image->existingPixmapItem())
+    {
+        for (QGraphicsItem* child : item->childItems())
+        {
+            // Tools are QObjects as well; only they, and not the overlays, raise the stack.
+            if (child->type() != ovMTBase::Type)
+                continue;
+            const ovMTBase* tool = static_cast<const ovMTBase*>(child);
+            if (!tool->isOverlayItem())
+                ++count;
+        }
+    }
+    return 100 + count;
+}
+} // namespace
+
+// --- writing
+
+bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folder, const QString& name,
+                                            bool savePicture)
+{
+    if (!image)
+        return false;
+    const QString xml = ovCore_TemplateFile::xmlPath(folder, name);
+    if (!ovCore_TemplateFile::isSafeName(name))
+    {
+        ovLog::log(QStringLiteral("Invalid template name (%1)").arg(name), 2);
+        return false;
+    }
+    // Without a new picture the file must keep naming the picture that is already there.
+    const QString type = savePicture ? ovCore_TemplateFile::pictureTypeForWriting(image)
+                                     : ovCore_TemplateFile::templatePictureType(image);
+    const QString picture = ovCore_TemplateFile::picturePath(folder, name, type);
+
+    QString error;
+    if (savePicture)
+    {
+        if (image->originalMat().empty())
+            image->refreshDisplay();
+        QByteArray bytes;
+        if (!ovCore_TemplateFile::encodePicture(image->originalMat(), type, &bytes, &error) ||
+            !ovCore_TemplateFile::saveBytes(picture, bytes, &error))
+        {
+            qDebug() << "Picture write error" << error;
+            ovLog::log(QStringLiteral("Picture write error(%1): %2").arg(picture, error), 2);
+            return false;
+        }
+    }
+    if (!ovCore_TemplateFile::saveBytes(xml, ovCore_TemplateFile::documentBytes(image, type), &error))
+    {
+        qDebug() << "File open error";
+        ovLog::log(QStringLiteral("File open error(%1)").arg(xml), 2);
+        return false;
+    }
+    // Only now does the image refer to the files: a failed write leaves it as it was.
+    image->setFullPath(picture);
+    image->setImageTypeText(type);
+    ovLog::log(QStringLiteral("Update Template file (%1) %2").arg(xml, timeOfDay()), 1);
+    return true;
+}
+
+// --- reading
+
+ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
+{
+    const QFileInfo info(xmlPath);
+    if (info.suffix() != QLatin1String("xml"))
+        return nullptr;
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
+        ovLog::log(QStringLiteral("Open template file %1 error").arg(info.absoluteFilePath()), 2);
+        return nullptr;
+    }
+    QDomDocument document;
+    QString parseError;
+    int line = 0;
+    const bool parsed = document.setContent(&file, &parseError, &line);
+    file.close();
+    if (!parsed)
+    {
+        readFailure(QStringLiteral("error: %1 at line %2(%3)").arg(parseError).arg(line).arg(info.fileName()));
+        return nullptr;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != ovCore_TemplateFile::kRootTag)
+    {
+        readFailure(QStringLiteral("root tag name != MK9R7"));
+        return nullptr;
+    }
+    const QDomElement infoElement = root.firstChildElement();
+    if (infoElement.isNull() || infoElement.tagName() != ovCore_TemplateFile::kInfoTag)
+    {
+        readFailure(QStringLiteral("node name != Template_Info"));
+        return nullptr;
+    }
+    // The type comes from the file, so it is checked before it becomes part of a path.
+    QString type = infoElement.attribute(QStringLiteral("DPN_ImageType"));
+    if (!ovCore_TemplateFile::isKnownPictureType(type))
+        type = QStringLiteral("bmp");
+    // Every dot but the last belongs to the name ("board.rev.xml" is the template "board.rev").
+    const QString name = info.completeBaseName();
+    const QString picture = ovCore_TemplateFile::picturePath(info.absolutePath(), name, type);
+    if (!QFileInfo(picture).isFile())
+    {
+        readFailure(QStringLiteral("image file [%1] does not exist").arg(picture));
+        return nullptr;
+    }
+    QDomElement tools = infoElement.nextSiblingElement();
+    if (!tools.isNull() && tools.tagName() == ovCore_TemplateFile::kProjectTag)
+        tools = tools.nextSiblingElement();
+    if (tools.isNull() || tools.tagName() != ovCore_TemplateFile::kToolsTag)
+    {
+        readFailure(QStringLiteral("node name != MeasurementTools"));
+        return nullptr;
+    }
+
+    ovImage* image = new ovImage(picture);
+    image->setName(name);
+    image->fromXml(infoElement.attributes());
+    image->refreshDisplay();
+    if (image->originalMat().empty())
+    {
+        readFailure(QStringLiteral("image file [%1] cannot be read").arg(picture));
+        delete image;
+        return nullptr;
+    }
+
+    for (QDomElement element = tools.firstChildElement(); !element.isNull(); element = element.nextSiblingElement())
+    {
+        if (element.tagName() == QLatin1String("LensBoundary"))
+            continue;
+        bool ok = false;
+        int typeId = element.attribute(QStringLiteral("Type")).toInt(&ok);
+        if (!ok)
+            typeId = 0;
+        ovMTBase* tool = createMeasurementTool(image, typeId);
+        if (!tool)
+            continue;
+        tool->setId(element.attribute(QStringLiteral("ID")).toInt());
+        tool->setTypeName(element.tagName());
+        tool->fromXml(element.attributes(), element);
+        if (tool->defectConditions().isEmpty())
+            restoreConditionKeys(tool, element);
+        ovCore_TemplateFile::readChildElements(tool, element);
+
+        const QStringList position =
+            element.attribute(QStringLiteral("PositionToParent")).split(QLatin1Char('_'), Qt::KeepEmptyParts);
+        if (position.size() == 2)
+        {
+            const QPointF at(position.at(0).toFloat(), position.at(1).toFloat());
+            tool->setPos(tool->mapToParent(at));
+        }
+        const double angle = element.attribute(QStringLiteral("RotationAngle")).toDouble();
+        if (angle != 0.0)
+            tool->setRotationAngle(angle);
+        // The tool is already attached, so it counts itself; the first tool lies at 101.
+        tool->setZValue(toolStackingBase(image));
+        tool->setMovable(false);
+        tool->update();
+    }
+    return image;
+}
+
+// --- in-place updates of a template's file
+
+std::unique_ptr<QDomDocument> ovCore_ImageManager::openTemplateDocument(ovImage* templ)
+{
+    if (!templ || !templ->isTemplate())
+        return nullptr;
+    const QString path = ovCore_TemplateFile::xmlPath(m_settings->templateDir(), templ->name());
+    QFile file(path);
+    if (!ovCore_TemplateFile::isSafeName(templ->name()) || !file.exists() || !file.open(QIODevice::ReadOnly))
+    {
+        ovLog::log(QStringLiteral("IM: Can not find template file (%1)").arg(templ->name()), 2);
+        return nullptr;
+    }
+    std::unique_ptr<QDomDocument> document(new QDomDocument);
+    if (!document->setContent(&file) || document->documentElement().tagName() != ovCore_TemplateFile::kRootTag)
+    {
+        ovLog::log(QStringLiteral("IM: Template file is invalid (%1)").arg(templ->name()), 2);
+        return nullptr;
+    }
+    return document;
+}
+
+std::unique_ptr<QDomDocument> ovCore_ImageManager::openTemplateDocument(ovMTBase* tool)
+{
+    if (!tool || !tool->image())
+        return nullptr;
+    return openTemplateDocument(tool->image());
+}
+
+bool ovCore_ImageManager::saveTemplateDocument(const QDomDocument& document, const QString& name)
+{
+    const QString path = ovCore_TemplateFile::xmlPath(m_settings->templateDir(), name);
+    QString error;
+    if (!ovCore_TemplateFile::isSafeName(name) ||
+        !ovCore_TemplateFile::saveBytes(path, ovCore_TemplateFile::documentBytes(document), &error))
+    {
+        ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
+        return false;
+    }
+    ovLog::log(QStringLiteral("Update Template file (%1) %2").arg(path, timeOfDay()), 1);
+    return true;
+}
+
+namespace {
+QDomElement toolsOrReport(const QDomDocument& document)
+{
+    const QDomElement tools = ovCore_TemplateFile::toolsElement(document);
+    if (tools.isNull())
+        ovLog::log(QStringLiteral("IM: Cannot find measurement tool node"), 2);
+    return tools;
+}
+
+// Brings an existing element up to date in place: attributes replaced (others kept), the
+// "Condition" children and the children of the element handlers replaced by fresh ones.
+void refreshElement(QDomElement& element, const QDomElement& fresh)
+{
+    const QDomNamedNodeMap attributes = fresh.attributes();
+    for (int i = 0; i < attributes.count(); ++i)
+    {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        element.setAttribute(attribute.name(), attribute.value());
+    }
+    // Condition keys live on the "Condition" children; a copy on the element would shadow them.
+    QStringList stale;
+    const QDomNamedNodeMap old = element.attributes();
+    for (int i = 0; i < old.count(); ++i)
+    {
+        const QString name = old.item(i).nodeName();
+        if (ovMTBase::conditionKeyClass(name) == 1 && !fresh.hasAttribute(name))
+            stale.append(name);
+    }
+    for (const QString& name : stale)
+        element.removeAttribute(name);
+
+    QStringList replaced = ovCore_TemplateFile::childElementTags();
+    replaced.append(ovCore_TemplateFile::kConditionTag);
+    QList<QDomElement> obsolete;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    {
+        if (replaced.contains(child.tagName()))
+            obsolete.append(child);
+    }
+    for (QDomElement& child : obsolete)
+        element.removeChild(child);
+    QList<QDomNode> children;
+    for (QDomNode child = fresh.firstChild(); !child.isNull(); child = child.nextSibling())
+        children.append(child);
+    for (const QDomNode& child : children)
+        element.appendChild(child);
+}
+} // namespace
+
+void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
+{
+    if (!tool || !tool->isFinished() || !tool->image() || !tool->image()->isTemplate())
+        return;
+    if (!hasTemplateRights())
+    {
+        ovLog::log(QStringLiteral("Template is Locked."), 2);
+        return;
+    }
+    ovImage* templ = tool->image();
+    const std::unique_ptr<QDomDocument> document = openTemplateDocument(templ);
+    if (!document)
+        return;
+    QDomElement tools = toolsOrReport(*document);
+    if (tools.isNull())
+        return;
+    const QDomElement fresh = ovCore_TemplateFile::toolElement(tool, *document);
+    QDomElement element = ovCore_TemplateFile::findToolElement(tools, tool);
+    if (element.isNull())
+        tools.appendChild(fresh);
+    else
+        refreshElement(element, fresh);
+    if (saveTemplateDocument(*document, templ->name()))
+        emit sigTemplateUpdated(templ);
+}
+
+void ovCore_ImageManager::removeToolNode(ovMTBase* tool)
+{
+    if (!tool || !tool->isFinished() || !tool->image() || !tool->image()->isTemplate())
+        return;
+    removeToolNodes({tool});
+}
+
+void ovCore_ImageManager::removeToolNodes(const QList<ovMTBase*>& tools)
+{
+    if (tools.isEmpty() || !tools.first() || !tools.first()->image())
+        return;
+    ovImage* templ = tools.first()->image();
+    if (!templ->isTemplate())
+        return;
+    if (!hasTemplateRights())
+    {
+        ovLog::log(QStringLiteral("Template is Locked."), 2);
+        return;
+    }
+    const std::unique_ptr<QDomDocument> document = openTemplateDocument(templ);
+    if (!document)
+        return;
+    QDomElement toolsElement = toolsOrReport(*document);
+    if (toolsElement.isNull())
+        return;
+    for (ovMTBase* tool : tools)
+    {
+        QDomElement element = ovCore_TemplateFile::findToolElement(toolsElement, tool);
+        if (!element.isNull())
+            toolsElement.removeChild(element);
+    }
+    if (saveTemplateDocument(*document, templ->name()))
+        emit sigTemplateUpdated(templ);
+}
+
+bool ovCore_ImageManager::updateTemplateInfo(ovImage* templ)
+{
+    if (!templ || !templ->isTemplate())
+        return false;
+    if (!hasTemplateRights())
+    {
+        ovLog::log(QStringLiteral("Template is Locked."), 2);
+        return false;
+    }
+    const QString path = ovCore_TemplateFile::xmlPath(m_settings->templateDir(), templ->name());
+    QFile file(path);
+    if (!ovCore_TemplateFile::isSafeName(templ->name()) || !file.exists())
+    {
+        ovLog::log(QStringLiteral("Template file does not exist"), 2);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        ovLog::log(QStringLiteral("Template file open error"), 2);
+        return false;
+    }
+    QDomDocument document;
+    const bool parsed = document.setContent(&file);
+    file.close();
+    if (!parsed)
+    {
+        ovLog::log(QStringLiteral("Template file is invalid (%1)").arg(templ->name()), 2);
+        return false;
+    }
+    if (document.documentElement().tagName() != ovCore_TemplateFile::kRootTag)
+    {
+        ovLog::log(QStringLiteral("Template file open error"), 2);
+        return false;
+    }
+    QDomElement info = document.documentElement().firstChildElement();
+    if (info.isNull() || info.tagName() != ovCore_TemplateFile::kInfoTag)
+    {
+        ovLog::log(QStringLiteral("Could not find out template info"), 2);
+        return false;
+    }
+    const QMap<QString, QString> attributes = templ->toAttributes();
+    for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it)
+        info.setAttribute(it.key(), it.value());
+    // The picture beside the file keeps its type whatever the image's property says now.
+    info.setAttribute(QStringLiteral("DPN_ImageType"), ovCore_TemplateFile::templatePictureType(templ));
+    QString error;
+    if (!ovCore_TemplateFile::saveBytes(path, ovCore_TemplateFile::documentBytes(document), &error))
+    {
+        ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
+        return false;
+    }
+    ovLog::log(QStringLiteral("Template file [%1] updated! (%2)").arg(templ->name(), timeOfDay()), 1);
+    return true;
+}

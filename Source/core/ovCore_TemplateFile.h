@@ -1,0 +1,101 @@
+// The template and scene file format: an XML file (root "MK9R7") that describes an image and
+// its tools, with the image's picture beside it under the same name.
+//
+//   <MK9R7>
+//     <Template_Info .../>          the image's attribute map (ovImage::toAttributes)
+//     <ProjectProperties/>
+//     <MeasurementTools>
+//       <Circle ID=".." Type=".." ...>   one element per finished tool, named by its type text
+//         <Condition .../>               at least one: the void-defect condition keys
+//         <Pin .../>                     child elements of other parts of the program
+//       </Circle>
+//     </MeasurementTools>
+//   </MK9R7>
+//
+// This class holds what the writer, the reader and the in-place updates of the image manager
+// share: names and paths, the picture type, serialising with a stable attribute order, the
+// tool element and the hand-off of foreign child elements. It logs nothing; the image
+// manager reports.
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include <opencv2/core.hpp>
+
+class ovImage;
+class ovMTBase;
+
+class ovCore_TemplateFile
+{
+public:
+    static const QString kRootTag;      // "MK9R7"
+    static const QString kInfoTag;      // "Template_Info"
+    static const QString kProjectTag;   // "ProjectProperties"
+    static const QString kToolsTag;     // "MeasurementTools"
+    static const QString kConditionTag; // "Condition"
+
+    // --- child elements that belong to other parts of the program
+    // A tool's element may carry child elements that another part of the program owns (the
+    // pin model's "Pin" elements of a BGA robot). That part installs a handler for its tag:
+    // the writer asks it for the tool's elements of that tag, the reader hands it the
+    // elements of that tag found below the tool's element (also when there are none, so it
+    // can reset the tool), and the in-place update of a tool replaces the tool's elements of
+    // that tag with fresh ones. A null writer or reader removes that half of the handler.
+    //
+    // "Pin" has a built-in handler until the pin model installs its own: every object of
+    // ovMTBase::pins() is written as a "Pin" element whose attributes are its dynamic
+    // properties, and read back as a plain QObject with those properties, owned by the tool.
+    using ChildWriter = std::function<QList<QDomElement>(ovMTBase* tool, QDomDocument& document)>;
+    using ChildReader = std::function<void(ovMTBase* tool, const QList<QDomElement>& elements)>;
+    static void setChildElementHandler(const QString& tag, const ChildWriter& write, const ChildReader& read);
+    // Puts back the built-in handlers (tests).
+    static void resetChildElementHandlers();
+    static QStringList childElementTags();
+
+    // --- names and paths
+    // A template or scene name typed by a user or received from elsewhere: not empty, no
+    // path separator, no "..", no control character, not only dots and blanks.
+    static bool isSafeName(const QString& name);
+    static QString xmlPath(const QString& folder, const QString& name);
+    static QString picturePath(const QString& folder, const QString& name, const QString& type);
+    // A picture extension we write and read: bmp, png, jpg, jpeg, tif, tiff, gif, xpm (any
+    // case). Anything else (separators, "..", unknown types) is refused.
+    static bool isKnownPictureType(const QString& type);
+    // The extension of a loaded template's picture: its "ImageType" when that is a known
+    // picture type, else "bmp".
+    static QString templatePictureType(const ovImage* image);
+    // The extension the writer gives a picture: "ImageType" (lower case) when it is a known
+    // type that OpenCV can write, "tif" for "raw" and for 16-bit pixels, else "bmp".
+    static QString pictureTypeForWriting(const ovImage* image);
+
+    // --- writing
+    // The whole XML file of an image: "DPN_ImageType" is given as `pictureType`, so the file
+    // names the picture that goes with it even before the image itself takes the type.
+    static QByteArray documentBytes(ovImage* image, const QString& pictureType);
+    // The element of a tool as the writer and the in-place update make it: "ID", "Type", the
+    // other attributes, the "Condition" children and the child elements of the handlers.
+    static QDomElement toolElement(ovMTBase* tool, QDomDocument& document);
+    // A parsed document written back in the writer's layout (4-space indentation, attributes
+    // in name order with "ID" and "Type" first).
+    static QByteArray documentBytes(const QDomDocument& document);
+    // The pixels encoded in the picture format of `type`. False (with a reason) when OpenCV
+    // cannot encode them; OpenCV's exceptions do not leave this function.
+    static bool encodePicture(const cv::Mat& pixels, const QString& type, QByteArray* bytes, QString* error);
+    // Writes the bytes through QSaveFile, so a failed write leaves the old file as it was.
+    static bool saveBytes(const QString& path, const QByteArray& bytes, QString* error);
+
+    // --- reading
+    // The tools element of a parsed document: the root's third child, which must be named
+    // "MeasurementTools". Null element otherwise.
+    static QDomElement toolsElement(const QDomDocument& document);
+    // The first child of the tools element with the tool's type text and ID.
+    static QDomElement findToolElement(const QDomElement& tools, const ovMTBase* tool);
+    // Hands the handlers their child elements of a tool's element.
+    static void readChildElements(ovMTBase* tool, const QDomElement& element);
+};
