@@ -17,6 +17,7 @@
 #include "ribbons/ovRibbon_File.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovSettings.h"
+#include "shell/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 
 using ribbonTest::CountingRibbon;
@@ -340,6 +341,8 @@ void tst_topribbon::fileRibbonOutlivesNoContainer()
 
 void tst_topribbon::rendersOpenTab()
 {
+    // Dressed as the main window dresses itself.
+    window->setStyleSheet(ovStyles::windowStyle());
     startUp();
     window->resize(1100, 300);
     window->show();
