@@ -146,37 +146,6 @@ public:
     void applyAlignmentScript(ovImage* image, const ovImage* templ);
     // End of template alignment
 
-    // Template alignment
-    // The settings travel as dynamic properties (ovCore_AlignmentSettings.h).
-    bool hasAlignmentSettings(const ovImage* image) const;
-    bool hasImageAlignment(const ovImage* image) const;
-    void setImageAlignment(ovImage* image, bool on);
-    // Receiver and giver: the giver's settings; receiver only: the store's; neither: resets the store.
-    void copyAlignmentSettings(ovImage* receiver, const ovImage* giver);
-    // The stored transform (shared, not copied) and whether it maps image to template coordinates.
-    void lastAlignmentTransform(cv::Mat& transform, bool& imageToTemplate);
-    // Registers the template's region against the image with the settings of `target` (the image
-    // being aligned, which also receives the alignment-error flag on failure). Both matrices are
-    // 8-bit single-channel of one size and are only read. True when a registration was accepted;
-    // the transform and its direction are then stored.
-    bool alignImage(ovImage* target, const cv::Mat& image8, const cv::Mat& template8, const QRect& region);
-    // The same with the processing image's settings.
-    bool alignImage(const cv::Mat& image8, const cv::Mat& template8, const QRect& region);
-    // Applies the loaded template of that name to the processing image: script, calibration,
-    // settings, alignment and resampling, then the template's plain tools.
-    void applyTemplate(const QString& templateName);
-    // Remote "Inspect Image": false when no loaded image has that name.
-    bool inspectImage(const QString& imageName, const QString& templateName);
-    // Installed by the PCB inspection tab: maps the selected template onto the image and inspects it.
-    static void setInspectHandOff(const std::function<bool(ovImage*)>& handOff);
-    // Runs the filter script on a kept copy of the image's pixels as first loaded, so runs never
-    // compound and images without a readable file keep their pixels.
-    void applyFilterScript(ovImage* image, const QString& script);
-    void runAlignmentScript(ovImage* image, const QString& script) { applyFilterScript(image, script); }
-    // The template's script on the image, unless it is empty or the image is already transformed.
-    void applyAlignmentScript(ovImage* image, const ovImage* templ);
-    // End of template alignment
-
     // Templates and scenes
     // Template and scene files (format: core/ovCore_TemplateFile.h). A template called N lives
     // in the template folder as N.xml with its picture N.<type> beside it. Every rewrite,
@@ -424,8 +393,6 @@ public slots:
     void slotTempShowPixelPreview(bool show) { emit sigTempShowPixelPreview(show); }
     void slotUpdateCalibrationInfo();
     void slotCaptureSettings() {}
-    // Template alignment: edits the settings of the selected templates in the settings dialog.
-    void slotAlignmentSettings();
     // New images and hand-offs
     void slotNewImageFromClipboard();
     void slotCaptureScreen();
