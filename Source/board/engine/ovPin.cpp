@@ -1,0 +1,218 @@
+#include "board/engine/ovPin.h"
+
+#include "board/engine/ovbRobot.h"
+
+#include <QStringList>
+
+namespace {
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// Decimals of the texts; a damaged stored value must not ask for absurd precision.
+int decimals(int precision)
+{
+    return qBound(0, precision, 12);
+}
+
+const QString kAreaUnit = QString::fromUtf8("px\xc2\xb2");
+const QString kVolumeUnit = QString::fromUtf8("px\xc2\xb3");
+} // namespace
+
+ovPin::ovPin() : QObject(nullptr) {}
+
+ovPin::ovPin(const QObject* source) : QObject(nullptr)
+{
+    if (source)
+    {
+        for (const QByteArray& key : source->dynamicPropertyNames())
+            QObject::setProperty(key.constData(), source->property(key.constData()));
+    }
+    clearEditMarks();
+}
+
+QByteArray ovPin::indexed(const char* format, int index)
+{
+    return QString::fromLatin1(format).arg(index).toLatin1();
+}
+
+int ovPin::boundingWidth() const
+{
+    const QVariant v = property("BoundingWidth");
+    return v.isValid() ? v.toInt() : bounding();
+}
+
+int ovPin::boundingHeight() const
+{
+    const QVariant v = property("BoundingHeight");
+    return v.isValid() ? v.toInt() : bounding();
+}
+
+QRectF ovPin::boundingRect() const
+{
+    const double bw = boundingWidth();
+    const double bh = boundingHeight();
+    return QRectF(realValue("X") - bw, realValue("Y") - bh, realValue("W") + 2.0 * bw, realValue("H") + 2.0 * bh);
+}
+
+void ovPin::setBoundingRect(double x, double y, double w, double h)
+{
+    put("X", x);
+    put("Y", y);
+    put("W", w);
+    put("H", h);
+}
+
+void ovPin::circle(int index, double& x, double& y, double& r, double& ry) const
+{
+    x = realValue(indexed("CircleX%1", index));
+    y = realValue(indexed("CircleY%1", index));
+    r = realValue(indexed("CircleR%1", index));
+    ry = realValue(indexed("CircleRY%1", index));
+}
+
+QPointF ovPin::circleCenter(int index) const
+{
+    return QPointF(realValue(indexed("CircleX%1", index)), realValue(indexed("CircleY%1", index)));
+}
+
+double ovPin::circleRadius(int index) const
+{
+    return realValue(indexed("CircleR%1", index));
+}
+
+void ovPin::setCircle(double x, double y, double r, double ry, int index)
+{
+    put(indexed("CircleX%1", index), x);
+    put(indexed("CircleY%1", index), y);
+    put(indexed("CircleR%1", index), r);
+    put(indexed("CircleRY%1", index), ry);
+}
+
+QString ovPin::contourText(const QPolygonF& polygon)
+{
+    QString text;
+    text.reserve(polygon.size() * 10);
+    for (const QPointF& p : polygon)
+        text += QStringLiteral("%1,%2 ").arg(numberText(p.x()), numberText(p.y()));
+    return text;
+}
+
+QPolygonF ovPin::parseContour(const QString& text)
+{
+    QPolygonF polygon;
+    const QVector<QStringRef> pieces = text.splitRef(QLatin1Char(' '), Qt::KeepEmptyParts);
+    polygon.reserve(pieces.size());
+    for (const QStringRef& piece : pieces)
+    {
+        const QVector<QStringRef> parts = piece.split(QLatin1Char(','), Qt::KeepEmptyParts);
+        if (parts.size() != 2)
+            continue;
+        polygon.append(QPointF(parts.at(0).toDouble(), parts.at(1).toDouble()));
+    }
+    return polygon;
+}
+
+QPolygonF ovPin::contour(int index)
+{
+    if (index == 0 || index == 1)
+    {
+        if (m_contourCache[index].isEmpty())
+            m_contourCache[index] = parseContour(property(indexed("Contour%1", index).constData()).toString());
+        return m_contourCache[index];
+    }
+    return parseContour(property(indexed("Contour%1", index).constData()).toString());
+}
+
+void ovPin::primeContourCaches()
+{
+    contour(0);
+    contour(1);
+}
+
+QPointF ovPin::contourOffset(int index) const
+{
+    const QStringList parts =
+        property(indexed("Contour%1Offset", index).constData()).toString().split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return QPointF(0.0, 0.0);
+    return QPointF(parts.at(0).toDouble(), parts.at(1).toDouble());
+}
+
+void ovPin::writeContour(const QPolygonF& polygon, int index, const QPointF& offset)
+{
+    QPolygonF shifted = polygon;
+    shifted.translate(offset);
+    put(indexed("Contour%1", index), contourText(shifted));
+    put(indexed("Contour%1Offset", index), QStringLiteral("%1,%2").arg(numberText(offset.x()), numberText(offset.y())));
+}
+
+void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& offset)
+{
+    QPolygonF polygon;
+    polygon.reserve(points.size());
+    for (const QPoint& p : points)
+        polygon.append(QPointF(p) + offset);
+    writeContour(polygon, index, QPointF(0.0, 0.0));
+    if (index == 0 || index == 1)
+        m_contourCache[index] = polygon;
+    put(indexed("Contour%1Offset", index), QStringLiteral("%1,%2").arg(numberText(offset.x()), numberText(offset.y())));
+}
+
+double ovPin::areaRatio(int index) const
+{
+    double base = useBaseArea() ? areaSize(2) : areaSize(1);
+    if (base <= 0.0)
+        base = 100.0;
+    return areaSize(index) / base;
+}
+
+double ovPin::volumeRatio(int index) const
+{
+    double base = volumeSize(1);
+    if (base <= 0.0)
+        base = 100.0;
+    return volumeSize(index) / base;
+}
+
+QString ovPin::areaText(int index) const
+{
+    if (!checkArea())
+        return QString();
+    switch (areaCompare())
+    {
+    case 1:
+        return QStringLiteral("%1%2").arg(QString::number(areaSize(index), 'f', decimals(precision())), kAreaUnit);
+    case 0:
+        return QStringLiteral("%1%").arg(QString::number(100.0 * areaRatio(index), 'f', decimals(precision())));
+    default:
+        return QString();
+    }
+}
+
+QString ovPin::volumeText(int index) const
+{
+    if (!checkVolume())
+        return QString();
+    switch (volumeCompare())
+    {
+    case 1:
+        return QStringLiteral("%1%2").arg(QString::number(volumeSize(index), 'f', decimals(precision())), kVolumeUnit);
+    case 0:
+        return QStringLiteral("%1%").arg(QString::number(100.0 * volumeRatio(index), 'f', decimals(precision())));
+    default:
+        return QString();
+    }
+}
+
+QString ovPin::statusText() const
+{
+    return ovbRobot::resultTextForFlags(statusFlags);
+}
+
+void ovPin::clearEditMarks()
+{
+    put("Selection", false);
+    put("Checked", 0);
+}

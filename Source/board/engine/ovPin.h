@@ -1,0 +1,178 @@
+// One solder ball of a BGA robot: its rectangle, fitted circle and contours, the switches and
+// limits of every per-ball check, the measured values and the outcome.
+//
+// Nearly everything a pin knows is a Qt dynamic property whose name is also the attribute
+// name of the pin's "Pin" element in a template file, so that values other parts of the
+// system put on a pin travel with it. An absent property reads as 0, false or an empty text.
+// Indexed values ("AreaSize%1" and the like) use index 0 for the image being inspected, 1 for
+// the template's reference and 2 for the base value.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class ovPin : public QObject
+{
+    Q_OBJECT
+public:
+    // Pins never get a QObject parent: the robot's pin list holds them and the pin manager
+    // deletes them.
+    ovPin();
+    // Copies every dynamic property of the source (any object), then clears the edit marks.
+    // Remark, status flags and contour caches start empty.
+    explicit ovPin(const QObject* source);
+
+    // --- identity
+    int id() const { return intValue("ID"); }
+    void setId(int id) { put("ID", id); }
+    QString name() const { return property("Name").toString(); }
+    void setName(const QString& name) { put("Name", name); }
+    int parentImageType() const { return intValue("ParentImageType"); }
+    int precision() const { return intValue("Precision"); }
+    void setPrecision(int decimals) { put("Precision", decimals); }
+    int pinStatus() const { return intValue("PinStatus"); }
+    void setPinStatus(int status) { put("PinStatus", status); }
+
+    // --- rectangle and search margins
+    int bounding() const { return intValue("Bounding"); }
+    void setBounding(int margin) { put("Bounding", margin); }
+    // The stored width (height) margin when one was ever set, 0 included; else Bounding.
+    int boundingWidth() const;
+    int boundingHeight() const;
+    void setBoundingWidth(int margin) { put("BoundingWidth", margin); }
+    void setBoundingHeight(int margin) { put("BoundingHeight", margin); }
+    // The pin's rectangle grown by its margins: the window the ball is searched in.
+    QRectF boundingRect() const;
+    void setBoundingRect(double x, double y, double w, double h);
+
+    // --- check switches
+    bool checkArea() const { return boolValue("CheckArea"); }
+    void setCheckArea(bool on) { put("CheckArea", on); }
+    bool checkBounding() const { return boolValue("CheckBounding"); }
+    void setCheckBounding(bool on) { put("CheckBounding", on); }
+    bool checkShort() const { return boolValue("CheckShort"); }
+    void setCheckShort(bool on) { put("CheckShort", on); }
+    bool checkSolderHeight() const { return boolValue("CheckSolderHeight"); }
+    void setCheckSolderHeight(bool on) { put("CheckSolderHeight", on); }
+    bool checkVoid() const { return boolValue("CheckVoid"); }
+    void setCheckVoid(bool on) { put("CheckVoid", on); }
+    bool checkVolume() const { return boolValue("CheckVolume"); }
+    void setCheckVolume(bool on) { put("CheckVolume", on); }
+    bool isCheckSideOverhang() const { return boolValue("IsCheckSideOverhang"); }
+    void setCheckSideOverhang(bool on) { put("IsCheckSideOverhang", on); }
+    bool isCheckEndOverhang() const { return boolValue("IsCheckEndOverhang"); }
+    void setCheckEndOverhang(bool on) { put("IsCheckEndOverhang", on); }
+    int sideOverhang() const { return intValue("SideOverhang"); }
+    void setSideOverhang(int pixels) { put("SideOverhang", pixels); }
+    int endOverhang() const { return intValue("EndOverhang"); }
+    void setEndOverhang(int pixels) { put("EndOverhang", pixels); }
+
+    // --- area
+    int areaCompare() const { return intValue("AreaCompare"); }
+    void setAreaCompare(int unit) { put("AreaCompare", unit); }
+    double areaMin() const { return realValue("AreaMin"); }
+    void setAreaMin(double v) { put("AreaMin", v); }
+    double areaMax() const { return realValue("AreaMax"); }
+    void setAreaMax(double v) { put("AreaMax", v); }
+    double areaSize(int index) const { return realValue(indexed("AreaSize%1", index)); }
+    void setAreaSize(double v, int index) { put(indexed("AreaSize%1", index), v); }
+    bool useBaseArea() const { return boolValue("UseBaseArea"); }
+    void setUseBaseArea(bool on) { put("UseBaseArea", on); }
+
+    // --- volume
+    int volumeCompare() const { return intValue("VolumeCompare"); }
+    void setVolumeCompare(int unit) { put("VolumeCompare", unit); }
+    double volumeMin() const { return realValue("VolumeMin"); }
+    void setVolumeMin(double v) { put("VolumeMin", v); }
+    double volumeMax() const { return realValue("VolumeMax"); }
+    void setVolumeMax(double v) { put("VolumeMax", v); }
+    double volumeSize(int index) const { return realValue(indexed("VolumeSize%1", index)); }
+    void setVolumeSize(double v, int index) { put(indexed("VolumeSize%1", index), v); }
+    bool useBaseVolume() const { return boolValue("UseBaseVolume"); }
+    void setUseBaseVolume(bool on) { put("UseBaseVolume", on); }
+
+    // --- height
+    double solderHeight(int index) const { return realValue(indexed("SolderHeight%1", index)); }
+    void setSolderHeight(double v, int index) { put(indexed("SolderHeight%1", index), v); }
+    double solderHeightMin() const { return realValue("SolderHeightMin"); }
+    void setSolderHeightMin(double v) { put("SolderHeightMin", v); }
+    double solderHeightMax() const { return realValue("SolderHeightMax"); }
+    void setSolderHeightMax(double v) { put("SolderHeightMax", v); }
+    double solderBKReference() const { return realValue("SolderBKReference"); }
+    void setSolderBKReference(double v) { put("SolderBKReference", v); }
+    double solderTargetHeight() const { return realValue("SolderTargetHeight"); }
+    void setSolderTargetHeight(double v) { put("SolderTargetHeight", v); }
+    int solderHeightCompare() const { return intValue("SolderHeightCompare"); }
+    void setSolderHeightCompare(int mode) { put("SolderHeightCompare", mode); }
+    bool useSolderBaseHeight() const { return boolValue("UseSolderBaseHeight"); }
+    void setUseSolderBaseHeight(bool on) { put("UseSolderBaseHeight", on); }
+
+    // --- voids
+    int voidCompare() const { return intValue("VoidCompare"); }
+    void setVoidCompare(int mode) { put("VoidCompare", mode); }
+    int voidRatioBasedOn() const { return intValue("VoidRatioBasedOn"); }
+    void setVoidRatioBasedOn(int basis) { put("VoidRatioBasedOn", basis); }
+    double voidSize() const { return realValue("VoidSize"); }
+    void setVoidSize(double v) { put("VoidSize", v); }
+    double voidTotalMin() const { return realValue("VoidTotalMin"); }
+    void setVoidTotalMin(double v) { put("VoidTotalMin", v); }
+
+    // --- fitted circle (index 0 current, 1 reference)
+    void circle(int index, double& x, double& y, double& r, double& ry) const;
+    QPointF circleCenter(int index) const;
+    double circleRadius(int index) const;
+    void setCircle(double x, double y, double r, double ry, int index);
+
+    // --- contours, stored as text "x,y " per point
+    // Index 0 and 1 are parsed once and cached; only setContour replaces the cache.
+    QPolygonF contour(int index);
+    QPointF contourOffset(int index) const;
+    // Stores the points shifted by the offset and records the offset.
+    void setContour(const QVector<QPoint>& points, int index, const QPointF& offset);
+    void writeContour(const QPolygonF& polygon, int index, const QPointF& offset);
+    // Fills the caches of index 0 and 1 so that later reads only read (the short check reads
+    // them from worker threads).
+    void primeContourCaches();
+
+    // --- derived values
+    double areaRatio(int index) const;
+    double volumeRatio(int index) const;
+    QString areaText(int index) const;
+    QString volumeText(int index) const;
+    // "GOOD" without status flags, else the names of the set flags joined by "|".
+    QString statusText() const;
+    void clearEditMarks();
+
+    // --- polygon list (held for other parts; not used by the inspection)
+    QList<QPolygonF> polygons() const { return m_polygons; }
+    void setPolygons(const QList<QPolygonF>& polygons) { m_polygons = polygons; }
+    void clearPolygons() { m_polygons.clear(); }
+
+    static QString contourText(const QPolygonF& polygon);
+    static QPolygonF parseContour(const QString& text);
+
+    // Findings of the last inspection, one fragment per finding, each beginning with a blank.
+    QString remark;
+    // Defect bits (the robot's defect-flag values) of this pin.
+    int statusFlags = 0;
+
+private:
+    int intValue(const char* name) const { return property(name).toInt(); }
+    bool boolValue(const char* name) const { return property(name).toBool(); }
+    double realValue(const char* name) const { return property(name).toDouble(); }
+    int intValue(const QByteArray& name) const { return property(name.constData()).toInt(); }
+    double realValue(const QByteArray& name) const { return property(name.constData()).toDouble(); }
+    void put(const QByteArray& name, const QVariant& value) { QObject::setProperty(name.constData(), value); }
+    void put(const char* name, const QVariant& value) { QObject::setProperty(name, value); }
+    static QByteArray indexed(const char* format, int index);
+
+    QList<QPolygonF> m_polygons;
+    QPolygonF m_contourCache[2];
+};

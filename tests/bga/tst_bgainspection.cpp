@@ -1,0 +1,473 @@
+// The BGA inspection on synthetic boards: a good board, shifted boards, each kind of defect
+// with its flags, texts and remarks, heights and the volume statistic, overhang, and the short
+// check giving the same result on one and on several threads.
+
+#include "bgaTestBoard.h"
+#include "ovTestSupport.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace bgaTest;
+
+namespace {
+// The flags of every pin except the listed ones are zero.
+bool othersGood(ovb_BGA* robot, const QList<ovPin*>& except)
+{
+    for (ovPin* pin : robot->pinList())
+        if (!except.contains(pin) && (pin->statusFlags != 0 || pin->pinStatus() != 0))
+            return false;
+    return true;
+}
+} // namespace
+
+class tst_bgainspection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void templateBuildsOnePinPerBall()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        const QList<ovPin*> pins = s.robot->pinList();
+        QCOMPARE(pins.size(), b.gridRows * b.gridCols);
+        for (int i = 0; i < pins.size(); ++i)
+        {
+            QCOMPARE(pins.at(i)->id(), i + 1);
+            QVERIFY(pins.at(i)->areaSize(1) > 200.0);
+            QVERIFY(!pins.at(i)->contour(1).isEmpty());
+            QVERIFY(pins.at(i)->checkShort());
+            QCOMPARE(pins.at(i)->areaCompare(), 0);
+        }
+        QVERIFY(s.robot->isResultGood());
+        QCOMPARE(s.robot->globalOffset(), QPoint(0, 0));
+    }
+
+    void unchangedBoardIsGood()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        Board other = b;
+        other.seed = 99; // another exposure of the same board
+        Inspected run;
+        inspectCopy(run, s.robot, draw(other));
+        QVERIFY(run.inspected);
+        QCOMPARE(run.robot->defectFlags(), 0);
+        QVERIFY(run.robot->isResultGood());
+        QCOMPARE(run.robot->globalOffset(), QPoint(0, 0));
+        QVERIFY(othersGood(run.robot, {}));
+        const QStringList lines = run.robot->property("TempInfo").toString().split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 26);
+        QVERIFY(lines.at(1).startsWith(QStringLiteral("1: area[")));
+    }
+
+    void shiftedBoard_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        QTest::newRow("right and down") << 5 << 3;
+        QTest::newRow("left and down") << -4 << 2;
+        QTest::newRow("up") << 0 << -6;
+    }
+    void shiftedBoard()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        Inspected run;
+        inspectCopy(run, s.robot, draw(b, cv::Point(dx, dy)));
+        QVERIFY(run.inspected);
+        QCOMPARE(run.robot->globalOffset(), QPoint(-dx, -dy));
+        QCOMPARE(run.robot->resultText(), QStringLiteral("GOOD"));
+        QVERIFY(othersGood(run.robot, {}));
+        // The found outlines lie on the shifted balls.
+        ovPin* pin = run.robot->pinList().first();
+        const QRectF found = pin->contour(0).boundingRect();
+        const QRectF reference = pin->contour(1).boundingRect();
+        QVERIFY(qAbs(found.center().x() - reference.center().x() - dx) <= 1.0);
+        QVERIFY(qAbs(found.center().y() - reference.center().y() - dy) <= 1.0);
+
+        // Inspecting again starts the estimate afresh.
+        QVERIFY(ovbInspection::instance()->inspectRobot(run.robot, false));
+        QCOMPARE(run.robot->globalOffset(), QPoint(-dx, -dy));
+    }
+
+    void defects_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("robotFlags");
+        QTest::addColumn<int>("pinFlags");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("missing ball") << "missing" << int(DefectMissing) << int(DefectMissing) << " No Object";
+        QTest::newRow("undersized ball") << "small" << int(DefectLessLead) << int(DefectLessLead) << "%] LessLead";
+        QTest::newRow("oversized ball") << "large" << int(DefectOverLead) << int(DefectOverLead) << "%] OverLead";
+        QTest::newRow("bridge") << "bridge" << int(DefectShort) << int(DefectShort) << "";
+        QTest::newRow("solder ball") << "speck" << int(DefectSolderBall) << 0 << "";
+    }
+    void defects()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, robotFlags);
+        QFETCH(int, pinFlags);
+        QFETCH(QString, remark);
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect(), [](ovb_BGA* r) { r->IsInspectSolderBall = true; });
+
+        std::vector<int> radii(static_cast<size_t>(b.gridRows * b.gridCols), b.radius);
+        const size_t target = 2 * b.gridCols + 2; // ball (2, 2)
+        if (kind == QLatin1String("missing"))
+            radii[target] = 0;
+        else if (kind == QLatin1String("small"))
+            radii[target] = 5;
+        else if (kind == QLatin1String("large"))
+            radii[target] = 14;
+        Board exposure = b;
+        exposure.noise = 0.0;
+        cv::Mat pixels = draw(exposure, cv::Point(), radii);
+        QList<ovPin*> marked;
+        if (kind == QLatin1String("bridge"))
+            cv::line(pixels, b.centre(2, 2), b.centre(2, 3), cv::Scalar(b.ball), 6);
+        if (kind == QLatin1String("speck"))
+            cv::circle(pixels, (b.centre(1, 1) + b.centre(2, 2)) / 2, 4, cv::Scalar(b.ball), cv::FILLED);
+
+        Inspected run;
+        inspectCopy(run, s.robot, pixels);
+        QVERIFY(run.inspected);
+        QCOMPARE(run.robot->defectFlags(), robotFlags);
+        QVERIFY(!run.robot->isResultGood());
+        ovPin* pin = pinAt(run.robot, b, 2, 2);
+        QVERIFY(pin);
+        if (pinFlags != 0)
+        {
+            marked << pin;
+            if (kind == QLatin1String("bridge"))
+                marked << pinAt(run.robot, b, 2, 3);
+            for (ovPin* p : marked)
+            {
+                QCOMPARE(p->statusFlags, pinFlags);
+                QCOMPARE(p->pinStatus(), 2);
+                QVERIFY2(p->remark.contains(remark), qPrintable(p->remark));
+                QCOMPARE(p->statusText(), ovbRobot::resultTextForFlags(pinFlags));
+            }
+        }
+        QVERIFY(othersGood(run.robot, marked));
+        const QString report = run.robot->property("TempInfo").toString();
+        if (kind == QLatin1String("bridge"))
+            QCOMPARE(run.robot->shortOutlines.size(), 2);
+        else
+            QVERIFY(run.robot->shortOutlines.isEmpty());
+        if (kind == QLatin1String("speck"))
+        {
+            QVERIFY2(report.contains(QStringLiteral("Possible Solder Balls:\n0: size=")), qPrintable(report));
+            QVERIFY(report.contains(QStringLiteral("\nSize Matched Solder Balls:\n0: size=")));
+            QVERIFY(run.robot->solderBallFound);
+        }
+        else
+        {
+            QVERIFY(report.endsWith(QStringLiteral("\nNo Solder Ball\n")));
+        }
+    }
+
+    void ballFoundOnlyAfterTheOffsetIsGood()
+    {
+        // A sparse board shifted by 18 px. Every pin but one searches widely and finds its ball
+        // before the offset is known; the one with a tight window finds nothing there, and its
+        // ball only once the offset is applied. The estimate must not call that ball missing.
+        Board b;
+        b.gridRows = b.gridCols = 4;
+        b.pitch = 60;
+        b.radius = 6;
+        b.origin = cv::Point(70, 70);
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        for (ovPin* pin : s.robot->pinList())
+        {
+            pin->setBoundingWidth(25);
+            pin->setBoundingHeight(25);
+        }
+        ovPin* tight = pinAt(s.robot, b, 1, 1);
+        tight->setBoundingWidth(2);
+        tight->setBoundingHeight(2);
+        Inspected run;
+        inspectCopy(run, s.robot, draw(b, cv::Point(18, 0)));
+        QVERIFY(run.inspected);
+        QCOMPARE(run.robot->globalOffset(), QPoint(-18, 0));
+        QCOMPARE(run.robot->resultText(), QStringLiteral("GOOD"));
+        QVERIFY(othersGood(run.robot, {}));
+        QVERIFY(!pinAt(run.robot, b, 1, 1)->remark.contains(QStringLiteral("No Object")));
+    }
+
+    void flagsOfAnEarlierImageAreCleared()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        std::vector<int> radii(static_cast<size_t>(b.gridRows * b.gridCols), b.radius);
+        radii[7] = 0;
+        Inspected run;
+        inspectCopy(run, s.robot, draw(b, cv::Point(), radii));
+        QCOMPARE(run.robot->defectFlags(), int(DefectMissing));
+        run.image->setOriginalMat(draw(b), false);
+        run.image->setMat8(cv::Mat());
+        QVERIFY(ovbInspection::instance()->inspectRobot(run.robot, false));
+        QCOMPARE(run.robot->defectFlags(), 0);
+        QVERIFY(othersGood(run.robot, {}));
+    }
+
+    void templateWithoutPinsIsMissing()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, cv::Mat(b.rows, b.cols, CV_8UC1, cv::Scalar(b.background)), b.robotRect());
+        QCOMPARE(s.robot->pinList().size(), 0);
+        QVERIFY(!s.robot->inspect());
+        QCOMPARE(s.robot->defectFlags(), int(DefectMissing));
+    }
+
+    void darkOrEmptyRegionIsNotInspected()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        Inspected run;
+        inspectCopy(run, s.robot, cv::Mat(b.rows, b.cols, CV_8UC1, cv::Scalar(5)));
+        QVERIFY(!run.inspected);
+        QCOMPARE(run.robot->defectFlags(), 0);
+        QVERIFY(!run.robot->isEvaluated());
+    }
+
+    void heightMethods_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("median") << 0;
+        QTest::newRow("maximum") << 1;
+        QTest::newRow("mean") << 2;
+        QTest::newRow("other") << 7;
+    }
+    void heightMethods()
+    {
+        QFETCH(int, method);
+        // One ball with a darker core; heights are its depths below the background.
+        cv::Mat pixels(120, 120, CV_8UC1, cv::Scalar(180));
+        cv::circle(pixels, cv::Point(60, 60), 14, cv::Scalar(90), cv::FILLED);
+        cv::circle(pixels, cv::Point(60, 60), 10, cv::Scalar(60), cv::FILLED);
+        cv::circle(pixels, cv::Point(60, 60), 5, cv::Scalar(30), cv::FILLED);
+        Setup s;
+        auto tune = [method](ovb_BGA* r) {
+            r->setProperty("HeightInspectionMethod", method);
+            r->setProperty("HeightReferenceMethod", 1);
+            r->setProperty("IsCheckHeight", true);
+            r->setProperty("HeightReference", 100.0);
+            r->setProperty("MaxHeightOffset", 1000.0);
+            r->IsInspectSize = false;
+        };
+        makeTemplate(s, pixels, QRectF(20, 20, 80, 80), tune);
+        QCOMPARE(s.robot->pinList().size(), 1);
+        Inspected run;
+        inspectCopy(run, s.robot, pixels);
+        QVERIFY(run.inspected);
+        ovPin* pin = run.robot->pinList().first();
+
+        // The same measure taken by hand from the robot's segmented and grey ROI: the window is
+        // the pin's search rectangle, the reference its own background below the range limit.
+        const cv::Mat seg = run.robot->inspectionImage();
+        const cv::Mat grey = run.robot->roiImage();
+        const QRectF R = run.robot->inspectionRect(run.image->mat8());
+        const QRectF box = pin->boundingRect();
+        const cv::Rect win = cv::Rect(int(box.x() - R.x()), int(box.y() - R.y()), int(box.width()), int(box.height())) &
+                             cv::Rect(0, 0, seg.cols, seg.rows);
+        const cv::Mat backgroundMask = (seg(win) == 255) & (grey(win) < 200);
+        const double G = cv::mean(grey(win), backgroundMask)[0];
+        std::vector<int> heights;
+        for (int y = win.y; y < win.y + win.height; ++y)
+            for (int x = win.x; x < win.x + win.width; ++x)
+                if (seg.at<uchar>(y, x) == 0)
+                    heights.push_back(qMax(0, static_cast<int>(G - grey.at<uchar>(y, x) - 100.0)));
+        std::sort(heights.begin(), heights.end());
+        QVERIFY(heights.size() > 400);
+        QCOMPARE(heights.front(), 0); // the outer ring lies above the height offset
+        long long sum = 0;
+        for (int h : heights)
+            sum += h;
+        const int mean = static_cast<int>(sum / static_cast<long long>(heights.size()));
+        const int expected[] = {heights[heights.size() / 2], heights.back(), mean};
+        QVERIFY(expected[0] != expected[1] && expected[1] != expected[2] && expected[0] != expected[2]);
+        QCOMPARE(pin->solderHeight(0), double(method <= 2 ? expected[method] : 0));
+        QCOMPARE(pin->areaSize(0), double(heights.size()));
+        // With the height check the volume is the mean height times the area, on the template
+        // as the reference too.
+        QCOMPARE(pin->volumeSize(0), double(mean) * heights.size());
+        QCOMPARE(pin->volumeSize(1), double(mean) * heights.size());
+        QCOMPARE(run.robot->resultText(), QStringLiteral("GOOD"));
+    }
+
+    void volumeStatistic()
+    {
+        Board b;
+        b.noise = 0.0;
+        Setup s;
+        auto tune = [](ovb_BGA* r) {
+            r->IsInspectVolume = true;
+            r->ParaLandVolumeMin[0] = 0;
+            r->ParaLandVolumeMax[0] = 100000;
+            r->setProperty("CheckVolumeSigma", true);
+            r->setProperty("VolumeSigma", 1.0);
+        };
+        makeTemplate(s, draw(b), b.robotRect(), tune);
+        // One ball is paler (less volume); another is also too small, and NG for that already.
+        cv::Mat pixels = draw(b);
+        cv::circle(pixels, b.centre(0, 0), b.radius, cv::Scalar(100), cv::FILLED);
+        cv::circle(pixels, b.centre(4, 4), b.radius, cv::Scalar(b.background), cv::FILLED);
+        cv::circle(pixels, b.centre(4, 4), 5, cv::Scalar(b.ball), cv::FILLED);
+        Inspected run;
+        inspectCopy(run, s.robot, pixels);
+        QVERIFY(run.inspected);
+        ovPin* paleBall = pinAt(run.robot, b, 0, 0);
+        ovPin* smallBall = pinAt(run.robot, b, 4, 4);
+        QVERIFY(paleBall->remark.endsWith(QStringLiteral(" Volume statistic LessLead")));
+        QCOMPARE(paleBall->statusFlags, int(DefectLessLead));
+        // Already NG from its area: no second remark.
+        QVERIFY(smallBall->remark.contains(QStringLiteral("] LessLead")));
+        QVERIFY(!smallBall->remark.contains(QStringLiteral("Volume statistic")));
+        QVERIFY(othersGood(run.robot, {paleBall, smallBall}));
+        QVERIFY(paleBall->remark.contains(QStringLiteral(" vol[")));
+        QVERIFY(paleBall->remark.contains(QStringLiteral(" volTarget[")));
+    }
+
+    void volumeBelowAbsoluteLimit()
+    {
+        Board b;
+        Setup s;
+        auto tune = [](ovb_BGA* r) {
+            r->IsInspectVolume = true;
+            r->IsUseVolumeRatio = false;
+            r->ParaLandVolumeMin[0] = 1000000;
+            r->ParaLandVolumeMax[0] = 2000000;
+        };
+        makeTemplate(s, draw(b), b.robotRect(), tune);
+        for (ovPin* pin : s.robot->pinList())
+            pin->setVolumeMin(500000);
+        Inspected run;
+        inspectCopy(run, s.robot, draw(b));
+        ovPin* pin = run.robot->pinList().first();
+        QVERIFY2(pin->remark.endsWith(QStringLiteral(" volTargetMin[500000] LessLead")), qPrintable(pin->remark));
+        QCOMPARE(run.robot->defectFlags(), int(DefectLessLead));
+    }
+
+    void overhang_data()
+    {
+        QTest::addColumn<QSizeF>("envelope");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("end");
+        QTest::newRow("wide") << QSizeF(400, 100) << 6 << 2;
+        QTest::newRow("upright") << QSizeF(100, 400) << 2 << 6;
+    }
+    void overhang()
+    {
+        QFETCH(QSizeF, envelope);
+        QFETCH(int, side);
+        QFETCH(int, end);
+        ovb_BGA robot;
+        ovPin* a = ovPinManager::instance()->createPin(&robot);
+        ovPin* c = ovPinManager::instance()->createPin(&robot);
+        const QPolygonF first(QVector<QPointF>{QPointF(10, 10), QPointF(20, 20)});
+        const QPolygonF last(QVector<QPointF>{QPointF(10 + envelope.width() - 10, 10 + envelope.height() - 10),
+                                              QPointF(10 + envelope.width(), 10 + envelope.height())});
+        a->writeContour(first, 1, QPointF());
+        c->writeContour(last, 1, QPointF());
+        a->writeContour(first, 0, QPointF(2, 6));
+        c->writeContour(last, 0, QPointF(2, 6));
+
+        robot.setProperty("IsCheckSideOverhang", false);
+        robot.setProperty("IsCheckEndOverhang", false);
+        robot.inspectOverhang();
+        QVERIFY(!robot.property("BGA_I_SIDEOVERHANG").isValid());
+
+        robot.setProperty("IsCheckSideOverhang", true);
+        robot.setProperty("IsCheckEndOverhang", true);
+        robot.setProperty("SideOverhang", side);
+        robot.setProperty("EndOverhang", end - 1);
+        robot.inspectOverhang();
+        QCOMPARE(robot.property("BGA_I_SIDEOVERHANG").toInt(), side);
+        QCOMPARE(robot.property("BGA_I_ENDOVERHANG").toInt(), end);
+        // Strictly greater than the limit.
+        QCOMPARE(robot.defectFlags(), int(DefectEndOverhang));
+        robot.setDefectFlags(0);
+        robot.setProperty("SideOverhang", side - 1);
+        robot.inspectOverhang();
+        QCOMPARE(robot.defectFlags(), DefectSideOverhang | DefectEndOverhang);
+    }
+
+    void shortCheckSameOnOneAndManyThreads()
+    {
+        Board b;
+        b.gridRows = 8;
+        b.gridCols = 8;
+        b.rows = b.cols = 420;
+        b.origin = cv::Point(60, 60);
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        cv::Mat pixels = draw(b);
+        // Bridges: a chain of three balls and two separate pairs.
+        cv::line(pixels, b.centre(1, 1), b.centre(1, 3), cv::Scalar(b.ball), 6);
+        cv::line(pixels, b.centre(4, 4), b.centre(5, 4), cv::Scalar(b.ball), 6);
+        cv::line(pixels, b.centre(6, 0), b.centre(6, 1), cv::Scalar(b.ball), 6);
+        Inspected run;
+        inspectCopy(run, s.robot, pixels);
+        QVERIFY(run.inspected);
+
+        auto runWith = [&](int threads, QList<QPolygonF>& outlines, QList<int>& flags, int& robotFlags) {
+            for (ovPin* pin : run.robot->pinList())
+                pin->statusFlags = 0;
+            run.robot->setDefectFlags(0);
+            ovb_BGA::setShortCheckThreads(threads);
+            run.robot->inspectShorts(run.image->mat8());
+            ovb_BGA::setShortCheckThreads(0);
+            outlines = run.robot->shortOutlines;
+            flags.clear();
+            for (ovPin* pin : run.robot->pinList())
+                flags.append(pin->statusFlags);
+            robotFlags = run.robot->defectFlags();
+        };
+        QList<QPolygonF> one, many;
+        QList<int> flagsOne, flagsMany;
+        int robotOne = 0, robotMany = 0;
+        runWith(1, one, flagsOne, robotOne);
+        for (int repeat = 0; repeat < 3; ++repeat)
+        {
+            runWith(4, many, flagsMany, robotMany);
+            QCOMPARE(many, one);
+            QCOMPARE(flagsMany, flagsOne);
+            QCOMPARE(robotMany, robotOne);
+        }
+        QCOMPARE(robotOne, int(DefectShort));
+        QCOMPARE(one.size(), 3 + 2 + 2);
+        int shortPins = 0;
+        for (int f : flagsOne)
+            shortPins += (f & DefectShort) ? 1 : 0;
+        QCOMPARE(shortPins, 7);
+    }
+
+    void shortNeedsTwoCheckedPins()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        pinAt(s.robot, b, 2, 3)->setCheckShort(false);
+        cv::Mat pixels = draw(b);
+        cv::line(pixels, b.centre(2, 2), b.centre(2, 3), cv::Scalar(b.ball), 6);
+        Inspected run;
+        inspectCopy(run, s.robot, pixels);
+        QCOMPARE(run.robot->defectFlags() & DefectShort, 0);
+        QVERIFY(run.robot->shortOutlines.isEmpty());
+    }
+};
+
+OV_TEST_MAIN(tst_bgainspection)
+#include "tst_bgainspection.moc"

@@ -1,0 +1,269 @@
+// The BGA robot as a tool: its inspection rectangle, corner handles and pin rebuilding, the
+// template attributes, the robot factory, and the pin changes a template allows only to an
+// administrator (wheel margins, double-click removal, pin numbering).
+
+#include "bgaTestBoard.h"
+#include "core/ovCore_MTFactory.h"
+#include "core/ovUserDatabase.h"
+#include "ovTestSupport.h"
+
+#include <QDomDocument>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
+#include <QSettings>
+#include <QtTest>
+
+using namespace bgaTest;
+
+namespace {
+const QString kPassword = QStringLiteral("bga-pass");
+
+void mouse(ovb_BGA* robot, QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setPos(pos);
+    event.setScenePos(pos);
+    event.setLastScenePos(pos);
+    event.setButton(Qt::LeftButton);
+    event.setButtons(buttons);
+    if (type == QEvent::GraphicsSceneMousePress)
+        robot->mousePressEvent(&event);
+    else if (type == QEvent::GraphicsSceneMouseMove)
+        robot->mouseMoveEvent(&event);
+    else if (type == QEvent::GraphicsSceneMouseRelease)
+        robot->mouseReleaseEvent(&event);
+    else
+        robot->mouseDoubleClickEvent(&event);
+}
+
+void wheel(ovb_BGA* robot, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QGraphicsSceneWheelEvent event(QEvent::GraphicsSceneWheel);
+    event.setDelta(delta);
+    event.setOrientation(Qt::Vertical);
+    event.setModifiers(modifiers);
+    robot->wheelEvent(&event);
+}
+
+QPointF ballCentre(const Board& b, int r, int c)
+{
+    const cv::Point p = b.centre(r, c);
+    return QPointF(p.x, p.y);
+}
+} // namespace
+
+class tst_bgarobot : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        ovUserDatabase::setHashIterations(1000);
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ORVI"),
+                        QStringLiteral("ORVI_UserDatabase"));
+        store.setValue(QStringLiteral("password_hash"), ovUserDatabase::hashPassword(kPassword, 1000));
+        store.sync();
+    }
+    void cleanup() { ovUserDatabase::instance()->logOut(); }
+
+    void inspectionRect_data()
+    {
+        QTest::addColumn<QRectF>("corners");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("inside") << QRectF(10, 20, 50, 40) << QRectF(10, 20, 50, 40);
+        QTest::newRow("over the top-left corner") << QRectF(-5, 0, 50, 40) << QRectF(2, 2, 43, 38);
+        QTest::newRow("beyond the bottom-right") << QRectF(60, 70, 100, 100) << QRectF(60, 70, 38, 28);
+        QTest::newRow("too narrow") << QRectF(10, 10, 9, 40) << QRectF(0, 0, 0, 0);
+        QTest::newRow("outside") << QRectF(200, 200, 50, 50) << QRectF(0, 0, 0, 0);
+    }
+    void inspectionRect()
+    {
+        QFETCH(QRectF, corners);
+        QFETCH(QRectF, expected);
+        ovb_BGA robot;
+        robot.setRect(corners.x(), corners.y(), corners.width(), corners.height(), false);
+        QCOMPARE(robot.inspectionRect(cv::Mat(100, 100, CV_8UC1)), expected);
+        QCOMPARE(robot.width(), corners.width());
+        QCOMPARE(robot.height(), corners.height());
+    }
+
+    void factory()
+    {
+        ovRobotFactory* factory = ovRobotFactory::instance();
+        std::unique_ptr<ovbRobot> robot(factory->createRobot(RobotBGA));
+        QVERIFY(qobject_cast<ovb_BGA*>(robot.get()));
+        QCOMPARE(robot->typeName(), QStringLiteral("KardoBGA"));
+        QVERIFY(!robot->isParameterInitialised());
+        QVERIFY(ovRobotFactory::applyDefaultsOnce(robot.get()));
+        QCOMPARE(robot->property("PinShape").toInt(), 1);
+        robot->setProperty("PinShape", 0);
+        QVERIFY(!ovRobotFactory::applyDefaultsOnce(robot.get())); // exactly once
+        QCOMPARE(robot->property("PinShape").toInt(), 0);
+        for (int code : {0, 105, 110, 999})
+            QVERIFY(!factory->createRobot(code));
+
+        // The tool catalogue builds and copies robots through the factory.
+        std::unique_ptr<ovMTBase> made(ovCore_MTFactory::instance()->create(RobotBGA));
+        QVERIFY(qobject_cast<ovb_BGA*>(made.get()));
+        robot->setRect(5, 6, 70, 80, false);
+        std::unique_ptr<ovbRobot> copy(factory->cloneRobot(robot.get()));
+        auto* bga = qobject_cast<ovb_BGA*>(copy.get());
+        QVERIFY(bga);
+        QCOMPARE(bga->points().size(), 4);
+        QCOMPARE(bga->points().at(2)->pos(), QPointF(75, 86));
+        QCOMPARE(bga->property("PinShape").toInt(), 0);
+        QVERIFY(bga->isParameterInitialised());
+        QVERIFY(!bga->isPinEditing());
+        QCOMPARE(bga->globalOffset(), QPoint(0, 0));
+        std::unique_ptr<ovMTBase> viaCatalogue(ovCore_MTFactory::instance()->copy(*robot));
+        QVERIFY(qobject_cast<ovb_BGA*>(viaCatalogue.get()));
+        QVERIFY(!factory->cloneRobot(nullptr));
+    }
+
+    void attributesRoundTrip()
+    {
+        ovb_BGA robot;
+        ovbInspection::instance()->applyDefaultParameters(&robot);
+        robot.setRect(10, 20, 802.5, 357, false);
+        robot.setProperty("ThresholdOffset", 4);
+        const QMap<QString, ovAttribute> map = robot.toAttributes();
+        QCOMPARE(map.value(QStringLiteral("RP_2")).value, QStringLiteral("812.5_377"));
+        QVERIFY(map.value(QStringLiteral("RP_2")).readOnly);
+        QVERIFY(!map.value(QStringLiteral("RP_2")).secondary);
+
+        QDomDocument document;
+        QDomElement element = robot.toXmlElement(document);
+        element.setAttribute(QStringLiteral("RP_7"), QStringLiteral("1_1"));
+        element.setAttribute(QStringLiteral("RP_1"), QStringLiteral("10_20"));
+        element.setAttribute(QStringLiteral("RP_3"), QStringLiteral("5"));
+        ovb_BGA reread;
+        reread.fromXml(element.attributes(), element);
+        QCOMPARE(reread.points().size(), 4);
+        QCOMPARE(reread.points().at(1)->pos(), QPointF(10, 20));
+        QCOMPARE(reread.points().at(2)->pos(), QPointF(812.5, 377));
+        QCOMPARE(reread.points().at(3)->pos(), QPointF(0, 0)); // a value of one part is ignored
+        QVERIFY(reread.pinsFromTemplate);
+        QCOMPARE(reread.property("ThresholdOffset").toInt(), 4);
+        QCOMPARE(reread.IsInspectShort, true);
+    }
+
+    void everyCornerRebuildsThePins_data()
+    {
+        QTest::addColumn<int>("corner");
+        for (int c = 0; c < 4; ++c)
+            QTest::newRow(qPrintable(QStringLiteral("corner %1").arg(c))) << c;
+    }
+    void everyCornerRebuildsThePins()
+    {
+        QFETCH(int, corner);
+        Board b;
+        Setup s;
+        // The robot first covers the two top rows only.
+        QRectF rect = b.robotRect();
+        rect.setHeight(2 * b.pitch);
+        makeTemplate(s, draw(b), rect);
+        QCOMPARE(s.robot->pinList().size(), 10);
+        QVERIFY(ovUserDatabase::instance()->logIn(kPassword));
+        // Moving the corner so that the rectangle covers the whole grid.
+        const QRectF whole = b.robotRect();
+        const QPointF targets[] = {whole.topLeft(), whole.topRight(), whole.bottomRight(), whole.bottomLeft()};
+        s.robot->setRect(whole.x(), whole.y(), whole.width(), whole.height(), false);
+        // The release that ends a drag of that corner.
+        s.robot->pickPointAt(targets[corner]);
+        QCOMPARE(s.robot->pickedIndex(), corner);
+        mouse(s.robot, QEvent::GraphicsSceneMouseRelease, targets[corner], Qt::NoButton);
+        QCOMPARE(s.robot->pinList().size(), 25);
+    }
+
+    void templatePinChangesNeedAnAdministrator()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect(), [](ovb_BGA* r) { r->setProperty("IsCheckBoundary", true); });
+        ovb_BGA* robot = s.robot;
+        const int before = robot->pinList().size();
+        robot->setFlag(QGraphicsItem::ItemIsSelectable, true);
+        robot->setSelected(true);
+        robot->setHoverPosition(true, ballCentre(b, 1, 1));
+        ovPin* pin = robot->hoverPin;
+        QVERIFY(pin);
+        QCOMPARE(pin, pinAt(robot, b, 1, 1));
+        const int width = pin->boundingWidth();
+
+        // Without rights nothing changes.
+        wheel(robot, 120);
+        QCOMPARE(pin->boundingWidth(), width);
+        mouse(robot, QEvent::GraphicsSceneMouseDoubleClick, ballCentre(b, 1, 1));
+        QCOMPARE(robot->pinList().size(), before);
+
+        QVERIFY(ovUserDatabase::instance()->logIn(kPassword));
+        wheel(robot, 120, Qt::ControlModifier);
+        QCOMPARE(pin->boundingWidth(), width + 1);
+        wheel(robot, 0); // no turn, no change
+        QCOMPARE(pin->boundingWidth(), width + 1);
+        for (int i = 0; i < width + 5; ++i)
+            wheel(robot, -120);
+        QCOMPARE(pin->boundingWidth(), 0); // margins stop at 0
+        QCOMPARE(pin->boundingHeight(), 0);
+        QVERIFY(robot->pinsFromTemplate);
+
+        pinAt(robot, b, 0, 0)->setAreaSize(55.0, 2);
+        mouse(robot, QEvent::GraphicsSceneMouseDoubleClick, ballCentre(b, 1, 1));
+        QCOMPARE(robot->pinList().size(), before - 1);
+        QVERIFY(!pinAt(robot, b, 1, 1));
+        QCOMPARE(pinAt(robot, b, 0, 0)->areaSize(2), 0.0);
+    }
+
+    void pinEditingNumbersClickedPins()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        ovb_BGA* robot = s.robot;
+        QVERIFY(ovUserDatabase::instance()->logIn(kPassword));
+        robot->setPinEditing(true);
+        QVERIFY(robot->isPinEditing());
+        const QPair<int, int> order[] = {{4, 4}, {0, 3}, {2, 2}};
+        for (const auto& rc : order)
+        {
+            robot->setHoverPosition(true, ballCentre(b, rc.first, rc.second));
+            mouse(robot, QEvent::GraphicsSceneMousePress, ballCentre(b, rc.first, rc.second));
+            mouse(robot, QEvent::GraphicsSceneMouseRelease, ballCentre(b, rc.first, rc.second), Qt::NoButton);
+        }
+        QCOMPARE(pinAt(robot, b, 4, 4)->id(), 1);
+        QCOMPARE(pinAt(robot, b, 0, 3)->id(), 2);
+        QCOMPARE(pinAt(robot, b, 2, 2)->id(), 3);
+        QCOMPARE(pinAt(robot, b, 2, 2)->property("PINEDIT").toInt(), 1);
+        // Pins that held those numbers moved to free ones: the numbers stay unique.
+        QSet<int> ids;
+        for (ovPin* pin : robot->pinList())
+            ids.insert(pin->id());
+        QCOMPARE(ids.size(), robot->pinList().size());
+        robot->setPinEditing(false);
+        QVERIFY(!robot->isPinEditing());
+
+        // Without rights a click in pin-editing mode numbers nothing.
+        ovUserDatabase::instance()->logOut();
+        robot->setPinEditing(true);
+        robot->setHoverPosition(true, ballCentre(b, 3, 3));
+        const int id = pinAt(robot, b, 3, 3)->id();
+        mouse(robot, QEvent::GraphicsSceneMouseRelease, ballCentre(b, 3, 3), Qt::NoButton);
+        QCOMPARE(pinAt(robot, b, 3, 3)->id(), id);
+        robot->setPinEditing(false);
+    }
+
+    void resetVoidResultsClearsPinRatios()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        for (ovPin* pin : s.robot->pinList())
+            pin->setProperty("DefectTotalRatio", 0.4);
+        s.robot->resetVoidResults(Qt::green);
+        for (ovPin* pin : s.robot->pinList())
+            QCOMPARE(pin->property("DefectTotalRatio"), QVariant(0));
+    }
+};
+
+OV_TEST_MAIN(tst_bgarobot)
+#include "tst_bgarobot.moc"
