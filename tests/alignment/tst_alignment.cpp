@@ -1,4 +1,5 @@
 #include "ovTestSupport.h"
+#include "ovLogCatcher.h"
 
 #include "../admin/adminFixture.h"
 #include "../registration/ovRegTestBoard.h"
@@ -28,27 +29,7 @@ Q_DECLARE_METATYPE(cv::Mat)
 using namespace ovAlignmentKeys;
 
 namespace {
-struct LogCatcher
-{
-    QStringList texts;
-    QList<int> levels;
-    QMetaObject::Connection c;
-    LogCatcher()
-    {
-        c = QObject::connect(ovLog::instance(), &ovLog::sigShowLogInfo, [this](QString t, int l) {
-            texts << t;
-            levels << l;
-        });
-    }
-    ~LogCatcher() { QObject::disconnect(c); }
-    bool has(const QString& prefix, int level) const
-    {
-        for (int i = 0; i < texts.size(); ++i)
-            if (texts[i].startsWith(prefix) && levels[i] == level)
-                return true;
-        return false;
-    }
-};
+using LogCatcher = ovLogCatcher;
 
 // Answers the settings dialog without a nested event loop.
 class Peers : public ovCore_ImageManagerPeers
@@ -269,7 +250,7 @@ void tst_alignment::settingsDialog()
     QCOMPARE(shownInfo, first->name() + " " + second->name() + " ");
     QCOMPARE(shownScore, 640);
     QCOMPARE(shownSpeed, QStringLiteral("x4"));
-    QVERIFY(locked.has(QStringLiteral("Template is Locked."), 2));
+    QVERIFY(locked.hasPrefix(QStringLiteral("Template is Locked."), 2));
     // The first template received the store's settings when the dialog opened; nothing else.
     QVERIFY(m->hasAlignmentSettings(first));
     QCOMPARE(first->property(MaxScore).toInt(), 640);
@@ -304,7 +285,7 @@ void tst_alignment::settingsDialog()
         QVERIFY(t->property(Hybrid).toBool());
         QVERIFY(ovTest::sameMat(t->originalMat(), inverted));
     }
-    QVERIFY(log.has(QStringLiteral("Invert "), 0));
+    QVERIFY(log.hasPrefix(QStringLiteral("Invert "), 0));
 
     ovUserDatabase::instance()->logOut();
     first->setSelected(false);
@@ -376,8 +357,8 @@ void tst_alignment::recoversBoardTransforms()
     QVERIFY(m->alignImage(&target, image8, templ8, region));
     QCOMPARE(target.statusFlags(), 0);
     QVERIFY(ovTest::sameMat(image8, imageBefore));
-    QVERIFY(log.has(QStringLiteral("Use alignment algorithm = %1").arg(algorithm), 0));
-    QVERIFY(log.has(QStringLiteral("registration 1: "), 0));
+    QVERIFY(log.hasPrefix(QStringLiteral("Use alignment algorithm = %1").arg(algorithm), 0));
+    QVERIFY(log.hasPrefix(QStringLiteral("registration 1: "), 0));
 
     cv::Rect judged(0, 0, size, size);
     if (!region.isNull())
@@ -424,7 +405,7 @@ void tst_alignment::hybridRetryKeepsTheRegionOffset()
     setSettings(&target, 1, false, "x4", int((first + second) / 2), true);
     LogCatcher log;
     QVERIFY2(m->alignImage(&target, image8, templ8, region), qPrintable(log.texts.join(" | ")));
-    QVERIFY(log.has(QStringLiteral("Second registration time: "), 0));
+    QVERIFY(log.hasPrefix(QStringLiteral("Second registration time: "), 0));
     cv::Mat stored;
     bool imageToTemplate = false;
     m->lastAlignmentTransform(stored, imageToTemplate);
@@ -502,7 +483,7 @@ void tst_alignment::failures()
     LogCatcher log;
     m->applyTemplate(t->name());
 
-    QVERIFY2(log.has(logText, logLevel), qPrintable(log.texts.join(" | ")));
+    QVERIFY2(log.hasPrefix(logText, logLevel), qPrintable(log.texts.join(" | ")));
     QCOMPARE(board->statusFlags(), flags);
     QVERIFY(ovTest::sameMat(board->originalMat(), before));
     QCOMPARE(board->property("UsingTemplate").toString(), t->name());

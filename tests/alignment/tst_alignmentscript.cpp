@@ -1,4 +1,5 @@
 #include "ovTestSupport.h"
+#include "ovLogCatcher.h"
 
 #include "board/engine/ovGreyTransforms.h"
 #include "board/pcb/ovvDialog_AlignmentSetting.h"
@@ -21,27 +22,7 @@
 Q_DECLARE_METATYPE(cv::Mat)
 
 namespace {
-struct LogCatcher
-{
-    QStringList texts;
-    QList<int> levels;
-    QMetaObject::Connection c;
-    LogCatcher()
-    {
-        c = QObject::connect(ovLog::instance(), &ovLog::sigShowLogInfo, [this](QString t, int l) {
-            texts << t;
-            levels << l;
-        });
-    }
-    ~LogCatcher() { QObject::disconnect(c); }
-    bool has(const QString& prefix, int level) const
-    {
-        for (int i = 0; i < texts.size(); ++i)
-            if (texts[i].startsWith(prefix) && levels[i] == level)
-                return true;
-        return false;
-    }
-};
+using LogCatcher = ovLogCatcher;
 
 cv::Mat texture(int rows, int cols, int type, unsigned seed = 3)
 {
@@ -332,7 +313,7 @@ void tst_alignmentscript::imageWithoutPixelsStaysUnchanged()
     ovImage gone(ovTest::makeTempFolder() + "/missing_640x480.raw");
     m->applyFilterScript(&gone, QStringLiteral("Invert"));
     QVERIFY(gone.originalMat().empty());
-    QVERIFY(log.has(QStringLiteral("The preprocessing script cannot run"), 2));
+    QVERIFY(log.hasPrefix(QStringLiteral("The preprocessing script cannot run"), 2));
     m->applyFilterScript(nullptr, QStringLiteral("Invert")); // nothing happens
 }
 

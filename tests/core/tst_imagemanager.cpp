@@ -1,6 +1,7 @@
 // The image manager: imports of ordinary, RAW and DICOM files, the memory guard, the
 // processing image with its signals, the slide show, selection, removal and duplication.
 #include "ovTestSupport.h"
+#include "ovLogCatcher.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,27 +119,7 @@ public:
     }
 };
 
-struct LogCatcher
-{
-    QStringList texts;
-    QList<int> levels;
-    QMetaObject::Connection c;
-    LogCatcher()
-    {
-        c = QObject::connect(ovLog::instance(), &ovLog::sigShowLogInfo, [this](QString t, int l) {
-            texts << t;
-            levels << l;
-        });
-    }
-    ~LogCatcher() { QObject::disconnect(c); }
-    bool has(const QString& text, int level) const
-    {
-        for (int i = 0; i < texts.size(); ++i)
-            if (texts[i] == text && levels[i] == level)
-                return true;
-        return false;
-    }
-};
+using LogCatcher = ovLogCatcher;
 
 QString writePng(const QString& dir, const QString& name, const cv::Mat& pixels)
 {

@@ -1,6 +1,7 @@
 // The image document: pixels, display window and rendering, the 8-bit copy, calibration,
 // attributes and their XML form, RAW sizes from file names.
 #include "ovTestSupport.h"
+#include "ovLogCatcher.h"
 
 #include <QDomDocument>
 #include <QSignalSpy>
@@ -70,20 +71,7 @@ cv::Mat shownGrey(ovImage& image)
     return channels[0].clone();
 }
 
-struct LogCatcher
-{
-    QStringList texts;
-    QList<int> levels;
-    QMetaObject::Connection c;
-    LogCatcher()
-    {
-        c = QObject::connect(ovLog::instance(), &ovLog::sigShowLogInfo, [this](QString t, int l) {
-            texts << t;
-            levels << l;
-        });
-    }
-    ~LogCatcher() { QObject::disconnect(c); }
-};
+using LogCatcher = ovLogCatcher;
 } // namespace
 
 class tst_image : public QObject

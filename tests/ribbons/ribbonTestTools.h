@@ -11,6 +11,7 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovDialog_NewImage.h"
 #include "ribbons/ovRibbonBase.h"
+#include "ovLogCatcher.h"
 #include "shell/ovLog.h"
 
 namespace ribbonTest {
@@ -56,18 +57,5 @@ public:
 };
 
 // Collects what reaches the log hub.
-class LogCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    LogCatcher() { connect(ovLog::instance(), &ovLog::sigShowLogInfo, this, &LogCatcher::slotLog); }
-    QStringList messages;
-    QList<int> levels;
-public slots:
-    void slotLog(QString message, int level)
-    {
-        messages << message;
-        levels << level;
-    }
-};
+using LogCatcher = ovLogCatcher;
 } // namespace ribbonTest

@@ -163,7 +163,7 @@ void tst_filetab::unavailableServicesDisabled()
     // Help reaches the manager, which reports that no manual is installed here.
     LogCatcher log;
     QTest::mouseClick(file->tb_help, Qt::LeftButton);
-    QVERIFY(!log.messages.filter(QStringLiteral("[Help]")).isEmpty());
+    QVERIFY(!log.texts.filter(QStringLiteral("[Help]")).isEmpty());
     QVERIFY(file->tb_captureScene->isEnabled() && file->tb_calibration->isEnabled());
 
     for (QToolButton* button : {file->tb_printImages, file->tb_report, file->tb_captureScreen, file->tb_about,
@@ -271,7 +271,7 @@ void tst_filetab::vanishedRecentFileIsDropped()
     QCOMPARE(visibleTexts(file->recentFileActions()), QStringList({"&1 " + kept}));
     // The folder list is not pruned.
     QCOMPARE(ovSettings::instance()->value("RecentDirList").toStringList(), QStringList({dir}));
-    QVERIFY(log.messages.filter(gone).size() >= 1);
+    QVERIFY(log.texts.filter(gone).size() >= 1);
     QVERIFY(log.levels.contains(2));
     QVERIFY(peers->assistantFolders.isEmpty());
 }
