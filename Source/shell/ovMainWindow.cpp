@@ -4,6 +4,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
+#include "core/ovCore_ViewshotCache.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
@@ -127,10 +128,11 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     setWindowTitle(title);
     m_settings->setValue(QStringLiteral("ORVI_Version"), title);
 
-    // Top ribbon: restore the last tab, then the "StartupTab" setting, then its logo icon
-    // (the ribbon container is not part of the program yet).
+    m_topRibbon->restoreLastTab();
+    m_topRibbon->switchToTab(m_settings->value(QStringLiteral("StartupTab")).toString());
+    m_topRibbon->resetLogoIcon();
     // Measurements panel: its remembered drawing mode (not part of the program yet).
-    // Viewshot cache: created here once it is part of the program.
+    ovCore_ViewshotManager::instance();
 
     ovViewsHooks::showImageLoadingAssistant = [](const QString& folder) {
         ovAssistantManager::instance()->showImageLoadingAssistant(folder);
@@ -145,7 +147,19 @@ ovMainWindow::~ovMainWindow()
     if (ovCore_DisplayFramework::exists())
         delete ovCore_DisplayFramework::instance();
     ovCore_SceneManagement::instance()->deleteAllScenes();
+    ovCore_ViewshotManager::clearCacheFolder();
+    deleteTopRibbon();
+}
+
+void ovMainWindow::deleteTopRibbon()
+{
+    // The image manager outlives the window: it must not keep reaching a deleted container.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (manager->topRibbon() == m_topRibbon.data())
+        manager->setTopRibbon(nullptr);
     delete m_topRibbon.data();
+    m_topRibbon = nullptr;
+    m_ribbonTabs.clear();
 }
 
 void ovMainWindow::setupUi()
@@ -173,8 +187,10 @@ void ovMainWindow::buildCentralArea()
     m_workSplitter->setStyleSheet(ovStyles::splitterHandleHeightStyle());
     m_mainSplitter->setStyleSheet(ovStyles::splitterHandleWidthStyle());
 
-    // Top ribbon (ovTopRibbon): created here with this window as parent, handed to the image
-    // manager and docked at the top, once the ribbon container is part of the program.
+    m_topRibbon = new ovTopRibbon(this);
+    m_topRibbon->setObjectName(QStringLiteral("topRibbon"));
+    ovCore_ImageManager::instance()->setTopRibbon(m_topRibbon);
+    addDockWidget(Qt::TopDockWidgetArea, m_topRibbon, Qt::Vertical);
     // Measurement-tool property bar: reparented to this window here once it exists.
     // Measurements panel: created here with the work splitter as parent once it exists.
 
@@ -205,7 +221,18 @@ void ovMainWindow::addOwnRibbonTabs()
 {
     // PCB inspection ribbon (ovRibbon_PCBInspection): created here with this window as parent,
     // its sigChangeTmplDir connected to slotChangeTmplDir, handed to the image manager and
-    // added to the top ribbon as tr("PCB INSPECTION"), once both are part of the program.
+    // added through addRibbonTab(QT_TR_NOOP("PCB INSPECTION"), ...), once it is part of the
+    // program.
+    connect(m_topRibbon, &ovTopRibbon::sigChangeScene, this, QOverload<QString>::of(&ovMainWindow::slotSwitchScene));
+}
+
+void ovMainWindow::addRibbonTab(const char* name, QWidget* ribbon)
+{
+    if (!m_topRibbon || !ribbon || !name)
+        return;
+    const QString key = QString::fromLatin1(name);
+    m_topRibbon->addRibbon(tr(name), ribbon, key);
+    m_ribbonTabs.insert(key, ribbon);
 }
 
 void ovMainWindow::createDocks()
@@ -286,15 +313,16 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
 
     if (ovCore_DisplayFramework::exists())
         delete ovCore_DisplayFramework::instance();
-    // Top ribbon's last tab, measurements panel's drawing mode, property bar's and report
-    // panel's remembered choices: stored here once those panels are part of the program.
+    if (m_topRibbon)
+        m_topRibbon->saveLastTab();
+    // Measurements panel's drawing mode, property bar's and report panel's remembered
+    // choices: stored here once those panels are part of the program.
     QMainWindow::closeEvent(event);
     saveFrameState();
     ovCore_SceneManagement::instance()->deleteAllScenes();
     m_currentScene = nullptr;
     m_previousScene = nullptr;
-    delete m_topRibbon.data();
-    m_topRibbon = nullptr;
+    deleteTopRibbon();
 }
 
 void ovMainWindow::resizeEvent(QResizeEvent* event)
@@ -307,8 +335,9 @@ void ovMainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
     {
-        // The top ribbon's tabs that this window added ("PCB INSPECTION") are renamed in the
-        // new language here once the ribbon container is part of the program.
+        if (m_topRibbon)
+            for (auto it = m_ribbonTabs.cbegin(); it != m_ribbonTabs.cend(); ++it)
+                m_topRibbon->renameRibbon(it.value(), tr(it.key().toLatin1().constData()));
         for (ovSceneBase* scene : *ovCore_SceneManagement::instance()->scenes())
             scene->handleChangeEvent(event);
     }

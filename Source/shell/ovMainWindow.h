@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "ribbons/ovTopRibbon.h"
+
 class ovSceneBase;
 class ovSettings;
 class ovStyles;
@@ -43,8 +45,14 @@ public:
     ovSceneBase* previousScene() const;
     QSplitter* mainSplitter() const { return m_mainSplitter; }
     QSplitter* workSplitter() const { return m_workSplitter; }
+    // The ribbon container docked at the top; null once the window has closed.
+    ovTopRibbon* topRibbon() const { return m_topRibbon; }
     // The ribbon tabs this window added itself, by their untranslated names.
     QHash<QString, QWidget*> ribbonTabs() const { return m_ribbonTabs; }
+    // Adds a ribbon to the top ribbon under the translation of `name` and records it, so that a
+    // language change retitles its tab. `name` is the untranslated text, looked up in this
+    // window's translation context.
+    void addRibbonTab(const char* name, QWidget* ribbon);
 
     // The panels that may take the work area's place. Their owners hand them over here (the
     // print-images and image-report panels with a sigCancelPrint() signal, the image library's
@@ -86,6 +94,7 @@ private:
     void setupUi();
     void buildCentralArea();
     void addOwnRibbonTabs();
+    void deleteTopRibbon();
     void createDocks();
     void switchToStartScene();
     void connectImageManager();
@@ -102,7 +111,7 @@ private:
     int m_buildNumber = 0;
     ovSettings* m_settings = nullptr;
     ovStyles* m_styles = nullptr;
-    QPointer<QWidget> m_topRibbon;
+    QPointer<ovTopRibbon> m_topRibbon;
     QPointer<QWidget> m_measurementsPanel;
     QPointer<QWidget> m_propertyBar;
     QSplitter* m_workSplitter = nullptr;

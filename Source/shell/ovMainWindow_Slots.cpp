@@ -186,7 +186,8 @@ void ovMainWindow::slotSwitchToLibrary(bool on)
         m_workSplitter->show();
         m_libraryShown = false;
     }
-    // The top ribbon's logo icon is reset here once the ribbon is part of the program.
+    if (m_topRibbon)
+        m_topRibbon->resetLogoIcon();
 }
 
 void ovMainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -232,8 +233,11 @@ void ovMainWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_B:
     case Qt::Key_F:
     case Qt::Key_M:
-        // Alt+B, Alt+F, Alt+M open the "BGA DETECTION", "FILE" and "MEASURE" tabs once the
-        // top ribbon is part of the program.
+        if (alt && m_topRibbon)
+        {
+            const char* tab = key == Qt::Key_B ? "BGA DETECTION" : key == Qt::Key_F ? "FILE" : "MEASURE";
+            m_topRibbon->switchToTab(QString::fromLatin1(tab));
+        }
         break;
     case Qt::Key_L:
         if (framework)

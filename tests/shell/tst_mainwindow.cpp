@@ -3,6 +3,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
 #include "image/ovImage.h"
+#include "ribbons/ovTopRibbon.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovAssistant_ImageLoading.h"
 #include "shell/ovMainWindow.h"
@@ -13,6 +14,9 @@
 #include "views/ovSceneBase.h"
 
 #include <QDockWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSplitter>
@@ -47,6 +51,26 @@ public:
     QPointer<QDockWidget> dock;
     int languageChanges = 0;
 };
+
+// Translates one text of the main window's context, as a loaded translation file would.
+class OneTextTranslator : public QTranslator
+{
+public:
+    OneTextTranslator(const char* source, const QString& translation) : m_source(source), m_translation(translation) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "ovMainWindow") == 0 && qstrcmp(sourceText, m_source) == 0)
+            return m_translation;
+        return QString();
+    }
+
+private:
+    const char* m_source;
+    QString m_translation;
+};
+
+const char* const kTestTab = "TEST TAB";
 
 // Stands for the print-images and image-report panels of the reports.
 class PanelStandIn : public QWidget
@@ -95,6 +119,9 @@ private slots:
     void logPanelDebugAndFullScreenKeys();
     void sceneSwitchCarriesDocks();
     void languageChangeReachesScenes();
+    void languageChangeRetitlesRecordedTabs();
+    void ribbonTabKeys_data();
+    void ribbonTabKeys();
     void dropImportsAndShowsAssistant();
     void printAndReportPanels();
     void libraryTakesTheWorkArea();
@@ -121,6 +148,8 @@ void tst_mainwindow::initTestCase()
             return QMessageBox::Ok;
         return m_answer;
     });
+    // The tab open at the last close comes back at start-up.
+    ovSettings::instance()->setValue("LastToolbarTab", "FILE");
     m_window = ovMainWindow::instance();
     m_folder = ovTest::makeTempFolder("images");
 }
@@ -138,9 +167,15 @@ void tst_mainwindow::firstStart()
     QVERIFY(!m_window->testAttribute(Qt::WA_TranslucentBackground));
     QVERIFY(m_window->acceptDrops());
 
-    // A fresh account shows no dock at all.
+    // A fresh account shows no dock panel at all; only the ribbon container is docked, at the top.
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QVERIFY(ribbon);
     for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
-        QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
+        if (dock != ribbon)
+            QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
+    QCOMPARE(m_window->dockWidgetArea(ribbon), Qt::TopDockWidgetArea);
+    QCOMPARE(ovCore_ImageManager::instance()->topRibbon(), ribbon);
+    QVERIFY(m_window->ribbonTabs().isEmpty());
 
     // Only the processing scene is registered: start-up switches to it although it is not "Welcome".
     QList<ovSceneBase*>* scenes = ovCore_SceneManagement::instance()->scenes();
@@ -157,6 +192,10 @@ void tst_mainwindow::firstStart()
     QVERIFY(ovSettings::instance()->value("IsRunning").toBool());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(ribbon->isVisible());
+    QCOMPARE(ribbon->openTabKey(), QStringLiteral("FILE"));
+    QVERIFY(ribbon->ribbonByName("FILE")->isVisible());
+    QVERIFY(!ribbon->logoButton()->icon().isNull());
 }
 
 void tst_mainwindow::layoutOfTheFrame()
@@ -290,6 +329,11 @@ void tst_mainwindow::sceneSwitchCarriesDocks()
     QCOMPARE(m_window->currentScene(), other);
     m_window->slotSwitchScene(processing);
     QCOMPARE(m_window->currentScene(), processing);
+    // So does the ribbon container.
+    emit m_window->topRibbon()->sigChangeScene(QStringLiteral("Other"));
+    QCOMPARE(m_window->currentScene(), other);
+    m_window->slotSwitchScene(processing);
+    QCOMPARE(m_window->currentScene(), processing);
 }
 
 void tst_mainwindow::languageChangeReachesScenes()
@@ -303,6 +347,57 @@ void tst_mainwindow::languageChangeReachesScenes()
     QEvent font(QEvent::FontChange);
     QCoreApplication::sendEvent(m_window, &font);
     QCOMPARE(other->languageChanges, before + 1);
+}
+
+void tst_mainwindow::languageChangeRetitlesRecordedTabs()
+{
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    auto* tab = new QWidget;
+    m_window->addRibbonTab(kTestTab, tab);
+    QCOMPARE(m_window->ribbonTabs().value(kTestTab), tab);
+    QCOMPARE(ribbon->ribbonByName(kTestTab), tab);
+    QCOMPARE(ribbon->tabButton(kTestTab)->text(), QString(kTestTab));
+
+    auto* other = static_cast<DockScene*>(ovCore_SceneManagement::instance()->sceneByName("Other"));
+    const int before = other->languageChanges;
+    OneTextTranslator translator(kTestTab, QStringLiteral("PR\u00dcF-TAB"));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    auto uninstall = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    // The application posts the change to its windows.
+    QTRY_COMPARE(ribbon->tabButton(kTestTab)->text(), QStringLiteral("PR\u00dcF-TAB"));
+    // The tab is still found under its untranslated name, and the scenes heard the change too.
+    QCOMPARE(ribbon->ribbonByName(kTestTab), tab);
+    QVERIFY(other->languageChanges > before);
+
+    uninstall.dismiss();
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+    QTRY_COMPARE(ribbon->tabButton(kTestTab)->text(), QString(kTestTab));
+}
+
+void tst_mainwindow::ribbonTabKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("open");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << "FILE";
+    QTest::newRow("plain F") << int(Qt::Key_F) << int(Qt::NoModifier) << kTestTab;
+    QTest::newRow("Ctrl+F") << int(Qt::Key_F) << int(Qt::ControlModifier) << kTestTab;
+    QTest::newRow("Ctrl+Alt+F") << int(Qt::Key_F) << int(Qt::ControlModifier | Qt::AltModifier) << kTestTab;
+    // No "MEASURE" or "BGA DETECTION" tab is part of the program yet: the container opens FILE.
+    QTest::newRow("Alt+M") << int(Qt::Key_M) << int(Qt::AltModifier) << "FILE";
+    QTest::newRow("Alt+B") << int(Qt::Key_B) << int(Qt::AltModifier) << "FILE";
+}
+
+void tst_mainwindow::ribbonTabKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, open);
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    ribbon->switchToTab(kTestTab);
+    QCOMPARE(ribbon->openTabKey(), QString(kTestTab));
+    QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(ribbon->openTabKey(), open);
 }
 
 void tst_mainwindow::dropImportsAndShowsAssistant()
@@ -428,7 +523,14 @@ void tst_mainwindow::closeOkStoresState()
     ovSettings::instance()->setValue("IsRunning", true);
     ovSettings::instance()->setValue("WindowGeometry", QByteArray());
     m_answer = QMessageBox::Ok;
+    // The open tab is stored by its untranslated name.
+    m_window->topRibbon()->switchToTab(kTestTab);
+    ovSettings::instance()->setValue("LastToolbarTab", "FILE");
     QVERIFY(m_window->close());
+    QCOMPARE(ovSettings::instance()->value("LastToolbarTab").toString(), QString(kTestTab));
+    QVERIFY(!m_window->topRibbon());
+    QVERIFY(!ovCore_ImageManager::instance()->topRibbon());
+    QVERIFY(m_window->ribbonTabs().isEmpty());
     QVERIFY(!m_window->isVisible());
     QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), false);
     const QByteArray geometry = ovSettings::instance()->value("WindowGeometry").toByteArray();
