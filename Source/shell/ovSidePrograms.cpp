@@ -35,11 +35,14 @@ bool realStart(const QString& program, const QStringList& arguments, QObject* pa
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setProgram(program);
     process->setArguments(arguments);
-    if (parent)
-        QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
-                         &QObject::deleteLater);
-    else
+    // A companion without an owner is kept (not killed) while it runs; every companion is freed once
+    // it has finished.
+    if (!parent)
         keptProcesses().append(process);
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, [process] {
+        keptProcesses().removeAll(process);
+        process->deleteLater();
+    });
     process->start(QIODevice::ReadWrite);
     return true;
 }

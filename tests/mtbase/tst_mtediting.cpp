@@ -3,6 +3,7 @@
 
 #include "ovTestSupport.h"
 
+#include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtTestTools.h"
@@ -365,6 +366,8 @@ private slots:
     {
         Fixture f;
         QSignalSpy clicked(f.tool, &ovMTBase::sigDoubleClicked);
+        // A finished region asks for the 3-D plot; without OpenGL that would be a modal warning.
+        ovCore_ImageManager::handOffs().hasOpenGL = [] { return true; };
         QGraphicsSceneMouseEvent e(QEvent::GraphicsSceneMouseDoubleClick);
         e.setButton(Qt::LeftButton);
         f.tool->setDrawState(ovMTBase::StateDrawing);
@@ -373,6 +376,7 @@ private slots:
         f.tool->setFinished();
         f.tool->mouseDoubleClickEvent(&e);
         QCOMPARE(clicked.count(), 1);
+        ovCore_ImageManager::handOffs().hasOpenGL = nullptr;
     }
 
     void geometryOperations()
