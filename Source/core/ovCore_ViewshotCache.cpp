@@ -131,12 +131,13 @@ void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
 
     if (memoryMB() > m_spillOldestMB)
     {
-        // Only pictures taken before this millisecond qualify, so the one just taken stays.
+        // Only pictures taken before this one qualify: the one just taken always stays, however
+        // long the render took.
         QDateTime oldest = QDateTime::currentDateTime();
         QString oldestKey;
         for (auto it = m_shotTimes.constBegin(); it != m_shotTimes.constEnd(); ++it)
         {
-            if (m_viewshots.value(it.key()).isNull())
+            if (it.key() == key || m_viewshots.value(it.key()).isNull())
                 continue;
             if (it.value() < oldest)
             {
