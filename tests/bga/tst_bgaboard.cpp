@@ -470,4 +470,4 @@ private slots:
 };
 
 OV_TEST_MAIN(tst_bgainspection)
-#include "tst_bgainspection.moc"
+#include "tst_bgaboard.moc"

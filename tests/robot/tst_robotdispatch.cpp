@@ -588,4 +588,4 @@ private slots:
 };
 
 OV_TEST_MAIN(tst_Inspection)
-#include "tst_inspection.moc"
+#include "tst_robotdispatch.moc"
