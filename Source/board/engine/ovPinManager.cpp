@@ -3,12 +3,15 @@
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovPinEditor.h"
+#include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateFile.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 
 #include <QApplication>
 #include <QDomDocument>
+#include <QDomDocumentFragment>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QDomNodeList>
@@ -42,7 +45,70 @@ QString valueText(const QVariant& value)
 {
     return value.toString();
 }
+
+// --- "Pin" children of template files
+// The template file layer knows where the "Pin" elements of a tool go, not what a pin is. A
+// BGA robot's pins are pin records made, numbered and read by the manager; the pin lists of
+// other tools hold plain objects whose dynamic properties are their values, and come back as
+// such. Writing is the same for both: one element per object with its dynamic properties.
+QList<QDomElement> writePinElements(ovMTBase* tool, QDomDocument& document)
+{
+    QList<QDomElement> elements;
+    // Tools without pins never bring the manager (and its dock) to life.
+    if (!tool || tool->pins().isEmpty())
+        return elements;
+    QDomDocumentFragment holder = document.createDocumentFragment();
+    ovPinManager::instance()->writePinsToDom(document, holder, tool);
+    for (QDomElement element = holder.firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement())
+        elements.append(element);
+    return elements;
+}
+
+void readPlainPin(ovMTBase* tool, const QDomElement& element)
+{
+    auto* pin = new QObject;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i)
+    {
+        const QDomNode attribute = attributes.item(i);
+        if (ovPinManager::isAcceptedAttributeName(attribute.nodeName()))
+            pin->setProperty(attribute.nodeName().toLatin1().constData(), attribute.nodeValue());
+    }
+    tool->pins().append(pin);
+}
+
+void readPinElements(ovMTBase* tool, const QList<QDomElement>& elements)
+{
+    // A robot element without "Pin" children leaves the tool as its attributes made it: a BGA
+    // robot then has no pins, and its inspection reports it Missing.
+    if (!tool || elements.isEmpty())
+        return;
+    if (tool->typeId() != RobotBGA)
+    {
+        qDeleteAll(tool->pins());
+        tool->pins().clear();
+        for (const QDomElement& element : elements)
+            readPlainPin(tool, element);
+        return;
+    }
+    ovPinManager* manager = ovPinManager::instance();
+    // The file's pins replace whatever the robot held; numbers come from the file.
+    if (!tool->pins().isEmpty())
+        manager->removeAllPins(tool);
+    manager->readPinElements(elements, tool);
+}
+
+// Installed as the application object comes up (before any template can be read, and after
+// every static of the library exists, the template file layer's names included), so the
+// program, its side tools and the tests all read real pins from the first file on.
+void installPinElements()
+{
+    ovCore_TemplateFile::setChildElementHandler(QStringLiteral("Pin"), &writePinElements, &readPinElements);
+}
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installPinElements)
 
 ovPinManager* ovPinManager::instance()
 {
@@ -257,6 +323,19 @@ void ovPinManager::readPins(const QDomNodeList& nodes, ovMTBase* robot)
     {
         const QDomElement element = nodes.at(i).toElement();
         // The robot's element also holds its "Condition" children: only pins become pins.
+        if (element.isNull() || element.tagName() != QLatin1String("Pin"))
+            continue;
+        readPinElement(element, robot);
+    }
+    refreshEditorFor(robot);
+}
+
+void ovPinManager::readPinElements(const QList<QDomElement>& elements, ovMTBase* robot)
+{
+    if (!robot)
+        return;
+    for (const QDomElement& element : elements)
+    {
         if (element.isNull() || element.tagName() != QLatin1String("Pin"))
             continue;
         readPinElement(element, robot);

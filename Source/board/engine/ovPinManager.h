@@ -3,10 +3,11 @@
 // robot's element), and hosts the pin editor dock, keeping it in step with the robot whose
 // pins it shows.
 //
-// Template files: the writer calls writePinsToStream (or writePinsToDom) inside the robot's
-// element after its "Condition" children when the robot has pins; the reader hands the
-// robot's element to readPinsFromElement (or its child nodes to readPins). Only elements
-// named "Pin" become pins.
+// Template files: the manager installs the "Pin" child-element handler of the template file
+// layer when the application object comes up. The writer then puts each robot's pins after
+// its "Condition" children (writePinsToDom); the reader hands the "Pin" elements below a BGA
+// robot's element to readPinElements, which makes pin records of them. Only elements named
+// "Pin" become pins.
 #pragma once
 
 #include <QList>
@@ -46,6 +47,8 @@ public:
     void readPins(const QDomNodeList& nodes, ovMTBase* robot);
     // The "Pin" children of a robot's element; other children (conditions) are left alone.
     void readPinsFromElement(const QDomElement& element, ovMTBase* robot);
+    // The "Pin" elements the template reader found below a robot's element.
+    void readPinElements(const QList<QDomElement>& elements, ovMTBase* robot);
     void writePinsToDom(QDomDocument& document, QDomNode& parent, ovMTBase* robot);
     void writePinsToStream(QXmlStreamWriter& writer, ovMTBase* robot);
 
