@@ -151,6 +151,13 @@ private slots:
     void regionClipping_data();
     void regionClipping();
     void phaseCorrelationLeavesInputAlone();
+    void inlineInterpolationIsExact_data();
+    void inlineInterpolationIsExact();
+    void splineGradientMatchesDifferences();
+    void maskWithoutPixelsReducesLikeOnes_data();
+    void maskWithoutPixelsReducesLikeOnes();
+    void bilinearMapThroughFourPairs();
+    void recoversBilinearWarp();
 };
 
 void tst_registration::mirrorAndWeights()
@@ -668,7 +675,7 @@ void tst_registration::failuresAreClear_data()
         << board << other << cv::Mat(64, 64, CV_16U, cv::Scalar(1)) << 6 << int(ovRegStatus::MaskMismatch);
     QTest::newRow("empty mask region") << board << other << cv::Mat(64, 64, CV_8U, cv::Scalar(0)) << 6
                                        << int(ovRegStatus::NoOverlap);
-    QTest::newRow("bilinear model") << board << other << none << 8 << int(ovRegStatus::UnsupportedModel);
+    QTest::newRow("unknown model") << board << other << none << 5 << int(ovRegStatus::UnsupportedModel);
 }
 
 void tst_registration::failuresAreClear()
@@ -812,6 +819,182 @@ void tst_registration::phaseCorrelationLeavesInputAlone()
     QCOMPARE(ovRigidPreAlign(image, templ, result), ovRegStatus::Ok);
     QVERIFY(ovTest::sameMat(image, imageBefore));
     QVERIFY(ovTest::sameMat(templ, templBefore));
+}
+
+void tst_registration::inlineInterpolationIsExact_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::newRow("inside") << 7.25 << 9.625;
+    QTest::newRow("on a grid point") << 5.0 << 6.0;
+    QTest::newRow("first full tap column") << 1.0 << 4.5;
+    QTest::newRow("left of the first full tap") << 0.999 << 4.5;
+    QTest::newRow("left of the image") << -0.4 << 4.5;
+    QTest::newRow("last full tap row") << 6.5 << 16.999;
+    QTest::newRow("past the last full tap row") << 6.5 << 17.0;
+    QTest::newRow("bottom right edge") << 12.49 << 19.49;
+}
+
+// The inline path must give the very same bits as the mirrored one wherever it is taken, and
+// hand the border positions to it.
+void tst_registration::inlineInterpolationIsExact()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    const cv::Mat c = randomDoubles(20, 13, 5);
+    cv::Mat f;
+    c.convertTo(f, CV_32F);
+    QCOMPARE(ovRegSpline::interpolateInline<double>(c, x, y), ovRegSpline::interpolate(c, x, y));
+    QCOMPARE(ovRegSpline::interpolateInline<float>(f, x, y), ovRegSpline::interpolate(f, x, y));
+    for (double v : {x, y})
+        QCOMPARE(ovRegSpline::roundPosition(v), static_cast<int>(std::round(v)));
+    for (double v : {0.5, 1.5, 2.4999999999999996, 0.49999999999999994, -0.49, 1e6 + 0.5})
+        QCOMPARE(ovRegSpline::roundPosition(v), static_cast<int>(std::round(v)));
+}
+
+void tst_registration::splineGradientMatchesDifferences()
+{
+    const cv::Mat c = randomDoubles(16, 18, 9);
+    const double step = 1e-6;
+    for (const cv::Point2d p : {cv::Point2d(6.3, 7.8), cv::Point2d(0.2, 3.5), cv::Point2d(16.7, 14.9),
+                                cv::Point2d(-0.3, -0.2), cv::Point2d(9.0, 4.0)})
+    {
+        double gx = 0.0;
+        double gy = 0.0;
+        const double v = ovRegSpline::interpolateWithGradient(c, p.x, p.y, gx, gy);
+        QVERIFY(std::fabs(v - ovRegSpline::interpolate(c, p.x, p.y)) < 1e-9);
+        const double dx =
+            (ovRegSpline::interpolate(c, p.x + step, p.y) - ovRegSpline::interpolate(c, p.x - step, p.y)) / (2 * step);
+        const double dy =
+            (ovRegSpline::interpolate(c, p.x, p.y + step) - ovRegSpline::interpolate(c, p.x, p.y - step)) / (2 * step);
+        QVERIFY2(std::fabs(gx - dx) < 1e-4 && std::fabs(gy - dy) < 1e-4,
+                 qPrintable(QString("at %1,%2: %3/%4 vs %5/%6").arg(p.x).arg(p.y).arg(gx).arg(gy).arg(dx).arg(dy)));
+    }
+}
+
+void tst_registration::maskWithoutPixelsReducesLikeOnes_data()
+{
+    QTest::addColumn<cv::Size>("size");
+    QTest::newRow("even") << cv::Size(64, 48);
+    QTest::newRow("odd") << cv::Size(101, 77);
+    QTest::newRow("thin") << cv::Size(3, 50);
+}
+
+// Without a mask the levels are made without a full-size image of ones; they must be what the
+// reduction of such an image gives, odd trailing rows and columns included.
+void tst_registration::maskWithoutPixelsReducesLikeOnes()
+{
+    QFETCH(cv::Size, size);
+    ovRegPyramidMask uniform(cv::Mat(), size);
+    uniform.setPyramidDepth(3);
+    uniform.init();
+    QVERIFY(uniform.isValid());
+    QCOMPARE(uniform.width(), size.width);
+    QCOMPARE(uniform.height(), size.height);
+    cv::Mat current(size, CV_32F, cv::Scalar(1.0));
+    for (int k = 1; k < 3; ++k)
+    {
+        current = ovRegPyramidMask::reduce(current);
+        QVERIFY(ovTest::sameMat(uniform.level(k), current));
+    }
+    QVERIFY(ovTest::sameMat(uniform.level(0), cv::Mat(size, CV_32F, cv::Scalar(1.0))));
+}
+
+void tst_registration::bilinearMapThroughFourPairs()
+{
+    // x' = 2 + 1.5 x - 0.5 y + 0.01 x y, y' = -1 + 0.25 x + 2 y - 0.02 x y
+    auto map = [](const cv::Point2d& p) {
+        return cv::Point2d(2 + 1.5 * p.x - 0.5 * p.y + 0.01 * p.x * p.y, -1 + 0.25 * p.x + 2 * p.y - 0.02 * p.x * p.y);
+    };
+    const std::vector<cv::Point2d> from = {{10, 12}, {10, 67}, {84, 12}, {84, 67}};
+    std::vector<cv::Point2d> to;
+    for (const cv::Point2d& p : from)
+        to.push_back(map(p));
+    double m[2][4];
+    QVERIFY(ovRegOptimizer::bilinearFromPairs(from, to, m));
+    const double expected[2][4] = {{2, 1.5, -0.5, 0.01}, {-1, 0.25, 2, -0.02}};
+    for (int r = 0; r < 2; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+            QVERIFY(std::fabs(m[r][c] - expected[r][c]) < 1e-9);
+    }
+    // Collinear landmarks or too few of them give no map.
+    QVERIFY(!ovRegOptimizer::bilinearFromPairs({{0, 0}, {1, 1}, {2, 2}, {3, 3}}, to, m));
+    QVERIFY(!ovRegOptimizer::bilinearFromPairs({{0, 0}, {1, 1}, {2, 5}}, to, m));
+    // The 2x3 form has no bilinear map.
+    double a[2][3];
+    QVERIFY(!ovRegOptimizer::matrixFromPairs(8, from, to, a));
+}
+
+// A target that is the source seen through a bilinear map: the bilinear model finds the map, the
+// affine model (which cannot bend) does visibly worse.
+void tst_registration::recoversBilinearWarp()
+{
+    const int size = 192;
+    const cv::Mat scene = ovRegTest::makeBoardScene(size * 2, 21);
+    const double off = size / 2.0;
+    const double truth[2][4] = {{2.5, 1.0, 0.015, 6e-5}, {-1.5, 0.01, 0.985, -5e-5}};
+    auto warp = [&](double x, double y, int r) {
+        return truth[r][0] + truth[r][1] * x + truth[r][2] * y + truth[r][3] * x * y;
+    };
+    cv::Mat mapX(size, size, CV_32F);
+    cv::Mat mapY(size, size, CV_32F);
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            mapX.at<float>(y, x) = static_cast<float>(warp(x, y, 0) + off);
+            mapY.at<float>(y, x) = static_cast<float>(warp(x, y, 1) + off);
+        }
+    }
+    cv::Mat target;
+    cv::remap(scene, target, mapX, mapY, cv::INTER_CUBIC, cv::BORDER_REFLECT);
+    const cv::Mat source = scene(cv::Rect(size / 2, size / 2, size, size)).clone();
+
+    auto cornerError = [&](const cv::Mat& m) {
+        double worst = 0.0;
+        for (const cv::Point2d& p : corners(cv::Rect(0, 0, size, size)))
+        {
+            double q[2];
+            for (int r = 0; r < 2; ++r)
+            {
+                q[r] = m.at<double>(r, 0) + m.at<double>(r, 1) * p.x + m.at<double>(r, 2) * p.y;
+                if (m.cols == 4)
+                    q[r] += m.at<double>(r, 3) * p.x * p.y;
+            }
+            worst = std::max(worst, std::hypot(q[0] - warp(p.x, p.y, 0), q[1] - warp(p.x, p.y, 1)));
+        }
+        return worst;
+    };
+
+    ovTurboRegistration bilinear(nullptr, 8);
+    bilinear.setSourceImage(ovRegTest::workingCopy(source));
+    bilinear.setTargetImage(ovRegTest::workingCopy(target));
+    const cv::Mat out = bilinear.run();
+    QCOMPARE(bilinear.status(), ovRegStatus::Ok);
+    QCOMPARE(out.size(), cv::Size(size, size));
+    QCOMPARE(out.type(), CV_8UC1);
+    QVERIFY(std::isfinite(bilinear.score()) && bilinear.score() > 0.0);
+    const cv::Mat m = bilinear.matrix();
+    QCOMPARE(m.size(), cv::Size(4, 2));
+    const double bilinearError = cornerError(m);
+    QVERIFY2(bilinearError < 0.3, qPrintable(QString("bilinear corner error %1 px").arg(bilinearError)));
+
+    ovTurboRegistration affine(nullptr, 6);
+    affine.setSourceImage(ovRegTest::workingCopy(source));
+    affine.setTargetImage(ovRegTest::workingCopy(target));
+    affine.run();
+    QCOMPARE(affine.status(), ovRegStatus::Ok);
+    const double affineError = cornerError(affine.matrix());
+    QVERIFY2(affineError > 2 * bilinearError && bilinear.score() < affine.score(),
+             qPrintable(QString("affine %1 px, bilinear %2 px").arg(affineError).arg(bilinearError)));
+
+    // The output is the source brought into the target's frame: it matches the target far better
+    // than the source itself does.
+    const cv::Mat target8 = ovRegTest::workingCopy(target);
+    const cv::Rect inner(8, 8, size - 16, size - 16);
+    QVERIFY(cv::norm(out(inner), target8(inner), cv::NORM_L1) <
+            0.5 * cv::norm(ovRegTest::workingCopy(source)(inner), target8(inner), cv::NORM_L1));
 }
 
 OV_TEST_MAIN(tst_registration)

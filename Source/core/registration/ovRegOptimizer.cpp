@@ -14,6 +14,8 @@ Q_LOGGING_CATEGORY(lcRegistration, "orvi.registration", QtInfoMsg)
 
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Pixels of a level below which its evaluation runs on the calling thread alone.
+const long long kParallelPixels = 128 * 128;
 
 double determinant(const std::vector<cv::Point2d>& p)
 {
@@ -31,7 +33,8 @@ bool allFinite(const double* v, int n)
 }
 
 // Solves (H with its diagonal scaled by 1 + lambda) u = g; false when the system is singular.
-bool solveDamped(const double h[6][6], const double* g, int n, double lambda, double* u)
+bool solveDamped(const double h[ovRegOptimizer::kMaxParameters][ovRegOptimizer::kMaxParameters], const double* g, int n,
+                 double lambda, double* u)
 {
     cv::Mat a(n, n, CV_64F);
     cv::Mat b(n, 1, CV_64F);
@@ -103,6 +106,35 @@ void ovRegOptimizer::rigidFromPairs(const std::vector<cv::Point2d>& from, const 
     m[1][2] = c;
 }
 
+bool ovRegOptimizer::bilinearFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
+                                       double m[2][4])
+{
+    if (from.size() < 4 || to.size() < 4)
+        return false;
+    cv::Mat a(4, 4, CV_64F);
+    cv::Mat b(4, 2, CV_64F);
+    for (int i = 0; i < 4; ++i)
+    {
+        a.at<double>(i, 0) = 1.0;
+        a.at<double>(i, 1) = from[i].x;
+        a.at<double>(i, 2) = from[i].y;
+        a.at<double>(i, 3) = from[i].x * from[i].y;
+        b.at<double>(i, 0) = to[i].x;
+        b.at<double>(i, 1) = to[i].y;
+    }
+    if (!cv::checkRange(a) || !cv::checkRange(b))
+        return false;
+    cv::Mat x;
+    if (!cv::solve(a, b, x, cv::DECOMP_LU))
+        return false;
+    for (int r = 0; r < 2; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+            m[r][c] = x.at<double>(c, r);
+    }
+    return allFinite(&m[0][0], 8);
+}
+
 bool ovRegOptimizer::matrixFromPairs(int model, const std::vector<cv::Point2d>& from,
                                      const std::vector<cv::Point2d>& to, double m[2][3])
 {
@@ -143,6 +175,31 @@ bool ovRegOptimizer::matrixFromPairs(int model, const std::vector<cv::Point2d>& 
     return allFinite(&m[0][0], 6);
 }
 
+void ovRegOptimizer::prepareBilinearWeights()
+{
+    m_bilinearValid = false;
+    if (m_targetPoints.size() < 4)
+        return;
+    cv::Mat a(4, 4, CV_64F);
+    for (int i = 0; i < 4; ++i)
+    {
+        const cv::Point2d& p = m_targetPoints[static_cast<size_t>(i)];
+        a.at<double>(i, 0) = 1.0;
+        a.at<double>(i, 1) = p.x;
+        a.at<double>(i, 2) = p.y;
+        a.at<double>(i, 3) = p.x * p.y;
+    }
+    cv::Mat inverse;
+    if (!cv::checkRange(a) || cv::invert(a, inverse, cv::DECOMP_LU) == 0.0)
+        return;
+    for (int k = 0; k < 4; ++k)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_bilinearWeights[k][i] = inverse.at<double>(k, i);
+    }
+    m_bilinearValid = allFinite(&m_bilinearWeights[0][0], 16);
+}
+
 void ovRegOptimizer::scaleLandmarks(double factor)
 {
     for (cv::Point2d& p : m_sourcePoints)
@@ -151,7 +208,8 @@ void ovRegOptimizer::scaleLandmarks(double factor)
         p *= factor;
 }
 
-double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double* g, double h[6][6], long long* pixels)
+double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double* g,
+                                  double h[kMaxParameters][kMaxParameters], long long* pixels)
 {
     const int n = m_model == 3 ? 3 : m_model;
     if (pixels)
@@ -205,7 +263,7 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
     const double th = L.targetHeight - 0.5;
 
     // Fixed chunks summed in order afterwards: the result does not depend on the thread count.
-    cv::parallel_for_(cv::Range(0, chunks), [&](const cv::Range& range) {
+    auto evaluate = [&](const cv::Range& range) {
         for (int chunk = range.start; chunk < range.end; ++chunk)
         {
             Sums& s = partial[static_cast<size_t>(chunk)];
@@ -226,11 +284,11 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
                         continue;
                     if (smask[x] == 0.0f)
                         continue;
-                    const int rx = static_cast<int>(std::round(xt));
-                    const int ry = static_cast<int>(std::round(yt));
+                    const int rx = ovRegSpline::roundPosition(xt);
+                    const int ry = ovRegSpline::roundPosition(yt);
                     if (L.targetMask->ptr<float>(ry)[rx] == 0.0f)
                         continue;
-                    const double diff = src[x] - ovRegSpline::interpolate(*L.targetCoefficients, xt, yt);
+                    const double diff = src[x] - ovRegSpline::interpolateInline<double>(*L.targetCoefficients, xt, yt);
                     s.sum += diff * diff;
                     ++s.count;
                     if (kind == Plain)
@@ -280,7 +338,13 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
                 }
             }
         }
-    });
+    };
+    // Coarse levels are too small to pay for waking the worker threads (and, on a loaded machine,
+    // for waiting on the ones that are not scheduled).
+    if (static_cast<long long>(L.sourceWidth) * L.sourceHeight < kParallelPixels)
+        evaluate(cv::Range(0, chunks));
+    else
+        cv::parallel_for_(cv::Range(0, chunks), evaluate);
 
     Sums total;
     for (const Sums& s : partial)
@@ -323,17 +387,146 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
     return total.sum / static_cast<double>(total.count);
 }
 
+double ovRegOptimizer::evaluateLandmarks(Evaluation kind, double* g, double h[kMaxParameters][kMaxParameters],
+                                         long long* pixels)
+{
+    if (m_model == 8)
+        return bilinearMeanSquare(kind, g, h, pixels);
+    double m[2][3];
+    if (!matrixFromPairs(m_model, m_sourcePoints, m_targetPoints, m))
+        return kNaN;
+    return meanSquare(m, kind, g, h, pixels);
+}
+
+double ovRegOptimizer::bilinearMeanSquare(Evaluation kind, double* g, double h[kMaxParameters][kMaxParameters],
+                                          long long* pixels)
+{
+    const int n = 8;
+    if (pixels)
+        *pixels = 0;
+    if (!m_bilinearValid || m_sourcePoints.size() < 4)
+        return kNaN;
+    // The map's coefficients from the current source landmarks: x' = sum_k basis_k ax[k].
+    double ax[4] = {};
+    double ay[4] = {};
+    for (int k = 0; k < 4; ++k)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            ax[k] += m_bilinearWeights[k][i] * m_sourcePoints[static_cast<size_t>(i)].x;
+            ay[k] += m_bilinearWeights[k][i] * m_sourcePoints[static_cast<size_t>(i)].y;
+        }
+    }
+    if (!allFinite(ax, 4) || !allFinite(ay, 4))
+        return kNaN;
+
+    const Level& L = m_level;
+    const int rowsPerChunk = 8;
+    const int chunks = (L.targetHeight + rowsPerChunk - 1) / rowsPerChunk;
+    std::vector<Sums> partial(static_cast<size_t>(chunks));
+    const double sw = L.sourceWidth - 0.5;
+    const double sh = L.sourceHeight - 0.5;
+    auto evaluate = [&](const cv::Range& range) {
+        for (int chunk = range.start; chunk < range.end; ++chunk)
+        {
+            Sums& s = partial[static_cast<size_t>(chunk)];
+            const int y1 = std::min(L.targetHeight, (chunk + 1) * rowsPerChunk);
+            for (int y = chunk * rowsPerChunk; y < y1; ++y)
+            {
+                const double* tgt = L.targetSamples->ptr<double>(y);
+                const float* tmask = L.targetMask->ptr<float>(y);
+                for (int x = 0; x < L.targetWidth; ++x)
+                {
+                    if (tmask[x] == 0.0f)
+                        continue;
+                    const double xy = static_cast<double>(x) * y;
+                    const double xs = ax[0] + ax[1] * x + ax[2] * y + ax[3] * xy;
+                    const double ys = ay[0] + ay[1] * x + ay[2] * y + ay[3] * xy;
+                    if (!(xs > -0.5 && xs < sw && ys > -0.5 && ys < sh))
+                        continue;
+                    const int rx = ovRegSpline::roundPosition(xs);
+                    const int ry = ovRegSpline::roundPosition(ys);
+                    if (L.sourceMask->ptr<float>(ry)[rx] == 0.0f)
+                        continue;
+                    double diff = 0.0;
+                    double gx = 0.0;
+                    double gy = 0.0;
+                    if (kind == Plain)
+                        diff = ovRegSpline::interpolateInline<double>(*L.sourceCoefficients, xs, ys) - tgt[x];
+                    else
+                        diff = ovRegSpline::interpolateWithGradient(*L.sourceCoefficients, xs, ys, gx, gy) - tgt[x];
+                    s.sum += diff * diff;
+                    ++s.count;
+                    if (kind == Plain)
+                        continue;
+                    // Moving source landmark i moves the mapped point by its bilinear weight.
+                    double d[8];
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        const double w = m_bilinearWeights[0][i] + m_bilinearWeights[1][i] * x +
+                                         m_bilinearWeights[2][i] * y + m_bilinearWeights[3][i] * xy;
+                        d[2 * i] = gx * w;
+                        d[2 * i + 1] = gy * w;
+                    }
+                    for (int i = 0; i < n; ++i)
+                        s.g[i] += d[i] * diff;
+                    if (kind == WithHessian)
+                    {
+                        for (int i = 0; i < n; ++i)
+                        {
+                            for (int j = i; j < n; ++j)
+                                s.h[i][j] += d[i] * d[j];
+                        }
+                    }
+                }
+            }
+        }
+    };
+    if (static_cast<long long>(L.targetWidth) * L.targetHeight < kParallelPixels)
+        evaluate(cv::Range(0, chunks));
+    else
+        cv::parallel_for_(cv::Range(0, chunks), evaluate);
+
+    Sums total;
+    for (const Sums& s : partial)
+    {
+        total.sum += s.sum;
+        total.count += s.count;
+        for (int i = 0; i < n; ++i)
+        {
+            total.g[i] += s.g[i];
+            for (int j = i; j < n; ++j)
+                total.h[i][j] += s.h[i][j];
+        }
+    }
+    if (pixels)
+        *pixels = total.count;
+    if (g)
+    {
+        for (int i = 0; i < n; ++i)
+            g[i] = total.g[i];
+    }
+    if (h && kind == WithHessian)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            for (int j = 0; j < n; ++j)
+                h[i][j] = j >= i ? total.h[i][j] : total.h[j][i];
+        }
+    }
+    if (total.count == 0)
+        return kNaN;
+    return total.sum / static_cast<double>(total.count);
+}
+
 double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pixels)
 {
     const int n = m_model;
     const int landmarks = n / 2;
-    double g[6] = {};
-    double h[6][6] = {};
-    double m[2][3];
+    double g[kMaxParameters] = {};
+    double h[kMaxParameters][kMaxParameters] = {};
     iterations = 0;
-    if (!matrixFromPairs(m_model, m_sourcePoints, m_targetPoints, m))
-        return kNaN;
-    double best = meanSquare(m, WithHessian, g, h, &pixels);
+    double best = evaluateLandmarks(WithHessian, g, h, &pixels);
     if (!std::isfinite(best))
         return best;
     double lambda = kFirstLambda;
@@ -342,7 +535,7 @@ double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pix
     do
     {
         ++iterations;
-        double u[6];
+        double u[kMaxParameters];
         displacement = std::numeric_limits<double>::infinity();
         if (solveDamped(h, g, n, lambda, u))
         {
@@ -355,11 +548,9 @@ double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pix
                 displacement += std::hypot(u[2 * i], u[2 * i + 1]);
             }
             displacement /= n / 2;
-            double ga[6] = {};
+            double ga[kMaxParameters] = {};
             long long count = 0;
-            double attempt = kNaN;
-            if (matrixFromPairs(m_model, m_sourcePoints, m_targetPoints, m))
-                attempt = meanSquare(m, WithGradient, ga, nullptr, &count);
+            const double attempt = evaluateLandmarks(WithGradient, ga, nullptr, &count);
             if (best > attempt)
             {
                 best = attempt;
@@ -381,7 +572,7 @@ double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pix
     } while (counter < limit && displacement >= m_pixelPrecision);
 
     // A last undamped Gauss-Newton step, kept only when it improves the match.
-    double u[6];
+    double u[kMaxParameters];
     if (solveDamped(h, g, n, 0.0, u))
     {
         std::vector<cv::Point2d> attemptPoints = m_sourcePoints;
@@ -391,9 +582,7 @@ double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pix
             attemptPoints[static_cast<size_t>(i)].y -= u[2 * i + 1];
         }
         std::swap(attemptPoints, m_sourcePoints);
-        double ms = kNaN;
-        if (matrixFromPairs(m_model, m_sourcePoints, m_targetPoints, m))
-            ms = meanSquare(m, Plain, nullptr, nullptr, nullptr);
+        const double ms = evaluateLandmarks(Plain, nullptr, nullptr, nullptr);
         if (!(best > ms))
             std::swap(attemptPoints, m_sourcePoints);
     }
@@ -403,8 +592,8 @@ double ovRegOptimizer::affineOptimize(int limit, int& iterations, long long& pix
 double ovRegOptimizer::rigidOptimize(int limit, int& iterations, long long& pixels)
 {
     const int n = 3;
-    double g[6] = {};
-    double h[6][6] = {};
+    double g[kMaxParameters] = {};
+    double h[kMaxParameters][kMaxParameters] = {};
     iterations = 0;
 
     // Make the source landmarks an exact rigid image of the target ones first.
@@ -450,7 +639,7 @@ double ovRegOptimizer::rigidOptimize(int limit, int& iterations, long long& pixe
                 double attempt[2][3];
                 step(r, u, attempt);
                 displacement = std::hypot(u[1], u[2]) + 0.25 * diagonal * std::fabs(u[0]);
-                double ga[6] = {};
+                double ga[kMaxParameters] = {};
                 long long count = 0;
                 const double ms = meanSquare(attempt, WithGradient, ga, nullptr, &count);
                 if (best > ms)
@@ -500,7 +689,7 @@ double ovRegOptimizer::registerImages()
     m_targetPoints = m_targetSet.points();
     const int depth = m_target.pyramidDepth();
     double score = 0.0;
-    const bool optimised = m_model == 2 || m_model == 3 || m_model == 4 || m_model == 6;
+    const bool optimised = m_model == 2 || m_model == 3 || m_model == 4 || m_model == 6 || m_model == 8;
     if (optimised && !m_sourcePoints.empty() && m_sourcePoints.size() == m_targetPoints.size())
     {
         scaleLandmarks(std::pow(0.5, depth - 1));
@@ -523,6 +712,8 @@ double ovRegOptimizer::registerImages()
             m_level.sourceXGradient = &s.xGradient;
             m_level.sourceYGradient = &s.yGradient;
             m_level.sourceMask = &m_sourceMask.level(k);
+            m_level.targetSamples = &t.samples;
+            m_level.sourceCoefficients = &s.coefficients;
 
             LevelRecord record;
             record.level = k;
@@ -538,6 +729,8 @@ double ovRegOptimizer::registerImages()
                 else if (m_model == 4)
                     m_targetDeterminant =
                         (m_targetPoints[1] - m_targetPoints[0]).dot(m_targetPoints[1] - m_targetPoints[0]);
+                else if (m_model == 8)
+                    prepareBilinearWeights();
                 record.score = affineOptimize(record.limit, record.iterations, record.pixels);
             }
             score = record.score;
@@ -561,6 +754,8 @@ cv::Mat ovRegOptimizer::outputImage()
     const std::vector<cv::Point2d> target = m_targetSet.points();
     double m[2][3];
     bool ok = false;
+    if (m_model == 8)
+        return bilinearOutput(source, target);
     if (m_model == 2 || m_model == 4 || m_model == 6)
     {
         ok = matrixFromPairs(m_model, target, source, m);
@@ -595,10 +790,15 @@ cv::Mat ovRegOptimizer::outputImage()
                 const double xs = m[0][0] + m[0][1] * x + m[0][2] * y;
                 const double ys = m[1][0] + m[1][1] * x + m[1][2] * y;
                 if (xs > -0.5 && xs < sw && ys > -0.5 && ys < sh)
-                    out[x] = static_cast<float>(ovRegSpline::interpolate(samples, xs, ys));
+                    out[x] = static_cast<float>(ovRegSpline::interpolateInline<float>(samples, xs, ys));
             }
         }
     });
+    return scaledToBytes(values);
+}
+
+cv::Mat ovRegOptimizer::scaledToBytes(const cv::Mat& values)
+{
     double maximum = 0.0;
     cv::minMaxLoc(values, nullptr, &maximum);
     cv::Mat result(values.size(), CV_8U, cv::Scalar(0));
@@ -611,4 +811,39 @@ cv::Mat ovRegOptimizer::outputImage()
         scaled.convertTo(result, CV_8U);
     }
     return result;
+}
+
+cv::Mat ovRegOptimizer::bilinearOutput(const std::vector<cv::Point2d>& source, const std::vector<cv::Point2d>& target)
+{
+    double m[2][4];
+    if (!bilinearFromPairs(target, source, m))
+    {
+        m_matrix.release();
+        return cv::Mat();
+    }
+    m_matrix = cv::Mat(2, 4, CV_64F);
+    for (int r = 0; r < 2; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+            m_matrix.at<double>(r, c) = m[r][c];
+    }
+    const cv::Mat& samples = m_source.values();
+    const double sw = samples.cols - 0.5;
+    const double sh = samples.rows - 0.5;
+    cv::Mat values(m_target.height(), m_target.width(), CV_32F, cv::Scalar(0));
+    cv::parallel_for_(cv::Range(0, values.rows), [&](const cv::Range& range) {
+        for (int y = range.start; y < range.end; ++y)
+        {
+            float* out = values.ptr<float>(y);
+            for (int x = 0; x < values.cols; ++x)
+            {
+                const double xy = static_cast<double>(x) * y;
+                const double xs = m[0][0] + m[0][1] * x + m[0][2] * y + m[0][3] * xy;
+                const double ys = m[1][0] + m[1][1] * x + m[1][2] * y + m[1][3] * xy;
+                if (xs > -0.5 && xs < sw && ys > -0.5 && ys < sh)
+                    out[x] = static_cast<float>(ovRegSpline::interpolateInline<float>(samples, xs, ys));
+            }
+        }
+    });
+    return scaledToBytes(values);
 }

@@ -9,8 +9,9 @@
 
 // Marquardt-Levenberg optimisation of the source landmarks, coarse to fine over the pyramid,
 // minimising the mean squared difference between the source samples and the target spline inside
-// the masks. Translation (2), rigid body (3), scaled rotation (4) and affine (6) are optimised;
-// the bilinear model (8) is not.
+// the masks. Translation (2), rigid body (3), scaled rotation (4), affine (6) and bilinear (8) are
+// optimised. The bilinear model walks the target's pixels and interpolates the source (its map is
+// only known from target to source); the others walk the source's pixels and interpolate the target.
 class ovRegOptimizer
 {
 public:
@@ -20,6 +21,8 @@ public:
     static constexpr double kLowPrecision = 0.1;
     static constexpr int kFastIterations = 8;
     static constexpr int kNormalIterations = 10;
+    // Parameters of the largest model (bilinear: four landmarks).
+    static constexpr int kMaxParameters = 8;
 
     // What one pyramid level did: the iteration budget, the iterations spent and the best score.
     struct LevelRecord
@@ -47,7 +50,8 @@ public:
     // the target's frame (8-bit, scaled by its maximum).
     cv::Mat outputImage();
 
-    // Target-to-source matrix of the output step: rows {t0, a1, a2} and {t1, b1, b2}.
+    // Target-to-source matrix of the output step: rows {t0, a1, a2} and {t1, b1, b2}; for the
+    // bilinear model rows {t0, a1, a2, a3} and {t1, b1, b2, b3} (x' = t0 + a1 x + a2 y + a3 x y).
     const cv::Mat& matrix() const { return m_matrix; }
 
     // Affine map through three point pairs (rows {t0, a1, a2}, {t1, b1, b2}); false when the
@@ -61,6 +65,10 @@ public:
     // Rotation and translation taking the first three `from` points to the `to` points.
     static void rigidFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
                                double m[2][3]);
+    // Bilinear map through four point pairs, rows {t, a1, a2, a3} (x' = t + a1 x + a2 y + a3 x y);
+    // false when the `from` points do not determine one (three of them on a line, for example).
+    static bool bilinearFromPairs(const std::vector<cv::Point2d>& from, const std::vector<cv::Point2d>& to,
+                                  double m[2][4]);
 
 private:
     struct Level
@@ -75,6 +83,8 @@ private:
         const cv::Mat* sourceXGradient = nullptr;
         const cv::Mat* sourceYGradient = nullptr;
         const cv::Mat* sourceMask = nullptr;
+        const cv::Mat* targetSamples = nullptr;      // bilinear model
+        const cv::Mat* sourceCoefficients = nullptr; // bilinear model
     };
     enum Evaluation
     {
@@ -86,16 +96,26 @@ private:
     {
         double sum = 0.0;
         long long count = 0;
-        double g[6] = {0, 0, 0, 0, 0, 0};
-        double h[6][6] = {};
+        double g[kMaxParameters] = {};
+        double h[kMaxParameters][kMaxParameters] = {};
     };
 
     // Mean square of a source-to-target matrix at the current level; fills g (and H) when asked.
-    double meanSquare(const double m[2][3], Evaluation kind, double* g, double h[6][6], long long* pixels);
+    double meanSquare(const double m[2][3], Evaluation kind, double* g, double h[kMaxParameters][kMaxParameters],
+                      long long* pixels);
+    // Mean square of the bilinear map of the current landmarks (over the target's pixels).
+    double bilinearMeanSquare(Evaluation kind, double* g, double h[kMaxParameters][kMaxParameters], long long* pixels);
+    // Mean square of the current source landmarks under the model (NaN when they give no map).
+    double evaluateLandmarks(Evaluation kind, double* g, double h[kMaxParameters][kMaxParameters], long long* pixels);
     // The landmark optimiser of the translation, scaled-rotation and affine models.
     double affineOptimize(int limit, int& iterations, long long& pixels);
     double rigidOptimize(int limit, int& iterations, long long& pixels);
     void scaleLandmarks(double factor);
+    // The bilinear weights of the level's target landmarks (m_bilinearWeights).
+    void prepareBilinearWeights();
+    cv::Mat bilinearOutput(const std::vector<cv::Point2d>& source, const std::vector<cv::Point2d>& target);
+    // The output's float values as 8 bits, scaled so that the maximum becomes 255.
+    static cv::Mat scaledToBytes(const cv::Mat& values);
 
     const ovRegPyramidImage& m_source;
     const ovRegPyramidMask& m_sourceMask;
@@ -111,6 +131,10 @@ private:
     std::vector<cv::Point2d> m_targetPoints;
     Level m_level;
     double m_targetDeterminant = 1.0;
+    // Bilinear model: the weights of the source landmarks at a target pixel are
+    // sum_k basis_k(x, y) m_bilinearWeights[k][i] with basis {1, x, y, x y}.
+    double m_bilinearWeights[4][4] = {};
+    bool m_bilinearValid = false;
     std::vector<LevelRecord> m_records;
     cv::Mat m_matrix;
 };

@@ -70,14 +70,21 @@ void ovRegPyramidImage::init()
         level.height = dual.rows;
         cv::Mat coefficients;
         ovRegSpline::samplesToCoefficients2D(dual, coefficients, 7);
-        if (m_isTarget)
+        // The side that is interpolated keeps coefficients, the side that is walked keeps samples:
+        // the bilinear map cannot be inverted in closed form, so that model walks the target and
+        // interpolates the source (with the gradient taken from the source's spline there).
+        const bool interpolated = m_isTarget != (m_model == 8);
+        if (interpolated)
         {
             level.coefficients = coefficients;
         }
         else
         {
-            ovRegSpline::gradientSmoothed2D(coefficients, level.xGradient, true);
-            ovRegSpline::gradientSmoothed2D(coefficients, level.yGradient, false);
+            if (!m_isTarget)
+            {
+                ovRegSpline::gradientSmoothed2D(coefficients, level.xGradient, true);
+                ovRegSpline::gradientSmoothed2D(coefficients, level.yGradient, false);
+            }
             ovRegSpline::coefficientsToSamples2D(coefficients, level.samples, 3);
         }
         m_levels.push_back(level);
@@ -90,13 +97,50 @@ ovRegPyramidMask::ovRegPyramidMask(const cv::Mat& mask, const cv::Size& size)
         return;
     if (mask.empty())
     {
-        m_values = cv::Mat(size, CV_32F, cv::Scalar(1.0));
+        m_uniform = true;
+        m_size = size;
         return;
     }
     if (mask.type() != CV_8UC1 || mask.size() != size)
         return;
     mask.convertTo(m_values, CV_32F);
+    m_size = size;
 }
+
+const cv::Mat& ovRegPyramidMask::values() const
+{
+    if (m_uniform && m_values.empty())
+        m_values = cv::Mat(m_size, CV_32F, cv::Scalar(1.0));
+    return m_values;
+}
+
+namespace {
+// The first reduction of an all-1.0 mask: each coarse pixel sums the footprint pixels that exist,
+// so it is the number of readable columns times the number of readable rows of its footprint.
+cv::Mat reduceUniform(const cv::Size& finer)
+{
+    const int w = finer.width / 2;
+    const int h = finer.height / 2;
+    auto readable = [](int c, int limit) {
+        int n = 0;
+        for (int i = 2 * c - 1; i <= 2 * c + 1; ++i)
+            n += (i >= 0 && i < limit) ? 1 : 0;
+        return static_cast<float>(n);
+    };
+    cv::Mat coarse(h, w, CV_32F);
+    std::vector<float> columns(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        columns[static_cast<size_t>(x)] = readable(x, 2 * w);
+    for (int y = 0; y < h; ++y)
+    {
+        const float rows = readable(y, 2 * h);
+        float* out = coarse.ptr<float>(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = rows * columns[static_cast<size_t>(x)];
+    }
+    return coarse;
+}
+} // namespace
 
 cv::Mat ovRegPyramidMask::reduce(const cv::Mat& finer)
 {
@@ -134,10 +178,10 @@ void ovRegPyramidMask::init()
     m_levels.clear();
     if (!isValid())
         return;
-    cv::Mat current = m_values;
+    cv::Mat current = m_uniform ? cv::Mat() : m_values;
     for (int k = 1; k < m_depth; ++k)
     {
-        current = reduce(current);
+        current = current.empty() ? reduceUniform(m_size) : reduce(current);
         m_levels.push_back(current);
     }
 }

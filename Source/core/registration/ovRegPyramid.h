@@ -14,10 +14,10 @@ public:
     {
         int width = 0;
         int height = 0;
-        cv::Mat coefficients; // target levels: cubic coefficients (CV_64F)
-        cv::Mat samples;      // source levels: image samples (CV_64F)
-        cv::Mat xGradient;    // source levels
-        cv::Mat yGradient;    // source levels
+        cv::Mat coefficients; // target levels (source levels of the bilinear model): cubic coefficients (CV_64F)
+        cv::Mat samples;      // source levels (target levels of the bilinear model): image samples (CV_64F)
+        cv::Mat xGradient;    // source levels, except for the bilinear model
+        cv::Mat yGradient;    // source levels, except for the bilinear model
     };
 
     // Copies the pixel values of a single-channel 8-bit, 16-bit unsigned or 32-bit float image;
@@ -75,9 +75,9 @@ public:
     // A mask of another type or size leaves the model invalid.
     ovRegPyramidMask(const cv::Mat& mask, const cv::Size& size);
 
-    bool isValid() const { return !m_values.empty(); }
-    int width() const { return m_values.cols; }
-    int height() const { return m_values.rows; }
+    bool isValid() const { return m_size.width > 0; }
+    int width() const { return m_size.width; }
+    int height() const { return m_size.height; }
 
     void setPyramidDepth(int depth) { m_depth = depth; }
     int pyramidDepth() const { return m_depth; }
@@ -85,15 +85,19 @@ public:
     void init();
 
     // The pixel values as 32-bit floats.
-    const cv::Mat& values() const { return m_values; } // CV_32F, inside where not 0
-    const cv::Mat& level(int k) const { return k == 0 ? m_values : m_levels[static_cast<size_t>(k - 1)]; }
+    const cv::Mat& values() const; // CV_32F, inside where not 0
+    const cv::Mat& level(int k) const { return k == 0 ? values() : m_levels[static_cast<size_t>(k - 1)]; }
     int levelCount() const { return static_cast<int>(m_levels.size()); }
 
     // The next coarser mask of a finer one (exposed for its own sake: the rule is easy to get wrong).
     static cv::Mat reduce(const cv::Mat& finer);
 
 private:
-    cv::Mat m_values;
+    // Without a mask the full-size level is all 1.0 and is only made when someone reads it; the
+    // optimiser never does (the full-size level is not optimised).
+    mutable cv::Mat m_values;
     std::vector<cv::Mat> m_levels;
+    cv::Size m_size;
+    bool m_uniform = false;
     int m_depth = 1;
 };

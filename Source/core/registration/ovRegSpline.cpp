@@ -423,6 +423,51 @@ template <typename T> double interpolateT(const cv::Mat& c, double x, double y)
 }
 } // namespace
 
+double interpolateWithGradient(const cv::Mat& c, double x, double y, double& gx, double& gy)
+{
+    const int xi = static_cast<int>(x);
+    const int yi = static_cast<int>(y);
+    const int bx = x >= 0.0 ? xi : xi - 1;
+    const int by = y >= 0.0 ? yi : yi - 1;
+    double wx[4];
+    double wy[4];
+    double dx[4];
+    double dy[4];
+    auto derivative = [](double f, double d[4]) {
+        // Derivatives of the weights of cubicWeights, same index order.
+        const double g = 1.0 - f;
+        d[0] = 0.5 * f * f;
+        d[2] = 1.5 * f * f - 2.0 * f;
+        d[3] = -0.5 * g * g;
+        d[1] = -d[0] - d[2] - d[3];
+    };
+    cubicWeights(x - bx, wx);
+    cubicWeights(y - by, wy);
+    derivative(x - bx, dx);
+    derivative(y - by, dy);
+    int ix[4];
+    for (int k = 0; k < 4; ++k)
+        ix[k] = mirror(bx + 2 - k, c.cols);
+    double value = 0.0;
+    gx = 0.0;
+    gy = 0.0;
+    for (int k = 0; k < 4; ++k)
+    {
+        const double* row = c.ptr<double>(mirror(by + 2 - k, c.rows));
+        double v = 0.0;
+        double d = 0.0;
+        for (int i = 0; i < 4; ++i)
+        {
+            v += wx[i] * row[ix[i]];
+            d += dx[i] * row[ix[i]];
+        }
+        value += wy[k] * v;
+        gx += wy[k] * d;
+        gy += dy[k] * v;
+    }
+    return value;
+}
+
 double interpolate(const cv::Mat& c, double x, double y)
 {
     return c.depth() == CV_32F ? interpolateT<float>(c, x, y) : interpolateT<double>(c, x, y);
@@ -457,6 +502,35 @@ const std::vector<double>& dualReductionTaps()
     return taps;
 }
 
+namespace {
+// The inner sweeps of the first reduction, built for AVX2 as well where the processor has it
+// (four doubles per instruction instead of two). No fused multiply-add: the sums stay the same
+// to the bit on either path.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define OV_REG_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define OV_REG_CLONES
+#endif
+template <typename T> inline void addScaledT(double* acc, const T* in, double w, int n)
+{
+    for (int x = 0; x < n; ++x)
+        acc[x] += w * in[x];
+}
+OV_REG_CLONES void addScaled(double* acc, const float* in, double w, int n)
+{
+    addScaledT(acc, in, w, n);
+}
+OV_REG_CLONES void addScaled(double* acc, const double* in, double w, int n)
+{
+    addScaledT(acc, in, w, n);
+}
+OV_REG_CLONES void addScaledPair(double* acc, const double* a, const double* b, double w, int n)
+{
+    for (int x = 0; x < n; ++x)
+        acc[x] += w * (a[x] + b[x]);
+}
+} // namespace
+
 void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
 {
     CV_Assert(samples.type() == CV_32FC1 || samples.type() == CV_64FC1);
@@ -483,42 +557,55 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
                 const double w = h[static_cast<size_t>(j + r)];
                 const int y = mirror(2 * k + j, rows);
                 if (isFloat)
-                {
-                    const float* in = samples.ptr<float>(y);
-                    for (int x = 0; x < cols; ++x)
-                        acc[x] += w * in[x];
-                }
+                    addScaled(acc, samples.ptr<float>(y), w, cols);
                 else
-                {
-                    const double* in = samples.ptr<double>(y);
-                    for (int x = 0; x < cols; ++x)
-                        acc[x] += w * in[x];
-                }
+                    addScaled(acc, samples.ptr<double>(y), w, cols);
             }
         }
     });
+    // Outputs whose taps all lie inside the row: 2i - r >= 0 and 2i + r < cols.
+    const int first = std::min(outCols, (r + 1) / 2);
+    const int last = std::max(first, std::min(outCols, (cols - r + 1) / 2));
     cv::parallel_for_(cv::Range(0, outRows), [&](const cv::Range& range) {
+        // The row split into its even and odd samples, so that each tap is one contiguous sweep
+        // over the inner outputs (which vectorises); every output still adds its taps in the
+        // order of the plain loop below, so the sums are the same to the bit.
+        std::vector<double> even(static_cast<size_t>(cols / 2 + 1));
+        std::vector<double> odd(static_cast<size_t>(cols / 2 + 1));
         for (int k = range.start; k < range.end; ++k)
         {
             const double* in = half.ptr<double>(k);
             double* o = out.ptr<double>(k);
             for (int i = 0; i < outCols; ++i)
             {
+                if (i == first)
+                    i = last;
+                if (i >= outCols)
+                    break;
                 const int c = 2 * i;
                 double sum = 0.0;
-                if (c - r >= 0 && c + r < cols)
-                {
-                    const double* p = in + c;
-                    sum = h[static_cast<size_t>(r)] * p[0];
-                    for (int j = 1; j <= r; ++j)
-                        sum += h[static_cast<size_t>(r + j)] * (p[j] + p[-j]);
-                }
-                else
-                {
-                    for (int j = -r; j <= r; ++j)
-                        sum += h[static_cast<size_t>(j + r)] * in[mirror(c + j, cols)];
-                }
+                for (int j = -r; j <= r; ++j)
+                    sum += h[static_cast<size_t>(j + r)] * in[mirror(c + j, cols)];
                 o[i] = sum;
+            }
+            if (last <= first)
+                continue;
+            for (int m = 0; 2 * m < cols; ++m)
+                even[static_cast<size_t>(m)] = in[2 * m];
+            for (int m = 0; 2 * m + 1 < cols; ++m)
+                odd[static_cast<size_t>(m)] = in[2 * m + 1];
+            const double* e = even.data();
+            const double* d = odd.data();
+            const double centre = h[static_cast<size_t>(r)];
+            for (int i = first; i < last; ++i)
+                o[i] = centre * e[i];
+            for (int j = 1; j <= r; ++j)
+            {
+                const double w = h[static_cast<size_t>(r + j)];
+                // p[j] + p[-j] around p = in + 2i: two even samples for even j, two odd ones for odd j.
+                const double* a = (j % 2 == 0) ? e + j / 2 : d + (j - 1) / 2;
+                const double* b = (j % 2 == 0) ? e - j / 2 : d - (j + 1) / 2;
+                addScaledPair(o + first, a + first, b + first, w, last - first);
             }
         }
     });

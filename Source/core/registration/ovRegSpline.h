@@ -70,4 +70,38 @@ inline void cubicWeights(double f, double w[4])
 // Value of the cubic spline with coefficients (or raw samples) `c` at (x, y); indices are
 // mirrored at the borders. `c` is CV_64F or CV_32F.
 double interpolate(const cv::Mat& c, double x, double y);
+
+// The same value as `interpolate` for a matrix of element type T, bit for bit (the same weights
+// summed in the same order); positions whose taps all lie inside the matrix skip the mirroring
+// and the call, which is what the optimiser's and the output's inner loops meet almost always.
+template <typename T> inline double interpolateInline(const cv::Mat& c, double x, double y)
+{
+    const int xi = static_cast<int>(x);
+    const int yi = static_cast<int>(y);
+    if (x < 1.0 || y < 1.0 || xi + 2 >= c.cols || yi + 2 >= c.rows)
+        return interpolate(c, x, y);
+    double wx[4];
+    double wy[4];
+    cubicWeights(x - xi, wx);
+    cubicWeights(y - yi, wy);
+    const size_t step = c.step1();
+    const T* row = c.ptr<T>(yi + 2) + (xi - 1);
+    double sum = 0.0;
+    for (int k = 0; k < 4; ++k, row -= step)
+        sum += wy[k] * (wx[0] * row[3] + wx[1] * row[2] + wx[2] * row[1] + wx[3] * row[0]);
+    return sum;
+}
+
+// Value and gradient (d/dx, d/dy) of the cubic spline with coefficients `c` (CV_64F) at (x, y),
+// mirrored at the borders like `interpolate`.
+double interpolateWithGradient(const cv::Mat& c, double x, double y, double& gx, double& gy);
+
+// Rounding half away from zero of a position above -0.5 (as std::round there), without the call.
+inline int roundPosition(double v)
+{
+    int r = static_cast<int>(v);
+    if (v - r >= 0.5)
+        ++r;
+    return r;
+}
 } // namespace ovRegSpline

@@ -113,7 +113,7 @@ ovRegStatus ovTurboRegistration::validate() const
 {
     if (!isSupportedImage(m_source) || !isSupportedImage(m_target))
         return ovRegStatus::InvalidInput;
-    if (m_model != 2 && m_model != 3 && m_model != 4 && m_model != 6)
+    if (m_model != 2 && m_model != 3 && m_model != 4 && m_model != 6 && m_model != 8)
         return ovRegStatus::UnsupportedModel;
     if (!m_mask.empty() &&
         (m_mask.type() != CV_8UC1 || m_mask.size() != m_source.size() || m_mask.size() != m_target.size()))

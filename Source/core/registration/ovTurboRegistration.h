@@ -22,7 +22,7 @@ enum class ovRegStatus
     MaskMismatch,     // the mask is not 8-bit single-channel of the size of both images
     FlatImage,        // source or target holds one grey value only: nothing to match
     TooSmall,         // smaller than 24 pixels in a direction: no pyramid level to optimise
-    UnsupportedModel, // the bilinear model (8) is not optimised
+    UnsupportedModel, // a model number other than 2, 3, 4, 6 and 8
     NoOverlap,        // the images never overlapped inside the masks
     SizeMismatch      // the two images (or the region and the image) do not fit each other
 };
@@ -61,7 +61,7 @@ public:
     void setTargetImage(cv::Mat image);
     // Applied to both images; 8-bit single-channel of their size. An empty mask takes every pixel.
     void setMask(cv::Mat mask);
-    // 2 translation, 3 rigid body, 4 scaled rotation, 6 affine, 8 bilinear (all but 8 run).
+    // 2 translation, 3 rigid body, 4 scaled rotation, 6 affine, 8 bilinear.
     void setTransformation(int model);
     int transformation() const { return m_model; }
     // Golden-section placement of the affine landmarks instead of the corners.
@@ -76,7 +76,8 @@ public:
     // Final mean squared difference of the last run (in the input's grey units); +infinity after a failure.
     double score() const;
     // Two rows {t0, a1, a2}, {t1, b1, b2} (CV_64F) mapping a target position (x, y) to the source
-    // position (t0 + a1 x + a2 y, t1 + b1 x + b2 y); empty when no run produced one.
+    // position (t0 + a1 x + a2 y, t1 + b1 x + b2 y); empty when no run produced one. The bilinear
+    // model gives two rows of four, {t0, a1, a2, a3}, {t1, b1, b2, b3}: x' = t0 + a1 x + a2 y + a3 x y.
     cv::Mat matrix() const;
     // Number of pyramid levels of the last run (1 = full size only).
     int pyramidDepth() const { return m_depth; }
