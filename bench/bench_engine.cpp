@@ -134,12 +134,35 @@ void BM_RankMax_Reference(benchmark::State& state)
 }
 BENCHMARK(BM_RankMax_Reference)->Apply(rankArgs);
 
+void BM_RankMin_Ours(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    ovRankFilter filter;
+    for (auto _ : state)
+    {
+        cv::Mat image = src.clone();
+        filter.rank(image, double(state.range(0)), ovRankFilter::Minimum);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMin_Ours)->Apply(rankArgs);
+
+void BM_RankMin_Reference(benchmark::State& state)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    const cv::Mat kernel = disc(int(state.range(0)));
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        cv::erode(src, image, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMin_Reference)->Apply(rankArgs);
+
 void medianArgs(benchmark::internal::Benchmark* b)
 {
-    for (int radius : {2, 10, 50})
-        b->Args({radius, CV_8U});
-    b->Args({2, CV_16U});
-    b->Unit(benchmark::kMillisecond);
+    rankArgs(b);
 }
 
 void BM_RankMedian_Ours(benchmark::State& state)
@@ -157,9 +180,13 @@ BENCHMARK(BM_RankMedian_Ours)->Apply(medianArgs);
 
 void BM_RankMedian_Reference(benchmark::State& state)
 {
-    // OpenCV's median is square; for 16-bit it only takes sides 3 and 5.
-    const cv::Mat& src = boardImage(int(state.range(1)));
+    // OpenCV's median is square, and for 16-bit pixels it only takes sides 3 and 5: larger
+    // 16-bit cases run on the same picture scaled to 8 bits.
+    const int depth = int(state.range(1));
     const int k = 2 * int(state.range(0)) + 1;
+    cv::Mat src = boardImage(depth);
+    if (depth == CV_16U && k > 5)
+        src.convertTo(src, CV_8U, 1.0 / 256.0);
     for (auto _ : state)
     {
         cv::Mat image;

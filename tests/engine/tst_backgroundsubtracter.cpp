@@ -2,6 +2,57 @@
 
 #include "board/engine/ovBackgroundSubtracter.h"
 
+#include <cfloat>
+
+namespace {
+// The ball rolled position by position, each window scanned pixel by pixel: the plain
+// statement of the rolling, for comparison with the engine's whole-row passes.
+void rollBallByPositions(cv::Mat& g, const cv::Mat& mask, const ovRollingBall& ball, int from, int to)
+{
+    const int W = g.cols, H = g.rows, r = ball.halfWidth, w = ball.width;
+    const int xB = W >= 100 ? 1 : 0;
+    const int yB = H >= 100 ? 1 : 0;
+    const cv::Mat original = g.clone();
+    g.setTo(-FLT_MAX);
+    for (int y = -r; y < H + r; ++y)
+        for (int x = -r; x < W + r; ++x)
+        {
+            const int y0 = std::max(y - r, yB), y1 = std::min(y + r, H - 1 - yB);
+            const int x0 = std::max(x - r, xB), x1 = std::min(x + r, W - 1 - xB);
+            float z = FLT_MAX;
+            double sum = 0.0;
+            int n = 0;
+            for (int yp = y0; yp <= y1; ++yp)
+                for (int xp = x0; xp <= x1; ++xp)
+                {
+                    if (!mask.empty() && mask.at<float>(yp, xp) == 255.0f)
+                        continue;
+                    const float gv = original.at<float>(yp, xp);
+                    z = std::min(z, gv - ball.heights[size_t((yp - y + r) * w + xp - x + r)]);
+                    sum += gv;
+                    ++n;
+                }
+            const double mean = n > 0 ? sum / n : 256.0;
+            if (z >= to || mean <= from)
+                z = 255.0f;
+            for (int yp = y0; yp <= y1; ++yp)
+                for (int xp = x0; xp <= x1; ++xp)
+                    g.at<float>(yp, xp) =
+                        std::max(g.at<float>(yp, xp), z + ball.heights[size_t((yp - y + r) * w + xp - x + r)] - 2.0f);
+        }
+    if (xB)
+    {
+        g.col(0).setTo(255.0f);
+        g.col(W - 1).setTo(255.0f);
+    }
+    if (yB)
+    {
+        g.row(0).setTo(255.0f);
+        g.row(H - 1).setTo(255.0f);
+    }
+}
+} // namespace
+
 class tst_backgroundsubtracter : public QObject
 {
     Q_OBJECT
@@ -16,6 +67,8 @@ private slots:
     void darkWindowsBelowFromRaiseTheBackground();
     void tinyShrunkImageStaysInBounds();
     void refusesUnsuitableInput();
+    void rollingMatchesPositionByPosition_data();
+    void rollingMatchesPositionByPosition();
 };
 
 void tst_backgroundsubtracter::ballTable_data()
@@ -151,6 +204,54 @@ void tst_backgroundsubtracter::refusesUnsuitableInput()
     QVERIFY(subtracter.setMask(cv::Mat(10, 10, CV_32FC1, cv::Scalar(0))));
     QVERIFY(!subtracter.subtractBackground(image, background, 5, 0, 255)); // mask of another size
     QCOMPARE(cv::countNonZero(image != 3), 0);
+}
+
+void tst_backgroundsubtracter::rollingMatchesPositionByPosition_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<bool>("masked");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("small, no gate") << 37 << 23 << 3 << false << 0 << 255;
+    QTest::newRow("frame columns only") << 104 << 30 << 5 << false << 0 << 255;
+    QTest::newRow("frame, mask, both gates") << 103 << 101 << 4 << true << 110 << 150;
+    QTest::newRow("ball wider than the image") << 9 << 7 << 10 << true << 0 << 255;
+    QTest::newRow("single row") << 12 << 1 << 2 << false << 0 << 255;
+    QTest::newRow("dark gate") << 40 << 33 << 8 << false << 125 << 255;
+}
+
+void tst_backgroundsubtracter::rollingMatchesPositionByPosition()
+{
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(int, radius);
+    QFETCH(bool, masked);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    // Grey values in sixteenths, as a 3 x 3 Gaussian of whole grey levels leaves them, with
+    // a slope so that both gates split the image.
+    cv::RNG rng(unsigned(cols * 131 + rows));
+    cv::Mat g(rows, cols, CV_32F);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x)
+            g.at<float>(y, x) = float(60 + x + rng.uniform(0, 40 * 16) / 16.0);
+    cv::Mat mask;
+    if (masked)
+    {
+        mask = cv::Mat(rows, cols, CV_32F, cv::Scalar(0));
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x)
+                if (rng.uniform(0, 5) == 0)
+                    mask.at<float>(y, x) = 255.0f;
+        mask(cv::Rect(0, 0, std::min(cols, 6), std::min(rows, 5))).setTo(255.0f); // a fully masked corner
+    }
+    const ovRollingBall ball(radius);
+    cv::Mat expected = g.clone();
+    rollBallByPositions(expected, mask, ball, from, to);
+    ovBackgroundSubtracter::rollBall(g, mask, ball, from, to);
+    QVERIFY(ovTest::sameMat(g, expected));
 }
 
 OV_TEST_MAIN(tst_backgroundsubtracter)

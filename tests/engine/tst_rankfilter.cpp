@@ -91,6 +91,8 @@ private slots:
     void kernelShape();
     void matchesDiscStatistics_data();
     void matchesDiscStatistics();
+    void tallImagesMatchDiscStatistics_data();
+    void tallImagesMatchDiscStatistics();
     void varianceIsCappedForIntegerImages();
     void constantImageAndSingleRow();
     void openingAndClosingRemoveSmallSpots();
@@ -161,6 +163,50 @@ void tst_rankfilter::matchesDiscStatistics()
     else
     {
         // Integer pixels keep every sum exact, so the results agree to the last digit.
+        QVERIFY(ovTest::sameMat(image, expected));
+    }
+}
+
+void tst_rankfilter::tallImagesMatchDiscStatistics_data()
+{
+    // Images tall enough to be filtered in several bands of rows side by side, with discs
+    // wider than a band's margin and than the image itself.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("filterType");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("cols");
+    const int types[] = {CV_8UC1, CV_16UC1, CV_32FC1};
+    const char* typeNames[] = {"8u", "16u", "32f"};
+    const int filters[] = {ovRankFilter::Mean, ovRankFilter::Minimum, ovRankFilter::Maximum, ovRankFilter::Variance,
+                           ovRankFilter::Median};
+    const char* filterNames[] = {"mean", "min", "max", "variance", "median"};
+    for (int t = 0; t < 3; ++t)
+        for (int f = 0; f < 5; ++f)
+        {
+            QTest::newRow(qPrintable(QString("%1 %2 r5").arg(typeNames[t], filterNames[f])))
+                << types[t] << filters[f] << 5.0 << 29;
+            QTest::newRow(qPrintable(QString("%1 %2 r17 narrow").arg(typeNames[t], filterNames[f])))
+                << types[t] << filters[f] << 17.0 << 11;
+        }
+}
+
+void tst_rankfilter::tallImagesMatchDiscStatistics()
+{
+    QFETCH(int, type);
+    QFETCH(int, filterType);
+    QFETCH(double, radius);
+    QFETCH(int, cols);
+    cv::Mat image = noise(301, cols, type, 99u + static_cast<unsigned>(filterType));
+    const cv::Mat expected = referenceRank(image, radius, filterType);
+    ovRankFilter filter;
+    QVERIFY(filter.rank(image, radius, filterType));
+    if (CV_MAT_DEPTH(type) == CV_32F)
+    {
+        const double err = cv::norm(image, expected, cv::NORM_INF);
+        QVERIFY2(err < 1e-5, qPrintable(QString::number(err)));
+    }
+    else
+    {
         QVERIFY(ovTest::sameMat(image, expected));
     }
 }

@@ -2,8 +2,12 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 ovRollingBall::ovRollingBall(int radius)
 {
@@ -140,7 +144,15 @@ void enlarge(const cv::Mat& g, cv::Mat& f, int s)
     }
 }
 
-void rollBall(cv::Mat& g, const cv::Mat& mask, const ovRollingBall& ball, int from, int to)
+} // namespace
+
+// The ball's contact height at every position is a grey-level erosion of the shrunk image
+// by the ball, and the background it leaves is the dilation of those heights by the ball:
+// both run as whole rows of vectorisable min/max passes, one per ball cell, with the pixels
+// that take no part (masked, or in the border frame) standing at +infinity. Window sums for
+// the grey-value gate come from an integral image; the pixels are multiples of 1/16 there
+// (a 3 x 3 Gaussian of whole grey values), so the sums are exact in double.
+void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovRollingBall& ball, int from, int to)
 {
     const int W = g.cols;
     const int H = g.rows;
@@ -149,53 +161,93 @@ void rollBall(cv::Mat& g, const cv::Mat& mask, const ovRollingBall& ball, int fr
     const int xB = W >= 100 ? 1 : 0;
     const int yB = H >= 100 ? 1 : 0;
     const float* b = ball.heights.data();
-    std::vector<float> cache(static_cast<size_t>(w) * W);
+    const float inf = std::numeric_limits<float>::infinity();
 
-    for (int y = -r; y < H + r; ++y)
-    {
-        const int next = y + r;
-        if (next < H)
+    // Taking part: inside the frame and not masked.
+    cv::Mat part(H, W, CV_8U, cv::Scalar(0));
+    part(cv::Rect(xB, yB, W - 2 * xB, H - 2 * yB)).setTo(1);
+    if (!mask.empty())
+        part.setTo(0, mask == 255.0f);
+
+    const int pad = 2 * r;
+    cv::Mat P(H + 2 * pad, W + 2 * pad, CV_32F, cv::Scalar(inf));
+    cv::Mat inner = P(cv::Rect(pad, pad, W, H));
+    g.copyTo(inner, part);
+    cv::Mat counted;
+    g.copyTo(counted);
+    counted.setTo(0.0f, part == 0);
+    cv::Mat sums, counts;
+    cv::integral(counted, sums, CV_64F);
+    cv::integral(part, counts, CV_32S);
+
+    // Contact heights for ball centres (x, y) in [-r, W + r) x [-r, H + r), stored at (x + r, y + r).
+    const int Zw = W + 2 * r;
+    const int Zh = H + 2 * r;
+    cv::Mat Z(Zh, Zw, CV_32F);
+    cv::parallel_for_(cv::Range(0, Zh), [&](const cv::Range& rows) {
+        for (int Y = rows.start; Y < rows.end; ++Y)
         {
-            float* src = g.ptr<float>(next);
-            std::copy(src, src + W, cache.begin() + static_cast<std::ptrdiff_t>(next % w) * W);
-            std::fill(src, src + W, -FLT_MAX);
-        }
-        const int y0 = std::max(y - r, yB);
-        const int y1 = std::min(y + r, H - 1 - yB);
-        for (int x = -r; x < W + r; ++x)
-        {
-            const int x0 = std::max(x - r, xB);
-            const int x1 = std::min(x + r, W - 1 - xB);
-            float z = FLT_MAX;
-            double sum = 0.0;
-            int n = 0;
-            for (int yp = y0; yp <= y1; ++yp)
+            float* z = Z.ptr<float>(Y);
+            std::fill(z, z + Zw, inf);
+            for (int i = 0; i < w; ++i)
             {
-                const float* c = cache.data() + static_cast<size_t>(yp % w) * W;
-                const float* bp = b + static_cast<size_t>(yp - y + r) * w;
-                const float* m = mask.empty() ? nullptr : mask.ptr<float>(yp);
-                for (int xp = x0; xp <= x1; ++xp)
+                const float* p = P.ptr<float>(Y + i);
+                const float* bi = b + static_cast<size_t>(i) * w;
+                for (int j = 0; j < w; ++j)
                 {
-                    if (m && m[xp] == 255.0f)
-                        continue;
-                    const float gv = c[xp];
-                    z = std::min(z, gv - bp[xp - x + r]);
-                    sum += gv;
-                    ++n;
+                    const float bv = bi[j];
+                    const float* pj = p + j;
+                    for (int X = 0; X < Zw; ++X)
+                        z[X] = std::min(z[X], pj[X] - bv);
                 }
             }
-            const double mean = n > 0 ? sum / n : 256.0;
-            if (z >= to || mean <= from)
-                z = 255.0f;
-            for (int yp = y0; yp <= y1; ++yp)
+            // The gate: the ball does not rest where it would sit at `to` or above, or over
+            // pixels whose mean is `from` or below.
+            const int y = Y - r;
+            const int ya = std::min(std::max(y - r, 0), H);
+            const int yb = std::min(std::max(y + r + 1, 0), H);
+            const double* s0 = sums.ptr<double>(ya);
+            const double* s1 = sums.ptr<double>(yb);
+            const int* c0 = counts.ptr<int>(ya);
+            const int* c1 = counts.ptr<int>(yb);
+            for (int X = 0; X < Zw; ++X)
             {
-                float* out = g.ptr<float>(yp);
-                const float* bp = b + static_cast<size_t>(yp - y + r) * w;
-                for (int xp = x0; xp <= x1; ++xp)
-                    out[xp] = std::max(out[xp], z + bp[xp - x + r] - 2.0f);
+                const int x = X - r;
+                const int xa = std::min(std::max(x - r, 0), W);
+                const int xb = std::min(std::max(x + r + 1, 0), W);
+                const int n = c1[xb] - c1[xa] - c0[xb] + c0[xa];
+                const double sum = s1[xb] - s1[xa] - s0[xb] + s0[xa];
+                const double mean = n > 0 ? sum / n : 256.0;
+                if (z[X] >= to || mean <= from)
+                    z[X] = 255.0f;
             }
         }
-    }
+    });
+
+    // Every pixel of the frame is raised by each ball position whose window holds it.
+    cv::parallel_for_(cv::Range(0, H), [&](const cv::Range& rows) {
+        std::vector<float> t(static_cast<size_t>(W));
+        for (int y = rows.start; y < rows.end; ++y)
+        {
+            std::fill(t.begin(), t.end(), -inf);
+            float* tp = t.data();
+            for (int i = 0; i < w; ++i)
+            {
+                const float* z = Z.ptr<float>(y + pad - i);
+                const float* bi = b + static_cast<size_t>(i) * w;
+                for (int j = 0; j < w; ++j)
+                {
+                    const float bv = bi[j];
+                    const float* zj = z + pad - j;
+                    for (int x = 0; x < W; ++x)
+                        tp[x] = std::max(tp[x], zj[x] + bv);
+                }
+            }
+            float* out = g.ptr<float>(y);
+            for (int x = 0; x < W; ++x)
+                out[x] = tp[x] - 2.0f;
+        }
+    });
     if (xB == 1)
     {
         for (int y = 0; y < H; ++y)
@@ -210,7 +262,6 @@ void rollBall(cv::Mat& g, const cv::Mat& mask, const ovRollingBall& ball, int fr
         g.row(H - 1).setTo(255.0f);
     }
 }
-} // namespace
 
 void ovBackgroundSubtracter::estimateBackground(cv::Mat& f, const ovRollingBall& ball, int from, int to) const
 {

@@ -37,6 +37,11 @@ public:
     // or a radius above MaximumRadius.
     bool subtractBackground(cv::Mat& image, cv::Mat& background, int radius, int from, int to);
 
+    // Rolls the ball under a (shrunk) real image in place, leaving the background it traces.
+    // Pixels where `mask` (same size, may be empty) is exactly 255 take no part in the contact
+    // test and the mean; `from`/`to` gate the ball positions. Used by subtractBackground.
+    static void rollBall(cv::Mat& g, const cv::Mat& mask, const ovRollingBall& ball, int from, int to);
+
 private:
     void estimateBackground(cv::Mat& f, const ovRollingBall& ball, int from, int to) const;
 
