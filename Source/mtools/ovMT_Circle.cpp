@@ -367,57 +367,12 @@ void ovMT_Circle::dragCorner(QGraphicsSceneMouseEvent* event)
         return;
     const int o = (c + 1) % 4 + 1;
     const QPointF at = mapFromScene(event->scenePos());
-    const QPointF fixed = m_points.at(o)->pos();
-    double dx = 0.0;
-    double dy = 0.0;
-    switch (c)
-    {
-    case 1:
-        dx = fixed.x() - at.x();
-        dy = fixed.y() - at.y();
-        break;
-    case 2:
-        dx = at.x() - fixed.x();
-        dy = fixed.y() - at.y();
-        break;
-    case 3:
-        dx = at.x() - fixed.x();
-        dy = at.y() - fixed.y();
-        break;
-    default:
-        dx = fixed.x() - at.x();
-        dy = at.y() - fixed.y();
-        break;
-    }
-    if (m_ellipseMode == 0 || event->modifiers() == Qt::ShiftModifier)
-    {
-        dx = std::min(dx, dy);
-        dy = dx;
-    }
+    QPointF corners[4];
+    ovMToolsCommon::dragBoxCorner(c, m_points.at(o)->pos(), at,
+                                  m_ellipseMode == 0 || event->modifiers() == Qt::ShiftModifier, corners);
     prepareGeometryChange();
-    switch (c)
-    {
-    case 1: // fixed right-bottom
-        m_points.at(1)->setPos(fixed.x() - dx, fixed.y() - dy);
-        m_points.at(2)->setPos(fixed.x(), fixed.y() - dy);
-        m_points.at(4)->setPos(fixed.x() - dx, fixed.y());
-        break;
-    case 2: // fixed left-bottom
-        m_points.at(2)->setPos(fixed.x() + dx, fixed.y() - dy);
-        m_points.at(1)->setPos(fixed.x(), fixed.y() - dy);
-        m_points.at(3)->setPos(fixed.x() + dx, fixed.y());
-        break;
-    case 3: // fixed left-top
-        m_points.at(3)->setPos(fixed.x() + dx, fixed.y() + dy);
-        m_points.at(2)->setPos(fixed.x() + dx, fixed.y());
-        m_points.at(4)->setPos(fixed.x(), fixed.y() + dy);
-        break;
-    default: // fixed right-top
-        m_points.at(4)->setPos(fixed.x() - dx, fixed.y() + dy);
-        m_points.at(1)->setPos(fixed.x() - dx, fixed.y());
-        m_points.at(3)->setPos(fixed.x(), fixed.y() + dy);
-        break;
-    }
+    for (int k = 0; k < 4; ++k)
+        m_points.at(k + 1)->setPos(corners[k]);
     rederive();
     updateInfoText();
     updateScene();

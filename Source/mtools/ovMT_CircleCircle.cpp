@@ -304,53 +304,10 @@ void ovMT_CircleCircle::squareFromCorner(int corner, const QPointF& at)
     const int base = corner <= 4 ? 0 : 5;
     const int c = corner - base;
     const int o = (c + 1) % 4 + 1;
-    const QPointF fixed = m_points.at(base + o)->pos();
-    double dx = 0.0;
-    double dy = 0.0;
-    switch (c)
-    {
-    case 1:
-        dx = fixed.x() - at.x();
-        dy = fixed.y() - at.y();
-        break;
-    case 2:
-        dx = at.x() - fixed.x();
-        dy = fixed.y() - at.y();
-        break;
-    case 3:
-        dx = at.x() - fixed.x();
-        dy = at.y() - fixed.y();
-        break;
-    default:
-        dx = fixed.x() - at.x();
-        dy = at.y() - fixed.y();
-        break;
-    }
-    const double side = std::min(dx, dy);
-    auto set = [&](int k, double x, double y) { m_points.at(base + k)->setPos(x, y); };
-    switch (c)
-    {
-    case 1:
-        set(1, fixed.x() - side, fixed.y() - side);
-        set(2, fixed.x(), fixed.y() - side);
-        set(4, fixed.x() - side, fixed.y());
-        break;
-    case 2:
-        set(2, fixed.x() + side, fixed.y() - side);
-        set(1, fixed.x(), fixed.y() - side);
-        set(3, fixed.x() + side, fixed.y());
-        break;
-    case 3:
-        set(3, fixed.x() + side, fixed.y() + side);
-        set(2, fixed.x() + side, fixed.y());
-        set(4, fixed.x(), fixed.y() + side);
-        break;
-    default:
-        set(4, fixed.x() - side, fixed.y() + side);
-        set(1, fixed.x() - side, fixed.y());
-        set(3, fixed.x(), fixed.y() + side);
-        break;
-    }
+    QPointF corners[4];
+    ovMToolsCommon::dragBoxCorner(c, m_points.at(base + o)->pos(), at, true, corners);
+    for (int k = 0; k < 4; ++k)
+        m_points.at(base + k + 1)->setPos(corners[k]);
 }
 
 void ovMT_CircleCircle::rederive()

@@ -106,6 +106,30 @@ bool circleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c, Q
     return true;
 }
 
+void dragBoxCorner(int corner, const QPointF& fixed, const QPointF& at, bool square, QPointF corners[4])
+{
+    const bool movingLeft = corner == 1 || corner == 4;
+    const bool movingTop = corner == 1 || corner == 2;
+    // Extents measured away from the fixed corner, positive while the box is not inside out.
+    double dx = movingLeft ? fixed.x() - at.x() : at.x() - fixed.x();
+    double dy = movingTop ? fixed.y() - at.y() : at.y() - fixed.y();
+    if (square)
+    {
+        dx = std::min(dx, dy);
+        dy = dx;
+    }
+    const double mx = movingLeft ? fixed.x() - dx : fixed.x() + dx;
+    const double my = movingTop ? fixed.y() - dy : fixed.y() + dy;
+    const double left = movingLeft ? mx : fixed.x();
+    const double right = movingLeft ? fixed.x() : mx;
+    const double top = movingTop ? my : fixed.y();
+    const double bottom = movingTop ? fixed.y() : my;
+    corners[0] = QPointF(left, top);
+    corners[1] = QPointF(right, top);
+    corners[2] = QPointF(right, bottom);
+    corners[3] = QPointF(left, bottom);
+}
+
 QPointF perpendicularFoot(const QPointF& p, const QPointF& a, const QPointF& b)
 {
     const QPointF ab = b - a;

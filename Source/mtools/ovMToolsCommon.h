@@ -61,6 +61,12 @@ bool templateLocked(const ovMTBase* tool);
 // coincident points have no such circle: false, with the centre (0, 0) and radius 0.
 bool circleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c, QPointF* centre, double* radius);
 
+// A box dragged by one corner while the opposite corner stays. `corner` is the dragged corner's
+// role (1 left-top, 2 right-top, 3 right-bottom, 4 left-bottom), `fixed` the opposite corner and
+// `at` the pointer; with `square` both sides take the smaller extent. The roles stay whichever
+// way the pointer goes. `corners` gets the four corners in role order (the fixed one unchanged).
+void dragBoxCorner(int corner, const QPointF& fixed, const QPointF& at, bool square, QPointF corners[4]);
+
 // Foot of the perpendicular from p on the infinite line through a and b; a itself when a = b.
 QPointF perpendicularFoot(const QPointF& p, const QPointF& a, const QPointF& b);
 

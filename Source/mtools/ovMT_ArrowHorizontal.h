@@ -1,0 +1,21 @@
+#pragma once
+
+#include "mtools/ovMT_Line.h"
+
+// An arrow whose ends move only left and right, with guide lines down the image; its length is negative when it points
+// left.
+class ovMT_ArrowHorizontal : public ovMT_Line
+{
+    Q_OBJECT
+public:
+    static constexpr int kTypeId = 31;
+
+    ovMT_ArrowHorizontal();
+    ovMT_ArrowHorizontal(const ovMT_ArrowHorizontal& other);
+
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    double labelLength() const override;
+};

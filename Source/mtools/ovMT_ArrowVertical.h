@@ -1,0 +1,21 @@
+#pragma once
+
+#include "mtools/ovMT_Line.h"
+
+// An arrow whose ends move only up and down, with guide lines across the image; its length is negative when it points
+// up.
+class ovMT_ArrowVertical : public ovMT_Line
+{
+    Q_OBJECT
+public:
+    static constexpr int kTypeId = 30;
+
+    ovMT_ArrowVertical();
+    ovMT_ArrowVertical(const ovMT_ArrowVertical& other);
+
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    double labelLength() const override;
+};
