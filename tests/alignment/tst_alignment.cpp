@@ -1,5 +1,5 @@
-#include "ovTestSupport.h"
 #include "ovLogCatcher.h"
+#include "ovTestSupport.h"
 
 #include "../admin/adminFixture.h"
 #include "../registration/ovRegTestBoard.h"
@@ -17,12 +17,15 @@
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 
 #include <opencv2/imgproc.hpp>
 
 #include <functional>
+#include <memory>
 
 Q_DECLARE_METATYPE(cv::Mat)
 
@@ -115,6 +118,7 @@ private slots:
     void initTestCase();
     void settingsCopies();
     void settingsDialog();
+    void settingsDialogSavesTheTemplateFile();
     void recoversBoardTransforms_data();
     void recoversBoardTransforms();
     void hybridRetryKeepsTheRegionOffset();
@@ -290,6 +294,63 @@ void tst_alignment::settingsDialog()
     ovUserDatabase::instance()->logOut();
     first->setSelected(false);
     second->setSelected(false);
+    peers->answer = nullptr;
+}
+
+// The accepted dialog writes the settings into the template's file, so a template read back
+// from the library aligns the same way; without rights the file stays as it was.
+void tst_alignment::settingsDialogSavesTheTemplateFile()
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("saved"));
+    ovSettings::instance()->setTemplateDir(folder);
+    for (ovImage* t : m->templates())
+        t->setSelected(false);
+    const cv::Mat pixels = ovRegTest::workingCopy(ovRegTest::makeBoardPair(64, 0, 1, 0, cv::Point2d()).templ16);
+    const QString name = uniqueName(QStringLiteral("Saved"));
+
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kDefault));
+    std::unique_ptr<ovImage> source(new ovImage(pixels.clone(), QStringLiteral("board")));
+    ovImage* templ = m->createTemplate(source.get(), QRect(), folder, name);
+    QVERIFY(templ);
+    const QString xml = folder + QLatin1Char('/') + name + QStringLiteral(".xml");
+    QVERIFY(QFileInfo::exists(xml));
+    templ->setSelected(true);
+
+    auto readFile = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    peers->answer = [](ovvDialog_AlignmentSetting* d) {
+        d->setUseImageAlignment(true);
+        d->setAlgorithm(1);
+        d->setSpeed(QStringLiteral("x16"));
+        d->setMaxScore(275);
+        d->setHybrid(true);
+        return int(QDialog::Accepted);
+    };
+
+    // Locked: the dialog is shown, the file is not touched.
+    ovUserDatabase::instance()->logOut();
+    const QByteArray before = readFile(xml);
+    m->slotAlignmentSettings();
+    QCOMPARE(readFile(xml), before);
+
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kDefault));
+    m->slotAlignmentSettings();
+    QVERIFY(readFile(xml) != before);
+
+    // Read back from the file alone.
+    m->clearAllTemplates();
+    ovImage* loaded = m->loadTemplate(xml);
+    QVERIFY(loaded);
+    QVERIFY(loaded->property(UseAlignment).toBool());
+    QCOMPARE(loaded->property(Algorithm).toInt(), 1);
+    QCOMPARE(loaded->property(Speed).toString(), QStringLiteral("x16"));
+    QCOMPARE(loaded->property(MaxScore).toInt(), 275);
+    QVERIFY(loaded->property(Hybrid).toBool());
+
+    ovUserDatabase::instance()->logOut();
+    m->clearAllTemplates();
     peers->answer = nullptr;
 }
 
