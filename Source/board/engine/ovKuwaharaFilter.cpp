@@ -1,6 +1,9 @@
 #include "board/engine/ovKuwaharaFilter.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <vector>
@@ -23,67 +26,75 @@ bool ovKuwaharaFilter::apply(cv::Mat& image, int windowSize)
     const int wr = rows + b;
     const int wc = cols + b;
     std::vector<float> mean(static_cast<size_t>(wr) * wc), spread(static_cast<size_t>(wr) * wc);
-    std::vector<int64_t> colSum(static_cast<size_t>(cols), 0), colSq(static_cast<size_t>(cols), 0);
-    std::vector<int64_t> prefixSum(static_cast<size_t>(cols) + 1, 0), prefixSq(static_cast<size_t>(cols) + 1, 0);
-    int held0 = 0, held1 = 0; // rows [held0, held1) are in the column sums
-    for (int t = 0; t < wr; ++t)
-    {
-        const int top = t - b;
-        const int y0 = std::max(top, 0);
-        const int y1 = std::min(top + q, rows);
-        for (; held1 < y1; ++held1)
+    // Bands of window rows run side by side, each with its own column sums.
+    cv::parallel_for_(cv::Range(0, wr), [&](const cv::Range& band) {
+        std::vector<int64_t> colSum(static_cast<size_t>(cols), 0), colSq(static_cast<size_t>(cols), 0);
+        std::vector<int64_t> prefixSum(static_cast<size_t>(cols) + 1, 0), prefixSq(static_cast<size_t>(cols) + 1, 0);
+        // rows [held0, held1) are in the column sums
+        int held0 = std::max(band.start - b, 0);
+        int held1 = held0;
+        for (int t = band.start; t < band.end; ++t)
         {
-            const uchar* p = image.ptr<uchar>(held1);
+            const int top = t - b;
+            const int y0 = std::max(top, 0);
+            const int y1 = std::min(top + q, rows);
+            for (; held1 < y1; ++held1)
+            {
+                const uchar* p = image.ptr<uchar>(held1);
+                for (int x = 0; x < cols; ++x)
+                {
+                    colSum[x] += p[x];
+                    colSq[x] += p[x] * p[x];
+                }
+            }
+            for (; held0 < y0; ++held0)
+            {
+                const uchar* p = image.ptr<uchar>(held0);
+                for (int x = 0; x < cols; ++x)
+                {
+                    colSum[x] -= p[x];
+                    colSq[x] -= p[x] * p[x];
+                }
+            }
             for (int x = 0; x < cols; ++x)
             {
-                colSum[x] += p[x];
-                colSq[x] += p[x] * p[x];
+                prefixSum[x + 1] = prefixSum[x] + colSum[x];
+                prefixSq[x + 1] = prefixSq[x] + colSq[x];
             }
-        }
-        for (; held0 < y0; ++held0)
-        {
-            const uchar* p = image.ptr<uchar>(held0);
-            for (int x = 0; x < cols; ++x)
+            const int height = y1 - y0;
+            for (int l = 0; l < wc; ++l)
             {
-                colSum[x] -= p[x];
-                colSq[x] -= p[x] * p[x];
+                const int left = l - b;
+                const int x0 = std::max(left, 0);
+                const int x1 = std::min(left + q, cols);
+                const double n = static_cast<double>(height) * (x1 - x0);
+                const double sum = static_cast<double>(prefixSum[x1] - prefixSum[x0]);
+                const double sq = static_cast<double>(prefixSq[x1] - prefixSq[x0]);
+                const size_t idx = static_cast<size_t>(t) * wc + l;
+                mean[idx] = static_cast<float>(sum / n);
+                spread[idx] = static_cast<float>(sq - sum * sum / n);
             }
         }
-        for (int x = 0; x < cols; ++x)
-        {
-            prefixSum[x + 1] = prefixSum[x] + colSum[x];
-            prefixSq[x + 1] = prefixSq[x] + colSq[x];
-        }
-        const int height = y1 - y0;
-        for (int l = 0; l < wc; ++l)
-        {
-            const int left = l - b;
-            const int x0 = std::max(left, 0);
-            const int x1 = std::min(left + q, cols);
-            const double n = static_cast<double>(height) * (x1 - x0);
-            const double sum = static_cast<double>(prefixSum[x1] - prefixSum[x0]);
-            const double sq = static_cast<double>(prefixSq[x1] - prefixSq[x0]);
-            const size_t idx = static_cast<size_t>(t) * wc + l;
-            mean[idx] = static_cast<float>(sum / n);
-            spread[idx] = static_cast<float>(sq - sum * sum / n);
-        }
-    }
+    });
 
-    for (int i = 0; i < rows; ++i)
-    {
-        uchar* out = image.ptr<uchar>(i);
-        for (int k = 0; k < cols; ++k)
+    cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range& band) {
+        for (int i = band.start; i < band.end; ++i)
         {
-            // Quadrants in the order top-left, top-right, bottom-right, bottom-left; a later
-            // one wins only with a strictly smaller spread.
-            const size_t candidates[4] = {static_cast<size_t>(i) * wc + k, static_cast<size_t>(i) * wc + k + b,
-                                          static_cast<size_t>(i + b) * wc + k + b, static_cast<size_t>(i + b) * wc + k};
-            size_t best = candidates[0];
-            for (int c = 1; c < 4; ++c)
-                if (spread[candidates[c]] < spread[best])
-                    best = candidates[c];
-            out[k] = static_cast<uchar>(static_cast<int>(mean[best] + 0.5f));
+            uchar* out = image.ptr<uchar>(i);
+            for (int k = 0; k < cols; ++k)
+            {
+                // Quadrants in the order top-left, top-right, bottom-right, bottom-left; a later
+                // one wins only with a strictly smaller spread.
+                const size_t candidates[4] = {static_cast<size_t>(i) * wc + k, static_cast<size_t>(i) * wc + k + b,
+                                              static_cast<size_t>(i + b) * wc + k + b,
+                                              static_cast<size_t>(i + b) * wc + k};
+                size_t best = candidates[0];
+                for (int c = 1; c < 4; ++c)
+                    if (spread[candidates[c]] < spread[best])
+                        best = candidates[c];
+                out[k] = static_cast<uchar>(static_cast<int>(mean[best] + 0.5f));
+            }
         }
-    }
+    });
     return true;
 }
