@@ -282,9 +282,8 @@ void ovCore_ImageManager::slotAlignmentSettings()
         logInfo(script, 0);
         t->setProperty(UseAlignment, use);
         applyFilterScript(t, script);
-        // The template file keeps the settings; its writer lives with the template library.
-        if (metaObject()->indexOfMethod("updateTemplateInfo(ovImage*)") >= 0)
-            QMetaObject::invokeMethod(this, "updateTemplateInfo", Qt::DirectConnection, Q_ARG(ovImage*, t));
+        // The template file keeps the settings (its writer reports its own failures).
+        updateTemplateInfo(t);
     }
 }
 
