@@ -239,9 +239,14 @@ QMap<QString, ovAttribute> ovMT_Text::toAttributes()
 {
     QMap<QString, ovAttribute> map = ovMTBase::toAttributes();
     map.insert(QStringLiteral("Text"), ovAttribute(encodeText(text()), true, false, QStringLiteral("Text")));
-    const QPointF leftTop = m_points.isEmpty() ? QPointF() : m_points.first()->pos();
+    // "LeftTop" is the text's place on the image and the item's own offset is written as none,
+    // so that a text read back (placed by its item position, its points at the origin) writes
+    // the same values again; files whose offset is not zero still add it when read.
+    const QPointF leftTop = mapToParent(m_points.isEmpty() ? QPointF() : m_points.first()->pos());
     map.insert(QStringLiteral("LeftTop"),
                ovAttribute(ovMToolsCommon::pointText(leftTop), true, false, QStringLiteral("LeftTop")));
+    map.insert(QStringLiteral("PositionToParent"),
+               ovAttribute(ovMToolsCommon::pointText(QPointF()), true, false, QStringLiteral("PositionToParent")));
     return map;
 }
 

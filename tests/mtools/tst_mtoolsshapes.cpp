@@ -549,6 +549,11 @@ private slots:
         QCOMPARE(text->pos(), QPointF(12.5, 30));
         QCOMPARE(text->points().at(0)->pos(), QPointF(0, 0));
         QVERIFY(text->points().at(2)->x() > 0);
+        // Written again, the same place and no offset of the item, so a second reading puts
+        // it in the same spot.
+        const QMap<QString, ovAttribute> map = text->toAttributes();
+        QCOMPARE(map.value(QStringLiteral("LeftTop")).value, QStringLiteral("12.5_30"));
+        QCOMPARE(map.value(QStringLiteral("PositionToParent")).value, QStringLiteral("0_0"));
         std::unique_ptr<ovMTBase> broken(
             mtoolsTest::readFrom(ovMT_Text::kTypeId, QStringLiteral("Text"), {{"LeftTop", "7"}}));
         QCOMPARE(broken->pos(), QPointF(0, 0));
