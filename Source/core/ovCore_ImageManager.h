@@ -4,6 +4,7 @@
 #include <QMetaMethod>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -105,8 +106,10 @@ public:
     ovTopRibbon* topRibbon() const { return m_topRibbon; }
     void setPcbInspectionRibbon(ovRibbon_PCBInspection* ribbon) { m_pcbInspectionRibbon = ribbon; }
     ovRibbon_PCBInspection* pcbInspectionRibbon() const { return m_pcbInspectionRibbon; }
-    void setTemplateDock(ovDock_Templates* dock) { m_templateDock = dock; }
-    ovDock_Templates* templateDock() const { return m_templateDock; }
+    // The dock may go before the manager (it is the main window's child): the manager then sees
+    // no dock instead of a destroyed one.
+    void setTemplateDock(ovDock_Templates* dock);
+    ovDock_Templates* templateDock() const;
     void setMTReportDock(ovDock_MTReport* dock) { m_mtReportDock = dock; }
     ovDock_MTReport* mtReportDock() const { return m_mtReportDock; }
 
@@ -159,7 +162,9 @@ public:
     // (neither registered nor marked as template). Null on failure (logged). Never writes.
     ovImage* readTemplateFile(const QString& xmlPath);
     // Rewrites the "Template_Info" attributes of the template's file in the template folder.
-    bool updateTemplateInfo(ovImage* templ);
+    // Reachable by name: dialogs that change a template's settings call it through the
+    // meta-object system.
+    Q_INVOKABLE bool updateTemplateInfo(ovImage* templ);
     // The parsed file of a template (or of a tool's template) in the template folder; null
     // when it is missing or invalid (logged).
     std::unique_ptr<QDomDocument> openTemplateDocument(ovImage* templ);
@@ -447,7 +452,7 @@ private:
     bool m_imageToTemplate = false;
     ovTopRibbon* m_topRibbon = nullptr;
     ovRibbon_PCBInspection* m_pcbInspectionRibbon = nullptr;
-    ovDock_Templates* m_templateDock = nullptr;
+    QPointer<QObject> m_templateDock;
     ovDock_MTReport* m_mtReportDock = nullptr;
     std::unique_ptr<ovCore_ImageManagerPeers> m_peers;
     RawSettings m_raw;

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
 #include "image/ovMemoryManager.h"
 
 int ovCore_ImageManagerPeers::execDialog(QDialog* dialog)
@@ -27,4 +29,10 @@ QStringList ovCore_ImageManagerPeers::openFileNames(const QString& caption, cons
 int ovCore_ImageManagerPeers::processMemoryKB() const
 {
     return ovMemoryManager::processMemoryKB();
+}
+
+bool ovCore_ImageManagerPeers::selectTemplateInDock(const QString& name)
+{
+    ovDock_Templates* dock = ovCore_ImageManager::instance()->templateDock();
+    return dock ? dock->selectTemplate(name) : false;
 }

@@ -34,8 +34,9 @@ public:
     // "displayname"), or an invalid value.
     virtual QVariant libraryValue(const QString& /*fullPath*/, const QString& /*column*/) const { return QVariant(); }
 
-    // Template dock: selects the template of that name in its tree.
-    virtual bool selectTemplateInDock(const QString& /*name*/) { return false; }
+    // Template dock: selects the template of that name in its tree (the dock the manager was
+    // given with setTemplateDock); false without a dock or without such a row.
+    virtual bool selectTemplateInDock(const QString& name);
 
     // Image-loading assistant for a folder after an import from a file dialog.
     virtual void showImageLoadingAssistant(const QString& /*folder*/) {}

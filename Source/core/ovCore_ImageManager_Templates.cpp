@@ -2,6 +2,7 @@
 // files, loading, unloading, deleting and renaming them, and writing them back.
 
 #include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
 
 #include <QDebug>
 #include <QDir>
@@ -385,4 +386,14 @@ void ovCore_ImageManager::slotUpdateTemplateFileWithImage(ovImage* templ)
         return;
     if (writeTemplateFile(templ, m_settings->templateDir(), templ->name(), true))
         emit sigTemplateUpdated(templ);
+}
+
+void ovCore_ImageManager::setTemplateDock(ovDock_Templates* dock)
+{
+    m_templateDock = dock;
+}
+
+ovDock_Templates* ovCore_ImageManager::templateDock() const
+{
+    return qobject_cast<ovDock_Templates*>(m_templateDock.data());
 }

@@ -5,6 +5,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
+#include "docks/ovDock_Templates.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
@@ -238,13 +239,22 @@ void ovMainWindow::addRibbonTab(const char* name, QWidget* ribbon)
 void ovMainWindow::createDocks()
 {
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
-    // The order in which showDockWidgets() restores them. Images, filters (images tabbed onto
-    // it), templates, histogram and usage docks go right, the measurement-tool report dock to
-    // the bottom; each is created and registered with the display framework here once it is
-    // part of the program.
-    m_docks = {{QStringLiteral("REM_View_Images"), nullptr},  {QStringLiteral("REM_View_Templates"), nullptr},
-               {QStringLiteral("REM_View_MTs"), nullptr},     {QStringLiteral("REM_View_Filters"), nullptr},
-               {QStringLiteral("REM_View_MTUsage"), nullptr}, {QStringLiteral("REM_View_Histogram"), nullptr}};
+    // Images, filters (images tabbed onto it), templates, histogram and usage docks go right,
+    // the measurement-tool report dock to the bottom; each is registered with the display
+    // framework, which docks it and follows its visibility. The images, filters, histogram,
+    // usage and report docks join here once they are part of the program.
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    m_templatesDock = new ovDock_Templates(this);
+    framework->registerDockPanel(m_templatesDock, Qt::RightDockWidgetArea);
+    ovCore_ImageManager::instance()->setTemplateDock(m_templatesDock);
+
+    // The order in which showDockWidgets() restores them.
+    m_docks = {{QStringLiteral("REM_View_Images"), nullptr},
+               {QStringLiteral("REM_View_Templates"), m_templatesDock.data()},
+               {QStringLiteral("REM_View_MTs"), nullptr},
+               {QStringLiteral("REM_View_Filters"), nullptr},
+               {QStringLiteral("REM_View_MTUsage"), nullptr},
+               {QStringLiteral("REM_View_Histogram"), nullptr}};
     showDockWidgets();
 }
 

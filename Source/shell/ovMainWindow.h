@@ -9,6 +9,7 @@
 
 #include "ribbons/ovTopRibbon.h"
 
+class ovDock_Templates;
 class ovSceneBase;
 class ovSettings;
 class ovStyles;
@@ -49,6 +50,8 @@ public:
     ovTopRibbon* topRibbon() const { return m_topRibbon; }
     // The ribbon tabs this window added itself, by their untranslated names.
     QHash<QString, QWidget*> ribbonTabs() const { return m_ribbonTabs; }
+    // The template library dock (right dock area).
+    ovDock_Templates* templatesDock() const;
     // Adds a ribbon to the top ribbon under the translation of `name` and records it, so that a
     // language change retitles its tab. `name` is the untranslated text, looked up in this
     // window's translation context.
@@ -126,6 +129,7 @@ private:
         QPointer<QDockWidget> dock;
     };
     QList<DockEntry> m_docks;
+    QPointer<ovDock_Templates> m_templatesDock;
     QHash<QString, QWidget*> m_ribbonTabs;
     QPointer<QWidget> m_printPanel;
     QPointer<QWidget> m_reportPanel;

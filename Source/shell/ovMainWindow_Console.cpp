@@ -3,6 +3,7 @@
 #include "shell/ovMainWindow.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
 #include "shell/ovConsoleParameters.h"
 #include "shell/ovLog.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -74,10 +75,16 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
 
     for (const QString& name : templates)
     {
-        // Selecting the template in the templates dock and applying it to the current image,
-        // then the "VOID INSPECTION" tab's inspection, run here once the templates dock and the
-        // ribbon container are part of the program.
-        ovLog::instance()->showLogInfo(tr("Template inspection is not available: %1").arg(name), 2);
+        if (m_templatesDock && m_templatesDock->selectTemplate(name))
+            m_templatesDock->slotApplyTemplateToCurrentImage();
+        else
+            ovLog::instance()->showLogInfo(tr("Template %1 is not in the template library").arg(name), 2);
+        // Found or not, the current image is inspected by the void inspection tab.
+        QWidget* voidTab = m_topRibbon ? m_topRibbon->ribbonByName(QStringLiteral("VOID INSPECTION")) : nullptr;
+        if (voidTab && voidTab->metaObject()->indexOfSlot("slotInspect()") >= 0)
+            QMetaObject::invokeMethod(voidTab, "slotInspect", Qt::DirectConnection);
+        else
+            ovLog::instance()->showLogInfo(tr("Void inspection is not available: %1").arg(name), 2);
     }
 
     for (const auto& option : rest)

@@ -5,6 +5,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
+#include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
@@ -79,10 +80,15 @@ void ovMainWindow::slotSetWindowState(Qt::WindowState state)
         raise();
 }
 
+ovDock_Templates* ovMainWindow::templatesDock() const
+{
+    return m_templatesDock.data();
+}
+
 void ovMainWindow::slotChangeTmplDir(QString folder)
 {
-    // Handed to the templates dock (changeTemplateDir) once the dock is part of the program.
-    Q_UNUSED(folder);
+    if (m_templatesDock)
+        m_templatesDock->changeTemplateDir(folder);
 }
 
 void ovMainWindow::setPrintPanels(QWidget* printImages, QWidget* imageReport)

@@ -217,6 +217,10 @@ void tst_TemplateGroups::removeGroupMovesTemplatesToDefault()
     m_peers->answers << QStringLiteral("Cancel");
     dock->slotRemoveGroup();
     QCOMPARE(groupNames(dock.get()), (QStringList{"Default Group", "Off"}));
+    // Cancel deletes no file and keeps the group's list.
+    QVERIFY(m_peers->deleted.isEmpty());
+    QVERIFY(QFileInfo::exists(QDir(m_folder).filePath(QStringLiteral("o1.xml"))));
+    QCOMPARE(dock->index()->value(QStringLiteral("Off/Templates")).toStringList(), QStringList{"o1"});
 }
 
 void tst_TemplateGroups::deleteGroupDeletesEveryListedTemplate()
@@ -260,6 +264,12 @@ void tst_TemplateGroups::removeTemplateDeletesItsFiles()
     dock->slotRemoveTemplate();
     QCOMPARE(m_peers->boxTexts.first(), QStringLiteral("Remove Template File l2 ?"));
     QVERIFY(dock->findItem(QStringLiteral("l2")));
+    // "No" leaves the files, the index and the loaded template as they were.
+    QVERIFY(QFileInfo::exists(QDir(m_folder).filePath(QStringLiteral("l2.xml"))));
+    QCOMPARE(QDir(m_folder).entryList({QStringLiteral("l2.*")}, QDir::Files).size(), 2);
+    QVERIFY(m_peers->deleted.isEmpty());
+    QVERIFY(loadedTemplateNames().contains(QStringLiteral("l2")));
+    QCOMPARE(dock->index()->value(QStringLiteral("Lines/Templates")).toStringList(), (QStringList{"l1", "l2", "l3"}));
 
     m_peers->answers << QStringLiteral("Yes");
     dock->slotRemoveTemplate();

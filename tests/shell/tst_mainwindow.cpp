@@ -12,6 +12,12 @@
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneBase.h"
+#include "docks/ovDock_Templates.h"
+#include "docks/ovTreeView_Templates.h"
+#include <QStandardItem>
+#include "mtbase/ovMTBase.h"
+#include "mtools/ovMT_Point.h"
+#include "ovLogCatcher.h"
 
 #include <QDockWidget>
 #include <QPushButton>
@@ -125,6 +131,8 @@ private slots:
     void dropImportsAndShowsAssistant();
     void printAndReportPanels();
     void libraryTakesTheWorkArea();
+    void templatesDockFollowsItsSetting();
+    void commandLineAppliesTemplate();
     void quitKeyAsksAndNoKeepsEverything();
     void closeOkStoresState();
 
@@ -497,6 +505,79 @@ void tst_mainwindow::libraryTakesTheWorkArea()
     QCOMPARE(m_window->mainSplitter()->indexOf(m_window->workSplitter()), m_window->mainSplitter()->count() - 1);
     m_window->setLibraryWidget(nullptr);
     delete library;
+}
+
+void tst_mainwindow::templatesDockFollowsItsSetting()
+{
+    ovDock_Templates* dock = m_window->templatesDock();
+    QVERIFY(dock);
+    QCOMPARE(dock->parentWidget(), m_window);
+    QCOMPARE(m_window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    QCOMPARE(ovCore_ImageManager::instance()->templateDock(), dock);
+    QCOMPARE(ovCore_DisplayFramework::instance()->dockPanel(QStringLiteral("ovDock_Templates")), dock);
+
+    ovSettings* settings = ovSettings::instance();
+    const QVariant before = settings->value("REM_View_Templates");
+    settings->setValue("REM_View_Templates", true);
+    m_window->showDockWidgets();
+    QVERIFY(dock->isVisible());
+    settings->setValue("REM_View_Templates", false);
+    m_window->showDockWidgets();
+    QVERIFY(dock->isHidden());
+    settings->setValue("REM_View_Templates", before);
+}
+
+void tst_mainwindow::commandLineAppliesTemplate()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovDock_Templates* dock = m_window->templatesDock();
+    QVERIFY(dock);
+
+    // A template folder holding "T1" with one point tool, handed over as the PCB tab does.
+    const QString folder = ovTest::makeTempFolder("tmpl");
+    {
+        ovImage templ(ovTest::makeRamp(48, 40, CV_8UC1, 20, 220), QStringLiteral("T1"));
+        ovMTBase* tool = manager->createMeasurementTool(&templ, ovMT_Point::kTypeId);
+        QVERIFY(tool);
+        tool->setupAt(QPointF(12, 9));
+        tool->setFinished();
+        tool->setName(QStringLiteral("pin1"));
+        QVERIFY(manager->writeTemplateFile(&templ, folder, QStringLiteral("T1"), true));
+    }
+    m_window->slotChangeTmplDir(folder);
+    QTRY_VERIFY(dock->findTemplateItem(QStringLiteral("T1")));
+    QCOMPARE(ovSettings::instance()->templateDir(), folder);
+
+    ovLogCatcher log;
+    const QString image = writePng(m_folder, "to_inspect.png", 90);
+    QCOMPARE(m_window->slotProcessConsoleParameters("-t;T1;-f;" + image + ";"), 0);
+    // The file was imported first, then the template applied to it.
+    ovImage* current = manager->processingImage();
+    QVERIFY(current);
+    QCOMPARE(current->fullPath(), image);
+    QCOMPARE(current->property("UsingTemplate").toString(), QStringLiteral("T1"));
+    QCOMPARE(current->measurementTools().size(), 1);
+    QCOMPARE(current->measurementTools().first()->name(), QStringLiteral("pin1"));
+    // The dock's tree shows the template selected.
+    const QList<QStandardItem*> selected = dock->selectedItems();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first()->text(), QStringLiteral("T1"));
+    // No void inspection tab in this program: said so, nothing else happens.
+    QVERIFY(log.has(QStringLiteral("Void inspection is not available: T1"), 2));
+
+    // The image manager's own template selection reaches the dock's tree.
+    dock->treeView()->clearSelection();
+    QVERIFY(dock->selectedItems().isEmpty());
+    QVERIFY(manager->selectTemplate(QStringLiteral("T1")));
+    QCOMPARE(dock->selectedItems().size(), 1);
+    QCOMPARE(dock->selectedItems().first()->text(), QStringLiteral("T1"));
+    QVERIFY(!manager->selectTemplate(QStringLiteral("Nope")));
+
+    // A name that is not in the library applies nothing.
+    QCOMPARE(m_window->slotProcessConsoleParameters("-t;Nope;"), 0);
+    QVERIFY(log.has(QStringLiteral("Template Nope is not in the template library"), 2));
+    QCOMPARE(current->property("UsingTemplate").toString(), QStringLiteral("T1"));
+    QCOMPARE(current->measurementTools().size(), 1);
 }
 
 void tst_mainwindow::quitKeyAsksAndNoKeepsEverything()

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "board/pcb/ovvDialog_AlignmentSetting.h"
 #include "core/ovCore_TemplateFile.h"
 #include "mtbase/ovDefectCondition.h"
 
@@ -26,6 +27,23 @@ QStringList toolTags(const QDomDocument& document)
         tags << e.tagName() + QLatin1Char(':') + e.attribute(QStringLiteral("ID"));
     return tags;
 }
+
+// Answers the alignment settings dialog: new values, then Ok.
+class AlignmentDialogPeers : public tplTest::Peers
+{
+public:
+    int dialogs = 0;
+    int execDialog(QDialog* dialog) override
+    {
+        auto* settings = qobject_cast<ovvDialog_AlignmentSetting*>(dialog);
+        if (!settings)
+            return QDialog::Rejected;
+        ++dialogs;
+        settings->setMaxScore(321);
+        settings->setSpeed(QStringLiteral("x16"));
+        return QDialog::Accepted;
+    }
+};
 
 QByteArray elementText(const QDomElement& element)
 {
@@ -270,6 +288,42 @@ private slots:
         std::unique_ptr<ovImage> back(m->readTemplateFile(xmlPath()));
         QVERIFY(back);
         QCOMPARE(back->measurementTools().size(), 2);
+    }
+    // The alignment settings dialog keeps its values in the template's file: with administrator
+    // rights the file's information is rewritten, without them the file stays byte for byte.
+    void alignmentDialogRewritesInformation_data()
+    {
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("administrator") << true;
+        QTest::newRow("locked") << false;
+    }
+    void alignmentDialogRewritesInformation()
+    {
+        QFETCH(bool, admin);
+        auto* peers = new AlignmentDialogPeers;
+        m->setPeers(peers);
+        setAdmin(admin);
+        templ->setSelected(true);
+        const QByteArray before = readAll(xmlPath());
+        LogCatcher log;
+        m->slotAlignmentSettings();
+        templ->setSelected(false);
+        QCOMPARE(peers->dialogs, 1);
+        m->setPeers(new Peers);
+
+        const QDomElement info = parse(xmlPath()).documentElement().firstChildElement();
+        if (admin)
+        {
+            QVERIFY(log.hasPrefix(QStringLiteral("Template file [Lock] updated! ("), 1));
+            QCOMPARE(info.attribute(QStringLiteral("DPN_REM_Alignment_MaxScore")), QStringLiteral("321"));
+            QCOMPARE(info.attribute(QStringLiteral("DPN_REM_Alignment_Speed")), QStringLiteral("x16"));
+            QCOMPARE(toolTags(parse(xmlPath())).size(), 2);
+        }
+        else
+        {
+            QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+            QCOMPARE(readAll(xmlPath()), before);
+        }
     }
 };
 
