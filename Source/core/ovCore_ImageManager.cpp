@@ -719,6 +719,14 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
                 continue;
             }
         }
+        // A scene (an image with its tools) named on the command line or in a list of files is
+        // read by the scene loader, which shows it itself; it is no picture.
+        if (path.endsWith(QLatin1String("_Scene.xml"), Qt::CaseInsensitive))
+        {
+            if (!loadSceneFile(path))
+                ovLog::instance()->showLogInfo(tr("Scene file not loaded [%1]").arg(path), 2);
+            continue;
+        }
         ovImage* image = nullptr;
         if (hasSuffix(path, "raw"))
             image = loadRawImage(path);

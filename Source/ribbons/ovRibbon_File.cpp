@@ -12,9 +12,11 @@
 #include <QToolButton>
 
 #include "core/ovCore_ImageManager.h"
+#include "ribbons/ovRibbonButton.h"
 #include "shell/ovStyles.h"
 
 namespace {
+const int kButtonMinimumWidth = 48;
 const char* const kLoadImages = QT_TRANSLATE_NOOP("ovRibbon_File", "Load Images");
 const char* const kLoadRaw = QT_TRANSLATE_NOOP("ovRibbon_File", "Load Raw Image");
 const char* const kLoadDicom = QT_TRANSLATE_NOOP("ovRibbon_File", "Load Dicom Images");
@@ -68,10 +70,12 @@ ovRibbon_File::~ovRibbon_File() = default;
 
 QToolButton* ovRibbon_File::makeButton(QWidget* parent, const char* objectName, const char* icon)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new ovRibbonButton(parent);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    button->setMinimumWidth(60);
+    // Sized to their labels (long ones go onto two lines) rather than to a common 60 pixels, so
+    // the whole tab fits the window's first width of 700 pixels without cutting a label.
+    button->setMinimumWidth(kButtonMinimumWidth);
     button->setIcon(QIcon(QString::fromLatin1(icon)));
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -114,7 +118,7 @@ void ovRibbon_File::setupUi()
     gridLayout = new QGridLayout(groupBox_2);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setSpacing(2);
-    gridLayout->setContentsMargins(11, 11, 11, 11);
+    gridLayout->setContentsMargins(2, 4, 2, 2);
     tb_captureScene = makeButton(groupBox_2, "tb_captureScene", ":/ORVI/Icons/camera_32.png");
     tb_captureScreen = makeButton(groupBox_2, "tb_captureScreen", ":/ORVI/Icons/screen_32.png");
     gridLayout->addWidget(tb_captureScene, 0, 0);
@@ -126,7 +130,7 @@ void ovRibbon_File::setupUi()
     gridLayout_2 = new QGridLayout(groupBox_3);
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
     gridLayout_2->setSpacing(2);
-    gridLayout_2->setContentsMargins(11, 11, 11, 11);
+    gridLayout_2->setContentsMargins(2, 4, 2, 2);
     tb_calibration = makeButton(groupBox_3, "tb_calibration", ":/ORVI/Icons/calibration.png");
     gridLayout_2->addWidget(tb_calibration, 0, 0);
     horizontalLayout_2->addWidget(groupBox_3);
@@ -136,7 +140,7 @@ void ovRibbon_File::setupUi()
     gridLayout_3 = new QGridLayout(groupBox_4);
     gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
     gridLayout_3->setSpacing(2);
-    gridLayout_3->setContentsMargins(11, 11, 11, 11);
+    gridLayout_3->setContentsMargins(2, 4, 2, 2);
     tb_help = makeButton(groupBox_4, "tb_help", ":/ORVI/Icons/help.png");
     tb_about = makeButton(groupBox_4, "tb_about", ":/ORVI/Icons/about64.png");
     gridLayout_3->addWidget(tb_help, 0, 0);
@@ -187,8 +191,7 @@ void ovRibbon_File::buildLoadSaveExportMenus()
         connect(addMenuAction(m_loadMenu, text), &QAction::triggered, this, &ovRibbon_File::slotImportImages);
         m_loadMenu->addSeparator();
     }
-    // Scenes are read by the scene loader of the template files, which is not part of the program yet.
-    addMenuAction(m_loadMenu, kLoadScenes)->setEnabled(false);
+    connect(addMenuAction(m_loadMenu, kLoadScenes), &QAction::triggered, manager, &ovCore_ImageManager::slotLoadScenes);
     m_loadMenu->addSeparator();
     connect(addMenuAction(m_loadMenu, kNewImage), &QAction::triggered, manager, &ovCore_ImageManager::slotNewImage);
     m_loadMenu->addSeparator();
@@ -198,15 +201,20 @@ void ovRibbon_File::buildLoadSaveExportMenus()
     m_saveMenu = new QMenu(this);
     m_saveMenu->setStyleSheet(ovStyles::treeListStyle());
     tb_saveImage->setMenu(m_saveMenu);
+    // The Save button itself only opens this menu (instant pop-up).
+    const QList<QPair<const char*, void (ovCore_ImageManager::*)()>> saves = {
+        {kSaveSelectedImages, &ovCore_ImageManager::slotSaveSelectedImages},
+        {kSaveSelectedScenes, &ovCore_ImageManager::slotSaveSelectedScenes},
+        {kSaveAllImages, &ovCore_ImageManager::slotSaveAllImages},
+        {kSaveAllScenes, &ovCore_ImageManager::slotSaveAllScenes}};
     bool first = true;
-    for (const char* text : {kSaveSelectedImages, kSaveSelectedScenes, kSaveAllImages, kSaveAllScenes})
+    for (const auto& entry : saves)
     {
         if (!first)
             m_saveMenu->addSeparator();
         first = false;
-        addMenuAction(m_saveMenu, text)->setEnabled(false);
+        connect(addMenuAction(m_saveMenu, entry.first), &QAction::triggered, manager, entry.second);
     }
-    tb_saveImage->setEnabled(false);
 
     // The result exporter, the report column dialog and the report integrator are not part of
     // the program yet.

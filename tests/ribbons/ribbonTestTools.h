@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/ovCore_FilePrompts.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovDialog_NewImage.h"
 #include "ribbons/ovRibbonBase.h"
@@ -54,6 +55,26 @@ public:
     int restored = 0;
     void saveSettings() override { ++saved; }
     void restoreSettings() override { ++restored; }
+};
+
+// Save and folder prompts answered from queues (empty: cancelled), recording what was asked.
+class ScriptedPrompts : public ovCore_FilePrompts
+{
+public:
+    QStringList saveNames;
+    QStringList folders;
+    QStringList asked;
+    QString saveFileName(const QString& caption, const QString& startPath, const QString& filter) override
+    {
+        asked << QStringLiteral("%1|%2|%3").arg(caption, startPath, filter);
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+    QString existingDirectory(const QString& caption, const QString& startFolder) override
+    {
+        asked << QStringLiteral("%1|%2").arg(caption, startFolder);
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+    bool askContinue(const QString&, const QString&) override { return true; }
 };
 
 // Collects what reaches the log hub.

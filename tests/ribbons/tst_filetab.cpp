@@ -11,7 +11,10 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "core/ovCore_FilePrompts.h"
 #include "core/ovCore_ImageManager.h"
+#include "mtbase/ovMTBase.h"
+#include "mtools/ovMT_Point.h"
 #include "image/ovImage.h"
 #include "ribbonTestTools.h"
 #include "ribbons/ovRibbon_File.h"
@@ -66,6 +69,11 @@ private slots:
     void openRecentFileAlreadyOpenStays();
     void openRecentFolder();
     void clearHistory();
+    void saveMenuLists();
+    void sceneSavedAndLoadedThroughMenus_data();
+    void sceneSavedAndLoadedThroughMenus();
+    void loadScenesCancelledAddsNothing();
+    void brokenSceneFileIsRefused();
 };
 
 void tst_filetab::initTestCase()
@@ -166,12 +174,16 @@ void tst_filetab::unavailableServicesDisabled()
     QVERIFY(!log.texts.filter(QStringLiteral("[Help]")).isEmpty());
     QVERIFY(file->tb_captureScene->isEnabled() && file->tb_calibration->isEnabled());
 
-    for (QToolButton* button : {file->tb_printImages, file->tb_report, file->tb_captureScreen, file->tb_about,
-                                file->tb_saveImage, file->tb_exportExcel})
+    for (QToolButton* button :
+         {file->tb_printImages, file->tb_report, file->tb_captureScreen, file->tb_about, file->tb_exportExcel})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-    for (const char* text : {"Load Scenes", "Save Selected Images", "Save All Scenes", "Export to CSV(All Images)",
-                             "Export Settings", "Integrate Report"})
+    for (const char* text : {"Export to CSV(All Images)", "Export Settings", "Integrate Report"})
         QVERIFY2(!file->action(text)->isEnabled(), text);
+    // Saving and loading scenes are part of the program.
+    QVERIFY(file->tb_saveImage->isEnabled());
+    for (const char* text : {"Load Scenes", "Save Selected Images", "Save Selected Scenes", "Save All Images",
+                             "Save All Scenes"})
+        QVERIFY2(file->action(text)->isEnabled(), text);
     QVERIFY(file->tb_importImages->isEnabled());
     QVERIFY(file->tb_recentImages->isEnabled());
 }
@@ -314,6 +326,105 @@ void tst_filetab::clearHistory()
         if (action->isVisible())
             shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(shown, QStringList({"-", "-", "Clear History"}));
+}
+
+void tst_filetab::saveMenuLists()
+{
+    QStringList save;
+    for (QAction* action : file->saveMenu()->actions())
+        save << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(save, QStringList({"Save Selected Images", "-", "Save Selected Scenes", "-", "Save All Images", "-",
+                                "Save All Scenes"}));
+}
+
+void tst_filetab::sceneSavedAndLoadedThroughMenus_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("folderPrompt");
+    QTest::addColumn<QString>("expectedFile");
+    // One selected image: the single-scene save dialog proposing "<name>_Scene.xml".
+    QTest::newRow("selected, one image") << "Save Selected Scenes" << false << "board_Scene.xml";
+    // All images: a folder, the name without its four-character suffix.
+    QTest::newRow("all images") << "Save All Scenes" << true << "board.xml";
+}
+
+void tst_filetab::sceneSavedAndLoadedThroughMenus()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, folderPrompt);
+    QFETCH(QString, expectedFile);
+
+    auto* prompts = new ribbonTest::ScriptedPrompts;
+    ovCore_FilePrompts::setInstance(prompts);
+    const QString target = dir + QLatin1Char('/') + expectedFile;
+    if (folderPrompt)
+        prompts->folders << dir;
+    else
+        prompts->saveNames << target;
+
+    ovImage* image = manager->newImageFromMat(ovTest::makeRamp(64, 48, CV_16UC1, 100, 4000),
+                                              QStringLiteral("board.tif"), QString());
+    manager->setProcessingImage(image, true);
+    image->setSelected(true);
+    ovMTBase* tool = manager->createMeasurementTool(image, ovMT_Point::kTypeId);
+    QVERIFY(tool);
+    tool->setupAt(QPointF(20, 12));
+    tool->setFinished();
+    tool->setName(QStringLiteral("P1"));
+
+    file->action(entry)->trigger();
+    const QStringList asked = prompts->asked;
+    ovCore_FilePrompts::setInstance(nullptr); // deletes the prompts
+    if (!folderPrompt)
+    {
+        // The dialog started in the scene folder with the proposed name.
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("/board_Scene.xml|")), qPrintable(asked.first()));
+    }
+    QVERIFY2(QFileInfo::exists(target), qPrintable(target));
+
+    // Load Scenes reads it back as a new image carrying the tool.
+    peers->filesToOpen = QStringList{target};
+    file->action("Load Scenes")->trigger();
+    QCOMPARE(manager->allImages().size(), 2);
+    ovImage* loaded = manager->processingImage();
+    QVERIFY(loaded && loaded != image);
+    QCOMPARE(loaded->measurementTools().size(), 1);
+    QCOMPARE(loaded->measurementTools().first()->name(), QStringLiteral("P1"));
+    QCOMPARE(loaded->measurementTools().first()->typeId(), ovMT_Point::kTypeId);
+    QVERIFY(ovTest::sameMat(loaded->originalMat(), image->originalMat()));
+    QCOMPARE(peers->fileQuestions.size(), 1);
+    QCOMPARE(peers->fileQuestions.first().filter, QStringLiteral("Scene (*.xml)"));
+
+    // A scene named in a list of files ("-f" on the command line) is read by the scene loader.
+    if (expectedFile.endsWith(QLatin1String("_Scene.xml")))
+    {
+        QVERIFY(manager->importImageFiles({target}).isEmpty());
+        QCOMPARE(manager->allImages().size(), 3);
+        QCOMPARE(manager->processingImage()->measurementTools().size(), 1);
+    }
+}
+
+void tst_filetab::loadScenesCancelledAddsNothing()
+{
+    LogCatcher log;
+    peers->filesToOpen.clear();
+    file->action("Load Scenes")->trigger();
+    QVERIFY(manager->allImages().isEmpty());
+    QVERIFY(log.texts.contains(QStringLiteral("Image loading canceled.")));
+}
+
+void tst_filetab::brokenSceneFileIsRefused()
+{
+    const QString broken = dir + QStringLiteral("/cut_Scene.xml");
+    ovTest::writeFile(broken, QByteArray("<?xml version=\"1.0\"?>\n<MK9R7>\n <Template_Info DPN_ImageType=\"png\""));
+    LogCatcher log;
+    peers->filesToOpen = QStringList{broken};
+    file->action("Load Scenes")->trigger();
+    QVERIFY(manager->allImages().isEmpty());
+    QVERIFY(manager->importImageFiles({broken}).isEmpty());
+    QVERIFY(manager->allImages().isEmpty());
+    QVERIFY(log.has(QStringLiteral("Scene file not loaded [%1]").arg(broken), 2));
 }
 
 OV_TEST_MAIN(tst_filetab)

@@ -14,6 +14,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "ribbonTestTools.h"
+#include "ribbons/ovRibbonButton.h"
 #include "ribbons/ovRibbon_File.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovSettings.h"
@@ -66,6 +67,9 @@ private slots:
     void ribbonBaseFollowsProcessingImage();
     void fileRibbonOutlivesNoContainer();
     void rendersOpenTab();
+    void longLabelsWrap_data();
+    void longLabelsWrap();
+    void labelsStayWholeInNarrowWindow();
 };
 
 void tst_topribbon::init()
@@ -371,6 +375,91 @@ void tst_topribbon::rendersOpenTab()
     QVERIFY(countColour(logoArea, QColor(255, 120, 40), 30) > 10);
     for (QToolButton* button : ovRibbon_File::instance()->findChildren<QToolButton*>())
         QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+}
+
+void tst_topribbon::longLabelsWrap_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two words") << "Capture Image" << "Capture\nImage";
+    QTest::newRow("balanced break") << "New Image from Clipboard" << "New Image\nfrom Clipboard";
+    QTest::newRow("short") << "Help" << "Help";
+    QTest::newRow("one long word") << "Calibrationcalibration" << "Calibrationcalibration";
+    QTest::newRow("already broken") << "Load\nFile" << "Load\nFile";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_topribbon::longLabelsWrap()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 8));
+    QCOMPARE(ovRibbonButton::wrappedLabel(label, metrics, ovRibbonButton::kOneLineWidth), shown);
+
+    // The button keeps its text; it asks for the two lines' height and no more width than they need.
+    ovRibbonButton button;
+    button.setIconSize(QSize(24, 24));
+    button.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button.setText(label);
+    QCOMPARE(button.text(), label);
+    const QString drawn = button.shownLabel();
+    QToolButton plain;
+    plain.setIconSize(QSize(24, 24));
+    plain.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    plain.setText(label);
+    if (drawn == label)
+    {
+        QCOMPARE(button.sizeHint(), plain.sizeHint());
+    }
+    else
+    {
+        QVERIFY(button.sizeHint().width() < plain.sizeHint().width());
+        QVERIFY(button.sizeHint().height() > plain.sizeHint().height());
+    }
+}
+
+void tst_topribbon::labelsStayWholeInNarrowWindow()
+{
+    // The main window's first size: the FILE tab must show every label whole.
+    window->setStyleSheet(ovStyles::windowStyle());
+    startUp();
+    window->resize(700, 500);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QString keep = qEnvironmentVariable("ORVI_NARROW_RIBBON_SHOT");
+    if (!keep.isEmpty())
+        window->grab().save(keep);
+    // The tab's least width does not push the window wider.
+    QCOMPARE(window->width(), 700);
+    ovRibbon_File* file = ovRibbon_File::instance();
+    QVERIFY(file->isVisible());
+    QCOMPARE(file->tb_captureScene->text(), QStringLiteral("Capture Image"));
+    const QList<ovRibbonButton*> buttons = file->findChildren<ovRibbonButton*>();
+    QCOMPARE(buttons.size(), 11);
+    for (ovRibbonButton* button : buttons)
+    {
+        const QString name = button->objectName();
+        QVERIFY2(button->isVisible(), qPrintable(name));
+        const QFontMetrics metrics = button->fontMetrics();
+        for (const QString& line : button->shownLabel().split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line) <= button->width() - 2,
+                     qPrintable(QStringLiteral("%1: \"%2\" in %3 px").arg(name, line).arg(button->width())));
+        const QString sizes = QStringLiteral("%1: %2x%3 for %4x%5")
+                                  .arg(name)
+                                  .arg(button->width())
+                                  .arg(button->height())
+                                  .arg(button->sizeHint().width())
+                                  .arg(button->sizeHint().height());
+        // Room for the icon and every line of the label above each other.
+        const int lines = button->shownLabel().count(QLatin1Char('\n')) + 1;
+        QVERIFY2(button->height() >= button->iconSize().height() + lines * metrics.lineSpacing(), qPrintable(sizes));
+        // Inside the window, not cut at its right or bottom edge.
+        const QRect area(button->mapTo(window, QPoint(0, 0)), button->size());
+        QVERIFY2(area.right() < window->width(), qPrintable(name));
+        const QRect ribbonArea(ribbon->mapTo(window, QPoint(0, 0)), ribbon->size());
+        QVERIFY2(area.bottom() <= ribbonArea.bottom(), qPrintable(name));
+    }
+    QCOMPARE(qobject_cast<ovRibbonButton*>(file->tb_captureScene)->shownLabel(), QStringLiteral("Capture\nImage"));
 }
 
 OV_TEST_MAIN(tst_topribbon)
