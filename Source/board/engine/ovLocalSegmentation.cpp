@@ -4,6 +4,7 @@
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovRankFilter.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -227,19 +228,22 @@ bool phaSegmentSimple(cv::Mat& image, int radius, double k, double r, double p, 
     ovRankFilter filter;
     if (!filter.rank(m, radius, ovRankFilter::Mean) || !filter.rank(v, radius, ovRankFilter::Variance))
         return false;
-    for (int y = 0; y < image.rows; ++y)
-    {
-        uchar* out = image.ptr<uchar>(y);
-        const float* pm = m.ptr<float>(y);
-        const float* pv = v.ptr<float>(y);
-        const float* pc = c.ptr<float>(y);
-        for (int x = 0; x < image.cols; ++x)
+    // One exponential per pixel: rows are shared out between threads.
+    cv::parallel_for_(cv::Range(0, image.rows), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y)
         {
-            const double mm = pm[x];
-            const double t = mm * (1.0 + p * std::exp(-q * mm) + k * (pv[x] / r - 1.0));
-            out[x] = pc[x] > t ? object : other;
+            uchar* out = image.ptr<uchar>(y);
+            const float* pm = m.ptr<float>(y);
+            const float* pv = v.ptr<float>(y);
+            const float* pc = c.ptr<float>(y);
+            for (int x = 0; x < image.cols; ++x)
+            {
+                const double mm = pm[x];
+                const double t = mm * (1.0 + p * std::exp(-q * mm) + k * (pv[x] / r - 1.0));
+                out[x] = pc[x] > t ? object : other;
+            }
         }
-    }
+    });
     ovEngineDebug::show(QStringLiteral("PHA1"), image);
     return true;
 }
