@@ -36,6 +36,12 @@ void ovMT_Star::addStarPoints(const QPointF& pos)
     }
 }
 
+void ovMT_Star::setupAt(QPointF pos)
+{
+    if (m_points.size() != kPointCount)
+        addStarPoints(pos);
+}
+
 void ovMT_Star::rebuildFromTip(int tip)
 {
     if (m_points.size() < kPointCount || tip < 1 || tip > 9 || tip % 2 == 0)

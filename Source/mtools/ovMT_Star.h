@@ -14,6 +14,10 @@ public:
 
     ovMT_Star();
 
+    // A star of one point: its eleven points at `pos`, as the press that starts drawing makes
+    // it. Files, copies and the factory build a star this way before its points are placed, so
+    // that what is written is always the full set of points and reads back unchanged.
+    void setupAt(QPointF pos) override;
     void fromXml(QDomNamedNodeMap attributes, QDomElement element) override;
     QMap<QString, ovAttribute> toAttributes() override;
     void setAttributes(QMap<QString, ovAttribute> map) override;

@@ -249,9 +249,9 @@ private slots:
         QVERIFY(QDir().mkpath(second));
         QVERIFY(m->writeTemplateFile(back.get(), second, QStringLiteral("board.rev"), true));
         const QByteArray again = readAll(second + QStringLiteral("/board.rev.xml"));
-        // The file's own parts (layout, image, generic tools, robots, conditions, pins) must come
-        // back byte for byte. A drawn tool type whose own keys do not survive its reading is that
-        // type's fault: it is named here, so its owner finds it.
+        // Every line must come back byte for byte: the file's own parts (layout, image, generic
+        // tools, robots, conditions, pins) and every tool type's own keys. A type whose keys do
+        // not survive its reading is named, so its owner finds it.
         const QList<QByteArray> before = xml.split('\n');
         const QList<QByteArray> after = again.split('\n');
         QCOMPARE(after.size(), before.size());
@@ -266,10 +266,13 @@ private slots:
                               line.startsWith("<PinRobot ") || line.startsWith("<Condition") ||
                               line.startsWith("<Pin ");
             QVERIFY2(!ours, qPrintable(firstDifference(before.at(i), after.at(i))));
-            foreign << QString::fromUtf8(line.left(line.indexOf(' ')));
+            foreign << QString::fromUtf8(line.left(line.indexOf(' '))) + QStringLiteral(" (") +
+                           firstDifference(before.at(i), after.at(i)) + QLatin1Char(')');
         }
-        if (!foreign.isEmpty())
-            qWarning() << "tool types whose own attributes change on reading:" << foreign;
+        foreign.removeDuplicates();
+        QVERIFY2(foreign.isEmpty(),
+                 qPrintable(QStringLiteral("tool types whose own attributes change on reading: ") +
+                            foreign.join(QStringLiteral(", "))));
     }
 
     void writerChoosesPictureType_data()
