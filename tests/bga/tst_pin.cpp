@@ -138,6 +138,29 @@ private slots:
         QCOMPARE(pin.contour(5), points);
     }
 
+    // Stored contours: each coordinate in 'g' notation with 6 significant digits, whatever its
+    // size or sign.
+    void writtenContourText_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole and quarter") << QPolygonF(QVector<QPointF>{QPointF(12, 12.25)}) << "12,12.25 ";
+        QTest::newRow("half pixels and signs")
+            << QPolygonF(QVector<QPointF>{QPointF(-0.5, 507.5), QPointF(99998.5, -3)}) << "-0.5,507.5 99998.5,-3 ";
+        QTest::newRow("zero of either sign") << QPolygonF(QVector<QPointF>{QPointF(-0.0, 0.0)}) << "0,0 ";
+        QTest::newRow("large and small")
+            << QPolygonF(QVector<QPointF>{QPointF(1234567.0, 0.1), QPointF(99999.5, 1e-7)})
+            << "1.23457e+06,0.1 99999.5,1e-07 ";
+    }
+    void writtenContourText()
+    {
+        QFETCH(QPolygonF, points);
+        QFETCH(QString, text);
+        ovPin pin;
+        pin.writeContour(points, 0, QPointF());
+        QCOMPARE(pin.property("Contour0").toString(), text);
+    }
+
     void contourCacheAndOffset()
     {
         ovPin pin;

@@ -4,10 +4,34 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 QString numberText(double value)
 {
     return QString::number(value, 'g', 6);
+}
+
+// The 'g' text with 6 significant digits, written directly for the values contours hold:
+// whole and half pixels below 99999, which that format prints exactly. Anything else goes
+// through the general conversion.
+void appendNumber(QString& out, double value)
+{
+    const double twice = value * 2.0;
+    if (std::fabs(value) < 99999.0 && twice == std::floor(twice) && !(value == 0.0 && std::signbit(value)))
+    {
+        long long t = static_cast<long long>(twice);
+        if (t < 0)
+        {
+            out += QLatin1Char('-');
+            t = -t;
+        }
+        out += QString::number(t / 2);
+        if (t % 2 != 0)
+            out += QLatin1String(".5");
+        return;
+    }
+    out += numberText(value);
 }
 
 // Decimals of the texts; a damaged stored value must not ask for absurd precision.
@@ -95,7 +119,12 @@ QString ovPin::contourText(const QPolygonF& polygon)
     QString text;
     text.reserve(polygon.size() * 10);
     for (const QPointF& p : polygon)
-        text += QStringLiteral("%1,%2 ").arg(numberText(p.x()), numberText(p.y()));
+    {
+        appendNumber(text, p.x());
+        text += QLatin1Char(',');
+        appendNumber(text, p.y());
+        text += QLatin1Char(' ');
+    }
     return text;
 }
 

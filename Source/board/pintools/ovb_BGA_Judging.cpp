@@ -308,19 +308,24 @@ bool ovb_BGA::inspect()
                 V += h;
             }
         }
-        std::sort(heights.begin(), heights.end());
         int a = static_cast<int>(heights.size());
         const int m = a > 0 ? static_cast<int>(intSum / a) : 0;
         int H = 0;
         if (!heights.empty())
         {
+            // Only one element of the sorted list is ever read: select it instead of sorting
+            // every ball's pixels.
             switch (heightMethod)
             {
             case 0:
-                H = heights[heights.size() / 2];
+            {
+                const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+                std::nth_element(heights.begin(), middle, heights.end());
+                H = *middle;
                 break;
+            }
             case 1:
-                H = heights.back();
+                H = *std::max_element(heights.begin(), heights.end());
                 break;
             case 2:
                 H = m;
