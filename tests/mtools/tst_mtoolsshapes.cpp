@@ -13,6 +13,7 @@
 #include "mtools/ovMT_Rectangle.h"
 #include "mtools/ovMT_Text.h"
 #include "mtools/ovTextItem_Text.h"
+#include "shell/ovLog.h"
 
 #include <QSignalSpy>
 
@@ -558,6 +559,59 @@ private slots:
             mtoolsTest::readFrom(ovMT_Text::kTypeId, QStringLiteral("Text"), {{"LeftTop", "7"}}));
         QCOMPARE(broken->pos(), QPointF(0, 0));
         QCOMPARE(static_cast<ovMT_Text*>(broken.get())->text(), QStringLiteral("Text"));
+    }
+
+    void textDoubleClickEdits()
+    {
+        auto* text = startDrawing<ovMT_Text>();
+        Pointer pointer(m_image);
+        pointer.click(QPointF(200, 200));
+        QVERIFY(!text->isEditingText());
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        pointer.doubleClick(QPointF(210, 205));
+        QVERIFY(text->isEditingText());
+        QCOMPARE(text->textItem()->textInteractionFlags(), Qt::TextEditorInteraction);
+        bool hinted = false;
+        for (const QList<QVariant>& line : log)
+            hinted |= line.at(0).toString() == QStringLiteral("Double Click Again to Enable Multiline Editor") &&
+                      line.at(1).toInt() == 2;
+        QVERIFY(hinted);
+    }
+
+    // Copies through the factory keep geometry, texts and turns.
+    void copies()
+    {
+        Pointer pointer(m_image);
+        auto* rect = startDrawing<ovMT_Rectangle>();
+        pointer.drag(QPointF(100, 100), QPointF(160, 140));
+        rect->setRotationAngle(30);
+        std::unique_ptr<ovMTBase> rectCopy(ovCore_MTFactory::instance()->copy(*rect));
+        auto* r = qobject_cast<ovMT_Rectangle*>(rectCopy.get());
+        QVERIFY(r && r->isFinished());
+        QCOMPARE(r->rotationAngle(), 30.0);
+        QVERIFY(near(r->centerPosInParent(), rect->centerPosInParent(), 1e-9));
+        QCOMPARE(r->width(), 60.0);
+        QCOMPARE(r->height(), 40.0);
+
+        auto* text = startDrawing<ovMT_Text>();
+        pointer.click(QPointF(300, 300));
+        text->setText(QStringLiteral("copy me"));
+        std::unique_ptr<ovMTBase> textCopy(ovCore_MTFactory::instance()->copy(*text));
+        QCOMPARE(static_cast<ovMT_Text*>(textCopy.get())->text(), QStringLiteral("copy me"));
+        QCOMPARE(mtoolsTest::positions(textCopy.get()), mtoolsTest::positions(text));
+
+        auto* angle = startDrawing<ovMT_Angle3Points>();
+        pointer.click(QPointF(240, 50));
+        pointer.click(QPointF(200, 50));
+        pointer.click(QPointF(240, 20));
+        std::unique_ptr<ovMTBase> angleCopy(ovCore_MTFactory::instance()->copy(*angle));
+        QCOMPARE(static_cast<ovMT_Angle3Points*>(angleCopy.get())->angleLabel()->toPlainText(), QStringLiteral("36.9"));
+
+        auto* gauge = startDrawing<ovMT_ParaLine>();
+        pointer.click(QPointF(50, 250));
+        std::unique_ptr<ovMTBase> gaugeCopy(ovCore_MTFactory::instance()->copy(*gauge));
+        QCOMPARE(mtoolsTest::positions(gaugeCopy.get()), mtoolsTest::positions(gauge));
+        QCOMPARE(gaugeCopy->pos(), gauge->pos());
     }
 
     void textAnchorDrag()
