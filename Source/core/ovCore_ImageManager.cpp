@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTimer>
 #include <QUuid>
@@ -22,6 +23,14 @@
 #include "shell/ovSettings.h"
 
 namespace {
+// After a view change: the view that showed the previous processing image may have taken the
+// new one in its place, and then nothing shows the previous one any more.
+void releaseIfUnshown(ovImage* previous, const ovImage* current, const ovCore_ImageManagerPeers& peers)
+{
+    if (previous && previous != current && !peers.isShownInAnyView(previous))
+        previous->releaseDisplayMemory();
+}
+
 const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
 constexpr int kDefaultMemoryGuardKB = 1300000;
 // The memory measure (MB) above which a new processing image is not rendered.
@@ -109,8 +118,15 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
 {
     if (!image || isDisplayHidden())
         return;
-    if (m_processingImage && m_processingImage != image && !m_peers->isShownInAnyView(image))
-        m_processingImage->releaseDisplayMemory();
+    // The image that stops being the processing image keeps its picture while any view still
+    // shows it (views side by side each show their own image); only an image that no view
+    // shows frees its display memory.
+    QPointer<ovImage> previous = m_processingImage != image ? m_processingImage : nullptr;
+    if (previous && !m_peers->isShownInAnyView(previous))
+    {
+        previous->releaseDisplayMemory();
+        previous = nullptr;
+    }
     m_processingImage = image;
     qDebug() << "image is loaded ? :" << image->property("isLoaded").toBool();
     const double m = logMemoryUsage(QStringLiteral("IM:setProcessingImage"), 0);
@@ -123,6 +139,7 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
             emit sigPreSetProcessingImage(image);
             emit sigSetProcessingImage(image);
         }
+        releaseIfUnshown(previous, image, *m_peers);
         return;
     }
     if (image->property("isLoaded").toBool())
@@ -130,6 +147,7 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
         emit sigPreSetProcessingImage(image);
         emit sigSetProcessingImage(image);
     }
+    releaseIfUnshown(previous, image, *m_peers);
     qDebug() << "error! <<<<<";
 }
 

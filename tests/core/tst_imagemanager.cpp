@@ -619,9 +619,19 @@ void tst_imagemanager::processingImageReleasesDisplay()
     m->setProcessingImage(images[1], true);
     QVERIFY(!images[0]->isDisplayReady());
     QVERIFY(images[1]->isDisplayReady());
-    // When a view already shows the new image the old one keeps its display.
-    peers->shownInViews.insert(images[2]);
+    // An image that a view still shows (views side by side) keeps its picture when another
+    // image becomes the processing image; whether a view shows the new image does not matter.
+    peers->shownInViews.insert(images[1]);
     m->setProcessingImage(images[2], true);
+    QVERIFY(images[1]->isDisplayReady());
+    QVERIFY(images[2]->isDisplayReady());
+    peers->shownInViews = {images[2]};
+    m->setProcessingImage(images[0], true);
+    QVERIFY(images[2]->isDisplayReady());
+    // Once no view shows it, it frees its display when it stops being processed.
+    peers->shownInViews.clear();
+    m->setProcessingImage(images[1], true);
+    QVERIFY(!images[0]->isDisplayReady());
     QVERIFY(images[1]->isDisplayReady());
 }
 

@@ -206,6 +206,58 @@ private slots:
         fw()->setDisplayLayout(1);
     }
 
+    // Two images side by side: each view keeps drawing its own picture whichever image is the
+    // processing image; an image that leaves every view frees its display.
+    void sideBySideViewsKeepTheirPictures()
+    {
+        fw()->setDisplayLayout(2);
+        ovGraphicsView* v0 = fw()->viewByName(QStringLiteral("View1"));
+        ovGraphicsView* v1 = fw()->viewByName(QStringLiteral("View2"));
+        QVERIFY(v0->isVisibleTo(fw()) && v1->isVisibleTo(fw()));
+        ovImage* a = viewsTest::newImage(cv::Mat(100, 120, CV_8UC1, cv::Scalar(210)), QStringLiteral("a"));
+        ovImage* b = viewsTest::newImage(cv::Mat(100, 120, CV_16UC1, cv::Scalar(700)), QStringLiteral("b"));
+        b->setDisplayWindow(0, 1000);
+        fw()->slotSetActiveView(v0);
+        viewsTest::show(a);
+        viewsTest::addRect(a, 10, 10);
+        fw()->slotSetActiveView(v1);
+        viewsTest::show(b);
+        QCOMPARE(v0->image(), a);
+        QCOMPARE(v1->image(), b);
+        QApplication::processEvents();
+
+        // What the view's scene draws at one pixel of its image.
+        auto greyAt = [&](ovGraphicsView* view, ovImage* img) {
+            QImage shot(1, 1, QImage::Format_RGB32);
+            shot.fill(Qt::black);
+            QPainter painter(&shot);
+            const QPointF at = img->existingPixmapItem()->mapToScene(QPointF(60.5, 70.5));
+            view->scene()->render(&painter, QRectF(0, 0, 1, 1), QRectF(at - QPointF(0.5, 0.5), QSizeF(1, 1)));
+            painter.end();
+            return QColor(shot.pixel(0, 0)).red();
+        };
+        for (int round = 0; round < 2; ++round)
+        {
+            QVERIFY(a->isDisplayReady());
+            QVERIFY(b->isDisplayReady());
+            QVERIFY(!a->existingPixmapItem()->pixmap().isNull());
+            QVERIFY2(qAbs(greyAt(v0, a) - 210) <= 2, qPrintable(QString::number(greyAt(v0, a))));
+            QVERIFY2(qAbs(greyAt(v1, b) - 178) <= 3, qPrintable(QString::number(greyAt(v1, b))));
+            // The first view becomes active again: its image is processed, the other keeps showing.
+            fw()->slotSetActiveView(round == 0 ? v0 : v1);
+            viewsTest::show(round == 0 ? a : b);
+            QApplication::processEvents();
+        }
+
+        // The second view takes a third image: b leaves every view and frees its display.
+        ovImage* c = viewsTest::newImage(cv::Mat(100, 120, CV_8UC1, cv::Scalar(20)), QStringLiteral("c"));
+        viewsTest::show(c);
+        QCOMPARE(v1->image(), c);
+        QVERIFY(!b->isDisplayReady());
+        QVERIFY(a->isDisplayReady());
+        fw()->setDisplayLayout(1);
+    }
+
     void drawingNeedsAnOrdinaryImage()
     {
         ovUserDatabase::instance()->logOut();
