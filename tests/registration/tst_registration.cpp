@@ -158,6 +158,8 @@ private slots:
     void maskWithoutPixelsReducesLikeOnes();
     void bilinearMapThroughFourPairs();
     void recoversBilinearWarp();
+    void resampledRowsMatchInterpolation_data();
+    void resampledRowsMatchInterpolation();
 };
 
 void tst_registration::mirrorAndWeights()
@@ -995,6 +997,55 @@ void tst_registration::recoversBilinearWarp()
     const cv::Rect inner(8, 8, size - 16, size - 16);
     QVERIFY(cv::norm(out(inner), target8(inner), cv::NORM_L1) <
             0.5 * cv::norm(ovRegTest::workingCopy(source)(inner), target8(inner), cv::NORM_L1));
+}
+
+void tst_registration::resampledRowsMatchInterpolation_data()
+{
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("shiftX");
+    QTest::addColumn<double>("shiftY");
+    QTest::addColumn<int>("width");
+    // Maps that leave the samples on every side, so that rows mix pixels with all taps inside,
+    // pixels near a border (mirrored taps) and pixels outside (left as they were).
+    QTest::newRow("identity") << 0.0 << 1.0 << 0.0 << 0.0 << 61;
+    QTest::newRow("turned and shifted out") << 0.3 << 1.1 << -7.25 << 5.5 << 67;
+    QTest::newRow("shrunk, far corner") << -1.2 << 0.6 << 30.0 << -12.75 << 45;
+    QTest::newRow("mirrored") << 3.0 << 1.0 << 55.0 << 50.0 << 64;
+    QTest::newRow("narrow row") << 0.1 << 1.0 << 0.5 << 0.5 << 3;
+}
+
+void tst_registration::resampledRowsMatchInterpolation()
+{
+    QFETCH(double, angle);
+    QFETCH(double, scale);
+    QFETCH(double, shiftX);
+    QFETCH(double, shiftY);
+    QFETCH(int, width);
+    cv::Mat samples;
+    randomDoubles(53, 58, 17).convertTo(samples, CV_32F);
+    const double c = scale * std::cos(angle);
+    const double s = scale * std::sin(angle);
+    const double m[2][3] = {{shiftX, c, -s}, {shiftY, s, c}};
+    const float untouched = -1.0f;
+    for (int y = -3; y < 64; ++y)
+    {
+        std::vector<float> row(static_cast<size_t>(width), untouched);
+        ovRegSpline::resampleAffineRow(samples, m, y, width, row.data());
+        for (int x = 0; x < width; ++x)
+        {
+            const double xs = m[0][0] + m[0][1] * x + m[0][2] * y;
+            const double ys = m[1][0] + m[1][1] * x + m[1][2] * y;
+            const bool inside = xs > -0.5 && xs < samples.cols - 0.5 && ys > -0.5 && ys < samples.rows - 0.5;
+            const float expected = inside ? static_cast<float>(ovRegSpline::interpolate(samples, xs, ys)) : untouched;
+            if (row[static_cast<size_t>(x)] != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(double(row[static_cast<size_t>(x)]), 0, 'g', 12)
+                                     .arg(double(expected), 0, 'g', 12)));
+        }
+    }
 }
 
 OV_TEST_MAIN(tst_registration)

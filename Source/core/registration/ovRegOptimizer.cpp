@@ -778,21 +778,10 @@ cv::Mat ovRegOptimizer::outputImage()
     }
 
     const cv::Mat& samples = m_source.values();
-    const double sw = samples.cols - 0.5;
-    const double sh = samples.rows - 0.5;
     cv::Mat values(m_target.height(), m_target.width(), CV_32F, cv::Scalar(0));
     cv::parallel_for_(cv::Range(0, values.rows), [&](const cv::Range& range) {
         for (int y = range.start; y < range.end; ++y)
-        {
-            float* out = values.ptr<float>(y);
-            for (int x = 0; x < values.cols; ++x)
-            {
-                const double xs = m[0][0] + m[0][1] * x + m[0][2] * y;
-                const double ys = m[1][0] + m[1][1] * x + m[1][2] * y;
-                if (xs > -0.5 && xs < sw && ys > -0.5 && ys < sh)
-                    out[x] = static_cast<float>(ovRegSpline::interpolateInline<float>(samples, xs, ys));
-            }
-        }
+            ovRegSpline::resampleAffineRow(samples, m, y, values.cols, values.ptr<float>(y));
     });
     return scaledToBytes(values);
 }

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 namespace ovRegSpline {
 namespace {
 const double kCubicPoles[] = {-0.2679491924311228}; // sqrt(3) - 2
@@ -609,5 +613,117 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
             }
         }
     });
+}
+} // namespace ovRegSpline
+
+namespace ovRegSpline {
+namespace {
+// One output row by the plain loop: the reference the vector form must match bit for bit.
+void resampleRowScalar(const cv::Mat& samples, const double m[2][3], int y, int x0, int x1, float* out)
+{
+    const double sw = samples.cols - 0.5;
+    const double sh = samples.rows - 0.5;
+    for (int x = x0; x < x1; ++x)
+    {
+        const double xs = m[0][0] + m[0][1] * x + m[0][2] * y;
+        const double ys = m[1][0] + m[1][1] * x + m[1][2] * y;
+        if (xs > -0.5 && xs < sw && ys > -0.5 && ys < sh)
+            out[x] = static_cast<float>(interpolateInline<float>(samples, xs, ys));
+    }
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define OV_REG_HAVE_AVX2 1
+// Four output pixels at a time with the same double operations in the same order as the plain
+// loop (no fused multiply-add), so the values are identical; lanes whose taps are not all inside
+// the image, or that fall outside it, go through the plain loop.
+__attribute__((target("avx2"))) void resampleRowAvx2(const cv::Mat& samples, const double m[2][3], int y,
+                                                     int width, float* out)
+{
+    const int step = static_cast<int>(samples.step1());
+    const float* base = samples.ptr<float>(0);
+    const __m256d m00 = _mm256_set1_pd(m[0][0]);
+    const __m256d m01 = _mm256_set1_pd(m[0][1]);
+    const __m256d m02y = _mm256_set1_pd(m[0][2] * y);
+    const __m256d m10 = _mm256_set1_pd(m[1][0]);
+    const __m256d m11 = _mm256_set1_pd(m[1][1]);
+    const __m256d m12y = _mm256_set1_pd(m[1][2] * y);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d sixth = _mm256_set1_pd(6.0);
+    const __m256d twoThirds = _mm256_set1_pd(2.0 / 3.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d two = _mm256_set1_pd(2.0);
+    // The fast path needs x >= 1, y >= 1, floor + 2 < cols and floor + 2 < rows.
+    const __m256d maxX = _mm256_set1_pd(samples.cols - 2);
+    const __m256d maxY = _mm256_set1_pd(samples.rows - 2);
+    const __m256d lanes = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    const __m128i stepV = _mm_set1_epi32(step);
+    int x = 0;
+    for (; x + 4 <= width; x += 4)
+    {
+        const __m256d xv = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes);
+        const __m256d xs = _mm256_add_pd(_mm256_add_pd(m00, _mm256_mul_pd(m01, xv)), m02y);
+        const __m256d ys = _mm256_add_pd(_mm256_add_pd(m10, _mm256_mul_pd(m11, xv)), m12y);
+        // All four lanes inside with all their taps: x in [1, cols - 2), y in [1, rows - 2) (then
+        // the truncation + 2 stays below the size and the position is inside the output test).
+        const __m256d ok = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(xs, one, _CMP_GE_OQ), _mm256_cmp_pd(xs, maxX, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(ys, one, _CMP_GE_OQ), _mm256_cmp_pd(ys, maxY, _CMP_LT_OQ)));
+        if (_mm256_movemask_pd(ok) != 0xF)
+        {
+            resampleRowScalar(samples, m, y, x, x + 4, out);
+            continue;
+        }
+        const __m128i xi = _mm256_cvttpd_epi32(xs);
+        const __m128i yi = _mm256_cvttpd_epi32(ys);
+        const __m256d fx = _mm256_sub_pd(xs, _mm256_cvtepi32_pd(xi));
+        const __m256d fy = _mm256_sub_pd(ys, _mm256_cvtepi32_pd(yi));
+        __m256d wx[4];
+        __m256d wy[4];
+        for (int d = 0; d < 2; ++d)
+        {
+            const __m256d f = d == 0 ? fx : fy;
+            __m256d* w = d == 0 ? wx : wy;
+            const __m256d g = _mm256_sub_pd(one, f);
+            w[0] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(f, f), f), sixth);
+            w[2] = _mm256_sub_pd(twoThirds,
+                                 _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(half, f), f), _mm256_sub_pd(two, f)));
+            w[3] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(g, g), g), sixth);
+            w[1] = _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(one, w[0]), w[2]), w[3]);
+        }
+        // Index of the tap row floor(y) + 2 at column floor(x) - 1.
+        __m128i idx = _mm_add_epi32(_mm_mullo_epi32(_mm_add_epi32(yi, _mm_set1_epi32(2)), stepV),
+                                    _mm_sub_epi32(xi, _mm_set1_epi32(1)));
+        __m256d sum = _mm256_setzero_pd();
+        for (int k = 0; k < 4; ++k, idx = _mm_sub_epi32(idx, stepV))
+        {
+            const __m256d r0 = _mm256_cvtps_pd(_mm_i32gather_ps(base, idx, 4));
+            const __m256d r1 = _mm256_cvtps_pd(_mm_i32gather_ps(base + 1, idx, 4));
+            const __m256d r2 = _mm256_cvtps_pd(_mm_i32gather_ps(base + 2, idx, 4));
+            const __m256d r3 = _mm256_cvtps_pd(_mm_i32gather_ps(base + 3, idx, 4));
+            __m256d inner = _mm256_add_pd(_mm256_mul_pd(wx[0], r3), _mm256_mul_pd(wx[1], r2));
+            inner = _mm256_add_pd(inner, _mm256_mul_pd(wx[2], r1));
+            inner = _mm256_add_pd(inner, _mm256_mul_pd(wx[3], r0));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(wy[k], inner));
+        }
+        _mm_storeu_ps(out + x, _mm256_cvtpd_ps(sum));
+    }
+    resampleRowScalar(samples, m, y, x, width, out);
+}
+#endif
+} // namespace
+
+void resampleAffineRow(const cv::Mat& samples, const double m[2][3], int y, int width, float* out)
+{
+#ifdef OV_REG_HAVE_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    // The gathers index the whole image with 32-bit offsets.
+    if (avx2 && samples.type() == CV_32FC1 && static_cast<double>(samples.step1()) * samples.rows < 2.0e9)
+    {
+        resampleRowAvx2(samples, m, y, width, out);
+        return;
+    }
+#endif
+    resampleRowScalar(samples, m, y, 0, width, out);
 }
 } // namespace ovRegSpline

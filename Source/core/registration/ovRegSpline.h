@@ -96,6 +96,12 @@ template <typename T> inline double interpolateInline(const cv::Mat& c, double x
 // mirrored at the borders like `interpolate`.
 double interpolateWithGradient(const cv::Mat& c, double x, double y, double& gx, double& gy);
 
+// One row y of the source `samples` (CV_32F) resampled through the target-to-source map m: for
+// every x below `width` whose mapped position lies inside the samples (above -0.5 and below the
+// size - 0.5), out[x] = the interpolateInline value as float; other entries are left as they are.
+// Uses AVX2 where the processor has it, with the same value bit for bit.
+void resampleAffineRow(const cv::Mat& samples, const double m[2][3], int y, int width, float* out);
+
 // Rounding half away from zero of a position above -0.5 (as std::round there), without the call.
 inline int roundPosition(double v)
 {
