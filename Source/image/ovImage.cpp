@@ -19,6 +19,7 @@
 #include "image/ovImageRendering.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
+#include "image/ovTiffFile.h"
 #include "shell/ovLog.h"
 
 namespace
@@ -57,6 +58,16 @@ cv::Mat matFromQImage(const QImage& image)
     }
 }
 
+// 16-bit TIFF pictures read whole by the TIFF reader are never larger than this.
+constexpr qint64 kMaxTiffBytes = qint64(1) << 30;
+
+bool isTiff(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QLatin1String("tif"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
+}
+
 cv::Mat decodeFile(const QString& path)
 {
     cv::Mat pixels;
@@ -67,6 +78,16 @@ cv::Mat decodeFile(const QString& path)
     catch (const cv::Exception&)
     {
         pixels.release();
+    }
+    if (!pixels.empty() && pixels.depth() == CV_8U && isTiff(path))
+    {
+        // OpenCV gives 16-bit grey with an alpha channel back as 8 bits; such files are read
+        // here so the pixels keep their 16 bits.
+        QFile tiff(path);
+        cv::Mat grey;
+        if (tiff.size() <= kMaxTiffBytes && tiff.open(QIODevice::ReadOnly) &&
+            ovTiffFile::readGrey16(tiff.readAll(), grey))
+            return grey;
     }
     if (!pixels.empty())
         return pixels;

@@ -4,6 +4,7 @@
 #include "ovLogCatcher.h"
 
 #include <QDomDocument>
+#include <QDataStream>
 #include <QSignalSpy>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "image/ovImageRendering.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
+#include "image/ovTiffFile.h"
 #include "shell/ovLog.h"
 
 namespace {
@@ -71,6 +73,58 @@ cv::Mat shownGrey(ovImage& image)
     return channels[0].clone();
 }
 
+// A 16-bit grey TIFF with an unassociated alpha channel (opaque), uncompressed, in strips of
+// `rowsPerStrip` rows, as detector programs write them.
+QByteArray greyAlphaTiff(const cv::Mat& grey16, bool bigEndian, int rowsPerStrip)
+{
+    const int w = grey16.cols;
+    const int h = grey16.rows;
+    const int strips = (h + rowsPerStrip - 1) / rowsPerStrip;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(bigEndian ? QDataStream::BigEndian : QDataStream::LittleEndian);
+    out.writeRawData(bigEndian ? "MM" : "II", 2);
+    out << quint16(42);
+    const quint32 dataAt = 8;
+    const quint32 dataSize = quint32(w) * quint32(h) * 4;
+    const quint32 ifdAt = dataAt + dataSize;
+    out << ifdAt;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out << grey16.at<quint16>(y, x) << quint16(65535);
+    const int entries = 11;
+    const quint32 arraysAt = ifdAt + 2 + entries * 12 + 4;
+    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        out << tag << type << count;
+        if (type == 3 && count == 1)
+            out << quint16(value) << quint16(0);
+        else
+            out << value;
+    };
+    out << quint16(entries);
+    entry(256, 4, 1, quint32(w));
+    entry(257, 4, 1, quint32(h));
+    out << quint16(258) << quint16(3) << quint32(2) << quint16(16) << quint16(16);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, 1);
+    entry(273, 4, quint32(strips), strips == 1 ? dataAt : arraysAt);
+    entry(277, 3, 1, 2);
+    entry(278, 4, 1, quint32(rowsPerStrip));
+    entry(279, 4, quint32(strips), strips == 1 ? dataSize : arraysAt + quint32(strips) * 4);
+    entry(284, 3, 1, 1);
+    entry(338, 3, 1, 2);
+    out << quint32(0);
+    if (strips > 1)
+    {
+        const quint32 stripBytes = quint32(w) * quint32(rowsPerStrip) * 4;
+        for (int i = 0; i < strips; ++i)
+            out << dataAt + quint32(i) * stripBytes;
+        for (int i = 0; i < strips; ++i)
+            out << quint32(std::min(rowsPerStrip, h - i * rowsPerStrip)) * quint32(w) * 4;
+    }
+    return bytes;
+}
+
 using LogCatcher = ovLogCatcher;
 } // namespace
 
@@ -93,6 +147,8 @@ private slots:
     void pixelText();
     void readFiles();
     void corruptFilesGiveNoPixels();
+    void sixteenBitGreyWithAlphaStaysSixteenBit_data();
+    void sixteenBitGreyWithAlphaStaysSixteenBit();
     void rawNameRule_data();
     void rawNameRule();
     void calibration_data();
@@ -512,6 +568,48 @@ void tst_image::corruptFilesGiveNoPixels()
         image.mat8();
         QVERIFY(image.pixelValueText(0, 0).isEmpty() || !image.originalMat().empty());
     }
+}
+
+void tst_image::sixteenBitGreyWithAlphaStaysSixteenBit_data()
+{
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<int>("rowsPerStrip");
+    QTest::newRow("intel one strip") << false << 64;
+    QTest::newRow("intel strips") << false << 5;
+    QTest::newRow("motorola strips") << true << 7;
+}
+
+void tst_image::sixteenBitGreyWithAlphaStaysSixteenBit()
+{
+    QFETCH(bool, bigEndian);
+    QFETCH(int, rowsPerStrip);
+    const QString dir = ovTest::makeTempFolder(QStringLiteral("tiff16"));
+    const cv::Mat pixels = ovTest::makeRamp(23, 31, CV_16UC1, 5000, 56000);
+    const QString path = dir + QStringLiteral("/board.tif");
+    QVERIFY(ovTest::writeFile(path, greyAlphaTiff(pixels, bigEndian, rowsPerStrip)));
+
+    ovImage image(path);
+    QVERIFY(image.refreshDisplay());
+    QCOMPARE(image.originalMat().type(), CV_16UC1);
+    QVERIFY(ovTest::sameMat(image.originalMat(), pixels));
+    QCOMPARE(image.bitDepth(), 16);
+    // Shown through the window of its 16-bit data range, and through a narrower one.
+    double max = 0, min = 0;
+    image.displayWindow(max, min);
+    QCOMPARE(min, 5000.0);
+    QCOMPARE(max, 56000.0);
+    QVERIFY(ovTest::sameMat(shownGrey(image), referenceRender(pixels, 5000, 56000)));
+    image.setDisplayWindow(20000, 30000);
+    QVERIFY(ovTest::sameMat(shownGrey(image), referenceRender(pixels, 20000, 30000)));
+
+    // A damaged copy (cut inside the pixels, or a strip offset past the end) never crashes and
+    // never gives 16-bit pixels read outside the file.
+    QByteArray cut = greyAlphaTiff(pixels, bigEndian, rowsPerStrip);
+    cut.truncate(cut.size() / 2);
+    cv::Mat out;
+    QVERIFY(!ovTiffFile::readGrey16(cut, out));
+    QVERIFY(out.empty());
+    QVERIFY(!ovTiffFile::readGrey16(QByteArray("II*\0"), out));
 }
 
 void tst_image::rawNameRule_data()
