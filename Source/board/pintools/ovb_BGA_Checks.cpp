@@ -9,6 +9,7 @@
 #include "board/engine/ovMaximaFinder.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbEngineRoutines.h"
+#include "board/pintools/ovb_BGA_Outlines.h"
 #include "image/ovImage.h"
 #include "platform/ovBlobs.h"
 
@@ -48,7 +49,7 @@ struct ShortFinding
 class parallelShortInspectionBody : public cv::ParallelLoopBody
 {
 public:
-    parallelShortInspectionBody(const std::vector<ShortPin>& pins, const ovBlobResult& blobs, QPointF origin,
+    parallelShortInspectionBody(const std::vector<ShortPin>& pins, const std::vector<ovbBallOutline>& blobs, QPointF origin,
                                 QPointF shift, std::vector<ShortFinding>& findings)
         : m_pins(pins), m_blobs(blobs), m_origin(origin), m_shift(shift), m_findings(findings)
     {}
@@ -62,8 +63,8 @@ public:
 private:
     void inspectBlob(int index) const
     {
-        const ovBlob* blob = m_blobs.blob(index);
-        if (!blob || blob->area < 25.0)
+        const ovbBallOutline* blob = &m_blobs[static_cast<size_t>(index)];
+        if (blob->area < 25.0)
             return;
         const double ox = m_origin.x();
         const double oy = m_origin.y();
@@ -101,7 +102,7 @@ private:
     }
 
     const std::vector<ShortPin>& m_pins;
-    const ovBlobResult& m_blobs;
+    const std::vector<ovbBallOutline>& m_blobs;
     QPointF m_origin;
     QPointF m_shift;
     std::vector<ShortFinding>& m_findings;
@@ -131,8 +132,9 @@ void ovb_BGA::inspectShorts(cv::Mat image)
 void ovb_BGA::checkShorts(const cv::Mat& S, const QRectF& R)
 {
     shortOutlines.clear();
-    ovBlobResult blobs;
-    blobs.build(S, 255);
+    std::vector<ovbBallOutline> blobs;
+    ovbBallOutlines(S, 255, blobs);
+    const int blobCount = static_cast<int>(blobs.size());
 
     const QList<ovPin*> pinsNow = pinList();
     std::vector<ShortPin> pins(static_cast<size_t>(pinsNow.size()));
@@ -146,13 +148,13 @@ void ovb_BGA::checkShorts(const cv::Mat& S, const QRectF& R)
         entry.referenceRect = entry.reference.boundingRect();
     }
 
-    std::vector<ShortFinding> findings(static_cast<size_t>(blobs.count()));
+    std::vector<ShortFinding> findings(static_cast<size_t>(blobCount));
     const parallelShortInspectionBody body(pins, blobs, R.topLeft(), QPointF(globalPinOffset), findings);
     const int threads = g_shortThreads.loadRelaxed();
     const int previous = cv::getNumThreads();
     if (threads > 0)
         cv::setNumThreads(threads);
-    cv::parallel_for_(cv::Range(0, blobs.count()), body);
+    cv::parallel_for_(cv::Range(0, blobCount), body);
     if (threads > 0)
         cv::setNumThreads(previous);
 

@@ -6,6 +6,7 @@
 
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovPin.h"
+#include "board/pintools/ovb_BGA_Outlines.h"
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "platform/ovBlobs.h"
@@ -32,16 +33,16 @@ cv::Rect truncatedRect(const QRectF& r)
                     static_cast<int>(r.height()));
 }
 
-// The ball of a window: its blob of the largest area (the first of equal areas).
-bool findBall(const cv::Mat& segmentedWindow, ovBlob& ball)
+// The outline of a window's ball: its blob of the largest area (the first of equal areas).
+bool findBall(const cv::Mat& segmentedWindow, std::vector<cv::Point>& ball)
 {
-    ovBlobResult blobs;
-    if (!blobs.build(segmentedWindow, 255))
+    std::vector<ovbBallOutline> outlines;
+    if (!ovbBallOutlines(segmentedWindow, 255, outlines))
         return false;
-    const int index = blobs.largestBlob();
+    const int index = ovbLargestOutline(outlines);
     if (index < 0)
         return false;
-    ball = *blobs.blob(index);
+    ball = std::move(outlines[static_cast<size_t>(index)].outerContour);
     return true;
 }
 
@@ -100,11 +101,11 @@ QPointF ovb_BGA::measurePinOffset(ovPin* pin, const cv::Mat& segmented, const QR
     const cv::Rect win = pinWindow(pin, R, QPoint(0, 0), segmented.cols, segmented.rows);
     if (win.empty())
         return none;
-    ovBlob ball;
-    if (!findBall(segmented(win).clone(), ball) || ball.outerContour.size() < 6)
+    std::vector<cv::Point> ball;
+    if (!findBall(segmented(win), ball) || ball.size() < 6)
         return none;
     QVector<QPoint> contour;
-    for (const cv::Point& p : ball.outerContour)
+    for (const cv::Point& p : ball)
         contour.append(QPoint(p.x, p.y));
     pin->setContour(contour, 0, QPointF(std::ceil(R.x()) + win.x - 0.5, std::ceil(R.y()) + win.y - 0.5));
     const std::vector<cv::Point> ref = truncatedPoints(pin->contour(1));
@@ -147,7 +148,7 @@ bool ovb_BGA::inspect()
             break;
         }
     }
-    setRoiImage(rawRoi.clone());
+    setRoiImage(rawRoi); // nothing here writes into the raw ROI
     const cv::Mat raw = rawRoi; // kept for the statistics and the solder-ball check
     cv::Mat seg = prepared(cut).clone();
     segmentBalls(seg);
@@ -172,15 +173,15 @@ bool ovb_BGA::inspect()
             const cv::Rect win = pinWindow(pin, R, QPoint(0, 0), seg.cols, seg.rows);
             if (win.empty())
                 continue;
-            ovBlob ball;
-            if (!findBall(seg(win).clone(), ball) || ball.outerContour.size() < 6)
+            std::vector<cv::Point> ball;
+            if (!findBall(seg(win), ball) || ball.size() < 6)
                 continue;
             const std::vector<cv::Point> ref = truncatedPoints(pin->contour(1));
             if (ref.empty())
                 continue;
             std::vector<cv::Point> found;
-            found.reserve(ball.outerContour.size());
-            for (const cv::Point& p : ball.outerContour)
+            found.reserve(ball.size());
+            for (const cv::Point& p : ball)
                 found.emplace_back(static_cast<int>(p.x + win.x + std::ceil(R.x()) - 0.5),
                                    static_cast<int>(p.y + win.y + std::ceil(R.y()) - 0.5));
             const cv::Point d = boxCentre(ref) - boxCentre(found);
@@ -205,9 +206,24 @@ bool ovb_BGA::inspect()
         if (win.empty())
             continue;
         ++valid;
-        const cv::Mat mask = (seg(win) == 255) & (raw(win) < T);
-        const int count = cv::countNonZero(mask);
-        background[static_cast<size_t>(i)] = count > 0 ? cv::mean(raw(win), mask)[0] : 0.0;
+        // Mean grey of the window's background pixels darker than T, summed and scaled as
+        // cv::mean does (by the reciprocal of the count) so that the value stays the same.
+        long long sum = 0;
+        int count = 0;
+        for (int y = win.y; y < win.y + win.height; ++y)
+        {
+            const uchar* s = seg.ptr<uchar>(y);
+            const uchar* g = raw.ptr<uchar>(y);
+            for (int x = win.x; x < win.x + win.width; ++x)
+            {
+                if (s[x] == 255 && g[x] < T)
+                {
+                    sum += g[x];
+                    ++count;
+                }
+            }
+        }
+        background[static_cast<size_t>(i)] = count > 0 ? static_cast<double>(sum) * (1.0 / count) : 0.0;
         backgroundSum += background[static_cast<size_t>(i)];
     }
     if (valid == 0)
@@ -253,28 +269,28 @@ bool ovb_BGA::inspect()
             continue;
         }
         const cv::Mat segWin = seg(win);
-        ovBlob ball;
-        if (!findBall(segWin.clone(), ball) || ball.outerContour.empty())
+        std::vector<cv::Point> ball;
+        if (!findBall(segWin, ball) || ball.empty())
         {
             fail(pin, DefectMissing, QStringLiteral(" No Object"));
             continue;
         }
-        if (ball.outerContour.size() < 6)
+        if (ball.size() < 6)
         {
-            fail(pin, DefectMissing, QStringLiteral(" No Object [%1]").arg(ball.outerContour.size()));
+            fail(pin, DefectMissing, QStringLiteral(" No Object [%1]").arg(ball.size()));
             continue;
         }
 
         const QPointF contourOffset(std::ceil(R.x()) + win.x - 0.5, std::ceil(R.y()) + win.y - 0.5);
         QVector<QPoint> contour;
-        contour.reserve(static_cast<int>(ball.outerContour.size()));
-        for (const cv::Point& p : ball.outerContour)
+        contour.reserve(static_cast<int>(ball.size()));
+        for (const cv::Point& p : ball)
             contour.append(QPoint(p.x, p.y));
         pin->setContour(contour, k, contourOffset);
 
         if (shape == 0)
         {
-            const cv::RotatedRect e = cv::fitEllipse(ball.outerContour);
+            const cv::RotatedRect e = cv::fitEllipse(ball);
             const double q = e.size.width / e.size.height;
             if (q > 0.5 && q < 2.0)
             {

@@ -134,7 +134,7 @@ void ovb_BGA::segmentBalls(cv::Mat& S)
             cv::GaussianBlur(S, S, cv::Size(5, 5), k1, 0);
         }
         ovEngineDebug::show(QStringLiteral("mat_roi_gray_\"beforeseg\""), S);
-        const int t = huangThreshold(S.clone(), qBound(1, levels, 256));
+        const int t = huangThreshold(S, qBound(1, levels, 256));
         const int T = t + property("ThresholdOffset").toInt();
         cv::threshold(S, S, T, 255, cv::THRESH_BINARY);
         ovEngineDebug::show(QStringLiteral("mat_th_\"segmented\""), S);
