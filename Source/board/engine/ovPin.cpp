@@ -15,7 +15,8 @@ QString numberText(double value)
 // The 'g' text with 6 significant digits, written directly for the values contours hold:
 // whole and half pixels below 99999, which that format prints exactly. Anything else goes
 // through the general conversion.
-void appendNumber(QString& out, double value)
+// The digits go straight into a Latin-1 buffer: a contour has hundreds of numbers.
+void appendNumber(QByteArray& out, double value)
 {
     const double twice = value * 2.0;
     if (std::fabs(value) < 99999.0 && twice == std::floor(twice) && !(value == 0.0 && std::signbit(value)))
@@ -23,15 +24,24 @@ void appendNumber(QString& out, double value)
         long long t = static_cast<long long>(twice);
         if (t < 0)
         {
-            out += QLatin1Char('-');
+            out += '-';
             t = -t;
         }
-        out += QString::number(t / 2);
+        long long whole = t / 2;
+        char digits[24];
+        int n = 0;
+        do
+        {
+            digits[n++] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        while (n > 0)
+            out += digits[--n];
         if (t % 2 != 0)
-            out += QLatin1String(".5");
+            out += ".5";
         return;
     }
-    out += numberText(value);
+    out += numberText(value).toLatin1();
 }
 
 // Decimals of the texts; a damaged stored value must not ask for absurd precision.
@@ -116,16 +126,16 @@ void ovPin::setCircle(double x, double y, double r, double ry, int index)
 
 QString ovPin::contourText(const QPolygonF& polygon)
 {
-    QString text;
-    text.reserve(polygon.size() * 10);
+    QByteArray text;
+    text.reserve(polygon.size() * 12);
     for (const QPointF& p : polygon)
     {
         appendNumber(text, p.x());
-        text += QLatin1Char(',');
+        text += ',';
         appendNumber(text, p.y());
-        text += QLatin1Char(' ');
+        text += ' ';
     }
-    return text;
+    return QString::fromLatin1(text);
 }
 
 QPolygonF ovPin::parseContour(const QString& text)
