@@ -146,6 +146,10 @@ void tst_maximakuwahara::kuwaharaMatchesQuadrantMeans_data()
     QTest::newRow("4") << 4;
     QTest::newRow("5") << 5;
     QTest::newRow("9") << 9;
+    // A single-pixel window and one wider than the image: every quadrant is clipped.
+    QTest::newRow("1") << 1;
+    QTest::newRow("41 beyond the image") << 41;
+    QTest::newRow("16 even, clipped") << 16;
 }
 
 void tst_maximakuwahara::kuwaharaMatchesQuadrantMeans()
