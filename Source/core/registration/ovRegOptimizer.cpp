@@ -264,6 +264,13 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
 
     // Fixed chunks summed in order afterwards: the result does not depend on the thread count.
     auto evaluate = [&](const cv::Range& range) {
+        // The counted pixels of a row first, then their spline values in one sweep (vectorised),
+        // then the sums in pixel order as before.
+        const size_t width = static_cast<size_t>(L.sourceWidth);
+        std::vector<double> xs(width);
+        std::vector<double> ys(width);
+        std::vector<double> values(width);
+        std::vector<int> columns(width);
         for (int chunk = range.start; chunk < range.end; ++chunk)
         {
             Sums& s = partial[static_cast<size_t>(chunk)];
@@ -276,6 +283,7 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
                 const float* smask = L.sourceMask->ptr<float>(y);
                 const double bx = m[0][0] + m[0][2] * y;
                 const double by = m[1][0] + m[1][2] * y;
+                int counted = 0;
                 for (int x = 0; x < L.sourceWidth; ++x)
                 {
                     const double xt = bx + m[0][1] * x;
@@ -288,7 +296,16 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
                     const int ry = ovRegSpline::roundPosition(yt);
                     if (L.targetMask->ptr<float>(ry)[rx] == 0.0f)
                         continue;
-                    const double diff = src[x] - ovRegSpline::interpolateInline<double>(*L.targetCoefficients, xt, yt);
+                    columns[static_cast<size_t>(counted)] = x;
+                    xs[static_cast<size_t>(counted)] = xt;
+                    ys[static_cast<size_t>(counted)] = yt;
+                    ++counted;
+                }
+                ovRegSpline::interpolateMany(*L.targetCoefficients, xs.data(), ys.data(), counted, values.data());
+                for (int j = 0; j < counted; ++j)
+                {
+                    const int x = columns[static_cast<size_t>(j)];
+                    const double diff = src[x] - values[static_cast<size_t>(j)];
                     s.sum += diff * diff;
                     ++s.count;
                     if (kind == Plain)

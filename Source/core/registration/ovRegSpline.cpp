@@ -727,3 +727,103 @@ void resampleAffineRow(const cv::Mat& samples, const double m[2][3], int y, int 
     resampleRowScalar(samples, m, y, 0, width, out);
 }
 } // namespace ovRegSpline
+
+namespace ovRegSpline {
+namespace {
+#ifdef OV_REG_HAVE_AVX2
+template <typename T> __attribute__((target("avx2"))) inline __m256d gatherRow(const T* base, __m128i idx);
+template <> __attribute__((target("avx2"))) inline __m256d gatherRow<float>(const float* base, __m128i idx)
+{
+    return _mm256_cvtps_pd(_mm_i32gather_ps(base, idx, 4));
+}
+template <> __attribute__((target("avx2"))) inline __m256d gatherRow<double>(const double* base, __m128i idx)
+{
+    // The masked form with a zeroed source: the plain one trips a false uninitialised warning.
+    return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), base, idx, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+}
+
+// Groups of four positions with the operations of interpolateInline, in its order (no fused
+// multiply-add); groups with a position whose taps are not all inside go through interpolateInline.
+template <typename T>
+__attribute__((target("avx2"))) void interpolateManyAvx2(const cv::Mat& c, const double* xs, const double* ys, int n,
+                                                         double* out)
+{
+    const int step = static_cast<int>(c.step1());
+    const T* base = c.ptr<T>(0);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d sixth = _mm256_set1_pd(6.0);
+    const __m256d twoThirds = _mm256_set1_pd(2.0 / 3.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d two = _mm256_set1_pd(2.0);
+    const __m256d maxX = _mm256_set1_pd(c.cols - 2);
+    const __m256d maxY = _mm256_set1_pd(c.rows - 2);
+    const __m128i stepV = _mm_set1_epi32(step);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m256d x = _mm256_loadu_pd(xs + i);
+        const __m256d y = _mm256_loadu_pd(ys + i);
+        const __m256d ok =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(x, one, _CMP_GE_OQ), _mm256_cmp_pd(x, maxX, _CMP_LT_OQ)),
+                          _mm256_and_pd(_mm256_cmp_pd(y, one, _CMP_GE_OQ), _mm256_cmp_pd(y, maxY, _CMP_LT_OQ)));
+        if (_mm256_movemask_pd(ok) != 0xF)
+        {
+            for (int j = i; j < i + 4; ++j)
+                out[j] = interpolateInline<T>(c, xs[j], ys[j]);
+            continue;
+        }
+        const __m128i xi = _mm256_cvttpd_epi32(x);
+        const __m128i yi = _mm256_cvttpd_epi32(y);
+        __m256d wx[4];
+        __m256d wy[4];
+        for (int d = 0; d < 2; ++d)
+        {
+            const __m256d f = d == 0 ? _mm256_sub_pd(x, _mm256_cvtepi32_pd(xi)) : _mm256_sub_pd(y, _mm256_cvtepi32_pd(yi));
+            __m256d* w = d == 0 ? wx : wy;
+            const __m256d g = _mm256_sub_pd(one, f);
+            w[0] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(f, f), f), sixth);
+            w[2] = _mm256_sub_pd(twoThirds,
+                                 _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(half, f), f), _mm256_sub_pd(two, f)));
+            w[3] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(g, g), g), sixth);
+            w[1] = _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(one, w[0]), w[2]), w[3]);
+        }
+        __m128i idx = _mm_add_epi32(_mm_mullo_epi32(_mm_add_epi32(yi, _mm_set1_epi32(2)), stepV),
+                                    _mm_sub_epi32(xi, _mm_set1_epi32(1)));
+        __m256d sum = _mm256_setzero_pd();
+        for (int k = 0; k < 4; ++k, idx = _mm_sub_epi32(idx, stepV))
+        {
+            const __m256d r0 = gatherRow<T>(base, idx);
+            const __m256d r1 = gatherRow<T>(base + 1, idx);
+            const __m256d r2 = gatherRow<T>(base + 2, idx);
+            const __m256d r3 = gatherRow<T>(base + 3, idx);
+            __m256d inner = _mm256_add_pd(_mm256_mul_pd(wx[0], r3), _mm256_mul_pd(wx[1], r2));
+            inner = _mm256_add_pd(inner, _mm256_mul_pd(wx[2], r1));
+            inner = _mm256_add_pd(inner, _mm256_mul_pd(wx[3], r0));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(wy[k], inner));
+        }
+        _mm256_storeu_pd(out + i, sum);
+    }
+    for (; i < n; ++i)
+        out[i] = interpolateInline<T>(c, xs[i], ys[i]);
+}
+#endif
+} // namespace
+
+void interpolateMany(const cv::Mat& c, const double* xs, const double* ys, int n, double* out)
+{
+    const bool isFloat = c.depth() == CV_32F;
+#ifdef OV_REG_HAVE_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && c.channels() == 1 && static_cast<double>(c.step1()) * c.rows < 2.0e9)
+    {
+        if (isFloat)
+            interpolateManyAvx2<float>(c, xs, ys, n, out);
+        else
+            interpolateManyAvx2<double>(c, xs, ys, n, out);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i)
+        out[i] = isFloat ? interpolateInline<float>(c, xs[i], ys[i]) : interpolateInline<double>(c, xs[i], ys[i]);
+}
+} // namespace ovRegSpline

@@ -102,6 +102,10 @@ double interpolateWithGradient(const cv::Mat& c, double x, double y, double& gx,
 // Uses AVX2 where the processor has it, with the same value bit for bit.
 void resampleAffineRow(const cv::Mat& samples, const double m[2][3], int y, int width, float* out);
 
+// interpolateInline at n positions (c CV_64F or CV_32F), bit for bit, four at a time with AVX2
+// where the processor has it. The positions must lie above -0.5 and below the size - 0.5.
+void interpolateMany(const cv::Mat& c, const double* xs, const double* ys, int n, double* out);
+
 // Rounding half away from zero of a position above -0.5 (as std::round there), without the call.
 inline int roundPosition(double v)
 {
