@@ -25,8 +25,13 @@ bool ovKuwaharaFilter::apply(cv::Mat& image, int windowSize)
     // row give every window in constant time; integer sums keep them exact.
     const int wr = rows + b;
     const int wc = cols + b;
-    std::vector<float> mean(static_cast<size_t>(wr) * wc), spread(static_cast<size_t>(wr) * wc);
-    // Bands of window rows run side by side, each with its own column sums.
+    // Every entry is written below, so the buffers need no clearing.
+    cv::Mat meanBuffer(wr, wc, CV_32F), spreadBuffer(wr, wc, CV_32F);
+    float* mean = meanBuffer.ptr<float>();
+    float* spread = spreadBuffer.ptr<float>();
+    // Bands of window rows run side by side, each with its own column sums; a few bands per
+    // thread, so the column sums are not rebuilt for every row.
+    const double stripes = std::max(1, cv::getNumThreads()) * 4.0;
     cv::parallel_for_(cv::Range(0, wr), [&](const cv::Range& band) {
         std::vector<int64_t> colSum(static_cast<size_t>(cols), 0), colSq(static_cast<size_t>(cols), 0);
         std::vector<int64_t> prefixSum(static_cast<size_t>(cols) + 1, 0), prefixSq(static_cast<size_t>(cols) + 1, 0);
@@ -75,7 +80,7 @@ bool ovKuwaharaFilter::apply(cv::Mat& image, int windowSize)
                 spread[idx] = static_cast<float>(sq - sum * sum / n);
             }
         }
-    });
+    }, stripes);
 
     cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range& band) {
         for (int i = band.start; i < band.end; ++i)
