@@ -160,6 +160,8 @@ private slots:
     void recoversBilinearWarp();
     void resampledRowsMatchInterpolation_data();
     void resampledRowsMatchInterpolation();
+    void batchInterpolationMatchesOneByOne_data();
+    void batchInterpolationMatchesOneByOne();
 };
 
 void tst_registration::mirrorAndWeights()
@@ -1045,6 +1047,49 @@ void tst_registration::resampledRowsMatchInterpolation()
                                      .arg(double(row[static_cast<size_t>(x)]), 0, 'g', 12)
                                      .arg(double(expected), 0, 'g', 12)));
         }
+    }
+}
+
+void tst_registration::batchInterpolationMatchesOneByOne_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("double coefficients") << int(CV_64F);
+    QTest::newRow("float samples") << int(CV_32F);
+}
+
+void tst_registration::batchInterpolationMatchesOneByOne()
+{
+    QFETCH(int, depth);
+    cv::Mat c;
+    randomDoubles(37, 41, 5).convertTo(c, depth);
+    // Every position of the allowed range once, in a shuffled order, plus runs along a line:
+    // groups of four mix inside taps with mirrored ones and odd counts leave a tail.
+    std::vector<double> xs;
+    std::vector<double> ys;
+    cv::RNG rng(23);
+    for (int i = 0; i < 1003; ++i)
+    {
+        xs.push_back(rng.uniform(-0.49, c.cols - 0.51));
+        ys.push_back(rng.uniform(-0.49, c.rows - 0.51));
+    }
+    for (int i = 0; i < 90; ++i)
+    {
+        xs.push_back(-0.45 + 0.46 * i);
+        ys.push_back(c.rows - 0.55 - 0.4 * i);
+    }
+    std::vector<double> values(xs.size(), -1.0);
+    ovRegSpline::interpolateMany(c, xs.data(), ys.data(), static_cast<int>(xs.size()), values.data());
+    for (size_t i = 0; i < xs.size(); ++i)
+    {
+        if (!(xs[i] < c.cols - 0.5 && ys[i] > -0.5))
+            continue;
+        const double expected = ovRegSpline::interpolate(c, xs[i], ys[i]);
+        if (values[i] != expected)
+            QFAIL(qPrintable(QStringLiteral("position (%1, %2): %3 instead of %4")
+                                 .arg(xs[i])
+                                 .arg(ys[i])
+                                 .arg(values[i], 0, 'g', 17)
+                                 .arg(expected, 0, 'g', 17)));
     }
 }
 
