@@ -162,6 +162,8 @@ private slots:
     void resampledRowsMatchInterpolation();
     void batchInterpolationMatchesOneByOne_data();
     void batchInterpolationMatchesOneByOne();
+    void imagePrefilterMatchesLines_data();
+    void imagePrefilterMatchesLines();
 };
 
 void tst_registration::mirrorAndWeights()
@@ -1090,6 +1092,58 @@ void tst_registration::batchInterpolationMatchesOneByOne()
                                  .arg(ys[i])
                                  .arg(values[i], 0, 'g', 17)
                                  .arg(expected, 0, 'g', 17)));
+    }
+}
+
+void tst_registration::imagePrefilterMatchesLines_data()
+{
+    QTest::addColumn<cv::Size>("size");
+    QTest::addColumn<int>("degree");
+    for (int degree : {3, 7})
+    {
+        // Rows in whole groups of four, groups with a tail, fewer than four rows, and an image
+        // large enough to be shared among the worker threads.
+        QTest::newRow(qPrintable(QString("40x8 degree %1").arg(degree))) << cv::Size(40, 8) << degree;
+        QTest::newRow(qPrintable(QString("41x7 degree %1").arg(degree))) << cv::Size(41, 7) << degree;
+        QTest::newRow(qPrintable(QString("33x3 degree %1").arg(degree))) << cv::Size(33, 3) << degree;
+        QTest::newRow(qPrintable(QString("1x5 degree %1").arg(degree))) << cv::Size(1, 5) << degree;
+        QTest::newRow(qPrintable(QString("150x131 degree %1").arg(degree))) << cv::Size(150, 131) << degree;
+    }
+}
+
+void tst_registration::imagePrefilterMatchesLines()
+{
+    QFETCH(cv::Size, size);
+    QFETCH(int, degree);
+    // The image prefilter must give every pixel exactly what the line prefilter gives along the
+    // rows and then down the columns, however the rows are grouped or shared among threads.
+    const cv::Mat samples = randomDoubles(size.height, size.width, 77);
+    cv::Mat expected = samples.clone();
+    for (int y = 0; y < expected.rows; ++y)
+        ovRegSpline::samplesToCoefficients(expected.ptr<double>(y), expected.cols, degree);
+    std::vector<double> column(static_cast<size_t>(expected.rows));
+    for (int x = 0; x < expected.cols; ++x)
+    {
+        for (int y = 0; y < expected.rows; ++y)
+            column[static_cast<size_t>(y)] = expected.at<double>(y, x);
+        ovRegSpline::samplesToCoefficients(column.data(), expected.rows, degree);
+        for (int y = 0; y < expected.rows; ++y)
+            expected.at<double>(y, x) = column[static_cast<size_t>(y)];
+    }
+    cv::Mat c;
+    ovRegSpline::samplesToCoefficients2D(samples, c, degree);
+    QCOMPARE(c.size(), samples.size());
+    for (int y = 0; y < c.rows; ++y)
+    {
+        for (int x = 0; x < c.cols; ++x)
+        {
+            if (c.at<double>(y, x) != expected.at<double>(y, x))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(c.at<double>(y, x), 0, 'g', 17)
+                                     .arg(expected.at<double>(y, x), 0, 'g', 17)));
+        }
     }
 }
 

@@ -58,10 +58,22 @@ double causalInitial(const double* x, int n, double z)
     return sum / (1.0 - zn * zn);
 }
 
+// Small images are filtered on the calling thread: waking the workers costs more than the
+// filtering (every line is computed the same way either way, so results do not change).
+const long long kParallelSamples = 128 * 128;
+
+template <typename Body> void forRanges(int count, long long samples, const Body& body)
+{
+    if (samples < kParallelSamples)
+        body(cv::Range(0, count));
+    else
+        cv::parallel_for_(cv::Range(0, count), body);
+}
+
 template <typename LineOp> void forEachRow(const cv::Mat& in, cv::Mat& out, int outCols, LineOp op)
 {
     cv::Mat result(in.rows, outCols, CV_64F);
-    cv::parallel_for_(cv::Range(0, in.rows), [&](const cv::Range& r) {
+    forRanges(in.rows, static_cast<long long>(in.rows) * in.cols, [&](const cv::Range& r) {
         for (int y = r.start; y < r.end; ++y)
             op(in.ptr<double>(y), result.ptr<double>(y), in.cols);
     });
@@ -71,13 +83,13 @@ template <typename LineOp> void forEachRow(const cv::Mat& in, cv::Mat& out, int 
 // Column filters run as operations on whole rows: the recursions and FIRs of a column become
 // the same arithmetic on every column at once, which walks memory row by row. Stripes of columns
 // go to different threads; each column's arithmetic is the same as in the line functions.
-template <typename StripeOp> void forEachStripe(int cols, StripeOp op)
+template <typename StripeOp> void forEachStripe(int cols, StripeOp op, long long samples)
 {
     // Wide stripes: each row segment spans several pages, so walking down the rows streams.
     const int threads = std::max(1, cv::getNumThreads());
     const int stripe = std::max(256, ((cols + threads - 1) / threads + 63) / 64 * 64);
     const int stripes = (cols + stripe - 1) / stripe;
-    cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& r) {
+    forRanges(stripes, samples, [&](const cv::Range& r) {
         for (int s = r.start; s < r.end; ++s)
             op(s * stripe, std::min(cols, (s + 1) * stripe));
     });
@@ -142,7 +154,7 @@ void columnCoefficients(cv::Mat& c, int degree)
                     cur[i] = p * (next[i] - cur[i]);
             }
         }
-    });
+    }, static_cast<long long>(c.rows) * c.cols);
 }
 
 void columnSamples(const cv::Mat& in, cv::Mat& out, int degree)
@@ -174,7 +186,7 @@ void columnSamples(const cv::Mat& in, cv::Mat& out, int degree)
                     o[i] += h[j] * (a[i] + b[i]);
             }
         }
-    });
+    }, static_cast<long long>(in.rows) * in.cols);
 }
 
 void columnReduce(const cv::Mat& in, cv::Mat& out)
@@ -194,7 +206,7 @@ void columnReduce(const cv::Mat& in, cv::Mat& out)
             for (int i = 0; i < w; ++i)
                 o[i] = 0.375 * c[i] + 0.25 * (m1[i] + p1[i]) + 0.0625 * (m2[i] + p2[i]);
         }
-    });
+    }, static_cast<long long>(in.rows) * in.cols);
 }
 
 void columnGradient(const cv::Mat& in, cv::Mat& out)
@@ -216,13 +228,60 @@ void columnGradient(const cv::Mat& in, cv::Mat& out)
             for (int i = 0; i < w; ++i)
                 o[i] = 0.5 * (a[i] - b[i]);
         }
-    });
+    }, static_cast<long long>(in.rows) * in.cols);
 }
 
-void coefficientsLine(const double* in, double* out, int n, int degree)
+// The recursions of one line wait on the previous sample at every step; four lines walked side
+// by side keep four independent chains in flight. Each line gets exactly the arithmetic of
+// samplesToCoefficients (same operations in the same order), so the result is the same to the bit.
+void samplesToCoefficients4(double* const* c, int n, int degree)
 {
-    std::copy(in, in + n, out);
-    samplesToCoefficients(out, n, degree);
+    const double* z = nullptr;
+    int count = 0;
+    poles(degree, z, count);
+    if (n <= 1 || count == 0)
+        return;
+    double gain = 1.0;
+    for (int k = 0; k < count; ++k)
+        gain *= (1.0 - z[k]) * (1.0 - 1.0 / z[k]);
+    double* c0 = c[0];
+    double* c1 = c[1];
+    double* c2 = c[2];
+    double* c3 = c[3];
+    for (int i = 0; i < n; ++i)
+    {
+        c0[i] *= gain;
+        c1[i] *= gain;
+        c2[i] *= gain;
+        c3[i] *= gain;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        const double p = z[k];
+        c0[0] = causalInitial(c0, n, p);
+        c1[0] = causalInitial(c1, n, p);
+        c2[0] = causalInitial(c2, n, p);
+        c3[0] = causalInitial(c3, n, p);
+        for (int i = 1; i < n; ++i)
+        {
+            c0[i] += p * c0[i - 1];
+            c1[i] += p * c1[i - 1];
+            c2[i] += p * c2[i - 1];
+            c3[i] += p * c3[i - 1];
+        }
+        const double anti = p / (p - 1.0);
+        c0[n - 1] *= anti;
+        c1[n - 1] *= anti;
+        c2[n - 1] *= anti;
+        c3[n - 1] *= anti;
+        for (int i = n - 2; i >= 0; --i)
+        {
+            c0[i] = p * (c0[i + 1] - c0[i]);
+            c1[i] = p * (c1[i + 1] - c1[i]);
+            c2[i] = p * (c2[i + 1] - c2[i]);
+            c3[i] = p * (c3[i + 1] - c3[i]);
+        }
+    }
 }
 } // namespace
 
@@ -318,8 +377,28 @@ void reduce(const double* in, double* out, int n)
 void samplesToCoefficients2D(const cv::Mat& in, cv::Mat& out, int degree)
 {
     CV_Assert(in.type() == CV_64FC1);
+    // Rows in groups of four (see samplesToCoefficients4); a last group of fewer rows goes one by one.
     cv::Mat rows;
-    forEachRow(in, rows, in.cols, [degree](const double* a, double* b, int n) { coefficientsLine(a, b, n, degree); });
+    in.copyTo(rows);
+    const int n = rows.cols;
+    const int groups = (rows.rows + 3) / 4;
+    forRanges(groups, static_cast<long long>(rows.rows) * n, [&](const cv::Range& r) {
+        for (int g = r.start; g < r.end; ++g)
+        {
+            const int y = 4 * g;
+            if (y + 4 <= rows.rows)
+            {
+                double* const lines[4] = {rows.ptr<double>(y), rows.ptr<double>(y + 1), rows.ptr<double>(y + 2),
+                                          rows.ptr<double>(y + 3)};
+                samplesToCoefficients4(lines, n, degree);
+            }
+            else
+            {
+                for (int k = y; k < rows.rows; ++k)
+                    samplesToCoefficients(rows.ptr<double>(k), n, degree);
+            }
+        }
+    });
     columnCoefficients(rows, degree);
     out = rows;
 }
