@@ -208,6 +208,57 @@ void ovRegOptimizer::scaleLandmarks(double factor)
         p *= factor;
 }
 
+// The affine model's sums of one row with the parameter count known at compile time, in local
+// accumulators that stay in registers across the row; every sum still adds its pixels in the
+// same order with the same products as the general loop, so the totals are the same to the bit.
+void ovRegOptimizer::affineRowSums(Sums& s, bool withHessian, const double bary[3][3], int y, const int* columns,
+                                   const double* src, const double* values, const double* gxRow,
+                                   const double* gyRow, int counted)
+{
+    double sum = s.sum;
+    double g[6];
+    double h[6][6];
+    for (int i = 0; i < 6; ++i)
+    {
+        g[i] = s.g[i];
+        for (int j = i; j < 6; ++j)
+            h[i][j] = s.h[i][j];
+    }
+    for (int k = 0; k < counted; ++k)
+    {
+        const int x = columns[k];
+        const double diff = src[x] - values[k];
+        sum += diff * diff;
+        const double gx = gxRow[x];
+        const double gy = gyRow[x];
+        double d[6];
+        for (int i = 0; i < 3; ++i)
+        {
+            const double l = bary[i][0] + bary[i][1] * x + bary[i][2] * y;
+            d[2 * i] = gx * l;
+            d[2 * i + 1] = gy * l;
+        }
+        for (int i = 0; i < 6; ++i)
+            g[i] += d[i] * diff;
+        if (withHessian)
+        {
+            for (int i = 0; i < 6; ++i)
+            {
+                for (int j = i; j < 6; ++j)
+                    h[i][j] += d[i] * d[j];
+            }
+        }
+    }
+    s.sum = sum;
+    s.count += counted;
+    for (int i = 0; i < 6; ++i)
+    {
+        s.g[i] = g[i];
+        for (int j = i; j < 6; ++j)
+            s.h[i][j] = h[i][j];
+    }
+}
+
 double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double* g,
                                   double h[kMaxParameters][kMaxParameters], long long* pixels)
 {
@@ -302,6 +353,12 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
                     ++counted;
                 }
                 ovRegSpline::interpolateMany(*L.targetCoefficients, xs.data(), ys.data(), counted, values.data());
+                if (m_model == 6 && kind != Plain)
+                {
+                    affineRowSums(s, kind == WithHessian, bary, y, columns.data(), src, values.data(), gxRow, gyRow,
+                                  counted);
+                    continue;
+                }
                 for (int j = 0; j < counted; ++j)
                 {
                     const int x = columns[static_cast<size_t>(j)];

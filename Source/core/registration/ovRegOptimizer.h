@@ -100,6 +100,10 @@ private:
         double h[kMaxParameters][kMaxParameters] = {};
     };
 
+    static void affineRowSums(Sums& s, bool withHessian, const double bary[3][3], int y, const int* columns,
+                              const double* src, const double* values, const double* gxRow, const double* gyRow,
+                              int counted);
+
     // Mean square of a source-to-target matrix at the current level; fills g (and H) when asked.
     double meanSquare(const double m[2][3], Evaluation kind, double* g, double h[kMaxParameters][kMaxParameters],
                       long long* pixels);

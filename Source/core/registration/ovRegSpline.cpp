@@ -363,8 +363,20 @@ void gradient(const double* in, double* out, int n)
 void reduce(const double* in, double* out, int n)
 {
     const int half = n / 2;
+    // Outputs whose taps all lie inside the line (2k - 2 >= 0 and 2k + 2 < n) need no mirroring.
+    const int first = std::min(half, 1);
+    const int last = std::max(first, std::min(half, (n - 1) / 2));
+    for (int k = first; k < last; ++k)
+    {
+        const double* p = in + 2 * k;
+        out[k] = 0.375 * p[0] + 0.25 * (p[-1] + p[1]) + 0.0625 * (p[-2] + p[2]);
+    }
     for (int k = 0; k < half; ++k)
     {
+        if (k == first)
+            k = last;
+        if (k >= half)
+            break;
         const int i = 2 * k;
         const double xm1 = in[mirror(i - 1, n)];
         const double xp1 = in[mirror(i + 1, n)];
