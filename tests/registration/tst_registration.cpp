@@ -1101,9 +1101,10 @@ void tst_registration::imagePrefilterMatchesLines_data()
     QTest::addColumn<int>("degree");
     for (int degree : {3, 7})
     {
-        // Rows in whole groups of four, groups with a tail, fewer than four rows, and an image
+        // Rows that fill whole groups, groups with a tail, fewer rows than a group, and an image
         // large enough to be shared among the worker threads.
         QTest::newRow(qPrintable(QString("40x8 degree %1").arg(degree))) << cv::Size(40, 8) << degree;
+        QTest::newRow(qPrintable(QString("20x19 degree %1").arg(degree))) << cv::Size(20, 19) << degree;
         QTest::newRow(qPrintable(QString("41x7 degree %1").arg(degree))) << cv::Size(41, 7) << degree;
         QTest::newRow(qPrintable(QString("33x3 degree %1").arg(degree))) << cv::Size(33, 3) << degree;
         QTest::newRow(qPrintable(QString("1x5 degree %1").arg(degree))) << cv::Size(1, 5) << degree;

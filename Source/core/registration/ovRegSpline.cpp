@@ -231,11 +231,14 @@ void columnGradient(const cv::Mat& in, cv::Mat& out)
     }, static_cast<long long>(in.rows) * in.cols);
 }
 
-// The recursions of one line wait on the previous sample at every step; four lines walked side
-// by side keep four independent chains in flight. Each line gets exactly the arithmetic of
+// The recursions of one line wait on the previous sample at every step; eight lines walked side
+// by side keep eight independent chains in flight. Each line gets exactly the arithmetic of
 // samplesToCoefficients (same operations in the same order), so the result is the same to the bit.
-void samplesToCoefficients4(double* const* c, int n, int degree)
+const int kLinesTogether = 8;
+
+void samplesToCoefficientsLines(double* const* c, int n, int degree)
 {
+    const int R = kLinesTogether;
     const double* z = nullptr;
     int count = 0;
     poles(degree, z, count);
@@ -244,42 +247,43 @@ void samplesToCoefficients4(double* const* c, int n, int degree)
     double gain = 1.0;
     for (int k = 0; k < count; ++k)
         gain *= (1.0 - z[k]) * (1.0 - 1.0 / z[k]);
-    double* c0 = c[0];
-    double* c1 = c[1];
-    double* c2 = c[2];
-    double* c3 = c[3];
-    for (int i = 0; i < n; ++i)
+    for (int r = 0; r < R; ++r)
     {
-        c0[i] *= gain;
-        c1[i] *= gain;
-        c2[i] *= gain;
-        c3[i] *= gain;
+        double* line = c[r];
+        for (int i = 0; i < n; ++i)
+            line[i] *= gain;
     }
     for (int k = 0; k < count; ++k)
     {
         const double p = z[k];
-        c0[0] = causalInitial(c0, n, p);
-        c1[0] = causalInitial(c1, n, p);
-        c2[0] = causalInitial(c2, n, p);
-        c3[0] = causalInitial(c3, n, p);
+        // The running value of each line stays in a register instead of being read back.
+        double run[kLinesTogether];
+        for (int r = 0; r < R; ++r)
+        {
+            c[r][0] = causalInitial(c[r], n, p);
+            run[r] = c[r][0];
+        }
         for (int i = 1; i < n; ++i)
         {
-            c0[i] += p * c0[i - 1];
-            c1[i] += p * c1[i - 1];
-            c2[i] += p * c2[i - 1];
-            c3[i] += p * c3[i - 1];
+            for (int r = 0; r < R; ++r)
+            {
+                run[r] = c[r][i] + p * run[r];
+                c[r][i] = run[r];
+            }
         }
         const double anti = p / (p - 1.0);
-        c0[n - 1] *= anti;
-        c1[n - 1] *= anti;
-        c2[n - 1] *= anti;
-        c3[n - 1] *= anti;
+        for (int r = 0; r < R; ++r)
+        {
+            c[r][n - 1] *= anti;
+            run[r] = c[r][n - 1];
+        }
         for (int i = n - 2; i >= 0; --i)
         {
-            c0[i] = p * (c0[i + 1] - c0[i]);
-            c1[i] = p * (c1[i + 1] - c1[i]);
-            c2[i] = p * (c2[i + 1] - c2[i]);
-            c3[i] = p * (c3[i + 1] - c3[i]);
+            for (int r = 0; r < R; ++r)
+            {
+                run[r] = p * (run[r] - c[r][i]);
+                c[r][i] = run[r];
+            }
         }
     }
 }
@@ -389,20 +393,22 @@ void reduce(const double* in, double* out, int n)
 void samplesToCoefficients2D(const cv::Mat& in, cv::Mat& out, int degree)
 {
     CV_Assert(in.type() == CV_64FC1);
-    // Rows in groups of four (see samplesToCoefficients4); a last group of fewer rows goes one by one.
+    // Rows in groups (see samplesToCoefficientsLines); a last group of fewer rows goes one by one.
     cv::Mat rows;
     in.copyTo(rows);
     const int n = rows.cols;
-    const int groups = (rows.rows + 3) / 4;
+    const int R = kLinesTogether;
+    const int groups = (rows.rows + R - 1) / R;
     forRanges(groups, static_cast<long long>(rows.rows) * n, [&](const cv::Range& r) {
         for (int g = r.start; g < r.end; ++g)
         {
-            const int y = 4 * g;
-            if (y + 4 <= rows.rows)
+            const int y = R * g;
+            if (y + R <= rows.rows)
             {
-                double* const lines[4] = {rows.ptr<double>(y), rows.ptr<double>(y + 1), rows.ptr<double>(y + 2),
-                                          rows.ptr<double>(y + 3)};
-                samplesToCoefficients4(lines, n, degree);
+                double* lines[kLinesTogether];
+                for (int k = 0; k < R; ++k)
+                    lines[k] = rows.ptr<double>(y + k);
+                samplesToCoefficientsLines(lines, n, degree);
             }
             else
             {
