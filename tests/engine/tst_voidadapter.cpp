@@ -4,7 +4,7 @@
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
-#include "board/engine/ovInspectionVoid.h"
+#include "board/engine/ovVoidAdapter.h"
 #include "mtbase/ovHelper_ImageLayer.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneProcessingBase.h"
@@ -51,7 +51,7 @@ signals:
 };
 } // namespace
 
-class tst_inspectionvoid : public QObject
+class tst_voidadapter : public QObject
 {
     Q_OBJECT
 private slots:
@@ -181,5 +181,5 @@ private slots:
     }
 };
 
-OV_TEST_MAIN(tst_inspectionvoid)
-#include "tst_inspectionvoid.moc"
+OV_TEST_MAIN(tst_voidadapter)
+#include "tst_voidadapter.moc"

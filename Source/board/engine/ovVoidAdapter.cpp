@@ -1,4 +1,4 @@
-#include "board/engine/ovInspectionVoid.h"
+#include "board/engine/ovVoidAdapter.h"
 
 #include "shell/ovLog.h"
 #include "views/ovCore_DisplayFramework.h"
