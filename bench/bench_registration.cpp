@@ -1,6 +1,10 @@
 // Intensity registration of 1024 x 1024 16-bit board views: our engine against OpenCV's ECC
 // (affine motion, coarse to fine over the same pyramid levels). Both report the largest error at
 // the template's corners against the known map (counter "corner_px").
+//
+// The "_Ours" cases measure what template alignment runs: it reads the score and the matrix only,
+// so the engine's full-size output image (the source resampled into the target's frame) is
+// switched off. "_Ours_WithOutput" adds that resampling, for callers that want the picture.
 #include "core/registration/ovRegistrationFrames.h"
 #include "core/registration/ovTurboRegistration.h"
 
@@ -47,13 +51,14 @@ std::vector<cv::Point2d> corners()
     return {{0, 0}, {1023, 0}, {0, 1023}, {1023, 1023}};
 }
 
-void runOurs(benchmark::State& state, int reduction)
+void runOurs(benchmark::State& state, int reduction, bool withOutput)
 {
     const Pair& p = boardPair(reduction);
     double error = 0.0;
     for (auto _ : state)
     {
         ovTurboRegistration engine(nullptr, 6);
+        engine.setOutputWanted(withOutput);
         engine.setSourceImage(p.image);
         engine.setTargetImage(p.templ);
         benchmark::DoNotOptimize(engine.run());
@@ -122,7 +127,11 @@ void runReference(benchmark::State& state, int reduction)
 
 static void BM_Affine1024_Ours(benchmark::State& state)
 {
-    runOurs(state, 1);
+    runOurs(state, 1, false);
+}
+static void BM_Affine1024_Ours_WithOutput(benchmark::State& state)
+{
+    runOurs(state, 1, true);
 }
 static void BM_Affine1024_Reference(benchmark::State& state)
 {
@@ -131,15 +140,21 @@ static void BM_Affine1024_Reference(benchmark::State& state)
 // The default alignment speed: both images halved first.
 static void BM_AffineHalved_Ours(benchmark::State& state)
 {
-    runOurs(state, 2);
+    runOurs(state, 2, false);
+}
+static void BM_AffineHalved_Ours_WithOutput(benchmark::State& state)
+{
+    runOurs(state, 2, true);
 }
 static void BM_AffineHalved_Reference(benchmark::State& state)
 {
     runReference(state, 2);
 }
 BENCHMARK(BM_Affine1024_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Affine1024_Ours_WithOutput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Affine1024_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AffineHalved_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AffineHalved_Ours_WithOutput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AffineHalved_Reference)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

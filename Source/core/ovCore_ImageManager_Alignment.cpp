@@ -158,9 +158,12 @@ struct Attempt
     ovRegStatus status = ovRegStatus::NotRun;
 };
 
+// Only the hybrid retries look at the resampled output (the nearly-black test); the first
+// registration reads score and matrix alone, so it skips the full-size resampling.
 Attempt registerOnce(ovTurboRegistration& engine, int model, const cv::Mat& source, const cv::Mat& target,
-                     const cv::Mat& mask)
+                     const cv::Mat& mask, bool wantOutput = true)
 {
+    engine.setOutputWanted(wantOutput);
     engine.setTransformation(model);
     engine.setSourceImage(source);
     engine.setTargetImage(target);
@@ -399,7 +402,7 @@ bool ovCore_ImageManager::alignImage(ovImage* target, const cv::Mat& image8, con
 
         auto engine = std::make_unique<ovTurboRegistration>(nullptr, algorithm == 1 ? 3 : 6);
         Working w = prepare(image, templ, mask, crop, usableFactor(settings.speedFactor(), crop), settings.useEdge);
-        const Attempt first = registerOnce(*engine, algorithm == 1 ? 3 : 6, w.image, w.templ, w.mask);
+        const Attempt first = registerOnce(*engine, algorithm == 1 ? 3 : 6, w.image, w.templ, w.mask, false);
         logInfo(
             QStringLiteral("registration %3: %1 ms, score = %2").arg(clock.elapsed()).arg(number(first.score)).arg(1),
             0);

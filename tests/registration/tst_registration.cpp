@@ -127,6 +127,8 @@ class tst_registration : public QObject
 private slots:
     void mirrorAndWeights();
     void prefilterInvertsFir_data();
+    void outputSwitchedOffKeepsTheResult_data();
+    void outputSwitchedOffKeepsTheResult();
     void prefilterInvertsFir();
     void firTapsAndGradient();
     void reductionAtTheBorders();
@@ -230,6 +232,52 @@ void tst_registration::prefilterInvertsFir()
     for (double v : flat)
         QVERIFY(std::fabs(v - 7.5) < 1e-9);
     QCOMPARE(runLine({42.0}, degree), std::vector<double>{42.0});
+}
+
+void tst_registration::outputSwitchedOffKeepsTheResult_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::newRow("rigid") << 3;
+    QTest::newRow("affine") << 6;
+    QTest::newRow("bilinear") << 8;
+}
+
+// Template alignment switches the output off for the registration whose picture it never looks
+// at: status, score and matrix must not depend on it, and switching it back on must give the
+// same picture as before.
+void tst_registration::outputSwitchedOffKeepsTheResult()
+{
+    QFETCH(int, model);
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(160, 2.0, 1.01, 0.0, cv::Point2d(3.5, -2.25));
+    const cv::Mat image8 = ovRegTest::workingCopy(pair.image16);
+    const cv::Mat templ8 = ovRegTest::workingCopy(pair.templ16);
+
+    ovTurboRegistration engine(nullptr, model);
+    QVERIFY(engine.outputWanted());
+    engine.setSourceImage(image8);
+    engine.setTargetImage(templ8);
+    const cv::Mat withOutput = engine.run();
+    QCOMPARE(engine.status(), ovRegStatus::Ok);
+    QCOMPARE(withOutput.size(), templ8.size());
+    const double score = engine.score();
+    const cv::Mat matrix = engine.matrix();
+    QVERIFY(!matrix.empty());
+
+    engine.setOutputWanted(false);
+    QVERIFY(engine.run().empty());
+    QCOMPARE(engine.status(), ovRegStatus::Ok);
+    QCOMPARE(engine.score(), score);
+    QVERIFY(ovTest::sameMat(engine.matrix(), matrix));
+
+    engine.setOutputWanted(true);
+    QVERIFY(ovTest::sameMat(engine.run(), withOutput));
+
+    // A failure stays a failure without the output.
+    engine.setOutputWanted(false);
+    engine.setSourceImage(cv::Mat(160, 160, CV_8U, cv::Scalar(90)));
+    QVERIFY(engine.run().empty());
+    QCOMPARE(engine.status(), ovRegStatus::FlatImage);
+    QVERIFY(engine.matrix().empty());
 }
 
 void tst_registration::firTapsAndGradient()

@@ -822,14 +822,26 @@ double ovRegOptimizer::registerImages()
     return score;
 }
 
-cv::Mat ovRegOptimizer::outputImage()
+bool ovRegOptimizer::buildMatrix()
 {
     const std::vector<cv::Point2d> source = m_sourceSet.points();
     const std::vector<cv::Point2d> target = m_targetSet.points();
+    m_matrix.release();
+    if (m_model == 8)
+    {
+        double b[2][4];
+        if (!bilinearFromPairs(target, source, b))
+            return false;
+        m_matrix = cv::Mat(2, 4, CV_64F);
+        for (int r = 0; r < 2; ++r)
+        {
+            for (int c = 0; c < 4; ++c)
+                m_matrix.at<double>(r, c) = b[r][c];
+        }
+        return true;
+    }
     double m[2][3];
     bool ok = false;
-    if (m_model == 8)
-        return bilinearOutput(source, target);
     if (m_model == 2 || m_model == 4 || m_model == 6)
     {
         ok = matrixFromPairs(m_model, target, source, m);
@@ -840,17 +852,28 @@ cv::Mat ovRegOptimizer::outputImage()
         ok = allFinite(&m[0][0], 6);
     }
     if (!ok)
-    {
-        m_matrix.release();
-        return cv::Mat();
-    }
+        return false;
     m_matrix = cv::Mat(2, 3, CV_64F);
     for (int r = 0; r < 2; ++r)
     {
         for (int c = 0; c < 3; ++c)
             m_matrix.at<double>(r, c) = m[r][c];
     }
+    return true;
+}
 
+cv::Mat ovRegOptimizer::outputImage()
+{
+    if (!buildMatrix())
+        return cv::Mat();
+    if (m_model == 8)
+        return bilinearOutput();
+    double m[2][3];
+    for (int r = 0; r < 2; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            m[r][c] = m_matrix.at<double>(r, c);
+    }
     const cv::Mat& samples = m_source.values();
     cv::Mat values(m_target.height(), m_target.width(), CV_32F, cv::Scalar(0));
     cv::parallel_for_(cv::Range(0, values.rows), [&](const cv::Range& range) {
@@ -876,19 +899,13 @@ cv::Mat ovRegOptimizer::scaledToBytes(const cv::Mat& values)
     return result;
 }
 
-cv::Mat ovRegOptimizer::bilinearOutput(const std::vector<cv::Point2d>& source, const std::vector<cv::Point2d>& target)
+cv::Mat ovRegOptimizer::bilinearOutput()
 {
     double m[2][4];
-    if (!bilinearFromPairs(target, source, m))
-    {
-        m_matrix.release();
-        return cv::Mat();
-    }
-    m_matrix = cv::Mat(2, 4, CV_64F);
     for (int r = 0; r < 2; ++r)
     {
         for (int c = 0; c < 4; ++c)
-            m_matrix.at<double>(r, c) = m[r][c];
+            m[r][c] = m_matrix.at<double>(r, c);
     }
     const cv::Mat& samples = m_source.values();
     const double sw = samples.cols - 0.5;

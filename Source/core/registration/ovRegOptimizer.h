@@ -46,8 +46,11 @@ public:
     int optimisedLevels() const { return static_cast<int>(m_records.size()); }
     const std::vector<LevelRecord>& levelRecords() const { return m_records; }
 
-    // Builds the target-to-source matrix from the final landmarks and resamples the source into
-    // the target's frame (8-bit, scaled by its maximum).
+    // Builds the target-to-source matrix from the final landmarks (matrix()); false, with the
+    // matrix empty, when the landmarks give no map.
+    bool buildMatrix();
+    // Builds the matrix and resamples the source into the target's frame (8-bit, scaled by its
+    // maximum); empty when the landmarks give no map.
     cv::Mat outputImage();
 
     // Target-to-source matrix of the output step: rows {t0, a1, a2} and {t1, b1, b2}; for the
@@ -117,7 +120,7 @@ private:
     void scaleLandmarks(double factor);
     // The bilinear weights of the level's target landmarks (m_bilinearWeights).
     void prepareBilinearWeights();
-    cv::Mat bilinearOutput(const std::vector<cv::Point2d>& source, const std::vector<cv::Point2d>& target);
+    cv::Mat bilinearOutput();
     // The output's float values as 8 bits, scaled so that the maximum becomes 255.
     static cv::Mat scaledToBytes(const cv::Mat& values);
 

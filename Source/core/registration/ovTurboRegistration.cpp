@@ -176,11 +176,12 @@ cv::Mat ovTurboRegistration::run()
         m_status = ovRegStatus::NoOverlap;
         return cv::Mat();
     }
-    cv::Mat output = m_run->optimizer->outputImage();
-    if (output.empty())
+    if (!m_run->optimizer->buildMatrix())
     {
         m_status = ovRegStatus::NoOverlap;
         return cv::Mat();
     }
-    return output;
+    if (!m_outputWanted)
+        return cv::Mat();
+    return m_run->optimizer->outputImage();
 }

@@ -67,8 +67,14 @@ public:
     // Golden-section placement of the affine landmarks instead of the corners.
     void setGoldenAffineLandmarks(bool golden) { m_goldenAffine = golden; }
 
+    // Whether run() resamples the source into the target's frame (on by default). A caller that
+    // only reads the score and the matrix switches it off: the full-size resampling then costs
+    // nothing, and status, score and matrix are the same as with it.
+    void setOutputWanted(bool wanted) { m_outputWanted = wanted; }
+    bool outputWanted() const { return m_outputWanted; }
+
     // Registers and returns the source resampled into the target's frame (8-bit, the target's size,
-    // scaled by its maximum); empty when the run failed (see status()).
+    // scaled by its maximum); empty when the run failed (see status()) or the output is switched off.
     cv::Mat run();
 
     ovRegStatus status() const { return m_status; }
@@ -97,6 +103,7 @@ private:
     cv::Mat m_mask;
     int m_model = 6;
     bool m_goldenAffine = false;
+    bool m_outputWanted = true;
     int m_depth = 0;
     ovRegStatus m_status = ovRegStatus::NotRun;
     std::unique_ptr<ovRegRun> m_run;
