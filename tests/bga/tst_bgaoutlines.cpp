@@ -105,6 +105,131 @@ private slots:
             compareWithBlobs(image(cv::Rect(3, 4, image.cols - 9, image.rows - 11)), background);
     }
 
+    // The single-blob search must give exactly what the general outlines give: the blob count
+    // class, and for one blob the same border points in the same order from the same start.
+    static void compareSingle(const cv::Mat& window, int background, ovbWindowScratch& scratch, int& ones)
+    {
+        std::vector<ovbBallOutline> outlines;
+        QVERIFY(ovbBallOutlines(window, background, outlines));
+        std::vector<cv::Point> contour{cv::Point(-1, -1)};
+        const ovbWindowBlobs kind = ovbSingleOutline(window, background, contour, scratch);
+        if (outlines.empty())
+        {
+            QCOMPARE(int(kind), int(ovbWindowBlobs::None));
+            QVERIFY(contour.empty());
+        }
+        else if (outlines.size() > 1)
+        {
+            QCOMPARE(int(kind), int(ovbWindowBlobs::Several));
+            QVERIFY(contour.empty());
+        }
+        else
+        {
+            QCOMPARE(int(kind), int(ovbWindowBlobs::One));
+            QVERIFY2(contour == outlines.front().outerContour,
+                     qPrintable(QStringLiteral("%1 points against %2")
+                                    .arg(contour.size())
+                                    .arg(outlines.front().outerContour.size())));
+            ++ones;
+        }
+    }
+
+    void singleOutlineOnShapes_data()
+    {
+        QTest::addColumn<cv::Mat>("image");
+        QTest::addColumn<int>("background");
+        auto blank = [](int rows, int cols) { return cv::Mat(rows, cols, CV_8UC1, cv::Scalar(255)); };
+
+        cv::Mat pixel = blank(9, 9);
+        pixel.at<uchar>(4, 4) = 0;
+        QTest::newRow("single pixel") << pixel << 255;
+        cv::Mat corner = blank(9, 9);
+        corner.at<uchar>(0, 0) = 0;
+        QTest::newRow("pixel in the corner") << corner << 255;
+        cv::Mat row = blank(9, 12);
+        cv::line(row, cv::Point(2, 3), cv::Point(9, 3), cv::Scalar(0));
+        QTest::newRow("horizontal line") << row << 255;
+        cv::Mat column = blank(12, 9);
+        cv::line(column, cv::Point(3, 1), cv::Point(3, 10), cv::Scalar(0));
+        QTest::newRow("vertical line") << column << 255;
+        cv::Mat diagonal = blank(12, 12);
+        cv::line(diagonal, cv::Point(10, 1), cv::Point(1, 10), cv::Scalar(0), 1, cv::LINE_8);
+        QTest::newRow("anti-diagonal line") << diagonal << 255;
+        cv::Mat full(7, 11, CV_8UC1, cv::Scalar(0));
+        QTest::newRow("whole window") << full << 255;
+        cv::Mat ring = blank(40, 40);
+        cv::circle(ring, cv::Point(20, 20), 15, cv::Scalar(0), cv::FILLED);
+        cv::circle(ring, cv::Point(20, 20), 7, cv::Scalar(255), cv::FILLED);
+        QTest::newRow("ring") << ring << 255;
+        cv::Mat cut = blank(30, 30);
+        cv::circle(cut, cv::Point(2, 15), 10, cv::Scalar(0), cv::FILLED);
+        QTest::newRow("ball cut by the border") << cut << 255;
+        cv::Mat u = blank(20, 20);
+        cv::rectangle(u, cv::Rect(3, 3, 3, 12), cv::Scalar(0), cv::FILLED);
+        cv::rectangle(u, cv::Rect(14, 3, 3, 12), cv::Scalar(0), cv::FILLED);
+        cv::rectangle(u, cv::Rect(3, 13, 14, 3), cv::Scalar(0), cv::FILLED);
+        QTest::newRow("U joined at the bottom") << u << 255;
+        cv::Mat two = u.clone();
+        two(cv::Rect(0, 13, 20, 3)).setTo(255);
+        QTest::newRow("two bars") << two << 255;
+        cv::Mat grey(20, 20, CV_8UC1, cv::Scalar(0));
+        cv::circle(grey, cv::Point(9, 9), 6, cv::Scalar(77), cv::FILLED);
+        QTest::newRow("background zero, grey blob") << grey << 0;
+        QTest::newRow("nothing") << blank(5, 5) << 255;
+    }
+
+    void singleOutlineOnShapes()
+    {
+        QFETCH(cv::Mat, image);
+        QFETCH(int, background);
+        ovbWindowScratch scratch;
+        int ones = 0;
+        compareSingle(image, background, scratch, ones);
+        cv::Mat framed(image.rows + 6, image.cols + 8, CV_8UC1, cv::Scalar(background));
+        image.copyTo(framed(cv::Rect(3, 2, image.cols, image.rows)));
+        compareSingle(framed(cv::Rect(3, 2, image.cols, image.rows)), background, scratch, ones);
+    }
+
+    // Random shapes of every kind: speckle, and the largest blob of it kept alone (holes,
+    // thin arms, diagonal joints), in windows of many sizes, one scratch for all.
+    void singleOutlineOnRandomBlobs()
+    {
+        cv::RNG rng(20261214);
+        ovbWindowScratch scratch;
+        int ones = 0;
+        for (int n = 0; n < 1500; ++n)
+        {
+            const int rows = rng.uniform(1, 48);
+            const int cols = rng.uniform(1, 48);
+            cv::Mat noise(rows, cols, CV_8UC1);
+            rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+            if (n % 3 != 0)
+                cv::GaussianBlur(noise, noise, cv::Size(5, 5), 0.6 + (n % 7) * 0.3);
+            cv::Mat speckle;
+            cv::threshold(noise, speckle, rng.uniform(60, 200), 255, cv::THRESH_BINARY);
+            compareSingle(speckle, 255, scratch, ones);
+            if (QTest::currentTestFailed())
+                return;
+
+            cv::Mat labels, stats, centroids;
+            const cv::Mat foreground = speckle != 255;
+            const int count = cv::connectedComponentsWithStats(foreground, labels, stats, centroids, 8);
+            if (count < 2)
+                continue;
+            int best = 1;
+            for (int l = 2; l < count; ++l)
+                if (stats.at<int>(l, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA))
+                    best = l;
+            cv::Mat alone(rows, cols, CV_8UC1, cv::Scalar(255));
+            alone.setTo(0, labels == best);
+            compareSingle(alone, 255, scratch, ones);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Most of the kept blobs are single ones: the tracer was really compared.
+        QVERIFY(ones > 1000);
+    }
+
     void otherTypesAreRefused()
     {
         std::vector<ovbBallOutline> outlines(1);
@@ -113,6 +238,11 @@ private slots:
         QCOMPARE(ovbLargestOutline(outlines), -1);
         QVERIFY(ovbBallOutlines(cv::Mat(), 255, outlines));
         QVERIFY(outlines.empty());
+        ovbWindowScratch scratch;
+        std::vector<cv::Point> contour;
+        QCOMPARE(int(ovbSingleOutline(cv::Mat(10, 10, CV_16UC1, cv::Scalar(0)), 255, contour, scratch)),
+                 int(ovbWindowBlobs::Refused));
+        QCOMPARE(int(ovbSingleOutline(cv::Mat(), 255, contour, scratch)), int(ovbWindowBlobs::None));
     }
 };
 

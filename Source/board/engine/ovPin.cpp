@@ -3,6 +3,9 @@
 #include "board/engine/ovbRobot.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <cstring>
 
 #include <cmath>
 
@@ -44,6 +47,73 @@ void appendNumber(QByteArray& out, double value)
     out += numberText(value).toLatin1();
 }
 
+// The same text for whole and half numbers below 99999 (what stored contours hold), written
+// at `out`; nullptr for any other value, which the caller then writes the general way.
+char* writeHalfNumber(char* out, double value)
+{
+    const double twice = value * 2.0;
+    if (!(std::fabs(value) < 99999.0) || twice != std::floor(twice) || (value == 0.0 && std::signbit(value)))
+        return nullptr;
+    int t = static_cast<int>(twice);
+    if (t < 0)
+    {
+        *out++ = '-';
+        t = -t;
+    }
+    int whole = t / 2;
+    char digits[8];
+    int n = 0;
+    do
+    {
+        digits[n++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    while (n > 0)
+        *out++ = digits[--n];
+    if (t % 2 != 0)
+    {
+        *out++ = '.';
+        *out++ = '5';
+    }
+    return out;
+}
+
+// Contour text of a polygon whose coordinates are all whole or half numbers below 99999;
+// false (and no text) otherwise.
+bool halfNumberContourText(const QPolygonF& polygon, QString& text)
+{
+    // At most "-99998.5,-99998.5 " per point.
+    QVarLengthArray<char, 4096> buffer(polygon.size() * 18 + 1);
+    char* out = buffer.data();
+    for (const QPointF& p : polygon)
+    {
+        out = writeHalfNumber(out, p.x());
+        if (!out)
+            return false;
+        *out++ = ',';
+        out = writeHalfNumber(out, p.y());
+        if (!out)
+            return false;
+        *out++ = ' ';
+    }
+    text = QString::fromLatin1(buffer.data(), static_cast<int>(out - buffer.data()));
+    return true;
+}
+
+QString pointText(const QPointF& p)
+{
+    char buffer[40];
+    char* out = writeHalfNumber(buffer, p.x());
+    if (out)
+    {
+        *out++ = ',';
+        out = writeHalfNumber(out, p.y());
+    }
+    if (out)
+        return QString::fromLatin1(buffer, static_cast<int>(out - buffer));
+    return numberText(p.x()) + QLatin1Char(',') + numberText(p.y());
+}
+
 // Decimals of the texts; a damaged stored value must not ask for absurd precision.
 int decimals(int precision)
 {
@@ -68,7 +138,14 @@ ovPin::ovPin(const QObject* source) : QObject(nullptr)
 
 QByteArray ovPin::indexed(const char* format, int index)
 {
-    return QString::fromLatin1(format).arg(index).toLatin1();
+    // Every format holds its place-holder "%1" once.
+    const char* place = std::strstr(format, "%1");
+    if (!place)
+        return QByteArray(format);
+    QByteArray name(format, static_cast<int>(place - format));
+    name += QByteArray::number(index);
+    name += place + 2;
+    return name;
 }
 
 int ovPin::boundingWidth() const
@@ -126,16 +203,19 @@ void ovPin::setCircle(double x, double y, double r, double ry, int index)
 
 QString ovPin::contourText(const QPolygonF& polygon)
 {
-    QByteArray text;
-    text.reserve(polygon.size() * 12);
+    QString text;
+    if (halfNumberContourText(polygon, text))
+        return text;
+    QByteArray general;
+    general.reserve(polygon.size() * 12);
     for (const QPointF& p : polygon)
     {
-        appendNumber(text, p.x());
-        text += ',';
-        appendNumber(text, p.y());
-        text += ' ';
+        appendNumber(general, p.x());
+        general += ',';
+        appendNumber(general, p.y());
+        general += ' ';
     }
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(general);
 }
 
 QPolygonF ovPin::parseContour(const QString& text)
@@ -184,19 +264,35 @@ void ovPin::writeContour(const QPolygonF& polygon, int index, const QPointF& off
     QPolygonF shifted = polygon;
     shifted.translate(offset);
     put(indexed("Contour%1", index), contourText(shifted));
-    put(indexed("Contour%1Offset", index), QStringLiteral("%1,%2").arg(numberText(offset.x()), numberText(offset.y())));
+    put(indexed("Contour%1Offset", index), pointText(offset));
+}
+
+// The points are already shifted by the offset: written as they are, cached for index 0 and 1,
+// with the offset recorded beside them.
+void ovPin::storeContour(QPolygonF& polygon, int index, const QPointF& offset)
+{
+    put(indexed("Contour%1", index), contourText(polygon));
+    put(indexed("Contour%1Offset", index), pointText(offset));
+    if (index == 0 || index == 1)
+        m_contourCache[index].swap(polygon);
 }
 
 void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& offset)
 {
-    QPolygonF polygon;
-    polygon.reserve(points.size());
+    QPolygonF polygon(points.size());
+    QPointF* out = polygon.data();
     for (const QPoint& p : points)
-        polygon.append(QPointF(p) + offset);
-    writeContour(polygon, index, QPointF(0.0, 0.0));
-    if (index == 0 || index == 1)
-        m_contourCache[index] = polygon;
-    put(indexed("Contour%1Offset", index), QStringLiteral("%1,%2").arg(numberText(offset.x()), numberText(offset.y())));
+        *out++ = QPointF(p) + offset;
+    storeContour(polygon, index, offset);
+}
+
+void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset)
+{
+    QPolygonF polygon(static_cast<int>(points.size()));
+    QPointF* out = polygon.data();
+    for (const cv::Point& p : points)
+        *out++ = QPointF(p.x + offset.x(), p.y + offset.y());
+    storeContour(polygon, index, offset);
 }
 
 double ovPin::areaRatio(int index) const

@@ -18,6 +18,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include <opencv2/core/types.hpp>
+
+#include <vector>
+
 class ovPin : public QObject
 {
     Q_OBJECT
@@ -136,6 +140,7 @@ public:
     QPointF contourOffset(int index) const;
     // Stores the points shifted by the offset and records the offset.
     void setContour(const QVector<QPoint>& points, int index, const QPointF& offset);
+    void setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset);
     void writeContour(const QPolygonF& polygon, int index, const QPointF& offset);
     // Fills the caches of index 0 and 1 so that later reads only read (the short check reads
     // them from worker threads).
@@ -172,6 +177,7 @@ private:
     void put(const QByteArray& name, const QVariant& value) { QObject::setProperty(name.constData(), value); }
     void put(const char* name, const QVariant& value) { QObject::setProperty(name, value); }
     static QByteArray indexed(const char* format, int index);
+    void storeContour(QPolygonF& polygon, int index, const QPointF& offset);
 
     QList<QPolygonF> m_polygons;
     QPolygonF m_contourCache[2];

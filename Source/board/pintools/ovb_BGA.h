@@ -95,4 +95,6 @@ private:
     void rebuildPins();
     // Window of a pin in ROI coordinates (see the inspection); empty when w or h < 1.
     cv::Rect pinWindow(ovPin* pin, const QRectF& rect, const QPoint& offset, int roiCols, int roiRows) const;
+    // The same from the pin's search rectangle, read once by the caller.
+    static cv::Rect pinWindow(const QRectF& box, const QRectF& rect, const QPoint& offset, int roiCols, int roiRows);
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -34,8 +35,20 @@ cv::Rect truncatedRect(const QRectF& r)
 }
 
 // The outline of a window's ball: its blob of the largest area (the first of equal areas).
-bool findBall(const cv::Mat& segmentedWindow, std::vector<cv::Point>& ball)
+// A window almost always holds its ball alone; only then is the outline traced directly, and
+// windows with several blobs take the general path that measures every blob's area.
+bool findBall(const cv::Mat& segmentedWindow, std::vector<cv::Point>& ball, ovbWindowScratch& scratch)
 {
+    switch (ovbSingleOutline(segmentedWindow, 255, ball, scratch))
+    {
+    case ovbWindowBlobs::None:
+    case ovbWindowBlobs::Refused:
+        return false;
+    case ovbWindowBlobs::One:
+        return true;
+    case ovbWindowBlobs::Several:
+        break;
+    }
     std::vector<ovbBallOutline> outlines;
     if (!ovbBallOutlines(segmentedWindow, 255, outlines))
         return false;
@@ -50,6 +63,25 @@ cv::Point boxCentre(const std::vector<cv::Point>& points)
 {
     const cv::Rect b = cv::boundingRect(points);
     return cv::Point(b.x + b.width / 2, b.y + b.height / 2);
+}
+
+// Centre of the box of a polygon's points truncated toward zero, as boxCentre of those points.
+bool truncatedBoxCentre(const QPolygonF& polygon, cv::Point& centre)
+{
+    if (polygon.isEmpty())
+        return false;
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (const QPointF& p : polygon)
+    {
+        const int x = static_cast<int>(p.x());
+        const int y = static_cast<int>(p.y());
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    centre = cv::Point(x0 + (x1 - x0 + 1) / 2, y0 + (y1 - y0 + 1) / 2);
+    return true;
 }
 
 std::vector<cv::Point> truncatedPoints(const QPolygonF& polygon)
@@ -78,7 +110,11 @@ bool touchesBorder(const cv::Mat& window)
 
 cv::Rect ovb_BGA::pinWindow(ovPin* pin, const QRectF& R, const QPoint& offset, int roiCols, int roiRows) const
 {
-    const QRectF b = pin->boundingRect();
+    return pinWindow(pin->boundingRect(), R, offset, roiCols, roiRows);
+}
+
+cv::Rect ovb_BGA::pinWindow(const QRectF& b, const QRectF& R, const QPoint& offset, int roiCols, int roiRows)
+{
     const int x0 = qMax(0, static_cast<int>(b.x() - R.x() - offset.x()));
     const int y0 = qMax(0, static_cast<int>(b.y() - R.y() - offset.y()));
     int w = static_cast<int>(b.width());
@@ -102,7 +138,8 @@ QPointF ovb_BGA::measurePinOffset(ovPin* pin, const cv::Mat& segmented, const QR
     if (win.empty())
         return none;
     std::vector<cv::Point> ball;
-    if (!findBall(segmented(win), ball) || ball.size() < 6)
+    ovbWindowScratch scratch;
+    if (!findBall(segmented(win), ball, scratch) || ball.size() < 6)
         return none;
     QVector<QPoint> contour;
     for (const cv::Point& p : ball)
@@ -162,29 +199,38 @@ bool ovb_BGA::inspect()
         pin->statusFlags = 0;
         pin->setPinStatus(0);
     }
+    // Each pin's search rectangle, read once for the passes below.
+    std::vector<QRectF> boxes(static_cast<size_t>(pins.size()));
+    for (int i = 0; i < pins.size(); ++i)
+        boxes[static_cast<size_t>(i)] = pins.at(i)->boundingRect();
+    ovbWindowScratch scratch;
+    std::vector<cv::Point> ball;
     // --- 2. global offset: only measured here; defects come from the measuring pass alone
     if (k != 1)
     {
         globalPinOffset = QPoint(0, 0);
         long long sx = 0, sy = 0;
         int n = 0;
-        for (ovPin* pin : pins)
+        // The found points are shifted by a half-integer and truncated toward zero, which keeps
+        // their order, so the box of the shifted points is the shifted box of the ball.
+        auto shifted = [](int v, double shift) { return static_cast<int>(v + shift); };
+        for (int i = 0; i < pins.size(); ++i)
         {
-            const cv::Rect win = pinWindow(pin, R, QPoint(0, 0), seg.cols, seg.rows);
+            const cv::Rect win = pinWindow(boxes[static_cast<size_t>(i)], R, QPoint(0, 0), seg.cols, seg.rows);
             if (win.empty())
                 continue;
-            std::vector<cv::Point> ball;
-            if (!findBall(seg(win), ball) || ball.size() < 6)
+            if (!findBall(seg(win), ball, scratch) || ball.size() < 6)
                 continue;
-            const std::vector<cv::Point> ref = truncatedPoints(pin->contour(1));
-            if (ref.empty())
+            cv::Point refCentre;
+            if (!truncatedBoxCentre(pins.at(i)->contour(1), refCentre))
                 continue;
-            std::vector<cv::Point> found;
-            found.reserve(ball.size());
-            for (const cv::Point& p : ball)
-                found.emplace_back(static_cast<int>(p.x + win.x + std::ceil(R.x()) - 0.5),
-                                   static_cast<int>(p.y + win.y + std::ceil(R.y()) - 0.5));
-            const cv::Point d = boxCentre(ref) - boxCentre(found);
+            const cv::Rect b = cv::boundingRect(ball);
+            const double shiftX = win.x + std::ceil(R.x()) - 0.5;
+            const double shiftY = win.y + std::ceil(R.y()) - 0.5;
+            const int fx0 = shifted(b.x, shiftX), fx1 = shifted(b.x + b.width - 1, shiftX);
+            const int fy0 = shifted(b.y, shiftY), fy1 = shifted(b.y + b.height - 1, shiftY);
+            const cv::Point found(fx0 + (fx1 - fx0 + 1) / 2, fy0 + (fy1 - fy0 + 1) / 2);
+            const cv::Point d = refCentre - found;
             sx += d.x;
             sy += d.y;
             ++n;
@@ -202,7 +248,7 @@ bool ovb_BGA::inspect()
     int valid = 0;
     for (int i = 0; i < pins.size(); ++i)
     {
-        const cv::Rect win = pinWindow(pins.at(i), R, offset, seg.cols, seg.rows);
+        const cv::Rect win = pinWindow(boxes[static_cast<size_t>(i)], R, offset, seg.cols, seg.rows);
         if (win.empty())
             continue;
         ++valid;
@@ -212,16 +258,17 @@ bool ovb_BGA::inspect()
         int count = 0;
         for (int y = win.y; y < win.y + win.height; ++y)
         {
-            const uchar* s = seg.ptr<uchar>(y);
-            const uchar* g = raw.ptr<uchar>(y);
-            for (int x = win.x; x < win.x + win.width; ++x)
+            const uchar* s = seg.ptr<uchar>(y) + win.x;
+            const uchar* g = raw.ptr<uchar>(y) + win.x;
+            unsigned rowSum = 0, rowCount = 0;
+            for (int x = 0; x < win.width; ++x)
             {
-                if (s[x] == 255 && g[x] < T)
-                {
-                    sum += g[x];
-                    ++count;
-                }
+                const unsigned take = static_cast<unsigned>(s[x] == 255) & static_cast<unsigned>(g[x] < T);
+                rowSum += take * g[x];
+                rowCount += take;
             }
+            sum += rowSum;
+            count += static_cast<int>(rowCount);
         }
         background[static_cast<size_t>(i)] = count > 0 ? static_cast<double>(sum) * (1.0 / count) : 0.0;
         backgroundSum += background[static_cast<size_t>(i)];
@@ -257,20 +304,19 @@ bool ovb_BGA::inspect()
     for (int i = 0; i < pins.size(); ++i)
     {
         ovPin* pin = pins.at(i);
-        pin->remark = QStringLiteral("%1:%2").arg(pin->id()).arg(pin->name());
+        pin->remark = QString::number(pin->id()) + QLatin1Char(':') + pin->name();
         pin->setPinStatus(0);
         pin->setAreaSize(0.0, k);
         pin->setVolumeSize(0.0, k);
 
-        const cv::Rect win = pinWindow(pin, R, offset, seg.cols, seg.rows);
+        const cv::Rect win = pinWindow(boxes[static_cast<size_t>(i)], R, offset, seg.cols, seg.rows);
         if (win.empty())
         {
             fail(pin, DefectShapeError, QStringLiteral(" Bounding Error"));
             continue;
         }
         const cv::Mat segWin = seg(win);
-        std::vector<cv::Point> ball;
-        if (!findBall(segWin, ball) || ball.empty())
+        if (!findBall(segWin, ball, scratch) || ball.empty())
         {
             fail(pin, DefectMissing, QStringLiteral(" No Object"));
             continue;
@@ -282,11 +328,7 @@ bool ovb_BGA::inspect()
         }
 
         const QPointF contourOffset(std::ceil(R.x()) + win.x - 0.5, std::ceil(R.y()) + win.y - 0.5);
-        QVector<QPoint> contour;
-        contour.reserve(static_cast<int>(ball.size()));
-        for (const cv::Point& p : ball)
-            contour.append(QPoint(p.x, p.y));
-        pin->setContour(contour, k, contourOffset);
+        pin->setContour(ball, k, contourOffset);
 
         if (shape == 0)
         {
@@ -305,43 +347,57 @@ bool ovb_BGA::inspect()
         // Heights: depth of each ball pixel below the background level.
         const double G = referenceMethod == 0 ? B : background[static_cast<size_t>(i)];
         const double reference = pin->solderBKReference();
-        std::vector<int> heights;
-        heights.reserve(static_cast<size_t>(win.area()));
-        double V = 0.0;
-        long long intSum = 0;
+        // The heights are a decreasing function of the grey value, so a histogram of the
+        // ball's grey values gives their count, sum, median and highest value exactly.
+        unsigned hist[256] = {};
         const cv::Mat rawWin = raw(win);
         for (int y = 0; y < win.height; ++y)
         {
             const uchar* s = segWin.ptr<uchar>(y);
             const uchar* g = rawWin.ptr<uchar>(y);
             for (int x = 0; x < win.width; ++x)
-            {
-                if (s[x] != 0)
-                    continue;
-                const int h = qMax(0, static_cast<int>(G - g[x] - reference));
-                heights.push_back(h);
-                intSum += h;
-                V += h;
-            }
+                if (s[x] == 0)
+                    ++hist[g[x]];
         }
-        int a = static_cast<int>(heights.size());
+        auto heightOf = [G, reference](int grey) { return qMax(0, static_cast<int>(G - grey - reference)); };
+        int a = 0;
+        long long intSum = 0;
+        int darkest = -1;
+        for (int g = 0; g < 256; ++g)
+        {
+            if (hist[g] == 0)
+                continue;
+            if (darkest < 0)
+                darkest = g;
+            a += static_cast<int>(hist[g]);
+            intSum += static_cast<long long>(hist[g]) * heightOf(g);
+        }
+        // Whole numbers well below 2^53: the sum in doubles is the integer sum.
+        double V = static_cast<double>(intSum);
         const int m = a > 0 ? static_cast<int>(intSum / a) : 0;
         int H = 0;
-        if (!heights.empty())
+        if (a > 0)
         {
-            // Only one element of the sorted list is ever read: select it instead of sorting
-            // every ball's pixels.
             switch (heightMethod)
             {
             case 0:
             {
-                const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-                std::nth_element(heights.begin(), middle, heights.end());
-                H = *middle;
+                // Element a/2 of the heights in ascending order: the brightest pixels first.
+                const unsigned middle = static_cast<unsigned>(a / 2);
+                unsigned seen = 0;
+                for (int g = 255; g >= 0; --g)
+                {
+                    seen += hist[g];
+                    if (seen > middle)
+                    {
+                        H = heightOf(g);
+                        break;
+                    }
+                }
                 break;
             }
             case 1:
-                H = *std::max_element(heights.begin(), heights.end());
+                H = heightOf(darkest);
                 break;
             case 2:
                 H = m;

@@ -54,3 +54,163 @@ int ovbLargestOutline(const std::vector<ovbBallOutline>& outlines)
             best = i;
     return best;
 }
+
+namespace {
+int findRoot(std::vector<int>& parent, int i)
+{
+    while (parent[static_cast<size_t>(i)] != i)
+    {
+        parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+        i = parent[static_cast<size_t>(i)];
+    }
+    return i;
+}
+
+// Outer border of the blob in a 0/1 buffer with a zero frame, started at its raster-first
+// pixel. This is the border following of cv::findContours for an outer border: the first
+// neighbour is searched clockwise from the left, then each step searches counter-clockwise
+// from the direction after the one it came from, and every visited pixel is written
+// (no approximation). The tracing stops when it leaves the start pixel towards its first
+// neighbour again.
+void traceOuterBorder(const unsigned char* start, int step, cv::Point pt, std::vector<cv::Point>& contour)
+{
+    static const int codeX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+    static const int codeY[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+    int deltas[16];
+    for (int k = 0; k < 8; ++k)
+    {
+        deltas[k] = codeY[k] * step + codeX[k];
+        deltas[k + 8] = deltas[k];
+    }
+    const unsigned char* i0 = start;
+    int s = 4;
+    const int first = 4;
+    const unsigned char* i1 = nullptr;
+    do
+    {
+        s = (s - 1) & 7;
+        i1 = i0 + deltas[s];
+    } while (*i1 == 0 && s != first);
+    if (s == first) // a single pixel
+    {
+        contour.push_back(pt);
+        return;
+    }
+    const unsigned char* i3 = i0;
+    for (;;)
+    {
+        const unsigned char* i4 = i3;
+        while (s < 15)
+        {
+            i4 = i3 + deltas[++s];
+            if (*i4 != 0)
+                break;
+        }
+        s &= 7;
+        contour.push_back(pt);
+        pt.x += codeX[s];
+        pt.y += codeY[s];
+        if (i4 == i0 && i3 == i1)
+            break;
+        i3 = i4;
+        s = (s + 4) & 7;
+    }
+}
+} // namespace
+
+ovbWindowBlobs ovbSingleOutline(const cv::Mat& window, int background, std::vector<cv::Point>& contour,
+                                ovbWindowScratch& scratch)
+{
+    contour.clear();
+    if (window.empty())
+        return ovbWindowBlobs::None;
+    if (window.type() != CV_8UC1)
+        return ovbWindowBlobs::Refused;
+    const uchar bg = static_cast<uchar>(background);
+    if (background < 0 || background > 255)
+    {
+        // Every pixel differs from such a background: the window is one blob.
+        // Rare enough to be left to the general path.
+        return ovbWindowBlobs::Several;
+    }
+
+    // Runs of foreground per row, joined with the runs of the row above that touch them
+    // (diagonal contact included).
+    auto& runs = scratch.runs;
+    auto& rowStart = scratch.rowStart;
+    auto& parent = scratch.parent;
+    runs.clear();
+    rowStart.assign(static_cast<size_t>(window.rows) + 1, 0);
+    parent.clear();
+    int components = 0;
+    for (int y = 0; y < window.rows; ++y)
+    {
+        rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
+        const uchar* row = window.ptr<uchar>(y);
+        int x = 0;
+        const int cols = window.cols;
+        while (x < cols)
+        {
+            while (x < cols && row[x] == bg)
+                ++x;
+            if (x >= cols)
+                break;
+            const int begin = x;
+            while (x < cols && row[x] != bg)
+                ++x;
+            runs.push_back({y, begin, x - 1});
+            parent.push_back(static_cast<int>(runs.size()) - 1);
+            ++components;
+        }
+        if (y == 0)
+            continue;
+        // Two-pointer walk over this row's runs and the previous row's runs.
+        int a = rowStart[static_cast<size_t>(y - 1)];
+        const int aEnd = rowStart[static_cast<size_t>(y)];
+        const int bEnd = static_cast<int>(runs.size());
+        for (int b = aEnd; b < bEnd; ++b)
+        {
+            const auto& cur = runs[static_cast<size_t>(b)];
+            while (a < aEnd && runs[static_cast<size_t>(a)].end < cur.begin - 1)
+                ++a;
+            for (int j = a; j < aEnd && runs[static_cast<size_t>(j)].begin <= cur.end + 1; ++j)
+            {
+                const int ra = findRoot(parent, j);
+                const int rb = findRoot(parent, b);
+                if (ra != rb)
+                {
+                    parent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
+                    --components;
+                }
+            }
+        }
+    }
+    if (components == 0)
+        return ovbWindowBlobs::None;
+    if (components > 1)
+        return ovbWindowBlobs::Several;
+
+    // One blob: copy its box with a frame of background into a 0/1 buffer and trace it.
+    int x0 = window.cols, x1 = -1;
+    for (const auto& r : runs)
+    {
+        x0 = std::min(x0, r.begin);
+        x1 = std::max(x1, r.end);
+    }
+    const int y0 = runs.front().row;
+    const int y1 = runs.back().row;
+    const int step = (x1 - x0 + 1) + 2;
+    const int height = (y1 - y0 + 1) + 2;
+    scratch.padded.assign(static_cast<size_t>(step) * static_cast<size_t>(height), 0);
+    unsigned char* buffer = scratch.padded.data();
+    for (const auto& r : runs)
+    {
+        unsigned char* row = buffer + static_cast<size_t>(r.row - y0 + 1) * static_cast<size_t>(step);
+        std::fill(row + (r.begin - x0 + 1), row + (r.end - x0 + 2), static_cast<unsigned char>(1));
+    }
+    const auto& firstRun = runs.front();
+    const unsigned char* start = buffer + static_cast<size_t>(step) + (firstRun.begin - x0 + 1);
+    contour.reserve(static_cast<size_t>(2 * (step + height)));
+    traceOuterBorder(start, step, cv::Point(firstRun.begin, firstRun.row), contour);
+    return ovbWindowBlobs::One;
+}

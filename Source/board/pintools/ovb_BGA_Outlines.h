@@ -23,3 +23,34 @@ bool ovbBallOutlines(const cv::Mat& image, int background, std::vector<ovbBallOu
 
 // Index of the outline of the largest area (the first of equal areas); -1 without outlines.
 int ovbLargestOutline(const std::vector<ovbBallOutline>& outlines);
+
+// Buffers of the single-blob search, kept by the caller from one window to the next so that
+// a ball array of hundreds of windows allocates them once.
+struct ovbWindowScratch
+{
+    struct Run
+    {
+        int row;
+        int begin; // first column
+        int end;   // last column (inclusive)
+    };
+    std::vector<Run> runs;
+    std::vector<int> rowStart; // index of each row's first run, one extra entry at the end
+    std::vector<int> parent;   // union-find over the runs
+    std::vector<unsigned char> padded;
+};
+
+enum class ovbWindowBlobs
+{
+    None,
+    One,
+    Several,
+    Refused // not an 8-bit single-channel image
+};
+
+// Counts the 8-connected blobs (pixels other than `background`) of a window; when there is
+// exactly one, `contour` receives its outer border as ovbBallOutlines gives it: the point
+// sequence of cv::findContours (CHAIN_APPROX_NONE) with the same start pixel and direction.
+// With several blobs the caller needs their areas to choose, and `contour` is left empty.
+ovbWindowBlobs ovbSingleOutline(const cv::Mat& window, int background, std::vector<cv::Point>& contour,
+                                ovbWindowScratch& scratch);
