@@ -1,5 +1,6 @@
 #include "ovTestSupport.h"
 
+#include "core/registration/ovRegEvaluate.h"
 #include "core/registration/ovRegLandmarks.h"
 #include "core/registration/ovRegOptimizer.h"
 #include "core/registration/ovRegPyramid.h"
@@ -10,6 +11,7 @@
 
 #include "ovRegTestBoard.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -127,9 +129,12 @@ class tst_registration : public QObject
 private slots:
     void mirrorAndWeights();
     void prefilterInvertsFir_data();
+    void prefilterInvertsFir();
     void outputSwitchedOffKeepsTheResult_data();
     void outputSwitchedOffKeepsTheResult();
-    void prefilterInvertsFir();
+    void vectorSweepMatchesPixelLoop_data();
+    void vectorSweepMatchesPixelLoop();
+    void sameResultForAnyThreadCount();
     void firTapsAndGradient();
     void reductionAtTheBorders();
     void oneKernelReductionMatchesTheSteps_data();
@@ -278,6 +283,155 @@ void tst_registration::outputSwitchedOffKeepsTheResult()
     QVERIFY(engine.run().empty());
     QCOMPARE(engine.status(), ovRegStatus::FlatImage);
     QVERIFY(engine.matrix().empty());
+}
+
+void tst_registration::vectorSweepMatchesPixelLoop_data()
+{
+    QTest::addColumn<int>("derivatives");
+    QTest::addColumn<bool>("hessian");
+    QTest::addColumn<bool>("masks");
+    QTest::addColumn<int>("width");
+
+    // Widths that leave 0, 1 and 3 pixels after the groups of four.
+    QTest::newRow("value only, no masks") << 0 << false << false << 61;
+    QTest::newRow("value only, masks") << 0 << false << true << 64;
+    QTest::newRow("rigid gradient") << 3 << false << true << 63;
+    QTest::newRow("rigid hessian") << 3 << true << false << 61;
+    QTest::newRow("affine gradient, no masks") << 6 << false << false << 64;
+    QTest::newRow("affine hessian, masks") << 6 << true << true << 61;
+}
+
+// The four-at-a-time sweep against the obvious pixel loop: the same pixels counted (inside the
+// target, both masks, rounding at the target mask), the same values, the sums equal up to the
+// order of the additions. The map turns and shifts the source so that its corners leave the
+// target and some positions need the mirrored border taps.
+void tst_registration::vectorSweepMatchesPixelLoop()
+{
+    QFETCH(int, derivatives);
+    QFETCH(bool, hessian);
+    QFETCH(bool, masks);
+    QFETCH(int, width);
+    if (!ovRegEvaluateAvailable())
+        QSKIP("no vector sweep on this processor");
+
+    const int height = 47;
+    const cv::Mat samples = randomDoubles(height, width, 3);
+    const cv::Mat gx = randomDoubles(height, width, 4) - 127.0;
+    const cv::Mat gy = randomDoubles(height, width, 5) - 127.0;
+    const cv::Mat coefficients = randomDoubles(52, 58, 6);
+    cv::Mat sourceMask(height, width, CV_32F, cv::Scalar(1.0));
+    cv::Mat targetMask(coefficients.size(), CV_32F, cv::Scalar(2.0));
+    if (masks)
+    {
+        cv::circle(sourceMask, cv::Point(width / 3, height / 2), 9, cv::Scalar(0.0), cv::FILLED);
+        cv::rectangle(targetMask, cv::Rect(30, 5, 11, 30), cv::Scalar(0.0), cv::FILLED);
+    }
+    ovRegEvalJob job;
+    job.samples = &samples;
+    job.xGradient = &gx;
+    job.yGradient = &gy;
+    job.sourceMask = &sourceMask;
+    job.targetMask = &targetMask;
+    job.coefficients = &coefficients;
+    job.masksEverywhere = !masks;
+    const double a = 0.2;
+    const double m[2][3] = {{-3.3, std::cos(a) * 1.05, -std::sin(a)}, {-2.6, std::sin(a), std::cos(a) * 0.97}};
+    std::copy(&m[0][0], &m[0][0] + 6, &job.m[0][0]);
+    job.derivatives = derivatives;
+    job.hessian = hessian;
+    const double bary[3][3] = {{1.1, -0.02, 0.003}, {-0.4, 0.01, 0.02}, {0.3, 0.01, -0.023}};
+    std::copy(&bary[0][0], &bary[0][0] + 9, &job.bary[0][0]);
+
+    ovRegEvalSums vector;
+    QVERIFY(ovRegEvaluateRows(job, 0, 20, vector));
+    QVERIFY(ovRegEvaluateRows(job, 20, height, vector));
+
+    ovRegEvalSums plain;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const double xt = m[0][0] + m[0][1] * x + m[0][2] * y;
+            const double yt = m[1][0] + m[1][1] * x + m[1][2] * y;
+            if (!(xt > -0.5 && xt < coefficients.cols - 0.5 && yt > -0.5 && yt < coefficients.rows - 0.5))
+                continue;
+            const int rx = static_cast<int>(std::round(xt));
+            const int ry = static_cast<int>(std::round(yt));
+            if (sourceMask.at<float>(y, x) * targetMask.at<float>(ry, rx) == 0.0f)
+                continue;
+            const double diff = samples.at<double>(y, x) - ovRegSpline::interpolate(coefficients, xt, yt);
+            plain.sum += diff * diff;
+            ++plain.count;
+            const double gxv = gx.at<double>(y, x);
+            const double gyv = gy.at<double>(y, x);
+            double d[6] = {};
+            if (derivatives == 3)
+            {
+                d[0] = gyv * x - gxv * y;
+                d[1] = gxv;
+                d[2] = gyv;
+            }
+            for (int i = 0; derivatives == 6 && i < 3; ++i)
+            {
+                const double l = bary[i][0] + bary[i][1] * x + bary[i][2] * y;
+                d[2 * i] = gxv * l;
+                d[2 * i + 1] = gyv * l;
+            }
+            for (int i = 0; i < derivatives; ++i)
+            {
+                plain.g[i] += d[i] * diff;
+                for (int k = i; hessian && k < derivatives; ++k)
+                    plain.h[i][k] += d[i] * d[k];
+            }
+        }
+    }
+    QVERIFY(plain.count > width * height / 3);
+    QVERIFY(plain.count < width * height);
+    QCOMPARE(vector.count, plain.count);
+    auto close = [](double u, double v, double scale) { return std::fabs(u - v) <= 1e-11 * scale; };
+    QVERIFY2(close(vector.sum, plain.sum, plain.sum), qPrintable(QString("%1 %2").arg(vector.sum).arg(plain.sum)));
+    for (int i = 0; i < 6; ++i)
+    {
+        const double gScale = std::sqrt(plain.sum * plain.count) * 1e3;
+        QVERIFY2(close(vector.g[i], i < derivatives ? plain.g[i] : 0.0, gScale), qPrintable(QString::number(i)));
+        for (int k = i; k < 6; ++k)
+        {
+            const double expected = (hessian && k < derivatives) ? plain.h[i][k] : 0.0;
+            QVERIFY2(close(vector.h[i][k], expected, 1e6 * plain.count),
+                     qPrintable(QString("h %1 %2: %3 %4").arg(i).arg(k).arg(vector.h[i][k]).arg(expected)));
+        }
+    }
+}
+
+// The sums go in fixed blocks of rows combined in a fixed order, so the number of threads never
+// changes a bit of the result.
+void tst_registration::sameResultForAnyThreadCount()
+{
+    const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(400, 2.0, 1.02, 0.01, cv::Point2d(4.5, -3.25));
+    const int threads = cv::getNumThreads();
+    std::vector<double> scores;
+    std::vector<cv::Mat> matrices;
+    for (int n : {1, 3, std::max(2, threads)})
+    {
+        cv::setNumThreads(n);
+        for (int model : {3, 6})
+        {
+            ovTurboRegistration engine(nullptr, model);
+            engine.setOutputWanted(false);
+            engine.setSourceImage(pair.image16);
+            engine.setTargetImage(pair.templ16);
+            engine.run();
+            QCOMPARE(engine.status(), ovRegStatus::Ok);
+            scores.push_back(engine.score());
+            matrices.push_back(engine.matrix());
+        }
+    }
+    cv::setNumThreads(threads);
+    for (size_t i = 2; i < scores.size(); ++i)
+    {
+        QCOMPARE(scores[i], scores[i % 2]);
+        QVERIFY(ovTest::sameMat(matrices[i], matrices[i % 2]));
+    }
 }
 
 void tst_registration::firTapsAndGradient()

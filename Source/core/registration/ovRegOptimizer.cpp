@@ -1,5 +1,6 @@
 #include "core/registration/ovRegOptimizer.h"
 
+#include "core/registration/ovRegEvaluate.h"
 #include "core/registration/ovRegSpline.h"
 
 #include <QLoggingCategory>
@@ -313,8 +314,44 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
     const double tw = L.targetWidth - 0.5;
     const double th = L.targetHeight - 0.5;
 
+    // The rigid and affine models (and every model's plain mean square) go four pixels at a time.
+    ovRegEvalJob job;
+    job.samples = L.sourceSamples;
+    job.xGradient = L.sourceXGradient;
+    job.yGradient = L.sourceYGradient;
+    job.sourceMask = L.sourceMask;
+    job.targetMask = L.targetMask;
+    job.coefficients = L.targetCoefficients;
+    job.masksEverywhere = m_sourceMask.isUniform() && m_targetMask.isUniform();
+    std::copy(&m[0][0], &m[0][0] + 6, &job.m[0][0]);
+    job.derivatives = kind == Plain ? 0 : (m_model == 6 || m_model == 3 ? m_model : -1);
+    job.hessian = kind == WithHessian;
+    std::copy(&bary[0][0], &bary[0][0] + 9, &job.bary[0][0]);
+    const bool vector = job.derivatives >= 0 && ovRegEvaluateAvailable();
+
     // Fixed chunks summed in order afterwards: the result does not depend on the thread count.
     auto evaluate = [&](const cv::Range& range) {
+        if (vector)
+        {
+            bool done = true;
+            for (int chunk = range.start; chunk < range.end && done; ++chunk)
+            {
+                ovRegEvalSums sums;
+                done = ovRegEvaluateRows(job, chunk * rowsPerChunk,
+                                         std::min(L.sourceHeight, (chunk + 1) * rowsPerChunk), sums);
+                Sums& s = partial[static_cast<size_t>(chunk)];
+                s.sum = sums.sum;
+                s.count = sums.count;
+                for (int i = 0; i < 6; ++i)
+                {
+                    s.g[i] = sums.g[i];
+                    for (int k = i; k < 6; ++k)
+                        s.h[i][k] = sums.h[i][k];
+                }
+            }
+            if (done)
+                return;
+        }
         // The counted pixels of a row first, then their spline values in one sweep (vectorised),
         // then the sums in pixel order as before.
         const size_t width = static_cast<size_t>(L.sourceWidth);

@@ -76,6 +76,8 @@ public:
     ovRegPyramidMask(const cv::Mat& mask, const cv::Size& size);
 
     bool isValid() const { return m_size.width > 0; }
+    // Made without a mask: every level is non-zero everywhere.
+    bool isUniform() const { return m_uniform; }
     int width() const { return m_size.width; }
     int height() const { return m_size.height; }
 
