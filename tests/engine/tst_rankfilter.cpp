@@ -99,6 +99,11 @@ private slots:
     void outliersAreReplacedByTheMedian();
     void refusesWhatItCannotFilter_data();
     void refusesWhatItCannotFilter();
+    void medianOfOddShapesAndWideLevels_data();
+    void medianOfOddShapesAndWideLevels();
+    void discMomentsEqualTheFloatFilter_data();
+    void discMomentsEqualTheFloatFilter();
+    void discMomentsRefuses();
 };
 
 void tst_rankfilter::kernelShape_data()
@@ -310,6 +315,145 @@ void tst_rankfilter::refusesWhatItCannotFilter()
     QVERIFY(ovTest::sameMat(image, before));
     cv::Mat empty;
     QVERIFY(!filter.rank(empty, 2, 0));
+}
+
+void tst_rankfilter::medianOfOddShapesAndWideLevels_data()
+{
+    // Shapes the row bands and the edge padding must cope with, and 16-bit pictures whose
+    // medians jump across many coarse bins of the histogram from one pixel to the next.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<double>("radius");
+    QTest::newRow("1x1 8u") << 1 << 1 << int(CV_8UC1) << 256 << 3.0;
+    QTest::newRow("1x40 8u") << 1 << 40 << int(CV_8UC1) << 256 << 4.0;
+    QTest::newRow("40x1 16u") << 40 << 1 << int(CV_16UC1) << 65536 << 4.0;
+    QTest::newRow("3x200 16u r12") << 3 << 200 << int(CV_16UC1) << 65536 << 12.0;
+    QTest::newRow("47x33 16u full range r6") << 47 << 33 << int(CV_16UC1) << 65536 << 6.0;
+    QTest::newRow("47x33 16u low levels r6") << 47 << 33 << int(CV_16UC1) << 300 << 6.0;
+    QTest::newRow("130x21 16u full range r2") << 130 << 21 << int(CV_16UC1) << 65536 << 2.0;
+    QTest::newRow("130x21 8u two levels r7") << 130 << 21 << int(CV_8UC1) << 2 << 7.0;
+    QTest::newRow("61x45 8u r12") << 61 << 45 << int(CV_8UC1) << 256 << 12.0;
+}
+
+void tst_rankfilter::medianOfOddShapesAndWideLevels()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, type);
+    QFETCH(int, spread);
+    QFETCH(double, radius);
+    // A slope across the picture plus noise: the median wanders over the whole level range.
+    cv::Mat image(rows, cols, type);
+    cv::RNG rng(rows * 1000 + cols);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x)
+        {
+            const double slope = (spread - 1) * (x + y) / double(rows + cols);
+            const int v = std::min(spread - 1, std::max(0, int(slope + rng.gaussian(spread / 6.0))));
+            if (type == CV_8UC1)
+                image.at<uchar>(y, x) = static_cast<uchar>(v);
+            else
+                image.at<ushort>(y, x) = static_cast<ushort>(v);
+        }
+    const cv::Mat expected = referenceRank(image, radius, ovRankFilter::Median);
+    ovRankFilter filter;
+    QVERIFY(filter.rank(image, radius, ovRankFilter::Median));
+    QVERIFY(ovTest::sameMat(image, expected));
+}
+
+void tst_rankfilter::discMomentsEqualTheFloatFilter_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("table");
+    QTest::addColumn<bool>("withVariance");
+    // Tables: 0 the grey levels themselves, 1 levels divided by 255 as the local thresholds
+    // make them, 2 negative and fractional values, 3 values too fine for integer sums (the
+    // float filter itself is used then).
+    const int shapes[][2] = {{1, 1}, {1, 40}, {40, 1}, {7, 9}, {64, 67}, {301, 29}};
+    const double radii[] = {0.0, 2.5, 5.0, 17.0};
+    for (int table = 0; table < 4; ++table)
+        for (const auto& shape : shapes)
+            for (double r : radii)
+                for (bool withVariance : {false, true})
+                {
+                    if (!withVariance && (shape[0] < 64 || r != 5.0))
+                        continue; // the mean alone once per table is enough
+                    QTest::newRow(qPrintable(QString("table %1 %2x%3 r%4 %5")
+                                                 .arg(table)
+                                                 .arg(shape[0])
+                                                 .arg(shape[1])
+                                                 .arg(r)
+                                                 .arg(withVariance ? "mean+variance" : "mean")))
+                        << shape[0] << shape[1] << r << table << withVariance;
+                }
+    QTest::newRow("table 1 120x130 r50") << 120 << 130 << 50.0 << 1 << true;
+    QTest::newRow("table 0 120x130 r50") << 120 << 130 << 50.0 << 0 << true;
+}
+
+void tst_rankfilter::discMomentsEqualTheFloatFilter()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(double, radius);
+    QFETCH(int, table);
+    QFETCH(bool, withVariance);
+    cv::Mat levels(1, 256, CV_8UC1);
+    for (int g = 0; g < 256; ++g)
+        levels.at<uchar>(0, g) = static_cast<uchar>(g);
+    cv::Mat lut;
+    if (table == 0)
+        levels.convertTo(lut, CV_32F);
+    else if (table == 1)
+        levels.convertTo(lut, CV_32F, 0.00392156862745098);
+    else if (table == 2)
+        levels.convertTo(lut, CV_32F, 0.37, -3.5);
+    else
+        levels.convertTo(lut, CV_32F, 1e-30, 1e-32);
+
+    const cv::Mat image = noise(rows, cols, CV_8UC1, static_cast<unsigned>(rows * 31 + cols));
+    cv::Mat asFloat;
+    cv::LUT(image, lut, asFloat);
+    cv::Mat expectedMean = asFloat.clone(), expectedVariance = asFloat.clone();
+    ovRankFilter filter;
+    QVERIFY(filter.rank(expectedMean, radius, ovRankFilter::Mean));
+    QVERIFY(filter.rank(expectedVariance, radius, ovRankFilter::Variance));
+
+    cv::Mat mean(rows, cols, CV_32F, cv::Scalar(-1)), variance(rows, cols, CV_32F, cv::Scalar(-1));
+    cv::Mat calls(rows, 1, CV_32S, cv::Scalar(0));
+    bool varianceWhenNotAsked = false;
+    QVERIFY(ovRankFilter::discMoments(image, radius, lut.ptr<float>(), withVariance,
+                                      [&](int y, const float* m, const float* v) {
+                                          ++calls.at<int>(y, 0);
+                                          std::copy(m, m + cols, mean.ptr<float>(y));
+                                          if (v)
+                                              std::copy(v, v + cols, variance.ptr<float>(y));
+                                          if (v && !withVariance)
+                                              varianceWhenNotAsked = true;
+                                      }));
+    QCOMPARE(cv::countNonZero(calls != 1), 0); // every row exactly once
+    QVERIFY(!varianceWhenNotAsked);
+    // The same numbers to the last bit, not merely close.
+    QCOMPARE(cv::countNonZero(mean != expectedMean), 0);
+    if (withVariance)
+        QCOMPARE(cv::countNonZero(variance != expectedVariance), 0);
+}
+
+void tst_rankfilter::discMomentsRefuses()
+{
+    float lut[256] = {};
+    int calls = 0;
+    const auto count = [&](int, const float*, const float*) { ++calls; };
+    QVERIFY(!ovRankFilter::discMoments(cv::Mat(), 3, lut, true, count));
+    QVERIFY(!ovRankFilter::discMoments(cv::Mat(5, 5, CV_16UC1, cv::Scalar(1)), 3, lut, true, count));
+    QVERIFY(!ovRankFilter::discMoments(cv::Mat(5, 5, CV_8UC3, cv::Scalar::all(1)), 3, lut, true, count));
+    QVERIFY(!ovRankFilter::discMoments(cv::Mat(5, 5, CV_8UC1, cv::Scalar(1)), std::nan(""), lut, true, count));
+    QVERIFY(!ovRankFilter::discMoments(cv::Mat(5, 5, CV_8UC1, cv::Scalar(1)), 1e7, lut, true, count));
+    QVERIFY(!ovRankFilter::discMoments(cv::Mat(5, 5, CV_8UC1, cv::Scalar(1)), 3, nullptr, true, count));
+    QCOMPARE(calls, 0);
 }
 
 OV_TEST_MAIN(tst_rankfilter)

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace {
 // Sliding histogram for the median of integer images: fine bins grouped in coarse bins so
@@ -410,6 +412,384 @@ private:
     std::vector<float> m_medianBuffer;
     std::unique_ptr<SlidingHistogram> m_histogram;
 };
+
+// Median of integer images over the disc: a histogram of the disc follows the disc along the
+// row (each disc row gives one value up and one down), and the median is tracked from the
+// previous one with the count of values below it, so finding it costs a few steps instead of
+// a scan from the bottom. 16-bit histograms also keep coarse bins of 256 levels that the
+// tracking jumps over whole.
+template <typename T> class MedianBand
+{
+public:
+    static constexpr int Levels = std::is_same<T, uchar>::value ? 256 : 65536;
+    static constexpr int Shift = 8; // coarse bins of 2^Shift levels (16-bit only)
+    static constexpr bool Coarse = Levels > 256;
+
+    MedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
+        : m_src(src), m_dst(dst), m_kernel(kernel)
+    {
+        m_width = src.cols;
+        m_height = src.rows;
+        m_R = kernel.back();
+        m_H = 2 * m_R + 1;
+        m_N = kernel[static_cast<size_t>(2 * m_H)];
+        m_lineLength = m_width + 2 * m_R;
+        m_cache.resize(static_cast<size_t>(m_H) * m_lineLength);
+        m_hist.assign(Levels, 0);
+        if (Coarse)
+            m_coarse.assign(Levels >> Shift, 0);
+        m_lines.resize(static_cast<size_t>(m_H));
+        m_in.resize(static_cast<size_t>(m_H));
+        m_out.resize(static_cast<size_t>(m_H));
+        m_half.resize(static_cast<size_t>(m_H));
+        for (int i = 0; i < m_H; ++i)
+            m_half[static_cast<size_t>(i)] = kernel[static_cast<size_t>(2 * i + 1)];
+    }
+
+    void run(int y0, int y1)
+    {
+        int loaded = std::max(y0 - m_R, 0) - 1;
+        for (int y = y0; y < y1; ++y)
+        {
+            const int need = std::min(y + m_R, m_height - 1);
+            while (loaded < need)
+                loadRow(++loaded);
+            for (int i = 0; i < m_H; ++i)
+            {
+                const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
+                m_lines[static_cast<size_t>(i)] = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength + m_R;
+            }
+            filterRow(m_dst.ptr<T>(y));
+        }
+    }
+
+private:
+    void loadRow(int v)
+    {
+        T* dst = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength;
+        const T* src = m_src.ptr<T>(v);
+        std::fill(dst, dst + m_R, src[0]);
+        std::copy(src, src + m_width, dst + m_R);
+        std::fill(dst + m_R + m_width, dst + m_lineLength, src[m_width - 1]);
+    }
+
+    void add(int v)
+    {
+        ++m_hist[static_cast<size_t>(v)];
+        if (Coarse)
+            ++m_coarse[static_cast<size_t>(v >> Shift)];
+    }
+    void remove(int v)
+    {
+        --m_hist[static_cast<size_t>(v)];
+        if (Coarse)
+            --m_coarse[static_cast<size_t>(v >> Shift)];
+    }
+
+    void filterRow(T* out)
+    {
+        const int H = m_H;
+        const int half = m_N / 2;
+        const T* const* lines = m_lines.data();
+        const int* ext = m_half.data();
+        int* hist = m_hist.data();
+        int* coarse = Coarse ? m_coarse.data() : nullptr;
+        for (int i = 0; i < H; ++i)
+        {
+            for (int c = -ext[i]; c <= ext[i]; ++c)
+                add(lines[i][c]);
+            m_in[static_cast<size_t>(i)] = lines[i] + ext[i];
+            m_out[static_cast<size_t>(i)] = lines[i] - 1 - ext[i];
+        }
+        int med = 0;
+        int below = 0;  // values of the disc under `med`
+        int belowC = 0; // values under the first level of `med`'s coarse bin (16-bit)
+        constexpr int Step = 1 << Shift;
+        for (int x = 0; x < m_width; ++x)
+        {
+            if (x > 0)
+            {
+                int moved = 0, movedC = 0;
+                const int cm = med >> Shift;
+                const T* const* ins = m_in.data();
+                const T* const* outs = m_out.data();
+                for (int i = 0; i < H; ++i)
+                {
+                    const int out = outs[i][x];
+                    const int in = ins[i][x];
+                    --hist[out];
+                    ++hist[in];
+                    moved += (in < med) - (out < med);
+                    if (Coarse)
+                    {
+                        --coarse[out >> Shift];
+                        ++coarse[in >> Shift];
+                        movedC += ((in >> Shift) < cm) - ((out >> Shift) < cm);
+                    }
+                }
+                below += moved;
+                belowC += movedC;
+            }
+            // The median is the value at rank `half`: below <= half < below + hist[med].
+            if (Coarse)
+            {
+                int cm = med >> Shift;
+                if (belowC > half)
+                {
+                    // In a lower coarse bin: find it, then come down from its top.
+                    while (belowC > half)
+                        belowC -= coarse[--cm];
+                    med = (cm + 1) * Step;
+                    below = belowC + coarse[cm];
+                }
+                else if (belowC + coarse[cm] <= half)
+                {
+                    while (belowC + coarse[cm] <= half)
+                        belowC += coarse[cm++];
+                    med = cm * Step;
+                    below = belowC;
+                }
+            }
+            while (below > half)
+            {
+                --med;
+                below -= hist[med];
+            }
+            while (below + hist[med] <= half)
+            {
+                below += hist[med];
+                ++med;
+            }
+            out[x] = static_cast<T>(med);
+        }
+        // Leave the histogram empty for the next row.
+        const int x = m_width - 1;
+        for (int i = 0; i < H; ++i)
+            for (int c = x - ext[i]; c <= x + ext[i]; ++c)
+                remove(lines[i][c]);
+    }
+
+    const cv::Mat& m_src;
+    cv::Mat& m_dst;
+    const std::vector<int>& m_kernel;
+    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_N = 0, m_lineLength = 0;
+    std::vector<T> m_cache;
+    std::vector<const T*> m_lines, m_in, m_out; // disc rows; where values enter and leave them
+    std::vector<int> m_half;
+    std::vector<int> m_hist, m_coarse;
+};
+
+// Table values that are all integer multiples of one power of two 2^-shift, as integers.
+struct FixedPointTable
+{
+    int shift = 0;
+    double largest = 0.0; // largest magnitude, in units of 2^-shift
+    int64_t values[256] = {};
+};
+
+bool toFixedPoint(const double* values, FixedPointTable& table)
+{
+    for (int shift = 0; shift <= 62; ++shift)
+    {
+        bool whole = true;
+        double largest = 0.0;
+        for (int g = 0; g < 256 && whole; ++g)
+        {
+            const double s = std::ldexp(values[g], shift);
+            if (!(std::fabs(s) < 4611686018427387904.0)) // 2^62; also refuses NaN and infinities
+                return false;
+            whole = s == std::floor(s);
+            largest = std::max(largest, std::fabs(s));
+        }
+        if (whole)
+        {
+            table.shift = shift;
+            table.largest = largest;
+            for (int g = 0; g < 256; ++g)
+                table.values[g] = static_cast<int64_t>(std::ldexp(values[g], shift));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Disc sums of table values (and of their squares) for a band of rows of an 8-bit image. The
+// values are integers in units of a power of two, so the sums are exact in U (unsigned, so the
+// running sums along a line may wrap: only their differences, which are small, are used) and
+// equal to the exact double sums the float filter forms; the mean and variance follow from
+// them with the float filter's own formulas.
+template <typename U> class MomentBand
+{
+public:
+    using S = typename std::make_signed<U>::type;
+    static constexpr int Block = 64 / static_cast<int>(sizeof(U)); // pixels summed side by side
+
+    MomentBand(const cv::Mat& image, const std::vector<int>& kernel, const FixedPointTable& values,
+               const FixedPointTable* squares, const ovRankFilter::MomentRows& rowOut)
+        : m_image(image), m_rowOut(rowOut), m_squared(squares != nullptr)
+    {
+        m_width = image.cols;
+        m_height = image.rows;
+        m_R = kernel.back();
+        m_H = 2 * m_R + 1;
+        m_N = kernel[static_cast<size_t>(2 * m_H)];
+        m_stride = m_width + 2 * m_R + 1;
+        m_unit = std::ldexp(1.0, -values.shift);
+        for (int g = 0; g < 256; ++g)
+            m_values[g] = static_cast<U>(values.values[g]);
+        if (squares)
+        {
+            m_unitSq = std::ldexp(1.0, -squares->shift);
+            for (int g = 0; g < 256; ++g)
+                m_squares[g] = static_cast<U>(squares->values[g]);
+        }
+        m_prefix.resize(static_cast<size_t>(m_H) * m_stride);
+        if (m_squared)
+            m_prefixSq.resize(m_prefix.size());
+        m_lo.resize(static_cast<size_t>(m_H));
+        m_hi.resize(static_cast<size_t>(m_H));
+        for (int i = 0; i < m_H; ++i)
+        {
+            const int d = kernel[static_cast<size_t>(2 * i + 1)];
+            m_lo[static_cast<size_t>(i)] = m_R - d;
+            m_hi[static_cast<size_t>(i)] = m_R + d + 1;
+        }
+        m_loPtr.resize(static_cast<size_t>(m_H));
+        m_hiPtr.resize(static_cast<size_t>(m_H));
+        m_sum.resize(static_cast<size_t>(m_width));
+        m_mean.resize(static_cast<size_t>(m_width));
+        if (m_squared)
+        {
+            m_sumSq.resize(static_cast<size_t>(m_width));
+            m_variance.resize(static_cast<size_t>(m_width));
+        }
+    }
+
+    void run(int y0, int y1)
+    {
+        int loaded = std::max(y0 - m_R, 0) - 1;
+        for (int y = y0; y < y1; ++y)
+        {
+            const int need = std::min(y + m_R, m_height - 1);
+            while (loaded < need)
+                loadRow(++loaded);
+            discSums(y, m_prefix.data(), m_sum.data());
+            if (m_squared)
+                discSums(y, m_prefixSq.data(), m_sumSq.data());
+            const double N = m_N;
+            for (int x = 0; x < m_width; ++x)
+            {
+                const double sum = static_cast<double>(static_cast<S>(m_sum[static_cast<size_t>(x)])) * m_unit;
+                m_mean[static_cast<size_t>(x)] = static_cast<float>(sum / N);
+                if (m_squared)
+                {
+                    const double sq = static_cast<double>(static_cast<S>(m_sumSq[static_cast<size_t>(x)])) * m_unitSq;
+                    double var = (sq - sum * sum / N) / N;
+                    if (var > FLT_MAX)
+                        var = FLT_MAX;
+                    m_variance[static_cast<size_t>(x)] = static_cast<float>(var);
+                }
+            }
+            m_rowOut(y, m_mean.data(), m_squared ? m_variance.data() : nullptr);
+        }
+    }
+
+private:
+    void loadRow(int v)
+    {
+        const int slot = v % m_H;
+        const uchar* src = m_image.ptr<uchar>(v);
+        fillPrefix(src, m_values, m_prefix.data() + static_cast<size_t>(slot) * m_stride);
+        if (m_squared)
+            fillPrefix(src, m_squares, m_prefixSq.data() + static_cast<size_t>(slot) * m_stride);
+    }
+
+    // Running sums along the line with R replicated edge pixels on each side.
+    void fillPrefix(const uchar* src, const U* table, U* p) const
+    {
+        U acc = 0;
+        *p++ = 0;
+        const U first = table[src[0]];
+        const U last = table[src[m_width - 1]];
+        for (int j = 0; j < m_R; ++j)
+            *p++ = (acc += first);
+        for (int x = 0; x < m_width; ++x)
+            *p++ = (acc += table[src[x]]);
+        for (int j = 0; j < m_R; ++j)
+            *p++ = (acc += last);
+    }
+
+    void discSums(int y, const U* prefix, U* out)
+    {
+        const int H = m_H;
+        for (int i = 0; i < H; ++i)
+        {
+            const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
+            const U* line = prefix + static_cast<size_t>(v % m_H) * m_stride;
+            m_loPtr[static_cast<size_t>(i)] = line + m_lo[static_cast<size_t>(i)];
+            m_hiPtr[static_cast<size_t>(i)] = line + m_hi[static_cast<size_t>(i)];
+        }
+        const U* const* lo = m_loPtr.data();
+        const U* const* hi = m_hiPtr.data();
+        int x = 0;
+        // A block of pixels stays in registers while every disc row adds its span.
+        for (; x + Block <= m_width; x += Block)
+        {
+            U acc[Block] = {};
+            for (int i = 0; i < H; ++i)
+            {
+                const U* a = hi[i] + x;
+                const U* b = lo[i] + x;
+                for (int j = 0; j < Block; ++j)
+                    acc[j] += a[j] - b[j];
+            }
+            std::copy(acc, acc + Block, out + x);
+        }
+        for (; x < m_width; ++x)
+        {
+            U acc = 0;
+            for (int i = 0; i < H; ++i)
+                acc += hi[i][x] - lo[i][x];
+            out[x] = acc;
+        }
+    }
+
+    const cv::Mat& m_image;
+    const ovRankFilter::MomentRows& m_rowOut;
+    bool m_squared;
+    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_N = 0, m_stride = 0;
+    double m_unit = 1.0, m_unitSq = 1.0;
+    U m_values[256] = {}, m_squares[256] = {};
+    std::vector<U> m_prefix, m_prefixSq, m_sum, m_sumSq;
+    std::vector<int> m_lo, m_hi;
+    std::vector<const U*> m_loPtr, m_hiPtr;
+    std::vector<float> m_mean, m_variance;
+};
+
+// Bands of rows for a parallel pass: a few per thread, so a thread held up elsewhere does not
+// hold up the whole image; each thread reuses its buffers over its bands.
+int bandCount(int rows, int R)
+{
+    const int threads = std::max(1, cv::getNumThreads());
+    const int minBand = std::max(16, R);
+    return std::max(1, std::min(rows / minBand, 2 * threads));
+}
+
+// `make` gives a band object (each thread's own) whose run(y0, y1) filters rows y0..y1 - 1.
+template <typename Make> void runBands(int rows, int R, const Make& make)
+{
+    const int bands = bandCount(rows, R);
+    const int threads = std::max(1, cv::getNumThreads());
+    cv::parallel_for_(
+        cv::Range(0, bands),
+        [&](const cv::Range& r) {
+            auto band = make();
+            for (int b = r.start; b < r.end; ++b)
+                band->run(static_cast<int>(static_cast<long long>(rows) * b / bands),
+                          static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands));
+        },
+        std::min(bands, threads));
+}
 } // namespace
 
 std::vector<int> ovRankFilter::makeKernel(double radius)
@@ -491,14 +871,65 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     pass.src = &image;
     pass.dst = &out;
     const int R = kernel.back();
-    const int minBand = std::max(32, 2 * R);
-    const int bands = std::max(1, std::min(image.rows / minBand, 4 * std::max(1, cv::getNumThreads())));
-    const int rows = image.rows;
-    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& r) {
-        RankBand band(pass);
-        for (int b = r.start; b < r.end; ++b)
-            band.run(static_cast<int>(static_cast<long long>(rows) * b / bands),
-                     static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands));
-    });
+    if (filterType == Median && image.depth() == CV_8U)
+        runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
+    else if (filterType == Median && image.depth() == CV_16U)
+        runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
+    else
+        runBands(image.rows, R, [&]() { return std::make_unique<RankBand>(pass); });
     out.copyTo(image);
+}
+
+bool ovRankFilter::discMoments(const cv::Mat& image, double radius, const float* lut, bool withVariance,
+                               const MomentRows& rowOut)
+{
+    if (image.empty() || image.dims != 2 || image.type() != CV_8UC1 || lut == nullptr || !rowOut)
+        return false;
+    if (!std::isfinite(radius) || std::fabs(radius) > MaximumRadius)
+        return false;
+    const std::vector<int> kernel = makeKernel(radius);
+    const int R = kernel.back();
+    const double N = kernel[kernel.size() - 2];
+
+    double values[256], squares[256];
+    for (int g = 0; g < 256; ++g)
+    {
+        values[g] = lut[g];
+        squares[g] = static_cast<double>(lut[g] * lut[g]); // squared in single precision, as rank() does
+    }
+    // The float filter's double sums are exact when every partial sum along a padded line
+    // and over the disc stays within 53 bits; the integer sums then give the same numbers.
+    const double span = std::max(N, static_cast<double>(image.cols) + 2.0 * R + 1.0);
+    const double exactLimit = 9007199254740992.0; // 2^53
+    FixedPointTable fixedValues, fixedSquares;
+    const bool exact =
+        toFixedPoint(values, fixedValues) && span * fixedValues.largest < exactLimit &&
+        (!withVariance || (toFixedPoint(squares, fixedSquares) && span * fixedSquares.largest < exactLimit));
+    if (!exact)
+    {
+        cv::Mat table(1, 256, CV_32F);
+        std::copy(lut, lut + 256, table.ptr<float>());
+        cv::Mat mean, variance;
+        cv::LUT(image, table, mean);
+        if (withVariance)
+            variance = mean.clone();
+        ovRankFilter filter;
+        filter.rank(mean, radius, Mean);
+        if (withVariance)
+            filter.rank(variance, radius, Variance);
+        for (int y = 0; y < image.rows; ++y)
+            rowOut(y, mean.ptr<float>(y), withVariance ? variance.ptr<float>(y) : nullptr);
+        return true;
+    }
+    const FixedPointTable* sq = withVariance ? &fixedSquares : nullptr;
+    const double narrowLimit = 2147483648.0; // 2^31: disc sums fit 32 bits
+    const bool narrow =
+        N * fixedValues.largest < narrowLimit && (!withVariance || N * fixedSquares.largest < narrowLimit);
+    if (narrow)
+        runBands(image.rows, R,
+                 [&]() { return std::make_unique<MomentBand<uint32_t>>(image, kernel, fixedValues, sq, rowOut); });
+    else
+        runBands(image.rows, R,
+                 [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, fixedValues, sq, rowOut); });
+    return true;
 }

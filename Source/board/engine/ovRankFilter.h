@@ -6,6 +6,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <functional>
 #include <vector>
 
 class ovRankFilter
@@ -36,6 +37,17 @@ public:
     // Row extents of the disc for a radius: (-dx, +dx) for dy = -R..R, then the point
     // count N and R.
     static std::vector<int> makeKernel(double radius);
+
+    // Receives one row of disc means and, when asked for, variances (otherwise null). It is
+    // called once per image row, from several threads at once for different rows.
+    using MomentRows = std::function<void(int y, const float* mean, const float* variance)>;
+
+    // Mean and variance over the disc of an 8-bit single-channel image whose pixel value g
+    // stands for lut[g] (256 floats), without building the float image: the values are those
+    // rank() gives with Mean and Variance on the image converted through the table. Returns
+    // false, calling nothing, for another image type or a radius rank() refuses.
+    static bool discMoments(const cv::Mat& image, double radius, const float* lut, bool withVariance,
+                            const MomentRows& rowOut);
 
 private:
     void filterPass(cv::Mat& image, const std::vector<int>& kernel, int filterType, float sign);
