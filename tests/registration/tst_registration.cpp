@@ -135,6 +135,8 @@ private slots:
     void vectorSweepMatchesPixelLoop_data();
     void vectorSweepMatchesPixelLoop();
     void sameResultForAnyThreadCount();
+    void sourceLevelMatchesItsSteps_data();
+    void sourceLevelMatchesItsSteps();
     void firTapsAndGradient();
     void reductionAtTheBorders();
     void oneKernelReductionMatchesTheSteps_data();
@@ -432,6 +434,36 @@ void tst_registration::sameResultForAnyThreadCount()
         QCOMPARE(scores[i], scores[i % 2]);
         QVERIFY(ovTest::sameMat(matrices[i], matrices[i % 2]));
     }
+}
+
+void tst_registration::sourceLevelMatchesItsSteps_data()
+{
+    QTest::addColumn<cv::Size>("size");
+    QTest::newRow("512 x 512 (threaded)") << cv::Size(512, 512);
+    QTest::newRow("odd 97 x 61") << cv::Size(97, 61);
+    QTest::newRow("two rows") << cv::Size(40, 2);
+    QTest::newRow("one column") << cv::Size(1, 30);
+}
+
+// A source level's samples and gradients come from one fused pass; they must be the separate
+// filters' values to the bit, the mirrored first and last rows included.
+void tst_registration::sourceLevelMatchesItsSteps()
+{
+    QFETCH(cv::Size, size);
+    const cv::Mat c = randomDoubles(size.height, size.width, 8);
+    cv::Mat samples;
+    cv::Mat gx;
+    cv::Mat gy;
+    ovRegSpline::sourceLevel2D(c, samples, gx, gy);
+    cv::Mat expectedSamples;
+    cv::Mat expectedGx;
+    cv::Mat expectedGy;
+    ovRegSpline::coefficientsToSamples2D(c, expectedSamples, 3);
+    ovRegSpline::gradientSmoothed2D(c, expectedGx, true);
+    ovRegSpline::gradientSmoothed2D(c, expectedGy, false);
+    QVERIFY(ovTest::sameMat(samples, expectedSamples));
+    QVERIFY(ovTest::sameMat(gx, expectedGx));
+    QVERIFY(ovTest::sameMat(gy, expectedGy));
 }
 
 void tst_registration::firTapsAndGradient()

@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(lcRegistration, "orvi.registration", QtInfoMsg)
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Pixels of a level below which its evaluation runs on the calling thread alone.
-const long long kParallelPixels = 128 * 128;
+const long long kParallelPixels = 192 * 192;
 
 double determinant(const std::vector<cv::Point2d>& p)
 {

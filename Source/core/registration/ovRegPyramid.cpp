@@ -81,11 +81,9 @@ void ovRegPyramidImage::init()
         else
         {
             if (!m_isTarget)
-            {
-                ovRegSpline::gradientSmoothed2D(coefficients, level.xGradient, true);
-                ovRegSpline::gradientSmoothed2D(coefficients, level.yGradient, false);
-            }
-            ovRegSpline::coefficientsToSamples2D(coefficients, level.samples, 3);
+                ovRegSpline::sourceLevel2D(coefficients, level.samples, level.xGradient, level.yGradient);
+            else
+                ovRegSpline::coefficientsToSamples2D(coefficients, level.samples, 3);
         }
         m_levels.push_back(level);
     }

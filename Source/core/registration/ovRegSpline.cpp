@@ -60,7 +60,7 @@ double causalInitial(const double* x, int n, double z)
 
 // Small images are filtered on the calling thread: waking the workers costs more than the
 // filtering (every line is computed the same way either way, so results do not change).
-const long long kParallelSamples = 128 * 128;
+const long long kParallelSamples = 192 * 192;
 
 template <typename Body> void forRanges(int count, long long samples, const Body& body)
 {
@@ -85,9 +85,10 @@ template <typename LineOp> void forEachRow(const cv::Mat& in, cv::Mat& out, int 
 // go to different threads; each column's arithmetic is the same as in the line functions.
 template <typename StripeOp> void forEachStripe(int cols, StripeOp op, long long samples)
 {
-    // Wide stripes: each row segment spans several pages, so walking down the rows streams.
+    // A stripe per thread, at least 64 columns wide (eight cache lines of a row, which the
+    // prefetcher follows down the rows); narrower images run as one stripe.
     const int threads = std::max(1, cv::getNumThreads());
-    const int stripe = std::max(256, ((cols + threads - 1) / threads + 63) / 64 * 64);
+    const int stripe = std::max(64, ((cols + threads - 1) / threads + 31) / 32 * 32);
     const int stripes = (cols + stripe - 1) / stripe;
     forRanges(stripes, samples, [&](const cv::Range& r) {
         for (int s = r.start; s < r.end; ++s)
@@ -479,6 +480,67 @@ void gradientSmoothed2D(const cv::Mat& coefficients, cv::Mat& out, bool alongRow
     }
 }
 
+void sourceLevel2D(const cv::Mat& coefficients, cv::Mat& samples, cv::Mat& xGradient, cv::Mat& yGradient)
+{
+    CV_Assert(coefficients.type() == CV_64FC1);
+    const int n = coefficients.rows;
+    if (n <= 1 || coefficients.cols <= 1)
+    {
+        gradientSmoothed2D(coefficients, xGradient, true);
+        gradientSmoothed2D(coefficients, yGradient, false);
+        coefficientsToSamples2D(coefficients, samples, 3);
+        return;
+    }
+    // Along the rows: the cubic FIR (for the samples and the y gradient) and the gradient (for
+    // the x gradient), both from one read of each coefficient row.
+    cv::Mat smooth(coefficients.size(), CV_64F);
+    cv::Mat slope(coefficients.size(), CV_64F);
+    forRanges(n, static_cast<long long>(n) * coefficients.cols, [&](const cv::Range& r) {
+        for (int y = r.start; y < r.end; ++y)
+        {
+            const double* c = coefficients.ptr<double>(y);
+            coefficientsToSamples(c, smooth.ptr<double>(y), coefficients.cols, 3);
+            gradient(c, slope.ptr<double>(y), coefficients.cols);
+        }
+    });
+    // Down the columns: the cubic FIR of both, and the gradient of the smoothed rows, in one
+    // walk (each value as columnSamples and columnGradient compute it).
+    samples.create(coefficients.size(), CV_64F);
+    xGradient.create(coefficients.size(), CV_64F);
+    yGradient.create(coefficients.size(), CV_64F);
+    const double h0 = 2.0 / 3.0;
+    const double h1 = 1.0 / 6.0;
+    forEachStripe(coefficients.cols, [&](int x0, int x1) {
+        const int w = x1 - x0;
+        for (int y = 0; y < n; ++y)
+        {
+            const int up = mirror(y - 1, n);
+            const int down = mirror(y + 1, n);
+            const double* s = rowAt(smooth, y, x0);
+            const double* su = rowAt(smooth, up, x0);
+            const double* sd = rowAt(smooth, down, x0);
+            const double* g = rowAt(slope, y, x0);
+            const double* gu = rowAt(slope, up, x0);
+            const double* gd = rowAt(slope, down, x0);
+            const double* ga = rowAt(smooth, y == n - 1 ? n - 1 : y + 1, x0);
+            const double* gb = rowAt(smooth, y == 0 ? 0 : y - 1, x0);
+            double* os = samples.ptr<double>(y) + x0;
+            double* ox = xGradient.ptr<double>(y) + x0;
+            double* oy = yGradient.ptr<double>(y) + x0;
+            for (int i = 0; i < w; ++i)
+            {
+                double v = h0 * s[i];
+                v += h1 * (su[i] + sd[i]);
+                os[i] = v;
+                double d = h0 * g[i];
+                d += h1 * (gu[i] + gd[i]);
+                ox[i] = d;
+                oy[i] = 0.5 * (ga[i] - gb[i]);
+            }
+        }
+    }, static_cast<long long>(n) * coefficients.cols);
+}
+
 void sampleGradient2D(const cv::Mat& samples, cv::Mat& out, bool alongRows)
 {
     CV_Assert(samples.type() == CV_64FC1);
@@ -632,6 +694,107 @@ OV_REG_CLONES void addScaledPair(double* acc, const double* a, const double* b, 
 }
 } // namespace
 
+namespace {
+#if defined(__GNUC__) && defined(__x86_64__)
+#define OV_REG_REDUCE_AVX2 1
+inline __attribute__((target("avx2"))) void load8(const float* p, __m256d& a, __m256d& b)
+{
+    const __m256 v = _mm256_loadu_ps(p);
+    a = _mm256_cvtps_pd(_mm256_castps256_ps128(v));
+    b = _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1));
+}
+inline __attribute__((target("avx2"))) void load8(const double* p, __m256d& a, __m256d& b)
+{
+    a = _mm256_loadu_pd(p);
+    b = _mm256_loadu_pd(p + 4);
+}
+
+// One column-pass row: acc[x] = sum over the taps of w * rows[tap][x], taps in order, with sixteen
+// columns held in registers across all taps (the same additions in the same order as addScaled
+// tap after tap, without writing the row back between taps).
+template <typename T>
+__attribute__((target("avx2"))) void columnTapsAvx2(const T* const* rows, const double* w, int taps, int cols,
+                                                    double* acc)
+{
+    int x = 0;
+    for (; x + 16 <= cols; x += 16)
+    {
+        __m256d a0 = _mm256_setzero_pd();
+        __m256d a1 = _mm256_setzero_pd();
+        __m256d a2 = _mm256_setzero_pd();
+        __m256d a3 = _mm256_setzero_pd();
+        for (int j = 0; j < taps; ++j)
+        {
+            const __m256d wv = _mm256_set1_pd(w[j]);
+            __m256d v0;
+            __m256d v1;
+            __m256d v2;
+            __m256d v3;
+            load8(rows[j] + x, v0, v1);
+            load8(rows[j] + x + 8, v2, v3);
+            a0 = _mm256_add_pd(a0, _mm256_mul_pd(wv, v0));
+            a1 = _mm256_add_pd(a1, _mm256_mul_pd(wv, v1));
+            a2 = _mm256_add_pd(a2, _mm256_mul_pd(wv, v2));
+            a3 = _mm256_add_pd(a3, _mm256_mul_pd(wv, v3));
+        }
+        _mm256_storeu_pd(acc + x, a0);
+        _mm256_storeu_pd(acc + x + 4, a1);
+        _mm256_storeu_pd(acc + x + 8, a2);
+        _mm256_storeu_pd(acc + x + 12, a3);
+    }
+    for (; x < cols; ++x)
+    {
+        double sum = 0.0;
+        for (int j = 0; j < taps; ++j)
+            sum += w[j] * rows[j][x];
+        acc[x] = sum;
+    }
+}
+
+// The inner outputs of one row pass: o[i] = centre * e[i], then + w_j (a_j[i] + b_j[i]) for
+// j = 1 .. r in order (as addScaledPair tap after tap), sixteen outputs in registers at a time.
+__attribute__((target("avx2"))) void rowTapsAvx2(const double* e, const double* d, const double* h, int r,
+                                                 int first, int last, double* o)
+{
+    const __m256d centre = _mm256_set1_pd(h[r]);
+    int i = first;
+    for (; i + 16 <= last; i += 16)
+    {
+        __m256d a0 = _mm256_mul_pd(centre, _mm256_loadu_pd(e + i));
+        __m256d a1 = _mm256_mul_pd(centre, _mm256_loadu_pd(e + i + 4));
+        __m256d a2 = _mm256_mul_pd(centre, _mm256_loadu_pd(e + i + 8));
+        __m256d a3 = _mm256_mul_pd(centre, _mm256_loadu_pd(e + i + 12));
+        for (int j = 1; j <= r; ++j)
+        {
+            const __m256d wv = _mm256_set1_pd(h[r + j]);
+            const double* a = ((j % 2 == 0) ? e + j / 2 : d + (j - 1) / 2) + i;
+            const double* b = ((j % 2 == 0) ? e - j / 2 : d - (j + 1) / 2) + i;
+            a0 = _mm256_add_pd(a0, _mm256_mul_pd(wv, _mm256_add_pd(_mm256_loadu_pd(a), _mm256_loadu_pd(b))));
+            a1 = _mm256_add_pd(a1, _mm256_mul_pd(wv, _mm256_add_pd(_mm256_loadu_pd(a + 4), _mm256_loadu_pd(b + 4))));
+            a2 = _mm256_add_pd(a2, _mm256_mul_pd(wv, _mm256_add_pd(_mm256_loadu_pd(a + 8), _mm256_loadu_pd(b + 8))));
+            a3 = _mm256_add_pd(a3,
+                               _mm256_mul_pd(wv, _mm256_add_pd(_mm256_loadu_pd(a + 12), _mm256_loadu_pd(b + 12))));
+        }
+        _mm256_storeu_pd(o + i, a0);
+        _mm256_storeu_pd(o + i + 4, a1);
+        _mm256_storeu_pd(o + i + 8, a2);
+        _mm256_storeu_pd(o + i + 12, a3);
+    }
+    for (; i < last; ++i)
+    {
+        double sum = h[r] * e[i];
+        for (int j = 1; j <= r; ++j)
+        {
+            const double* a = (j % 2 == 0) ? e + j / 2 : d + (j - 1) / 2;
+            const double* b = (j % 2 == 0) ? e - j / 2 : d - (j + 1) / 2;
+            sum += h[r + j] * (a[i] + b[i]);
+        }
+        o[i] = sum;
+    }
+}
+#endif
+} // namespace
+
 void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
 {
     CV_Assert(samples.type() == CV_32FC1 || samples.type() == CV_64FC1);
@@ -644,38 +807,56 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
     out.create(outRows, outCols, CV_64F);
     if (outRows == 0 || outCols == 0)
         return;
-    // Down the columns first: each reduced row is a weighted sum of whole input rows, which
-    // vectorises over x. Then along the reduced rows at the even positions.
-    cv::Mat half(outRows, cols, CV_64F);
+#ifdef OV_REG_REDUCE_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#else
+    const bool avx2 = false;
+#endif
     const bool isFloat = samples.depth() == CV_32F;
-    cv::parallel_for_(cv::Range(0, outRows), [&](const cv::Range& range) {
-        for (int k = range.start; k < range.end; ++k)
-        {
-            double* acc = half.ptr<double>(k);
-            std::fill(acc, acc + cols, 0.0);
-            for (int j = -r; j <= r; ++j)
-            {
-                const double w = h[static_cast<size_t>(j + r)];
-                const int y = mirror(2 * k + j, rows);
-                if (isFloat)
-                    addScaled(acc, samples.ptr<float>(y), w, cols);
-                else
-                    addScaled(acc, samples.ptr<double>(y), w, cols);
-            }
-        }
-    });
     // Outputs whose taps all lie inside the row: 2i - r >= 0 and 2i + r < cols.
     const int first = std::min(outCols, (r + 1) / 2);
     const int last = std::max(first, std::min(outCols, (cols - r + 1) / 2));
-    cv::parallel_for_(cv::Range(0, outRows), [&](const cv::Range& range) {
-        // The row split into its even and odd samples, so that each tap is one contiguous sweep
-        // over the inner outputs (which vectorises); every output still adds its taps in the
-        // order of the plain loop below, so the sums are the same to the bit.
+    // Each block of output rows does its own column pass (each reduced row is a weighted sum of
+    // whole input rows, which vectorises over x) and then its pass along the reduced rows at the
+    // even positions: one pass over the image, no full-size intermediate, one join.
+    auto body = [&](const cv::Range& range) {
+        std::vector<double> half(static_cast<size_t>(cols));
         std::vector<double> even(static_cast<size_t>(cols / 2 + 1));
         std::vector<double> odd(static_cast<size_t>(cols / 2 + 1));
+        std::vector<const float*> floatRows(static_cast<size_t>(2 * r + 1));
+        std::vector<const double*> doubleRows(static_cast<size_t>(2 * r + 1));
         for (int k = range.start; k < range.end; ++k)
         {
-            const double* in = half.ptr<double>(k);
+            double* acc = half.data();
+            for (int j = -r; j <= r; ++j)
+            {
+                const int y = mirror(2 * k + j, rows);
+                floatRows[static_cast<size_t>(j + r)] = isFloat ? samples.ptr<float>(y) : nullptr;
+                doubleRows[static_cast<size_t>(j + r)] = isFloat ? nullptr : samples.ptr<double>(y);
+            }
+#ifdef OV_REG_REDUCE_AVX2
+            if (avx2)
+            {
+                if (isFloat)
+                    columnTapsAvx2(floatRows.data(), h.data(), 2 * r + 1, cols, acc);
+                else
+                    columnTapsAvx2(doubleRows.data(), h.data(), 2 * r + 1, cols, acc);
+            }
+            else
+#endif
+            {
+                std::fill(acc, acc + cols, 0.0);
+                for (int j = -r; j <= r; ++j)
+                {
+                    const double w = h[static_cast<size_t>(j + r)];
+                    if (isFloat)
+                        addScaled(acc, floatRows[static_cast<size_t>(j + r)], w, cols);
+                    else
+                        addScaled(acc, doubleRows[static_cast<size_t>(j + r)], w, cols);
+                }
+            }
+
+            const double* in = acc;
             double* o = out.ptr<double>(k);
             for (int i = 0; i < outCols; ++i)
             {
@@ -691,12 +872,22 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
             }
             if (last <= first)
                 continue;
+            // The row split into its even and odd samples, so that each tap is one contiguous
+            // sweep over the inner outputs; every output still adds its taps in the order of the
+            // plain loop above, so the sums are the same to the bit.
             for (int m = 0; 2 * m < cols; ++m)
                 even[static_cast<size_t>(m)] = in[2 * m];
             for (int m = 0; 2 * m + 1 < cols; ++m)
                 odd[static_cast<size_t>(m)] = in[2 * m + 1];
             const double* e = even.data();
             const double* d = odd.data();
+#ifdef OV_REG_REDUCE_AVX2
+            if (avx2)
+            {
+                rowTapsAvx2(e, d, h.data(), r, first, last, o);
+                continue;
+            }
+#endif
             const double centre = h[static_cast<size_t>(r)];
             for (int i = first; i < last; ++i)
                 o[i] = centre * e[i];
@@ -709,7 +900,8 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
                 addScaledPair(o + first, a + first, b + first, w, last - first);
             }
         }
-    });
+    };
+    forRanges(outRows, static_cast<long long>(rows) * cols, body);
 }
 } // namespace ovRegSpline
 

@@ -53,6 +53,11 @@ const std::vector<double>& dualReductionTaps();
 // (`alongRows` true), or the same with rows and columns exchanged.
 void gradientSmoothed2D(const cv::Mat& coefficients, cv::Mat& out, bool alongRows);
 
+// What a source level needs from its cubic coefficients, in one pass each way: the samples
+// (coefficientsToSamples2D, degree 3) and both smoothed gradients (gradientSmoothed2D), the same
+// values to the bit.
+void sourceLevel2D(const cv::Mat& coefficients, cv::Mat& samples, cv::Mat& xGradient, cv::Mat& yGradient);
+
 // Gradient of full-size samples along the rows (x) or the columns (y): each line is turned into
 // cubic coefficients and differentiated, without smoothing across.
 void sampleGradient2D(const cv::Mat& samples, cv::Mat& out, bool alongRows);
