@@ -230,6 +230,48 @@ private slots:
         QVERIFY(ones > 1000);
     }
 
+    // The short check finds its blobs by runs: the same blobs, boxes and first pixels in the
+    // same order as the general outlines, on boards and speckle of every density.
+    void runComponentsAsOutlines()
+    {
+        cv::RNG rng(314);
+        ovbWindowScratch scratch;
+        std::vector<cv::Mat> images;
+        bgaTest::Board board;
+        cv::Mat grey = bgaTest::draw(board);
+        cv::line(grey, board.centre(1, 1), board.centre(1, 2), cv::Scalar(board.ball), 3);
+        cv::Mat segmented;
+        cv::threshold(grey, segmented, 128, 255, cv::THRESH_BINARY);
+        images.push_back(segmented);
+        images.push_back(segmented(cv::Rect(5, 7, 201, 150)));
+        for (int n = 0; n < 300; ++n)
+        {
+            cv::Mat noise(rng.uniform(1, 90), rng.uniform(1, 90), CV_8UC1);
+            rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+            if (n % 2 == 0)
+                cv::GaussianBlur(noise, noise, cv::Size(5, 5), 0.8 + (n % 5) * 0.4);
+            cv::Mat speckle;
+            cv::threshold(noise, speckle, rng.uniform(40, 220), 255, cv::THRESH_BINARY);
+            images.push_back(speckle);
+        }
+        for (const cv::Mat& image : images)
+        {
+            std::vector<ovbBallOutline> outlines;
+            QVERIFY(ovbBallOutlines(image, 255, outlines));
+            std::vector<ovbRunComponent> components;
+            QVERIFY(ovbRunComponents(image, 255, components, scratch));
+            QCOMPARE(components.size(), outlines.size());
+            for (size_t i = 0; i < outlines.size(); ++i)
+            {
+                QCOMPARE(components[i].box, outlines[i].boundingBox);
+                QCOMPARE(components[i].firstPixel, outlines[i].firstPixel);
+            }
+        }
+        std::vector<ovbRunComponent> components(1);
+        QVERIFY(!ovbRunComponents(cv::Mat(4, 4, CV_16UC1, cv::Scalar(0)), 255, components, scratch));
+        QVERIFY(components.empty());
+    }
+
     void otherTypesAreRefused()
     {
         std::vector<ovbBallOutline> outlines(1);

@@ -18,6 +18,8 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -44,52 +46,101 @@ struct ShortFinding
     QPolygonF outline;
 };
 
+// Pins ordered by the left edge of their reference rectangle, so that a blob looks only at the
+// pins whose rectangle can lie inside its neighbourhood. Pins whose edge is no number are
+// looked at by every blob, as the rectangle tests decide for them.
+struct PinIndex
+{
+    std::vector<double> lefts;
+    std::vector<int> order;
+    std::vector<int> odd;
+
+    explicit PinIndex(const std::vector<ShortPin>& pins)
+    {
+        for (int p = 0; p < static_cast<int>(pins.size()); ++p)
+        {
+            const ShortPin& pin = pins[static_cast<size_t>(p)];
+            if (!pin.check || pin.referenceRect.isEmpty())
+                continue;
+            if (std::isfinite(pin.referenceRect.left()) && std::isfinite(pin.referenceRect.width()))
+                order.push_back(p);
+            else
+                odd.push_back(p);
+        }
+        std::stable_sort(order.begin(), order.end(), [&pins](int a, int b) {
+            return pins[static_cast<size_t>(a)].referenceRect.left() < pins[static_cast<size_t>(b)].referenceRect.left();
+        });
+        lefts.reserve(order.size());
+        for (int p : order)
+            lefts.push_back(pins[static_cast<size_t>(p)].referenceRect.left());
+    }
+};
+
 // One blob per index: each range writes only the findings of its own blobs, and the caller
 // merges them in blob order, so the result does not depend on how the blobs are split.
 class parallelShortInspectionBody : public cv::ParallelLoopBody
 {
 public:
-    parallelShortInspectionBody(const std::vector<ShortPin>& pins, const std::vector<ovbBallOutline>& blobs, QPointF origin,
-                                QPointF shift, std::vector<ShortFinding>& findings)
-        : m_pins(pins), m_blobs(blobs), m_origin(origin), m_shift(shift), m_findings(findings)
+    parallelShortInspectionBody(const std::vector<ShortPin>& pins, const PinIndex& index, const cv::Mat& segmented,
+                                const std::vector<ovbRunComponent>& blobs, QPointF origin, QPointF shift,
+                                std::vector<ShortFinding>& findings)
+        : m_pins(pins), m_index(index), m_segmented(segmented), m_blobs(blobs), m_origin(origin), m_shift(shift),
+          m_findings(findings)
     {}
 
     void operator()(const cv::Range& range) const override
     {
+        std::vector<int> candidates;
         for (int i = range.start; i < range.end; ++i)
-            inspectBlob(i);
+            inspectBlob(i, candidates);
     }
 
 private:
-    void inspectBlob(int index) const
+    void inspectBlob(int index, std::vector<int>& candidates) const
     {
-        const ovbBallOutline* blob = &m_blobs[static_cast<size_t>(index)];
-        if (blob->area < 25.0)
-            return;
+        const ovbRunComponent& blob = m_blobs[static_cast<size_t>(index)];
         const double ox = m_origin.x();
         const double oy = m_origin.y();
-        QPolygonF outline;
-        outline.reserve(static_cast<int>(blob->outerContour.size()));
-        for (const cv::Point& p : blob->outerContour)
-            outline.append(QPointF(p.x + ox, p.y + oy));
+        const cv::Rect b = blob.box;
         // The balls lie shifted by the global offset; they are compared at template positions.
-        const QPolygonF atTemplate = outline.translated(m_shift);
-        const cv::Rect b = blob->boundingBox;
         const QRectF box = QRectF(b.x + ox, b.y + oy, b.width, b.height).translated(m_shift);
         const QRectF near = QRectF(b.x - 2.0 * b.width + ox, b.y - 2.0 * b.height + oy, 5.0 * b.width, 5.0 * b.height)
                                 .translated(m_shift);
 
-        std::vector<int> candidates;
-        for (int p = 0; p < static_cast<int>(m_pins.size()); ++p)
-        {
+        // A pin inside near has its left edge between near's left and right edges.
+        candidates.clear();
+        auto consider = [&](int p) {
             const ShortPin& pin = m_pins[static_cast<size_t>(p)];
-            if (!pin.check || pin.referenceRect.isEmpty())
-                continue;
             if (near.contains(pin.referenceRect) && box.intersects(pin.referenceRect))
                 candidates.push_back(p);
-        }
+        };
+        const auto first = std::lower_bound(m_index.lefts.begin(), m_index.lefts.end(), near.left());
+        for (auto it = first; it != m_index.lefts.end() && *it <= near.right(); ++it)
+            consider(m_index.order[static_cast<size_t>(it - m_index.lefts.begin())]);
+        for (int p : m_index.odd)
+            consider(p);
         if (candidates.size() < 2)
             return;
+        std::sort(candidates.begin(), candidates.end());
+
+        // Only a blob near two pins needs its outline and area: the blobs of the box alone
+        // give them, the blob being the one that starts at its first pixel.
+        std::vector<ovbBallOutline> outlines;
+        if (!ovbBallOutlines(m_segmented(b), 255, outlines))
+            return;
+        const cv::Point start = blob.firstPixel - b.tl();
+        const ovbBallOutline* own = nullptr;
+        for (const ovbBallOutline& o : outlines)
+            if (o.firstPixel == start)
+                own = &o;
+        if (!own || own->area < 25.0)
+            return;
+        QPolygonF outline;
+        outline.reserve(static_cast<int>(own->outerContour.size()));
+        for (const cv::Point& p : own->outerContour)
+            outline.append(QPointF(p.x + b.x + ox, p.y + b.y + oy));
+        const QPolygonF atTemplate = outline.translated(m_shift);
+
         std::vector<int> touching;
         for (int p : candidates)
             if (!m_pins[static_cast<size_t>(p)].reference.intersected(atTemplate).isEmpty())
@@ -102,7 +153,9 @@ private:
     }
 
     const std::vector<ShortPin>& m_pins;
-    const std::vector<ovbBallOutline>& m_blobs;
+    const PinIndex& m_index;
+    const cv::Mat& m_segmented;
+    const std::vector<ovbRunComponent>& m_blobs;
     QPointF m_origin;
     QPointF m_shift;
     std::vector<ShortFinding>& m_findings;
@@ -132,8 +185,9 @@ void ovb_BGA::inspectShorts(cv::Mat image)
 void ovb_BGA::checkShorts(const cv::Mat& S, const QRectF& R)
 {
     shortOutlines.clear();
-    std::vector<ovbBallOutline> blobs;
-    ovbBallOutlines(S, 255, blobs);
+    std::vector<ovbRunComponent> blobs;
+    ovbWindowScratch scratch;
+    ovbRunComponents(S, 255, blobs, scratch);
     const int blobCount = static_cast<int>(blobs.size());
 
     const QList<ovPin*> pinsNow = pinList();
@@ -149,7 +203,8 @@ void ovb_BGA::checkShorts(const cv::Mat& S, const QRectF& R)
     }
 
     std::vector<ShortFinding> findings(static_cast<size_t>(blobCount));
-    const parallelShortInspectionBody body(pins, blobs, R.topLeft(), QPointF(globalPinOffset), findings);
+    const PinIndex index(pins);
+    const parallelShortInspectionBody body(pins, index, S, blobs, R.topLeft(), QPointF(globalPinOffset), findings);
     const int threads = g_shortThreads.loadRelaxed();
     const int previous = cv::getNumThreads();
     if (threads > 0)

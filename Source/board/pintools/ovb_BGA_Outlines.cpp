@@ -3,6 +3,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 bool ovbBallOutlines(const cv::Mat& image, int background, std::vector<ovbBallOutline>& outlines)
 {
@@ -116,48 +118,66 @@ void traceOuterBorder(const unsigned char* start, int step, cv::Point pt, std::v
         s = (s + 4) & 7;
     }
 }
-} // namespace
 
-ovbWindowBlobs ovbSingleOutline(const cv::Mat& window, int background, std::vector<cv::Point>& contour,
-                                ovbWindowScratch& scratch)
+// Columns from x on that hold `value` (same) or do not (!same), eight at a time where it can.
+inline int skipEqual(const uchar* row, int x, int cols, uchar value)
 {
-    contour.clear();
-    if (window.empty())
-        return ovbWindowBlobs::None;
-    if (window.type() != CV_8UC1)
-        return ovbWindowBlobs::Refused;
-    const uchar bg = static_cast<uchar>(background);
-    if (background < 0 || background > 255)
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    while (x + 8 <= cols)
     {
-        // Every pixel differs from such a background: the window is one blob.
-        // Rare enough to be left to the general path.
-        return ovbWindowBlobs::Several;
+        std::uint64_t w;
+        std::memcpy(&w, row + x, 8);
+        if (w != pattern)
+            break;
+        x += 8;
     }
+    while (x < cols && row[x] == value)
+        ++x;
+    return x;
+}
 
-    // Runs of foreground per row, joined with the runs of the row above that touch them
-    // (diagonal contact included).
+inline int skipOther(const uchar* row, int x, int cols, uchar value)
+{
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    while (x + 8 <= cols)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, row + x, 8);
+        const std::uint64_t v = w ^ pattern; // a zero byte where the value is
+        if (((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0)
+            break;
+        x += 8;
+    }
+    while (x < cols && row[x] != value)
+        ++x;
+    return x;
+}
+
+// Runs of foreground per row, joined with the runs of the row above that touch them
+// (diagonal contact included). The root of every blob is its first run in raster order.
+// Returns the number of blobs.
+int labelRuns(const cv::Mat& image, uchar bg, ovbWindowScratch& scratch)
+{
     auto& runs = scratch.runs;
     auto& rowStart = scratch.rowStart;
     auto& parent = scratch.parent;
     runs.clear();
-    rowStart.assign(static_cast<size_t>(window.rows) + 1, 0);
+    rowStart.assign(static_cast<size_t>(image.rows) + 1, 0);
     parent.clear();
     int components = 0;
-    for (int y = 0; y < window.rows; ++y)
+    const int cols = image.cols;
+    for (int y = 0; y < image.rows; ++y)
     {
         rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
-        const uchar* row = window.ptr<uchar>(y);
+        const uchar* row = image.ptr<uchar>(y);
         int x = 0;
-        const int cols = window.cols;
         while (x < cols)
         {
-            while (x < cols && row[x] == bg)
-                ++x;
+            x = skipEqual(row, x, cols, bg);
             if (x >= cols)
                 break;
             const int begin = x;
-            while (x < cols && row[x] != bg)
-                ++x;
+            x = skipOther(row, x, cols, bg);
             runs.push_back({y, begin, x - 1});
             parent.push_back(static_cast<int>(runs.size()) - 1);
             ++components;
@@ -185,6 +205,63 @@ ovbWindowBlobs ovbSingleOutline(const cv::Mat& window, int background, std::vect
             }
         }
     }
+    rowStart[static_cast<size_t>(image.rows)] = static_cast<int>(runs.size());
+    return components;
+}
+} // namespace
+
+bool ovbRunComponents(const cv::Mat& image, int background, std::vector<ovbRunComponent>& components,
+                      ovbWindowScratch& scratch)
+{
+    components.clear();
+    if (image.empty())
+        return true;
+    if (image.type() != CV_8UC1 || background < 0 || background > 255)
+        return false;
+    labelRuns(image, static_cast<uchar>(background), scratch);
+    auto& parent = scratch.parent;
+    std::vector<int>& index = scratch.componentOf;
+    index.assign(scratch.runs.size(), -1);
+    for (int r = 0; r < static_cast<int>(scratch.runs.size()); ++r)
+    {
+        const auto& run = scratch.runs[static_cast<size_t>(r)];
+        const int root = findRoot(parent, r);
+        int& c = index[static_cast<size_t>(root)];
+        if (c < 0)
+        {
+            c = static_cast<int>(components.size());
+            ovbRunComponent component;
+            component.firstPixel = cv::Point(run.begin, run.row);
+            component.box = cv::Rect(run.begin, run.row, run.end - run.begin + 1, 1);
+            components.push_back(component);
+            continue;
+        }
+        cv::Rect& box = components[static_cast<size_t>(c)].box;
+        const int x0 = std::min(box.x, run.begin);
+        const int x1 = std::max(box.x + box.width - 1, run.end);
+        box.x = x0;
+        box.width = x1 - x0 + 1;
+        box.height = run.row - box.y + 1;
+    }
+    return true;
+}
+
+ovbWindowBlobs ovbSingleOutline(const cv::Mat& window, int background, std::vector<cv::Point>& contour,
+                                ovbWindowScratch& scratch)
+{
+    contour.clear();
+    if (window.empty())
+        return ovbWindowBlobs::None;
+    if (window.type() != CV_8UC1)
+        return ovbWindowBlobs::Refused;
+    if (background < 0 || background > 255)
+    {
+        // Every pixel differs from such a background: the window is one blob.
+        // Rare enough to be left to the general path.
+        return ovbWindowBlobs::Several;
+    }
+    const auto& runs = scratch.runs;
+    const int components = labelRuns(window, static_cast<uchar>(background), scratch);
     if (components == 0)
         return ovbWindowBlobs::None;
     if (components > 1)

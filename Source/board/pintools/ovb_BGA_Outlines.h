@@ -37,6 +37,7 @@ struct ovbWindowScratch
     std::vector<Run> runs;
     std::vector<int> rowStart; // index of each row's first run, one extra entry at the end
     std::vector<int> parent;   // union-find over the runs
+    std::vector<int> componentOf;
     std::vector<unsigned char> padded;
 };
 
@@ -54,3 +55,16 @@ enum class ovbWindowBlobs
 // With several blobs the caller needs their areas to choose, and `contour` is left empty.
 ovbWindowBlobs ovbSingleOutline(const cv::Mat& window, int background, std::vector<cv::Point>& contour,
                                 ovbWindowScratch& scratch);
+
+// A blob of a whole segmented image found by its runs: its box and raster-first pixel.
+struct ovbRunComponent
+{
+    cv::Rect box;
+    cv::Point firstPixel;
+};
+
+// The blobs (8-connected pixels other than `background`) of an 8-bit single-channel image in
+// the order of ovbBallOutlines (by raster-first pixel), with their boxes; no outline or area.
+// False for another image type.
+bool ovbRunComponents(const cv::Mat& image, int background, std::vector<ovbRunComponent>& components,
+                      ovbWindowScratch& scratch);
