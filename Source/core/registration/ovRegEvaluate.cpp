@@ -40,11 +40,6 @@ __attribute__((target("avx2"))) inline void weights4(__m256d f, __m256d w[4])
     w[1] = _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(one, w[0]), w[2]), w[3]);
 }
 
-__attribute__((target("avx2"))) inline __m256d gather4(const double* base, __m128i idx)
-{
-    return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), base, idx, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
-}
-
 // The spline at four positions whose taps all lie inside, as interpolateInline sums them.
 __attribute__((target("avx2"))) inline __m256d interpolate4(const double* base, int step, __m256d x, __m256d y)
 {
@@ -58,12 +53,28 @@ __attribute__((target("avx2"))) inline __m256d interpolate4(const double* base, 
     __m128i idx = _mm_add_epi32(_mm_mullo_epi32(_mm_add_epi32(yi, _mm_set1_epi32(2)), stepV),
                                 _mm_sub_epi32(xi, _mm_set1_epi32(1)));
     __m256d sum = _mm256_setzero_pd();
-    for (int k = 0; k < 4; ++k, idx = _mm_sub_epi32(idx, stepV))
+    // Each lane's four taps of a row are contiguous: four plain loads and a 4 x 4 transpose
+    // give the same values as gathering them column by column, at a fraction of the cost.
+    alignas(16) int at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), idx);
+    const double* p0 = base + at[0];
+    const double* p1 = base + at[1];
+    const double* p2 = base + at[2];
+    const double* p3 = base + at[3];
+    for (int k = 0; k < 4; ++k, p0 -= step, p1 -= step, p2 -= step, p3 -= step)
     {
-        const __m256d r0 = gather4(base, idx);
-        const __m256d r1 = gather4(base + 1, idx);
-        const __m256d r2 = gather4(base + 2, idx);
-        const __m256d r3 = gather4(base + 3, idx);
+        const __m256d l0 = _mm256_loadu_pd(p0);
+        const __m256d l1 = _mm256_loadu_pd(p1);
+        const __m256d l2 = _mm256_loadu_pd(p2);
+        const __m256d l3 = _mm256_loadu_pd(p3);
+        const __m256d t0 = _mm256_unpacklo_pd(l0, l1);
+        const __m256d t1 = _mm256_unpackhi_pd(l0, l1);
+        const __m256d t2 = _mm256_unpacklo_pd(l2, l3);
+        const __m256d t3 = _mm256_unpackhi_pd(l2, l3);
+        const __m256d r0 = _mm256_permute2f128_pd(t0, t2, 0x20);
+        const __m256d r1 = _mm256_permute2f128_pd(t1, t3, 0x20);
+        const __m256d r2 = _mm256_permute2f128_pd(t0, t2, 0x31);
+        const __m256d r3 = _mm256_permute2f128_pd(t1, t3, 0x31);
         __m256d inner = _mm256_add_pd(_mm256_mul_pd(wx[0], r3), _mm256_mul_pd(wx[1], r2));
         inner = _mm256_add_pd(inner, _mm256_mul_pd(wx[2], r1));
         inner = _mm256_add_pd(inner, _mm256_mul_pd(wx[3], r0));

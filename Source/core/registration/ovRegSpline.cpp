@@ -821,6 +821,7 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
     // even positions: one pass over the image, no full-size intermediate, one join.
     auto body = [&](const cv::Range& range) {
         std::vector<double> half(static_cast<size_t>(cols));
+        std::vector<double> padded(static_cast<size_t>(cols + 2 * r));
         std::vector<double> even(static_cast<size_t>(cols / 2 + 1));
         std::vector<double> odd(static_cast<size_t>(cols / 2 + 1));
         std::vector<const float*> floatRows(static_cast<size_t>(2 * r + 1));
@@ -858,16 +859,23 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
 
             const double* in = acc;
             double* o = out.ptr<double>(k);
+            // The outputs near the ends read the row through its symmetric extension, laid out
+            // once so that the taps need no index arithmetic.
+            for (int x = -r; x < 0; ++x)
+                padded[static_cast<size_t>(x + r)] = in[mirror(x, cols)];
+            std::copy(in, in + cols, padded.begin() + r);
+            for (int x = cols; x < cols + r; ++x)
+                padded[static_cast<size_t>(x + r)] = in[mirror(x, cols)];
             for (int i = 0; i < outCols; ++i)
             {
                 if (i == first)
                     i = last;
                 if (i >= outCols)
                     break;
-                const int c = 2 * i;
+                const double* p = padded.data() + 2 * i;
                 double sum = 0.0;
-                for (int j = -r; j <= r; ++j)
-                    sum += h[static_cast<size_t>(j + r)] * in[mirror(c + j, cols)];
+                for (int j = 0; j <= 2 * r; ++j)
+                    sum += h[static_cast<size_t>(j)] * p[j];
                 o[i] = sum;
             }
             if (last <= first)
@@ -984,12 +992,25 @@ __attribute__((target("avx2"))) void resampleRowAvx2(const cv::Mat& samples, con
         __m128i idx = _mm_add_epi32(_mm_mullo_epi32(_mm_add_epi32(yi, _mm_set1_epi32(2)), stepV),
                                     _mm_sub_epi32(xi, _mm_set1_epi32(1)));
         __m256d sum = _mm256_setzero_pd();
-        for (int k = 0; k < 4; ++k, idx = _mm_sub_epi32(idx, stepV))
+        // Each lane's four taps of a row are contiguous: plain loads and a 4 x 4 transpose give
+        // the values a gather per tap column would, for much less.
+        alignas(16) int at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), idx);
+        const float* p0 = base + at[0];
+        const float* p1 = base + at[1];
+        const float* p2 = base + at[2];
+        const float* p3 = base + at[3];
+        for (int k = 0; k < 4; ++k, p0 -= step, p1 -= step, p2 -= step, p3 -= step)
         {
-            const __m256d r0 = _mm256_cvtps_pd(_mm_i32gather_ps(base, idx, 4));
-            const __m256d r1 = _mm256_cvtps_pd(_mm_i32gather_ps(base + 1, idx, 4));
-            const __m256d r2 = _mm256_cvtps_pd(_mm_i32gather_ps(base + 2, idx, 4));
-            const __m256d r3 = _mm256_cvtps_pd(_mm_i32gather_ps(base + 3, idx, 4));
+            __m128 c0 = _mm_loadu_ps(p0);
+            __m128 c1 = _mm_loadu_ps(p1);
+            __m128 c2 = _mm_loadu_ps(p2);
+            __m128 c3 = _mm_loadu_ps(p3);
+            _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+            const __m256d r0 = _mm256_cvtps_pd(c0);
+            const __m256d r1 = _mm256_cvtps_pd(c1);
+            const __m256d r2 = _mm256_cvtps_pd(c2);
+            const __m256d r3 = _mm256_cvtps_pd(c3);
             __m256d inner = _mm256_add_pd(_mm256_mul_pd(wx[0], r3), _mm256_mul_pd(wx[1], r2));
             inner = _mm256_add_pd(inner, _mm256_mul_pd(wx[2], r1));
             inner = _mm256_add_pd(inner, _mm256_mul_pd(wx[3], r0));
