@@ -1,8 +1,111 @@
 #include "ovTestSupport.h"
 
+#include "board/engine/ovAutoThreshold.h"
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovLocalSegmentation.h"
+#include "board/engine/ovRankFilter.h"
 #include "shell/ovLog.h"
+
+#include <cmath>
+
+namespace {
+// Boards in miniature: a slope, dark discs and noise, so that many pixels lie close to their
+// local thresholds.
+cv::Mat boardPatch(int rows, int cols, unsigned seed)
+{
+    cv::Mat f(rows, cols, CV_32F);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x)
+            f.at<float>(y, x) = 120.0f + 60.0f * x / std::max(cols, 1) - 20.0f * y / std::max(rows, 1);
+    for (int cy = 6; cy < rows; cy += 15)
+        for (int cx = 6; cx < cols; cx += 15)
+            cv::circle(f, cv::Point(cx, cy), 5, cv::Scalar(50), cv::FILLED, cv::LINE_AA);
+    cv::Mat n(rows, cols, CV_32F);
+    cv::RNG(seed).fill(n, cv::RNG::NORMAL, 0.0, 12.0);
+    f += n;
+    cv::Mat image;
+    f.convertTo(image, CV_8U);
+    return image;
+}
+
+// The local thresholds computed plainly: float planes filtered one by one, one pixel at a time.
+cv::Mat plainPhansalkar(const cv::Mat& image, int radius, double k, double r, double p, double q, bool white)
+{
+    cv::Mat c, m, v;
+    image.convertTo(c, CV_32F, 0.00392156862745098);
+    m = c.clone();
+    v = c.clone();
+    ovRankFilter filter;
+    filter.rank(m, radius, ovRankFilter::Mean);
+    filter.rank(v, radius, ovRankFilter::Variance);
+    cv::Mat out(image.size(), CV_8UC1);
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x)
+        {
+            const double mm = m.at<float>(y, x);
+            const double t = mm * (1.0 + p * std::exp(-q * mm) + k * (v.at<float>(y, x) / r - 1.0));
+            out.at<uchar>(y, x) = (c.at<float>(y, x) > t) == white ? 255 : 0;
+        }
+    return out;
+}
+
+cv::Mat plainSauvola(const cv::Mat& image, double k, double R, bool white)
+{
+    cv::Mat mean, variance;
+    image.convertTo(mean, CV_32F);
+    variance = mean.clone();
+    ovRankFilter filter;
+    filter.rank(mean, 50, ovRankFilter::Mean);
+    filter.rank(variance, 50, ovRankFilter::Variance);
+    cv::Mat out(image.size(), CV_8UC1);
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x)
+        {
+            const float v = variance.at<float>(y, x);
+            const float s = v > 0.0f ? static_cast<float>(std::sqrt(static_cast<double>(v))) : 0.0f;
+            const int t = static_cast<int>(((s / R - 1.0) * k + 1.0) * mean.at<float>(y, x));
+            out.at<uchar>(y, x) = (image.at<uchar>(y, x) > t) == white ? 255 : 0;
+        }
+    return out;
+}
+
+// Steps 3 to 11 of the fixed-weight PHA threshold without the statistics after it.
+cv::Mat plainPha(const cv::Mat& source, int radius, double k)
+{
+    cv::Mat image = source.clone();
+    const double mu0 = cv::mean(image)[0];
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x)
+            if (image.at<uchar>(y, x) > mu0 + 10)
+                image.at<uchar>(y, x) = static_cast<uchar>(static_cast<int>(mu0));
+    cv::Scalar mean1, dev1;
+    cv::meanStdDev(image, mean1, dev1);
+    const int shift = cvRound(2 * dev1[0] + 100 - mean1[0]);
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x)
+            image.at<uchar>(y, x) = cv::saturate_cast<uchar>(image.at<uchar>(y, x) + shift);
+    cv::Mat c, m, v;
+    image.convertTo(c, CV_32F, 0.00392156862745098);
+    m = c.clone();
+    v = c.clone();
+    ovRankFilter filter;
+    filter.rank(m, radius, ovRankFilter::Mean);
+    filter.rank(v, 5, ovRankFilter::Variance);
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(v, &lo, &hi);
+    cv::Mat out(image.size(), CV_8UC1);
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x)
+        {
+            const float vn = v.at<float>(y, x) / static_cast<float>(hi);
+            const float v2 = vn * vn;
+            const float term = vn * (v2 * v2) / 15.0f;
+            const double t = (1.0 - k - static_cast<double>(term)) * m.at<float>(y, x);
+            out.at<uchar>(y, x) = c.at<float>(y, x) > t ? 0 : 255;
+        }
+    return out;
+}
+} // namespace
 
 class tst_localsegmentation : public QObject
 {
@@ -20,6 +123,12 @@ private slots:
     void simpleThresholdSegmentsDiscs();
     void bernsen_data();
     void bernsen();
+    void phansalkarMatchesThePlainFormula_data();
+    void phansalkarMatchesThePlainFormula();
+    void sauvolaMatchesThePlainFormula_data();
+    void sauvolaMatchesThePlainFormula();
+    void phaMatchesThePlainFormula_data();
+    void phaMatchesThePlainFormula();
 
 private:
     QStringList m_log;
@@ -188,6 +297,92 @@ void tst_localsegmentation::bernsen()
     QCOMPARE(int(step.at<uchar>(2, 4)), 0);
     QCOMPARE(int(step.at<uchar>(2, 5)), 255);
     QCOMPARE(int(step.at<uchar>(2, 0)), 0); // flat 40 window: mid 40 < 128
+}
+
+void tst_localsegmentation::phansalkarMatchesThePlainFormula_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<bool>("defaults");
+    QTest::addColumn<bool>("white");
+    const int shapes[][2] = {{25, 25}, {26, 97}, {97, 26}, {130, 41}};
+    for (const auto& shape : shapes)
+        for (int radius : {1, 3, 10, 50})
+            QTest::newRow(qPrintable(QString("%1x%2 r%3").arg(shape[0]).arg(shape[1]).arg(radius)))
+                << shape[0] << shape[1] << radius << true << false;
+    QTest::newRow("64x64 r7 own constants") << 64 << 64 << 7 << false << false;
+    QTest::newRow("64x64 r7 white objects") << 64 << 64 << 7 << true << true;
+}
+
+void tst_localsegmentation::phansalkarMatchesThePlainFormula()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, radius);
+    QFETCH(bool, defaults);
+    QFETCH(bool, white);
+    const double k = defaults ? 0.10000000149011612 : 0.25, r = defaults ? 0.5 : 0.4;
+    const double p = defaults ? 2.0 : 3.0, q = defaults ? 15.0 : 10.0;
+    cv::Mat image = boardPatch(rows, cols, static_cast<unsigned>(rows + 7 * cols + radius));
+    const cv::Mat expected = plainPhansalkar(image, radius, k, r, p, q, white);
+    if (defaults)
+        QVERIFY(phaSegmentSimple(image, radius, 0, 0, 0, 0, white));
+    else
+        QVERIFY(phaSegmentSimple(image, radius, k, r, p, q, white));
+    QVERIFY(ovTest::sameMat(image, expected));
+    const int objects = cv::countNonZero(expected == (white ? 255 : 0));
+    QVERIFY(objects > 0 && objects < rows * cols); // both values occur: the comparison means something
+}
+
+void tst_localsegmentation::sauvolaMatchesThePlainFormula_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<double>("k");
+    QTest::addColumn<double>("R");
+    QTest::addColumn<bool>("white");
+    QTest::newRow("50x50") << 50 << 50 << 0.0 << 0.0 << false;
+    QTest::newRow("51x130") << 51 << 130 << 0.0 << 0.0 << false;
+    QTest::newRow("130x51 white objects") << 130 << 51 << 0.0 << 0.0 << true;
+    QTest::newRow("120x120 own constants") << 120 << 120 << 0.2 << 40.0 << false;
+}
+
+void tst_localsegmentation::sauvolaMatchesThePlainFormula()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(double, k);
+    QFETCH(double, R);
+    QFETCH(bool, white);
+    cv::Mat image = boardPatch(rows, cols, static_cast<unsigned>(rows * cols));
+    const cv::Mat expected = plainSauvola(image, k == 0.0 ? 0.5 : k, R == 0.0 ? 128.0 : R, white);
+    QVERIFY(sauvolaThreshold(image, 7, k, R, white)); // the radius argument plays no part
+    QVERIFY(ovTest::sameMat(image, expected));
+    const int objects = cv::countNonZero(expected == (white ? 255 : 0));
+    QVERIFY(objects > 0 && objects < rows * cols);
+}
+
+void tst_localsegmentation::phaMatchesThePlainFormula_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("radius");
+    QTest::newRow("10x10 r1") << 10 << 10 << 1;
+    QTest::newRow("10x40 r4") << 10 << 40 << 4;
+    QTest::newRow("33x57 r15") << 33 << 57 << 15;
+    QTest::newRow("90x70 r4") << 90 << 70 << 4;
+}
+
+void tst_localsegmentation::phaMatchesThePlainFormula()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, radius);
+    cv::Mat image = boardPatch(rows, cols, static_cast<unsigned>(3 * rows + cols));
+    const cv::Mat expected = plainPha(image, radius, 0.10000000149011612);
+    QCOMPARE(phaSegment(image, radius, 0, 0, 0, 0, false, false, false, 0), 10);
+    QVERIFY(ovTest::sameMat(image, expected));
 }
 
 OV_TEST_MAIN(tst_localsegmentation)

@@ -7,7 +7,9 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr double DefaultK = 0.10000000149011612; // 0.1 in single precision
@@ -28,15 +30,40 @@ struct PhaPlanes
     bool varianceDefined = true;
 };
 
+// Grey levels as the float planes hold them (divided by 255 in single precision).
+struct LevelTable
+{
+    float values[256];
+    LevelTable()
+    {
+        cv::Mat levels(1, 256, CV_8U);
+        for (int g = 0; g < 256; ++g)
+            levels.at<uchar>(0, g) = static_cast<uchar>(g);
+        cv::Mat scaled(1, 256, CV_32F, values);
+        levels.convertTo(scaled, CV_32F, 0.00392156862745098);
+    }
+};
+
+const LevelTable& levelTable()
+{
+    static const LevelTable table;
+    return table;
+}
+
 PhaPlanes makePlanes(const cv::Mat& shifted, int radius)
 {
     PhaPlanes planes;
+    const float* lut = levelTable().values;
     shifted.convertTo(planes.c, CV_32F, 0.00392156862745098);
-    planes.m = planes.c.clone();
-    planes.v = planes.c.clone();
-    ovRankFilter filter;
-    filter.rank(planes.m, radius, ovRankFilter::Mean);
-    filter.rank(planes.v, 5, ovRankFilter::Variance);
+    planes.m.create(shifted.size(), CV_32F);
+    planes.v.create(shifted.size(), CV_32F);
+    const int cols = shifted.cols;
+    ovRankFilter::discMoments(shifted, radius, lut, false, [&](int y, const float* mean, const float*) {
+        std::copy(mean, mean + cols, planes.m.ptr<float>(y));
+    });
+    ovRankFilter::discMoments(shifted, 5, lut, true, [&](int y, const float*, const float* variance) {
+        std::copy(variance, variance + cols, planes.v.ptr<float>(y));
+    });
     // A uniform image has no local variance anywhere; the float squares of the variance
     // filter would only leave rounding noise there, which must not be normalised into a
     // variance of 1.
@@ -69,21 +96,23 @@ void segmentPha(cv::Mat& image, const PhaPlanes& planes, double k, uchar object,
         image.setTo(other);
         return;
     }
-    for (int y = 0; y < image.rows; ++y)
-    {
-        uchar* out = image.ptr<uchar>(y);
-        const float* m = planes.m.ptr<float>(y);
-        const float* v = planes.v.ptr<float>(y);
-        const float* c = planes.c.ptr<float>(y);
-        for (int x = 0; x < image.cols; ++x)
+    cv::parallel_for_(cv::Range(0, image.rows), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y)
         {
-            const float v2 = v[x] * v[x];
-            const float v5 = v[x] * (v2 * v2);
-            const float term = v5 / 15.0f;
-            const double t = (1.0 - k - static_cast<double>(term)) * m[x];
-            out[x] = c[x] > t ? object : other;
+            uchar* out = image.ptr<uchar>(y);
+            const float* m = planes.m.ptr<float>(y);
+            const float* v = planes.v.ptr<float>(y);
+            const float* c = planes.c.ptr<float>(y);
+            for (int x = 0; x < image.cols; ++x)
+            {
+                const float v2 = v[x] * v[x];
+                const float v5 = v[x] * (v2 * v2);
+                const float term = v5 / 15.0f;
+                const double t = (1.0 - k - static_cast<double>(term)) * m[x];
+                out[x] = c[x] > t ? object : other;
+            }
         }
-    }
+    });
 }
 
 // Steps shared by both PHA variants once the prepared image, its copy S and the whole-image
@@ -221,29 +250,52 @@ bool phaSegmentSimple(cv::Mat& image, int radius, double k, double r, double p, 
     const uchar object = whiteObjects ? 255 : 0;
     const uchar other = whiteObjects ? 0 : 255;
 
-    cv::Mat c, m, v;
-    image.convertTo(c, CV_32F, 0.00392156862745098);
-    m = c.clone();
-    v = c.clone();
-    ovRankFilter filter;
-    if (!filter.rank(m, radius, ovRankFilter::Mean) || !filter.rank(v, radius, ovRankFilter::Variance))
-        return false;
-    // One exponential per pixel: rows are shared out between threads.
-    cv::parallel_for_(cv::Range(0, image.rows), [&](const cv::Range& rows) {
-        for (int y = rows.start; y < rows.end; ++y)
+    // The pixels are read by every band of rows while others are already segmented: the
+    // result is gathered apart and copied in at the end.
+    cv::Mat result(image.size(), CV_8UC1);
+    const float* lut = levelTable().values;
+    const int cols = image.cols;
+    const bool done = ovRankFilter::discMoments(image, radius, lut, true, [&](int y, const float* pm, const float* pv) {
+        // exp(-q m) for the whole row at once; where the pixel lies so close to its threshold
+        // that the last bits of the exponential could decide, the library exponential of the
+        // single-pixel formula decides.
+        thread_local std::vector<double> arg, ex;
+        arg.resize(static_cast<size_t>(cols));
+        ex.resize(static_cast<size_t>(cols));
+        bool inRange = true;
+        for (int x = 0; x < cols; ++x)
         {
-            uchar* out = image.ptr<uchar>(y);
-            const float* pm = m.ptr<float>(y);
-            const float* pv = v.ptr<float>(y);
-            const float* pc = c.ptr<float>(y);
-            for (int x = 0; x < image.cols; ++x)
-            {
-                const double mm = pm[x];
-                const double t = mm * (1.0 + p * std::exp(-q * mm) + k * (pv[x] / r - 1.0));
-                out[x] = pc[x] > t ? object : other;
-            }
+            arg[static_cast<size_t>(x)] = -q * static_cast<double>(pm[x]);
+            inRange = inRange && std::fabs(arg[static_cast<size_t>(x)]) <= 700.0;
+        }
+        if (inRange)
+        {
+            cv::Mat argRow(1, cols, CV_64F, arg.data()), exRow(1, cols, CV_64F, ex.data());
+            cv::exp(argRow, exRow);
+        }
+        else
+        {
+            for (int x = 0; x < cols; ++x)
+                ex[static_cast<size_t>(x)] = std::exp(arg[static_cast<size_t>(x)]);
+        }
+        const uchar* src = image.ptr<uchar>(y);
+        uchar* out = result.ptr<uchar>(y);
+        for (int x = 0; x < cols; ++x)
+        {
+            const double mm = pm[x];
+            const double weight = k * (pv[x] / r - 1.0);
+            double t = mm * (1.0 + p * ex[static_cast<size_t>(x)] + weight);
+            const double c = lut[src[x]];
+            const double margin =
+                1e-12 * std::fabs(mm) * (1.0 + std::fabs(p * ex[static_cast<size_t>(x)]) + std::fabs(weight));
+            if (!(std::fabs(c - t) > margin))
+                t = mm * (1.0 + p * std::exp(-q * mm) + weight);
+            out[x] = c > t ? object : other;
         }
     });
+    if (!done)
+        return false;
+    result.copyTo(image);
     ovEngineDebug::show(QStringLiteral("PHA1"), image);
     return true;
 }
