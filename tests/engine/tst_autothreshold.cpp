@@ -4,6 +4,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
+
 namespace {
 // An image holding `count[i]` pixels of level `level[i]`, in one row after another.
 cv::Mat fromCounts(const std::vector<std::pair<int, int>>& levelCounts, int cols = 50)
@@ -19,6 +21,65 @@ cv::Mat fromCounts(const std::vector<std::pair<int, int>>& levelCounts, int cols
     pixels.resize(static_cast<size_t>(rows * cols), pixels.back());
     return cv::Mat(rows, cols, CV_8UC1, pixels.data()).clone();
 }
+// Huang's threshold straight from its definition: every candidate level, every bin.
+int referenceHuang(const cv::Mat& image, int n)
+{
+    std::vector<double> h(static_cast<size_t>(n), 0.0);
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x)
+            if (image.at<uchar>(y, x) < n)
+                h[image.at<uchar>(y, x)] += 1.0;
+    int first = -1;
+    for (int i = 0; i < n && first < 0; ++i)
+        if (h[i] != 0)
+            first = i;
+    int last = n - 1;
+    if (first < 0)
+        first = 0;
+    else
+        while (h[last] == 0)
+            --last;
+    if (first == last)
+        return -1;
+    const double term = 1.0 / (last - first);
+    std::vector<double> mu0(static_cast<size_t>(n), 0.0), mu1(static_cast<size_t>(n), 0.0);
+    double sum = 0, count = 0;
+    for (int t = first; t < n; ++t)
+    {
+        sum += t * h[t];
+        count += h[t];
+        mu0[t] = count > 0 ? sum / count : 0.0;
+    }
+    sum = count = 0;
+    for (int t = last; t > 0; --t)
+    {
+        sum += t * h[t];
+        count += h[t];
+        mu1[t - 1] = count > 0 ? sum / count : 0.0;
+    }
+    auto entropy = [](double x) { return -x * std::log(x) - (1.0 - x) * std::log(1.0 - x); };
+    int threshold = -1;
+    double best = 99999999.0;
+    for (int t = 0; t < n; ++t)
+    {
+        double e = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            if (h[i] == 0)
+                continue;
+            const double x = 1.0 / (1.0 + term * std::fabs(i - (i <= t ? mu0[t] : mu1[t])));
+            if (x < 1e-06 || x > 0.999999)
+                continue;
+            e += h[i] * entropy(x);
+        }
+        if (e < best)
+        {
+            best = e;
+            threshold = t;
+        }
+    }
+    return threshold;
+}
 } // namespace
 
 class tst_autothreshold : public QObject
@@ -27,6 +88,8 @@ class tst_autothreshold : public QObject
 private slots:
     void huangSeparatesTwoModes();
     void huangIgnoresLevelsBeyondItsBins();
+    void huangMatchesEveryCandidate_data();
+    void huangMatchesEveryCandidate();
     void minimumFindsTheValley();
     void minimumGivesUpWithoutPixels();
     void isBimodal_data();
@@ -55,6 +118,53 @@ void tst_autothreshold::huangIgnoresLevelsBeyondItsBins()
     cv::Mat a = fromCounts({{40, 600}, {70, 400}, {120, 500}, {210, 700}});
     cv::Mat b = fromCounts({{40, 600}, {70, 400}, {120, 500}, {250, 700}});
     QCOMPARE(huangThreshold(a, 200), huangThreshold(b, 200));
+}
+
+void tst_autothreshold::huangMatchesEveryCandidate_data()
+{
+    QTest::addColumn<int>("lo");   // grey levels drawn from [lo, hi)
+    QTest::addColumn<int>("hi");
+    QTest::addColumn<int>("bins");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::newRow("all levels, 256 bins") << 0 << 256 << 256 << 40 << 57;
+    QTest::newRow("mid range, 200 bins") << 60 << 180 << 200 << 33 << 31;
+    QTest::newRow("from level 0") << 0 << 90 << 256 << 20 << 20;
+    QTest::newRow("up to the last bin") << 150 << 200 << 200 << 25 << 19;
+    QTest::newRow("beyond the bins") << 120 << 256 << 200 << 30 << 30;
+    QTest::newRow("two levels") << 77 << 79 << 256 << 9 << 11;
+    QTest::newRow("few bins") << 0 << 30 << 12 << 17 << 23;
+    QTest::newRow("single row") << 10 << 250 << 255 << 1 << 301;
+    QTest::newRow("odd width") << 30 << 220 << 256 << 13 << 4099;
+}
+
+void tst_autothreshold::huangMatchesEveryCandidate()
+{
+    // Skipping empty bins and the candidates that repeat an earlier sum must not move the
+    // threshold; two-mode images (clusters of balls on a board) and flat random ones alike.
+    QFETCH(int, lo);
+    QFETCH(int, hi);
+    QFETCH(int, bins);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    for (unsigned seed = 1; seed <= 4; ++seed)
+    {
+        cv::Mat image(rows, cols, CV_8UC1);
+        cv::RNG rng(seed);
+        rng.fill(image, cv::RNG::UNIFORM, lo, hi);
+        if (seed % 2 == 0)
+        {
+            // A dark mode under a bright one, both clipped to [lo, hi).
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < cols; ++x)
+                {
+                    const double centre = (x * 7 + y * 3) % 5 == 0 ? lo + (hi - lo) * 0.25 : lo + (hi - lo) * 0.7;
+                    const int v = cvRound(centre + rng.gaussian((hi - lo) / 12.0 + 0.1));
+                    image.at<uchar>(y, x) = uchar(std::min(hi - 1, std::max(lo, v)));
+                }
+        }
+        QCOMPARE(huangThreshold(image, bins), referenceHuang(image, bins));
+    }
 }
 
 void tst_autothreshold::minimumFindsTheValley()

@@ -3,6 +3,10 @@
 #include "board/engine/ovKuwaharaFilter.h"
 #include "board/engine/ovMaximaFinder.h"
 
+#include <opencv2/core/utility.hpp>
+
+#include <limits>
+
 namespace {
 // Kuwahara by direct sums over each quadrant, for comparison.
 cv::Mat referenceKuwahara(const cv::Mat& in, int a)
@@ -65,6 +69,11 @@ private slots:
     void kuwaharaMatchesQuadrantMeans();
     void kuwaharaCornerAndTies();
     void kuwaharaRefusesOtherTypes();
+    void kuwaharaSizesAndWindows_data();
+    void kuwaharaSizesAndWindows();
+    void kuwaharaSameInBandsAndInOne();
+    void kuwaharaWritesOnlyItsView();
+    void kuwaharaHugeWindow();
 };
 
 void tst_maximakuwahara::constantImageHasNoMaxima()
@@ -196,6 +205,132 @@ void tst_maximakuwahara::kuwaharaRefusesOtherTypes()
     QVERIFY(ovTest::sameMat(words, before));
     cv::Mat image(5, 5, CV_8UC1, cv::Scalar(1));
     QVERIFY(!ovKuwaharaFilter::apply(image, 0));
+}
+
+namespace {
+// Grey-value patterns that stress the quadrant choice: every level, two far levels (large and
+// equal spreads), two near levels (many equal spreads from different sums) and a noisy ramp.
+enum class Pattern { Uniform, Binary, TwoNear, NoisyRamp };
+
+cv::Mat patternImage(int rows, int cols, Pattern pattern, unsigned seed)
+{
+    cv::Mat image(rows, cols, CV_8UC1);
+    cv::RNG rng(seed);
+    switch (pattern)
+    {
+    case Pattern::Uniform:
+        rng.fill(image, cv::RNG::UNIFORM, 0, 256);
+        break;
+    case Pattern::Binary:
+        rng.fill(image, cv::RNG::UNIFORM, 0, 2);
+        image *= 255;
+        break;
+    case Pattern::TwoNear:
+        rng.fill(image, cv::RNG::UNIFORM, 0, 2);
+        image += 100;
+        break;
+    case Pattern::NoisyRamp:
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x)
+                image.at<uchar>(y, x) = cv::saturate_cast<uchar>(2 * x + y + rng.gaussian(6.0));
+        break;
+    }
+    return image;
+}
+} // namespace
+
+void tst_maximakuwahara::kuwaharaSizesAndWindows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    const QList<QPair<int, int>> sizes = {{1, 1}, {1, 37}, {29, 1}, {2, 2}, {3, 5}, {4, 4}, {7, 6}, {9, 9}, {31, 47}, {64, 33}};
+    for (const auto& size : sizes)
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.first).arg(size.second)))
+            << size.first << size.second;
+}
+
+void tst_maximakuwahara::kuwaharaSizesAndWindows()
+{
+    // Every window size, including the small ones with a shortcut inside the image and the
+    // larger ones without, gives the direct quadrant statistics, at the border as well.
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    const Pattern patterns[] = {Pattern::Uniform, Pattern::Binary, Pattern::TwoNear, Pattern::NoisyRamp};
+    for (int window = 1; window <= 10; ++window)
+        for (Pattern pattern : patterns)
+        {
+            const cv::Mat source = patternImage(rows, cols, pattern, unsigned(rows * 131 + cols * 7 + window));
+            const cv::Mat expected = referenceKuwahara(source, window);
+            cv::Mat image = source.clone();
+            QVERIFY(ovKuwaharaFilter::apply(image, window));
+            QVERIFY2(ovTest::sameMat(image, expected),
+                     qPrintable(QStringLiteral("window %1, pattern %2").arg(window).arg(int(pattern))));
+        }
+}
+
+void tst_maximakuwahara::kuwaharaSameInBandsAndInOne()
+{
+    // Row bands filtered side by side meet without seams.
+    const int threads = cv::getNumThreads();
+    for (int window : {3, 5, 7})
+    {
+        const cv::Mat source = patternImage(203, 150, Pattern::NoisyRamp, unsigned(window));
+        cv::Mat single = source.clone(), banded = source.clone();
+        cv::setNumThreads(1);
+        QVERIFY(ovKuwaharaFilter::apply(single, window));
+        cv::setNumThreads(4);
+        QVERIFY(ovKuwaharaFilter::apply(banded, window));
+        QVERIFY(ovTest::sameMat(single, banded));
+        QVERIFY(ovTest::sameMat(single, referenceKuwahara(source, window)));
+    }
+    cv::setNumThreads(threads);
+}
+
+void tst_maximakuwahara::kuwaharaWritesOnlyItsView()
+{
+    // A ROI of a larger image is filtered as an image of its own; the pixels around it stay.
+    cv::Mat whole = patternImage(40, 50, Pattern::Uniform, 11);
+    const cv::Mat before = whole.clone();
+    const cv::Rect roi(7, 5, 30, 27);
+    cv::Mat view = whole(roi);
+    QVERIFY(ovKuwaharaFilter::apply(view, 3));
+    QVERIFY(ovTest::sameMat(view, referenceKuwahara(before(roi), 3)));
+    cv::Mat outside = whole != before;
+    outside(roi).setTo(0);
+    QCOMPARE(cv::countNonZero(outside), 0);
+
+    // Into another matrix the source stays as it was; into an overlapping view of the same
+    // image every window still sees the unfiltered source.
+    for (int window : {3, 5, 11})
+    {
+        const cv::Mat source = patternImage(40, 50, Pattern::NoisyRamp, unsigned(window));
+        cv::Mat target;
+        QVERIFY(ovKuwaharaFilter::apply(source, target, window));
+        QVERIFY(ovTest::sameMat(target, referenceKuwahara(source, window)));
+
+        cv::Mat shared = source.clone();
+        cv::Mat shiftedTarget = shared(cv::Rect(3, 2, 30, 27));
+        QVERIFY(ovKuwaharaFilter::apply(shared(roi), shiftedTarget, window));
+        QVERIFY(ovTest::sameMat(shiftedTarget, referenceKuwahara(source(roi), window)));
+    }
+    cv::Mat words(4, 4, CV_16UC1, cv::Scalar(7)), untouched(4, 4, CV_8UC1, cv::Scalar(9));
+    QVERIFY(!ovKuwaharaFilter::apply(words, untouched, 3));
+    QCOMPARE(cv::countNonZero(untouched != 9), 0);
+}
+
+void tst_maximakuwahara::kuwaharaHugeWindow()
+{
+    // A window size far beyond the image (a damaged template value) filters like any window
+    // that clips every quadrant to the image, without tables of its size.
+    const cv::Mat source = patternImage(17, 23, Pattern::Uniform, 5);
+    const cv::Mat expected = referenceKuwahara(source, 1000001);
+    QVERIFY(ovTest::sameMat(expected, referenceKuwahara(source, 47)));
+    for (int window : {1000001, std::numeric_limits<int>::max()})
+    {
+        cv::Mat image = source.clone();
+        QVERIFY(ovKuwaharaFilter::apply(image, window));
+        QVERIFY(ovTest::sameMat(image, expected));
+    }
 }
 
 OV_TEST_MAIN(tst_maximakuwahara)

@@ -5,6 +5,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
@@ -13,17 +18,65 @@ bool isGrey8(const cv::Mat& image)
     return !image.empty() && image.dims == 2 && image.type() == CV_8UC1;
 }
 
+// Pixels counted per grey level. Eight tables side by side keep runs of equal levels (smooth
+// images are full of them) from waiting on one another's increments; each is emptied into the
+// totals before it can overflow.
+void countLevels(const cv::Mat& image, long long* levels)
+{
+    constexpr int Tables = 8;
+    uint32_t part[Tables][256] = {};
+    long long pending = 0; // pixels counted in `part` since it was last emptied
+    auto flush = [&]() {
+        for (int g = 0; g < 256; ++g)
+        {
+            long long sum = 0;
+            for (int j = 0; j < Tables; ++j)
+            {
+                sum += part[j][g];
+                part[j][g] = 0;
+            }
+            levels[g] += sum;
+        }
+        pending = 0;
+    };
+    const int cols = image.cols;
+    for (int y = 0; y < image.rows; ++y)
+    {
+        if (pending + cols > (1LL << 31))
+            flush();
+        const uchar* p = image.ptr<uchar>(y);
+        int x = 0;
+#if defined(__SSE2__)
+        // Smoothed images hold long runs of one level: sixteen equal pixels are counted at once.
+        for (; x + 16 <= cols; x += 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+            const __m128i first = _mm_set1_epi8(static_cast<char>(p[x]));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, first)) == 0xFFFF)
+            {
+                part[0][p[x]] += 16;
+                continue;
+            }
+            for (int j = 0; j < 16; ++j)
+                ++part[j & (Tables - 1)][p[x + j]];
+        }
+#endif
+        for (; x + Tables <= cols; x += Tables)
+            for (int j = 0; j < Tables; ++j)
+                ++part[j][p[x + j]];
+        for (; x < cols; ++x)
+            ++part[0][p[x]];
+        pending += cols;
+    }
+    flush();
+}
+
 // Levels 0..255 counted into bins: each level maps to one bin or is left out (-1).
 std::vector<double> histogram(const cv::Mat& image, int bins, const int* binOfLevel)
 {
     std::vector<double> counts(static_cast<size_t>(bins), 0.0);
-    std::vector<long long> levels(256, 0);
-    for (int y = 0; y < image.rows; ++y)
-    {
-        const uchar* p = image.ptr<uchar>(y);
-        for (int x = 0; x < image.cols; ++x)
-            ++levels[p[x]];
-    }
+    long long levels[256] = {};
+    countLevels(image, levels);
     for (int g = 0; g < 256; ++g)
         if (binOfLevel[g] >= 0 && binOfLevel[g] < bins)
             counts[static_cast<size_t>(binOfLevel[g])] += static_cast<double>(levels[g]);
@@ -82,24 +135,38 @@ int huangOnHistogram(const std::vector<double>& h)
     }
 
     auto entropyOf = [](double x) { return -x * std::log(x) - (1.0 - x) * std::log(1.0 - x); };
+    // Empty bins add nothing to an entropy: the sums run over the filled ones, in bin order.
+    std::vector<int> filled;
+    filled.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (h[i] != 0)
+            filled.push_back(i);
+    const int filledCount = static_cast<int>(filled.size());
+    // Below the first filled bin every candidate sums the same terms with the same mean (mu1 of
+    // all pixels), and from the last filled bin on every candidate does so with mu0 of all
+    // pixels: only the first of each run can be the smallest, so the others are not evaluated.
+    const int lowest = first > 0 ? 0 : first;
     int threshold = -1;
     double best = 99999999.0;
-    for (int t = 0; t < n; ++t)
+    int split = 0; // filled bins at or below t
+    for (int t = lowest; t < n && t <= last; t = (t < first ? first : t + 1))
     {
+        while (split < filledCount && filled[static_cast<size_t>(split)] <= t)
+            ++split;
+        // Every term is at least 0, so the sum never falls again: once it reaches the best
+        // so far this candidate cannot win and the rest of its terms are not needed.
         double e = 0.0;
-        for (int i = 0; i <= t; ++i)
+        for (int j = 0; j < split && e < best; ++j)
         {
-            if (h[i] == 0)
-                continue;
+            const int i = filled[static_cast<size_t>(j)];
             const double x = 1.0 / (1.0 + term * std::fabs(i - mu0[t]));
             if (x < 1e-06 || x > 0.999999)
                 continue;
             e += h[i] * entropyOf(x);
         }
-        for (int i = t + 1; i < n; ++i)
+        for (int j = split; j < filledCount && e < best; ++j)
         {
-            if (h[i] == 0)
-                continue;
+            const int i = filled[static_cast<size_t>(j)];
             const double x = 1.0 / (1.0 + term * std::fabs(i - mu1[t]));
             if (x < 1e-06 || x > 0.999999)
                 continue;
@@ -430,23 +497,24 @@ bool sauvolaThreshold(cv::Mat& image, int radius, double k, double R, bool white
     const uchar object = whiteObjects ? 255 : 0;
     const uchar other = whiteObjects ? 0 : 255;
 
-    cv::Mat mean, variance;
-    image.convertTo(mean, CV_32F);
-    mean.copyTo(variance);
-    ovRankFilter filter;
-    filter.rank(mean, 50, ovRankFilter::Mean);
-    filter.rank(variance, 50, ovRankFilter::Variance);
-    for (int y = 0; y < image.rows; ++y)
-    {
-        uchar* p = image.ptr<uchar>(y);
-        const float* m = mean.ptr<float>(y);
-        const float* v = variance.ptr<float>(y);
-        for (int x = 0; x < image.cols; ++x)
+    // Mean and variance over the disc straight from the grey levels (the levels themselves
+    // are the values); every band of rows reads the untouched pixels, so the result is
+    // gathered apart and copied in at the end.
+    float levels[256];
+    for (int g = 0; g < 256; ++g)
+        levels[g] = static_cast<float>(g);
+    cv::Mat result(image.size(), CV_8UC1);
+    const int cols = image.cols;
+    ovRankFilter::discMoments(image, 50, levels, true, [&](int y, const float* m, const float* v) {
+        const uchar* p = image.ptr<uchar>(y);
+        uchar* out = result.ptr<uchar>(y);
+        for (int x = 0; x < cols; ++x)
         {
             const float s = v[x] > 0.0f ? static_cast<float>(std::sqrt(static_cast<double>(v[x]))) : 0.0f;
             const int t = static_cast<int>(((s / R - 1.0) * k + 1.0) * m[x]);
-            p[x] = p[x] > t ? object : other;
+            out[x] = p[x] > t ? object : other;
         }
-    }
+    });
+    result.copyTo(image);
     return true;
 }

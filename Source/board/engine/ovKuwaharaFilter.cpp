@@ -8,21 +8,29 @@
 #include <cstdint>
 #include <vector>
 
-ovKuwaharaFilter::ovKuwaharaFilter(cv::Mat& image, int windowSize) : m_applied(apply(image, windowSize)) {}
+// The interior loops are plain row loops written for the vectoriser; machines with AVX2 get a
+// second copy of them compiled for it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define OV_KUWAHARA_CLONES __attribute__((target_clones("avx2", "default")))
+#define OV_KUWAHARA_INLINE __attribute__((always_inline)) inline
+#else
+#define OV_KUWAHARA_CLONES
+#define OV_KUWAHARA_INLINE inline
+#endif
 
-bool ovKuwaharaFilter::apply(cv::Mat& image, int windowSize)
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Any window size: statistics of every window from sliding integer column sums, then the
+// quadrant choice per pixel. Mean and spread are rounded to float exactly as below, and the
+// fast paths must reproduce what this gives.
+// `image` and `target` may be the same matrix: every window is summed before a pixel is written.
+void filterAnyWindow(const cv::Mat& image, cv::Mat& target, int q, int b)
 {
-    if (image.empty() || image.dims != 2 || image.type() != CV_8UC1 || windowSize < 1)
-        return false;
     const int rows = image.rows;
     const int cols = image.cols;
-    const int q = (windowSize + 1) / 2;
-    const int b = (windowSize - 1) / 2;
-
-    // Statistics of every window whose top-left corner runs over -b..rows-1 x -b..cols-1,
-    // all from the unfiltered image; window (top, left) is stored at (top + b, left + b).
-    // Column sums over the window's rows slide down the image and prefix sums along each
-    // row give every window in constant time; integer sums keep them exact.
+    // Window (top, left), top in -b..rows-1 and left in -b..cols-1, is stored at
+    // (top + b, left + b).
     const int wr = rows + b;
     const int wc = cols + b;
     // Every entry is written below, so the buffers need no clearing.
@@ -85,7 +93,7 @@ bool ovKuwaharaFilter::apply(cv::Mat& image, int windowSize)
     cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range& band) {
         for (int i = band.start; i < band.end; ++i)
         {
-            uchar* out = image.ptr<uchar>(i);
+            uchar* out = target.ptr<uchar>(i);
             for (int k = 0; k < cols; ++k)
             {
                 // Quadrants in the order top-left, top-right, bottom-right, bottom-left; a later
@@ -101,5 +109,329 @@ bool ovKuwaharaFilter::apply(cv::Mat& image, int windowSize)
             }
         }
     });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small quadrants (side 2 to 4). Where all four quadrants of a pixel lie inside the image they
+// hold the same number of pixels n, and the comparison of the float spreads
+// float(sq - sum * sum / n) orders them exactly as the integers n * sq - sum * sum do, ties
+// included: for n = 4 and n = 16 the float spread is exact (a multiple of 1/n far below 2^24),
+// and for n = 9 two different integers give spreads at least 1/9 apart while the float
+// rounding moves a spread under 146000 by less than 1/128. The mean rounds the same way: the
+// fast rounding below is checked against the float one for every possible sum at compile time.
+// Pixels with a clipped quadrant (within b of the border) take the statistics the general path
+// gives, from direct sums.
+
+constexpr int floatRoundedMean(int sum, int n)
+{
+    return static_cast<int>(static_cast<float>(static_cast<double>(sum) / n) + 0.5f);
+}
+
+template <int Q> constexpr int roundedMean(int sum)
+{
+    if constexpr (Q == 2)
+        return (sum + 2) >> 2;
+    else if constexpr (Q == 3)
+        return ((2 * sum + 9) * 3641) >> 16; // (2 sum + 9) / 18 for 2 sum + 9 <= 4599
+    else
+        return (sum + 8) >> 4;
+}
+
+template <int Q> constexpr bool roundedMeanMatchesFloat()
+{
+    for (int s = 0; s <= 255 * Q * Q; ++s)
+        if (roundedMean<Q>(s) != floatRoundedMean(s, Q * Q))
+            return false;
+    return true;
+}
+static_assert(roundedMeanMatchesFloat<2>() && roundedMeanMatchesFloat<3>() && roundedMeanMatchesFloat<4>(),
+              "the integer mean rounding must give the float rounding for every sum");
+
+// Pixel (i, k) with quadrants clipped by the border, from direct sums: mean and spread of each
+// quadrant rounded to float as the general path has them.
+template <int Q> uchar clippedPixel(const cv::Mat& src, int i, int k)
+{
+    constexpr int b = Q - 1;
+    const int tops[4] = {i - b, i - b, i, i};
+    const int lefts[4] = {k - b, k, k, k - b};
+    int sums[4], counts[4];
+    float spreads[4];
+    for (int c = 0; c < 4; ++c)
+    {
+        const int y0 = std::max(tops[c], 0), y1 = std::min(tops[c] + Q, src.rows);
+        const int x0 = std::max(lefts[c], 0), x1 = std::min(lefts[c] + Q, src.cols);
+        int sum = 0, sq = 0; // at most 16 pixels
+        for (int y = y0; y < y1; ++y)
+        {
+            const uchar* p = src.ptr<uchar>(y);
+            for (int x = x0; x < x1; ++x)
+            {
+                sum += p[x];
+                sq += p[x] * p[x];
+            }
+        }
+        const int n = (y1 - y0) * (x1 - x0);
+        const double s = sum;
+        // Dividing by a power of two and multiplying by its inverse give the same double.
+        const double squareShare = (n & (n - 1)) == 0 ? s * s * (1.0 / n) : s * s / n;
+        spreads[c] = static_cast<float>(static_cast<double>(sq) - squareShare);
+        sums[c] = sum;
+        counts[c] = n;
+    }
+    // The choice is a coin toss on noisy images: selects, not branches.
+    int best = 0;
+    for (int c = 1; c < 4; ++c)
+        best = spreads[c] < spreads[best] ? c : best;
+    return static_cast<uchar>(static_cast<int>(static_cast<float>(static_cast<double>(sums[best]) / counts[best]) + 0.5f));
+}
+
+// Quadrant side 2: every clipped quadrant holds 1, 2 or 4 pixels, so the float spread is
+// exactly (4 sq - (4 / n) sum^2) / 4 and the float mean sum / n is exact too; integers give the
+// same choice and the same rounding.
+template <> uchar clippedPixel<2>(const cv::Mat& src, int i, int k)
+{
+    // The 3 x 3 neighbourhood, cells outside the image counted with weight 0; no branches, as
+    // the winner is a coin toss on noisy images.
+    int v[3][3], w[3][3];
+    for (int dy = 0; dy < 3; ++dy)
+    {
+        const int y = i - 1 + dy;
+        const int rowInside = y >= 0 && y < src.rows;
+        const uchar* p = src.ptr<uchar>(std::min(std::max(y, 0), src.rows - 1));
+        for (int dx = 0; dx < 3; ++dx)
+        {
+            const int x = k - 1 + dx;
+            const int inside = rowInside & (x >= 0 && x < src.cols);
+            w[dy][dx] = inside;
+            v[dy][dx] = inside * p[std::min(std::max(x, 0), src.cols - 1)];
+        }
+    }
+    // Quadrants top-left, top-right, bottom-right, bottom-left by their top-left cell.
+    const int top[4] = {0, 0, 1, 1};
+    const int left[4] = {0, 1, 1, 0};
+    int bestKey = 0, bestSum = 0, bestShift = 0;
+    for (int c = 0; c < 4; ++c)
+    {
+        const int y = top[c], x = left[c];
+        const int a = v[y][x], b = v[y][x + 1], d = v[y + 1][x], e = v[y + 1][x + 1];
+        const int sum = a + b + d + e;
+        const int sq = a * a + b * b + d * d + e * e;
+        const int n = w[y][x] + w[y][x + 1] + w[y + 1][x] + w[y + 1][x + 1]; // 1, 2 or 4
+        const int shift = n >> 1;                                            // log2(n)
+        const int key = 4 * sq - ((sum * sum) << (2 - shift));
+        const bool take = c == 0 || key < bestKey;
+        bestKey = take ? key : bestKey;
+        bestSum = take ? sum : bestSum;
+        bestShift = take ? shift : bestShift;
+    }
+    // (2 sum + n) / (2 n)
+    return static_cast<uchar>((2 * bestSum + (1 << bestShift)) >> (bestShift + 1));
+}
+
+// Whole rows outside [first, last) (the interior rows' ends go with the interior).
+template <int Q> void clippedRows(const cv::Mat& src, cv::Mat& image, int first, int last)
+{
+    const int cols = image.cols;
+    auto fill = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+        {
+            uchar* out = image.ptr<uchar>(i);
+            for (int k = 0; k < cols; ++k)
+                out[k] = clippedPixel<Q>(src, i, k);
+        }
+    };
+    fill(0, first);
+    fill(last, image.rows);
+}
+
+// One row of full windows, top row `top`. A pixel's quadrants are windows x and x + b of the
+// window row above it (top-left, top-right) and of the one at its own row (bottom-left,
+// bottom-right). The first smallest spread in the order top-left, top-right, bottom-right,
+// bottom-left is the smaller of the best pair above (left first on a tie) and the best pair
+// below (right first on a tie), the pair above first on a tie. So each window row keeps, per
+// pixel column x, its pair's smallest spread and the rounded mean of the pair's winner both ways.
+template <int Q> struct WindowPairs
+{
+    int32_t* spread;   // min of the spreads of windows x and x + b
+    int32_t* leftFirst;  // rounded mean of the winner when a tie goes to window x
+    int32_t* rightFirst; // ... when a tie goes to window x + b
+};
+
+template <int Q>
+OV_KUWAHARA_INLINE void windowRow(const cv::Mat& src, int top, int32_t* colSum, int32_t* colSq, int32_t* sums,
+                                  int32_t* spreads, const WindowPairs<Q>& pairs)
+{
+    constexpr int b = Q - 1;
+    const int cols = src.cols;
+    const int count = cols - b;  // full windows in the row
+    const int pixels = cols - 2 * b; // pixels with all four quadrants inside
+    const uchar* r[Q];
+    for (int j = 0; j < Q; ++j)
+        r[j] = src.ptr<uchar>(top + j);
+    for (int x = 0; x < cols; ++x)
+    {
+        int32_t s = 0, s2 = 0;
+        for (int j = 0; j < Q; ++j)
+        {
+            const int32_t v = r[j][x];
+            s += v;
+            s2 += v * v;
+        }
+        colSum[x] = s;
+        colSq[x] = s2;
+    }
+    for (int l = 0; l < count; ++l)
+    {
+        int32_t s = 0, s2 = 0;
+        for (int c = 0; c < Q; ++c)
+        {
+            s += colSum[l + c];
+            s2 += colSq[l + c];
+        }
+        sums[l] = s;
+        spreads[l] = Q * Q * s2 - s * s;
+    }
+    int32_t* __restrict pairSpread = pairs.spread;
+    int32_t* __restrict leftFirst = pairs.leftFirst;
+    int32_t* __restrict rightFirst = pairs.rightFirst;
+    const int32_t* __restrict windowSpread = spreads;
+    const int32_t* __restrict windowSum = sums;
+    for (int x = 0; x < pixels; ++x)
+    {
+        const int32_t a = windowSpread[x], c = windowSpread[x + b];
+        const int32_t ma = roundedMean<Q>(windowSum[x]), mc = roundedMean<Q>(windowSum[x + b]);
+        pairSpread[x] = a < c ? a : c;
+        leftFirst[x] = c < a ? mc : ma;
+        rightFirst[x] = a < c ? ma : mc;
+    }
+}
+
+// Pixel rows [r0, r1), all at least b = Q - 1 from the top and bottom, columns b .. cols - b - 1.
+template <int Q> OV_KUWAHARA_INLINE void interiorRows(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
+{
+    constexpr int b = Q - 1;
+    const size_t cols = static_cast<size_t>(src.cols);
+    const size_t pixels = cols - 2 * b;
+    // Column and window sums of the row being built, then the window pairs of tops i - b .. i
+    // in a ring of Q rows.
+    std::vector<int32_t> buffer(cols * 4 + pixels * 3 * Q);
+    int32_t* colSum = buffer.data();
+    int32_t* colSq = colSum + cols;
+    int32_t* sums = colSq + cols;
+    int32_t* spreads = sums + cols;
+    WindowPairs<Q> ring[Q];
+    for (int j = 0; j < Q; ++j)
+    {
+        int32_t* base = spreads + cols + pixels * 3 * j;
+        ring[j] = {base, base + pixels, base + 2 * pixels};
+    }
+    for (int top = r0 - b; top < r0; ++top)
+        windowRow<Q>(src, top, colSum, colSq, sums, spreads, ring[top % Q]);
+    for (int i = r0; i < r1; ++i)
+    {
+        windowRow<Q>(src, i, colSum, colSq, sums, spreads, ring[i % Q]);
+        const WindowPairs<Q>& up = ring[(i - b) % Q];
+        const WindowPairs<Q>& down = ring[i % Q];
+        uchar* __restrict out = dst.ptr<uchar>(i) + b;
+        const int32_t* __restrict downSpread = down.spread;
+        const int32_t* __restrict upSpread = up.spread;
+        const int32_t* __restrict downMean = down.rightFirst;
+        const int32_t* __restrict upMean = up.leftFirst;
+        for (size_t x = 0; x < pixels; ++x)
+        {
+            const int32_t d = downSpread[x], u = upSpread[x], dm = downMean[x], um = upMean[x];
+            out[x] = static_cast<uchar>(d < u ? dm : um);
+        }
+        // The row's ends, while its source rows are still in the cache.
+        uchar* row = dst.ptr<uchar>(i);
+        for (int k = 0; k < b; ++k)
+        {
+            row[k] = clippedPixel<Q>(src, i, k);
+            row[cols - 1 - k] = clippedPixel<Q>(src, i, static_cast<int>(cols) - 1 - k);
+        }
+    }
+}
+
+OV_KUWAHARA_CLONES void interiorRows2(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
+{
+    interiorRows<2>(src, dst, r0, r1);
+}
+OV_KUWAHARA_CLONES void interiorRows3(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
+{
+    interiorRows<3>(src, dst, r0, r1);
+}
+OV_KUWAHARA_CLONES void interiorRows4(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
+{
+    interiorRows<4>(src, dst, r0, r1);
+}
+
+// `src` and `image` must not share memory.
+void filterSmallWindow(const cv::Mat& src, cv::Mat& image, int q)
+{
+    const int b = q - 1;
+    const int rows = image.rows;
+    const int cols = image.cols;
+
+    const bool interior = rows > 2 * b && cols > 2 * b;
+    const int first = interior ? b : rows;
+    const int last = interior ? rows - b : rows;
+    if (interior)
+    {
+        const double stripes = std::max(1, cv::getNumThreads()) * 2.0;
+        cv::parallel_for_(cv::Range(first, last), [&](const cv::Range& band) {
+            if (q == 2)
+                interiorRows2(src, image, band.start, band.end);
+            else if (q == 3)
+                interiorRows3(src, image, band.start, band.end);
+            else
+                interiorRows4(src, image, band.start, band.end);
+        }, stripes);
+    }
+    // The rows whose quadrants reach out of the image at the top or bottom.
+    if (q == 2)
+        clippedRows<2>(src, image, first, last);
+    else if (q == 3)
+        clippedRows<3>(src, image, first, last);
+    else
+        clippedRows<4>(src, image, first, last);
+}
+
+} // namespace
+
+ovKuwaharaFilter::ovKuwaharaFilter(cv::Mat& image, int windowSize) : m_applied(apply(image, windowSize)) {}
+
+bool ovKuwaharaFilter::apply(cv::Mat& image, int windowSize)
+{
+    return apply(image, image, windowSize);
+}
+
+bool ovKuwaharaFilter::apply(const cv::Mat& source, cv::Mat& target, int windowSize)
+{
+    if (source.empty() || source.dims != 2 || source.type() != CV_8UC1 || windowSize < 1)
+        return false;
+    // A window reaching past the image on every side is clipped to the same pixels whatever
+    // its size, so b beyond the image's larger side changes nothing. Bounding it keeps a
+    // window size from a damaged template from sizing the window tables.
+    const int b = static_cast<int>(std::min<long long>((static_cast<long long>(windowSize) - 1) / 2,
+                                                       std::max(source.rows, source.cols)));
+    const int q = b + 1;
+    // Every window sees the unfiltered image: a target over the source's memory (the same
+    // matrix, or views of one image) gets a copy of the source to read from.
+    const bool shared = !target.empty() && target.datastart == source.datastart;
+    const cv::Mat src = shared && q > 1 && q <= 4 ? source.clone() : source;
+    target.create(source.size(), CV_8UC1);
+    // Single-pixel quadrants all have spread 0, so the first
+    // one (the pixel itself) always wins: the image stays as it is.
+    if (q == 1)
+    {
+        if (target.data != source.data)
+            source.copyTo(target);
+    }
+    else if (q <= 4)
+        filterSmallWindow(src, target, q);
+    else if (shared && target.data != source.data)
+        filterAnyWindow(source.clone(), target, q, b); // views of one image that are not the same
+    else
+        filterAnyWindow(source, target, q, b);
     return true;
 }

@@ -15,6 +15,10 @@ public:
     bool isApplied() const { return m_applied; }
 
     static bool apply(cv::Mat& image, int windowSize);
+    // The same from `source` into `target` (made the source's size); a target that shares the
+    // source's memory is filtered as in place. False, leaving the target untouched, for a
+    // source that is not 8-bit single-channel or a size below 1.
+    static bool apply(const cv::Mat& source, cv::Mat& target, int windowSize);
 
 private:
     bool m_applied = false;
