@@ -101,6 +101,42 @@ const double* rowAt(const cv::Mat& m, int y, int x0)
     return m.ptr<double>(y) + x0;
 }
 
+// Row-wide steps of the column filters, built for AVX2 as well where the processor has it (four
+// doubles per instruction instead of two); no fused multiply-add, so either build gives the same
+// values to the bit.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define OV_REG_SWEEP __attribute__((target_clones("avx2", "default")))
+#else
+#define OV_REG_SWEEP
+#endif
+OV_REG_SWEEP void causalStep(double* cur, const double* prev, double p, int w)
+{
+    for (int i = 0; i < w; ++i)
+        cur[i] += p * prev[i];
+}
+OV_REG_SWEEP void antiCausalStep(double* cur, const double* next, double p, int w)
+{
+    for (int i = 0; i < w; ++i)
+        cur[i] = p * (next[i] - cur[i]);
+}
+OV_REG_SWEEP void sourceColumnStep(const double* s, const double* su, const double* sd, const double* g,
+                                   const double* gu, const double* gd, const double* ga, const double* gb,
+                                   double* os, double* ox, double* oy, int w)
+{
+    const double h0 = 2.0 / 3.0;
+    const double h1 = 1.0 / 6.0;
+    for (int i = 0; i < w; ++i)
+    {
+        double v = h0 * s[i];
+        v += h1 * (su[i] + sd[i]);
+        os[i] = v;
+        double d = h0 * g[i];
+        d += h1 * (gu[i] + gd[i]);
+        ox[i] = d;
+        oy[i] = 0.5 * (ga[i] - gb[i]);
+    }
+}
+
 void columnCoefficients(cv::Mat& c, int degree)
 {
     const int n = c.rows;
@@ -138,22 +174,12 @@ void columnCoefficients(cv::Mat& c, int degree)
             for (int i = 0; i < w; ++i)
                 r0[i] = first[static_cast<size_t>(i)];
             for (int y = 1; y < n; ++y)
-            {
-                double* cur = c.ptr<double>(y) + x0;
-                const double* prev = rowAt(c, y - 1, x0);
-                for (int i = 0; i < w; ++i)
-                    cur[i] += p * prev[i];
-            }
+                causalStep(c.ptr<double>(y) + x0, rowAt(c, y - 1, x0), p, w);
             double* last = c.ptr<double>(n - 1) + x0;
             for (int i = 0; i < w; ++i)
                 last[i] *= p / (p - 1.0);
             for (int y = n - 2; y >= 0; --y)
-            {
-                double* cur = c.ptr<double>(y) + x0;
-                const double* next = rowAt(c, y + 1, x0);
-                for (int i = 0; i < w; ++i)
-                    cur[i] = p * (next[i] - cur[i]);
-            }
+                antiCausalStep(c.ptr<double>(y) + x0, rowAt(c, y + 1, x0), p, w);
         }
     }, static_cast<long long>(c.rows) * c.cols);
 }
@@ -508,8 +534,6 @@ void sourceLevel2D(const cv::Mat& coefficients, cv::Mat& samples, cv::Mat& xGrad
     samples.create(coefficients.size(), CV_64F);
     xGradient.create(coefficients.size(), CV_64F);
     yGradient.create(coefficients.size(), CV_64F);
-    const double h0 = 2.0 / 3.0;
-    const double h1 = 1.0 / 6.0;
     forEachStripe(coefficients.cols, [&](int x0, int x1) {
         const int w = x1 - x0;
         for (int y = 0; y < n; ++y)
@@ -524,19 +548,8 @@ void sourceLevel2D(const cv::Mat& coefficients, cv::Mat& samples, cv::Mat& xGrad
             const double* gd = rowAt(slope, down, x0);
             const double* ga = rowAt(smooth, y == n - 1 ? n - 1 : y + 1, x0);
             const double* gb = rowAt(smooth, y == 0 ? 0 : y - 1, x0);
-            double* os = samples.ptr<double>(y) + x0;
-            double* ox = xGradient.ptr<double>(y) + x0;
-            double* oy = yGradient.ptr<double>(y) + x0;
-            for (int i = 0; i < w; ++i)
-            {
-                double v = h0 * s[i];
-                v += h1 * (su[i] + sd[i]);
-                os[i] = v;
-                double d = h0 * g[i];
-                d += h1 * (gu[i] + gd[i]);
-                ox[i] = d;
-                oy[i] = 0.5 * (ga[i] - gb[i]);
-            }
+            sourceColumnStep(s, su, sd, g, gu, gd, ga, gb, samples.ptr<double>(y) + x0, xGradient.ptr<double>(y) + x0,
+                             yGradient.ptr<double>(y) + x0, w);
         }
     }, static_cast<long long>(n) * coefficients.cols);
 }
@@ -751,6 +764,56 @@ __attribute__((target("avx2"))) void columnTapsAvx2(const T* const* rows, const 
     }
 }
 
+// Four consecutive output rows at once: rows[t], t = 0 .. taps + 5, are the input rows from the
+// first output's first tap on; output q takes rows[2q + j] with weight w[j]. Each input row is
+// loaded and widened once for all the outputs that use it; every output still adds its taps in
+// order from a zero start, so each value is the one columnTapsAvx2 gives.
+template <typename T>
+__attribute__((target("avx2"))) void columnTaps4Avx2(const T* const* rows, const double* w, int taps, int cols,
+                                                     double* const* acc)
+{
+    int x = 0;
+    for (; x + 8 <= cols; x += 8)
+    {
+        __m256d a[4][2];
+        for (int q = 0; q < 4; ++q)
+        {
+            a[q][0] = _mm256_setzero_pd();
+            a[q][1] = _mm256_setzero_pd();
+        }
+        for (int t = 0; t < taps + 6; ++t)
+        {
+            __m256d v0;
+            __m256d v1;
+            load8(rows[t] + x, v0, v1);
+            for (int q = 0; q < 4; ++q)
+            {
+                const int j = t - 2 * q;
+                if (j < 0 || j >= taps)
+                    continue;
+                const __m256d wv = _mm256_set1_pd(w[j]);
+                a[q][0] = _mm256_add_pd(a[q][0], _mm256_mul_pd(wv, v0));
+                a[q][1] = _mm256_add_pd(a[q][1], _mm256_mul_pd(wv, v1));
+            }
+        }
+        for (int q = 0; q < 4; ++q)
+        {
+            _mm256_storeu_pd(acc[q] + x, a[q][0]);
+            _mm256_storeu_pd(acc[q] + x + 4, a[q][1]);
+        }
+    }
+    for (; x < cols; ++x)
+    {
+        for (int q = 0; q < 4; ++q)
+        {
+            double sum = 0.0;
+            for (int j = 0; j < taps; ++j)
+                sum += w[j] * rows[2 * q + j][x];
+            acc[q][x] = sum;
+        }
+    }
+}
+
 // The inner outputs of one row pass: o[i] = centre * e[i], then + w_j (a_j[i] + b_j[i]) for
 // j = 1 .. r in order (as addScaledPair tap after tap), sixteen outputs in registers at a time.
 __attribute__((target("avx2"))) void rowTapsAvx2(const double* e, const double* d, const double* h, int r,
@@ -820,42 +883,61 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
     // whole input rows, which vectorises over x) and then its pass along the reduced rows at the
     // even positions: one pass over the image, no full-size intermediate, one join.
     auto body = [&](const cv::Range& range) {
-        std::vector<double> half(static_cast<size_t>(cols));
+        const int group = 4;
+        std::vector<double> halves(static_cast<size_t>(group) * static_cast<size_t>(cols));
         std::vector<double> padded(static_cast<size_t>(cols + 2 * r));
         std::vector<double> even(static_cast<size_t>(cols / 2 + 1));
         std::vector<double> odd(static_cast<size_t>(cols / 2 + 1));
-        std::vector<const float*> floatRows(static_cast<size_t>(2 * r + 1));
-        std::vector<const double*> doubleRows(static_cast<size_t>(2 * r + 1));
+        std::vector<const float*> floatRows(static_cast<size_t>(2 * r + 1 + 2 * (group - 1)));
+        std::vector<const double*> doubleRows(floatRows.size());
         for (int k = range.start; k < range.end; ++k)
         {
-            double* acc = half.data();
-            for (int j = -r; j <= r; ++j)
+            // Column pass: four output rows together where the range allows, else one.
+            const int offset = (k - range.start) % group;
+            const bool together = avx2 && range.end - (k - offset) >= group;
+            if (offset == 0 || !together)
             {
-                const int y = mirror(2 * k + j, rows);
-                floatRows[static_cast<size_t>(j + r)] = isFloat ? samples.ptr<float>(y) : nullptr;
-                doubleRows[static_cast<size_t>(j + r)] = isFloat ? nullptr : samples.ptr<double>(y);
-            }
-#ifdef OV_REG_REDUCE_AVX2
-            if (avx2)
-            {
-                if (isFloat)
-                    columnTapsAvx2(floatRows.data(), h.data(), 2 * r + 1, cols, acc);
-                else
-                    columnTapsAvx2(doubleRows.data(), h.data(), 2 * r + 1, cols, acc);
-            }
-            else
-#endif
-            {
-                std::fill(acc, acc + cols, 0.0);
-                for (int j = -r; j <= r; ++j)
+                const int count = together ? group : 1;
+                const int taps = 2 * r + 1 + 2 * (count - 1);
+                for (int t = 0; t < taps; ++t)
                 {
-                    const double w = h[static_cast<size_t>(j + r)];
+                    const int y = mirror(2 * k - r + t, rows);
+                    floatRows[static_cast<size_t>(t)] = isFloat ? samples.ptr<float>(y) : nullptr;
+                    doubleRows[static_cast<size_t>(t)] = isFloat ? nullptr : samples.ptr<double>(y);
+                }
+#ifdef OV_REG_REDUCE_AVX2
+                if (together)
+                {
+                    double* accs[4] = {halves.data(), halves.data() + cols, halves.data() + 2 * cols,
+                                       halves.data() + 3 * cols};
                     if (isFloat)
-                        addScaled(acc, floatRows[static_cast<size_t>(j + r)], w, cols);
+                        columnTaps4Avx2(floatRows.data(), h.data(), 2 * r + 1, cols, accs);
                     else
-                        addScaled(acc, doubleRows[static_cast<size_t>(j + r)], w, cols);
+                        columnTaps4Avx2(doubleRows.data(), h.data(), 2 * r + 1, cols, accs);
+                }
+                else if (avx2)
+                {
+                    if (isFloat)
+                        columnTapsAvx2(floatRows.data(), h.data(), 2 * r + 1, cols, halves.data());
+                    else
+                        columnTapsAvx2(doubleRows.data(), h.data(), 2 * r + 1, cols, halves.data());
+                }
+                else
+#endif
+                {
+                    double* acc = halves.data();
+                    std::fill(acc, acc + cols, 0.0);
+                    for (int j = -r; j <= r; ++j)
+                    {
+                        const double w = h[static_cast<size_t>(j + r)];
+                        if (isFloat)
+                            addScaled(acc, floatRows[static_cast<size_t>(j + r)], w, cols);
+                        else
+                            addScaled(acc, doubleRows[static_cast<size_t>(j + r)], w, cols);
+                    }
                 }
             }
+            const double* acc = halves.data() + (together ? offset : 0) * static_cast<size_t>(cols);
 
             const double* in = acc;
             double* o = out.ptr<double>(k);
