@@ -62,12 +62,13 @@ double causalInitial(const double* x, int n, double z)
 // filtering (every line is computed the same way either way, so results do not change).
 const long long kParallelSamples = 192 * 192;
 
-template <typename Body> void forRanges(int count, long long samples, const Body& body)
+// `grain`: the fewest items a worker takes at once (OpenCV otherwise hands out single items).
+template <typename Body> void forRanges(int count, long long samples, const Body& body, int grain = 1)
 {
     if (samples < kParallelSamples)
         body(cv::Range(0, count));
     else
-        cv::parallel_for_(cv::Range(0, count), body);
+        cv::parallel_for_(cv::Range(0, count), body, grain > 1 ? (count + grain - 1) / grain : -1);
 }
 
 template <typename LineOp> void forEachRow(const cv::Mat& in, cv::Mat& out, int outCols, LineOp op)
@@ -991,7 +992,7 @@ void dualReduceFast2D(const cv::Mat& samples, cv::Mat& out)
             }
         }
     };
-    forRanges(outRows, static_cast<long long>(rows) * cols, body);
+    forRanges(outRows, static_cast<long long>(rows) * cols, body, 16);
 }
 } // namespace ovRegSpline
 
