@@ -161,6 +161,29 @@ private slots:
         QCOMPARE(pin.property("Contour0").toString(), text);
     }
 
+    // The digit writer of whole and half pixels against the general number text, over the
+    // whole range it takes and just beyond it.
+    void contourNumbersAsGeneralText()
+    {
+        QPolygonF points;
+        QString expected;
+        for (int twice = -200003; twice <= 200003; twice += 7)
+        {
+            const double v = twice / 2.0;
+            points.append(QPointF(v, -v));
+            expected += QString::number(v, 'g', 6) + QLatin1Char(',') + QString::number(-v, 'g', 6) + QLatin1Char(' ');
+        }
+        for (double v : {0.0, 1.0, 9.5, 10.0, 99.5, 100.0, 999.0, 1000.5, 9999.5, 10000.0, 99998.5, 99999.0, 0.25})
+        {
+            points.append(QPointF(v, v));
+            expected += QString::number(v, 'g', 6) + QLatin1Char(',') + QString::number(v, 'g', 6) + QLatin1Char(' ');
+        }
+        QCOMPARE(ovPin::contourText(points), expected);
+        points.removeLast(); // without the quarter every number takes the digit writer
+        expected.chop(QStringLiteral("0.25,0.25 ").size());
+        QCOMPARE(ovPin::contourText(points), expected);
+    }
+
     void contourCacheAndOffset()
     {
         ovPin pin;
@@ -180,6 +203,49 @@ private slots:
         pin.writeContour(QPolygonF(QVector<QPointF>{QPointF(12.25, 3)}), 1, QPointF(1, 1));
         QCOMPARE(pin.property("Contour1").toString(), QStringLiteral("13.25,4 "));
         QCOMPARE(pin.property("Contour1Offset").toString(), QStringLiteral("1,1"));
+    }
+
+    // The getters remember what they read; every way of changing a property must show at the
+    // next read: a direct write of another type, a write of an equal value, a removal, the
+    // first write of a margin that was absent, and the values a copy brings.
+    void gettersFollowEveryChange()
+    {
+        ovPin pin;
+        pin.setBoundingRect(10.0, 20.0, 30.0, 40.0);
+        pin.setBounding(2);
+        pin.setAreaSize(150.0, 0);
+        pin.setAreaSize(200.0, 1);
+        pin.setCheckArea(true);
+        QCOMPARE(pin.boundingRect(), QRectF(8, 18, 34, 44));
+        QCOMPARE(pin.areaRatio(0), 0.75);
+        QCOMPARE(pin.id(), 0);
+
+        pin.setProperty("X", QStringLiteral("12.5")); // as a template file gives it
+        pin.setProperty("BoundingWidth", 0);
+        QCOMPARE(pin.boundingRect(), QRectF(12.5, 18, 30, 44));
+        pin.setProperty("BoundingWidth", QVariant()); // removed: Bounding again
+        QCOMPARE(pin.boundingRect(), QRectF(10.5, 18, 34, 44));
+        pin.setProperty("AreaSize1", 300);
+        QCOMPARE(pin.areaRatio(0), 0.5);
+        pin.setProperty("AreaSize1", 300); // unchanged value
+        QCOMPARE(pin.areaRatio(0), 0.5);
+        pin.setProperty("CheckArea", QStringLiteral("false"));
+        QCOMPARE(pin.areaText(0), QString());
+        pin.setProperty("ID", QStringLiteral("7"));
+        QCOMPARE(pin.id(), 7);
+        pin.setName(QStringLiteral("A1"));
+        QCOMPARE(pin.name(), QStringLiteral("A1"));
+        double x, y, r, ry;
+        pin.circle(0, x, y, r, ry);
+        pin.setProperty("CircleR0", 4.5);
+        QCOMPARE(pin.circleRadius(0), 4.5);
+
+        ovPin copy(&pin);
+        QCOMPARE(copy.boundingRect(), pin.boundingRect());
+        QCOMPARE(copy.id(), 7);
+        copy.setProperty("Y", 100);
+        QCOMPARE(copy.boundingRect().y(), 98.0);
+        QCOMPARE(pin.boundingRect().y(), 18.0);
     }
 
     void circle()

@@ -2,10 +2,14 @@
 
 #include "board/engine/ovbRobot.h"
 
+#include <QCoreApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QStringList>
 #include <QVarLengthArray>
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include <cmath>
 
@@ -51,26 +55,43 @@ void appendNumber(QByteArray& out, double value)
 // at `out`; nullptr for any other value, which the caller then writes the general way.
 char* writeHalfNumber(char* out, double value)
 {
-    const double twice = value * 2.0;
-    if (!(std::fabs(value) < 99999.0) || twice != std::floor(twice) || (value == 0.0 && std::signbit(value)))
+    if (!(std::fabs(value) < 99999.0))
         return nullptr;
-    int t = static_cast<int>(twice);
-    if (t < 0)
+    const double twice = value * 2.0;
+    const int t0 = static_cast<int>(twice);
+    if (static_cast<double>(t0) != twice || (t0 == 0 && std::signbit(value)))
+        return nullptr;
+    unsigned t = static_cast<unsigned>(t0);
+    if (t0 < 0)
     {
         *out++ = '-';
-        t = -t;
+        t = static_cast<unsigned>(-t0);
     }
-    int whole = t / 2;
-    char digits[8];
-    int n = 0;
-    do
+    unsigned whole = t >> 1;
+    const int length = whole >= 10000 ? 5 : whole >= 1000 ? 4 : whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    char* end = out + length;
+    char* p = end;
+    while (whole >= 100)
     {
-        digits[n++] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    while (n > 0)
-        *out++ = digits[--n];
-    if (t % 2 != 0)
+        const unsigned pair = (whole % 100) * 2;
+        whole /= 100;
+        *--p = pairs[pair + 1];
+        *--p = pairs[pair];
+    }
+    if (whole >= 10)
+    {
+        *--p = pairs[whole * 2 + 1];
+        *--p = pairs[whole * 2];
+    }
+    else
+    {
+        *--p = static_cast<char>('0' + whole);
+    }
+    out = end;
+    if (t & 1u)
     {
         *out++ = '.';
         *out++ = '5';
@@ -124,7 +145,106 @@ const QString kAreaUnit = QString::fromUtf8("px\xc2\xb2");
 const QString kVolumeUnit = QString::fromUtf8("px\xc2\xb3");
 } // namespace
 
+namespace {
+// The names the inspection and the drawing read for every pin, each with its place among the
+// remembered values.
+const std::unordered_map<std::string_view, int>& rememberedNames()
+{
+    static const std::unordered_map<std::string_view, int> names = [] {
+        const char* list[] = {"ID",
+                              "Name",
+                              "PinStatus",
+                              "Precision",
+                              "X",
+                              "Y",
+                              "W",
+                              "H",
+                              "Bounding",
+                              "BoundingWidth",
+                              "BoundingHeight",
+                              "CheckArea",
+                              "CheckBounding",
+                              "CheckShort",
+                              "CheckSolderHeight",
+                              "CheckVolume",
+                              "AreaCompare",
+                              "AreaMin",
+                              "AreaMax",
+                              "AreaSize0",
+                              "AreaSize1",
+                              "AreaSize2",
+                              "UseBaseArea",
+                              "VolumeCompare",
+                              "VolumeMin",
+                              "VolumeMax",
+                              "VolumeSize0",
+                              "VolumeSize1",
+                              "VolumeSize2",
+                              "SolderHeight0",
+                              "SolderHeight1",
+                              "SolderHeight2",
+                              "SolderHeightMin",
+                              "SolderHeightMax",
+                              "SolderBKReference",
+                              "UseSolderBaseHeight",
+                              "CircleX0",
+                              "CircleY0",
+                              "CircleR0",
+                              "CircleRY0",
+                              "CircleX1",
+                              "CircleY1",
+                              "CircleR1",
+                              "CircleRY1"};
+        static_assert(sizeof(list) / sizeof(list[0]) <= ovPin::RememberedCount, "room for every remembered value");
+        std::unordered_map<std::string_view, int> map;
+        for (int i = 0; i < static_cast<int>(sizeof(list) / sizeof(list[0])); ++i)
+            map.emplace(list[i], i);
+        return map;
+    }();
+    return names;
+}
+
+int rememberedIndex(std::string_view name)
+{
+    const auto& names = rememberedNames();
+    const auto it = names.find(name);
+    return it == names.end() ? -1 : it->second;
+}
+} // namespace
+
 ovPin::ovPin() : QObject(nullptr) {}
+
+bool ovPin::event(QEvent* e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange)
+    {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
+        const int index = rememberedIndex(std::string_view(name.constData(), static_cast<size_t>(name.size())));
+        if (index >= 0)
+            m_rememberedValid &= ~(quint64(1) << index);
+    }
+    return QObject::event(e);
+}
+
+QVariant ovPin::value(const char* name) const
+{
+    // Changes are seen through their events, which need the application object.
+    const int index = QCoreApplication::instance() ? rememberedIndex(std::string_view(name)) : -1;
+    if (index < 0)
+        return property(name);
+    const quint64 bit = quint64(1) << index;
+    if (!(m_rememberedValid & bit))
+    {
+        m_remembered[index] = property(name);
+        m_rememberedValid |= bit;
+    }
+    return m_remembered[index];
+}
+
+QVariant ovPin::value(const QByteArray& name) const
+{
+    return value(name.constData());
+}
 
 ovPin::ovPin(const QObject* source) : QObject(nullptr)
 {
@@ -136,7 +256,8 @@ ovPin::ovPin(const QObject* source) : QObject(nullptr)
     clearEditMarks();
 }
 
-QByteArray ovPin::indexed(const char* format, int index)
+namespace {
+QByteArray formatIndexed(const char* format, int index)
 {
     // Every format holds its place-holder "%1" once.
     const char* place = std::strstr(format, "%1");
@@ -148,15 +269,46 @@ QByteArray ovPin::indexed(const char* format, int index)
     return name;
 }
 
+// The indexed names a pin uses, for the indices in use, made once: the inspection asks for
+// them hundreds of times per ball array.
+struct IndexedNames
+{
+    static constexpr int Families = 9;
+    static constexpr int Indices = 3;
+    const char* formats[Families] = {"AreaSize%1", "VolumeSize%1", "SolderHeight%1", "CircleX%1", "CircleY%1",
+                                     "CircleR%1",  "CircleRY%1",   "Contour%1",      "Contour%1Offset"};
+    QByteArray names[Families][Indices];
+
+    IndexedNames()
+    {
+        for (int f = 0; f < Families; ++f)
+            for (int i = 0; i < Indices; ++i)
+                names[f][i] = formatIndexed(formats[f], i);
+    }
+};
+} // namespace
+
+QByteArray ovPin::indexed(const char* format, int index)
+{
+    static const IndexedNames table;
+    if (index >= 0 && index < IndexedNames::Indices)
+    {
+        for (int f = 0; f < IndexedNames::Families; ++f)
+            if (table.formats[f] == format || std::strcmp(table.formats[f], format) == 0)
+                return table.names[f][index];
+    }
+    return formatIndexed(format, index);
+}
+
 int ovPin::boundingWidth() const
 {
-    const QVariant v = property("BoundingWidth");
+    const QVariant v = value("BoundingWidth");
     return v.isValid() ? v.toInt() : bounding();
 }
 
 int ovPin::boundingHeight() const
 {
-    const QVariant v = property("BoundingHeight");
+    const QVariant v = value("BoundingHeight");
     return v.isValid() ? v.toInt() : bounding();
 }
 

@@ -36,7 +36,7 @@ public:
     // --- identity
     int id() const { return intValue("ID"); }
     void setId(int id) { put("ID", id); }
-    QString name() const { return property("Name").toString(); }
+    QString name() const { return value("Name").toString(); }
     void setName(const QString& name) { put("Name", name); }
     int parentImageType() const { return intValue("ParentImageType"); }
     int precision() const { return intValue("Precision"); }
@@ -161,6 +161,8 @@ public:
     void clearPolygons() { m_polygons.clear(); }
 
     static QString contourText(const QPolygonF& polygon);
+    // Room for the values remembered between changes (the often read properties).
+    static constexpr int RememberedCount = 48;
     static QPolygonF parseContour(const QString& text);
 
     // Findings of the last inspection, one fragment per finding, each beginning with a blank.
@@ -168,12 +170,20 @@ public:
     // Defect bits (the robot's defect-flag values) of this pin.
     int statusFlags = 0;
 
+protected:
+    // Every change of a dynamic property, by whatever caller, passes here.
+    bool event(QEvent* event) override;
+
 private:
-    int intValue(const char* name) const { return property(name).toInt(); }
-    bool boolValue(const char* name) const { return property(name).toBool(); }
-    double realValue(const char* name) const { return property(name).toDouble(); }
-    int intValue(const QByteArray& name) const { return property(name.constData()).toInt(); }
-    double realValue(const QByteArray& name) const { return property(name.constData()).toDouble(); }
+    // The property as QObject::property gives it. The values the inspection reads over and
+    // over are remembered until the property changes.
+    QVariant value(const char* name) const;
+    QVariant value(const QByteArray& name) const;
+    int intValue(const char* name) const { return value(name).toInt(); }
+    bool boolValue(const char* name) const { return value(name).toBool(); }
+    double realValue(const char* name) const { return value(name).toDouble(); }
+    int intValue(const QByteArray& name) const { return value(name).toInt(); }
+    double realValue(const QByteArray& name) const { return value(name).toDouble(); }
     void put(const QByteArray& name, const QVariant& value) { QObject::setProperty(name.constData(), value); }
     void put(const char* name, const QVariant& value) { QObject::setProperty(name, value); }
     static QByteArray indexed(const char* format, int index);
@@ -181,4 +191,8 @@ private:
 
     QList<QPolygonF> m_polygons;
     QPolygonF m_contourCache[2];
+    // Remembered values (see value()), one per entry of the list of often read names, valid
+    // while their bit is set. Reads fill them: one thread at a time, as for every pin access.
+    mutable QVariant m_remembered[RememberedCount];
+    mutable quint64 m_rememberedValid = 0;
 };

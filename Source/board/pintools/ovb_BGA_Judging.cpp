@@ -305,7 +305,7 @@ bool ovb_BGA::inspect()
     {
         ovPin* pin = pins.at(i);
         pin->remark = QString::number(pin->id()) + QLatin1Char(':') + pin->name();
-        pin->setPinStatus(0);
+        // PinStatus is 0 since the start of this inspection: only this pin's own checks raise it.
         pin->setAreaSize(0.0, k);
         pin->setVolumeSize(0.0, k);
 
@@ -349,16 +349,28 @@ bool ovb_BGA::inspect()
         const double reference = pin->solderBKReference();
         // The heights are a decreasing function of the grey value, so a histogram of the
         // ball's grey values gives their count, sum, median and highest value exactly.
+        // The ball pixels (0) lie in the runs of pixels other than 255 that the search of this
+        // window has just collected; only those are visited.
+        // Two histograms, even and odd columns, so that neighbours of equal grey do not wait on
+        // each other's count.
         unsigned hist[256] = {};
+        unsigned hist2[256] = {};
         const cv::Mat rawWin = raw(win);
-        for (int y = 0; y < win.height; ++y)
+        for (const ovbWindowScratch::Run& run : scratch.runs)
         {
-            const uchar* s = segWin.ptr<uchar>(y);
-            const uchar* g = rawWin.ptr<uchar>(y);
-            for (int x = 0; x < win.width; ++x)
-                if (s[x] == 0)
-                    ++hist[g[x]];
+            const uchar* s = segWin.ptr<uchar>(run.row);
+            const uchar* g = rawWin.ptr<uchar>(run.row);
+            int x = run.begin;
+            for (; x < run.end; x += 2)
+            {
+                hist[g[x]] += static_cast<unsigned>(s[x] == 0);
+                hist2[g[x + 1]] += static_cast<unsigned>(s[x + 1] == 0);
+            }
+            if (x == run.end)
+                hist[g[x]] += static_cast<unsigned>(s[x] == 0);
         }
+        for (int g = 0; g < 256; ++g)
+            hist[g] += hist2[g];
         auto heightOf = [G, reference](int grey) { return qMax(0, static_cast<int>(G - grey - reference)); };
         int a = 0;
         long long intSum = 0;

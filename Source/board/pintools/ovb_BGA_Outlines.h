@@ -53,6 +53,8 @@ enum class ovbWindowBlobs
 // exactly one, `contour` receives its outer border as ovbBallOutlines gives it: the point
 // sequence of cv::findContours (CHAIN_APPROX_NONE) with the same start pixel and direction.
 // With several blobs the caller needs their areas to choose, and `contour` is left empty.
+// Afterwards `scratch.runs` holds every run of pixels other than the background of the window
+// (row, first and last column, in raster order), for callers that visit the blob pixels.
 ovbWindowBlobs ovbSingleOutline(const cv::Mat& window, int background, std::vector<cv::Point>& contour,
                                 ovbWindowScratch& scratch);
 
