@@ -613,6 +613,49 @@ bool toFixedPoint(const double* values, FixedPointTable& table)
     return false;
 }
 
+// out[x] = sum over the disc rows i of hi[i][x] - lo[i][x]: the disc sums of one output row
+// from running sums along the lines. A block of pixels stays in registers while every disc
+// row adds its span.
+template <typename U>
+inline __attribute__((always_inline)) void sumSpansT(const U* const* hi, const U* const* lo, int H, int width, U* out)
+{
+    constexpr int Block = 64 / static_cast<int>(sizeof(U));
+    int x = 0;
+    for (; x + Block <= width; x += Block)
+    {
+        U acc[Block] = {};
+        for (int i = 0; i < H; ++i)
+        {
+            const U* a = hi[i] + x;
+            const U* b = lo[i] + x;
+            for (int j = 0; j < Block; ++j)
+                acc[j] += a[j] - b[j];
+        }
+        std::copy(acc, acc + Block, out + x);
+    }
+    for (; x < width; ++x)
+    {
+        U acc = 0;
+        for (int i = 0; i < H; ++i)
+            acc += hi[i][x] - lo[i][x];
+        out[x] = acc;
+    }
+}
+
+// Integer sums give the same result whatever the vector width, so wider vectors are used
+// where the processor has them.
+__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint32_t* const* hi, const uint32_t* const* lo,
+                                                                int H, int width, uint32_t* out)
+{
+    sumSpansT(hi, lo, H, width, out);
+}
+
+__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint64_t* const* hi, const uint64_t* const* lo,
+                                                                int H, int width, uint64_t* out)
+{
+    sumSpansT(hi, lo, H, width, out);
+}
+
 // Disc sums of table values (and of their squares) for a band of rows of an 8-bit image. The
 // values are integers in units of a power of two, so the sums are exact in U (unsigned, so the
 // running sums along a line may wrap: only their differences, which are small, are used) and
@@ -622,7 +665,6 @@ template <typename U> class MomentBand
 {
 public:
     using S = typename std::make_signed<U>::type;
-    static constexpr int Block = 64 / static_cast<int>(sizeof(U)); // pixels summed side by side
 
     MomentBand(const cv::Mat& image, const std::vector<int>& kernel, const FixedPointTable& values,
                const FixedPointTable* squares, const ovRankFilter::MomentRows& rowOut)
@@ -729,29 +771,7 @@ private:
             m_loPtr[static_cast<size_t>(i)] = line + m_lo[static_cast<size_t>(i)];
             m_hiPtr[static_cast<size_t>(i)] = line + m_hi[static_cast<size_t>(i)];
         }
-        const U* const* lo = m_loPtr.data();
-        const U* const* hi = m_hiPtr.data();
-        int x = 0;
-        // A block of pixels stays in registers while every disc row adds its span.
-        for (; x + Block <= m_width; x += Block)
-        {
-            U acc[Block] = {};
-            for (int i = 0; i < H; ++i)
-            {
-                const U* a = hi[i] + x;
-                const U* b = lo[i] + x;
-                for (int j = 0; j < Block; ++j)
-                    acc[j] += a[j] - b[j];
-            }
-            std::copy(acc, acc + Block, out + x);
-        }
-        for (; x < m_width; ++x)
-        {
-            U acc = 0;
-            for (int i = 0; i < H; ++i)
-                acc += hi[i][x] - lo[i][x];
-            out[x] = acc;
-        }
+        sumSpans(m_hiPtr.data(), m_loPtr.data(), H, m_width, out);
     }
 
     const cv::Mat& m_image;
