@@ -58,8 +58,11 @@ void ovb_BGA::segmentBalls(cv::Mat& S)
     }
     else
     {
-        cv::medianBlur(S, S, 3);
-        ovEngineDebug::show(QStringLiteral("mat_roi_gray_0"), S);
+        // Each filter writes into the other buffer: OpenCV's filters copy their source first
+        // when asked to work in place, and the Kuwahara filter has to read the unfiltered image.
+        cv::Mat work;
+        cv::medianBlur(S, work, 3);
+        ovEngineDebug::show(QStringLiteral("mat_roi_gray_0"), work);
         int levels = property("ThresholdRangeMax").toInt();
         if (levels < 10)
             levels = 255;
@@ -67,7 +70,7 @@ void ovb_BGA::segmentBalls(cv::Mat& S)
         if (property("RemoveBackground").toBool())
         {
             cv::Mat inv;
-            cv::bitwise_not(S, inv);
+            cv::bitwise_not(work, inv);
             ovEngineDebug::show(QStringLiteral("mat_roi_inv_0"), inv);
             const bool partial = property("PartialBoard").toBool();
             cv::Mat F;
@@ -119,7 +122,9 @@ void ovb_BGA::segmentBalls(cv::Mat& S)
             cv::subtract(E8, cv::Scalar(m2[0] - 2.0 * s2[0]), E8);
             ovEngineDebug::show(QStringLiteral("mat_rankMin_inv_\"removeBG1\""), E8);
             levels = static_cast<int>(2.0 * s2[0]);
+            // The corrected image takes the ROI's place; the result is written into it.
             S = E8;
+            work = E8.clone();
         }
 
         if (IsUseSmoothing)
@@ -130,13 +135,13 @@ void ovb_BGA::segmentBalls(cv::Mat& S)
                 ++k1;
             if (k2 % 2 == 0)
                 ++k2;
-            ovKuwaharaFilter::apply(S, k2);
-            cv::GaussianBlur(S, S, cv::Size(5, 5), k1, 0);
+            ovKuwaharaFilter::apply(work, S, k2);
+            cv::GaussianBlur(S, work, cv::Size(5, 5), k1, 0);
         }
-        ovEngineDebug::show(QStringLiteral("mat_roi_gray_\"beforeseg\""), S);
-        const int t = huangThreshold(S, qBound(1, levels, 256));
+        ovEngineDebug::show(QStringLiteral("mat_roi_gray_\"beforeseg\""), work);
+        const int t = huangThreshold(work, qBound(1, levels, 256));
         const int T = t + property("ThresholdOffset").toInt();
-        cv::threshold(S, S, T, 255, cv::THRESH_BINARY);
+        cv::threshold(work, S, T, 255, cv::THRESH_BINARY);
         ovEngineDebug::show(QStringLiteral("mat_th_\"segmented\""), S);
     }
 

@@ -1,0 +1,157 @@
+#include "ovTestSupport.h"
+
+#include "board/engine/ovAutoThreshold.h"
+#include "board/engine/ovKuwaharaFilter.h"
+#include "board/engine/ovRankFilter.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "board/pintools/ovb_BGA.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <memory>
+
+namespace {
+cv::Mat scaled8(const cv::Mat& values)
+{
+    double maxValue = 0.0;
+    cv::minMaxLoc(values, nullptr, &maxValue);
+    cv::Mat out;
+    cv::convertScaleAbs(values, out, maxValue != 0.0 ? 255.0 / maxValue : 0.0);
+    return out;
+}
+
+// The global-threshold segmentation as a plain sequence of in-place steps, each filter on the
+// image the step before left: what the robot's buffer handling must reproduce.
+void inPlaceSegmentation(ovb_BGA& robot, cv::Mat& S)
+{
+    cv::medianBlur(S, S, 3);
+    int levels = robot.property("ThresholdRangeMax").toInt();
+    if (levels < 10)
+        levels = 255;
+    if (robot.property("RemoveBackground").toBool())
+    {
+        cv::Mat inv = 255 - S;
+        const bool partial = robot.property("PartialBoard").toBool();
+        cv::Mat F;
+        inv.convertTo(F, CV_32F);
+        cv::Mat A = F.clone(), B = F.clone();
+        int r = robot.property("RemoveBackgroundRadius").toInt();
+        if (r < 2 || r > 200)
+            r = 8;
+        ovRankFilter filter;
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            if (!partial)
+                filter.rank(A, r, ovRankFilter::Minimum, 0, 50.0f);
+            else
+                filter.rank(B, r, ovRankFilter::Maximum, 0, 50.0f);
+        }
+        cv::Mat G;
+        if (!partial)
+            G = F - A;
+        else
+        {
+            cv::Scalar m, s;
+            cv::meanStdDev(A, m, s);
+            G = cv::Mat(F.size(), CV_32F, cv::Scalar(255.0));
+            cv::Mat diff = B - F;
+            diff.copyTo(G, B > m[0] + s[0]);
+        }
+        cv::Mat E8 = scaled8(G);
+        if (!partial)
+            E8 = 255 - E8;
+        cv::Scalar m2, s2;
+        cv::meanStdDev(E8, m2, s2);
+        cv::subtract(E8, cv::Scalar(m2[0] - 2.0 * s2[0]), E8);
+        levels = static_cast<int>(2.0 * s2[0]);
+        S = E8;
+    }
+    if (robot.IsUseSmoothing)
+    {
+        const int k1 = robot.SmoothingIteration | 1;
+        const int k2 = robot.SmoothingKernel | 1;
+        ovKuwaharaFilter::apply(S, k2);
+        cv::GaussianBlur(S, S, cv::Size(5, 5), k1, 0);
+    }
+    const int t = huangThreshold(S, qBound(1, levels, 256));
+    cv::threshold(S, S, t + robot.property("ThresholdOffset").toInt(), 255, cv::THRESH_BINARY);
+    if (robot.property("FilterRemoveEdgePins").toBool())
+        robot.removeEdgeBalls(S);
+}
+} // namespace
+
+class tst_bgasegmentation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameAsInPlaceSteps_data();
+    void sameAsInPlaceSteps();
+};
+
+void tst_bgasegmentation::sameAsInPlaceSteps_data()
+{
+    QTest::addColumn<bool>("smoothing");
+    QTest::addColumn<int>("kernel");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<bool>("removeBackground");
+    QTest::addColumn<bool>("partialBoard");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("edgeBalls");
+    QTest::newRow("defaults") << true << 3 << 3 << false << false << 8 << 200 << 0 << false;
+    QTest::newRow("kernel 5, edge balls removed") << true << 5 << 2 << false << false << 8 << 200 << 4 << true;
+    QTest::newRow("even kernel and iterations") << true << 4 << 2 << false << false << 8 << 256 << 0 << false;
+    QTest::newRow("kernel 11") << true << 11 << 1 << false << false << 8 << 200 << 0 << false;
+    QTest::newRow("no smoothing, 255 levels") << false << 3 << 3 << false << false << 8 << 5 << -6 << false;
+    QTest::newRow("background removed") << true << 3 << 3 << true << false << 6 << 200 << 0 << false;
+    QTest::newRow("partial board, radius out of range") << true << 3 << 3 << true << true << 300 << 200 << 0 << true;
+    QTest::newRow("background removed, no smoothing") << false << 3 << 3 << true << false << 5 << 200 << 0 << false;
+}
+
+void tst_bgasegmentation::sameAsInPlaceSteps()
+{
+    QFETCH(bool, smoothing);
+    QFETCH(int, kernel);
+    QFETCH(int, iterations);
+    QFETCH(bool, removeBackground);
+    QFETCH(bool, partialBoard);
+    QFETCH(int, radius);
+    QFETCH(int, levels);
+    QFETCH(int, offset);
+    QFETCH(bool, edgeBalls);
+
+    std::unique_ptr<ovb_BGA> robot(static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA)));
+    QVERIFY(robot);
+    ovRobotFactory::applyDefaultsOnce(robot.get());
+    robot->setProperty("UseGlobalThresholding", true);
+    robot->IsUseSmoothing = smoothing;
+    robot->SmoothingKernel = kernel;
+    robot->SmoothingIteration = iterations;
+    robot->setProperty("RemoveBackground", removeBackground);
+    robot->setProperty("PartialBoard", partialBoard);
+    robot->setProperty("RemoveBackgroundRadius", radius);
+    robot->setProperty("ThresholdRangeMax", levels);
+    robot->setProperty("ThresholdOffset", offset);
+    robot->setProperty("FilterRemoveEdgePins", edgeBalls);
+
+    // Balls on a grid that the ROI cuts at its right and bottom edges, over a shaded background.
+    cv::Mat roi = ovTest::makeDiscGrid(131, 157, CV_8UC1, 4, 5, 9.0, 180.0, 70.0, 5.0, 3);
+    cv::Mat shade = ovTest::makeRamp(131, 157, CV_8UC1, 0.0, 40.0);
+    roi -= shade;
+    roi = roi(cv::Rect(0, 0, 150, 124)).clone();
+
+    cv::Mat expected = roi.clone();
+    inPlaceSegmentation(*robot, expected);
+    cv::Mat segmented = roi.clone();
+    robot->segmentBalls(segmented);
+    QVERIFY(ovTest::sameMat(segmented, expected));
+    // Balls 0, background 255, and some of each.
+    QCOMPARE(cv::countNonZero(segmented != 0 & segmented != 255), 0);
+    QVERIFY(cv::countNonZero(segmented) > 0 && cv::countNonZero(segmented) < segmented.rows * segmented.cols);
+    if (radius > 200)
+        QCOMPARE(robot->property("RemoveBackgroundRadius").toInt(), 8);
+}
+
+OV_TEST_MAIN(tst_bgasegmentation)
+#include "tst_bgasegmentation.moc"
