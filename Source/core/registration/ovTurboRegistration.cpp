@@ -5,6 +5,14 @@
 #include "core/registration/ovRegPyramid.h"
 
 #include <limits>
+#include <new>
+#include <thread>
+
+namespace {
+// Below this many target pixels both pyramids are built on the calling thread: starting a
+// thread would cost more than the overlap saves.
+const long long kConcurrentPyramidPixels = 384 * 384;
+} // namespace
 
 QString ovRegStatusText(ovRegStatus status)
 {
@@ -150,12 +158,45 @@ cv::Mat ovTurboRegistration::run()
     {
         image->setPyramidDepth(m_depth);
         image->setTransformation(m_model);
-        image->init();
     }
     for (ovRegPyramidMask* mask : {run->sourceMask.get(), run->targetMask.get()})
-    {
         mask->setPyramidDepth(m_depth);
-        mask->init();
+    // The two sides' pyramids do not depend on each other: a large target is built on a thread
+    // of its own while this one builds the source, so that each side's steps that run on one
+    // thread (small levels, the joins of the parallel ones) overlap with the other side's work.
+    auto build = [](ovRegPyramidImage& image, ovRegPyramidMask& mask) {
+        try
+        {
+            image.init();
+            mask.init();
+            return true;
+        }
+        catch (const cv::Exception&)
+        {
+            return false;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    };
+    bool targetBuilt = false;
+    bool sourceBuilt = false;
+    if (static_cast<long long>(m_target.cols) * m_target.rows >= kConcurrentPyramidPixels)
+    {
+        std::thread targetThread([&] { targetBuilt = build(*run->targetImage, *run->targetMask); });
+        sourceBuilt = build(*run->sourceImage, *run->sourceMask);
+        targetThread.join();
+    }
+    else
+    {
+        sourceBuilt = build(*run->sourceImage, *run->sourceMask);
+        targetBuilt = build(*run->targetImage, *run->targetMask);
+    }
+    if (!sourceBuilt || !targetBuilt)
+    {
+        m_status = ovRegStatus::InvalidInput;
+        return cv::Mat();
     }
 
     run->optimizer =
