@@ -37,9 +37,46 @@ void poles(int degree, const double*& z, int& count)
 // Causal initial value over the whole symmetric period. Once the pole's powers have died out
 // (|z|^k below the double resolution) the far terms vanish and the sum is cut short, which keeps
 // long lines linear in time without changing a single bit of the result's precision.
+// The powers of the pole that a line of length n needs, z^(k+1) + z^(2n-k) for 0 < k < n - 1
+// and z^n: the same for every line of a level, so each thread keeps the last set it made.
+struct PoleWeights
+{
+    double z = 0.0;
+    int n = -1;
+    int horizon = 0;
+    double zn = 0.0;
+    std::vector<double> w;
+};
+
+const PoleWeights& poleWeights(double z, int n)
+{
+    thread_local PoleWeights cache[3];
+    thread_local int next = 0;
+    for (PoleWeights& c : cache)
+    {
+        if (c.z == z && c.n == n)
+            return c;
+    }
+    PoleWeights& c = cache[next];
+    next = (next + 1) % 3;
+    c.z = z;
+    c.n = n;
+    c.horizon = static_cast<int>(std::ceil(std::log(1e-18) / std::log(std::fabs(z))));
+    c.w.clear();
+    if (n <= c.horizon + 2)
+    {
+        c.zn = std::pow(z, n);
+        c.w.resize(static_cast<size_t>(std::max(n, 1)));
+        for (int k = 1; k < n - 1; ++k)
+            c.w[static_cast<size_t>(k)] = std::pow(z, k + 1) + std::pow(z, 2 * n - k);
+    }
+    return c;
+}
+
 double causalInitial(const double* x, int n, double z)
 {
-    const int horizon = static_cast<int>(std::ceil(std::log(1e-18) / std::log(std::fabs(z))));
+    const PoleWeights& pw = poleWeights(z, n);
+    const int horizon = pw.horizon;
     if (n > horizon + 2)
     {
         double sum = (1.0 + z) * x[0];
@@ -51,10 +88,10 @@ double causalInitial(const double* x, int n, double z)
         }
         return sum;
     }
-    const double zn = std::pow(z, n);
+    const double zn = pw.zn;
     double sum = (1.0 + z) * (x[0] + zn * x[n - 1]);
     for (int k = 1; k < n - 1; ++k)
-        sum += (std::pow(z, k + 1) + std::pow(z, 2 * n - k)) * x[k];
+        sum += pw.w[static_cast<size_t>(k)] * x[k];
     return sum / (1.0 - zn * zn);
 }
 
