@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 bool ovbBallOutlines(const cv::Mat& image, int background, std::vector<ovbBallOutline>& outlines)
 {
     outlines.clear();
@@ -119,6 +123,7 @@ void traceOuterBorder(const unsigned char* start, int step, cv::Point pt, std::v
     }
 }
 
+#if !defined(__SSE2__)
 // Columns from x on that hold `value` (same) or do not (!same), eight at a time where it can.
 inline int skipEqual(const uchar* row, int x, int cols, uchar value)
 {
@@ -152,6 +157,7 @@ inline int skipOther(const uchar* row, int x, int cols, uchar value)
         ++x;
     return x;
 }
+#endif
 
 // Runs of foreground per row, joined with the runs of the row above that touch them
 // (diagonal contact included). The root of every blob is its first run in raster order.
@@ -170,6 +176,73 @@ int labelRuns(const cv::Mat& image, uchar bg, ovbWindowScratch& scratch)
     {
         rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
         const uchar* row = image.ptr<uchar>(y);
+        const auto add = [&](int begin, int end) {
+            runs.push_back({y, begin, end});
+            parent.push_back(static_cast<int>(runs.size()) - 1);
+            ++components;
+        };
+#if defined(__SSE2__)
+        // Sixty-four columns at a time as a bit mask of the foreground; runs are read off its
+        // edges and may go on from one mask into the next.
+        const __m128i bgv = _mm_set1_epi8(static_cast<char>(bg));
+        int open = -1;
+        for (int base = 0; base < cols; base += 64)
+        {
+            const int n = std::min(64, cols - base);
+            std::uint64_t fg = 0;
+            int c = 0;
+            for (; c + 16 <= n; c += 16)
+            {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base + c));
+                const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bgv)));
+                fg |= static_cast<std::uint64_t>(~m & 0xFFFFu) << c;
+            }
+            if (c < n)
+            {
+                if (cols >= 16)
+                {
+                    // The last sixteen columns of the row, of which the tail is the end.
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + cols - 16));
+                    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bgv)));
+                    const int skip = (base + c) - (cols - 16);
+                    fg |= (static_cast<std::uint64_t>(~m & 0xFFFFu) >> skip) << c;
+                }
+                else
+                {
+                    for (; c < n; ++c)
+                        if (row[base + c] != bg)
+                            fg |= std::uint64_t(1) << c;
+                }
+            }
+            const std::uint64_t valid = n == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << n) - 1);
+            int pos = 0;
+            while (pos < n)
+            {
+                const std::uint64_t from = ~std::uint64_t(0) << pos;
+                if (open >= 0)
+                {
+                    const std::uint64_t zeros = ~fg & valid & from;
+                    if (!zeros)
+                        break;
+                    const int e = __builtin_ctzll(zeros);
+                    add(open, base + e - 1);
+                    open = -1;
+                    pos = e;
+                }
+                else
+                {
+                    const std::uint64_t ones = fg & from;
+                    if (!ones)
+                        break;
+                    const int b = __builtin_ctzll(ones);
+                    open = base + b;
+                    pos = b;
+                }
+            }
+        }
+        if (open >= 0)
+            add(open, cols - 1);
+#else
         int x = 0;
         while (x < cols)
         {
@@ -178,10 +251,9 @@ int labelRuns(const cv::Mat& image, uchar bg, ovbWindowScratch& scratch)
                 break;
             const int begin = x;
             x = skipOther(row, x, cols, bg);
-            runs.push_back({y, begin, x - 1});
-            parent.push_back(static_cast<int>(runs.size()) - 1);
-            ++components;
+            add(begin, x - 1);
         }
+#endif
         if (y == 0)
             continue;
         // Two-pointer walk over this row's runs and the previous row's runs.
