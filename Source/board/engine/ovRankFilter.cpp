@@ -810,6 +810,41 @@ template <typename Make> void runBands(int rows, int R, const Make& make)
         },
         std::min(bands, threads));
 }
+// Disc means and variances of an 8-bit image through a table of values from exact integer
+// sums; false, calling nothing, when the table's values do not allow exact sums.
+bool exactDiscMoments(const cv::Mat& image, const std::vector<int>& kernel, const float* lut, bool withVariance,
+                      const ovRankFilter::MomentRows& rowOut)
+{
+    const int R = kernel.back();
+    const double N = kernel[kernel.size() - 2];
+    double values[256], squares[256];
+    for (int g = 0; g < 256; ++g)
+    {
+        values[g] = lut[g];
+        squares[g] = static_cast<double>(lut[g] * lut[g]); // squared in single precision, as rank() does
+    }
+    // The float filter's double sums are exact when every partial sum along a padded line
+    // and over the disc stays within 53 bits; the integer sums then give the same numbers.
+    const double span = std::max(N, static_cast<double>(image.cols) + 2.0 * R + 1.0);
+    const double exactLimit = 9007199254740992.0; // 2^53
+    FixedPointTable fixedValues, fixedSquares;
+    const bool exact =
+        toFixedPoint(values, fixedValues) && span * fixedValues.largest < exactLimit &&
+        (!withVariance || (toFixedPoint(squares, fixedSquares) && span * fixedSquares.largest < exactLimit));
+    if (!exact)
+        return false;
+    const FixedPointTable* sq = withVariance ? &fixedSquares : nullptr;
+    const double narrowLimit = 2147483648.0; // 2^31: disc sums fit 32 bits
+    const bool narrow =
+        N * fixedValues.largest < narrowLimit && (!withVariance || N * fixedSquares.largest < narrowLimit);
+    if (narrow)
+        runBands(image.rows, R,
+                 [&]() { return std::make_unique<MomentBand<uint32_t>>(image, kernel, fixedValues, sq, rowOut); });
+    else
+        runBands(image.rows, R,
+                 [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, fixedValues, sq, rowOut); });
+    return true;
+}
 } // namespace
 
 std::vector<int> ovRankFilter::makeKernel(double radius)
@@ -891,12 +926,35 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     pass.src = &image;
     pass.dst = &out;
     const int R = kernel.back();
-    if (filterType == Median && image.depth() == CV_8U)
-        runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
-    else if (filterType == Median && image.depth() == CV_16U)
-        runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
-    else
-        runBands(image.rows, R, [&]() { return std::make_unique<RankBand>(pass); });
+    bool done = false;
+    if ((filterType == Mean || filterType == Variance) && image.depth() == CV_8U)
+    {
+        // 8-bit sums are exact in integers: the levels themselves are the table.
+        float levels[256];
+        for (int g = 0; g < 256; ++g)
+            levels[g] = static_cast<float>(g);
+        const bool variance = filterType == Variance;
+        const float cap = static_cast<float>(pass.cap); // a grey level, exact in float
+        done = exactDiscMoments(image, kernel, levels, variance, [&](int y, const float* mean, const float* var) {
+            uchar* dst = out.ptr<uchar>(y);
+            for (int x = 0; x < image.cols; ++x)
+            {
+                // Capping after the conversion to float gives the same value as before it,
+                // since the cap is exact in float.
+                const float v = variance ? std::min(var[x], cap) : mean[x];
+                dst[x] = cv::saturate_cast<uchar>(std::trunc(v + 0.5));
+            }
+        });
+    }
+    if (!done)
+    {
+        if (filterType == Median && image.depth() == CV_8U)
+            runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
+        else if (filterType == Median && image.depth() == CV_16U)
+            runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
+        else
+            runBands(image.rows, R, [&]() { return std::make_unique<RankBand>(pass); });
+    }
     out.copyTo(image);
 }
 
@@ -907,49 +965,19 @@ bool ovRankFilter::discMoments(const cv::Mat& image, double radius, const float*
         return false;
     if (!std::isfinite(radius) || std::fabs(radius) > MaximumRadius)
         return false;
-    const std::vector<int> kernel = makeKernel(radius);
-    const int R = kernel.back();
-    const double N = kernel[kernel.size() - 2];
-
-    double values[256], squares[256];
-    for (int g = 0; g < 256; ++g)
-    {
-        values[g] = lut[g];
-        squares[g] = static_cast<double>(lut[g] * lut[g]); // squared in single precision, as rank() does
-    }
-    // The float filter's double sums are exact when every partial sum along a padded line
-    // and over the disc stays within 53 bits; the integer sums then give the same numbers.
-    const double span = std::max(N, static_cast<double>(image.cols) + 2.0 * R + 1.0);
-    const double exactLimit = 9007199254740992.0; // 2^53
-    FixedPointTable fixedValues, fixedSquares;
-    const bool exact =
-        toFixedPoint(values, fixedValues) && span * fixedValues.largest < exactLimit &&
-        (!withVariance || (toFixedPoint(squares, fixedSquares) && span * fixedSquares.largest < exactLimit));
-    if (!exact)
-    {
-        cv::Mat table(1, 256, CV_32F);
-        std::copy(lut, lut + 256, table.ptr<float>());
-        cv::Mat mean, variance;
-        cv::LUT(image, table, mean);
-        if (withVariance)
-            variance = mean.clone();
-        ovRankFilter filter;
-        filter.rank(mean, radius, Mean);
-        if (withVariance)
-            filter.rank(variance, radius, Variance);
-        for (int y = 0; y < image.rows; ++y)
-            rowOut(y, mean.ptr<float>(y), withVariance ? variance.ptr<float>(y) : nullptr);
+    if (exactDiscMoments(image, makeKernel(radius), lut, withVariance, rowOut))
         return true;
-    }
-    const FixedPointTable* sq = withVariance ? &fixedSquares : nullptr;
-    const double narrowLimit = 2147483648.0; // 2^31: disc sums fit 32 bits
-    const bool narrow =
-        N * fixedValues.largest < narrowLimit && (!withVariance || N * fixedSquares.largest < narrowLimit);
-    if (narrow)
-        runBands(image.rows, R,
-                 [&]() { return std::make_unique<MomentBand<uint32_t>>(image, kernel, fixedValues, sq, rowOut); });
-    else
-        runBands(image.rows, R,
-                 [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, fixedValues, sq, rowOut); });
+    cv::Mat table(1, 256, CV_32F);
+    std::copy(lut, lut + 256, table.ptr<float>());
+    cv::Mat mean, variance;
+    cv::LUT(image, table, mean);
+    if (withVariance)
+        variance = mean.clone();
+    ovRankFilter filter;
+    filter.rank(mean, radius, Mean);
+    if (withVariance)
+        filter.rank(variance, radius, Variance);
+    for (int y = 0; y < image.rows; ++y)
+        rowOut(y, mean.ptr<float>(y), withVariance ? variance.ptr<float>(y) : nullptr);
     return true;
 }
