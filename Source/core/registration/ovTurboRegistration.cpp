@@ -146,29 +146,29 @@ cv::Mat ovTurboRegistration::run()
 
     auto run = std::make_unique<ovRegRun>();
     run->model = m_model;
-    run->sourceImage = std::make_unique<ovRegPyramidImage>(m_source, false);
-    run->sourceMask = std::make_unique<ovRegPyramidMask>(m_mask, m_source.size());
     run->sourceLandmarks = std::make_unique<ovRegLandmarks>(m_source.cols, m_source.rows, m_model, m_goldenAffine);
-    run->targetImage = std::make_unique<ovRegPyramidImage>(m_target, true);
-    run->targetMask = std::make_unique<ovRegPyramidMask>(m_mask, m_target.size());
     run->targetLandmarks = std::make_unique<ovRegLandmarks>(m_target.cols, m_target.rows, m_model, m_goldenAffine);
-
     m_depth = pyramidDepthFor(m_source.size(), m_target.size());
-    for (ovRegPyramidImage* image : {run->sourceImage.get(), run->targetImage.get()})
-    {
-        image->setPyramidDepth(m_depth);
-        image->setTransformation(m_model);
-    }
-    for (ovRegPyramidMask* mask : {run->sourceMask.get(), run->targetMask.get()})
-        mask->setPyramidDepth(m_depth);
-    // The two sides' pyramids do not depend on each other: a large target is built on a thread
-    // of its own while this one builds the source, so that each side's steps that run on one
-    // thread (small levels, the joins of the parallel ones) overlap with the other side's work.
-    auto build = [](ovRegPyramidImage& image, ovRegPyramidMask& mask) {
+
+    // The two sides' models do not depend on each other: a large target's is built on a thread
+    // of its own while this one builds the source's, so that each side's steps that run on one
+    // thread (the pixel conversion, small levels, the joins of the parallel ones) overlap with
+    // the other side's work.
+    const int model = m_model;
+    const int depth = m_depth;
+    const cv::Mat& maskImage = m_mask;
+    auto build = [model, depth, &maskImage](const cv::Mat& pixels, bool isTarget,
+                                            std::unique_ptr<ovRegPyramidImage>& image,
+                                            std::unique_ptr<ovRegPyramidMask>& mask) {
         try
         {
-            image.init();
-            mask.init();
+            image = std::make_unique<ovRegPyramidImage>(pixels, isTarget);
+            image->setPyramidDepth(depth);
+            image->setTransformation(model);
+            image->init();
+            mask = std::make_unique<ovRegPyramidMask>(maskImage, pixels.size());
+            mask->setPyramidDepth(depth);
+            mask->init();
             return true;
         }
         catch (const cv::Exception&)
@@ -184,14 +184,15 @@ cv::Mat ovTurboRegistration::run()
     bool sourceBuilt = false;
     if (static_cast<long long>(m_target.cols) * m_target.rows >= kConcurrentPyramidPixels)
     {
-        std::thread targetThread([&] { targetBuilt = build(*run->targetImage, *run->targetMask); });
-        sourceBuilt = build(*run->sourceImage, *run->sourceMask);
+        std::thread targetThread(
+            [&] { targetBuilt = build(m_target, true, run->targetImage, run->targetMask); });
+        sourceBuilt = build(m_source, false, run->sourceImage, run->sourceMask);
         targetThread.join();
     }
     else
     {
-        sourceBuilt = build(*run->sourceImage, *run->sourceMask);
-        targetBuilt = build(*run->targetImage, *run->targetMask);
+        sourceBuilt = build(m_source, false, run->sourceImage, run->sourceMask);
+        targetBuilt = build(m_target, true, run->targetImage, run->targetMask);
     }
     if (!sourceBuilt || !targetBuilt)
     {
