@@ -6,10 +6,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <vector>
 
 namespace {
@@ -46,21 +42,6 @@ void countLevels(const cv::Mat& image, long long* levels)
             flush();
         const uchar* p = image.ptr<uchar>(y);
         int x = 0;
-#if defined(__SSE2__)
-        // Smoothed images hold long runs of one level: sixteen equal pixels are counted at once.
-        for (; x + 16 <= cols; x += 16)
-        {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
-            const __m128i first = _mm_set1_epi8(static_cast<char>(p[x]));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, first)) == 0xFFFF)
-            {
-                part[0][p[x]] += 16;
-                continue;
-            }
-            for (int j = 0; j < 16; ++j)
-                ++part[j & (Tables - 1)][p[x + j]];
-        }
-#endif
         for (; x + Tables <= cols; x += Tables)
             for (int j = 0; j < Tables; ++j)
                 ++part[j][p[x + j]];

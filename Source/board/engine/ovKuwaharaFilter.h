@@ -1,6 +1,7 @@
 // Kuwahara smoothing of 8-bit single-channel images: each pixel takes the mean of the one of
 // its four quadrant windows whose grey values spread least. Window statistics come from
-// integral images, so the cost does not depend on the window size.
+// sliding integer sums, so the cost hardly depends on the window size; windows up to 8 wide
+// take an integer path that makes the same choices as the float statistics.
 #pragma once
 
 #include <opencv2/core.hpp>
