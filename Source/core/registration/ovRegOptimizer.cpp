@@ -7,6 +7,7 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -845,6 +846,8 @@ double ovRegOptimizer::registerImages()
                 record.score = affineOptimize(record.limit, record.iterations, record.pixels);
             }
             score = record.score;
+            qCDebug(lcRegistration, "level %d (%d x %d): %d of %d iterations, mean square %f over %lld pixels", k,
+                    s.width, s.height, record.iterations, record.limit, record.score, record.pixels);
             m_records.push_back(record);
             scaleLandmarks(2.0);
             m_sourceSet.setPoints(m_sourcePoints);
@@ -922,16 +925,34 @@ cv::Mat ovRegOptimizer::outputImage()
 
 cv::Mat ovRegOptimizer::scaledToBytes(const cv::Mat& values)
 {
-    double maximum = 0.0;
-    cv::minMaxLoc(values, nullptr, &maximum);
+    if (values.empty())
+        return cv::Mat();
+    // Bands of rows, each through the same element-wise OpenCV steps as the whole image would
+    // go, so the bytes do not depend on the split; the maximum is the largest band maximum.
+    const int bands = std::max(1, std::min(values.rows, 4 * std::max(1, cv::getNumThreads())));
+    auto band = [&](int b) {
+        return cv::Range(values.rows * b / bands, values.rows * (b + 1) / bands);
+    };
+    std::vector<double> maxima(static_cast<size_t>(bands), 0.0);
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        for (int b = range.start; b < range.end; ++b)
+            cv::minMaxLoc(values.rowRange(band(b)), nullptr, &maxima[static_cast<size_t>(b)]);
+    });
+    const double maximum = *std::max_element(maxima.begin(), maxima.end());
     cv::Mat result(values.size(), CV_8U, cv::Scalar(0));
     // A black output (nothing of the source landed in the frame) stays black instead of dividing by 0.
     if (maximum > 0.0)
     {
-        cv::Mat scaled;
-        values.convertTo(scaled, CV_32F, 255.0 / maximum);
-        scaled = cv::abs(scaled);
-        scaled.convertTo(result, CV_8U);
+        cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+            for (int b = range.start; b < range.end; ++b)
+            {
+                cv::Mat scaled;
+                values.rowRange(band(b)).convertTo(scaled, CV_32F, 255.0 / maximum);
+                scaled = cv::abs(scaled);
+                cv::Mat bytes = result.rowRange(band(b));
+                scaled.convertTo(bytes, CV_8U);
+            }
+        });
     }
     return result;
 }
