@@ -1118,6 +1118,7 @@ void tst_registration::maskWithoutPixelsReducesLikeOnes_data()
     QTest::newRow("even") << cv::Size(64, 48);
     QTest::newRow("odd") << cv::Size(101, 77);
     QTest::newRow("thin") << cv::Size(3, 50);
+    QTest::newRow("seven levels, odd") << cv::Size(1111, 907);
 }
 
 // Without a mask the levels are made without a full-size image of ones; they must be what the
@@ -1125,14 +1126,16 @@ void tst_registration::maskWithoutPixelsReducesLikeOnes_data()
 void tst_registration::maskWithoutPixelsReducesLikeOnes()
 {
     QFETCH(cv::Size, size);
+    const int depth = std::min(size.width, size.height) > 500 ? 7 : 3;
     ovRegPyramidMask uniform(cv::Mat(), size);
-    uniform.setPyramidDepth(3);
+    uniform.setPyramidDepth(depth);
     uniform.init();
     QVERIFY(uniform.isValid());
     QCOMPARE(uniform.width(), size.width);
     QCOMPARE(uniform.height(), size.height);
+    QCOMPARE(uniform.levelCount(), depth - 1);
     cv::Mat current(size, CV_32F, cv::Scalar(1.0));
-    for (int k = 1; k < 3; ++k)
+    for (int k = 1; k < depth; ++k)
     {
         current = ovRegPyramidMask::reduce(current);
         QVERIFY(ovTest::sameMat(uniform.level(k), current));

@@ -2,6 +2,7 @@
 
 #include "core/registration/ovRegSpline.h"
 
+#include <algorithm>
 #include <cmath>
 
 ovRegPyramidImage::ovRegPyramidImage(const cv::Mat& image, bool isTarget) : m_isTarget(isTarget)
@@ -113,30 +114,36 @@ const cv::Mat& ovRegPyramidMask::values() const
 }
 
 namespace {
-// The first reduction of an all-1.0 mask: each coarse pixel sums the footprint pixels that exist,
-// so it is the number of readable columns times the number of readable rows of its footprint.
-cv::Mat reduceUniform(const cv::Size& finer)
+// Without a mask every level is separable: a coarse pixel is (sum of the footprint's row
+// weights) times (sum of its column weights), starting from all 1.0. The values are whole
+// numbers, exact in single precision below 2^24, where the footprint sums of the 2-D rule give
+// exactly these products whatever their order.
+std::vector<float> reduceProfile(const std::vector<float>& finer)
 {
-    const int w = finer.width / 2;
-    const int h = finer.height / 2;
-    auto readable = [](int c, int limit) {
-        int n = 0;
-        for (int i = 2 * c - 1; i <= 2 * c + 1; ++i)
-            n += (i >= 0 && i < limit) ? 1 : 0;
-        return static_cast<float>(n);
-    };
-    cv::Mat coarse(h, w, CV_32F);
-    std::vector<float> columns(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x)
-        columns[static_cast<size_t>(x)] = readable(x, 2 * w);
-    for (int y = 0; y < h; ++y)
+    const int n = static_cast<int>(finer.size()) / 2;
+    std::vector<float> coarse(static_cast<size_t>(n), 0.0f);
+    for (int c = 0; c < n; ++c)
     {
-        const float rows = readable(y, 2 * h);
-        float* out = coarse.ptr<float>(y);
-        for (int x = 0; x < w; ++x)
-            out[x] = rows * columns[static_cast<size_t>(x)];
+        for (int i = 2 * c - 1; i <= 2 * c + 1; ++i)
+        {
+            if (i >= 0 && i < 2 * n)
+                coarse[static_cast<size_t>(c)] += finer[static_cast<size_t>(i)];
+        }
     }
     return coarse;
+}
+
+cv::Mat fromProfiles(const std::vector<float>& rows, const std::vector<float>& columns)
+{
+    cv::Mat m(static_cast<int>(rows.size()), static_cast<int>(columns.size()), CV_32F);
+    for (int y = 0; y < m.rows; ++y)
+    {
+        float* out = m.ptr<float>(y);
+        const float r = rows[static_cast<size_t>(y)];
+        for (int x = 0; x < m.cols; ++x)
+            out[x] = r * columns[static_cast<size_t>(x)];
+    }
+    return m;
 }
 } // namespace
 
@@ -176,10 +183,26 @@ void ovRegPyramidMask::init()
     m_levels.clear();
     if (!isValid())
         return;
+    std::vector<float> rows(static_cast<size_t>(m_size.height), 1.0f);
+    std::vector<float> columns(static_cast<size_t>(m_size.width), 1.0f);
     cv::Mat current = m_uniform ? cv::Mat() : m_values;
     for (int k = 1; k < m_depth; ++k)
     {
-        current = current.empty() ? reduceUniform(m_size) : reduce(current);
+        if (current.empty())
+        {
+            rows = reduceProfile(rows);
+            columns = reduceProfile(columns);
+            const float top = (rows.empty() ? 0.0f : *std::max_element(rows.begin(), rows.end())) *
+                              (columns.empty() ? 0.0f : *std::max_element(columns.begin(), columns.end()));
+            if (top < 16777216.0f)
+            {
+                m_levels.push_back(fromProfiles(rows, columns));
+                continue;
+            }
+            // Beyond exact whole numbers: from here on the 2-D rule, level by level.
+            current = m_levels.empty() ? values() : m_levels.back();
+        }
+        current = reduce(current);
         m_levels.push_back(current);
     }
 }
