@@ -272,6 +272,57 @@ private slots:
         QVERIFY(components.empty());
     }
 
+    // Windows answered from the blobs of the whole image must get what the window alone gives:
+    // the kind, the outline and the foreground runs, for windows that hold a blob whole, cut
+    // it, hold several or none, on a board and on speckle.
+    void roiBlobsAsWindows()
+    {
+        cv::RNG rng(2718);
+        std::vector<cv::Mat> images;
+        bgaTest::Board board;
+        cv::Mat grey = bgaTest::draw(board, cv::Point(1, 2));
+        cv::line(grey, board.centre(2, 1), board.centre(2, 2), cv::Scalar(board.ball), 3);
+        cv::Mat segmented;
+        cv::threshold(grey, segmented, 128, 255, cv::THRESH_BINARY);
+        images.push_back(segmented);
+        for (int n = 0; n < 20; ++n)
+        {
+            cv::Mat noise(rng.uniform(20, 150), rng.uniform(20, 150), CV_8UC1);
+            rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+            cv::GaussianBlur(noise, noise, cv::Size(7, 7), 1.0 + (n % 4));
+            cv::Mat speckle;
+            cv::threshold(noise, speckle, rng.uniform(100, 160), 255, cv::THRESH_BINARY);
+            images.push_back(speckle);
+        }
+        int ones = 0;
+        for (const cv::Mat& image : images)
+        {
+            ovbRoiBlobs blobs;
+            QVERIFY(blobs.build(image, 255));
+            ovbWindowScratch scratch;
+            for (int q = 0; q < 300; ++q)
+            {
+                const int x = rng.uniform(0, image.cols);
+                const int y = rng.uniform(0, image.rows);
+                const cv::Rect win(x, y, rng.uniform(1, image.cols - x + 1), rng.uniform(1, image.rows - y + 1));
+                std::vector<cv::Point> expected, contour;
+                const ovbWindowBlobs alone = ovbSingleOutline(image(win), 255, expected, scratch);
+                std::vector<ovbWindowScratch::Run> runs;
+                QCOMPARE(int(blobs.find(win, contour, runs)), int(alone));
+                QVERIFY(contour == expected);
+                QCOMPARE(runs.size(), scratch.runs.size());
+                for (size_t i = 0; i < runs.size(); ++i)
+                {
+                    QCOMPARE(runs[i].row, scratch.runs[i].row + win.y);
+                    QCOMPARE(runs[i].begin, scratch.runs[i].begin + win.x);
+                    QCOMPARE(runs[i].end, scratch.runs[i].end + win.x);
+                }
+                ones += alone == ovbWindowBlobs::One ? 1 : 0;
+            }
+        }
+        QVERIFY(ones > 300);
+    }
+
     void otherTypesAreRefused()
     {
         std::vector<ovbBallOutline> outlines(1);

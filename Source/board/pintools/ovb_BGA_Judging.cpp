@@ -59,6 +59,31 @@ bool findBall(const cv::Mat& segmentedWindow, std::vector<cv::Point>& ball, ovbW
     return true;
 }
 
+// The same for a window of the whole segmented ROI, through its blobs labelled once; `runs`
+// receives the window's foreground runs in ROI coordinates.
+bool findBall(ovbRoiBlobs& blobs, const cv::Mat& segmented, const cv::Rect& win, std::vector<cv::Point>& ball,
+              std::vector<ovbWindowScratch::Run>& runs)
+{
+    switch (blobs.find(win, ball, runs))
+    {
+    case ovbWindowBlobs::None:
+    case ovbWindowBlobs::Refused:
+        return false;
+    case ovbWindowBlobs::One:
+        return true;
+    case ovbWindowBlobs::Several:
+        break;
+    }
+    std::vector<ovbBallOutline> outlines;
+    if (!ovbBallOutlines(segmented(win), 255, outlines))
+        return false;
+    const int index = ovbLargestOutline(outlines);
+    if (index < 0)
+        return false;
+    ball = std::move(outlines[static_cast<size_t>(index)].outerContour);
+    return true;
+}
+
 cv::Point boxCentre(const std::vector<cv::Point>& points)
 {
     const cv::Rect b = cv::boundingRect(points);
@@ -203,7 +228,10 @@ bool ovb_BGA::inspect()
     std::vector<QRectF> boxes(static_cast<size_t>(pins.size()));
     for (int i = 0; i < pins.size(); ++i)
         boxes[static_cast<size_t>(i)] = pins.at(i)->boundingRect();
-    ovbWindowScratch scratch;
+    // Each ball is searched twice (offset and measurement): the ROI's blobs are labelled once.
+    ovbRoiBlobs roiBlobs;
+    roiBlobs.build(seg, 255);
+    std::vector<ovbWindowScratch::Run> ballRuns;
     std::vector<cv::Point> ball;
     // --- 2. global offset: only measured here; defects come from the measuring pass alone
     if (k != 1)
@@ -219,7 +247,7 @@ bool ovb_BGA::inspect()
             const cv::Rect win = pinWindow(boxes[static_cast<size_t>(i)], R, QPoint(0, 0), seg.cols, seg.rows);
             if (win.empty())
                 continue;
-            if (!findBall(seg(win), ball, scratch) || ball.size() < 6)
+            if (!findBall(roiBlobs, seg, win, ball, ballRuns) || ball.size() < 6)
                 continue;
             cv::Point refCentre;
             if (!truncatedBoxCentre(pins.at(i)->contour(1), refCentre))
@@ -316,7 +344,7 @@ bool ovb_BGA::inspect()
             continue;
         }
         const cv::Mat segWin = seg(win);
-        if (!findBall(segWin, ball, scratch) || ball.empty())
+        if (!findBall(roiBlobs, seg, win, ball, ballRuns) || ball.empty())
         {
             fail(pin, DefectMissing, QStringLiteral(" No Object"));
             continue;
@@ -350,16 +378,14 @@ bool ovb_BGA::inspect()
         // The heights are a decreasing function of the grey value, so a histogram of the
         // ball's grey values gives their count, sum, median and highest value exactly.
         // The ball pixels (0) lie in the runs of pixels other than 255 that the search of this
-        // window has just collected; only those are visited.
-        // Two histograms, even and odd columns, so that neighbours of equal grey do not wait on
-        // each other's count.
+        // window has just collected (ROI coordinates); only those are visited. Two histograms,
+        // even and odd columns, so that neighbours of equal grey do not wait on each other.
         unsigned hist[256] = {};
         unsigned hist2[256] = {};
-        const cv::Mat rawWin = raw(win);
-        for (const ovbWindowScratch::Run& run : scratch.runs)
+        for (const ovbWindowScratch::Run& run : ballRuns)
         {
-            const uchar* s = segWin.ptr<uchar>(run.row);
-            const uchar* g = rawWin.ptr<uchar>(run.row);
+            const uchar* s = seg.ptr<uchar>(run.row);
+            const uchar* g = raw.ptr<uchar>(run.row);
             int x = run.begin;
             for (; x < run.end; x += 2)
             {

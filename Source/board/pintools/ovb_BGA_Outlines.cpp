@@ -3,6 +3,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -282,6 +283,39 @@ int labelRuns(const cv::Mat& image, uchar bg, ovbWindowScratch& scratch)
 }
 } // namespace
 
+namespace {
+// Outline of the one blob made of these runs (raster order): its box with a frame of
+// background copied into a 0/1 buffer and traced from its first pixel.
+void traceRuns(const ovbWindowScratch::Run* runs, size_t count, std::vector<unsigned char>& padded,
+               std::vector<cv::Point>& contour)
+{
+    contour.clear();
+    if (count == 0)
+        return;
+    int x0 = INT_MAX, x1 = INT_MIN;
+    for (size_t i = 0; i < count; ++i)
+    {
+        x0 = std::min(x0, runs[i].begin);
+        x1 = std::max(x1, runs[i].end);
+    }
+    const int y0 = runs[0].row;
+    const int y1 = runs[count - 1].row;
+    const int step = (x1 - x0 + 1) + 2;
+    const int height = (y1 - y0 + 1) + 2;
+    padded.assign(static_cast<size_t>(step) * static_cast<size_t>(height), 0);
+    unsigned char* buffer = padded.data();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto& r = runs[i];
+        unsigned char* row = buffer + static_cast<size_t>(r.row - y0 + 1) * static_cast<size_t>(step);
+        std::fill(row + (r.begin - x0 + 1), row + (r.end - x0 + 2), static_cast<unsigned char>(1));
+    }
+    const unsigned char* start = buffer + static_cast<size_t>(step) + (runs[0].begin - x0 + 1);
+    contour.reserve(static_cast<size_t>(2 * (step + height)));
+    traceOuterBorder(start, step, cv::Point(runs[0].begin, runs[0].row), contour);
+}
+} // namespace
+
 bool ovbRunComponents(const cv::Mat& image, int background, std::vector<ovbRunComponent>& components,
                       ovbWindowScratch& scratch)
 {
@@ -298,17 +332,22 @@ bool ovbRunComponents(const cv::Mat& image, int background, std::vector<ovbRunCo
     {
         const auto& run = scratch.runs[static_cast<size_t>(r)];
         const int root = findRoot(parent, r);
-        int& c = index[static_cast<size_t>(root)];
-        if (c < 0)
+        // A root is its blob's first run, so its entry is set before any other run of the blob
+        // is reached; the entries of the other runs are never read as roots and take the run's
+        // own blob.
+        const int c0 = index[static_cast<size_t>(root)];
+        if (c0 < 0)
         {
-            c = static_cast<int>(components.size());
+            const int c = static_cast<int>(components.size());
+            index[static_cast<size_t>(r)] = c;
             ovbRunComponent component;
             component.firstPixel = cv::Point(run.begin, run.row);
             component.box = cv::Rect(run.begin, run.row, run.end - run.begin + 1, 1);
             components.push_back(component);
             continue;
         }
-        cv::Rect& box = components[static_cast<size_t>(c)].box;
+        index[static_cast<size_t>(r)] = c0;
+        cv::Rect& box = components[static_cast<size_t>(c0)].box;
         const int x0 = std::min(box.x, run.begin);
         const int x1 = std::max(box.x + box.width - 1, run.end);
         box.x = x0;
@@ -339,27 +378,115 @@ ovbWindowBlobs ovbSingleOutline(const cv::Mat& window, int background, std::vect
     if (components > 1)
         return ovbWindowBlobs::Several;
 
-    // One blob: copy its box with a frame of background into a 0/1 buffer and trace it.
-    int x0 = window.cols, x1 = -1;
-    for (const auto& r : runs)
-    {
-        x0 = std::min(x0, r.begin);
-        x1 = std::max(x1, r.end);
-    }
-    const int y0 = runs.front().row;
-    const int y1 = runs.back().row;
-    const int step = (x1 - x0 + 1) + 2;
-    const int height = (y1 - y0 + 1) + 2;
-    scratch.padded.assign(static_cast<size_t>(step) * static_cast<size_t>(height), 0);
-    unsigned char* buffer = scratch.padded.data();
-    for (const auto& r : runs)
-    {
-        unsigned char* row = buffer + static_cast<size_t>(r.row - y0 + 1) * static_cast<size_t>(step);
-        std::fill(row + (r.begin - x0 + 1), row + (r.end - x0 + 2), static_cast<unsigned char>(1));
-    }
-    const auto& firstRun = runs.front();
-    const unsigned char* start = buffer + static_cast<size_t>(step) + (firstRun.begin - x0 + 1);
-    contour.reserve(static_cast<size_t>(2 * (step + height)));
-    traceOuterBorder(start, step, cv::Point(firstRun.begin, firstRun.row), contour);
+    traceRuns(runs.data(), runs.size(), scratch.padded, contour);
     return ovbWindowBlobs::One;
+}
+
+bool ovbRoiBlobs::build(const cv::Mat& image, int background)
+{
+    m_image = cv::Mat();
+    m_components.clear();
+    if (!ovbRunComponents(image, background, m_components, m_scratch))
+        return false;
+    m_image = image;
+    m_background = background;
+
+    // The runs grouped by blob, each group in raster order.
+    const auto& runs = m_scratch.runs;
+    const size_t count = m_components.size();
+    m_first.assign(count + 1, 0);
+    for (size_t r = 0; r < runs.size(); ++r)
+        ++m_first[static_cast<size_t>(m_scratch.componentOf[r]) + 1];
+    for (size_t c = 0; c < count; ++c)
+        m_first[c + 1] += m_first[c];
+    m_runs.resize(runs.size());
+    std::vector<int> fill(m_first.begin(), m_first.end() - 1);
+    for (size_t r = 0; r < runs.size(); ++r)
+        m_runs[static_cast<size_t>(fill[static_cast<size_t>(m_scratch.componentOf[r])]++)] = runs[r];
+    m_contours.assign(count, {});
+    m_traced.assign(count, 0);
+    m_stamp.assign(count, 0);
+    m_query = 0;
+
+    // Blobs by the cells of a coarse grid their boxes overlap.
+    m_gridCols = (image.cols + CellSize - 1) / CellSize;
+    m_gridRows = (image.rows + CellSize - 1) / CellSize;
+    m_cellFirst.assign(static_cast<size_t>(m_gridCols) * static_cast<size_t>(m_gridRows) + 1, 0);
+    auto forCells = [this](const cv::Rect& box, auto&& visit) {
+        for (int gy = box.y / CellSize; gy <= (box.y + box.height - 1) / CellSize; ++gy)
+            for (int gx = box.x / CellSize; gx <= (box.x + box.width - 1) / CellSize; ++gx)
+                visit(static_cast<size_t>(gy) * static_cast<size_t>(m_gridCols) + static_cast<size_t>(gx));
+    };
+    for (const ovbRunComponent& c : m_components)
+        forCells(c.box, [this](size_t cell) { ++m_cellFirst[cell + 1]; });
+    for (size_t i = 1; i < m_cellFirst.size(); ++i)
+        m_cellFirst[i] += m_cellFirst[i - 1];
+    m_cellBlobs.resize(static_cast<size_t>(m_cellFirst.back()));
+    std::vector<int> next(m_cellFirst.begin(), m_cellFirst.end() - 1);
+    for (int c = 0; c < static_cast<int>(count); ++c)
+        forCells(m_components[static_cast<size_t>(c)].box,
+                 [&](size_t cell) { m_cellBlobs[static_cast<size_t>(next[cell]++)] = c; });
+    return true;
+}
+
+ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>& contour,
+                                 std::vector<ovbWindowScratch::Run>& runs)
+{
+    contour.clear();
+    runs.clear();
+    const cv::Rect win = window & cv::Rect(0, 0, m_image.cols, m_image.rows);
+    if (m_image.empty() || win.empty())
+        return ovbWindowBlobs::None;
+    // The blobs whose boxes meet the window.
+    ++m_query;
+    int found = -1;
+    int meeting = 0;
+    for (int gy = win.y / CellSize; gy <= (win.y + win.height - 1) / CellSize && meeting < 2; ++gy)
+    {
+        for (int gx = win.x / CellSize; gx <= (win.x + win.width - 1) / CellSize && meeting < 2; ++gx)
+        {
+            const size_t cell = static_cast<size_t>(gy) * static_cast<size_t>(m_gridCols) + static_cast<size_t>(gx);
+            for (int i = m_cellFirst[cell]; i < m_cellFirst[cell + 1]; ++i)
+            {
+                const int c = m_cellBlobs[static_cast<size_t>(i)];
+                if (m_stamp[static_cast<size_t>(c)] == m_query)
+                    continue;
+                m_stamp[static_cast<size_t>(c)] = m_query;
+                if ((m_components[static_cast<size_t>(c)].box & win).empty())
+                    continue;
+                found = c;
+                if (++meeting > 1)
+                    break;
+            }
+        }
+    }
+    if (meeting == 0)
+        return ovbWindowBlobs::None;
+    const cv::Rect box = meeting == 1 ? m_components[static_cast<size_t>(found)].box : cv::Rect();
+    if (meeting == 1 && (box & win) == box)
+    {
+        // The window holds this blob whole and nothing else: its outline is the blob's own.
+        const size_t c = static_cast<size_t>(found);
+        if (!m_traced[c])
+        {
+            traceRuns(m_runs.data() + m_first[c], static_cast<size_t>(m_first[c + 1] - m_first[c]),
+                      m_scratch.padded, m_contours[c]);
+            m_traced[c] = 1;
+        }
+        contour.reserve(m_contours[c].size());
+        for (const cv::Point& p : m_contours[c])
+            contour.emplace_back(p.x - win.x, p.y - win.y);
+        runs.assign(m_runs.begin() + m_first[c], m_runs.begin() + m_first[c + 1]);
+        return ovbWindowBlobs::One;
+    }
+    // A blob cut by the window, or several: the window on its own decides.
+    const ovbWindowBlobs kind = ovbSingleOutline(m_image(win), m_background, contour, m_windowScratch);
+    runs = m_windowScratch.runs;
+    for (auto& r : runs)
+    {
+        r.row += win.y;
+        r.begin += win.x;
+        r.end += win.x;
+    }
+    return kind;
 }

@@ -37,7 +37,7 @@ struct ovbWindowScratch
     std::vector<Run> runs;
     std::vector<int> rowStart; // index of each row's first run, one extra entry at the end
     std::vector<int> parent;   // union-find over the runs
-    std::vector<int> componentOf;
+    std::vector<int> componentOf; // after ovbRunComponents: the blob of each run
     std::vector<unsigned char> padded;
 };
 
@@ -70,3 +70,36 @@ struct ovbRunComponent
 // False for another image type.
 bool ovbRunComponents(const cv::Mat& image, int background, std::vector<ovbRunComponent>& components,
                       ovbWindowScratch& scratch);
+
+// The blobs of a whole segmented image labelled once, for the windows of the per-ball search.
+// A window that holds one blob whole and meets no other gets that blob's outline, traced once
+// and shared by every window that holds it; any other window is searched on its own
+// (ovbSingleOutline), so the answer is always the one the window alone gives. The image must
+// stay unchanged while it is queried.
+class ovbRoiBlobs
+{
+public:
+    bool build(const cv::Mat& image, int background);
+    // As ovbSingleOutline on image(window); `runs` receives the window's runs of pixels other
+    // than the background, in image coordinates.
+    ovbWindowBlobs find(const cv::Rect& window, std::vector<cv::Point>& contour,
+                        std::vector<ovbWindowScratch::Run>& runs);
+
+private:
+    static constexpr int CellSize = 32;
+    cv::Mat m_image;
+    int m_background = 255;
+    ovbWindowScratch m_scratch;
+    ovbWindowScratch m_windowScratch;
+    std::vector<ovbRunComponent> m_components;
+    std::vector<int> m_first;                   // first run of each blob in m_runs, one extra entry
+    std::vector<ovbWindowScratch::Run> m_runs;  // the runs grouped by blob
+    std::vector<std::vector<cv::Point>> m_contours;
+    std::vector<char> m_traced;
+    std::vector<unsigned> m_stamp; // last query that met each blob
+    unsigned m_query = 0;
+    int m_gridCols = 0;
+    int m_gridRows = 0;
+    std::vector<int> m_cellFirst;
+    std::vector<int> m_cellBlobs;
+};
