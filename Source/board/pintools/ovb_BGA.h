@@ -16,12 +16,15 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 class ovPin;
 class ovImage;
 class QDomElement;
 
 // The blobs of a segmented image as the ball operations use them.
 class ovBlobResult;
+struct ovbRunComponent;
 
 class ovb_BGA : public ovbRobot
 {
@@ -95,6 +98,8 @@ private:
     void rebuildPins();
     // Window of a pin in ROI coordinates (see the inspection); empty when w or h < 1.
     cv::Rect pinWindow(ovPin* pin, const QRectF& rect, const QPoint& offset, int roiCols, int roiRows) const;
+    // The short check with the blobs of the segmented ROI already found (by runs, in order).
+    void checkShorts(const cv::Mat& segmented, const QRectF& rect, const std::vector<ovbRunComponent>& blobs);
     // The same from the pin's search rectangle, read once by the caller.
     static cv::Rect pinWindow(const QRectF& box, const QRectF& rect, const QPoint& offset, int roiCols, int roiRows);
 };

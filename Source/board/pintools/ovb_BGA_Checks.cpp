@@ -184,10 +184,15 @@ void ovb_BGA::inspectShorts(cv::Mat image)
 
 void ovb_BGA::checkShorts(const cv::Mat& S, const QRectF& R)
 {
-    shortOutlines.clear();
     std::vector<ovbRunComponent> blobs;
     ovbWindowScratch scratch;
     ovbRunComponents(S, 255, blobs, scratch);
+    checkShorts(S, R, blobs);
+}
+
+void ovb_BGA::checkShorts(const cv::Mat& S, const QRectF& R, const std::vector<ovbRunComponent>& blobs)
+{
+    shortOutlines.clear();
     const int blobCount = static_cast<int>(blobs.size());
 
     const QList<ovPin*> pinsNow = pinList();

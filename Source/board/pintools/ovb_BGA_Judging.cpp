@@ -602,7 +602,7 @@ bool ovb_BGA::inspect()
     QElapsedTimer timer;
     timer.start();
     if (IsInspectShort)
-        checkShorts(segmented, R);
+        checkShorts(segmented, R, roiBlobs.components()); // the blobs of seg, which segmented still is
     ovLog::log(QStringLiteral("short Inspection time: %1 ms").arg(timer.elapsed()), 0);
 
     // --- 12. void results are inspected on request by the void inspection

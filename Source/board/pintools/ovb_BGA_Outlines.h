@@ -84,6 +84,8 @@ public:
     // than the background, in image coordinates.
     ovbWindowBlobs find(const cv::Rect& window, std::vector<cv::Point>& contour,
                         std::vector<ovbWindowScratch::Run>& runs);
+    // The blobs, as ovbRunComponents gives them.
+    const std::vector<ovbRunComponent>& components() const { return m_components; }
 
 private:
     static constexpr int CellSize = 32;
