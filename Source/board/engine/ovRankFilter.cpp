@@ -642,6 +642,58 @@ inline __attribute__((always_inline)) void sumSpansT(const U* const* hi, const U
     }
 }
 
+// Both sums of one output row at once: each disc row's spans of values and of squares.
+template <typename U>
+inline __attribute__((always_inline)) void sumSpans2T(const U* const* hi, const U* const* lo, const U* const* hiQ,
+                                                      const U* const* loQ, int H, int width, U* out, U* outQ)
+{
+    constexpr int Block = 64 / static_cast<int>(sizeof(U));
+    int x = 0;
+    for (; x + Block <= width; x += Block)
+    {
+        U acc[Block] = {}, accQ[Block] = {};
+        for (int i = 0; i < H; ++i)
+        {
+            const U* a = hi[i] + x;
+            const U* b = lo[i] + x;
+            const U* c = hiQ[i] + x;
+            const U* d = loQ[i] + x;
+            for (int j = 0; j < Block; ++j)
+            {
+                acc[j] += a[j] - b[j];
+                accQ[j] += c[j] - d[j];
+            }
+        }
+        std::copy(acc, acc + Block, out + x);
+        std::copy(accQ, accQ + Block, outQ + x);
+    }
+    for (; x < width; ++x)
+    {
+        U acc = 0, accQ = 0;
+        for (int i = 0; i < H; ++i)
+        {
+            acc += hi[i][x] - lo[i][x];
+            accQ += hiQ[i][x] - loQ[i][x];
+        }
+        out[x] = acc;
+        outQ[x] = accQ;
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void sumSpans2(const uint32_t* const* hi, const uint32_t* const* lo,
+                                                                 const uint32_t* const* hiQ, const uint32_t* const* loQ,
+                                                                 int H, int width, uint32_t* out, uint32_t* outQ)
+{
+    sumSpans2T(hi, lo, hiQ, loQ, H, width, out, outQ);
+}
+
+__attribute__((target_clones("avx2", "default"))) void sumSpans2(const uint64_t* const* hi, const uint64_t* const* lo,
+                                                                 const uint64_t* const* hiQ, const uint64_t* const* loQ,
+                                                                 int H, int width, uint64_t* out, uint64_t* outQ)
+{
+    sumSpans2T(hi, lo, hiQ, loQ, H, width, out, outQ);
+}
+
 // Integer sums give the same result whatever the vector width, so wider vectors are used
 // where the processor has them.
 __attribute__((target_clones("avx2", "default"))) void sumSpans(const uint32_t* const* hi, const uint32_t* const* lo,
@@ -698,6 +750,8 @@ public:
         }
         m_loPtr.resize(static_cast<size_t>(m_H));
         m_hiPtr.resize(static_cast<size_t>(m_H));
+        m_loPtrQ.resize(static_cast<size_t>(m_H));
+        m_hiPtrQ.resize(static_cast<size_t>(m_H));
         m_sum.resize(static_cast<size_t>(m_width));
         m_mean.resize(static_cast<size_t>(m_width));
         if (m_squared)
@@ -715,9 +769,18 @@ public:
             const int need = std::min(y + m_R, m_height - 1);
             while (loaded < need)
                 loadRow(++loaded);
-            discSums(y, m_prefix.data(), m_sum.data());
-            if (m_squared)
-                discSums(y, m_prefixSq.data(), m_sumSq.data());
+            // 32-bit sums of values and squares go together (fewer passes over the lines);
+            // 64-bit ones run out of registers that way.
+            if (m_squared && sizeof(U) == 4)
+            {
+                discSums2(y);
+            }
+            else
+            {
+                discSums(y, m_prefix.data(), m_sum.data());
+                if (m_squared)
+                    discSums(y, m_prefixSq.data(), m_sumSq.data());
+            }
             const double N = m_N;
             for (int x = 0; x < m_width; ++x)
             {
@@ -761,6 +824,24 @@ private:
             *p++ = (acc += last);
     }
 
+    void discSums2(int y)
+    {
+        const int H = m_H;
+        for (int i = 0; i < H; ++i)
+        {
+            const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
+            const size_t base = static_cast<size_t>(v % m_H) * m_stride;
+            const U* line = m_prefix.data() + base;
+            const U* lineQ = m_prefixSq.data() + base;
+            m_loPtr[static_cast<size_t>(i)] = line + m_lo[static_cast<size_t>(i)];
+            m_hiPtr[static_cast<size_t>(i)] = line + m_hi[static_cast<size_t>(i)];
+            m_loPtrQ[static_cast<size_t>(i)] = lineQ + m_lo[static_cast<size_t>(i)];
+            m_hiPtrQ[static_cast<size_t>(i)] = lineQ + m_hi[static_cast<size_t>(i)];
+        }
+        sumSpans2(m_hiPtr.data(), m_loPtr.data(), m_hiPtrQ.data(), m_loPtrQ.data(), H, m_width, m_sum.data(),
+                  m_sumSq.data());
+    }
+
     void discSums(int y, const U* prefix, U* out)
     {
         const int H = m_H;
@@ -782,7 +863,7 @@ private:
     U m_values[256] = {}, m_squares[256] = {};
     std::vector<U> m_prefix, m_prefixSq, m_sum, m_sumSq;
     std::vector<int> m_lo, m_hi;
-    std::vector<const U*> m_loPtr, m_hiPtr;
+    std::vector<const U*> m_loPtr, m_hiPtr, m_loPtrQ, m_hiPtrQ;
     std::vector<float> m_mean, m_variance;
 };
 
