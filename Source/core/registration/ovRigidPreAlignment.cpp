@@ -86,7 +86,7 @@ double alignedCorrelation(const cv::Mat& image, const cv::Mat& templ, const cv::
     cv::warpAffine(cv::Mat(image.size(), CV_8U, cv::Scalar(255)), cover, b, templ.size(),
                    cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
     cv::erode(cover, cover, cv::Mat(), cv::Point(-1, -1), 2);
-    if (cv::countNonZero(cover) < templ.total() / 4)
+    if (static_cast<size_t>(cv::countNonZero(cover)) < templ.total() / 4)
         return -1.0;
     cv::Scalar mw, sw, mt, st;
     cv::meanStdDev(warped, mw, sw, cover);
