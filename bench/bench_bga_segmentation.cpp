@@ -1,7 +1,7 @@
 // Ball segmentation of a BGA robot with its default parameters on the ROI of a 2048 x 2048
 // 16-bit board with a 20 x 20 ball array, next to a minimal OpenCV pipeline over the same ROI
 // (median 3, Gaussian 5 x 5, Otsu threshold). The stages (Kuwahara window 3, Huang threshold)
-// are timed on their own as well. Single-threaded.
+// and the removal of balls at the ROI border are timed on their own as well. Single-threaded.
 #include "board/engine/ovAutoThreshold.h"
 #include "board/engine/ovKuwaharaFilter.h"
 #include "board/pcb/ovRobotFactory.h"
@@ -130,10 +130,27 @@ void BM_Huang200_Ours(benchmark::State& state)
     state.counters["threshold"] = t;
 }
 
+// Removing the balls at the ROI border from the segmented ROI (off by default for a BGA).
+void BM_RemoveEdgeBalls_Ours(benchmark::State& state)
+{
+    Scene& s = scene();
+    cv::setNumThreads(1);
+    cv::Mat segmented = s.roi.clone(), work;
+    s.robot->segmentBalls(segmented);
+    for (auto _ : state)
+    {
+        segmented.copyTo(work);
+        s.robot->removeEdgeBalls(work);
+        benchmark::DoNotOptimize(work.data);
+    }
+    state.counters["ballPixels"] = static_cast<double>(work.total() - cv::countNonZero(work));
+}
+
 BENCHMARK(BM_BGASegmentation_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BGASegmentation_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kuwahara3_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Huang200_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveEdgeBalls_Ours)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -5,6 +5,7 @@
 #include "board/engine/ovRankFilter.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovb_BGA.h"
+#include "platform/ovBlobs.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -78,6 +79,28 @@ void inPlaceSegmentation(ovb_BGA& robot, cv::Mat& S)
     if (robot.property("FilterRemoveEdgePins").toBool())
         robot.removeEdgeBalls(S);
 }
+// Balls at the border removed by filling the outer outline of every blob whose bounding box
+// comes within 1 px (left, top) or 2 px (right, bottom) of the border.
+void outlineRemoval(cv::Mat& segmented)
+{
+    ovBlobResult blobs;
+    if (!blobs.build(segmented, 255))
+        return;
+    for (int i = 0; i < blobs.count(); ++i)
+    {
+        const cv::Rect b = blobs.blob(i)->boundingBox;
+        if (b.x <= 1 || b.y <= 1 || b.x + b.width >= segmented.cols - 2 || b.y + b.height >= segmented.rows - 2)
+            blobs.fill(i, segmented, cv::Scalar(255), cv::Point(), true);
+    }
+}
+
+std::unique_ptr<ovb_BGA> newRobot()
+{
+    std::unique_ptr<ovb_BGA> robot(static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA)));
+    if (robot)
+        ovRobotFactory::applyDefaultsOnce(robot.get());
+    return robot;
+}
 } // namespace
 
 class tst_bgasegmentation : public QObject
@@ -86,6 +109,9 @@ class tst_bgasegmentation : public QObject
 private slots:
     void sameAsInPlaceSteps_data();
     void sameAsInPlaceSteps();
+    void edgeBallsGoWithTheirInsides_data();
+    void edgeBallsGoWithTheirInsides();
+    void edgeBallsOnRandomImages();
 };
 
 void tst_bgasegmentation::sameAsInPlaceSteps_data()
@@ -121,9 +147,8 @@ void tst_bgasegmentation::sameAsInPlaceSteps()
     QFETCH(int, offset);
     QFETCH(bool, edgeBalls);
 
-    std::unique_ptr<ovb_BGA> robot(static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA)));
+    auto robot = newRobot();
     QVERIFY(robot);
-    ovRobotFactory::applyDefaultsOnce(robot.get());
     robot->setProperty("UseGlobalThresholding", true);
     robot->IsUseSmoothing = smoothing;
     robot->SmoothingKernel = kernel;
@@ -151,6 +176,74 @@ void tst_bgasegmentation::sameAsInPlaceSteps()
     QVERIFY(cv::countNonZero(segmented) > 0 && cv::countNonZero(segmented) < segmented.rows * segmented.cols);
     if (radius > 200)
         QCOMPARE(robot->property("RemoveBackgroundRadius").toInt(), 8);
+}
+
+void tst_bgasegmentation::edgeBallsGoWithTheirInsides_data()
+{
+    QTest::addColumn<int>("x"); // left of a 9 x 9 ring with a hole, a blob inside the hole
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("removed");
+    // 30 x 40 image: removed when the ring reaches column 0, 1 or 37..39 / row 0, 1 or 27..29.
+    QTest::newRow("left edge") << 0 << 10 << true;
+    QTest::newRow("one pixel in") << 1 << 10 << true;
+    QTest::newRow("two pixels in") << 2 << 10 << false;
+    QTest::newRow("top, one pixel in") << 15 << 1 << true;
+    QTest::newRow("top, two pixels in") << 15 << 2 << false;
+    QTest::newRow("right, last pixel at cols - 3") << 29 << 10 << true;
+    QTest::newRow("right, last pixel at cols - 4") << 28 << 10 << false;
+    QTest::newRow("bottom, last pixel at rows - 3") << 15 << 19 << true;
+    QTest::newRow("bottom, last pixel at rows - 4") << 15 << 18 << false;
+}
+
+void tst_bgasegmentation::edgeBallsGoWithTheirInsides()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(bool, removed);
+    cv::Mat image(30, 40, CV_8UC1, cv::Scalar(255));
+    image(cv::Rect(x, y, 9, 9)).setTo(0);             // a ring 2 px wide ...
+    image(cv::Rect(x + 2, y + 2, 5, 5)).setTo(255);   // ... round a 5 x 5 hole
+    image.at<uchar>(y + 4, x + 4) = 0;                           // island in the hole
+    cv::circle(image, cv::Point(30, 5), 3, cv::Scalar(0), cv::FILLED); // clear of the border and the ring
+    const cv::Mat before = image.clone();
+    auto robot = newRobot();
+    QVERIFY(robot);
+    robot->removeEdgeBalls(image);
+    cv::Mat expected = before.clone();
+    outlineRemoval(expected);
+    QVERIFY(ovTest::sameMat(image, expected));
+    QCOMPARE(image.at<uchar>(y + 4, x + 4), uchar(removed ? 255 : 0)); // the island goes with its ring
+    QCOMPARE(image.at<uchar>(y, x), uchar(removed ? 255 : 0));
+    QCOMPARE(image.at<uchar>(5, 30), uchar(0));
+}
+
+void tst_bgasegmentation::edgeBallsOnRandomImages()
+{
+    // Blobs of every shape (thin diagonal links, holes with islands, grey objects) on images
+    // down to a single pixel, compared with filling each edge blob's outer outline.
+    auto robot = newRobot();
+    QVERIFY(robot);
+    const QList<QPair<int, int>> sizes = {{1, 1}, {1, 9}, {7, 1}, {3, 4}, {5, 5}, {6, 7}, {17, 23}, {48, 61}};
+    for (const auto& size : sizes)
+        for (unsigned seed = 1; seed <= 12; ++seed)
+        {
+            cv::RNG rng(seed * 977 + unsigned(size.first * 31 + size.second));
+            cv::Mat noise(size.first, size.second, CV_8UC1);
+            rng.fill(noise, cv::RNG::UNIFORM, 0, 100);
+            const int density = 25 + int(seed % 4) * 10; // percent of object pixels
+            cv::Mat image(noise.size(), CV_8UC1, cv::Scalar(255));
+            image.setTo(0, noise < density);
+            if (seed % 3 == 0)
+                image.setTo(90, noise < density / 3); // grey objects are objects too
+            cv::Mat expected = image.clone();
+            outlineRemoval(expected);
+            robot->removeEdgeBalls(image);
+            QVERIFY2(ovTest::sameMat(image, expected),
+                     qPrintable(QStringLiteral("%1x%2 seed %3").arg(size.first).arg(size.second).arg(seed)));
+        }
+    cv::Mat empty;
+    robot->removeEdgeBalls(empty);
+    QVERIFY(empty.empty());
 }
 
 OV_TEST_MAIN(tst_bgasegmentation)

@@ -151,14 +151,52 @@ void ovb_BGA::segmentBalls(cv::Mat& S)
 
 void ovb_BGA::removeEdgeBalls(cv::Mat& segmented)
 {
-    ovBlobResult blobs;
-    if (!blobs.build(segmented, 255))
+    // A ball goes when its bounding box comes within 1 px of the left or top border or within
+    // 2 px of the right or bottom one, i.e. when one of its pixels lies in columns 0, 1,
+    // cols - 3 .. cols - 1 or in the same rows. It goes with everything inside its outline: its
+    // holes and whatever lies in them. Found by flood fills on a mark image with a free frame:
+    // 1 object, 2 object of a ball at the border, 3 reached from outside the image.
+    if (segmented.empty() || segmented.type() != CV_8UC1)
         return;
-    for (int i = 0; i < blobs.count(); ++i)
+    const int rows = segmented.rows;
+    const int cols = segmented.cols;
+    try
     {
-        const cv::Rect b = blobs.blob(i)->boundingBox;
-        if (b.x <= 1 || b.y <= 1 || b.x + b.width >= segmented.cols - 2 || b.y + b.height >= segmented.rows - 2)
-            blobs.fill(i, segmented, cv::Scalar(255), cv::Point(), true);
+        cv::Mat marks(rows + 2, cols + 2, CV_8UC1, cv::Scalar(0));
+        cv::Mat inner = marks(cv::Rect(1, 1, cols, rows));
+        inner.setTo(1, segmented != 255);
+        auto take = [&](int x, int y) {
+            if (inner.at<uchar>(y, x) == 1)
+                cv::floodFill(marks, cv::Point(x + 1, y + 1), cv::Scalar(2), nullptr, cv::Scalar(), cv::Scalar(), 8);
+        };
+        bool any = false;
+        for (int y = 0; y < rows; ++y)
+        {
+            const bool band = y <= 1 || y >= rows - 3;
+            const uchar* m = inner.ptr<uchar>(y);
+            for (int x = 0; x < cols; ++x)
+            {
+                if (m[x] == 1 && (band || x <= 1 || x >= cols - 3))
+                {
+                    take(x, y);
+                    any = true;
+                }
+                if (!band && x == 1 && cols - 3 > 2)
+                    x = cols - 4; // the interior of a row is not in the band
+            }
+        }
+        if (!any)
+            return;
+        // Everything that is not such a ball is open ground for the fill from outside; what
+        // the fill cannot reach lies inside the outline of one.
+        cv::Mat open = marks != 2;
+        marks.setTo(0, open);
+        cv::floodFill(marks, cv::Point(0, 0), cv::Scalar(3), nullptr, cv::Scalar(), cv::Scalar(), 4);
+        segmented.setTo(255, inner != 3);
+    }
+    catch (const cv::Exception&)
+    {
+        return;
     }
 }
 
