@@ -301,7 +301,7 @@ void tst_maximakuwahara::kuwaharaWritesOnlyItsView()
 
     // Into another matrix the source stays as it was; into an overlapping view of the same
     // image every window still sees the unfiltered source.
-    for (int window : {3, 5, 11})
+    for (int window : {1, 3, 5, 11})
     {
         const cv::Mat source = patternImage(40, 50, Pattern::NoisyRamp, unsigned(window));
         cv::Mat target;

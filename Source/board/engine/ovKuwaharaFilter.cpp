@@ -425,7 +425,7 @@ bool ovKuwaharaFilter::apply(const cv::Mat& source, cv::Mat& target, int windowS
     if (q == 1)
     {
         if (target.data != source.data)
-            source.copyTo(target);
+            (shared ? source.clone() : source).copyTo(target);
     }
     else if (q <= 4)
         filterSmallWindow(src, target, q);
