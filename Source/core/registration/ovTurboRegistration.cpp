@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -182,14 +183,27 @@ cv::Mat ovTurboRegistration::run()
     };
     bool targetBuilt = false;
     bool sourceBuilt = false;
+    bool concurrent = false;
     if (static_cast<long long>(m_target.cols) * m_target.rows >= kConcurrentPyramidPixels)
     {
-        std::thread targetThread(
-            [&] { targetBuilt = build(m_target, true, run->targetImage, run->targetMask); });
-        sourceBuilt = build(m_source, false, run->sourceImage, run->sourceMask);
-        targetThread.join();
+        std::thread targetThread;
+        try
+        {
+            targetThread =
+                std::thread([&] { targetBuilt = build(m_target, true, run->targetImage, run->targetMask); });
+            concurrent = true;
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: both sides are built here, one after the other.
+        }
+        if (concurrent)
+        {
+            sourceBuilt = build(m_source, false, run->sourceImage, run->sourceMask);
+            targetThread.join();
+        }
     }
-    else
+    if (!concurrent)
     {
         sourceBuilt = build(m_source, false, run->sourceImage, run->sourceMask);
         targetBuilt = build(m_target, true, run->targetImage, run->targetMask);
