@@ -9,7 +9,7 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <iterator>
 
 #include <cmath>
 
@@ -147,68 +147,99 @@ const QString kVolumeUnit = QString::fromUtf8("px\xc2\xb3");
 
 namespace {
 // The names the inspection and the drawing read for every pin, each with its place among the
-// remembered values.
-const std::unordered_map<std::string_view, int>& rememberedNames()
+// remembered values, in a small open-addressed table: looked up on every read and change.
+class RememberedNames
 {
-    static const std::unordered_map<std::string_view, int> names = [] {
-        const char* list[] = {"ID",
-                              "Name",
-                              "PinStatus",
-                              "Precision",
-                              "X",
-                              "Y",
-                              "W",
-                              "H",
-                              "Bounding",
-                              "BoundingWidth",
-                              "BoundingHeight",
-                              "CheckArea",
-                              "CheckBounding",
-                              "CheckShort",
-                              "CheckSolderHeight",
-                              "CheckVolume",
-                              "AreaCompare",
-                              "AreaMin",
-                              "AreaMax",
-                              "AreaSize0",
-                              "AreaSize1",
-                              "AreaSize2",
-                              "UseBaseArea",
-                              "VolumeCompare",
-                              "VolumeMin",
-                              "VolumeMax",
-                              "VolumeSize0",
-                              "VolumeSize1",
-                              "VolumeSize2",
-                              "SolderHeight0",
-                              "SolderHeight1",
-                              "SolderHeight2",
-                              "SolderHeightMin",
-                              "SolderHeightMax",
-                              "SolderBKReference",
-                              "UseSolderBaseHeight",
-                              "CircleX0",
-                              "CircleY0",
-                              "CircleR0",
-                              "CircleRY0",
-                              "CircleX1",
-                              "CircleY1",
-                              "CircleR1",
-                              "CircleRY1"};
-        static_assert(sizeof(list) / sizeof(list[0]) <= ovPin::RememberedCount, "room for every remembered value");
-        std::unordered_map<std::string_view, int> map;
-        for (int i = 0; i < static_cast<int>(sizeof(list) / sizeof(list[0])); ++i)
-            map.emplace(list[i], i);
-        return map;
-    }();
-    return names;
-}
+public:
+    RememberedNames()
+    {
+        static const char* const list[] = {"ID",
+                                           "Name",
+                                           "PinStatus",
+                                           "Precision",
+                                           "X",
+                                           "Y",
+                                           "W",
+                                           "H",
+                                           "Bounding",
+                                           "BoundingWidth",
+                                           "BoundingHeight",
+                                           "CheckArea",
+                                           "CheckBounding",
+                                           "CheckShort",
+                                           "CheckSolderHeight",
+                                           "CheckVolume",
+                                           "AreaCompare",
+                                           "AreaMin",
+                                           "AreaMax",
+                                           "AreaSize0",
+                                           "AreaSize1",
+                                           "AreaSize2",
+                                           "UseBaseArea",
+                                           "VolumeCompare",
+                                           "VolumeMin",
+                                           "VolumeMax",
+                                           "VolumeSize0",
+                                           "VolumeSize1",
+                                           "VolumeSize2",
+                                           "SolderHeight0",
+                                           "SolderHeight1",
+                                           "SolderHeight2",
+                                           "SolderHeightMin",
+                                           "SolderHeightMax",
+                                           "SolderBKReference",
+                                           "UseSolderBaseHeight",
+                                           "CircleX0",
+                                           "CircleY0",
+                                           "CircleR0",
+                                           "CircleRY0",
+                                           "CircleX1",
+                                           "CircleY1",
+                                           "CircleR1",
+                                           "CircleRY1"};
+        constexpr int count = static_cast<int>(sizeof(list) / sizeof(list[0]));
+        static_assert(count <= ovPin::RememberedCount, "room for every remembered value");
+        std::fill(std::begin(m_slots), std::end(m_slots), static_cast<signed char>(-1));
+        for (int i = 0; i < count; ++i)
+        {
+            m_names[i] = std::string_view(list[i]);
+            unsigned h = hash(m_names[i]);
+            while (m_slots[h] >= 0)
+                h = (h + 1) & (Slots - 1);
+            m_slots[h] = static_cast<signed char>(i);
+        }
+    }
+
+    int index(std::string_view name) const
+    {
+        if (name.empty())
+            return -1;
+        for (unsigned h = hash(name);; h = (h + 1) & (Slots - 1))
+        {
+            const int i = m_slots[h];
+            if (i < 0)
+                return -1;
+            if (m_names[i] == name)
+                return i;
+        }
+    }
+
+private:
+    static constexpr unsigned Slots = 256; // well over the names, so that probes end soon
+    static unsigned hash(std::string_view s)
+    {
+        const auto c = [&s](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(s[i])); };
+        return (static_cast<unsigned>(s.size()) * 31u + c(0) * 7u + c(s.size() - 1) * 131u + c(s.size() / 2) * 17u) &
+               (Slots - 1);
+    }
+    signed char m_slots[Slots];
+    std::string_view m_names[ovPin::RememberedCount];
+};
 
 int rememberedIndex(std::string_view name)
 {
-    const auto& names = rememberedNames();
-    const auto it = names.find(name);
-    return it == names.end() ? -1 : it->second;
+    static const RememberedNames names;
+    return names.index(name);
 }
 } // namespace
 
