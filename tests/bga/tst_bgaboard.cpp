@@ -454,6 +454,32 @@ private slots:
         QCOMPARE(shortPins, 7);
     }
 
+    // The pictures of a run that a caller still holds keep their pixels when the robot runs
+    // again on other pixels; the new run's pictures show the new pixels.
+    void heldPicturesOutliveTheNextRun()
+    {
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        Inspected run;
+        inspectCopy(run, s.robot, draw(b));
+        QVERIFY(run.inspected);
+        const cv::Mat heldSeg = run.robot->inspectionImage();
+        const cv::Mat heldRoi = run.robot->roiImage();
+        const cv::Mat segBefore = heldSeg.clone();
+        const cv::Mat roiBefore = heldRoi.clone();
+
+        cv::Mat pixels = run.image->mat8();
+        cv::circle(pixels, b.centre(2, 2), b.radius + 2, cv::Scalar(b.background), cv::FILLED);
+        QVERIFY(ovbInspection::instance()->inspectRobot(run.robot, false));
+        QVERIFY(run.robot->defectFlags() & DefectMissing);
+
+        QCOMPARE(cv::norm(heldSeg, segBefore, cv::NORM_INF), 0.0);
+        QCOMPARE(cv::norm(heldRoi, roiBefore, cv::NORM_INF), 0.0);
+        QVERIFY(cv::norm(run.robot->inspectionImage(), segBefore, cv::NORM_INF) > 0.0);
+        QVERIFY(cv::norm(run.robot->roiImage(), roiBefore, cv::NORM_INF) > 0.0);
+    }
+
     void shortNeedsTwoCheckedPins()
     {
         Board b;

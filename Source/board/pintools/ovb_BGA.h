@@ -93,6 +93,9 @@ public:
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
 
 private:
+    // Pixel buffers of the last inspection, filled again when nobody else holds them.
+    cv::Mat m_roiBuffer;
+    cv::Mat m_segBuffer;
     // Changes of a template's pins need an administrator; refused changes are logged once.
     bool templateChangeAllowed() const;
     void rebuildPins();

@@ -28,6 +28,37 @@ QString g6(double value)
     return QString::number(value, 'g', 6);
 }
 
+// A copy of `source` in `buffer` when the buffer is held by nobody else (the inspection image
+// and ROI of the last run are let go by then), else in a new buffer that `buffer` then keeps:
+// a ball array's ROI is a few megabytes, faulted in anew on every run otherwise.
+cv::Mat refilled(cv::Mat& buffer, const cv::Mat& source)
+{
+    const bool alone = !buffer.empty() && buffer.u && CV_XADD(&buffer.u->refcount, 0) == 1;
+    if (alone && buffer.size() == source.size() && buffer.type() == source.type())
+        source.copyTo(buffer);
+    else
+        buffer = source.clone();
+    return buffer;
+}
+
+// cv::mean of an 8-bit single-channel image: its sum is a whole number, exact in any order,
+// scaled by the reciprocal of the count as cv::mean scales it. Rows are summed in place, so a
+// view into the image needs no copy.
+double greyMean(const cv::Mat& grey)
+{
+    unsigned long long sum = 0;
+    for (int y = 0; y < grey.rows; ++y)
+    {
+        const uchar* row = grey.ptr<uchar>(y);
+        unsigned rowSum = 0; // at most 255 per pixel: fits for rows below sixteen million pixels
+        for (int x = 0; x < grey.cols; ++x)
+            rowSum += row[x];
+        sum += rowSum;
+    }
+    const double count = static_cast<double>(grey.total());
+    return count > 0 ? static_cast<double>(sum) * (1.0 / count) : 0.0;
+}
+
 cv::Rect truncatedRect(const QRectF& r)
 {
     return cv::Rect(static_cast<int>(r.x()), static_cast<int>(r.y()), static_cast<int>(r.width()),
@@ -192,12 +223,12 @@ bool ovb_BGA::inspect()
     // --- 1. preparation
     const QRectF R = inspectionRect(mat8);
     const cv::Rect cut = truncatedRect(R) & cv::Rect(0, 0, mat8.cols, mat8.rows);
-    cv::Mat rawRoi;
-    if (R.width() > 0 && R.height() > 0 && !cut.empty())
-        rawRoi = mat8(cut).clone();
-    const double roiMean = rawRoi.empty() ? 0.0 : cv::mean(rawRoi)[0];
+    const bool hasRoi = R.width() > 0 && R.height() > 0 && !cut.empty();
+    const double roiMean = hasRoi ? greyMean(mat8(cut)) : 0.0;
     if (roiMean < 10.0 || roiMean > 250.0)
         return false;
+    setRoiImage(cv::Mat()); // replaced below; a buffer nobody else holds is filled again
+    const cv::Mat rawRoi = refilled(m_roiBuffer, mat8(cut));
 
     // Copied only when a tool changes it.
     cv::Mat prepared = mat8;
@@ -212,7 +243,7 @@ bool ovb_BGA::inspect()
     }
     setRoiImage(rawRoi); // nothing here writes into the raw ROI
     const cv::Mat raw = rawRoi; // kept for the statistics and the solder-ball check
-    cv::Mat seg = prepared(cut).clone();
+    cv::Mat seg = refilled(m_segBuffer, prepared(cut));
     segmentBalls(seg);
     setInspectionImage(seg);
     ovEngineDebug::show(QStringLiteral("mat_roi"), seg);
