@@ -501,9 +501,9 @@ QString ovPin::areaText(int index) const
     switch (areaCompare())
     {
     case 1:
-        return QStringLiteral("%1%2").arg(QString::number(areaSize(index), 'f', decimals(precision())), kAreaUnit);
+        return QString::number(areaSize(index), 'f', decimals(precision())) + kAreaUnit;
     case 0:
-        return QStringLiteral("%1%").arg(QString::number(100.0 * areaRatio(index), 'f', decimals(precision())));
+        return QString::number(100.0 * areaRatio(index), 'f', decimals(precision())) + QLatin1Char('%');
     default:
         return QString();
     }
@@ -516,9 +516,9 @@ QString ovPin::volumeText(int index) const
     switch (volumeCompare())
     {
     case 1:
-        return QStringLiteral("%1%2").arg(QString::number(volumeSize(index), 'f', decimals(precision())), kVolumeUnit);
+        return QString::number(volumeSize(index), 'f', decimals(precision())) + kVolumeUnit;
     case 0:
-        return QStringLiteral("%1%").arg(QString::number(100.0 * volumeRatio(index), 'f', decimals(precision())));
+        return QString::number(100.0 * volumeRatio(index), 'f', decimals(precision())) + QLatin1Char('%');
     default:
         return QString();
     }
