@@ -130,31 +130,8 @@ void tailPixels(const ovRegEvalJob& j, int y, int x0, int x1, Tail& t)
         const double gx = gxRow[x];
         const double gy = gyRow[x];
         double d[6];
-        if (N == 6)
-        {
-            for (int i = 0; i < 3; ++i)
-            {
-                const double l = j.bary[i][0] + j.bary[i][1] * x + j.bary[i][2] * y;
-                d[2 * i] = gx * l;
-                d[2 * i + 1] = gy * l;
-            }
-        }
-        else
-        {
-            d[0] = gy * x - gx * y;
-            d[1] = gx;
-            d[2] = gy;
-        }
-        for (int i = 0; i < N; ++i)
-            t.g[i] += d[i] * diff;
-        if (j.hessian)
-        {
-            for (int i = 0; i < N; ++i)
-            {
-                for (int k = i; k < N; ++k)
-                    t.h[i][k] += d[i] * d[k];
-            }
-        }
+        ovRegPixelDerivatives(N, j.bary, gx, gy, x, y, d);
+        ovRegAddPixel(N, d, diff, j.hessian, t.g, t.h);
     }
 }
 

@@ -44,3 +44,41 @@ bool ovRegEvaluateRows(const ovRegEvalJob& job, int y0, int y1, ovRegEvalSums& s
 
 // Whether ovRegEvaluateRows runs on this processor.
 bool ovRegEvaluateAvailable();
+
+// A source pixel's derivatives by the parameters of the rigid (3) or affine (6) model, from the
+// source gradient (gx, gy) at pixel (x, y). Shared by every sweep so their sums agree.
+inline void ovRegPixelDerivatives(int parameters, const double bary[3][3], double gx, double gy, int x, int y,
+                                  double* d)
+{
+    if (parameters == 6)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const double l = bary[i][0] + bary[i][1] * x + bary[i][2] * y;
+            d[2 * i] = gx * l;
+            d[2 * i + 1] = gy * l;
+        }
+    }
+    else
+    {
+        d[0] = gy * x - gx * y;
+        d[1] = gx;
+        d[2] = gy;
+    }
+}
+
+// Adds a pixel's derivatives weighted by its difference to the gradient and, when asked, their
+// products to the upper triangle of the Hessian.
+template <int Stride>
+inline void ovRegAddPixel(int parameters, const double* d, double diff, bool hessian, double* g, double (*h)[Stride])
+{
+    for (int i = 0; i < parameters; ++i)
+        g[i] += d[i] * diff;
+    if (!hessian)
+        return;
+    for (int i = 0; i < parameters; ++i)
+    {
+        for (int k = i; k < parameters; ++k)
+            h[i][k] += d[i] * d[k];
+    }
+}

@@ -234,22 +234,8 @@ void ovRegOptimizer::affineRowSums(Sums& s, bool withHessian, const double bary[
         const double gx = gxRow[x];
         const double gy = gyRow[x];
         double d[6];
-        for (int i = 0; i < 3; ++i)
-        {
-            const double l = bary[i][0] + bary[i][1] * x + bary[i][2] * y;
-            d[2 * i] = gx * l;
-            d[2 * i + 1] = gy * l;
-        }
-        for (int i = 0; i < 6; ++i)
-            g[i] += d[i] * diff;
-        if (withHessian)
-        {
-            for (int i = 0; i < 6; ++i)
-            {
-                for (int j = i; j < 6; ++j)
-                    h[i][j] += d[i] * d[j];
-            }
-        }
+        ovRegPixelDerivatives(6, bary, gx, gy, x, y, d);
+        ovRegAddPixel(6, d, diff, withHessian, g, h);
     }
     s.sum = sum;
     s.count += counted;
@@ -422,31 +408,11 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
                         d[2] = gx * a + gy * b;
                         d[3] = -gx * b + gy * a;
                     }
-                    else if (m_model == 6)
-                    {
-                        for (int i = 0; i < 3; ++i)
-                        {
-                            const double l = bary[i][0] + bary[i][1] * x + bary[i][2] * y;
-                            d[2 * i] = gx * l;
-                            d[2 * i + 1] = gy * l;
-                        }
-                    }
                     else
                     {
-                        d[0] = gy * x - gx * y;
-                        d[1] = gx;
-                        d[2] = gy;
+                        ovRegPixelDerivatives(m_model, bary, gx, gy, x, y, d);
                     }
-                    for (int i = 0; i < n; ++i)
-                        s.g[i] += d[i] * diff;
-                    if (kind == WithHessian)
-                    {
-                        for (int i = 0; i < n; ++i)
-                        {
-                            for (int j = i; j < n; ++j)
-                                s.h[i][j] += d[i] * d[j];
-                        }
-                    }
+                    ovRegAddPixel(n, d, diff, kind == WithHessian, s.g, s.h);
                 }
             }
         }
