@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 
 using namespace bgaTest;
@@ -19,6 +21,39 @@ bool othersGood(ovb_BGA* robot, const QList<ovPin*>& except)
         if (!except.contains(pin) && (pin->statusFlags != 0 || pin->pinStatus() != 0))
             return false;
     return true;
+}
+
+// Every property of every pin (declared and dynamic), its remark, flags and outlines, and the
+// robot's own result, as text lines to compare two runs by.
+QStringList resultLines(ovb_BGA* robot)
+{
+    QStringList lines;
+    lines << QStringLiteral("flags %1 offset %2,%3")
+                 .arg(robot->defectFlags())
+                 .arg(robot->globalPinOffset.x())
+                 .arg(robot->globalPinOffset.y());
+    lines << robot->property("TempInfo").toString();
+    for (ovPin* pin : robot->pinList())
+    {
+        QStringList props;
+        const QMetaObject* meta = pin->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i)
+            props << QString::fromLatin1(meta->property(i).name()) + QLatin1Char('=') +
+                         meta->property(i).read(pin).toString();
+        for (const QByteArray& name : pin->dynamicPropertyNames())
+            props << QString::fromLatin1(name) + QLatin1Char('=') + pin->property(name).toString();
+        props.sort();
+        lines << props.join(QLatin1Char(';'));
+        lines << pin->remark << QString::number(pin->statusFlags);
+        for (int index = 0; index < 2; ++index)
+        {
+            QStringList points;
+            for (const QPointF& p : pin->contour(index))
+                points << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+            lines << points.join(QLatin1Char(' '));
+        }
+    }
+    return lines;
 }
 } // namespace
 
@@ -452,6 +487,59 @@ private slots:
         for (int f : flagsOne)
             shortPins += (f & DefectShort) ? 1 : 0;
         QCOMPARE(shortPins, 7);
+    }
+
+    // The per-ball work runs on all cores; the template's references and every result of an
+    // inspection with defects of each kind and a shift are the same as on one thread.
+    void inspectionSameOnOneAndManyThreads()
+    {
+        Board b;
+        b.gridRows = 8;
+        b.gridCols = 8;
+        b.rows = b.cols = 420;
+        b.origin = cv::Point(60, 60);
+        std::vector<int> radii(static_cast<size_t>(b.gridRows * b.gridCols), b.radius);
+        radii[9] = 0;  // missing
+        radii[20] = 5; // undersized
+        radii[34] = 13; // oversized
+        const cv::Point shift(3, -2);
+        cv::Mat pixels = draw(b, shift, radii);
+        cv::line(pixels, b.centre(5, 1, shift), b.centre(5, 2, shift), cv::Scalar(b.ball), 6);
+        cv::circle(pixels, (b.centre(6, 6, shift) + b.centre(7, 7, shift)) / 2, 4, cv::Scalar(b.ball), cv::FILLED);
+        // A ball cut by the ROI's edge and one split in two take the window-alone search.
+        cv::line(pixels, b.centre(3, 5, shift) - cv::Point(12, 0), b.centre(3, 5, shift) + cv::Point(12, 0),
+                 cv::Scalar(b.background), 2);
+
+        const int before = cv::getNumThreads();
+        auto runWith = [&](int threads, QStringList& templateLines, QStringList& lines) {
+            cv::setNumThreads(threads);
+            Setup s;
+            makeTemplate(s, draw(b), b.robotRect(), [](ovb_BGA* r) {
+                r->IsInspectSolderBall = true;
+                r->setProperty("IsCheckHeight", true);
+            });
+            templateLines = resultLines(s.robot);
+            Inspected run;
+            inspectCopy(run, s.robot, pixels);
+            lines = resultLines(run.robot);
+            lines << (run.inspected ? QStringLiteral("inspected") : QStringLiteral("refused"));
+        };
+        QStringList templateOne, one;
+        runWith(1, templateOne, one);
+        for (int repeat = 0; repeat < 3; ++repeat)
+        {
+            QStringList templateMany, many;
+            runWith(8, templateMany, many);
+            QCOMPARE(templateMany, templateOne);
+            QCOMPARE(many, one);
+        }
+        cv::setNumThreads(before);
+        QVERIFY(one.contains(QStringLiteral("inspected")));
+        // The board holds every kind of defect, so each path of the pin work was taken.
+        const int flags = one.first().section(QLatin1Char(' '), 1, 1).toInt();
+        const int expected = DefectMissing | DefectLessLead | DefectOverLead | DefectShort | DefectSolderBall;
+        QVERIFY2((flags & expected) == expected, qPrintable(one.first()));
+        QVERIFY2(!one.first().endsWith(QStringLiteral("offset 0,0")), qPrintable(one.first()));
     }
 
     // The pictures of a run that a caller still holds keep their pixels when the robot runs

@@ -14,12 +14,14 @@
 
 #include <QElapsedTimer>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -91,11 +93,12 @@ bool findBall(const cv::Mat& segmentedWindow, std::vector<cv::Point>& ball, ovbW
 }
 
 // The same for a window of the whole segmented ROI, through its blobs labelled once; `runs`
-// receives the window's foreground runs in ROI coordinates.
+// receives the window's foreground runs in ROI coordinates. Safe on several threads at once,
+// each with its own `scratch`.
 bool findBall(ovbRoiBlobs& blobs, const cv::Mat& segmented, const cv::Rect& win, std::vector<cv::Point>& ball,
-              std::vector<ovbWindowScratch::Run>& runs)
+              std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch)
 {
-    switch (blobs.find(win, ball, runs))
+    switch (blobs.find(win, ball, runs, scratch))
     {
     case ovbWindowBlobs::None:
     case ovbWindowBlobs::Refused:
@@ -161,6 +164,117 @@ bool touchesBorder(const cv::Mat& window)
         if (window.at<uchar>(y, 0) == 0 || window.at<uchar>(y, window.cols - 1) == 0)
             return true;
     return false;
+}
+
+// Sum and count of the grey values below `threshold` of a window's background (255 in the
+// segmentation). Branch-free over each row, so that the compiler runs it on vectors.
+void backgroundSum(const cv::Mat& seg, const cv::Mat& raw, const cv::Rect& win, int threshold, long long& sum,
+                   int& count)
+{
+    sum = 0;
+    count = 0;
+    if (threshold <= 0)
+        return;
+    const uchar limit = static_cast<uchar>(std::min(threshold, 256) - 1); // raw < T  <=>  raw <= T - 1
+    for (int y = win.y; y < win.y + win.height; ++y)
+    {
+        const uchar* s = seg.ptr<uchar>(y) + win.x;
+        const uchar* g = raw.ptr<uchar>(y) + win.x;
+        unsigned rowSum = 0, rowCount = 0;
+        for (int x = 0; x < win.width; ++x)
+        {
+            const uchar take = static_cast<uchar>(-(s[x] == 255) & -(g[x] <= limit)); // 0 or 255
+            rowSum += static_cast<unsigned>(g[x] & take);
+            rowCount += static_cast<unsigned>(take & 1);
+        }
+        sum += rowSum;
+        count += static_cast<int>(rowCount);
+    }
+}
+
+// Everything measured of one pin's window before anything is written to the pin.
+struct PinMeasure
+{
+    enum Ball
+    {
+        NoWindow,
+        NoObject,
+        TooFewPoints,
+        Found
+    };
+    cv::Rect win;
+    double background = 0.0; // mean grey of the window's background below the threshold
+    Ball ball = NoWindow;
+    std::vector<cv::Point> points; // the ball's outline, window coordinates
+    QPointF contourOffset;
+    bool hasCircle = false;
+    double circleX = 0.0, circleY = 0.0, circleR = 0.0;
+    bool touchesBorder = false;
+    unsigned hist[256]; // grey values of the ball's pixels
+};
+
+void measurePin(PinMeasure& pm, const cv::Mat& seg, const cv::Mat& raw, const QRectF& R, const cv::Rect& win, int T,
+                int shape, ovbRoiBlobs& roiBlobs, ovbWindowScratch& scratch, std::vector<ovbWindowScratch::Run>& runs)
+{
+    pm.win = win;
+    std::fill(std::begin(pm.hist), std::end(pm.hist), 0u);
+    if (win.empty())
+    {
+        pm.ball = PinMeasure::NoWindow;
+        return;
+    }
+    // Mean grey of the window's background pixels darker than T, summed and scaled as cv::mean
+    // does (by the reciprocal of the count) so that the value stays the same.
+    long long sum = 0;
+    int count = 0;
+    backgroundSum(seg, raw, win, T, sum, count);
+    pm.background = count > 0 ? static_cast<double>(sum) * (1.0 / count) : 0.0;
+
+    if (!findBall(roiBlobs, seg, win, pm.points, runs, scratch) || pm.points.empty())
+    {
+        pm.ball = PinMeasure::NoObject;
+        return;
+    }
+    if (pm.points.size() < 6)
+    {
+        pm.ball = PinMeasure::TooFewPoints;
+        return;
+    }
+    pm.ball = PinMeasure::Found;
+    pm.contourOffset = QPointF(std::ceil(R.x()) + win.x - 0.5, std::ceil(R.y()) + win.y - 0.5);
+    if (shape == 0)
+    {
+        const cv::RotatedRect e = cv::fitEllipse(pm.points);
+        const double q = e.size.width / e.size.height;
+        if (q > 0.5 && q < 2.0)
+        {
+            pm.hasCircle = true;
+            pm.circleX = e.center.x + pm.contourOffset.x();
+            pm.circleY = e.center.y + pm.contourOffset.y();
+            pm.circleR = (e.size.width + e.size.height) * 0.25;
+        }
+    }
+    pm.touchesBorder = touchesBorder(seg(win));
+    // The ball pixels (0) lie in the runs of pixels other than 255 that the search of this
+    // window has just collected (ROI coordinates); only those are visited. Two histograms,
+    // even and odd columns, so that neighbours of equal grey do not wait on each other.
+    unsigned* hist = pm.hist;
+    unsigned hist2[256] = {};
+    for (const ovbWindowScratch::Run& run : runs)
+    {
+        const uchar* s = seg.ptr<uchar>(run.row);
+        const uchar* g = raw.ptr<uchar>(run.row);
+        int x = run.begin;
+        for (; x < run.end; x += 2)
+        {
+            hist[g[x]] += static_cast<unsigned>(s[x] == 0);
+            hist2[g[x + 1]] += static_cast<unsigned>(s[x + 1] == 0);
+        }
+        if (x == run.end)
+            hist[g[x]] += static_cast<unsigned>(s[x] == 0);
+    }
+    for (int g = 0; g < 256; ++g)
+        hist[g] += hist2[g];
 }
 } // namespace
 
@@ -249,49 +363,77 @@ bool ovb_BGA::inspect()
     ovEngineDebug::show(QStringLiteral("mat_roi"), seg);
 
     const QList<ovPin*> pins = pinList();
-    // Results of earlier images must not survive into this one's reports.
+    const size_t P = static_cast<size_t>(pins.size());
+    // Results of earlier images must not survive into this one's reports; the status of each pin
+    // is written once, with its outcome, by the measuring pass below.
     for (ovPin* pin : pins)
-    {
         pin->statusFlags = 0;
-        pin->setPinStatus(0);
+    // Everything the per-pin work reads of a pin, read here on this thread: pin reads fill a
+    // cache and must not run on the workers.
+    std::vector<QRectF> boxes(P);
+    std::vector<cv::Point> refCentres(P);
+    std::vector<char> hasRefCentre(P, 0);
+    for (size_t i = 0; i < P; ++i)
+    {
+        ovPin* pin = pins.at(static_cast<int>(i));
+        boxes[i] = pin->boundingRect();
+        if (k != 1)
+            hasRefCentre[i] = truncatedBoxCentre(pin->contour(1), refCentres[i]) ? 1 : 0;
     }
-    // Each pin's search rectangle, read once for the passes below.
-    std::vector<QRectF> boxes(static_cast<size_t>(pins.size()));
-    for (int i = 0; i < pins.size(); ++i)
-        boxes[static_cast<size_t>(i)] = pins.at(i)->boundingRect();
     // Each ball is searched twice (offset and measurement): the ROI's blobs are labelled once.
     ovbRoiBlobs roiBlobs;
     roiBlobs.build(seg, 255);
-    std::vector<ovbWindowScratch::Run> ballRuns;
-    std::vector<cv::Point> ball;
+    // Pins in fixed groups, so that every worker reuses its buffers over a group; the results
+    // go to each pin's own slot and are combined in pin order, the same for any thread count.
+    const double stripes = static_cast<double>(std::min<size_t>(P, 64));
+    struct Worker
+    {
+        ovbWindowScratch scratch;
+        std::vector<ovbWindowScratch::Run> runs;
+        std::vector<cv::Point> ball;
+    };
+
     // --- 2. global offset: only measured here; defects come from the measuring pass alone
     if (k != 1)
     {
         globalPinOffset = QPoint(0, 0);
-        long long sx = 0, sy = 0;
-        int n = 0;
+        std::vector<cv::Point> deltas(P);
+        std::vector<char> found(P, 0);
         // The found points are shifted by a half-integer and truncated toward zero, which keeps
         // their order, so the box of the shifted points is the shifted box of the ball.
         auto shifted = [](int v, double shift) { return static_cast<int>(v + shift); };
-        for (int i = 0; i < pins.size(); ++i)
+        cv::parallel_for_(
+            cv::Range(0, static_cast<int>(P)),
+            [&](const cv::Range& range) {
+                Worker w;
+                for (int j = range.start; j < range.end; ++j)
+                {
+                    const size_t i = static_cast<size_t>(j);
+                    if (!hasRefCentre[i])
+                        continue; // counted only with a reference centre
+                    const cv::Rect win = pinWindow(boxes[i], R, QPoint(0, 0), seg.cols, seg.rows);
+                    if (win.empty())
+                        continue;
+                    if (!findBall(roiBlobs, seg, win, w.ball, w.runs, w.scratch) || w.ball.size() < 6)
+                        continue;
+                    const cv::Rect b = cv::boundingRect(w.ball);
+                    const double shiftX = win.x + std::ceil(R.x()) - 0.5;
+                    const double shiftY = win.y + std::ceil(R.y()) - 0.5;
+                    const int fx0 = shifted(b.x, shiftX), fx1 = shifted(b.x + b.width - 1, shiftX);
+                    const int fy0 = shifted(b.y, shiftY), fy1 = shifted(b.y + b.height - 1, shiftY);
+                    deltas[i] = refCentres[i] - cv::Point(fx0 + (fx1 - fx0 + 1) / 2, fy0 + (fy1 - fy0 + 1) / 2);
+                    found[i] = 1;
+                }
+            },
+            stripes);
+        long long sx = 0, sy = 0;
+        int n = 0;
+        for (size_t i = 0; i < P; ++i)
         {
-            const cv::Rect win = pinWindow(boxes[static_cast<size_t>(i)], R, QPoint(0, 0), seg.cols, seg.rows);
-            if (win.empty())
+            if (!found[i])
                 continue;
-            if (!findBall(roiBlobs, seg, win, ball, ballRuns) || ball.size() < 6)
-                continue;
-            cv::Point refCentre;
-            if (!truncatedBoxCentre(pins.at(i)->contour(1), refCentre))
-                continue;
-            const cv::Rect b = cv::boundingRect(ball);
-            const double shiftX = win.x + std::ceil(R.x()) - 0.5;
-            const double shiftY = win.y + std::ceil(R.y()) - 0.5;
-            const int fx0 = shifted(b.x, shiftX), fx1 = shifted(b.x + b.width - 1, shiftX);
-            const int fy0 = shifted(b.y, shiftY), fy1 = shifted(b.y + b.height - 1, shiftY);
-            const cv::Point found(fx0 + (fx1 - fx0 + 1) / 2, fy0 + (fy1 - fy0 + 1) / 2);
-            const cv::Point d = refCentre - found;
-            sx += d.x;
-            sy += d.y;
+            sx += deltas[i].x;
+            sy += deltas[i].y;
             ++n;
         }
         if (n > 0)
@@ -300,263 +442,235 @@ bool ovb_BGA::inspect()
     }
     const QPoint offset = globalPinOffset;
 
-    // --- 3. background statistics
+    // --- 3./5. background of each window and the search and measurement of its ball
     const int T = property("ThresholdRangeMax").toInt();
-    std::vector<double> background(static_cast<size_t>(pins.size()), 0.0);
+    const int shape = property("PinShape").toInt();
+    std::vector<PinMeasure> work(P);
+    cv::parallel_for_(
+        cv::Range(0, static_cast<int>(P)),
+        [&](const cv::Range& range) {
+            Worker w;
+            for (int j = range.start; j < range.end; ++j)
+                measurePin(work[static_cast<size_t>(j)], seg, raw, R,
+                           pinWindow(boxes[static_cast<size_t>(j)], R, offset, seg.cols, seg.rows), T, shape,
+                           roiBlobs, w.scratch, w.runs);
+        },
+        stripes);
     double backgroundSum = 0.0;
     int valid = 0;
-    for (int i = 0; i < pins.size(); ++i)
+    for (const PinMeasure& m : work)
     {
-        const cv::Rect win = pinWindow(boxes[static_cast<size_t>(i)], R, offset, seg.cols, seg.rows);
-        if (win.empty())
+        if (m.win.empty())
             continue;
         ++valid;
-        // Mean grey of the window's background pixels darker than T, summed and scaled as
-        // cv::mean does (by the reciprocal of the count) so that the value stays the same.
-        long long sum = 0;
-        int count = 0;
-        for (int y = win.y; y < win.y + win.height; ++y)
-        {
-            const uchar* s = seg.ptr<uchar>(y) + win.x;
-            const uchar* g = raw.ptr<uchar>(y) + win.x;
-            unsigned rowSum = 0, rowCount = 0;
-            for (int x = 0; x < win.width; ++x)
-            {
-                const unsigned take = static_cast<unsigned>(s[x] == 255) & static_cast<unsigned>(g[x] < T);
-                rowSum += take * g[x];
-                rowCount += take;
-            }
-            sum += rowSum;
-            count += static_cast<int>(rowCount);
-        }
-        background[static_cast<size_t>(i)] = count > 0 ? static_cast<double>(sum) * (1.0 / count) : 0.0;
-        backgroundSum += background[static_cast<size_t>(i)];
+        backgroundSum += m.background;
     }
     if (valid == 0)
     {
+        for (ovPin* pin : pins)
+            pin->setPinStatus(0);
         m_defectFlags |= DefectMissing;
         return false;
     }
     const double B = backgroundSum / valid;
     ovEngineDebug::show(QStringLiteral("mat_roi"), seg);
 
-    // --- 5./6. measurement and checks of each pin
+    // --- 5./6. results and checks of each pin, in pin order
     const int referenceMethod = property("HeightReferenceMethod").toInt();
     const int heightMethod = property("HeightInspectionMethod").toInt();
     const bool checkHeight = property("IsCheckHeight").toBool();
-    const int shape = property("PinShape").toInt();
-    std::vector<float> areaRatios(static_cast<size_t>(pins.size()), 0.0f);
-    std::vector<float> volumeRatios(static_cast<size_t>(pins.size()), 0.0f);
-    std::vector<char> measured(static_cast<size_t>(pins.size()), 0);
-    std::vector<int> meanHeights(static_cast<size_t>(pins.size()), 0);
-    std::vector<double> volumes(static_cast<size_t>(pins.size()), 0.0);
+    std::vector<float> areaRatios(P, 0.0f);
+    std::vector<float> volumeRatios(P, 0.0f);
+    std::vector<char> measured(P, 0);
+    std::vector<int> meanHeights(P, 0);
+    std::vector<double> volumes(P, 0.0);
     double sumAreas = 0.0;
     double sumHeights = 0.0;
 
-    auto fail = [this](ovPin* pin, int flag, const QString& text) {
-        pin->setPinStatus(2);
+    bool failed = false; // of the pin at hand; its status is written once when it is done
+    auto fail = [this, &failed](ovPin* pin, int flag, const QString& text) {
+        failed = true;
         m_defectFlags |= flag;
         pin->statusFlags |= flag;
         pin->remark += text;
     };
 
-    for (int i = 0; i < pins.size(); ++i)
+    for (size_t i = 0; i < P; ++i)
     {
-        ovPin* pin = pins.at(i);
+        ovPin* pin = pins.at(static_cast<int>(i));
+        PinMeasure& pm = work[i];
+        failed = false;
         pin->remark = QString::number(pin->id()) + QLatin1Char(':') + pin->name();
-        // PinStatus is 0 since the start of this inspection: only this pin's own checks raise it.
-        pin->setAreaSize(0.0, k);
-        pin->setVolumeSize(0.0, k);
-
-        const cv::Rect win = pinWindow(boxes[static_cast<size_t>(i)], R, offset, seg.cols, seg.rows);
-        if (win.empty())
-        {
-            fail(pin, DefectShapeError, QStringLiteral(" Bounding Error"));
-            continue;
-        }
-        const cv::Mat segWin = seg(win);
-        if (!findBall(roiBlobs, seg, win, ball, ballRuns) || ball.empty())
-        {
-            fail(pin, DefectMissing, QStringLiteral(" No Object"));
-            continue;
-        }
-        if (ball.size() < 6)
-        {
-            fail(pin, DefectMissing, QStringLiteral(" No Object [%1]").arg(ball.size()));
-            continue;
-        }
-
-        const QPointF contourOffset(std::ceil(R.x()) + win.x - 0.5, std::ceil(R.y()) + win.y - 0.5);
-        pin->setContour(ball, k, contourOffset);
-
-        if (shape == 0)
-        {
-            const cv::RotatedRect e = cv::fitEllipse(ball);
-            const double q = e.size.width / e.size.height;
-            if (q > 0.5 && q < 2.0)
+        // Only this pin's own checks raise its status.
+        [&] {
+            auto unmeasured = [&] {
+                pin->setAreaSize(0.0, k);
+                pin->setVolumeSize(0.0, k);
+            };
+            switch (pm.ball)
             {
-                const double r = (e.size.width + e.size.height) * 0.25;
-                pin->setCircle(e.center.x + contourOffset.x(), e.center.y + contourOffset.y(), r, r, k);
+            case PinMeasure::NoWindow:
+                unmeasured();
+                fail(pin, DefectShapeError, QStringLiteral(" Bounding Error"));
+                return;
+            case PinMeasure::NoObject:
+                unmeasured();
+                fail(pin, DefectMissing, QStringLiteral(" No Object"));
+                return;
+            case PinMeasure::TooFewPoints:
+                unmeasured();
+                fail(pin, DefectMissing, QStringLiteral(" No Object [%1]").arg(pm.points.size()));
+                return;
+            case PinMeasure::Found:
+                break;
             }
-        }
 
-        if (pin->checkBounding() && touchesBorder(segWin))
-            fail(pin, DefectShapeError, QStringLiteral(" Shape Error"));
+            pin->setContour(pm.points, k, pm.contourOffset);
+            if (pm.hasCircle)
+                pin->setCircle(pm.circleX, pm.circleY, pm.circleR, pm.circleR, k);
 
-        // Heights: depth of each ball pixel below the background level.
-        const double G = referenceMethod == 0 ? B : background[static_cast<size_t>(i)];
-        const double reference = pin->solderBKReference();
-        // The heights are a decreasing function of the grey value, so a histogram of the
-        // ball's grey values gives their count, sum, median and highest value exactly.
-        // The ball pixels (0) lie in the runs of pixels other than 255 that the search of this
-        // window has just collected (ROI coordinates); only those are visited. Two histograms,
-        // even and odd columns, so that neighbours of equal grey do not wait on each other.
-        unsigned hist[256] = {};
-        unsigned hist2[256] = {};
-        for (const ovbWindowScratch::Run& run : ballRuns)
-        {
-            const uchar* s = seg.ptr<uchar>(run.row);
-            const uchar* g = raw.ptr<uchar>(run.row);
-            int x = run.begin;
-            for (; x < run.end; x += 2)
+            if (pin->checkBounding() && pm.touchesBorder)
+                fail(pin, DefectShapeError, QStringLiteral(" Shape Error"));
+
+            // Heights: depth of each ball pixel below the background level.
+            const double G = referenceMethod == 0 ? B : pm.background;
+            const double reference = pin->solderBKReference();
+            // The heights are a decreasing function of the grey value, so the histogram of the
+            // ball's grey values gives their count, sum, median and highest value exactly.
+            const unsigned* hist = pm.hist;
+            auto heightOf = [G, reference](int grey) { return qMax(0, static_cast<int>(G - grey - reference)); };
+            int a = 0;
+            long long intSum = 0;
+            int darkest = -1;
+            for (int g = 0; g < 256; ++g)
             {
-                hist[g[x]] += static_cast<unsigned>(s[x] == 0);
-                hist2[g[x + 1]] += static_cast<unsigned>(s[x + 1] == 0);
+                if (hist[g] == 0)
+                    continue;
+                if (darkest < 0)
+                    darkest = g;
+                a += static_cast<int>(hist[g]);
+                intSum += static_cast<long long>(hist[g]) * heightOf(g);
             }
-            if (x == run.end)
-                hist[g[x]] += static_cast<unsigned>(s[x] == 0);
-        }
-        for (int g = 0; g < 256; ++g)
-            hist[g] += hist2[g];
-        auto heightOf = [G, reference](int grey) { return qMax(0, static_cast<int>(G - grey - reference)); };
-        int a = 0;
-        long long intSum = 0;
-        int darkest = -1;
-        for (int g = 0; g < 256; ++g)
-        {
-            if (hist[g] == 0)
-                continue;
-            if (darkest < 0)
-                darkest = g;
-            a += static_cast<int>(hist[g]);
-            intSum += static_cast<long long>(hist[g]) * heightOf(g);
-        }
-        // Whole numbers well below 2^53: the sum in doubles is the integer sum.
-        double V = static_cast<double>(intSum);
-        const int m = a > 0 ? static_cast<int>(intSum / a) : 0;
-        int H = 0;
-        if (a > 0)
-        {
-            switch (heightMethod)
+            // Whole numbers well below 2^53: the sum in doubles is the integer sum.
+            double V = static_cast<double>(intSum);
+            const int m = a > 0 ? static_cast<int>(intSum / a) : 0;
+            int H = 0;
+            if (a > 0)
             {
-            case 0:
-            {
-                // Element a/2 of the heights in ascending order: the brightest pixels first.
-                const unsigned middle = static_cast<unsigned>(a / 2);
-                unsigned seen = 0;
-                for (int g = 255; g >= 0; --g)
+                switch (heightMethod)
                 {
-                    seen += hist[g];
-                    if (seen > middle)
+                case 0:
+                {
+                    // Element a/2 of the heights in ascending order: the brightest pixels first.
+                    const unsigned middle = static_cast<unsigned>(a / 2);
+                    unsigned seen = 0;
+                    for (int g = 255; g >= 0; --g)
                     {
-                        H = heightOf(g);
-                        break;
+                        seen += hist[g];
+                        if (seen > middle)
+                        {
+                            H = heightOf(g);
+                            break;
+                        }
                     }
+                    break;
                 }
-                break;
+                case 1:
+                    H = heightOf(darkest);
+                    break;
+                case 2:
+                    H = m;
+                    break;
+                default:
+                    H = 0;
+                    break;
+                }
             }
-            case 1:
-                H = heightOf(darkest);
-                break;
-            case 2:
-                H = m;
-                break;
-            default:
-                H = 0;
-                break;
-            }
-        }
-        sumHeights += H;
-        if (k == 1)
-            pin->setSolderHeight(H, 1);
-        pin->setSolderHeight(H, 0);
-        meanHeights[static_cast<size_t>(i)] = m;
-        measured[static_cast<size_t>(i)] = 1;
+            sumHeights += H;
+            if (k == 1)
+                pin->setSolderHeight(H, 1);
+            pin->setSolderHeight(H, 0);
+            meanHeights[i] = m;
+            measured[i] = 1;
 
-        if (a == 0)
-        {
-            a = 1;
-            fail(pin, DefectMissing, QStringLiteral(" Missing"));
-        }
-        if (V == 0.0)
-        {
-            V = 1.0;
-            fail(pin, DefectMissing, QStringLiteral(" Missing"));
-        }
-        sumAreas += a;
-        volumes[static_cast<size_t>(i)] = V;
-        pin->setAreaSize(a, 0);
-        pin->setVolumeSize(k == 0 && pin->checkSolderHeight() ? double(m) * a : V, 0);
-        if (k == 1)
-        {
-            pin->setAreaSize(a, 1);
-            continue;
-        }
-
-        if (IsInspectSize)
-        {
-            pin->remark += QStringLiteral(" area[") + pin->areaText(k) + QStringLiteral("]");
-            double value = pin->areaSize(0);
-            if (IsUseAreaRatio)
+            if (a == 0)
             {
-                const float r = static_cast<float>(pin->areaRatio(k) * 100.0);
-                areaRatios[static_cast<size_t>(i)] = r;
-                value = r;
+                a = 1;
+                fail(pin, DefectMissing, QStringLiteral(" Missing"));
             }
-            if (pin->areaMin() > value)
-                fail(pin, DefectLessLead, QStringLiteral(" LessLead"));
-            else if (value > pin->areaMax())
-                fail(pin, DefectOverLead, QStringLiteral(" OverLead"));
-        }
-        if (IsInspectVolume)
-        {
-            pin->remark += QStringLiteral(" vol[") + pin->volumeText(k) + QStringLiteral("]") +
-                           QStringLiteral(" volSize[") + g6(pin->volumeSize(k)) + QStringLiteral("] ");
-            if (IsUseVolumeRatio)
+            if (V == 0.0)
             {
-                const float r = static_cast<float>(pin->volumeRatio(k) * 100.0);
-                volumeRatios[static_cast<size_t>(i)] = r;
-                pin->remark += QStringLiteral(" volTarget[") + g6(pin->volumeSize(1)) + QStringLiteral("]");
-                if (pin->volumeMin() > r)
+                V = 1.0;
+                fail(pin, DefectMissing, QStringLiteral(" Missing"));
+            }
+            sumAreas += a;
+            volumes[i] = V;
+            pin->setAreaSize(a, 0);
+            pin->setVolumeSize(k == 0 && pin->checkSolderHeight() ? double(m) * a : V, 0);
+            if (k == 1)
+            {
+                // The template's own volume is its reference, set with the others further on.
+                pin->setVolumeSize(0.0, 1);
+                pin->setAreaSize(a, 1);
+                return;
+            }
+
+            if (IsInspectSize)
+            {
+                pin->remark += QStringLiteral(" area[") + pin->areaText(k) + QStringLiteral("]");
+                double value = pin->areaSize(0);
+                if (IsUseAreaRatio)
+                {
+                    const float r = static_cast<float>(pin->areaRatio(k) * 100.0);
+                    areaRatios[i] = r;
+                    value = r;
+                }
+                if (pin->areaMin() > value)
                     fail(pin, DefectLessLead, QStringLiteral(" LessLead"));
-                else if (r > pin->volumeMax())
+                else if (value > pin->areaMax())
                     fail(pin, DefectOverLead, QStringLiteral(" OverLead"));
             }
-            else
+            if (IsInspectVolume)
             {
-                const double value = pin->volumeSize(0);
-                if (pin->volumeMin() > value)
-                    fail(pin, DefectLessLead,
-                         QStringLiteral(" volTargetMin[") + g6(pin->volumeMin()) + QStringLiteral("] LessLead"));
-                else if (value > pin->volumeMax())
-                    fail(pin, DefectOverLead,
-                         QStringLiteral(" volTargetMax[") + g6(pin->volumeMax()) + QStringLiteral("] OverLead"));
+                pin->remark += QStringLiteral(" vol[") + pin->volumeText(k) + QStringLiteral("]") +
+                               QStringLiteral(" volSize[") + g6(pin->volumeSize(k)) + QStringLiteral("] ");
+                if (IsUseVolumeRatio)
+                {
+                    const float r = static_cast<float>(pin->volumeRatio(k) * 100.0);
+                    volumeRatios[i] = r;
+                    pin->remark += QStringLiteral(" volTarget[") + g6(pin->volumeSize(1)) + QStringLiteral("]");
+                    if (pin->volumeMin() > r)
+                        fail(pin, DefectLessLead, QStringLiteral(" LessLead"));
+                    else if (r > pin->volumeMax())
+                        fail(pin, DefectOverLead, QStringLiteral(" OverLead"));
+                }
+                else
+                {
+                    const double value = pin->volumeSize(0);
+                    if (pin->volumeMin() > value)
+                        fail(pin, DefectLessLead,
+                             QStringLiteral(" volTargetMin[") + g6(pin->volumeMin()) + QStringLiteral("] LessLead"));
+                    else if (value > pin->volumeMax())
+                        fail(pin, DefectOverLead,
+                             QStringLiteral(" volTargetMax[") + g6(pin->volumeMax()) + QStringLiteral("] OverLead"));
+                }
             }
-        }
-        if (checkHeight)
-        {
-            const double h0 = pin->solderHeight(0);
-            const double h2 = pin->solderHeight(2);
-            const QString target = QStringLiteral("\nHeight Target[") + g6(h2) + QStringLiteral("] Height[") + g6(h0) +
-                                   QStringLiteral("]");
-            if (pin->solderHeightMin() > h0)
-                fail(pin, DefectLessLead,
-                     target + QStringLiteral(" Min[") + g6(pin->solderHeightMin()) + QStringLiteral("] LessLead"));
-            else if (h0 > pin->solderHeightMax())
-                fail(pin, DefectOverLead,
-                     target + QStringLiteral(" Max[") + g6(pin->solderHeightMax()) + QStringLiteral("] OverLead"));
-            ovLog::log(QStringLiteral("Height Target") + g6(h2) + QStringLiteral("Height") + g6(h0), 0);
-        }
+            if (checkHeight)
+            {
+                const double h0 = pin->solderHeight(0);
+                const double h2 = pin->solderHeight(2);
+                const QString target = QStringLiteral("\nHeight Target[") + g6(h2) + QStringLiteral("] Height[") +
+                                       g6(h0) + QStringLiteral("]");
+                if (pin->solderHeightMin() > h0)
+                    fail(pin, DefectLessLead,
+                         target + QStringLiteral(" Min[") + g6(pin->solderHeightMin()) + QStringLiteral("] LessLead"));
+                else if (h0 > pin->solderHeightMax())
+                    fail(pin, DefectOverLead,
+                         target + QStringLiteral(" Max[") + g6(pin->solderHeightMax()) + QStringLiteral("] OverLead"));
+                ovLog::log(QStringLiteral("Height Target") + g6(h2) + QStringLiteral("Height") + g6(h0), 0);
+            }
+        }();
+        pin->setPinStatus(failed ? 2 : 0);
     }
 
     // --- 7. overhang

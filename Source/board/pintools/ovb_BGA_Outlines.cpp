@@ -404,9 +404,9 @@ bool ovbRoiBlobs::build(const cv::Mat& image, int background)
     for (size_t r = 0; r < runs.size(); ++r)
         m_runs[static_cast<size_t>(fill[static_cast<size_t>(m_scratch.componentOf[r])]++)] = runs[r];
     m_contours.assign(count, {});
-    m_traced.assign(count, 0);
-    m_stamp.assign(count, 0);
-    m_query = 0;
+    m_traced.reset(new std::atomic<unsigned char>[count]);
+    for (size_t c = 0; c < count; ++c)
+        m_traced[c].store(0, std::memory_order_relaxed);
 
     // Blobs by the cells of a coarse grid their boxes overlap.
     m_gridCols = (image.cols + CellSize - 1) / CellSize;
@@ -432,13 +432,19 @@ bool ovbRoiBlobs::build(const cv::Mat& image, int background)
 ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>& contour,
                                  std::vector<ovbWindowScratch::Run>& runs)
 {
+    return find(window, contour, runs, m_windowScratch);
+}
+
+ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>& contour,
+                                 std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch)
+{
     contour.clear();
     runs.clear();
     const cv::Rect win = window & cv::Rect(0, 0, m_image.cols, m_image.rows);
     if (m_image.empty() || win.empty())
         return ovbWindowBlobs::None;
-    // The blobs whose boxes meet the window.
-    ++m_query;
+    // The blobs whose boxes meet the window; only whether there are none, one or more counts,
+    // so a blob listed in several cells is told apart from a second one by its index.
     int found = -1;
     int meeting = 0;
     for (int gy = win.y / CellSize; gy <= (win.y + win.height - 1) / CellSize && meeting < 2; ++gy)
@@ -449,10 +455,7 @@ ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>&
             for (int i = m_cellFirst[cell]; i < m_cellFirst[cell + 1]; ++i)
             {
                 const int c = m_cellBlobs[static_cast<size_t>(i)];
-                if (m_stamp[static_cast<size_t>(c)] == m_query)
-                    continue;
-                m_stamp[static_cast<size_t>(c)] = m_query;
-                if ((m_components[static_cast<size_t>(c)].box & win).empty())
+                if (c == found || (m_components[static_cast<size_t>(c)].box & win).empty())
                     continue;
                 found = c;
                 if (++meeting > 1)
@@ -467,21 +470,32 @@ ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>&
     {
         // The window holds this blob whole and nothing else: its outline is the blob's own.
         const size_t c = static_cast<size_t>(found);
-        if (!m_traced[c])
+        const ovbWindowScratch::Run* blobRuns = m_runs.data() + m_first[c];
+        const size_t runCount = static_cast<size_t>(m_first[c + 1] - m_first[c]);
+        unsigned char state = m_traced[c].load(std::memory_order_acquire);
+        if (state == 0 && m_traced[c].compare_exchange_strong(state, 1, std::memory_order_acq_rel))
         {
-            traceRuns(m_runs.data() + m_first[c], static_cast<size_t>(m_first[c + 1] - m_first[c]),
-                      m_scratch.padded, m_contours[c]);
-            m_traced[c] = 1;
+            traceRuns(blobRuns, runCount, scratch.padded, m_contours[c]);
+            m_traced[c].store(2, std::memory_order_release);
+            state = 2;
         }
-        contour.reserve(m_contours[c].size());
-        for (const cv::Point& p : m_contours[c])
+        const std::vector<cv::Point>* outline = &m_contours[c];
+        std::vector<cv::Point> own;
+        if (state != 2)
+        {
+            // Another thread is tracing it right now: the same outline, traced here too.
+            traceRuns(blobRuns, runCount, scratch.padded, own);
+            outline = &own;
+        }
+        contour.reserve(outline->size());
+        for (const cv::Point& p : *outline)
             contour.emplace_back(p.x - win.x, p.y - win.y);
-        runs.assign(m_runs.begin() + m_first[c], m_runs.begin() + m_first[c + 1]);
+        runs.assign(blobRuns, blobRuns + runCount);
         return ovbWindowBlobs::One;
     }
     // A blob cut by the window, or several: the window on its own decides.
-    const ovbWindowBlobs kind = ovbSingleOutline(m_image(win), m_background, contour, m_windowScratch);
-    runs = m_windowScratch.runs;
+    const ovbWindowBlobs kind = ovbSingleOutline(m_image(win), m_background, contour, scratch);
+    runs = scratch.runs;
     for (auto& r : runs)
     {
         r.row += win.y;

@@ -5,6 +5,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 struct ovbBallOutline
@@ -84,6 +86,10 @@ public:
     // than the background, in image coordinates.
     ovbWindowBlobs find(const cv::Rect& window, std::vector<cv::Point>& contour,
                         std::vector<ovbWindowScratch::Run>& runs);
+    // The same, safe to call from several threads at once as long as each passes its own
+    // `scratch`: the shared outlines are traced once, by whichever thread meets the blob first.
+    ovbWindowBlobs find(const cv::Rect& window, std::vector<cv::Point>& contour,
+                        std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch);
     // The blobs, as ovbRunComponents gives them.
     const std::vector<ovbRunComponent>& components() const { return m_components; }
 
@@ -97,9 +103,8 @@ private:
     std::vector<int> m_first;                   // first run of each blob in m_runs, one extra entry
     std::vector<ovbWindowScratch::Run> m_runs;  // the runs grouped by blob
     std::vector<std::vector<cv::Point>> m_contours;
-    std::vector<char> m_traced;
-    std::vector<unsigned> m_stamp; // last query that met each blob
-    unsigned m_query = 0;
+    // Per blob: 0 not traced, 1 being traced, 2 m_contours holds its outline.
+    std::unique_ptr<std::atomic<unsigned char>[]> m_traced;
     int m_gridCols = 0;
     int m_gridRows = 0;
     std::vector<int> m_cellFirst;
