@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <vector>
+
 class tst_pin : public QObject
 {
     Q_OBJECT
@@ -275,6 +278,120 @@ private slots:
         QCOMPARE(copy.property("SomethingElse").toString(), QStringLiteral("kept"));
         QCOMPARE(copy.remark, QString());
         QCOMPARE(copy.statusFlags, 0);
+    }
+    // Contours set from whole-pixel points are written from the integers; the text must be the
+    // one the shifted points give through the general writer, for whole, half and other offsets
+    // and for values beyond the digit writer's range.
+    void contourFromPointsMatchesPointText_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<int>("spread");
+        QTest::newRow("half offset") << QPointF(10.5, -20.5) << 500;
+        QTest::newRow("whole offset") << QPointF(-3, 7) << 500;
+        QTest::newRow("zero offset, negative points") << QPointF(0, 0) << 5000;
+        QTest::newRow("quarter offset") << QPointF(0.25, 0.5) << 500;
+        QTest::newRow("offset near the limit") << QPointF(99990.5, -99990.5) << 20;
+        QTest::newRow("points beyond the limit") << QPointF(0.5, 0) << 120000;
+        QTest::newRow("cancelling to zero") << QPointF(-5, -5) << 6;
+    }
+    void contourFromPointsMatchesPointText()
+    {
+        QFETCH(QPointF, offset);
+        QFETCH(int, spread);
+        QVector<QPoint> points;
+        std::vector<cv::Point> cvPoints;
+        QPolygonF shifted;
+        quint32 state = 12345u;
+        for (int i = 0; i < 300; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            const int x = static_cast<int>(state >> 8) % (2 * spread + 1) - spread;
+            state = state * 1664525u + 1013904223u;
+            const int y = static_cast<int>(state >> 8) % (2 * spread + 1) - spread;
+            points.append(QPoint(x, y));
+            cvPoints.emplace_back(x, y);
+            shifted.append(QPointF(x + offset.x(), y + offset.y()));
+        }
+        points.append(QPoint(5, 5)); // lands on zero with the cancelling offset
+        cvPoints.emplace_back(5, 5);
+        shifted.append(QPointF(5 + offset.x(), 5 + offset.y()));
+        QString expected;
+        for (const QPointF& p : shifted)
+            expected += QString::number(p.x(), 'g', 6) + QLatin1Char(',') + QString::number(p.y(), 'g', 6) +
+                        QLatin1Char(' ');
+
+        ovPin pin;
+        pin.setContour(points, 0, offset);
+        QCOMPARE(pin.property("Contour0").toString(), expected);
+        QCOMPARE(pin.contour(0), shifted);
+        pin.setContour(cvPoints, 1, offset);
+        QCOMPARE(pin.property("Contour1").toString(), expected);
+        QCOMPARE(pin.contour(1), shifted);
+        pin.setContour(points, 2, offset);
+        QCOMPARE(pin.property("Contour2").toString(), expected);
+    }
+
+    // A setter leaves out a write only when the stored value is exactly the new one: after a
+    // direct write of another value or type, a removal, or a zero of the other sign, the
+    // setter's value must be what is stored, with the setter's type.
+    void settersStoreOverDirectChanges_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("direct");
+        QTest::addColumn<QVariant>("set");
+        QTest::newRow("int over other int") << QByteArray("PinStatus") << QVariant(2) << QVariant(0);
+        QTest::newRow("int over text of it") << QByteArray("PinStatus") << QVariant(QStringLiteral("0")) << QVariant(0);
+        QTest::newRow("int over removal") << QByteArray("PinStatus") << QVariant() << QVariant(0);
+        QTest::newRow("real over other real") << QByteArray("AreaSize0") << QVariant(7.0) << QVariant(5.0);
+        QTest::newRow("real over int of it") << QByteArray("AreaSize0") << QVariant(5) << QVariant(5.0);
+        QTest::newRow("negative zero over zero") << QByteArray("AreaSize0") << QVariant(0.0) << QVariant(-0.0);
+        QTest::newRow("zero over negative zero") << QByteArray("VolumeSize1") << QVariant(-0.0) << QVariant(0.0);
+        QTest::newRow("circle over text") << QByteArray("CircleX0") << QVariant(QStringLiteral("3")) << QVariant(3.0);
+        QTest::newRow("height over removal") << QByteArray("SolderHeight1") << QVariant() << QVariant(1.5);
+        QTest::newRow("bool over text") << QByteArray("CheckArea") << QVariant(QStringLiteral("true")) << QVariant(true);
+        QTest::newRow("name over other") << QByteArray("Name") << QVariant(QStringLiteral("B")) << QVariant(QStringLiteral("A"));
+    }
+    void settersStoreOverDirectChanges()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, direct);
+        QFETCH(QVariant, set);
+        const auto apply = [&](ovPin& pin) {
+            if (name == "PinStatus")
+                pin.setPinStatus(set.toInt());
+            else if (name == "AreaSize0")
+                pin.setAreaSize(set.toDouble(), 0);
+            else if (name == "VolumeSize1")
+                pin.setVolumeSize(set.toDouble(), 1);
+            else if (name == "CircleX0")
+                pin.setCircle(set.toDouble(), 0, 0, 0, 0);
+            else if (name == "SolderHeight1")
+                pin.setSolderHeight(set.toDouble(), 1);
+            else if (name == "CheckArea")
+                pin.setCheckArea(set.toBool());
+            else if (name == "Name")
+                pin.setName(set.toString());
+        };
+        const auto sameAsSet = [&](const QVariant& stored) {
+            if (stored.userType() != set.userType())
+                return false;
+            if (set.userType() == QMetaType::Double)
+                return stored.toDouble() == set.toDouble() &&
+                       std::signbit(stored.toDouble()) == std::signbit(set.toDouble());
+            return stored == set;
+        };
+        ovPin pin;
+        apply(pin);
+        (void)pin.areaSize(0), (void)pin.pinStatus(), (void)pin.circleCenter(0), (void)pin.solderHeight(1);
+        (void)pin.checkArea(), (void)pin.name(), (void)pin.volumeSize(1); // remembered
+        pin.setProperty(name.constData(), direct);
+        apply(pin);
+        QVERIFY2(sameAsSet(pin.property(name.constData())), qPrintable(pin.property(name.constData()).toString()));
+        apply(pin); // unchanged: still the same
+        QVERIFY(sameAsSet(pin.property(name.constData())));
+        // Another pin made from this one sees the same value.
+        ovPin copy(&pin);
+        QVERIFY(sameAsSet(copy.property(name.constData())));
     }
 };
 

@@ -58,6 +58,68 @@ private slots:
         QCOMPARE(ovPinManager::instance()->nextFreeId(&robot), free);
     }
 
+    // IDs as a template file gives them (texts), on pins and on plain objects of a tool's pin
+    // list: the smallest positive number no entry carries; texts that are no whole number
+    // count as 0. An empty text leaves the entry without an ID.
+    void nextFreeIdOfStoredTexts_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<int>("free");
+        QTest::newRow("gap") << QStringList{"1", "2", "4"} << 3;
+        QTest::newRow("unordered, full") << QStringList{"3", "1", "2"} << 4;
+        QTest::newRow("non-numeric") << QStringList{"1", "x", "2"} << 3;
+        QTest::newRow("fraction is no number") << QStringList{"1.5", "1"} << 2;
+        QTest::newRow("zero and negative") << QStringList{"0", "-1", "1"} << 2;
+        QTest::newRow("all beyond the count") << QStringList{"5", "6"} << 1;
+        QTest::newRow("beyond the count and a gap") << QStringList{"2", "9", "10"} << 1;
+        QTest::newRow("duplicates fill no gap") << QStringList{"1", "1", "2", "2"} << 3;
+        QTest::newRow("duplicate then full") << QStringList{"2", "2", "1"} << 3;
+        QTest::newRow("no ID") << QStringList{"", "1"} << 2;
+        QTest::newRow("last number free") << QStringList{"1", "2", "3", "3"} << 4;
+        QTest::newRow("huge") << QStringList{"2147483647", "1"} << 2;
+    }
+    void nextFreeIdOfStoredTexts()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(int, free);
+        ovPinManager* manager = ovPinManager::instance();
+        ovb_BGA robot;
+        for (const QString& id : ids)
+        {
+            ovPin* pin = manager->createPin(&robot);
+            pin->setProperty("ID", id.isEmpty() ? QVariant() : QVariant(id));
+        }
+        QCOMPARE(manager->nextFreeId(&robot), free);
+        // Read again after the pins were read through their getters.
+        for (ovPin* pin : ovPinManager::pinsOf(&robot))
+            (void)pin->id();
+        QCOMPARE(manager->nextFreeId(&robot), free);
+
+        ovb_BGA plain;
+        for (const QString& id : ids)
+        {
+            auto* object = new QObject;
+            if (!id.isEmpty())
+                object->setProperty("ID", id);
+            plain.pins().append(object);
+        }
+        QCOMPARE(manager->nextFreeId(&plain), free);
+        qDeleteAll(plain.pins());
+        plain.pins().clear();
+    }
+
+    // Numbering many pins one after the other gives 1..n, and a freed number is the next one.
+    void createManyPins()
+    {
+        ovPinManager* manager = ovPinManager::instance();
+        ovb_BGA robot;
+        for (int i = 1; i <= 500; ++i)
+            QCOMPARE(manager->createPin(&robot)->id(), i);
+        manager->removePin(ovPinManager::pinsOf(&robot).at(136), &robot);
+        QCOMPARE(manager->createPin(&robot)->id(), 137);
+        QCOMPARE(manager->createPin(&robot)->id(), 501);
+    }
+
     void createAndCopy()
     {
         ovPinManager* manager = ovPinManager::instance();

@@ -51,21 +51,15 @@ void appendNumber(QByteArray& out, double value)
     out += numberText(value).toLatin1();
 }
 
-// The same text for whole and half numbers below 99999 (what stored contours hold), written
-// at `out`; nullptr for any other value, which the caller then writes the general way.
-char* writeHalfNumber(char* out, double value)
+// The digits of a whole or half number given as twice its value, |twice| < 199998, written at
+// `out`: what the 'g' format with 6 significant digits prints for it.
+char* writeTwiceNumber(char* out, int twice)
 {
-    if (!(std::fabs(value) < 99999.0))
-        return nullptr;
-    const double twice = value * 2.0;
-    const int t0 = static_cast<int>(twice);
-    if (static_cast<double>(t0) != twice || (t0 == 0 && std::signbit(value)))
-        return nullptr;
-    unsigned t = static_cast<unsigned>(t0);
-    if (t0 < 0)
+    unsigned t = static_cast<unsigned>(twice);
+    if (twice < 0)
     {
         *out++ = '-';
-        t = static_cast<unsigned>(-t0);
+        t = static_cast<unsigned>(-twice);
     }
     unsigned whole = t >> 1;
     const int length = whole >= 10000 ? 5 : whole >= 1000 ? 4 : whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
@@ -99,6 +93,19 @@ char* writeHalfNumber(char* out, double value)
     return out;
 }
 
+// The same text for whole and half numbers below 99999 (what stored contours hold), written
+// at `out`; nullptr for any other value, which the caller then writes the general way.
+char* writeHalfNumber(char* out, double value)
+{
+    if (!(std::fabs(value) < 99999.0))
+        return nullptr;
+    const double twice = value * 2.0;
+    const int t0 = static_cast<int>(twice);
+    if (static_cast<double>(t0) != twice || (t0 == 0 && std::signbit(value)))
+        return nullptr;
+    return writeTwiceNumber(out, t0);
+}
+
 // Contour text of a polygon whose coordinates are all whole or half numbers below 99999;
 // false (and no text) otherwise.
 bool halfNumberContourText(const QPolygonF& polygon, QString& text)
@@ -115,6 +122,61 @@ bool halfNumberContourText(const QPolygonF& polygon, QString& text)
         out = writeHalfNumber(out, p.y());
         if (!out)
             return false;
+        *out++ = ' ';
+    }
+    text = QString::fromLatin1(buffer.data(), static_cast<int>(out - buffer.data()));
+    return true;
+}
+
+int pointX(const QPoint& p)
+{
+    return p.x();
+}
+int pointY(const QPoint& p)
+{
+    return p.y();
+}
+int pointX(const cv::Point& p)
+{
+    return p.x;
+}
+int pointY(const cv::Point& p)
+{
+    return p.y;
+}
+
+// Twice a whole or half number below 99999; false for any other value.
+bool twiceHalfNumber(double value, int& twice)
+{
+    const double t = value * 2.0;
+    if (!(std::fabs(t) < 199998.0))
+        return false;
+    twice = static_cast<int>(t);
+    return static_cast<double>(twice) == t;
+}
+
+// Contour text of whole-pixel points shifted by a whole- or half-pixel offset, written from the
+// integers: the text the shifted points would give, without testing each number as a real.
+// False (and no text) when the offset or a shifted value falls outside the digit writer.
+template <typename Point>
+bool shiftedContourText(const Point* points, int count, const QPointF& offset, QString& text)
+{
+    int ox = 0;
+    int oy = 0;
+    if (!twiceHalfNumber(offset.x(), ox) || !twiceHalfNumber(offset.y(), oy))
+        return false;
+    // At most "-99998.5,-99998.5 " per point.
+    QVarLengthArray<char, 4096> buffer(count * 18 + 1);
+    char* out = buffer.data();
+    for (int i = 0; i < count; ++i)
+    {
+        const long long tx = 2LL * pointX(points[i]) + ox;
+        const long long ty = 2LL * pointY(points[i]) + oy;
+        if (tx <= -199998 || tx >= 199998 || ty <= -199998 || ty >= 199998)
+            return false;
+        out = writeTwiceNumber(out, static_cast<int>(tx));
+        *out++ = ',';
+        out = writeTwiceNumber(out, static_cast<int>(ty));
         *out++ = ' ';
     }
     text = QString::fromLatin1(buffer.data(), static_cast<int>(out - buffer.data()));
@@ -270,6 +332,49 @@ QVariant ovPin::value(const char* name) const
         m_rememberedValid |= bit;
     }
     return m_remembered[index];
+}
+
+namespace {
+// Whether writing `next` over the stored `current` would leave exactly the same value: same
+// type and the same int, bool, text or bit pattern of the real (so 0 and -0 differ).
+bool sameStoredValue(const QVariant& current, const QVariant& next)
+{
+    if (!current.isValid() || current.userType() != next.userType())
+        return false;
+    switch (current.userType())
+    {
+    case QMetaType::Int:
+        return *static_cast<const int*>(current.constData()) == *static_cast<const int*>(next.constData());
+    case QMetaType::Bool:
+        return *static_cast<const bool*>(current.constData()) == *static_cast<const bool*>(next.constData());
+    case QMetaType::Double:
+        return std::memcmp(current.constData(), next.constData(), sizeof(double)) == 0;
+    case QMetaType::QString:
+        return *static_cast<const QString*>(current.constData()) == *static_cast<const QString*>(next.constData());
+    default:
+        return false;
+    }
+}
+} // namespace
+
+// The inspection writes the same few values of every pin at every run, often unchanged: a write
+// that would store what is already there costs a search through the pin's property names in
+// QObject, so it is left out when the remembered value shows it.
+void ovPin::put(const char* name, const QVariant& v)
+{
+    const int index = QCoreApplication::instance() ? rememberedIndex(std::string_view(name)) : -1;
+    if (index < 0)
+    {
+        QObject::setProperty(name, v);
+        return;
+    }
+    const quint64 bit = quint64(1) << index;
+    if ((m_rememberedValid & bit) && sameStoredValue(m_remembered[index], v))
+        return;
+    QObject::setProperty(name, v);
+    // The change event has dropped the old value; the property now holds exactly this one.
+    m_remembered[index] = v;
+    m_rememberedValid |= bit;
 }
 
 QVariant ovPin::value(const QByteArray& name) const
@@ -450,11 +555,11 @@ void ovPin::writeContour(const QPolygonF& polygon, int index, const QPointF& off
     put(indexed("Contour%1Offset", index), pointText(offset));
 }
 
-// The points are already shifted by the offset: written as they are, cached for index 0 and 1,
-// with the offset recorded beside them.
-void ovPin::storeContour(QPolygonF& polygon, int index, const QPointF& offset)
+// The points are already shifted by the offset and the text made of them: written as they are,
+// cached for index 0 and 1, with the offset recorded beside them.
+void ovPin::storeContour(QPolygonF& polygon, const QString& text, int index, const QPointF& offset)
 {
-    put(indexed("Contour%1", index), contourText(polygon));
+    put(indexed("Contour%1", index), text);
     put(indexed("Contour%1Offset", index), pointText(offset));
     if (index == 0 || index == 1)
         m_contourCache[index].swap(polygon);
@@ -466,16 +571,23 @@ void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& 
     QPointF* out = polygon.data();
     for (const QPoint& p : points)
         *out++ = QPointF(p) + offset;
-    storeContour(polygon, index, offset);
+    QString text;
+    if (!shiftedContourText(points.constData(), points.size(), offset, text))
+        text = contourText(polygon);
+    storeContour(polygon, text, index, offset);
 }
 
 void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset)
 {
-    QPolygonF polygon(static_cast<int>(points.size()));
+    const int count = static_cast<int>(points.size());
+    QPolygonF polygon(count);
     QPointF* out = polygon.data();
     for (const cv::Point& p : points)
         *out++ = QPointF(p.x + offset.x(), p.y + offset.y());
-    storeContour(polygon, index, offset);
+    QString text;
+    if (!shiftedContourText(points.data(), count, offset, text))
+        text = contourText(polygon);
+    storeContour(polygon, text, index, offset);
 }
 
 double ovPin::areaRatio(int index) const

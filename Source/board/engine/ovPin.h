@@ -184,10 +184,11 @@ private:
     double realValue(const char* name) const { return value(name).toDouble(); }
     int intValue(const QByteArray& name) const { return value(name).toInt(); }
     double realValue(const QByteArray& name) const { return value(name).toDouble(); }
-    void put(const QByteArray& name, const QVariant& value) { QObject::setProperty(name.constData(), value); }
-    void put(const char* name, const QVariant& value) { QObject::setProperty(name, value); }
+    void put(const QByteArray& name, const QVariant& value) { put(name.constData(), value); }
+    // One property write, skipped when the remembered value is already exactly this one.
+    void put(const char* name, const QVariant& value);
     static QByteArray indexed(const char* format, int index);
-    void storeContour(QPolygonF& polygon, int index, const QPointF& offset);
+    void storeContour(QPolygonF& polygon, const QString& text, int index, const QPointF& offset);
 
     QList<QPolygonF> m_polygons;
     QPolygonF m_contourCache[2];

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
+#include <vector>
+
 namespace {
 QPointer<ovPinEditor> g_editor;
 
@@ -161,22 +163,22 @@ int ovPinManager::nextFreeId(const ovMTBase* robot) const
         return 1;
     const QList<QObject*>& pins = const_cast<ovMTBase*>(robot)->pins();
     const int count = pins.size();
-    for (int candidate = 1;; ++candidate)
+    // With n pins one of 1..n+1 is free: each number is read once and marked, then the first
+    // unmarked one is the answer.
+    std::vector<bool> taken(static_cast<size_t>(count) + 2, false);
+    for (const QObject* object : pins)
     {
-        if (candidate > count)
-            return candidate;
-        bool taken = false;
-        for (const QObject* pin : pins)
-        {
-            if (pin->property("ID").toInt() == candidate)
-            {
-                taken = true;
-                break;
-            }
-        }
-        if (!taken)
-            return candidate;
+        if (!object)
+            continue;
+        const auto* pin = qobject_cast<const ovPin*>(object);
+        const int id = pin ? pin->id() : object->property("ID").toInt();
+        if (id >= 1 && id <= count)
+            taken[static_cast<size_t>(id)] = true;
     }
+    int candidate = 1;
+    while (candidate <= count && taken[static_cast<size_t>(candidate)])
+        ++candidate;
+    return candidate;
 }
 
 ovPin* ovPinManager::createPin(ovMTBase* robot)
