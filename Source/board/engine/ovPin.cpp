@@ -334,47 +334,9 @@ QVariant ovPin::value(const char* name) const
     return m_remembered[index];
 }
 
-namespace {
-// Whether writing `next` over the stored `current` would leave exactly the same value: same
-// type and the same int, bool, text or bit pattern of the real (so 0 and -0 differ).
-bool sameStoredValue(const QVariant& current, const QVariant& next)
-{
-    if (!current.isValid() || current.userType() != next.userType())
-        return false;
-    switch (current.userType())
-    {
-    case QMetaType::Int:
-        return *static_cast<const int*>(current.constData()) == *static_cast<const int*>(next.constData());
-    case QMetaType::Bool:
-        return *static_cast<const bool*>(current.constData()) == *static_cast<const bool*>(next.constData());
-    case QMetaType::Double:
-        return std::memcmp(current.constData(), next.constData(), sizeof(double)) == 0;
-    case QMetaType::QString:
-        return *static_cast<const QString*>(current.constData()) == *static_cast<const QString*>(next.constData());
-    default:
-        return false;
-    }
-}
-} // namespace
-
-// The inspection writes the same few values of every pin at every run, often unchanged: a write
-// that would store what is already there costs a search through the pin's property names in
-// QObject, so it is left out when the remembered value shows it.
 void ovPin::put(const char* name, const QVariant& v)
 {
-    const int index = QCoreApplication::instance() ? rememberedIndex(std::string_view(name)) : -1;
-    if (index < 0)
-    {
-        QObject::setProperty(name, v);
-        return;
-    }
-    const quint64 bit = quint64(1) << index;
-    if ((m_rememberedValid & bit) && sameStoredValue(m_remembered[index], v))
-        return;
     QObject::setProperty(name, v);
-    // The change event has dropped the old value; the property now holds exactly this one.
-    m_remembered[index] = v;
-    m_rememberedValid |= bit;
 }
 
 QVariant ovPin::value(const QByteArray& name) const

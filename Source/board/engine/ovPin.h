@@ -185,7 +185,6 @@ private:
     int intValue(const QByteArray& name) const { return value(name).toInt(); }
     double realValue(const QByteArray& name) const { return value(name).toDouble(); }
     void put(const QByteArray& name, const QVariant& value) { put(name.constData(), value); }
-    // One property write, skipped when the remembered value is already exactly this one.
     void put(const char* name, const QVariant& value);
     static QByteArray indexed(const char* format, int index);
     void storeContour(QPolygonF& polygon, const QString& text, int index, const QPointF& offset);
