@@ -67,6 +67,19 @@ cv::Rect truncatedRect(const QRectF& r)
                     static_cast<int>(r.height()));
 }
 
+// The outline of the blob of the largest area in a window (the first of equal areas).
+bool largestBall(const cv::Mat& window, std::vector<cv::Point>& ball)
+{
+    std::vector<ovbBallOutline> outlines;
+    if (!ovbBallOutlines(window, 255, outlines))
+        return false;
+    const int index = ovbLargestOutline(outlines);
+    if (index < 0)
+        return false;
+    ball = std::move(outlines[static_cast<size_t>(index)].outerContour);
+    return true;
+}
+
 // The outline of a window's ball: its blob of the largest area (the first of equal areas).
 // A window almost always holds its ball alone; only then is the outline traced directly, and
 // windows with several blobs take the general path that measures every blob's area.
@@ -82,14 +95,7 @@ bool findBall(const cv::Mat& segmentedWindow, std::vector<cv::Point>& ball, ovbW
     case ovbWindowBlobs::Several:
         break;
     }
-    std::vector<ovbBallOutline> outlines;
-    if (!ovbBallOutlines(segmentedWindow, 255, outlines))
-        return false;
-    const int index = ovbLargestOutline(outlines);
-    if (index < 0)
-        return false;
-    ball = std::move(outlines[static_cast<size_t>(index)].outerContour);
-    return true;
+    return largestBall(segmentedWindow, ball);
 }
 
 // The same for a window of the whole segmented ROI, through its blobs labelled once; `runs`
@@ -108,14 +114,7 @@ bool findBall(ovbRoiBlobs& blobs, const cv::Mat& segmented, const cv::Rect& win,
     case ovbWindowBlobs::Several:
         break;
     }
-    std::vector<ovbBallOutline> outlines;
-    if (!ovbBallOutlines(segmented(win), 255, outlines))
-        return false;
-    const int index = ovbLargestOutline(outlines);
-    if (index < 0)
-        return false;
-    ball = std::move(outlines[static_cast<size_t>(index)].outerContour);
-    return true;
+    return largestBall(segmented(win), ball);
 }
 
 cv::Point boxCentre(const std::vector<cv::Point>& points)
