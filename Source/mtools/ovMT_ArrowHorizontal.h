@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mtools/ovMT_Line.h"
+#include "mtools/ovMT_AxisArrow.h"
 
 // An arrow whose ends move only left and right, with guide lines down the image; its length is negative when it points
 // left.
-class ovMT_ArrowHorizontal : public ovMT_Line
+class ovMT_ArrowHorizontal : public ovMT_AxisArrow
 {
     Q_OBJECT
 public:
@@ -12,10 +12,4 @@ public:
 
     ovMT_ArrowHorizontal();
     ovMT_ArrowHorizontal(const ovMT_ArrowHorizontal& other);
-
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-protected:
-    double labelLength() const override;
 };

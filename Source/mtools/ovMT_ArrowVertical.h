@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mtools/ovMT_Line.h"
+#include "mtools/ovMT_AxisArrow.h"
 
 // An arrow whose ends move only up and down, with guide lines across the image; its length is negative when it points
 // up.
-class ovMT_ArrowVertical : public ovMT_Line
+class ovMT_ArrowVertical : public ovMT_AxisArrow
 {
     Q_OBJECT
 public:
@@ -12,10 +12,4 @@ public:
 
     ovMT_ArrowVertical();
     ovMT_ArrowVertical(const ovMT_ArrowVertical& other);
-
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-protected:
-    double labelLength() const override;
 };
