@@ -2,8 +2,8 @@
 // 16-bit board with a 20 x 20 ball array, next to a minimal OpenCV pipeline over the same ROI
 // (median 3, Gaussian 5 x 5, Otsu threshold). The stages (Kuwahara window 3, Huang threshold)
 // and the removal of balls at the ROI border are timed on their own as well. Single-threaded.
-#include "board/engine/ovAutoThreshold.h"
-#include "board/engine/ovKuwaharaFilter.h"
+#include "board/engine/imaging/ovAutoThreshold.h"
+#include "board/engine/imaging/ovKuwaharaFilter.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovb_BGA.h"
 #include "image/ovImage.h"

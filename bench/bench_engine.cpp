@@ -1,10 +1,10 @@
 // Inspection engine image routines on a 2048 x 2048 board-sized image, each next to the
 // closest OpenCV operation on the same image.
-#include "board/engine/ovAutoThreshold.h"
-#include "board/engine/ovBackgroundSubtracter.h"
-#include "board/engine/ovKuwaharaFilter.h"
-#include "board/engine/ovLocalSegmentation.h"
-#include "board/engine/ovRankFilter.h"
+#include "board/engine/imaging/ovAutoThreshold.h"
+#include "board/engine/imaging/ovBackgroundSubtracter.h"
+#include "board/engine/imaging/ovKuwaharaFilter.h"
+#include "board/engine/imaging/ovLocalSegmentation.h"
+#include "board/engine/imaging/ovRankFilter.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>

@@ -1,6 +1,6 @@
 #include "core/ovCore_ImageFilters.h"
 
-#include "board/engine/ovGreyTransforms.h"
+#include "board/engine/imaging/ovGreyTransforms.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,7 +1,7 @@
 #include "ovTestSupport.h"
 #include "ovLogCatcher.h"
 
-#include "board/engine/ovGreyTransforms.h"
+#include "board/engine/imaging/ovGreyTransforms.h"
 #include "board/pcb/ovvDialog_AlignmentSetting.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManager.h"

@@ -6,8 +6,8 @@
 #include "ovTestSupport.h"
 
 #include "board/pintools/ovb_BGA.h"
-#include "board/pintools/ovb_BGA_Outlines.h"
-#include "platform/ovBlobs.h"
+#include "board/pintools/imaging/ovb_BGA_Outlines.h"
+#include "platform/imaging/ovBlobs.h"
 
 #include "bgaTestBoard.h"
 

@@ -1,11 +1,11 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovAutoThreshold.h"
-#include "board/engine/ovKuwaharaFilter.h"
-#include "board/engine/ovRankFilter.h"
+#include "board/engine/imaging/ovAutoThreshold.h"
+#include "board/engine/imaging/ovKuwaharaFilter.h"
+#include "board/engine/imaging/ovRankFilter.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovb_BGA.h"
-#include "platform/ovBlobs.h"
+#include "platform/imaging/ovBlobs.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,6 +1,6 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovAutoThreshold.h"
+#include "board/engine/imaging/ovAutoThreshold.h"
 
 #include <opencv2/imgproc.hpp>
 

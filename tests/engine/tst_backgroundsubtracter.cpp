@@ -1,6 +1,6 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovBackgroundSubtracter.h"
+#include "board/engine/imaging/ovBackgroundSubtracter.h"
 
 #include <cfloat>
 

@@ -1,7 +1,7 @@
 #include "ovTestSupport.h"
 
-#include "platform/ovBlobs.h"
-#include "platform/ovPersistence1D.h"
+#include "platform/imaging/ovBlobs.h"
+#include "platform/imaging/ovPersistence1D.h"
 
 #include <opencv2/imgproc.hpp>
 

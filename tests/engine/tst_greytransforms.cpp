@@ -1,6 +1,6 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovGreyTransforms.h"
+#include "board/engine/imaging/ovGreyTransforms.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovAutoThreshold.h"
+#include "board/engine/imaging/ovAutoThreshold.h"
 #include "board/engine/ovEngineDebug.h"
-#include "board/engine/ovLocalSegmentation.h"
-#include "board/engine/ovRankFilter.h"
+#include "board/engine/imaging/ovLocalSegmentation.h"
+#include "board/engine/imaging/ovRankFilter.h"
 #include "shell/ovLog.h"
 
 #include <cmath>

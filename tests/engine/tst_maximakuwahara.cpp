@@ -1,7 +1,7 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovKuwaharaFilter.h"
-#include "board/engine/ovMaximaFinder.h"
+#include "board/engine/imaging/ovKuwaharaFilter.h"
+#include "board/engine/imaging/ovMaximaFinder.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -50,7 +50,10 @@ cv::Mat referenceKuwahara(const cv::Mat& in, int a)
 
 QList<QVector2D> maximaOf(const cv::Mat& image, int tolerance)
 {
-    return ovMaximaFinder().findMaxima(image, tolerance);
+    QList<QVector2D> maxima;
+    for (const cv::Point2f& m : ovMaximaFinder().findMaxima(image, tolerance))
+        maxima.append(QVector2D(m.x, m.y));
+    return maxima;
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovRankFilter.h"
+#include "board/engine/imaging/ovRankFilter.h"
 
 #include <opencv2/imgproc.hpp>
 

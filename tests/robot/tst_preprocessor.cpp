@@ -5,7 +5,7 @@
 
 #include "ovRobotTestTools.h"
 
-#include "board/engine/ovBackgroundSubtracter.h"
+#include "board/engine/imaging/ovBackgroundSubtracter.h"
 #include "board/engine/ovImagaePreprocessor.h"
 #include "board/engine/ovbInspection.h"
 #include "mtbase/ovTextItem_Annotation.h"

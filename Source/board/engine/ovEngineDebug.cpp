@@ -1,32 +1,48 @@
 #include "board/engine/ovEngineDebug.h"
 
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "shell/ovLog.h"
 
 #include <QLocale>
 
-#include <atomic>
-
 Q_LOGGING_CATEGORY(lcEngine, "orvi.engine", QtWarningMsg)
 
 namespace {
-std::atomic<bool> g_debugMode{false};
-
 ovEngineDebug::Viewer& viewerSlot()
 {
     static ovEngineDebug::Viewer* viewer = new ovEngineDebug::Viewer;
     return *viewer;
 }
+
+// Carries the image routines' diagnostics to the debug viewer, the log hub and the engine's
+// logging category.
+class EngineSink final : public ovImagingDiagnostics::Sink
+{
+public:
+    void showImage(const std::string& title, const cv::Mat& image) override
+    {
+        if (viewerSlot())
+            viewerSlot()(QString::fromStdString(title), image);
+    }
+    void logLine(const std::string& text) override { ovLog::log(QString::fromStdString(text), 0); }
+    void trace(const std::string& text) override { qCDebug(lcEngine).noquote() << QString::fromStdString(text); }
+    bool traceEnabled() const override { return lcEngine().isDebugEnabled(); }
+};
+
+EngineSink g_sink;
+// Installed when the engine is loaded, so routines report wherever the engine runs.
+const bool g_installed = (ovImagingDiagnostics::setSink(&g_sink), true);
 } // namespace
 
 namespace ovEngineDebug {
 void setDebugMode(bool on)
 {
-    g_debugMode.store(on);
+    ovImagingDiagnostics::setDebugMode(on);
 }
 
 bool isDebugMode()
 {
-    return g_debugMode.load();
+    return ovImagingDiagnostics::isDebugMode();
 }
 
 void setViewer(Viewer viewer)
@@ -36,9 +52,7 @@ void setViewer(Viewer viewer)
 
 void show(const QString& title, const cv::Mat& image)
 {
-    if (!isDebugMode() || !viewerSlot() || image.empty())
-        return;
-    viewerSlot()(title, image.clone());
+    ovImagingDiagnostics::show(title.toStdString(), image);
 }
 
 void logLine(const QString& text)

@@ -3,7 +3,7 @@
 
 #include "board/engine/ovImagaePreprocessor.h"
 
-#include "board/engine/ovBackgroundSubtracter.h"
+#include "board/engine/imaging/ovBackgroundSubtracter.h"
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovbInspection.h"
 #include "image/ovImage.h"

@@ -1,8 +1,8 @@
 #include "board/engine/ovbEngineRoutines.h"
 
 #include "board/engine/ovEngineDebug.h"
-#include "platform/ovBlobs.h"
-#include "platform/ovPersistence1D.h"
+#include "platform/imaging/ovBlobs.h"
+#include "platform/imaging/ovPersistence1D.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -4,14 +4,14 @@
 #include "board/pintools/ovb_BGA.h"
 
 #include "board/engine/ovEngineDebug.h"
-#include "board/engine/ovGreyTransforms.h"
-#include "board/engine/ovLocalSegmentation.h"
-#include "board/engine/ovMaximaFinder.h"
+#include "board/engine/imaging/ovGreyTransforms.h"
+#include "board/engine/imaging/ovLocalSegmentation.h"
+#include "board/engine/imaging/ovMaximaFinder.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbEngineRoutines.h"
-#include "board/pintools/ovb_BGA_Outlines.h"
+#include "board/pintools/imaging/ovb_BGA_Outlines.h"
 #include "image/ovImage.h"
-#include "platform/ovBlobs.h"
+#include "platform/imaging/ovBlobs.h"
 
 #include <QAtomicInt>
 
@@ -388,11 +388,11 @@ QString ovb_BGA::inspectSolderBalls(const cv::Mat& roi, const QRectF& R)
     if (tolerance <= 5)
         return text;
     ovMaximaFinder finder;
-    const QList<QVector2D> maxima = finder.findMaxima(F.clone(), tolerance);
+    const std::vector<cv::Point2f> maxima = finder.findMaxima(F.clone(), tolerance);
     bool found = false;
-    for (const QVector2D& m : maxima)
+    for (const cv::Point2f& m : maxima)
     {
-        const QPointF p(m.x(), m.y());
+        const QPointF p(m.x, m.y);
         if (excluded(p))
             continue;
         // A maximum on a ball is the ball's darkest point, whatever shape the pins are drawn in.

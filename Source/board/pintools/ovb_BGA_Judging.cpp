@@ -6,10 +6,10 @@
 
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovPin.h"
-#include "board/pintools/ovb_BGA_Outlines.h"
+#include "board/pintools/imaging/ovb_BGA_Outlines.h"
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "platform/ovBlobs.h"
+#include "platform/imaging/ovBlobs.h"
 #include "shell/ovLog.h"
 
 #include <QElapsedTimer>

@@ -3,17 +3,17 @@
 
 #include "board/pintools/ovb_BGA.h"
 
-#include "board/engine/ovAutoThreshold.h"
+#include "board/engine/imaging/ovAutoThreshold.h"
 #include "board/engine/ovEngineDebug.h"
-#include "board/engine/ovKuwaharaFilter.h"
-#include "board/engine/ovLocalSegmentation.h"
+#include "board/engine/imaging/ovKuwaharaFilter.h"
+#include "board/engine/imaging/ovLocalSegmentation.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovPinManager.h"
-#include "board/engine/ovRankFilter.h"
+#include "board/engine/imaging/ovRankFilter.h"
 #include "board/engine/ovToolMask.h"
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "platform/ovBlobs.h"
+#include "platform/imaging/ovBlobs.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,8 +1,8 @@
-#include "board/engine/ovLocalSegmentation.h"
+#include "board/engine/imaging/ovLocalSegmentation.h"
 
-#include "board/engine/ovAutoThreshold.h"
-#include "board/engine/ovEngineDebug.h"
-#include "board/engine/ovRankFilter.h"
+#include "board/engine/imaging/ovAutoThreshold.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
+#include "board/engine/imaging/ovRankFilter.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -19,8 +19,8 @@ bool isGrey8(const cv::Mat& image)
     return !image.empty() && image.dims == 2 && image.type() == CV_8UC1;
 }
 
-using ovEngineDebug::logLine;
-using ovEngineDebug::number;
+using ovImagingDiagnostics::logLine;
+using ovImagingDiagnostics::number;
 
 // Local mean (radius of the caller) and variance (radius 5, scaled to a largest value of
 // 1) of the shifted image, on values divided by 255.
@@ -120,7 +120,7 @@ void segmentPha(cv::Mat& image, const PhaPlanes& planes, double k, uchar object,
 int phaFinish(cv::Mat& image, const cv::Mat& s, const PhaPlanes& planes, double mu, double sigma, double k,
               bool adaptive, double offset, uchar object, uchar other)
 {
-    logLine(QString("msk: %1,%2,%3").arg(number(mu), number(sigma), number(100 * k)));
+    logLine("msk: " + number(mu) + "," + number(sigma) + "," + number(100 * k));
     if (adaptive)
         k = 0.1;
     for (int pass = 0;; ++pass)
@@ -130,24 +130,24 @@ int phaFinish(cv::Mat& image, const cv::Mat& s, const PhaPlanes& planes, double 
         cv::meanStdDev(s, meanF, devF, image);
         const double muF = meanF[0];
         const double sigmaF = devF[0];
-        logLine(QString("msk1: %1,%2,%3").arg(number(muF), number(sigmaF), number(100 * k)));
-        logLine(QString("msk1+: %1").arg(number(sigmaF + muF)));
+        logLine("msk1: " + number(muF) + "," + number(sigmaF) + "," + number(100 * k));
+        logLine("msk1+: " + number(sigmaF + muF));
         const double d = mu - sigma - muF + sigmaF;
-        logLine(QString("8: %1").arg(number(d)));
+        logLine("8: " + number(d));
         if (!adaptive)
             break;
         if (d > sigmaF && pass + 1 < PhaMaximumPasses)
         {
             k -= 0.01;
-            logLine(QString("k_value decreased to %1").arg(number(100 * k)));
+            logLine("k_value decreased to " + number(100 * k));
             continue;
         }
         k += (0.5 * d + 0.25 + offset) * 3 / 100;
-        logLine(QString("k_value decreased to %1").arg(number(100 * k)));
+        logLine("k_value decreased to " + number(100 * k));
         segmentPha(image, planes, k, object, other);
         break;
     }
-    ovEngineDebug::show(QStringLiteral("PHA"), image);
+    ovImagingDiagnostics::show("PHA", image);
     return static_cast<int>(100 * k);
 }
 
@@ -157,7 +157,7 @@ bool refused(const cv::Mat& image, bool whiteObjects, bool adaptive)
         return true;
     if (adaptive && whiteObjects)
     {
-        logLine(QStringLiteral("PHA: adaptive mode works on dark objects only"));
+        logLine("PHA: adaptive mode works on dark objects only");
         return true;
     }
     return false;
@@ -184,7 +184,7 @@ int phaSegment(cv::Mat& image, int radius, double k, double, double, double, boo
             if (p[x] > mu0 + 10)
                 p[x] = static_cast<uchar>(clampTo);
     }
-    ovEngineDebug::show(QStringLiteral("mat_\"pha_mean\""), image);
+    ovImagingDiagnostics::show("mat_\"pha_mean\"", image);
 
     cv::Scalar mean1, dev1;
     cv::meanStdDev(image, mean1, dev1);
@@ -195,7 +195,7 @@ int phaSegment(cv::Mat& image, int radius, double k, double, double, double, boo
         for (int x = 0; x < image.cols; ++x)
             p[x] = cv::saturate_cast<uchar>(p[x] + shift);
     }
-    ovEngineDebug::show(QStringLiteral("mat_\"pha_+100\""), image);
+    ovImagingDiagnostics::show("mat_\"pha_+100\"", image);
 
     cv::Scalar mean, dev;
     cv::meanStdDev(image, mean, dev);
@@ -219,14 +219,14 @@ int phaSegmentHuang(cv::Mat& image, int radius, double k, double, double, double
     const int t = huangThreshold(image, 256);
     if (t >= 0)
     {
-        if (ovEngineDebug::isDebugMode())
+        if (ovImagingDiagnostics::isDebugMode())
         {
             cv::Mat binary;
             cv::threshold(image, binary, t, 255, cv::THRESH_BINARY);
-            ovEngineDebug::show(QStringLiteral("huang"), binary);
+            ovImagingDiagnostics::show("huang", binary);
         }
         cv::min(image, cv::Scalar(t), image);
-        ovEngineDebug::show(QStringLiteral("compensate"), image);
+        ovImagingDiagnostics::show("compensate", image);
     }
     const cv::Mat s = image.clone();
     const PhaPlanes planes = makePlanes(s, radius);
@@ -296,7 +296,7 @@ bool phaSegmentSimple(cv::Mat& image, int radius, double k, double r, double p, 
     if (!done)
         return false;
     result.copyTo(image);
-    ovEngineDebug::show(QStringLiteral("PHA1"), image);
+    ovImagingDiagnostics::show("PHA1", image);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ovPersistence1D.h"
+#include "platform/imaging/ovPersistence1D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "board/engine/ovGreyTransforms.h"
+#include "board/engine/imaging/ovGreyTransforms.h"
 
-#include "board/engine/ovEngineDebug.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -308,7 +308,7 @@ double contourRoundness(const std::vector<cv::Point>& points)
 {
     if (points.size() < 3)
     {
-        qCDebug(lcEngine) << "points are not enough(should be bigger than 2)";
+        ovImagingDiagnostics::trace("points are not enough(should be bigger than 2)");
         return -1.0;
     }
     const double area = std::fabs(cv::contourArea(points));

@@ -1,4 +1,4 @@
-#include "board/engine/ovKuwaharaFilter.h"
+#include "board/engine/imaging/ovKuwaharaFilter.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>

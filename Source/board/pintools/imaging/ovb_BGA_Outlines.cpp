@@ -1,4 +1,4 @@
-#include "board/pintools/ovb_BGA_Outlines.h"
+#include "board/pintools/imaging/ovb_BGA_Outlines.h"
 
 #include <opencv2/imgproc.hpp>
 

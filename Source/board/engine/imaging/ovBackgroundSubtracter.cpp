@@ -1,4 +1,4 @@
-#include "board/engine/ovBackgroundSubtracter.h"
+#include "board/engine/imaging/ovBackgroundSubtracter.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,4 +1,4 @@
-#include "board/engine/ovMaximaFinder.h"
+#include "board/engine/imaging/ovMaximaFinder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,9 +20,9 @@ const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 } // namespace
 
-QList<QVector2D> ovMaximaFinder::findMaxima(const cv::Mat& image, int tolerance)
+std::vector<cv::Point2f> ovMaximaFinder::findMaxima(const cv::Mat& image, int tolerance)
 {
-    QList<QVector2D> result;
+    std::vector<cv::Point2f> result;
     if (image.empty() || image.dims != 2 || image.type() != CV_32FC1)
         return result;
     // The search keeps its own size, offsets and tolerance per call, so calls from several
@@ -185,7 +185,7 @@ QList<QVector2D> ovMaximaFinder::findMaxima(const cv::Mat& image, int tolerance)
             {
                 marks[static_cast<size_t>(nearest)] |= MaxPoint;
                 if (!edge)
-                    result.append(QVector2D(static_cast<float>(nearest % W), static_cast<float>(nearest / W)));
+                    result.emplace_back(static_cast<float>(nearest % W), static_cast<float>(nearest / W));
             }
         } while (higherFound);
     }

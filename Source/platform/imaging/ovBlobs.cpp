@@ -1,4 +1,4 @@
-#include "platform/ovBlobs.h"
+#include "platform/imaging/ovBlobs.h"
 
 #include <opencv2/imgproc.hpp>
 

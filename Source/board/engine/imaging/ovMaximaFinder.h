@@ -3,15 +3,14 @@
 // border are left out.
 #pragma once
 
-#include <QList>
-#include <QVector2D>
-
 #include <opencv2/core.hpp>
+
+#include <vector>
 
 class ovMaximaFinder
 {
 public:
     // Column and row of each maximum, highest first. The image (single-channel 32-bit
     // float) is not changed; any other image gives an empty list.
-    QList<QVector2D> findMaxima(const cv::Mat& image, int tolerance);
+    std::vector<cv::Point2f> findMaxima(const cv::Mat& image, int tolerance);
 };

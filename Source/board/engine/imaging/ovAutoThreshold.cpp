@@ -1,7 +1,7 @@
-#include "board/engine/ovAutoThreshold.h"
+#include "board/engine/imaging/ovAutoThreshold.h"
 
-#include "board/engine/ovEngineDebug.h"
-#include "board/engine/ovRankFilter.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
+#include "board/engine/imaging/ovRankFilter.h"
 
 #include <cfloat>
 #include <cmath>
@@ -253,14 +253,17 @@ int histogramMeanThreshold(const cv::Mat& image)
         return 0;
     const std::vector<double> h = histogram255(image);
     double count = 0.0, moment = 0.0;
-    QString counts;
+    const bool tracing = ovImagingDiagnostics::traceEnabled();
+    std::string counts;
     for (int i = 1; i <= 127; ++i)
     {
         count += h[i];
         moment += i * h[i];
-        counts += QString::asprintf("%f ", h[i]);
+        if (tracing)
+            counts += std::to_string(h[i]) + ' ';
     }
-    qCDebug(lcEngine).noquote() << counts;
+    if (tracing)
+        ovImagingDiagnostics::trace(counts);
     if (count <= 0.0)
         return 0;
     return static_cast<int>(std::floor(moment / count));

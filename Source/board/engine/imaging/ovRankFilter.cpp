@@ -1,4 +1,4 @@
-#include "board/engine/ovRankFilter.h"
+#include "board/engine/imaging/ovRankFilter.h"
 
 #include <opencv2/core/utility.hpp>
 

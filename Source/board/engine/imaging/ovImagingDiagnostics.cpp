@@ -1,0 +1,59 @@
+#include "board/engine/imaging/ovImagingDiagnostics.h"
+
+#include <atomic>
+#include <charconv>
+
+namespace {
+std::atomic<bool> g_debugMode{false};
+std::atomic<ovImagingDiagnostics::Sink*> g_sink{nullptr};
+} // namespace
+
+namespace ovImagingDiagnostics {
+void setSink(Sink* sink)
+{
+    g_sink.store(sink);
+}
+
+void setDebugMode(bool on)
+{
+    g_debugMode.store(on);
+}
+
+bool isDebugMode()
+{
+    return g_debugMode.load();
+}
+
+void show(const std::string& title, const cv::Mat& image)
+{
+    Sink* sink = g_sink.load();
+    if (!sink || !isDebugMode() || image.empty())
+        return;
+    sink->showImage(title, image.clone());
+}
+
+void logLine(const std::string& text)
+{
+    if (Sink* sink = g_sink.load())
+        sink->logLine(text);
+}
+
+bool traceEnabled()
+{
+    Sink* sink = g_sink.load();
+    return sink && sink->traceEnabled();
+}
+
+void trace(const std::string& text)
+{
+    if (Sink* sink = g_sink.load())
+        sink->trace(text);
+}
+
+std::string number(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
+    return std::string(buffer, result.ptr);
+}
+} // namespace ovImagingDiagnostics
