@@ -16,12 +16,12 @@ set_source_files_properties(${ORVI_TS_FILES} PROPERTIES OUTPUT_LOCATION ${ORVI_L
 qt5_add_translation(ORVI_QM_FILES ${ORVI_TS_FILES})
 add_custom_target(orvi_translations ALL DEPENDS ${ORVI_QM_FILES})
 # Whatever links the system library (the programs, the tests) finds the translations built.
-add_dependencies(orvi orvi_translations)
+add_dependencies(orvi_workstation orvi_translations)
 install(FILES ${ORVI_QM_FILES} DESTINATION bin/lang)
 
 option(ORVI_DEV_TRANSLATIONS "Also look for .qm files in Source/ovLanguages (lrelease run by hand)" OFF)
 if(ORVI_DEV_TRANSLATIONS)
-    target_compile_definitions(orvi PRIVATE ORVI_DEV_LANG_DIR="${ORVI_TS_DIR}")
+    target_compile_definitions(orvi_workstation PRIVATE ORVI_DEV_LANG_DIR="${ORVI_TS_DIR}")
 endif()
 
 add_custom_target(orvi_lupdate

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QUuid>
 
-#include "board/engine/ovEngineDebug.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovDialog_LoadRawImage.h"
 #include "image/ovDialog_NewImage.h"
@@ -331,7 +331,7 @@ void ovCore_ImageManager::setDebugMode(bool on)
 {
     m_debugMode = on;
     // The engine's diagnostic images follow the same switch.
-    ovEngineDebug::setDebugMode(on);
+    ovImagingDiagnostics::setDebugMode(on);
     if (on)
     {
         ovLog::log(QStringLiteral("Function Debug mode!"), 2);

@@ -22,9 +22,9 @@ class ovSceneBase;
 class ovSettings;
 class ovTopRibbon;
 class ovRibbon_PCBInspection;
-class ovDock_Templates;
 class ovDock_MTReport;
 class ovCore_ImageManagerPeers;
+class ovCore_BoardInspector;
 class QGraphicsSceneMouseEvent;
 class QGraphicsSceneWheelEvent;
 class QImage;
@@ -108,8 +108,9 @@ public:
     ovRibbon_PCBInspection* pcbInspectionRibbon() const { return m_pcbInspectionRibbon; }
     // The dock may go before the manager (it is the main window's child): the manager then sees
     // no dock instead of a destroyed one.
-    void setTemplateDock(ovDock_Templates* dock);
-    ovDock_Templates* templateDock() const;
+    // The dock implements ovCore_TemplateLibraryView.
+    void setTemplateDock(QObject* dock);
+    QObject* templateDock() const;
     void setMTReportDock(ovDock_MTReport* dock) { m_mtReportDock = dock; }
     ovDock_MTReport* mtReportDock() const { return m_mtReportDock; }
 
@@ -139,8 +140,9 @@ public:
     void applyTemplate(const QString& templateName);
     // Remote "Inspect Image": false when no loaded image has that name.
     bool inspectImage(const QString& imageName, const QString& templateName);
-    // Installed by the PCB inspection tab: maps the selected template onto the image and inspects it.
-    static void setInspectHandOff(const std::function<bool(ovImage*)>& handOff);
+    // Installed by the PCB inspection tab, which must remove it (null) before it goes.
+    void setBoardInspector(ovCore_BoardInspector* inspector) { m_boardInspector = inspector; }
+    ovCore_BoardInspector* boardInspector() const { return m_boardInspector; }
     // Runs the filter script on a kept copy of the image's pixels as first loaded, so runs never
     // compound and images without a readable file keep their pixels.
     void applyFilterScript(ovImage* image, const QString& script);
@@ -171,7 +173,7 @@ public:
     std::unique_ptr<QDomDocument> openTemplateDocument(ovMTBase* tool);
     bool saveTemplateDocument(const QDomDocument& document, const QString& name);
     // Take tools' elements out of their template's file.
-    Q_INVOKABLE void removeToolNode(ovMTBase* tool);
+    void removeToolNode(ovMTBase* tool);
     void removeToolNodes(const QList<ovMTBase*>& tools);
 
     // Template library. A null region means the whole image (with copies of its tools).
@@ -453,6 +455,7 @@ private:
     ovTopRibbon* m_topRibbon = nullptr;
     ovRibbon_PCBInspection* m_pcbInspectionRibbon = nullptr;
     QPointer<QObject> m_templateDock;
+    ovCore_BoardInspector* m_boardInspector = nullptr;
     ovDock_MTReport* m_mtReportDock = nullptr;
     std::unique_ptr<ovCore_ImageManagerPeers> m_peers;
     RawSettings m_raw;

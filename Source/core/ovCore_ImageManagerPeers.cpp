@@ -5,7 +5,6 @@
 #include <QMessageBox>
 
 #include "core/ovCore_ImageManager.h"
-#include "docks/ovDock_Templates.h"
 #include "image/ovMemoryManager.h"
 
 int ovCore_ImageManagerPeers::execDialog(QDialog* dialog)
@@ -33,6 +32,6 @@ int ovCore_ImageManagerPeers::processMemoryKB() const
 
 bool ovCore_ImageManagerPeers::selectTemplateInDock(const QString& name)
 {
-    ovDock_Templates* dock = ovCore_ImageManager::instance()->templateDock();
+    auto* dock = dynamic_cast<ovCore_TemplateLibraryView*>(ovCore_ImageManager::instance()->templateDock());
     return dock ? dock->selectTemplate(name) : false;
 }

@@ -9,6 +9,25 @@
 class ovImage;
 class QDialog;
 
+// The board inspection as the image manager hands images to it (remote "Inspect Image"): maps the
+// selected template onto the image and judges it. The PCB inspection tab implements this.
+class ovCore_BoardInspector
+{
+public:
+    virtual ~ovCore_BoardInspector() = default;
+    // False when the image could not be inspected.
+    virtual bool inspectBoard(ovImage* image) = 0;
+};
+
+// The template library dock as the image manager sees it; the dock implements this.
+class ovCore_TemplateLibraryView
+{
+public:
+    virtual ~ovCore_TemplateLibraryView() = default;
+    // Selects the template of that name in the library's tree; false without such a row.
+    virtual bool selectTemplate(const QString& name) = 0;
+};
+
 // What the image manager needs of the parts of the program around it: the display
 // framework, the image library store, the template dock, the loading assistant and the
 // modal boxes. The owners of those parts install a subclass with setPeers(); until then

@@ -2,8 +2,7 @@
 // the registration of an image against a template and the application of a template.
 #include "core/ovCore_ImageManager.h"
 
-#include "board/engine/ovbRobot.h"
-#include "board/pcb/ovvDialog_AlignmentSetting.h"
+#include "core/ovvDialog_AlignmentSetting.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManagerPeers.h"
@@ -58,12 +57,6 @@ cv::Mat keptPixels(ovImage* image)
         return cv::Mat();
     auto* kept = new ovKeptPixels(image, image->originalMat().clone());
     return kept->pixels();
-}
-
-std::function<bool(ovImage*)>& inspectHandOff()
-{
-    static std::function<bool(ovImage*)> handOff;
-    return handOff;
 }
 
 void logInfo(const QString& text, int level)
@@ -630,18 +623,13 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
     const QList<ovMTBase*> tools = templ->measurementTools();
     for (ovMTBase* mt : tools)
     {
-        if (qobject_cast<ovbRobot*>(mt) || (mt->usage() & 0x10))
+        if (mt->isInspectionRobot() || (mt->usage() & 0x10))
             continue;
         if (ovMTBase* copy = duplicateMeasurementTool(mt, image))
             copy->setMovable(false);
     }
     image->setProperty("UsingTemplate", templ->name());
     emit sigTemplateApplied();
-}
-
-void ovCore_ImageManager::setInspectHandOff(const std::function<bool(ovImage*)>& handOff)
-{
-    inspectHandOff() = handOff;
 }
 
 bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& templateName)
@@ -656,12 +644,10 @@ bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& 
     }
     removeMeasurementTools(image->measurementTools());
     // The PCB inspection tab maps the template onto its current image and inspects it.
-    const std::function<bool(ovImage*)>& handOff = inspectHandOff();
-    if (!handOff)
+    if (!m_boardInspector)
     {
         logInfo(tr("No inspection is available to inspect image %1").arg(imageName), 2);
         return false;
     }
-    handOff(image);
-    return true;
+    return m_boardInspector->inspectBoard(image);
 }

@@ -2,7 +2,6 @@
 // files, loading, unloading, deleting and renaming them, and writing them back.
 
 #include "core/ovCore_ImageManager.h"
-#include "docks/ovDock_Templates.h"
 
 #include <QDebug>
 #include <QDir>
@@ -388,12 +387,12 @@ void ovCore_ImageManager::slotUpdateTemplateFileWithImage(ovImage* templ)
         emit sigTemplateUpdated(templ);
 }
 
-void ovCore_ImageManager::setTemplateDock(ovDock_Templates* dock)
+void ovCore_ImageManager::setTemplateDock(QObject* dock)
 {
     m_templateDock = dock;
 }
 
-ovDock_Templates* ovCore_ImageManager::templateDock() const
+QObject* ovCore_ImageManager::templateDock() const
 {
-    return qobject_cast<ovDock_Templates*>(m_templateDock.data());
+    return m_templateDock.data();
 }

@@ -58,13 +58,6 @@ void detachFromParent(ovMTBase* mt)
     mt->setParentItem(nullptr);
 }
 
-// A template-file hand-off that the template writer provides; nothing while it is absent.
-void callTemplateWriter(QObject* manager, const char* method, ovMTBase* mt)
-{
-    const QByteArray signature = QByteArray(method) + "(ovMTBase*)";
-    if (manager->metaObject()->indexOfMethod(signature.constData()) >= 0)
-        QMetaObject::invokeMethod(manager, method, Qt::DirectConnection, Q_ARG(ovMTBase*, mt));
-}
 } // namespace
 
 ovMTBase* ovCore_ImageManager::createToolFromType(int typeId)
@@ -235,7 +228,7 @@ void ovCore_ImageManager::removeMeasurementTool(ovMTBase* mt)
     emit sigRemoveMeasurementTool(mt);
     ovImage* image = mt->image();
     if (image && image->isTemplate())
-        callTemplateWriter(this, "removeToolNode", mt);
+        removeToolNode(mt);
     dropFromList(image, mt);
     // Off its image the tool must not go down with the image's pixmap item: the undo command
     // keeps it from here on.
@@ -251,7 +244,7 @@ void ovCore_ImageManager::removeMeasurementTools(QList<ovMTBase*> tools)
     if (image && image->isTemplate())
     {
         for (ovMTBase* mt : qAsConst(tools))
-            callTemplateWriter(this, "removeToolNode", mt);
+            removeToolNode(mt);
     }
     // A tool drawn as part of another one goes with its parent item.
     QList<QPointer<ovMTBase>> guarded;

@@ -1,4 +1,4 @@
-#include "ovUserDatabase.h"
+#include "core/ovUserDatabase.h"
 
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"

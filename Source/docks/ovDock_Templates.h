@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ovUserLevel.h"
+#include "core/ovCore_ImageManagerPeers.h"
 #include "docks/ovDockBase.h"
 
 #include <QHash>
@@ -37,7 +38,7 @@ class ThumbnailView;
 // it is expanded is kept in the index "TemplateManagement.ini" inside the template folder.
 // Everything that deletes, renames, moves or replaces files, and the switch of folder from
 // the dock, needs administrator rights; the checks are made in the slots themselves.
-class ovDock_Templates : public ovDockBase
+class ovDock_Templates : public ovDockBase, public ovCore_TemplateLibraryView
 {
     Q_OBJECT
 public:
@@ -52,7 +53,7 @@ public:
     static QString indexFileName() { return QStringLiteral("TemplateManagement.ini"); }
 
     // --- questions of other parts
-    bool selectTemplate(const QString& name);
+    bool selectTemplate(const QString& name) override;
     QString currentGroupName() const;
     QString groupNameOfTemplate(const QString& name) const;
     bool isOutOfMemory() const { return m_outOfMemory; }

@@ -1,4 +1,4 @@
-#include "ovMemoryManager.h"
+#include "image/ovMemoryManager.h"
 
 #include "platform/ovProcessMemory.h"
 

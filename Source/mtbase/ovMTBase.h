@@ -200,6 +200,11 @@ public:
     virtual QRectF pointsBoundingRect() const;
     virtual void mouseMoveWhileDrawing(QGraphicsSceneMouseEvent* event);
     virtual bool isEditingText() const { return false; }
+    // Inspection robots are judged, not copied as measurements, when a template is applied.
+    virtual bool isInspectionRobot() const { return false; }
+    // Tools drawn as a vertex list replace their corners by a whole polygon at once (item
+    // coordinates) and finish; false for the others, whose points the caller sets one by one.
+    virtual bool setPolygon(const QPolygonF& /*polygon*/) { return false; }
     virtual ovMTPoint* anchorPoint() const { return nullptr; }
     virtual void fromXml(QDomNamedNodeMap attributes, QDomElement element);
     virtual QMap<QString, ovAttribute> toAttributes();

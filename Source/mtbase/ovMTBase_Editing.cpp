@@ -284,8 +284,7 @@ void ovMTBase::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     {
         // The image manager's 3-D plot hand-off checks for OpenGL itself.
         const QList<QRectF> regions{pointsRectInParent()};
-        QMetaObject::invokeMethod(ovCore_ImageManager::instance(), "slotShow3DPlotting", Qt::DirectConnection,
-                                  Q_ARG(QList<QRectF>, regions));
+        ovCore_ImageManager::instance()->slotShow3DPlotting(regions);
     }
 }
 

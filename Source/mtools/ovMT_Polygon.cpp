@@ -110,7 +110,7 @@ double ovMT_Polygon::area() const
     return std::trunc(std::fabs(sum) / 2.0 + 1e-9);
 }
 
-void ovMT_Polygon::setPolygon(QPolygonF corners)
+bool ovMT_Polygon::setPolygon(const QPolygonF& corners)
 {
     prepareGeometryChange();
     clearPoints();
@@ -118,11 +118,12 @@ void ovMT_Polygon::setPolygon(QPolygonF corners)
     setCenterPoint(centre);
     if (!corners.isEmpty())
         centre->setPos(corners.first());
-    for (const QPointF& corner : qAsConst(corners))
+    for (const QPointF& corner : corners)
         addPoint(corner, ovMTPoint::Vertex);
     setFinished();
     update();
     notifyChanged();
+    return true;
 }
 
 void ovMT_Polygon::removePointAt(int index)

@@ -36,9 +36,10 @@ public:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
-public slots:
     // Replaces the corners by the given ones (item coordinates) and finishes the tool.
-    void setPolygon(QPolygonF corners);
+    bool setPolygon(const QPolygonF& corners) override;
+
+public slots:
     void slotAutoFit() override {}
 
 protected:

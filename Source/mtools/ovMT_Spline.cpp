@@ -1,6 +1,6 @@
 #include "mtools/ovMT_Spline.h"
 
-#include "board/engine/ovPolylineTree.h"
+#include "board/engine/imaging/ovPolylineTree.h"
 #include "core/ovCore_MTFactory.h"
 #include "mtools/ovMToolsCommon.h"
 #include "shell/ovLog.h"
@@ -100,8 +100,17 @@ void ovMT_Spline::mousePressEvent(QGraphicsSceneMouseEvent* event)
         // the spline may have moved since.
         if (!m_outline.isEmpty())
             m_nearestOutlinePoint = m_outline.first();
-        if (tree.build(m_outline))
-            tree.closestPoint(p, m_nearestOutlinePoint, segmentStart);
+        std::vector<cv::Point2d> outline;
+        outline.reserve(m_outline.size());
+        for (const QPointF& q : qAsConst(m_outline))
+            outline.emplace_back(q.x(), q.y());
+        if (tree.build(outline))
+        {
+            cv::Point2d nearest(m_nearestOutlinePoint.x(), m_nearestOutlinePoint.y()), start;
+            tree.closestPoint(cv::Point2d(p.x(), p.y()), nearest, start);
+            m_nearestOutlinePoint = QPointF(nearest.x, nearest.y);
+            segmentStart = QPointF(start.x, start.y);
+        }
         m_pressNearCurve = QLineF(p, m_nearestOutlinePoint).length() <= 5.0f;
         if (!m_nearestOutlinePoint.isNull() && !m_path.isEmpty())
         {

@@ -1,4 +1,4 @@
-#include "ovProcessMemory.h"
+#include "platform/ovProcessMemory.h"
 
 #include <cstdio>
 #include <cstring>

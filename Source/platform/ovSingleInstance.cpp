@@ -1,4 +1,4 @@
-#include "ovSingleInstance.h"
+#include "platform/ovSingleInstance.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

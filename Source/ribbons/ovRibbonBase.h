@@ -23,6 +23,9 @@ public:
 
     virtual void saveSettings() {}
     virtual void restoreSettings() {}
+    // Runs the tab's inspection on the current image, as its Inspect button does; false for a tab
+    // that has no inspection.
+    virtual bool inspectCurrentImage() { return false; }
 
     // The image the manager processes now, as last announced; null when it was removed.
     ovImage* processingImage() const { return m_processingImage; }

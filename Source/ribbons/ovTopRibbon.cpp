@@ -8,10 +8,12 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <opencv2/core.hpp>

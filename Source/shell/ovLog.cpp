@@ -1,4 +1,4 @@
-#include "ovLog.h"
+#include "shell/ovLog.h"
 
 ovLog* ovLog::instance()
 {

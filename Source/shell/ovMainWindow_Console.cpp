@@ -4,6 +4,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_Templates.h"
+#include "ribbons/ovRibbonBase.h"
 #include "shell/ovConsoleParameters.h"
 #include "shell/ovLog.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -80,10 +81,9 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
         else
             ovLog::instance()->showLogInfo(tr("Template %1 is not in the template library").arg(name), 2);
         // Found or not, the current image is inspected by the void inspection tab.
-        QWidget* voidTab = m_topRibbon ? m_topRibbon->ribbonByName(QStringLiteral("VOID INSPECTION")) : nullptr;
-        if (voidTab && voidTab->metaObject()->indexOfSlot("slotInspect()") >= 0)
-            QMetaObject::invokeMethod(voidTab, "slotInspect", Qt::DirectConnection);
-        else
+        auto* voidTab = qobject_cast<ovRibbonBase*>(
+            m_topRibbon ? m_topRibbon->ribbonByName(QStringLiteral("VOID INSPECTION")) : nullptr);
+        if (!voidTab || !voidTab->inspectCurrentImage())
             ovLog::instance()->showLogInfo(tr("Void inspection is not available: %1").arg(name), 2);
     }
 

@@ -1,4 +1,4 @@
-#include "ovSettings.h"
+#include "shell/ovSettings.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "ovStatusBar.h"
+#include "shell/ovStatusBar.h"
 
 #include <QPointer>
 

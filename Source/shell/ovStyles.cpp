@@ -1,4 +1,4 @@
-#include "ovStyles.h"
+#include "shell/ovStyles.h"
 
 ovStyles* ovStyles::instance()
 {

@@ -1,4 +1,4 @@
-#include "ovUserManagerment.h"
+#include "shell/ovUserManagerment.h"
 
 #include "core/ovUserDatabase.h"
 #include "shell/ovStyles.h"

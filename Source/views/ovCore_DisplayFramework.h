@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDockWidget>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -14,7 +15,6 @@ class ovMTBase;
 class ovSceneBase;
 class ovSceneProcessingBase;
 class ovWebImageFetcher;
-class QDockWidget;
 class QDropEvent;
 class QSplitter;
 class QTextEdit;

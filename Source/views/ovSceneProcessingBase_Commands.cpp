@@ -39,18 +39,14 @@ ovMTBase* asTool(QGraphicsItem* item)
 
 void rewriteTemplate(ovImage* img)
 {
-    // The template writer provides the slot; without it there is no file to keep in step.
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    if (img && img->isTemplate() && manager->metaObject()->indexOfSlot("slotUpdateTemplateFile(ovImage*)") >= 0)
-        QMetaObject::invokeMethod(manager, "slotUpdateTemplateFile", Qt::DirectConnection, Q_ARG(ovImage*, img));
+    if (img && img->isTemplate())
+        ovCore_ImageManager::instance()->slotUpdateTemplateFile(img);
 }
 
-// The polygon tool takes its vertices through its setPolygon slot.
+// The polygon tool takes its vertices through its own operation.
 bool givePolygon(ovMTBase* tool, const QPolygonF& polygon)
 {
-    if (!tool || tool->metaObject()->indexOfMethod("setPolygon(QPolygonF)") < 0)
-        return false;
-    return QMetaObject::invokeMethod(tool, "setPolygon", Qt::DirectConnection, Q_ARG(QPolygonF, polygon));
+    return tool && tool->setPolygon(polygon);
 }
 
 constexpr int kPolygonTypeId = 11;

@@ -273,8 +273,7 @@ void ovSceneProcessingBase::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         }
         m_duplicatedThisDrag = true;
         if (img->isTemplate())
-            QMetaObject::invokeMethod(manager, "slotUpdateTemplateFile", Qt::DirectConnection,
-                                      Q_ARG(ovImage*, img));
+            manager->slotUpdateTemplateFile(img);
         return;
     }
 

@@ -4,7 +4,7 @@
 #include "../admin/adminFixture.h"
 #include "../registration/ovRegTestBoard.h"
 
-#include "board/pcb/ovvDialog_AlignmentSetting.h"
+#include "core/ovvDialog_AlignmentSetting.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"

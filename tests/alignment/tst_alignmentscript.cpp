@@ -2,7 +2,7 @@
 #include "ovLogCatcher.h"
 
 #include "board/engine/imaging/ovGreyTransforms.h"
-#include "board/pcb/ovvDialog_AlignmentSetting.h"
+#include "core/ovvDialog_AlignmentSetting.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"

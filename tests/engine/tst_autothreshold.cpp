@@ -308,5 +308,5 @@ void tst_autothreshold::unsuitableImagesGiveTheNoThresholdResult()
     QVERIFY(!sauvolaThreshold(colour, 0, 0, 0, false));
 }
 
-OV_TEST_MAIN(tst_autothreshold)
+OV_TEST_MAIN_APPLESS(tst_autothreshold)
 #include "tst_autothreshold.moc"

@@ -254,5 +254,5 @@ void tst_backgroundsubtracter::rollingMatchesPositionByPosition()
     QVERIFY(ovTest::sameMat(g, expected));
 }
 
-OV_TEST_MAIN(tst_backgroundsubtracter)
+OV_TEST_MAIN_APPLESS(tst_backgroundsubtracter)
 #include "tst_backgroundsubtracter.moc"

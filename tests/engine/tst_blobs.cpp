@@ -178,5 +178,5 @@ void tst_blobs::persistenceRefusesEmptyOrNaN()
     QVERIFY(p.pairs().empty());
 }
 
-OV_TEST_MAIN(tst_blobs)
+OV_TEST_MAIN_APPLESS(tst_blobs)
 #include "tst_blobs.moc"

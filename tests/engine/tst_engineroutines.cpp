@@ -1,6 +1,6 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovbEngineRoutines.h"
+#include "board/engine/imaging/ovbEngineRoutines.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -59,7 +59,9 @@ void tst_engineroutines::roiRect()
     QFETCH(QRectF, handles);
     QFETCH(bool, withoutMargin);
     QFETCH(QRectF, expected);
-    const QRectF r = ovbEngineRoutines::roiRect(handles, withoutMargin, 1000, 800);
+    const cv::Rect2d cr = ovbEngineRoutines::roiRect(cv::Rect2d(handles.x(), handles.y(), handles.width(), handles.height()),
+                                                     withoutMargin, 1000, 800);
+    const QRectF r(cr.x, cr.y, cr.width, cr.height);
     QCOMPARE(r, expected);
     if (!r.isEmpty())
     {
@@ -72,13 +74,13 @@ void tst_engineroutines::roiRect()
 void tst_engineroutines::roiImage()
 {
     cv::Mat mat8 = ovTest::makeRamp(50, 60, CV_8UC1, 0, 255);
-    const cv::Mat roi = ovbEngineRoutines::roiImage(mat8, QRectF(10.7, 5.2, 20.9, 10.5));
+    const cv::Mat roi = ovbEngineRoutines::roiImage(mat8, cv::Rect2d(10.7, 5.2, 20.9, 10.5));
     QCOMPARE(roi.size(), cv::Size(20, 10));
     QCOMPARE(roi.at<uchar>(0, 0), mat8.at<uchar>(5, 10));
     QVERIFY(roi.data != mat8.data + 5 * mat8.step + 10); // a deep copy
-    QVERIFY(ovbEngineRoutines::roiImage(mat8, QRectF()).empty());
-    QVERIFY(ovbEngineRoutines::roiImage(cv::Mat(), QRectF(0, 0, 20, 20)).empty());
-    QVERIFY(ovbEngineRoutines::roiImage(mat8, QRectF(50, 40, 20, 20)).empty());
+    QVERIFY(ovbEngineRoutines::roiImage(mat8, cv::Rect2d()).empty());
+    QVERIFY(ovbEngineRoutines::roiImage(cv::Mat(), cv::Rect2d(0, 0, 20, 20)).empty());
+    QVERIFY(ovbEngineRoutines::roiImage(mat8, cv::Rect2d(50, 40, 20, 20)).empty());
 }
 
 void tst_engineroutines::thresholdBySigma_data()
@@ -246,5 +248,5 @@ void tst_engineroutines::valleyThreshold()
     QCOMPARE(histogramValleyThreshold(cv::Mat(), 0.0), 0);
 }
 
-OV_TEST_MAIN(tst_engineroutines)
+OV_TEST_MAIN_APPLESS(tst_engineroutines)
 #include "tst_engineroutines.moc"

@@ -204,5 +204,5 @@ void tst_greytransforms::regionsFromSeeds()
     QVERIFY(regions.empty());
 }
 
-OV_TEST_MAIN(tst_greytransforms)
+OV_TEST_MAIN_APPLESS(tst_greytransforms)
 #include "tst_greytransforms.moc"

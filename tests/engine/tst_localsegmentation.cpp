@@ -1,10 +1,11 @@
 #include "ovTestSupport.h"
 
 #include "board/engine/imaging/ovAutoThreshold.h"
-#include "board/engine/ovEngineDebug.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "board/engine/imaging/ovLocalSegmentation.h"
 #include "board/engine/imaging/ovRankFilter.h"
-#include "shell/ovLog.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -107,6 +108,18 @@ cv::Mat plainPha(const cv::Mat& source, int radius, double k)
 }
 } // namespace
 
+// Collects what the routines report, as the engine's sink would show it.
+class RecordingSink final : public ovImagingDiagnostics::Sink
+{
+public:
+    void showImage(const std::string& title, const cv::Mat&) override { shown << QString::fromStdString(title); }
+    void logLine(const std::string& text) override { log << QString::fromStdString(text); }
+    void trace(const std::string&) override {}
+    bool traceEnabled() const override { return false; }
+    QStringList log;
+    QStringList shown;
+};
+
 class tst_localsegmentation : public QObject
 {
     Q_OBJECT
@@ -131,27 +144,22 @@ private slots:
     void phaMatchesThePlainFormula();
 
 private:
-    QStringList m_log;
-    QMetaObject::Connection m_connection;
-    QStringList m_shown;
+    RecordingSink m_sink;
+    QStringList& m_log = m_sink.log;
+    QStringList& m_shown = m_sink.shown;
 };
 
 void tst_localsegmentation::init()
 {
     m_log.clear();
     m_shown.clear();
-    m_connection = connect(ovLog::instance(), &ovLog::sigShowLogInfo, this, [this](const QString& text, int level) {
-        if (level == 0)
-            m_log << text;
-    });
-    ovEngineDebug::setViewer([this](const QString& title, const cv::Mat&) { m_shown << title; });
+    ovImagingDiagnostics::setSink(&m_sink);
 }
 
 void tst_localsegmentation::cleanup()
 {
-    disconnect(m_connection);
-    ovEngineDebug::setViewer({});
-    ovEngineDebug::setDebugMode(false);
+    ovImagingDiagnostics::setSink(nullptr);
+    ovImagingDiagnostics::setDebugMode(false);
 }
 
 void tst_localsegmentation::sizeGuardsLeaveImagesUntouched()
@@ -244,7 +252,7 @@ void tst_localsegmentation::debugImagesOnlyInDebugMode()
     cv::Mat copy = image.clone();
     phaSegmentHuang(copy, 6, 0, 0, 0, 0, false, false, false, 0);
     QVERIFY(m_shown.isEmpty());
-    ovEngineDebug::setDebugMode(true);
+    ovImagingDiagnostics::setDebugMode(true);
     copy = image.clone();
     phaSegmentHuang(copy, 6, 0, 0, 0, 0, false, false, false, 0);
     QCOMPARE(m_shown, QStringList({"huang", "compensate", "PHA"}));
@@ -385,5 +393,5 @@ void tst_localsegmentation::phaMatchesThePlainFormula()
     QVERIFY(ovTest::sameMat(image, expected));
 }
 
-OV_TEST_MAIN(tst_localsegmentation)
+OV_TEST_MAIN_APPLESS(tst_localsegmentation)
 #include "tst_localsegmentation.moc"

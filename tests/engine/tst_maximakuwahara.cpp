@@ -48,11 +48,11 @@ cv::Mat referenceKuwahara(const cv::Mat& in, int a)
     return out;
 }
 
-QList<QVector2D> maximaOf(const cv::Mat& image, int tolerance)
+QList<QPointF> maximaOf(const cv::Mat& image, int tolerance)
 {
-    QList<QVector2D> maxima;
+    QList<QPointF> maxima;
     for (const cv::Point2f& m : ovMaximaFinder().findMaxima(image, tolerance))
-        maxima.append(QVector2D(m.x, m.y));
+        maxima.append(QPointF(m.x, m.y));
     return maxima;
 }
 } // namespace
@@ -89,9 +89,9 @@ void tst_maximakuwahara::singlePeakIsReportedAtItsPixel()
 {
     cv::Mat image(20, 30, CV_32FC1, cv::Scalar(1));
     image.at<float>(7, 12) = 9;
-    const QList<QVector2D> maxima = maximaOf(image, 2);
+    const QList<QPointF> maxima = maximaOf(image, 2);
     QCOMPARE(maxima.size(), 1);
-    QCOMPARE(maxima.first(), QVector2D(12, 7));
+    QCOMPARE(maxima.first(), QPointF(12, 7));
     // The input is never changed.
     QCOMPARE(image.at<float>(7, 12), 9.0f);
 }
@@ -103,18 +103,18 @@ void tst_maximakuwahara::maximaTouchingTheBorderAreLeftOut()
     image.at<float>(1, 5) = 9;  // its region within the tolerance reaches row 0
     image.at<float>(0, 5) = 8.5f;
     image.at<float>(10, 10) = 6; // interior
-    const QList<QVector2D> maxima = maximaOf(image, 2);
+    const QList<QPointF> maxima = maximaOf(image, 2);
     QCOMPARE(maxima.size(), 1);
-    QCOMPARE(maxima.first(), QVector2D(10, 10));
+    QCOMPARE(maxima.first(), QPointF(10, 10));
 }
 
 void tst_maximakuwahara::plateauIsReportedNearItsCentre()
 {
     cv::Mat image(20, 20, CV_32FC1, cv::Scalar(0));
     image(cv::Rect(5, 6, 5, 3)).setTo(4); // columns 5..9, rows 6..8: centre (7, 7)
-    const QList<QVector2D> maxima = maximaOf(image, 1);
+    const QList<QPointF> maxima = maximaOf(image, 1);
     QCOMPARE(maxima.size(), 1);
-    QCOMPARE(maxima.first(), QVector2D(7, 7));
+    QCOMPARE(maxima.first(), QPointF(7, 7));
 }
 
 void tst_maximakuwahara::toleranceMergesPeaks()
@@ -123,9 +123,9 @@ void tst_maximakuwahara::toleranceMergesPeaks()
     image.row(10).colRange(5, 25).setTo(5); // a ridge joining the peaks
     image.at<float>(10, 6) = 9;
     image.at<float>(10, 22) = 8;
-    QList<QVector2D> maxima = maximaOf(image, 5);
+    QList<QPointF> maxima = maximaOf(image, 5);
     QCOMPARE(maxima.size(), 1);
-    QCOMPARE(maxima.first(), QVector2D(6, 10));
+    QCOMPARE(maxima.first(), QPointF(6, 10));
     maxima = maximaOf(image, 2);
     QCOMPARE(maxima.size(), 2);
 }
@@ -136,11 +136,11 @@ void tst_maximakuwahara::maximaComeHighestFirst()
     image.at<float>(5, 5) = 3;
     image.at<float>(20, 20) = 7;
     image.at<float>(10, 24) = 5;
-    const QList<QVector2D> maxima = maximaOf(image, 1);
+    const QList<QPointF> maxima = maximaOf(image, 1);
     QCOMPARE(maxima.size(), 3);
-    QCOMPARE(maxima[0], QVector2D(20, 20));
-    QCOMPARE(maxima[1], QVector2D(24, 10));
-    QCOMPARE(maxima[2], QVector2D(5, 5));
+    QCOMPARE(maxima[0], QPointF(20, 20));
+    QCOMPARE(maxima[1], QPointF(24, 10));
+    QCOMPARE(maxima[2], QPointF(5, 5));
 }
 
 void tst_maximakuwahara::maximaRefuseOtherTypes()
@@ -336,5 +336,5 @@ void tst_maximakuwahara::kuwaharaHugeWindow()
     }
 }
 
-OV_TEST_MAIN(tst_maximakuwahara)
+OV_TEST_MAIN_APPLESS(tst_maximakuwahara)
 #include "tst_maximakuwahara.moc"

@@ -1,8 +1,38 @@
 #include "ovTestSupport.h"
 
-#include "board/engine/ovPolylineTree.h"
+#include "board/engine/imaging/ovPolylineTree.h"
+
+#include <QPointF>
+#include <QVector>
 
 #include <cmath>
+
+namespace {
+// The tree on the tools' own point type, as the spline tool hands it its curve.
+class Tree
+{
+public:
+    bool build(const QVector<QPointF>& points)
+    {
+        std::vector<cv::Point2d> converted;
+        for (const QPointF& p : points)
+            converted.emplace_back(p.x(), p.y());
+        return m_tree.build(converted);
+    }
+    bool isEmpty() const { return m_tree.isEmpty(); }
+    const ovPolylineTree::Node* root() const { return m_tree.root(); }
+    void closestPoint(const QPointF& query, QPointF& candidate, QPointF& segmentStart) const
+    {
+        cv::Point2d c(candidate.x(), candidate.y()), s(segmentStart.x(), segmentStart.y());
+        m_tree.closestPoint(cv::Point2d(query.x(), query.y()), c, s);
+        candidate = QPointF(c.x, c.y);
+        segmentStart = QPointF(s.x, s.y);
+    }
+
+private:
+    ovPolylineTree m_tree;
+};
+} // namespace
 
 class tst_polylinetree : public QObject
 {
@@ -18,7 +48,7 @@ private slots:
 
 void tst_polylinetree::fewerThanTwoPointsGiveNoTree()
 {
-    ovPolylineTree tree;
+    Tree tree;
     QVERIFY(!tree.build({QPointF(1, 1)}));
     QVERIFY(tree.isEmpty());
     QVERIFY(!tree.build({}));
@@ -30,7 +60,7 @@ void tst_polylinetree::fewerThanTwoPointsGiveNoTree()
 
 void tst_polylinetree::twoPointsGiveOneLeaf()
 {
-    ovPolylineTree tree;
+    Tree tree;
     QVERIFY(tree.build({QPointF(0, 0), QPointF(10, 0)}));
     const ovPolylineTree::Node* root = tree.root();
     QVERIFY(root && root->left && !root->right);
@@ -64,7 +94,7 @@ void tst_polylinetree::closestPointOnAPolyline()
         points << QPointF(10, y);
     for (int x = 11; x <= 20; ++x)
         points << QPointF(x, 10);
-    ovPolylineTree tree;
+    Tree tree;
     QVERIFY(tree.build(points));
     QPointF c(1e6, 1e6), s;
     tree.closestPoint(query, c, s);
@@ -76,7 +106,7 @@ void tst_polylinetree::closestPointOnAPolyline()
 
 void tst_polylinetree::nearerStartingCandidateIsKept()
 {
-    ovPolylineTree tree;
+    Tree tree;
     QVERIFY(tree.build({QPointF(0, 0), QPointF(10, 0), QPointF(20, 0)}));
     QPointF c(5, 4.5), s(-7, -7);
     tree.closestPoint(QPointF(5, 5), c, s);
@@ -87,7 +117,7 @@ void tst_polylinetree::nearerStartingCandidateIsKept()
 void tst_polylinetree::zeroLengthSegmentsGiveNoCandidate()
 {
     // A closed-looking polyline repeats its first point; its zero-length pieces never win.
-    ovPolylineTree tree;
+    Tree tree;
     QVERIFY(tree.build({QPointF(0, 0), QPointF(0, 0), QPointF(10, 0), QPointF(10, 10), QPointF(0, 0)}));
     QPointF c(1e6, 1e6), s;
     tree.closestPoint(QPointF(5, -2), c, s);
@@ -95,5 +125,5 @@ void tst_polylinetree::zeroLengthSegmentsGiveNoCandidate()
     QVERIFY(std::isfinite(c.x()) && std::isfinite(c.y()));
 }
 
-OV_TEST_MAIN(tst_polylinetree)
+OV_TEST_MAIN_APPLESS(tst_polylinetree)
 #include "tst_polylinetree.moc"

@@ -456,5 +456,5 @@ void tst_rankfilter::discMomentsRefuses()
     QCOMPARE(calls, 0);
 }
 
-OV_TEST_MAIN(tst_rankfilter)
+OV_TEST_MAIN_APPLESS(tst_rankfilter)
 #include "tst_rankfilter.moc"

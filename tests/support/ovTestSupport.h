@@ -2,10 +2,13 @@
 // small synthetic images.
 #pragma once
 
-#include <QApplication>
+#include <QDateTime>
 #include <QString>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
 
 #include <opencv2/core.hpp>
 
@@ -40,6 +43,19 @@ cv::Mat makeDiscGrid(int rows, int cols, int cvType, int gridRows, int gridCols,
 bool sameMat(const cv::Mat& a, const cv::Mat& b);
 } // namespace ovTest
 
+// Entry point of a test of the imaging layer: an isolated home and Qt's test paths, but no
+// application object (the routines need none).
+#define OV_TEST_MAIN_APPLESS(TestObject)                                                                               \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        ovTest::prepareEnvironment();                                                                                  \
+        QStandardPaths::setTestModeEnabled(true);                                                                      \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
+
+#ifdef QT_WIDGETS_LIB
 // Entry point of a Qt Test executable with an isolated home and Qt's test paths.
 #define OV_TEST_MAIN(TestObject)                                                                                       \
     int main(int argc, char** argv)                                                                                    \
@@ -52,3 +68,4 @@ bool sameMat(const cv::Mat& a, const cv::Mat& b);
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \
     }
+#endif

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "board/pcb/ovvDialog_AlignmentSetting.h"
+#include "core/ovvDialog_AlignmentSetting.h"
 #include "core/ovCore_TemplateFile.h"
 #include "mtbase/ovDefectCondition.h"
 

@@ -94,14 +94,14 @@ public:
         setRegion(true);
     }
     QPolygonF polygon;
-public slots:
-    void setPolygon(QPolygonF p)
+    bool setPolygon(const QPolygonF& p) override
     {
         polygon = p;
         clearPoints();
         for (const QPointF& v : p)
             addPoint(v, ovMTPoint::Vertex);
         setFinished();
+        return true;
     }
 };
 

@@ -61,11 +61,8 @@ void setPolygonOfTool(ovMTBase* tool, const QPolygonF& polygon)
 {
     if (polygon.isEmpty())
         return;
-    if (tool->metaObject()->indexOfMethod(QMetaObject::normalizedSignature("setPolygon(QPolygonF)").constData()) >= 0)
-    {
-        QMetaObject::invokeMethod(tool, "setPolygon", Qt::DirectConnection, Q_ARG(QPolygonF, polygon));
+    if (tool->setPolygon(polygon))
         return;
-    }
     tool->clearPoints();
     ovMTPoint* centre = tool->addPoint(tool->mapFromParent(polygon.first()), ovMTPoint::Center);
     tool->setCenterPoint(centre);

@@ -124,7 +124,10 @@ QRectF ovbInspection::robotRoiRect(const ovMTBase* tool, bool withoutMargin) con
     if (!tool || !tool->image())
         return QRectF(0, 0, 0, 0);
     const cv::Mat& pixels = tool->image()->originalMat();
-    return ovbEngineRoutines::roiRect(tool->pointsRectInParent(), withoutMargin, pixels.cols, pixels.rows);
+    const QRectF handles = tool->pointsRectInParent();
+    const cv::Rect2d r = ovbEngineRoutines::roiRect(cv::Rect2d(handles.x(), handles.y(), handles.width(), handles.height()),
+                                                    withoutMargin, pixels.cols, pixels.rows);
+    return QRectF(r.x, r.y, r.width, r.height);
 }
 
 cv::Mat ovbInspection::robotRoiImage(ovbRobot* robot) const
@@ -134,7 +137,8 @@ cv::Mat ovbInspection::robotRoiImage(ovbRobot* robot) const
     const cv::Mat& working = robot->image()->mat8();
     if (working.empty())
         return cv::Mat();
-    return ovbEngineRoutines::roiImage(working, robotRoiRect(robot, false));
+    const QRectF roi = robotRoiRect(robot, false);
+    return ovbEngineRoutines::roiImage(working, cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
 }
 
 int ovbInspection::autoThresholdBySigma(cv::Mat& image, double sigma) const

@@ -4,7 +4,7 @@
 // PCB inspection workflow.
 #pragma once
 
-#include "board/engine/ovbEngineRoutines.h"
+#include "board/engine/imaging/ovbEngineRoutines.h"
 
 #include <QObject>
 #include <QRectF>

@@ -30,17 +30,11 @@ void setClassMember(ovbRobot* robot, const char* name, const QVariant& value)
         ovLog::log(QStringLiteral("%1 has no member %2").arg(robot->typeName(), QLatin1String(name)), 0);
 }
 
-void callClassOperation(ovbRobot* robot, const char* signature, const char* name, bool withArgument, bool argument)
+// A type-specific operation that this robot's type does not have is noted in the log.
+void noteOperation(ovbRobot* robot, bool done, const char* name)
 {
-    if (robot->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) < 0)
-    {
+    if (!done)
         ovLog::log(QStringLiteral("%1 has no operation %2").arg(robot->typeName(), QLatin1String(name)), 0);
-        return;
-    }
-    if (withArgument)
-        QMetaObject::invokeMethod(robot, name, Qt::DirectConnection, Q_ARG(bool, argument));
-    else
-        QMetaObject::invokeMethod(robot, name, Qt::DirectConnection);
 }
 
 void smoothing(ovbRobot* r, bool on, int iterations, int kernel)
@@ -100,7 +94,7 @@ void ringDefaults(ovbRobot* r)
     r->setProperty("ThicknessAuto", true);
     r->setProperty("FragmentsAuto", true);
     r->setProperty("FineOffset", 0);
-    callClassOperation(r, "resetFragments()", "resetFragments", false, false);
+    noteOperation(r, r->resetFragments(), "resetFragments");
     r->setProperty("CheckContinuity", false);
     r->setProperty("ContinuityWindow", 3);
     r->setProperty("ContinuityDiff", 6);
@@ -237,8 +231,8 @@ void qfpDefaults(ovbRobot* r)
     r->setProperty("UseLocalThresholding", false);
     r->setProperty("LocalRadius", 25);
     r->setProperty("LocalFragments", 15);
-    callClassOperation(r, "setUseCentralMask(bool)", "setUseCentralMask", true, false);
-    callClassOperation(r, "setUse2Section(bool)", "setUse2Section", true, false);
+    noteOperation(r, r->setUseCentralMask(false), "setUseCentralMask");
+    noteOperation(r, r->setUse2Section(false), "setUse2Section");
 }
 
 void autoLineDefaults(ovbRobot* r)

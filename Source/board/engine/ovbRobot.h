@@ -73,6 +73,11 @@ public:
 
     // --- robot operations
     virtual bool isParameterInitialised() const { return parameterInitialised; }
+    bool isInspectionRobot() const override { return true; }
+    // Operations of the ring robot that resetting the defaults runs; false where a type has none.
+    virtual bool resetFragments() { return false; }
+    virtual bool setUseCentralMask(bool /*on*/) { return false; }
+    virtual bool setUse2Section(bool /*on*/) { return false; }
     // Places the four corner handles (top left, top right, bottom right, bottom left).
     virtual void setRect(double x, double y, double width, double height, bool notify);
     virtual void setPixmap(const QPixmap& pixmap);

@@ -284,9 +284,7 @@ void ovb_BGA::setPinEditing(bool on)
     else if (imageKind() != ovImage::KindTemplate || ovUserDatabase::instance()->isAdministrator())
     {
         // Stores the new numbers in the template file (the manager refuses a locked template).
-        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-        if (manager->metaObject()->indexOfSlot("slotUpdateTemplateFile(ovMTBase*)") >= 0)
-            QMetaObject::invokeMethod(manager, "slotUpdateTemplateFile", Qt::DirectConnection, Q_ARG(ovMTBase*, this));
+        ovCore_ImageManager::instance()->slotUpdateTemplateFile(this);
     }
     update();
 }

@@ -4,8 +4,6 @@
 // and a valley threshold from the persistence of the histogram's extrema.
 #pragma once
 
-#include <QRectF>
-
 #include <opencv2/core.hpp>
 
 #include <vector>
@@ -14,11 +12,11 @@ namespace ovbEngineRoutines {
 // The rectangle of a tool's handles (image pixels), grown by 20 px unless withoutMargin,
 // clipped so that it never reaches the last column or row of an image of cols x rows.
 // Empty (all zero) when narrower or lower than 10 px.
-QRectF roiRect(const QRectF& handleRect, bool withoutMargin, int cols, int rows);
+cv::Rect2d roiRect(const cv::Rect2d& handleRect, bool withoutMargin, int cols, int rows);
 
 // Deep copy of the rectangle (values truncated) out of an 8-bit working matrix; empty when
 // the matrix is empty or the rectangle has no area inside it.
-cv::Mat roiImage(const cv::Mat& mat8, const QRectF& roi);
+cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi);
 
 // Lowest grey level 10..199 at which the pixels at or below it have a standard deviation
 // above sigma (at least 30 of them); the image is then replaced by its binarisation at

@@ -2,8 +2,9 @@
 // boxes (smallest-area rectangles) whose leaves hold single segments.
 #pragma once
 
-#include <QPointF>
-#include <QVector>
+#include <opencv2/core.hpp>
+
+#include <vector>
 
 class ovPolylineTree
 {
@@ -14,13 +15,13 @@ public:
     ovPolylineTree& operator=(const ovPolylineTree&) = delete;
 
     // Builds the tree over the points; fewer than 2 points leave the tree empty (false).
-    bool build(const QVector<QPointF>& points);
+    bool build(const std::vector<cv::Point2d>& points);
     void clear();
     bool isEmpty() const { return m_root == nullptr; }
 
     // On entry `candidate` is a starting candidate; only points nearer to `query` replace it.
     // When a node gives the result, `segmentStart` receives that node's segment start.
-    void closestPoint(const QPointF& query, QPointF& candidate, QPointF& segmentStart) const;
+    void closestPoint(const cv::Point2d& query, cv::Point2d& candidate, cv::Point2d& segmentStart) const;
 
     struct Node
     {
@@ -36,8 +37,8 @@ public:
     const Node* root() const { return m_root; }
 
 private:
-    static void computeBox(Node* node, const QVector<QPointF>& points, int first, int last);
-    static void split(Node* node, const QVector<QPointF>& points, int first, int last);
+    static void computeBox(Node* node, const std::vector<cv::Point2d>& points, int first, int last);
+    static void split(Node* node, const std::vector<cv::Point2d>& points, int first, int last);
     static void freeSubtree(Node* node);
 
     Node* m_root = nullptr;

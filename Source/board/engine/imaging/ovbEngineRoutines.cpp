@@ -1,6 +1,6 @@
-#include "board/engine/ovbEngineRoutines.h"
+#include "board/engine/imaging/ovbEngineRoutines.h"
 
-#include "board/engine/ovEngineDebug.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "platform/imaging/ovBlobs.h"
 #include "platform/imaging/ovPersistence1D.h"
 
@@ -10,9 +10,9 @@
 #include <cmath>
 
 namespace ovbEngineRoutines {
-QRectF roiRect(const QRectF& handleRect, bool withoutMargin, int cols, int rows)
+cv::Rect2d roiRect(const cv::Rect2d& handleRect, bool withoutMargin, int cols, int rows)
 {
-    double x = handleRect.x(), y = handleRect.y(), w = handleRect.width(), h = handleRect.height();
+    double x = handleRect.x, y = handleRect.y, w = handleRect.width, h = handleRect.height;
     if (!withoutMargin)
     {
         x -= 20;
@@ -35,16 +35,16 @@ QRectF roiRect(const QRectF& handleRect, bool withoutMargin, int cols, int rows)
     if (y + h >= rows)
         h = rows - 1 - y;
     if (w < 10 || h < 10)
-        return QRectF(0, 0, 0, 0);
-    return QRectF(x, y, w, h);
+        return cv::Rect2d(0, 0, 0, 0);
+    return cv::Rect2d(x, y, w, h);
 }
 
-cv::Mat roiImage(const cv::Mat& mat8, const QRectF& roi)
+cv::Mat roiImage(const cv::Mat& mat8, const cv::Rect2d& roi)
 {
-    if (mat8.empty() || roi.width() <= 0 || roi.height() <= 0)
+    if (mat8.empty() || roi.width <= 0 || roi.height <= 0)
         return cv::Mat();
-    const cv::Rect r(static_cast<int>(roi.x()), static_cast<int>(roi.y()), static_cast<int>(roi.width()),
-                     static_cast<int>(roi.height()));
+    const cv::Rect r(static_cast<int>(roi.x), static_cast<int>(roi.y), static_cast<int>(roi.width),
+                     static_cast<int>(roi.height));
     const cv::Rect clipped = r & cv::Rect(0, 0, mat8.cols, mat8.rows);
     if (clipped.width <= 0 || clipped.height <= 0 || clipped != r)
         return cv::Mat();
@@ -295,9 +295,12 @@ int histogramValleyThreshold(const cv::Mat& image, double minimumLevel)
     if (!persistence.run(h))
         return 0;
     const std::vector<ovPersistencePair> pairs = persistence.pairs();
-    for (const ovPersistencePair& p : pairs)
-        qCDebug(lcEngine).nospace() << "Persistence: " << p.persistence << " minimum index: " << p.minIndex
-                                    << " maximum index: " << p.maxIndex;
+    const bool tracing = ovImagingDiagnostics::traceEnabled();
+    if (tracing)
+        for (const ovPersistencePair& p : pairs)
+            ovImagingDiagnostics::trace("Persistence: " + ovImagingDiagnostics::number(p.persistence) +
+                                        " minimum index: " + std::to_string(p.minIndex) +
+                                        " maximum index: " + std::to_string(p.maxIndex));
     std::vector<int> peaks;
     for (int i = static_cast<int>(pairs.size()) - 1; i >= 0 && peaks.size() < 4; --i)
         peaks.push_back(pairs[static_cast<size_t>(i)].maxIndex);
@@ -306,7 +309,8 @@ int histogramValleyThreshold(const cv::Mat& image, double minimumLevel)
     for (int peak : peaks)
     {
         const bool removed = peak < minimumLevel + 5;
-        qCDebug(lcEngine).nospace() << "peaks: " << peak << (removed ? "[removed]" : "[kept]");
+        if (tracing)
+            ovImagingDiagnostics::trace("peaks: " + std::to_string(peak) + (removed ? "[removed]" : "[kept]"));
         if (!removed && lowestKept < 0)
             lowestKept = peak;
     }

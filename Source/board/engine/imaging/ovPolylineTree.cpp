@@ -1,6 +1,8 @@
-#include "board/engine/ovPolylineTree.h"
+#include "board/engine/imaging/ovPolylineTree.h"
 
-#include "board/engine/ovEngineDebug.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
+
+#include <cstdio>
 
 #include <cfloat>
 #include <cmath>
@@ -26,28 +28,28 @@ void ovPolylineTree::freeSubtree(Node* node)
     delete node;
 }
 
-bool ovPolylineTree::build(const QVector<QPointF>& points)
+bool ovPolylineTree::build(const std::vector<cv::Point2d>& points)
 {
     clear();
     // A single point cannot be split into segments: splitting it would never end.
     if (points.size() < 2)
         return false;
     m_root = new Node;
-    computeBox(m_root, points, 0, points.size() - 1);
-    split(m_root, points, 0, points.size() - 1);
+    computeBox(m_root, points, 0, static_cast<int>(points.size()) - 1);
+    split(m_root, points, 0, static_cast<int>(points.size()) - 1);
     return true;
 }
 
-void ovPolylineTree::computeBox(Node* node, const QVector<QPointF>& points, int first, int last)
+void ovPolylineTree::computeBox(Node* node, const std::vector<cv::Point2d>& points, int first, int last)
 {
     const int n = last - first + 1;
     double best = FLT_MAX;
     for (int i = 0; i < n; ++i)
     {
-        const QPointF& po = points[first + (i == 0 ? n - 1 : i - 1)];
-        const QPointF& pi = points[first + i];
-        const double ex = pi.x() - po.x();
-        const double ey = pi.y() - po.y();
+        const cv::Point2d& po = points[first + (i == 0 ? n - 1 : i - 1)];
+        const cv::Point2d& pi = points[first + i];
+        const double ex = pi.x - po.x;
+        const double ey = pi.y - po.y;
         const float length = static_cast<float>(std::sqrt(ex * ex + ey * ey));
         if (!(length > 0.0f))
             continue; // a zero-length edge gives no direction
@@ -58,8 +60,8 @@ void ovPolylineTree::computeBox(Node* node, const QVector<QPointF>& points, int 
         float minS = 0, maxS = 0, minT = 0, maxT = 0;
         for (int j = 0; j < n; ++j)
         {
-            const double dx = points[first + j].x() - po.x();
-            const double dy = points[first + j].y() - po.y();
+            const double dx = points[first + j].x - po.x;
+            const double dy = points[first + j].y - po.y;
             const float s = static_cast<float>(dx * a1x + dy * a1y);
             const float t = static_cast<float>(dx * a2x + dy * a2y);
             minS = std::min(minS, s);
@@ -73,8 +75,8 @@ void ovPolylineTree::computeBox(Node* node, const QVector<QPointF>& points, int 
             best = area;
             const double ms = (static_cast<double>(maxS) + minS) / 2;
             const double mt = (static_cast<double>(maxT) + minT) / 2;
-            node->cx = po.x() + ms * a1x + mt * a2x;
-            node->cy = po.y() + ms * a1y + mt * a2y;
+            node->cx = po.x + ms * a1x + mt * a2x;
+            node->cy = po.y + ms * a1y + mt * a2y;
             node->a1x = a1x;
             node->a1y = a1y;
             node->a2x = a2x;
@@ -85,16 +87,16 @@ void ovPolylineTree::computeBox(Node* node, const QVector<QPointF>& points, int 
     }
 }
 
-void ovPolylineTree::split(Node* node, const QVector<QPointF>& points, int first, int last)
+void ovPolylineTree::split(Node* node, const std::vector<cv::Point2d>& points, int first, int last)
 {
     const int n = last - first + 1;
     auto leaf = [&](int a) {
         Node* l = new Node;
         computeBox(l, points, a, a + 1);
-        l->sx = points[a].x();
-        l->sy = points[a].y();
-        l->ex = points[a + 1].x();
-        l->ey = points[a + 1].y();
+        l->sx = points[a].x;
+        l->sy = points[a].y;
+        l->ex = points[a + 1].x;
+        l->ey = points[a + 1].y;
         return l;
     };
     if (n < 2)
@@ -161,13 +163,13 @@ BoxProbe probeBox(const ovPolylineTree::Node& n, double px, double py)
 }
 } // namespace
 
-void ovPolylineTree::closestPoint(const QPointF& query, QPointF& candidate, QPointF& segmentStart) const
+void ovPolylineTree::closestPoint(const cv::Point2d& query, cv::Point2d& candidate, cv::Point2d& segmentStart) const
 {
     if (!m_root)
         return;
-    const double px = query.x();
-    const double py = query.y();
-    float best = static_cast<float>(std::hypot(px - candidate.x(), py - candidate.y()));
+    const double px = query.x;
+    const double py = query.y;
+    float best = static_cast<float>(std::hypot(px - candidate.x, py - candidate.y));
     const Node* resultNode = nullptr;
     std::deque<const Node*> queue{m_root};
     while (!queue.empty())
@@ -182,7 +184,7 @@ void ovPolylineTree::closestPoint(const QPointF& query, QPointF& candidate, QPoi
             if (best > b.e)
             {
                 best = b.e;
-                candidate = QPointF(b.qx, b.qy);
+                candidate = cv::Point2d(b.qx, b.qy);
                 resultNode = n;
             }
         }
@@ -199,7 +201,7 @@ void ovPolylineTree::closestPoint(const QPointF& query, QPointF& candidate, QPoi
                 if (best > d)
                 {
                     best = static_cast<float>(d);
-                    candidate = QPointF(fx, fy);
+                    candidate = cv::Point2d(fx, fy);
                     resultNode = n;
                 }
             }
@@ -217,7 +219,7 @@ void ovPolylineTree::closestPoint(const QPointF& query, QPointF& candidate, QPoi
             if (b.e < best)
             {
                 best = b.e;
-                candidate = QPointF(b.qx, b.qy);
+                candidate = cv::Point2d(b.qx, b.qy);
                 resultNode = child;
             }
         }
@@ -226,11 +228,21 @@ void ovPolylineTree::closestPoint(const QPointF& query, QPointF& candidate, QPoi
         if (n->left && best > dLeft)
             queue.push_back(n->left);
     }
-    qCDebug(lcEngine, "closest pt(%2f,%2f)", candidate.x(), candidate.y());
+    const bool tracing = ovImagingDiagnostics::traceEnabled();
+    char line[160];
+    if (tracing)
+    {
+        std::snprintf(line, sizeof line, "closest pt(%2f,%2f)", candidate.x, candidate.y);
+        ovImagingDiagnostics::trace(line);
+    }
     if (resultNode)
     {
-        segmentStart = QPointF(resultNode->sx, resultNode->sy);
-        qCDebug(lcEngine, "start (%2f,%2f), end(%2f,%2f)", resultNode->sx, resultNode->sy, resultNode->ex,
-                resultNode->ey);
+        segmentStart = cv::Point2d(resultNode->sx, resultNode->sy);
+        if (tracing)
+        {
+            std::snprintf(line, sizeof line, "start (%2f,%2f), end(%2f,%2f)", resultNode->sx, resultNode->sy,
+                          resultNode->ex, resultNode->ey);
+            ovImagingDiagnostics::trace(line);
+        }
     }
 }

@@ -1,4 +1,4 @@
-#include "board/pcb/ovvDialog_AlignmentSetting.h"
+#include "core/ovvDialog_AlignmentSetting.h"
 
 #include "shell/ovStyles.h"
 
