@@ -412,8 +412,8 @@ QString ovb_BGA::inspectSolderBalls(const cv::Mat& roi, const QRectF& R)
         found = true;
         if (!canMark)
             continue;
-        const int i = static_cast<int>(m.x());
-        const int j = static_cast<int>(m.y());
+        const int i = static_cast<int>(m.x);
+        const int j = static_cast<int>(m.y);
         const int offsets[9][2] = {{0, -2}, {0, -1}, {0, 0}, {0, 1}, {0, 2}, {-2, 0}, {-1, 0}, {1, 0}, {2, 0}};
         for (const auto& d : offsets)
         {
