@@ -57,7 +57,7 @@ void runOurs(benchmark::State& state, int reduction, bool withOutput)
     double error = 0.0;
     for (auto _ : state)
     {
-        ovTurboRegistration engine(nullptr, 6);
+        ovTurboRegistration engine(6);
         engine.setOutputWanted(withOutput);
         engine.setSourceImage(p.image);
         engine.setTargetImage(p.templ);

@@ -33,6 +33,29 @@ int ovAlignmentSettings::speedFactor() const
     return 1;
 }
 
+ovAlignmentParams ovAlignmentSettings::params(const QRect& region) const
+{
+    ovAlignmentParams p;
+    p.algorithm = algorithm;
+    p.largeAngle = largeAngle;
+    p.maxScore = effectiveMaxScore();
+    p.useEdge = useEdge;
+    p.hybrid = hybrid;
+    p.speedFactor = speedFactor();
+    p.region = ovAlignmentRegion(region);
+    return p;
+}
+
+cv::Rect ovAlignmentRegion(const QRect& region)
+{
+    return cv::Rect(region.x(), region.y(), region.width(), region.height());
+}
+
+bool ovClipAlignmentRegion(const QRect& region, const cv::Size& imageSize, cv::Rect& crop, int minimum)
+{
+    return ovClipAlignmentRegion(ovAlignmentRegion(region), imageSize, crop, minimum);
+}
+
 void ovCopyAlignmentSettings(QObject* receiver, const QObject* giver, ovSettings* store)
 {
     if (receiver && giver)

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/registration/ovAlignment.h"
+#include "core/registration/ovRegistrationFrames.h"
+
+#include <QRect>
 #include <QString>
+
+#include <opencv2/core.hpp>
 
 class QObject;
 class ovSettings;
@@ -42,7 +48,17 @@ struct ovAlignmentSettings
     // "x4" (also the empty text) halves both images, "x16" quarters them, anything else keeps
     // the full resolution.
     int speedFactor() const;
+    // The parameters of an alignment run with these settings inside `region` (a template's
+    // alignment region, null for the whole image).
+    ovAlignmentParams params(const QRect& region) const;
 };
+
+// A region as Qt holds it (inclusive right and bottom) in the imaging layer's terms: the same
+// corner, width and height.
+cv::Rect ovAlignmentRegion(const QRect& region);
+
+// ovClipAlignmentRegion for a region as Qt holds it.
+bool ovClipAlignmentRegion(const QRect& region, const cv::Size& imageSize, cv::Rect& crop, int minimum = 10);
 
 // The three copies of the alignment settings:
 // - receiver and giver: the giver's values onto the receiver (marked as having its own);

@@ -1,5 +1,7 @@
-// Template alignment of the image manager: the alignment settings, the preprocessing script,
-// the registration of an image against a template and the application of a template.
+// Template alignment of the image manager: the alignment settings, the preprocessing script and
+// the application of a template. The alignment run itself is the imaging layer's
+// (core/registration/ovAlignment.h); here its settings are read and its result is written onto
+// the image, the stored transform and the log.
 #include "core/ovCore_ImageManager.h"
 
 #include "core/ovvDialog_AlignmentSetting.h"
@@ -7,18 +9,13 @@
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovUserDatabase.h"
-#include "core/registration/ovRegistrationFrames.h"
-#include "core/registration/ovRigidPreAlignment.h"
-#include "core/registration/ovTurboRegistration.h"
+#include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
-
-#include <opencv2/imgproc.hpp>
 
 #include <functional>
 #include <memory>
@@ -69,111 +66,106 @@ QString number(double v)
     return QString::number(v);
 }
 
-// Sobel gradient magnitude as the edge image of edge-based alignment.
-cv::Mat edgeImage(const cv::Mat& m)
+const char* attemptTitle(int number)
 {
-    cv::Mat gx;
-    cv::Mat gy;
-    cv::Sobel(m, gx, CV_16S, 1, 0, 3, 1, 0);
-    cv::Sobel(m, gy, CV_16S, 0, 1, 3, 1, 0);
-    cv::Mat ax;
-    cv::Mat ay;
-    cv::convertScaleAbs(gx, ax);
-    cv::convertScaleAbs(gy, ay);
-    cv::Mat edges;
-    cv::addWeighted(ax, 0.5, ay, 0.5, 0, edges);
-    return edges;
-}
-
-// The images one registration works on: the crop of the region, trimmed to a multiple of the
-// reduction so that every reduced pixel covers whole pixels, reduced, and turned into edges when
-// asked.
-struct Working
-{
-    cv::Mat image;
-    cv::Mat templ;
-    cv::Mat mask;
-    int factor = 1;
-};
-
-constexpr int kEngineMinimum = 24;
-
-// The reduction actually used: the requested one, lowered while the reduced crop would be too
-// small for the engine to optimise anything.
-int usableFactor(int requested, const cv::Rect& crop)
-{
-    int f = requested;
-    while (f > 1 && (crop.width / f < kEngineMinimum || crop.height / f < kEngineMinimum))
-        f /= 2;
-    return f;
-}
-
-Working prepare(const cv::Mat& image, const cv::Mat& templ, const cv::Mat& mask, const cv::Rect& crop, int factor,
-                bool edges)
-{
-    Working w;
-    w.factor = factor;
-    const cv::Rect trimmed(crop.x, crop.y, std::max(factor, crop.width / factor * factor),
-                           std::max(factor, crop.height / factor * factor));
-    const cv::Rect inside = trimmed & cv::Rect(0, 0, image.cols, image.rows);
-    w.image = image(inside).clone();
-    w.templ = templ(inside).clone();
-    if (!mask.empty())
-        w.mask = mask(inside).clone();
-    if (factor > 1)
+    switch (number)
     {
-        const cv::Size reduced(inside.width / factor, inside.height / factor);
-        cv::resize(w.image, w.image, reduced, 0, 0, cv::INTER_LINEAR);
-        cv::resize(w.templ, w.templ, reduced, 0, 0, cv::INTER_LINEAR);
-        if (!w.mask.empty())
-            cv::resize(w.mask, w.mask, reduced, 0, 0, cv::INTER_NEAREST);
+    case 1:
+        return "registration 1: ";
+    case 2:
+        return "Second registration time: ";
+    case 3:
+        return "Third registration time: ";
+    default:
+        return "Fourth registration time: ";
     }
-    if (!w.mask.empty())
-    {
-        // The coarse masks grow by a pixel per level; keep the black margin of a pre-aligned
-        // image out of them.
-        const int margin = (1 << (ovTurboRegistration::pyramidDepthFor(w.image.size(), w.templ.size()) - 1)) + 1;
-        cv::erode(w.mask, w.mask, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * margin + 1, 2 * margin + 1)));
-    }
-    if (edges)
-    {
-        w.image = edgeImage(w.image);
-        w.templ = edgeImage(w.templ);
-    }
-    return w;
 }
 
-struct Attempt
+// Writes an alignment run to the log as it went and marks `target` when nothing was accepted, so
+// a caller never copies tools onto an unaligned image without the flag saying so. Stores the
+// accepted transform in the image manager; true when a registration was accepted.
+bool reportAlignment(ovCore_ImageManager* manager, ovImage* target, const cv::Mat& image8, const cv::Mat& template8,
+                     const QRect& region, const ovAlignmentSettings& settings, ovAlignmentStatus status,
+                     const ovAlignmentResult& result)
 {
-    double score = 0.0;
-    cv::Mat output;
-    cv::Mat engine; // engine rows, target to source
-    ovRegStatus status = ovRegStatus::NotRun;
-};
+    auto fail = [target](const QString& text, int level) {
+        if (!text.isEmpty())
+            logInfo(text, level);
+        if (target)
+            target->setStatusFlags(target->statusFlags() | ovImage::StatusAlignmentError);
+        return false;
+    };
 
-// Only the hybrid retries look at the resampled output (the nearly-black test); the first
-// registration reads score and matrix alone, so it skips the full-size resampling.
-Attempt registerOnce(ovTurboRegistration& engine, int model, const cv::Mat& source, const cv::Mat& target,
-                     const cv::Mat& mask, bool wantOutput = true)
-{
-    engine.setOutputWanted(wantOutput);
-    engine.setTransformation(model);
-    engine.setSourceImage(source);
-    engine.setTargetImage(target);
-    engine.setMask(mask);
-    Attempt a;
-    a.output = engine.run();
-    a.status = engine.status();
-    a.score = engine.score();
-    a.engine = engine.matrix();
-    if (a.status != ovRegStatus::Ok)
-        logInfo(QStringLiteral("    %1").arg(ovRegStatusText(a.status)), 0);
-    return a;
-}
+    if (region.width() == 0)
+        logInfo(QStringLiteral("ROI is zero"), 0);
+    if (status == ovAlignmentStatus::InvalidInput)
+        return fail(ovCore_ImageManager::tr("[Alignment Tool Error] Alignment needs two 8-bit grey images"), 2);
+    if (status == ovAlignmentStatus::SizeMismatch)
+        return fail(
+            ovCore_ImageManager::tr("[Alignment Tool Error] Template size %1 x %2 differs from image size %3 x %4")
+                .arg(template8.cols)
+                .arg(template8.rows)
+                .arg(image8.cols)
+                .arg(image8.rows),
+            2);
+    const QString openCvError =
+        ovCore_ImageManager::tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error));
+    const QString noPreAlignment =
+        ovCore_ImageManager::tr("[Alignment Tool Error] Large-angle pre-alignment found no match");
+    if (!result.pastPreAlignment)
+        return fail(status == ovAlignmentStatus::PreAlignmentFailed ? noPreAlignment : openCvError, 2);
 
-bool nearlyBlack(const cv::Mat& output)
-{
-    return output.empty() || cv::mean(output)[0] < 10.0;
+    logInfo(QStringLiteral("Use alignment algorithm = %1").arg(settings.algorithm), 0);
+    logInfo(QStringLiteral("    alignment score = %1").arg(settings.effectiveMaxScore()), 0);
+    if (status == ovAlignmentStatus::RegionTooSmall)
+    {
+        return fail(ovCore_ImageManager::tr("[Alignment Tool Error] Alignment ROI too small %1,%2,%3,%4")
+                        .arg(region.left())
+                        .arg(region.top())
+                        .arg(region.width())
+                        .arg(region.height()),
+                    2);
+    }
+    for (const ovAlignmentAttempt& a : result.attempts)
+    {
+        if (a.status != ovRegStatus::Ok)
+            logInfo(QStringLiteral("    %1").arg(QLatin1String(ovRegStatusText(a.status))), 0);
+        logInfo(QStringLiteral("%1%2 ms, score = %3")
+                    .arg(QLatin1String(attemptTitle(a.number)))
+                    .arg(a.milliseconds)
+                    .arg(number(a.score)),
+                0);
+        if (a.number == 1 && result.acceptedAttempt == 1 && !result.imageToTemplate)
+        {
+            const cv::Mat& m = result.registered;
+            logInfo(QStringLiteral("Trans %1, %2; Rot %3, %4; Scale %5, %6")
+                        .arg(number(m.at<double>(0, 2)), number(m.at<double>(1, 2)), number(m.at<double>(0, 1)),
+                             number(m.at<double>(1, 0)), number(m.at<double>(0, 0)), number(m.at<double>(1, 1))),
+                    0);
+        }
+    }
+
+    switch (status)
+    {
+    case ovAlignmentStatus::Ok:
+    case ovAlignmentStatus::WarpFailed:
+        manager->setLastAlignmentTransform(result.transform, result.imageToTemplate);
+        return true;
+    case ovAlignmentStatus::RetryNearlyBlack:
+    case ovAlignmentStatus::RetriesRejected:
+        // The rigid hybrid has one retry only.
+        return fail(settings.algorithm == 1 ? QStringLiteral("registration error")
+                                            : QStringLiteral("registration %1 error").arg(result.failedAttempt),
+                    0);
+    case ovAlignmentStatus::DegenerateTransform:
+        return fail(ovCore_ImageManager::tr("[Alignment Tool Error] The registration found a degenerate transform"), 2);
+    case ovAlignmentStatus::PreAlignmentFailed:
+        return fail(noPreAlignment, 2);
+    case ovAlignmentStatus::OpenCvError:
+        return fail(openCvError, 2);
+    default:
+        return fail(QString(), 0);
+    }
 }
 } // namespace
 
@@ -324,210 +316,10 @@ bool ovCore_ImageManager::alignImage(const cv::Mat& image8, const cv::Mat& templ
 bool ovCore_ImageManager::alignImage(ovImage* target, const cv::Mat& image8, const cv::Mat& template8,
                                      const QRect& region)
 {
-    QElapsedTimer clock;
-    clock.start();
-    if (region.width() == 0)
-        logInfo(QStringLiteral("ROI is zero"), 0);
     const ovAlignmentSettings settings = ovAlignmentSettings::fromObject(target);
-
-    // Every refusal marks the image, so a caller never copies tools onto an unaligned image
-    // without the flag saying so.
-    auto fail = [target](const QString& text, int level) {
-        if (!text.isEmpty())
-            logInfo(text, level);
-        if (target)
-            target->setStatusFlags(target->statusFlags() | ovImage::StatusAlignmentError);
-        return false;
-    };
-
-    if (image8.empty() || template8.empty() || image8.type() != CV_8UC1 || template8.type() != CV_8UC1)
-        return fail(tr("[Alignment Tool Error] Alignment needs two 8-bit grey images"), 2);
-    if (image8.size() != template8.size())
-        return fail(tr("[Alignment Tool Error] Template size %1 x %2 differs from image size %3 x %4")
-                        .arg(template8.cols)
-                        .arg(template8.rows)
-                        .arg(image8.cols)
-                        .arg(image8.rows),
-                    2);
-
-    const int algorithm = settings.algorithm;
-    const int maxScore = settings.effectiveMaxScore();
-    try
-    {
-        cv::Mat image = image8.clone();
-        cv::Mat templ = template8.clone();
-        cv::Mat mask;
-        cv::Mat pre; // template (pre-aligned) to image coordinates; empty without pre-alignment
-        if (algorithm == 1 && settings.largeAngle)
-        {
-            cv::Mat smallImage;
-            cv::Mat smallTempl;
-            const cv::Size quarter(image8.cols / 4, image8.rows / 4);
-            if (quarter.width > 0 && quarter.height > 0)
-            {
-                cv::resize(image8, smallImage, quarter, 0, 0, cv::INTER_LINEAR);
-                cv::resize(template8, smallTempl, quarter, 0, 0, cv::INTER_LINEAR);
-            }
-            const cv::Mat b = fftRegistration(smallImage, smallTempl);
-            if (b.empty())
-                return fail(tr("[Alignment Tool Error] Large-angle pre-alignment found no match"), 2);
-            pre = ovScaleTransform(b, 4.0);
-            cv::warpAffine(image8, image, pre, image8.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP,
-                           cv::BORDER_CONSTANT, 0);
-            cv::warpAffine(cv::Mat(image8.size(), CV_8U, cv::Scalar(255)), mask, pre, image8.size(),
-                           cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
-        }
-
-        logInfo(QStringLiteral("Use alignment algorithm = %1").arg(algorithm), 0);
-        logInfo(QStringLiteral("    alignment score = %1").arg(maxScore), 0);
-
-        const bool validRegion = region.isValid();
-        cv::Rect crop;
-        if (!ovClipAlignmentRegion(region, image8.size(), crop))
-        {
-            return fail(tr("[Alignment Tool Error] Alignment ROI too small %1,%2,%3,%4")
-                            .arg(region.left())
-                            .arg(region.top())
-                            .arg(region.width())
-                            .arg(region.height()),
-                        2);
-        }
-
-        auto engine = std::make_unique<ovTurboRegistration>(nullptr, algorithm == 1 ? 3 : 6);
-        Working w = prepare(image, templ, mask, crop, usableFactor(settings.speedFactor(), crop), settings.useEdge);
-        const Attempt first = registerOnce(*engine, algorithm == 1 ? 3 : 6, w.image, w.templ, w.mask, false);
-        logInfo(
-            QStringLiteral("registration %3: %1 ms, score = %2").arg(clock.elapsed()).arg(number(first.score)).arg(1),
-            0);
-
-        cv::Mat stored;
-        bool imageToTemplate = false;
-        // The engine maps target to source positions of the reduced crops; `swapped` runs register
-        // the template onto the image, so their map goes from image to template.
-        auto toFull = [&](const Attempt& a, const Working& used) {
-            return ovCropTransformToFull(ovEngineMatrixToTransform(a.engine), used.factor, cv::Point2d(crop.x, crop.y));
-        };
-
-        if (first.status == ovRegStatus::Ok && first.score <= maxScore)
-        {
-            const cv::Mat templToImage = toFull(first, w);
-            if (validRegion)
-            {
-                stored = ovInvertTransform(templToImage);
-                if (stored.empty())
-                    return fail(tr("[Alignment Tool Error] The registration found a degenerate transform"), 2);
-                imageToTemplate = true;
-            }
-            else
-            {
-                stored = templToImage;
-                imageToTemplate = false;
-                logInfo(QStringLiteral("Trans %1, %2; Rot %3, %4; Scale %5, %6")
-                            .arg(number(stored.at<double>(0, 2)), number(stored.at<double>(1, 2)),
-                                 number(stored.at<double>(0, 1)), number(stored.at<double>(1, 0)),
-                                 number(stored.at<double>(0, 0)), number(stored.at<double>(1, 1))),
-                        0);
-            }
-        }
-        else if (!settings.hybrid)
-        {
-            return fail(QString(), 0);
-        }
-        else
-        {
-            QElapsedTimer hybridClock;
-            hybridClock.start();
-            if (algorithm == 0)
-            {
-                const int next = w.factor == 1 ? 2 : 4;
-                const int f = usableFactor(next, crop) > w.factor ? usableFactor(next, crop) : w.factor;
-                if (f != w.factor)
-                    w = prepare(image, templ, mask, crop, f, settings.useEdge);
-
-                const Attempt second = registerOnce(*engine, 6, w.templ, w.image, w.mask);
-                logInfo(QStringLiteral("Second registration time: %1 ms, score = %2")
-                            .arg(hybridClock.elapsed())
-                            .arg(number(second.score)),
-                        0);
-                if (second.status == ovRegStatus::Ok && second.score <= maxScore)
-                {
-                    if (nearlyBlack(second.output))
-                        return fail(QStringLiteral("registration 2 error"), 0);
-                    stored = toFull(second, w);
-                    imageToTemplate = true;
-                }
-                else
-                {
-                    QElapsedTimer thirdClock;
-                    thirdClock.start();
-                    const Attempt third = registerOnce(*engine, 3, w.image, w.templ, w.mask);
-                    logInfo(QStringLiteral("Third registration time: %1 ms, score = %2")
-                                .arg(thirdClock.elapsed())
-                                .arg(number(third.score)),
-                            0);
-                    if (third.status == ovRegStatus::Ok && third.score <= maxScore)
-                    {
-                        if (nearlyBlack(third.output))
-                            return fail(QStringLiteral("registration 3 error"), 0);
-                        stored = toFull(third, w);
-                        imageToTemplate = false;
-                    }
-                    else
-                    {
-                        QElapsedTimer fourthClock;
-                        fourthClock.start();
-                        const Attempt fourth = registerOnce(*engine, 3, w.templ, w.image, w.mask);
-                        logInfo(QStringLiteral("Fourth registration time: %1 ms, score = %2")
-                                    .arg(fourthClock.elapsed())
-                                    .arg(number(fourth.score)),
-                                0);
-                        if (fourth.status != ovRegStatus::Ok || fourth.score > maxScore || nearlyBlack(fourth.output))
-                            return fail(QStringLiteral("registration 4 error"), 0);
-                        stored = toFull(fourth, w);
-                        imageToTemplate = true;
-                    }
-                }
-            }
-            else if (algorithm == 1)
-            {
-                const Attempt second = registerOnce(*engine, 3, w.templ, w.image, w.mask);
-                logInfo(QStringLiteral("Second registration time: %1 ms, score = %2")
-                            .arg(hybridClock.elapsed())
-                            .arg(number(second.score)),
-                        0);
-                if (second.status != ovRegStatus::Ok || second.score > maxScore || nearlyBlack(second.output))
-                    return fail(QStringLiteral("registration error"), 0);
-                stored = toFull(second, w);
-                imageToTemplate = true;
-            }
-            else
-            {
-                return fail(QString(), 0);
-            }
-        }
-
-        // Back to the image as passed in, before the pre-alignment turned it.
-        if (!pre.empty())
-        {
-            if (imageToTemplate)
-            {
-                const cv::Mat preInverse = ovInvertTransform(pre);
-                if (preInverse.empty())
-                    return fail(tr("[Alignment Tool Error] Large-angle pre-alignment found no match"), 2);
-                stored = ovComposeTransforms(stored, preInverse);
-            }
-            else
-            {
-                stored = ovComposeTransforms(pre, stored);
-            }
-        }
-        setLastAlignmentTransform(stored, imageToTemplate);
-        return true;
-    }
-    catch (const cv::Exception& e)
-    {
-        return fail(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(e.err)), 2);
-    }
+    ovAlignmentResult result;
+    const ovAlignmentStatus status = ovAlignToTemplate(image8, template8, settings.params(region), result);
+    return reportAlignment(this, target, image8, template8, region, settings, status, result);
 }
 
 // --- template application
@@ -569,45 +361,38 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
         image->setProperty("AlignmentError", false);
         image->setStatusFlags(image->statusFlags() & ~int(ovImage::StatusAlignmentError));
 
-        const double mean = cv::mean(image8)[0];
-        if (mean > 250.0 || mean < 5.0)
+        QRect region;
+        for (const ovMTBase* mt : templ->measurementTools())
+        {
+            if (mt->usage() & 0x10)
+                region = mt->pointsRectInParent().toRect();
+        }
+        // The image carries the template's settings from here on (copied above).
+        const ovAlignmentSettings settings = ovAlignmentSettings::fromObject(image);
+        ovAlignmentParams params = settings.params(region);
+        params.rejectDarkOrWhite = true;
+        ovAlignmentResult result;
+        const ovAlignmentStatus status = ovAlignToTemplate(image8, template8, params, result, image->originalMat());
+        if (status == ovAlignmentStatus::DarkOrWhite)
         {
             image->setStatusFlags(image->statusFlags() | ovImage::StatusDarkOrWhite);
-            logInfo(QStringLiteral("Image is dark or white , %1").arg(mean), 0);
+            logInfo(QStringLiteral("Image is dark or white , %1").arg(result.imageMean), 0);
         }
         else
         {
-            QRect region;
-            for (const ovMTBase* mt : templ->measurementTools())
+            m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
+            reportAlignment(this, image, image8, template8, region, settings, status, result);
+            image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
+            // Only an accepted registration moves the pixels: a failed one leaves them as loaded.
+            const bool warped = status == ovAlignmentStatus::Ok && !result.warped.empty();
+            if (warped)
+                image->setOriginalMat(result.warped, false);
+            if (status == ovAlignmentStatus::WarpFailed)
             {
-                if (mt->usage() & 0x10)
-                    region = mt->pointsRectInParent().toRect();
+                logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error)), 2);
+                image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
             }
-            if (hasImageAlignment(image))
-            {
-                m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
-                const bool aligned = alignImage(image, image8, template8, region);
-                image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
-                bool warped = false;
-                if (aligned)
-                {
-                    try
-                    {
-                        const int direction = m_imageToTemplate ? 0 : cv::WARP_INVERSE_MAP;
-                        cv::Mat resampled;
-                        cv::warpAffine(image->originalMat(), resampled, m_lastAlignmentTransform, image8.size(),
-                                       cv::INTER_CUBIC | direction, cv::BORDER_CONSTANT, cv::Scalar::all(0));
-                        image->setOriginalMat(resampled, false);
-                        warped = true;
-                    }
-                    catch (const cv::Exception& e)
-                    {
-                        logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(e.err)), 2);
-                        image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
-                    }
-                }
-                image->setProperty("AlignmentError", !warped);
-            }
+            image->setProperty("AlignmentError", !warped);
         }
     }
 

@@ -1,5 +1,3 @@
-#include "ovTestSupport.h"
-
 #include "core/registration/ovRegEvaluate.h"
 #include "core/registration/ovRegLandmarks.h"
 #include "core/registration/ovRegOptimizer.h"
@@ -11,16 +9,33 @@
 
 #include "ovRegTestBoard.h"
 
+#include <QtTest>
+
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 Q_DECLARE_METATYPE(cv::Mat)
 Q_DECLARE_METATYPE(cv::Size)
+Q_DECLARE_METATYPE(cv::Rect)
 Q_DECLARE_METATYPE(std::vector<cv::Point2d>)
 
 namespace {
+// Same size, type and values.
+bool sameMat(const cv::Mat& a, const cv::Mat& b)
+{
+    if (a.size() != b.size() || a.type() != b.type())
+        return false;
+    if (a.empty())
+        return true;
+    cv::Mat diff;
+    cv::compare(a.reshape(1), b.reshape(1), diff, cv::CMP_NE);
+    return cv::countNonZero(diff) == 0;
+}
+
 std::vector<double> runLine(std::vector<double> line, int degree)
 {
     ovRegSpline::samplesToCoefficients(line.data(), static_cast<int>(line.size()), degree);
@@ -46,7 +61,7 @@ struct ChainResult
 };
 
 ChainResult alignChain(const cv::Mat& image8, const cv::Mat& templ8, int model, bool largeAngle, int factor,
-                       const QRect& region)
+                       const cv::Rect& region)
 {
     ChainResult result;
     if (image8.size() != templ8.size())
@@ -101,7 +116,7 @@ ChainResult alignChain(const cv::Mat& image8, const cv::Mat& templ8, int model, 
         const int margin = (1 << (ovTurboRegistration::pyramidDepthFor(image.size(), templ.size()) - 1)) + 1;
         cv::erode(mask, mask, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * margin + 1, 2 * margin + 1)));
     }
-    ovTurboRegistration engine(nullptr, model);
+    ovTurboRegistration engine(model);
     engine.setSourceImage(image);
     engine.setTargetImage(templ);
     engine.setMask(mask);
@@ -259,7 +274,7 @@ void tst_registration::outputSwitchedOffKeepsTheResult()
     const cv::Mat image8 = ovRegTest::workingCopy(pair.image16);
     const cv::Mat templ8 = ovRegTest::workingCopy(pair.templ16);
 
-    ovTurboRegistration engine(nullptr, model);
+    ovTurboRegistration engine(model);
     QVERIFY(engine.outputWanted());
     engine.setSourceImage(image8);
     engine.setTargetImage(templ8);
@@ -274,10 +289,10 @@ void tst_registration::outputSwitchedOffKeepsTheResult()
     QVERIFY(engine.run().empty());
     QCOMPARE(engine.status(), ovRegStatus::Ok);
     QCOMPARE(engine.score(), score);
-    QVERIFY(ovTest::sameMat(engine.matrix(), matrix));
+    QVERIFY(sameMat(engine.matrix(), matrix));
 
     engine.setOutputWanted(true);
-    QVERIFY(ovTest::sameMat(engine.run(), withOutput));
+    QVERIFY(sameMat(engine.run(), withOutput));
 
     // A failure stays a failure without the output.
     engine.setOutputWanted(false);
@@ -418,7 +433,7 @@ void tst_registration::sameResultForAnyThreadCount()
         cv::setNumThreads(n);
         for (int model : {3, 6})
         {
-            ovTurboRegistration engine(nullptr, model);
+            ovTurboRegistration engine(model);
             engine.setOutputWanted(false);
             engine.setSourceImage(pair.image16);
             engine.setTargetImage(pair.templ16);
@@ -432,7 +447,7 @@ void tst_registration::sameResultForAnyThreadCount()
     for (size_t i = 2; i < scores.size(); ++i)
     {
         QCOMPARE(scores[i], scores[i % 2]);
-        QVERIFY(ovTest::sameMat(matrices[i], matrices[i % 2]));
+        QVERIFY(sameMat(matrices[i], matrices[i % 2]));
     }
 }
 
@@ -461,9 +476,9 @@ void tst_registration::sourceLevelMatchesItsSteps()
     ovRegSpline::coefficientsToSamples2D(c, expectedSamples, 3);
     ovRegSpline::gradientSmoothed2D(c, expectedGx, true);
     ovRegSpline::gradientSmoothed2D(c, expectedGy, false);
-    QVERIFY(ovTest::sameMat(samples, expectedSamples));
-    QVERIFY(ovTest::sameMat(gx, expectedGx));
-    QVERIFY(ovTest::sameMat(gy, expectedGy));
+    QVERIFY(sameMat(samples, expectedSamples));
+    QVERIFY(sameMat(gx, expectedGx));
+    QVERIFY(sameMat(gy, expectedGy));
 }
 
 void tst_registration::firTapsAndGradient()
@@ -675,7 +690,7 @@ void tst_registration::pyramidLevelsAndMasks()
     expected.at<float>(1, 2) = 255.0f;
     expected.at<float>(2, 1) = 255.0f;
     expected.at<float>(2, 2) = 255.0f;
-    QVERIFY(ovTest::sameMat(coarse, expected));
+    QVERIFY(sameMat(coarse, expected));
 
     QVERIFY(!ovRegPyramidMask(cv::Mat(5, 5, CV_8U), cv::Size(6, 5)).isValid());
     QVERIFY(!ovRegPyramidMask(cv::Mat(5, 5, CV_16U), cv::Size(5, 5)).isValid());
@@ -718,36 +733,37 @@ void tst_registration::recoversBoardTransforms_data()
     QTest::addColumn<double>("scale");
     QTest::addColumn<double>("shear");
     QTest::addColumn<QPointF>("shift");
-    QTest::addColumn<QRect>("region");
+    QTest::addColumn<cv::Rect>("region");
 
     // Speeds: factor 1 = "x1", 2 = "x4" (the default), 4 = "x16". At "x16" the engine sees a
     // sixteenth of the pixels, so those cases use larger views.
-    QTest::newRow("affine x4 shift") << 6 << false << 2 << 256 << 0.0 << 1.0 << 0.0 << QPointF(6.3, -4.7) << QRect();
+    QTest::newRow("affine x4 shift") << 6 << false << 2 << 256 << 0.0 << 1.0 << 0.0 << QPointF(6.3, -4.7) << cv::Rect();
     QTest::newRow("affine x4 turn scale shear")
-        << 6 << false << 2 << 256 << 3.0 << 1.03 << 0.02 << QPointF(-5.2, 3.1) << QRect();
+        << 6 << false << 2 << 256 << 3.0 << 1.03 << 0.02 << QPointF(-5.2, 3.1) << cv::Rect();
     QTest::newRow("affine x1 turn scale shear")
-        << 6 << false << 1 << 256 << -2.5 << 0.98 << -0.015 << QPointF(4.4, 2.6) << QRect();
+        << 6 << false << 1 << 256 << -2.5 << 0.98 << -0.015 << QPointF(4.4, 2.6) << cv::Rect();
     QTest::newRow("affine x16 turn scale shear")
-        << 6 << false << 4 << 512 << 2.0 << 1.02 << 0.01 << QPointF(-7.5, 9.25) << QRect();
+        << 6 << false << 4 << 512 << 2.0 << 1.02 << 0.01 << QPointF(-7.5, 9.25) << cv::Rect();
     QTest::newRow("affine x4 region") << 6 << false << 2 << 256 << 2.0 << 1.01 << 0.01 << QPointF(3.5, -2.5)
-                                      << QRect(40, 56, 160, 140);
+                                      << cv::Rect(40, 56, 160, 140);
     QTest::newRow("affine x4 region partly off the image")
-        << 6 << false << 2 << 256 << 1.5 << 1.0 << 0.0 << QPointF(-2.5, 4.0) << QRect(-60, -30, 250, 220);
+        << 6 << false << 2 << 256 << 1.5 << 1.0 << 0.0 << QPointF(-2.5, 4.0) << cv::Rect(-60, -30, 250, 220);
     QTest::newRow("rigid x4 small turn") << 3 << false << 2 << 256 << 4.0 << 1.0 << 0.0 << QPointF(5.5, 3.25)
-                                         << QRect();
+                                         << cv::Rect();
     QTest::newRow("rigid x1 large turn") << 3 << true << 1 << 256 << 63.0 << 1.0 << 0.0 << QPointF(-6.0, 8.5)
-                                         << QRect();
+                                         << cv::Rect();
     QTest::newRow("rigid x4 quarter turn")
-        << 3 << true << 2 << 256 << -90.0 << 1.0 << 0.0 << QPointF(4.5, 2.0) << QRect();
+        << 3 << true << 2 << 256 << -90.0 << 1.0 << 0.0 << QPointF(4.5, 2.0) << cv::Rect();
     QTest::newRow("rigid x4 turn 137") << 3 << true << 2 << 256 << 137.0 << 1.0 << 0.0 << QPointF(-3.0, -7.5)
-                                       << QRect();
-    QTest::newRow("rigid x4 half turn") << 3 << true << 2 << 256 << 180.0 << 1.0 << 0.0 << QPointF(2.0, 3.0) << QRect();
+                                       << cv::Rect();
+    QTest::newRow("rigid x4 half turn") << 3 << true << 2 << 256 << 180.0 << 1.0 << 0.0 << QPointF(2.0, 3.0)
+                                        << cv::Rect();
     QTest::newRow("rigid x16 small turn")
-        << 3 << false << 4 << 512 << 3.0 << 1.0 << 0.0 << QPointF(8.0, -12.0) << QRect();
+        << 3 << false << 4 << 512 << 3.0 << 1.0 << 0.0 << QPointF(8.0, -12.0) << cv::Rect();
     QTest::newRow("rigid x16 turn -155") << 3 << true << 4 << 512 << -155.0 << 1.0 << 0.0 << QPointF(8.0, -12.0)
-                                         << QRect();
+                                         << cv::Rect();
     QTest::newRow("rigid x4 turn 120 region")
-        << 3 << true << 2 << 256 << 120.0 << 1.0 << 0.0 << QPointF(3.0, 1.0) << QRect(48, 40, 180, 176);
+        << 3 << true << 2 << 256 << 120.0 << 1.0 << 0.0 << QPointF(3.0, 1.0) << cv::Rect(48, 40, 180, 176);
 }
 
 void tst_registration::recoversBoardTransforms()
@@ -760,7 +776,7 @@ void tst_registration::recoversBoardTransforms()
     QFETCH(double, scale);
     QFETCH(double, shear);
     QFETCH(QPointF, shift);
-    QFETCH(QRect, region);
+    QFETCH(cv::Rect, region);
 
     const ovRegTest::ovBoardPair pair =
         ovRegTest::makeBoardPair(size, degrees, scale, shear, cv::Point2d(shift.x(), shift.y()));
@@ -772,11 +788,11 @@ void tst_registration::recoversBoardTransforms()
     const ChainResult result = alignChain(image8, templ8, model, largeAngle, factor, region);
     QCOMPARE(result.status, ovRegStatus::Ok);
     QVERIFY(std::isfinite(result.score));
-    QVERIFY(ovTest::sameMat(image8, imageBefore));
-    QVERIFY(ovTest::sameMat(templ8, templBefore));
+    QVERIFY(sameMat(image8, imageBefore));
+    QVERIFY(sameMat(templ8, templBefore));
 
     cv::Rect judged(0, 0, size, size);
-    if (!region.isNull())
+    if (!region.empty())
         ovClipAlignmentRegion(region, cv::Size(size, size), judged);
     const double error = ovTransformDistance(result.templToImage, pair.truth, corners(judged));
     QVERIFY2(error < 0.5, qPrintable(QString("corner error %1 px").arg(error)));
@@ -788,7 +804,7 @@ void tst_registration::identicalImagesScoreNearZero()
     const cv::Mat t8 = ovRegTest::workingCopy(pair.templ16);
     for (int model : {3, 6})
     {
-        ovTurboRegistration engine(nullptr, model);
+        ovTurboRegistration engine(model);
         engine.setSourceImage(t8);
         engine.setTargetImage(t8);
         const cv::Mat out = engine.run();
@@ -806,7 +822,7 @@ void tst_registration::identicalImagesScoreNearZero()
     }
 
     // 16-bit input works the same way (the score is then in 16-bit units).
-    ovTurboRegistration engine16(nullptr, 6);
+    ovTurboRegistration engine16(6);
     const ovRegTest::ovBoardPair moved = ovRegTest::makeBoardPair(128, 1.0, 1.0, 0, cv::Point2d(2.5, -1.5));
     engine16.setSourceImage(moved.image16);
     engine16.setTargetImage(moved.templ16);
@@ -835,7 +851,7 @@ void tst_registration::translationAndScaledRotation()
     QFETCH(QPointF, shift);
     const ovRegTest::ovBoardPair pair =
         ovRegTest::makeBoardPair(192, degrees, scale, 0.0, cv::Point2d(shift.x(), shift.y()));
-    ovTurboRegistration engine(nullptr, model);
+    ovTurboRegistration engine(model);
     engine.setSourceImage(ovRegTest::workingCopy(pair.image16));
     engine.setTargetImage(ovRegTest::workingCopy(pair.templ16));
     const cv::Mat out = engine.run();
@@ -869,7 +885,7 @@ void tst_registration::iterationsStayWithinBudget()
     cv::randu(b, 0, 256);
     for (int model : {3, 6})
     {
-        ovTurboRegistration engine(nullptr, model);
+        ovTurboRegistration engine(model);
         engine.setSourceImage(a);
         engine.setTargetImage(b);
         engine.run();
@@ -928,7 +944,7 @@ void tst_registration::failuresAreClear()
 
     const cv::Mat sourceBefore = source.clone();
     const cv::Mat targetBefore = target.clone();
-    ovTurboRegistration engine(nullptr);
+    ovTurboRegistration engine;
     engine.setTransformation(model);
     engine.setSourceImage(source);
     engine.setTargetImage(target);
@@ -939,9 +955,9 @@ void tst_registration::failuresAreClear()
     QVERIFY(out.empty());
     QVERIFY(engine.matrix().empty());
     QVERIFY(std::isinf(engine.score()) && engine.score() > 0);
-    QVERIFY(!ovRegStatusText(engine.status()).isEmpty());
-    QVERIFY(ovTest::sameMat(source, sourceBefore));
-    QVERIFY(ovTest::sameMat(target, targetBefore));
+    QVERIFY(std::strlen(ovRegStatusText(engine.status())) > 0);
+    QVERIFY(sameMat(source, sourceBefore));
+    QVERIFY(sameMat(target, targetBefore));
 
     // The same engine recovers on good input after a failure.
     const ovRegTest::ovBoardPair pair = ovRegTest::makeBoardPair(64, 0, 1, 0, cv::Point2d(1, 1));
@@ -975,7 +991,7 @@ void tst_registration::preAlignmentRecoversAnyTurn()
     const cv::Mat before = image8.clone();
     ovPreAlignment result;
     QCOMPARE(ovRigidPreAlign(image8, templ8, result, withScale), ovRegStatus::Ok);
-    QVERIFY(ovTest::sameMat(image8, before));
+    QVERIFY(sameMat(image8, before));
     const double error = ovTransformDistance(result.transform, pair.truth, corners(cv::Rect(0, 0, 96, 96)));
     QVERIFY2(error < 3.0, qPrintable(QString("corner error %1, angle %2").arg(error).arg(result.angleDegrees)));
     QVERIFY(result.correlation > 0.9);
@@ -1007,39 +1023,47 @@ void tst_registration::preAlignmentRefusesBadInput()
     QCOMPARE(ovRigidPreAlign(colour, colour, result), ovRegStatus::InvalidInput);
 
     // The chain refuses a template larger than the image before touching anything.
-    QCOMPARE(alignChain(image, larger, 6, false, 2, QRect()).status, ovRegStatus::SizeMismatch);
+    QCOMPARE(alignChain(image, larger, 6, false, 2, cv::Rect()).status, ovRegStatus::SizeMismatch);
     // A region that leaves too little to optimise at the chosen speed fails instead of passing
     // the identity off as a perfect match.
     const cv::Mat templ = ovRegTest::workingCopy(pair.templ16);
-    QCOMPARE(alignChain(image, templ, 6, false, 2, QRect(10, 10, 40, 40)).status, ovRegStatus::TooSmall);
-    QCOMPARE(alignChain(image, templ, 6, false, 1, QRect(10, 10, 9, 30)).status, ovRegStatus::TooSmall);
+    QCOMPARE(alignChain(image, templ, 6, false, 2, cv::Rect(10, 10, 40, 40)).status, ovRegStatus::TooSmall);
+    QCOMPARE(alignChain(image, templ, 6, false, 1, cv::Rect(10, 10, 9, 30)).status, ovRegStatus::TooSmall);
 }
 
 void tst_registration::regionClipping_data()
 {
-    QTest::addColumn<QRect>("region");
-    QTest::addColumn<QRect>("crop");
+    QTest::addColumn<cv::Rect>("region");
+    QTest::addColumn<cv::Rect>("crop");
     QTest::addColumn<bool>("usable");
     // Image 200 x 100.
-    QTest::newRow("null region: whole image") << QRect() << QRect(0, 0, 200, 100) << true;
-    QTest::newRow("inside") << QRect(10, 20, 50, 30) << QRect(10, 20, 50, 30) << true;
-    QTest::newRow("reaches the last column and row") << QRect(150, 50, 50, 50) << QRect(150, 50, 49, 49) << true;
-    QTest::newRow("off the top left: clipped origin") << QRect(-20, -10, 60, 40) << QRect(0, 0, 40, 30) << true;
-    QTest::newRow("larger than the image") << QRect(-5, -5, 300, 300) << QRect(0, 0, 199, 99) << true;
-    QTest::newRow("10 x 10 after clipping") << QRect(-5, 0, 15, 10) << QRect(0, 0, 10, 10) << true;
-    QTest::newRow("9 wide after clipping") << QRect(-6, 0, 15, 10) << QRect(0, 0, 9, 10) << false;
-    QTest::newRow("outside") << QRect(300, 10, 20, 20) << QRect(300, 10, 0, 20) << false;
+    QTest::newRow("null region: whole image") << cv::Rect() << cv::Rect(0, 0, 200, 100) << true;
+    QTest::newRow("inside") << cv::Rect(10, 20, 50, 30) << cv::Rect(10, 20, 50, 30) << true;
+    QTest::newRow("reaches the last column and row") << cv::Rect(150, 50, 50, 50) << cv::Rect(150, 50, 49, 49) << true;
+    QTest::newRow("off the top left: clipped origin") << cv::Rect(-20, -10, 60, 40) << cv::Rect(0, 0, 40, 30) << true;
+    QTest::newRow("larger than the image") << cv::Rect(-5, -5, 300, 300) << cv::Rect(0, 0, 199, 99) << true;
+    QTest::newRow("10 x 10 after clipping") << cv::Rect(-5, 0, 15, 10) << cv::Rect(0, 0, 10, 10) << true;
+    QTest::newRow("9 wide after clipping") << cv::Rect(-6, 0, 15, 10) << cv::Rect(0, 0, 9, 10) << false;
+    QTest::newRow("outside") << cv::Rect(300, 10, 20, 20) << cv::Rect(300, 10, 0, 20) << false;
+    QTest::newRow("negative width: whole image") << cv::Rect(30, 20, -15, 40) << cv::Rect(0, 0, 200, 100) << true;
+    QTest::newRow("zero height: whole image") << cv::Rect(30, 20, 40, 0) << cv::Rect(0, 0, 200, 100) << true;
+    QTest::newRow("ends past the integer range")
+        << cv::Rect(20, 30, std::numeric_limits<int>::max(), std::numeric_limits<int>::max())
+        << cv::Rect(20, 30, 179, 69) << true;
+    QTest::newRow("starts at the integer limit") << cv::Rect(std::numeric_limits<int>::max(), 0, 5, 50)
+                                                 << cv::Rect(std::numeric_limits<int>::max(), 0, 0, 50) << false;
 }
 
 void tst_registration::regionClipping()
 {
-    QFETCH(QRect, region);
-    QFETCH(QRect, crop);
+    QFETCH(cv::Rect, region);
+    QFETCH(cv::Rect, crop);
     QFETCH(bool, usable);
     cv::Rect out;
     QCOMPARE(ovClipAlignmentRegion(region, cv::Size(200, 100), out), usable);
     if (usable)
-        QCOMPARE(QRect(out.x, out.y, out.width, out.height), crop);
+        QVERIFY2(out == crop,
+                 qPrintable(QString("%1,%2 %3 x %4").arg(out.x).arg(out.y).arg(out.width).arg(out.height)));
     else
         QVERIFY(out.width < 10 || out.height < 10);
 }
@@ -1057,8 +1081,8 @@ void tst_registration::phaseCorrelationLeavesInputAlone()
     const cv::Mat templBefore = templ.clone();
     ovPreAlignment result;
     QCOMPARE(ovRigidPreAlign(image, templ, result), ovRegStatus::Ok);
-    QVERIFY(ovTest::sameMat(image, imageBefore));
-    QVERIFY(ovTest::sameMat(templ, templBefore));
+    QVERIFY(sameMat(image, imageBefore));
+    QVERIFY(sameMat(templ, templBefore));
 }
 
 void tst_registration::inlineInterpolationIsExact_data()
@@ -1138,9 +1162,9 @@ void tst_registration::maskWithoutPixelsReducesLikeOnes()
     for (int k = 1; k < depth; ++k)
     {
         current = ovRegPyramidMask::reduce(current);
-        QVERIFY(ovTest::sameMat(uniform.level(k), current));
+        QVERIFY(sameMat(uniform.level(k), current));
     }
-    QVERIFY(ovTest::sameMat(uniform.level(0), cv::Mat(size, CV_32F, cv::Scalar(1.0))));
+    QVERIFY(sameMat(uniform.level(0), cv::Mat(size, CV_32F, cv::Scalar(1.0))));
 }
 
 void tst_registration::bilinearMapThroughFourPairs()
@@ -1210,7 +1234,7 @@ void tst_registration::recoversBilinearWarp()
         return worst;
     };
 
-    ovTurboRegistration bilinear(nullptr, 8);
+    ovTurboRegistration bilinear(8);
     bilinear.setSourceImage(ovRegTest::workingCopy(source));
     bilinear.setTargetImage(ovRegTest::workingCopy(target));
     const cv::Mat out = bilinear.run();
@@ -1223,7 +1247,7 @@ void tst_registration::recoversBilinearWarp()
     const double bilinearError = cornerError(m);
     QVERIFY2(bilinearError < 0.3, qPrintable(QString("bilinear corner error %1 px").arg(bilinearError)));
 
-    ovTurboRegistration affine(nullptr, 6);
+    ovTurboRegistration affine(6);
     affine.setSourceImage(ovRegTest::workingCopy(source));
     affine.setTargetImage(ovRegTest::workingCopy(target));
     affine.run();
@@ -1385,5 +1409,5 @@ void tst_registration::imagePrefilterMatchesLines()
     }
 }
 
-OV_TEST_MAIN(tst_registration)
+QTEST_APPLESS_MAIN(tst_registration)
 #include "tst_registration.moc"

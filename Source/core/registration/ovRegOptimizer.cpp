@@ -3,18 +3,31 @@
 #include "core/registration/ovRegEvaluate.h"
 #include "core/registration/ovRegSpline.h"
 
-#include <QLoggingCategory>
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <limits>
 
-// The optimiser's trace of its best mean square; silent unless "orvi.registration.debug=true".
-Q_LOGGING_CATEGORY(lcRegistration, "orvi.registration", QtInfoMsg)
-
 namespace {
+// The optimiser's developer trace (each level and the best mean square): the text is only built
+// when the installed diagnostics sink wants traces.
+__attribute__((format(printf, 1, 2))) void traceLine(const char* format, ...)
+{
+    if (!ovImagingDiagnostics::traceEnabled())
+        return;
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    ovImagingDiagnostics::trace(text);
+}
+
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Pixels of a level below which its evaluation runs on the calling thread alone.
 const long long kParallelPixels = 192 * 192;
@@ -812,8 +825,8 @@ double ovRegOptimizer::registerImages()
                 record.score = affineOptimize(record.limit, record.iterations, record.pixels);
             }
             score = record.score;
-            qCDebug(lcRegistration, "level %d (%d x %d): %d of %d iterations, mean square %f over %lld pixels", k,
-                    s.width, s.height, record.iterations, record.limit, record.score, record.pixels);
+            traceLine("level %d (%d x %d): %d of %d iterations, mean square %f over %lld pixels", k, s.width, s.height,
+                      record.iterations, record.limit, record.score, record.pixels);
             m_records.push_back(record);
             scaleLandmarks(2.0);
             m_sourceSet.setPoints(m_sourcePoints);
@@ -823,7 +836,7 @@ double ovRegOptimizer::registerImages()
     {
         scaleLandmarks(1.0);
     }
-    qCDebug(lcRegistration, "vregistration: best meansqure %f", score);
+    traceLine("vregistration: best meansqure %f", score);
     m_sourceSet.setPoints(m_sourcePoints);
     return score;
 }

@@ -3,19 +3,24 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 
-bool ovClipAlignmentRegion(const QRect& region, const cv::Size& imageSize, cv::Rect& crop, int minimum)
+bool ovClipAlignmentRegion(const cv::Rect& region, const cv::Size& imageSize, cv::Rect& crop, int minimum)
 {
     crop = cv::Rect(0, 0, imageSize.width, imageSize.height);
-    if (region.isNull() || !region.isValid())
+    if (region.width <= 0 || region.height <= 0)
         return crop.width >= minimum && crop.height >= minimum;
     // Clip on every side; the crop's origin is where the pixels really start, and every later
-    // correction must use that origin, not the region's own corner off the image.
-    const int left = std::max(region.left(), 0);
-    const int top = std::max(region.top(), 0);
-    const int right = std::min(region.right(), imageSize.width - 2);
-    const int bottom = std::min(region.bottom(), imageSize.height - 2);
-    crop = cv::Rect(left, top, std::max(0, right - left + 1), std::max(0, bottom - top + 1));
+    // correction must use that origin, not the region's own corner off the image. The ends are
+    // worked out in 64 bits, so that a region near the integer limits cannot wrap around.
+    const long long left = std::max(region.x, 0);
+    const long long top = std::max(region.y, 0);
+    const long long right =
+        std::min(static_cast<long long>(region.x) + region.width - 1, static_cast<long long>(imageSize.width) - 2);
+    const long long bottom =
+        std::min(static_cast<long long>(region.y) + region.height - 1, static_cast<long long>(imageSize.height) - 2);
+    crop = cv::Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::max(0LL, right - left + 1)),
+                    static_cast<int>(std::max(0LL, bottom - top + 1)));
     return crop.width >= minimum && crop.height >= minimum;
 }
 

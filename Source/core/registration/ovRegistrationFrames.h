@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QRect>
-
 #include <opencv2/core.hpp>
+
+#include <vector>
 
 // Frame arithmetic around a registration: where an alignment region is cut from an image, and how
 // a transformation found on reduced or cropped copies maps the full images. All matrices are 2x3
 // CV_64F, rows {a b tx; c d ty}, mapping (x, y) to (a x + b y + tx, c x + d y + ty).
 
-// The crop that an alignment region gives on an image: the region (QRect, inclusive right and
-// bottom) clipped to the image on every side, losing the image's last column and row as the
-// alignment always has. A null or invalid region gives the whole image. Returns false when the
-// clipped crop is narrower or lower than `minimum` pixels (nothing is then worth registering).
-bool ovClipAlignmentRegion(const QRect& region, const cv::Size& imageSize, cv::Rect& crop, int minimum = 10);
+// The crop that an alignment region gives on an image: the region (its last column x + width - 1,
+// its last row y + height - 1) clipped to the image on every side, losing the image's last column
+// and row as the alignment always has. A region without width or height (empty, or negative
+// sizes) gives the whole image. Returns false when the clipped crop is narrower or lower than
+// `minimum` pixels (nothing is then worth registering).
+bool ovClipAlignmentRegion(const cv::Rect& region, const cv::Size& imageSize, cv::Rect& crop, int minimum = 10);
 
 // A map found between two copies reduced by `factor` (cv::resize to size / factor), expressed
 // between the full-size images, with pixel centres lined up (a reduced pixel u covers full pixels

@@ -4,6 +4,7 @@
 #include "core/registration/ovRegOptimizer.h"
 #include "core/registration/ovRegPyramid.h"
 
+#include <cmath>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -15,38 +16,38 @@ namespace {
 const long long kConcurrentPyramidPixels = 384 * 384;
 } // namespace
 
-QString ovRegStatusText(ovRegStatus status)
+const char* ovRegStatusText(ovRegStatus status)
 {
     switch (status)
     {
     case ovRegStatus::Ok:
-        return QStringLiteral("registration succeeded");
+        return "registration succeeded";
     case ovRegStatus::NotRun:
-        return QStringLiteral("registration has not run");
+        return "registration has not run";
     case ovRegStatus::InvalidInput:
-        return QStringLiteral("registration needs two single-channel grey images");
+        return "registration needs two single-channel grey images";
     case ovRegStatus::MaskMismatch:
-        return QStringLiteral("registration mask must be an 8-bit image of the size of both images");
+        return "registration mask must be an 8-bit image of the size of both images";
     case ovRegStatus::FlatImage:
-        return QStringLiteral("registration image has no contrast");
+        return "registration image has no contrast";
     case ovRegStatus::TooSmall:
-        return QStringLiteral("registration region too small (below 24 pixels)");
+        return "registration region too small (below 24 pixels)";
     case ovRegStatus::UnsupportedModel:
-        return QStringLiteral("registration model not supported");
+        return "registration model not supported";
     case ovRegStatus::NoOverlap:
-        return QStringLiteral("registration images do not overlap");
+        return "registration images do not overlap";
     case ovRegStatus::SizeMismatch:
-        return QStringLiteral("registration images differ in size");
+        return "registration images differ in size";
     }
-    return QString();
+    return "";
 }
 
 ovRegRun::ovRegRun() = default;
 ovRegRun::~ovRegRun() = default;
 
-ovTurboRegistration::ovTurboRegistration(QObject* parent) : QObject(parent) {}
+ovTurboRegistration::ovTurboRegistration() = default;
 
-ovTurboRegistration::ovTurboRegistration(QObject* parent, int model) : QObject(parent), m_model(model) {}
+ovTurboRegistration::ovTurboRegistration(int model) : m_model(model) {}
 
 ovTurboRegistration::~ovTurboRegistration() = default;
 

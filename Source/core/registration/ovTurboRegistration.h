@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-
 #include <opencv2/core.hpp>
 
 #include <memory>
@@ -27,7 +24,8 @@ enum class ovRegStatus
     SizeMismatch      // the two images (or the region and the image) do not fit each other
 };
 
-QString ovRegStatusText(ovRegStatus status);
+// A short English text of the status for logs and test messages (empty for a value outside the enum).
+const char* ovRegStatusText(ovRegStatus status);
 
 // The run record: the models of one run, its optimiser and its score.
 struct ovRegRun
@@ -48,14 +46,16 @@ struct ovRegRun
 // Intensity-based registration of a moving (source) image onto a reference (target) image:
 // cubic B-spline models, a least-squares pyramid, landmarks that stand for the transformation and a
 // Marquardt-Levenberg optimisation coarse to fine. Set the images (and mask, model), run, then read
-// the status, score and matrix. The input matrices are only read, never written.
-class ovTurboRegistration : public QObject
+// the status, score and matrix. The input matrices are only read, never written. One object runs
+// on one thread at a time; separate objects may run on several threads at once.
+class ovTurboRegistration
 {
-    Q_OBJECT
 public:
-    explicit ovTurboRegistration(QObject* parent = nullptr);
-    ovTurboRegistration(QObject* parent, int model);
-    ~ovTurboRegistration() override;
+    ovTurboRegistration();
+    explicit ovTurboRegistration(int model);
+    ~ovTurboRegistration();
+    ovTurboRegistration(const ovTurboRegistration&) = delete;
+    ovTurboRegistration& operator=(const ovTurboRegistration&) = delete;
 
     void setSourceImage(cv::Mat image);
     void setTargetImage(cv::Mat image);
