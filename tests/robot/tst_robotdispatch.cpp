@@ -31,9 +31,21 @@ class ovTestChipRobot : public ovTestRobot
 public:
     explicit ovTestChipRobot(int code, int sections) : ovTestRobot(code, sections, QStringLiteral("KardoChip")) {}
 
-    Q_INVOKABLE void resetFragments() { fragments = QVector<int>(LandCount.value(0), 0); }
-    Q_INVOKABLE void setUseCentralMask(bool on) { centralMask = on; }
-    Q_INVOKABLE void setUse2Section(bool on) { twoSections = on; }
+    bool resetFragments() override
+    {
+        fragments = QVector<int>(LandCount.value(0), 0);
+        return true;
+    }
+    bool setUseCentralMask(bool on) override
+    {
+        centralMask = on;
+        return true;
+    }
+    bool setUse2Section(bool on) override
+    {
+        twoSections = on;
+        return true;
+    }
 
     bool IsCheckEdge = true;
     int EdgeWeight = 9;

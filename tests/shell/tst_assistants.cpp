@@ -7,6 +7,8 @@
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 
+#include <QVBoxLayout>
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>

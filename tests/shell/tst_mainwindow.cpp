@@ -19,6 +19,8 @@
 #include "mtools/ovMT_Point.h"
 #include "ovLogCatcher.h"
 
+#include <QListWidget>
+
 #include <QDockWidget>
 #include <QPushButton>
 #include <QScopeGuard>
