@@ -1,5 +1,7 @@
 #include "board/engine/ovToolMask.h"
 
+#include "board/engine/imaging/ovThinning.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -181,50 +183,8 @@ QImage maskImageForShape(const cv::Size& size, const ovPixelRect& rect, const ov
     return picture;
 }
 
-namespace {
-void thinningPass(cv::Mat& im, int iter)
-{
-    cv::Mat marker = cv::Mat::zeros(im.size(), CV_8UC1);
-    for (int r = 3; r <= im.rows - 4; ++r)
-    {
-        const uchar* up = im.ptr<uchar>(r - 1);
-        const uchar* row = im.ptr<uchar>(r);
-        const uchar* down = im.ptr<uchar>(r + 1);
-        uchar* mk = marker.ptr<uchar>(r);
-        for (int c = 3; c <= im.cols - 4; ++c)
-        {
-            const int p2 = up[c], p3 = up[c + 1], p4 = row[c + 1], p5 = down[c + 1];
-            const int p6 = down[c], p7 = down[c - 1], p8 = row[c - 1], p9 = up[c - 1];
-            const int C =
-                ((1 - p2) & (p3 | p4)) + ((1 - p4) & (p5 | p6)) + ((1 - p6) & (p7 | p8)) + ((1 - p8) & (p9 | p2));
-            const int N1 = (p9 | p2) + (p3 | p4) + (p5 | p6) + (p7 | p8);
-            const int N2 = (p2 | p3) + (p4 | p5) + (p6 | p7) + (p8 | p9);
-            const int N = std::min(N1, N2);
-            const int m = iter == 0 ? ((p6 | p7 | (1 - p9)) & p8) : ((p2 | p3 | (1 - p5)) & p4);
-            if (C == 1 && N >= 2 && N <= 3 && m == 0)
-                mk[c] = 1;
-        }
-    }
-    im &= ~marker;
-}
-} // namespace
-
 bool thinning(cv::Mat& image)
 {
-    if (image.empty() || image.dims != 2 || image.type() != CV_8UC1)
-        return false;
-    image.convertTo(image, CV_8U, 0.00392156862745098);
-    cv::Mat previous = cv::Mat::zeros(image.size(), CV_8UC1);
-    cv::Mat difference;
-    // Every repetition that goes on removes at least one pixel, so the loop ends.
-    do
-    {
-        thinningPass(image, 0);
-        thinningPass(image, 1);
-        cv::absdiff(image, previous, difference);
-        image.copyTo(previous);
-    } while (cv::countNonZero(difference) > 0);
-    image.convertTo(image, CV_8U, 255);
-    return true;
+    return ovThinning(image);
 }
 } // namespace ovToolMask
