@@ -245,6 +245,16 @@ void ovbRobot::evaluate()
     updateResultColour();
 }
 
+void ovbRobot::failInspection(const QString& reason)
+{
+    m_inspectionError = reason;
+    if (m_defectFlags == 0)
+        m_defectFlags = DefectMissing;
+    evaluated = false;
+    resultGood = false;
+    updateResultColour();
+}
+
 void ovbRobot::updateResultColour()
 {
     QColor border;

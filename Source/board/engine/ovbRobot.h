@@ -146,6 +146,14 @@ public:
     // The OpenCV error text of the last inspection when it failed; empty otherwise.
     QString inspectionError() const { return m_inspectionError; }
     void setInspectionError(const QString& text) { m_inspectionError = text; }
+    // Ends an inspection that could not judge the robot (damaged parameter, unusable region,
+    // missing template reference): keeps the reason, leaves the robot NG and not evaluated,
+    // with Missing when no other defect was found, so that no stale GOOD survives.
+    void failInspection(const QString& reason);
+    // Whether the robot type judges its region when inspected. Types that keep only stored
+    // values (polygon, three-section chip) answer false: a failed inspection of them is no
+    // defect of the board, and the judgement of a whole image leaves them out.
+    virtual bool hasOwnInspection() const { return true; }
 
     // The result text for a set of defect flags: "GOOD" without flags, else the names of the
     // set flags joined by "|".

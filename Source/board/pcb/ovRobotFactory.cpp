@@ -13,7 +13,7 @@ ovRobotFactory* ovRobotFactory::instance()
 ovRobotFactory::ovRobotFactory()
 {
     ovCore_MTFactory::instance()->setRobotFactory(
-        [this](int typeCode) -> ovMTBase* { return createRobot(typeCode); },
+        [this](int typeCode) -> ovMTBase* { return makeRobot(typeCode); },
         [this](const ovMTBase& source) -> ovMTBase* { return cloneRobot(&source); });
 }
 
@@ -30,6 +30,12 @@ ovbRobot* ovRobotFactory::createRobot(int typeCode) const
     if (it == m_types.constEnd() || !it->creatable)
         return nullptr;
     return it->create();
+}
+
+ovbRobot* ovRobotFactory::makeRobot(int typeCode) const
+{
+    const auto it = m_types.constFind(typeCode);
+    return it == m_types.constEnd() ? nullptr : it->create();
 }
 
 ovbRobot* ovRobotFactory::cloneRobot(const ovMTBase* source) const

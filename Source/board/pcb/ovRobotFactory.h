@@ -19,13 +19,18 @@ public:
 
     static ovRobotFactory* instance();
 
-    // A class that is only copied (polygon, auto line) registers with creatable false.
+    // A class that is only copied (polygon, auto line) registers with creatable false: no
+    // command makes a new one, but the tool catalogue still builds it to read a template.
     void registerRobot(int typeCode, const Creator& create, const Cloner& clone, bool creatable);
     bool isRegistered(int typeCode) const { return m_types.contains(typeCode); }
 
     // A new robot of the type, without parameters applied; null for a code without a class or
     // one that is only copied. The caller owns the result.
     ovbRobot* createRobot(int typeCode) const;
+    // A robot of any registered type, copy-only types included: what reading a template file
+    // needs, since a stored polygon or auto-line robot must come back. Null for an unknown
+    // code. The caller owns the result.
+    ovbRobot* makeRobot(int typeCode) const;
     // A copy by the copy constructor of the source's class; null when that class is unknown or
     // the source is no robot. The caller owns the result.
     ovbRobot* cloneRobot(const ovMTBase* source) const;
