@@ -1,0 +1,94 @@
+#include "board/chiptools/ovbParameterReader.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+QString valueText(const QVariant& v)
+{
+    return v.toString().trimmed();
+}
+} // namespace
+
+bool ovbParameterReader::isSet(const char* name) const
+{
+    const QVariant v = m_object ? m_object->property(name) : QVariant();
+    return v.isValid() && !(v.type() == QVariant::String && valueText(v).isEmpty());
+}
+
+void ovbParameterReader::reject(const QString& problem)
+{
+    if (m_problem.isEmpty())
+        m_problem = problem;
+}
+
+bool ovbParameterReader::flag(const char* name)
+{
+    if (!isSet(name))
+        return false;
+    const QVariant v = m_object->property(name);
+    if (v.type() == QVariant::Bool)
+        return v.toBool();
+    const QString text = valueText(v);
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (ok && std::isfinite(number))
+        return number != 0.0;
+    reject(QStringLiteral("%1 = \"%2\" is no truth value").arg(QLatin1String(name), text));
+    return false;
+}
+
+int ovbParameterReader::integer(const char* name, int fallback)
+{
+    if (!isSet(name))
+        return fallback;
+    const QString text = valueText(m_object->property(name));
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (ok)
+        return value;
+    const double number = text.toDouble(&ok);
+    if (ok && std::isfinite(number) && std::fabs(number) <= std::numeric_limits<int>::max())
+        return static_cast<int>(number);
+    reject(QStringLiteral("%1 = \"%2\" is no whole number in range").arg(QLatin1String(name), text));
+    return fallback;
+}
+
+double ovbParameterReader::real(const char* name, double fallback)
+{
+    if (!isSet(name))
+        return fallback;
+    const QString text = valueText(m_object->property(name));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok && std::isfinite(value))
+        return value;
+    reject(QStringLiteral("%1 = \"%2\" is no finite number").arg(QLatin1String(name), text));
+    return fallback;
+}
+
+bool ovbParameterReader::pointFromText(const QString& text, QPointF& point)
+{
+    const QStringList parts = text.split(QLatin1Char('_'), Qt::KeepEmptyParts);
+    if (parts.size() < 2)
+        return false;
+    bool okX = false, okY = false;
+    const double x = parts.at(0).toDouble(&okX);
+    const double y = parts.at(1).toDouble(&okY);
+    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    point = QPointF(x, y);
+    return true;
+}
+
+QString ovbParameterReader::pointText(const QPointF& point)
+{
+    return QStringLiteral("%1_%2").arg(point.x()).arg(point.y());
+}
