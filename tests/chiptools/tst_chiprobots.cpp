@@ -7,6 +7,8 @@
 #include "ovTestSupport.h"
 
 #include <QDomDocument>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +39,23 @@ ovb_3Sections* chip(const QRectF& r)
     auto* robot = static_cast<ovb_3Sections*>(ovRobotFactory::instance()->createRobot(Robot3Sections));
     robot->setRect(r.x(), r.y(), r.width(), r.height(), false);
     return robot;
+}
+
+// Paints the robot onto a transparent picture; true when anything was drawn.
+bool paints(ovbRobot* robot)
+{
+    QImage picture(240, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        QStyleOptionGraphicsItem option;
+        robot->paint(&painter, &option, nullptr);
+    }
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) != 0)
+                return true;
+    return false;
 }
 
 // A bright row with a dark run of `run` samples from column 30 on.
@@ -437,6 +456,36 @@ private slots:
         QCOMPARE(robot->points().at(3)->y(), 20.0 + 56.0);
         QCOMPARE(robot->points().at(2)->y(), 20.0 + 56.0);
         QVERIFY(robot->property("PI_Sigma").isValid());
+    }
+
+    void everyRobotPaints()
+    {
+        Placed templ(boardOf({standardLand()}), true);
+        ovb_Rect* rect = templ.add(newRect());
+        QVERIFY(ovbInspection::instance()->inspectRobot(rect, false));
+        rect->setProperty("CheckWrongPart", true);
+        QVERIFY(paints(rect));
+
+        ovb_Polygon* polygon = templ.add(new ovb_Polygon);
+        QVERIFY(!paints(polygon)); // nothing without vertices
+        polygon->setupAt(QPointF(10, 10));
+        polygon->setupAt(QPointF(60, 10));
+        QVERIFY(paints(polygon)); // the rubber band while drawing
+        polygon->setupAt(QPointF(60, 50));
+        polygon->setFinished();
+        QVERIFY(paints(polygon));
+
+        ovb_3Sections* c = templ.add(chip(QRectF(20, 20, 90, 60)));
+        c->setHorizontal(false);
+        QVERIFY(paints(c));
+
+        Placed board(runImage(20), false);
+        ovb_AutoLine* line = board.add(scanLine(QPointF(10, 20), QPointF(109, 20)));
+        QVERIFY(ovbInspection::instance()->inspectRobot(line, false));
+        line->setFlag(QGraphicsItem::ItemIsSelectable, true);
+        line->setSelected(true);
+        QVERIFY(line->boundingRect().height() > 60.0);
+        QVERIFY(paints(line));
     }
 };
 

@@ -1,5 +1,5 @@
 // The land inspection of the imaging layer on synthetic lands: segmentation, the limits of each
-// check, the mended judgements (missing references, directions, roundness on the land),
+// check, the judgements where a reference or a direction is missing, roundness on the land,
 // refused parameters, the stored-value and longest-section judgements, and the thinning.
 
 #include "landTestBoard.h"
