@@ -8,7 +8,6 @@
 #include "board/chiptools/ovb_Rect.h"
 #include "board/engine/imaging/ovBackgroundSubtracter.h"
 #include "board/engine/imaging/ovThinning.h"
-#include "board/engine/ovbEngineRoutines.h"
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "image/ovImage.h"

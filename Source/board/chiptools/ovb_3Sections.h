@@ -39,6 +39,7 @@ public:
     // Land 1 (point 0 to 5), body (4 to 7), land 3 (6 to 2), in image coordinates, not
     // normalised.
     QList<QRectF> sectionRects() const override;
+    // A robot deriving from this one that inspects its chip (MLCC) answers true again.
     bool hasOwnInspection() const override { return false; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -5,7 +5,7 @@
 #include "board/chiptools/ovb_Rect.h"
 
 #include "board/chiptools/ovbParameterReader.h"
-#include "board/engine/ovbEngineRoutines.h"
+#include "board/engine/imaging/ovbEngineRoutines.h"
 #include "board/engine/ovbInspection.h"
 #include "image/ovImage.h"
 #include "shell/ovLog.h"
@@ -180,7 +180,8 @@ bool ovb_Rect::inspect()
         fail(QStringLiteral("the region lies outside the image or is under 10 pixels"));
         return false;
     }
-    const cv::Mat grey = ovbEngineRoutines::roiImage(img->mat8(), roi);
+    const cv::Mat grey =
+        ovbEngineRoutines::roiImage(img->mat8(), cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
     if (grey.empty())
     {
         fail(QStringLiteral("the image has no grey pixels for the region"));

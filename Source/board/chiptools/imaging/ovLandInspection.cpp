@@ -1,7 +1,7 @@
 #include "board/chiptools/imaging/ovLandInspection.h"
 
 #include "board/engine/imaging/ovBackgroundSubtracter.h"
-#include "board/engine/imaging/ovEngineImaging.h"
+#include "board/engine/imaging/ovbEngineRoutines.h"
 #include "board/engine/imaging/ovGreyTransforms.h"
 #include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "platform/imaging/ovBlobs.h"
