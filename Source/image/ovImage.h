@@ -99,6 +99,12 @@ public:
     void setInspected(bool inspected) { m_inspected = inspected; }
     bool isNG() const { return m_ng; }
     void setNG(bool ng) { m_ng = ng; }
+    // Void inspection has run on the image, and found at least one ROI defective. Only void
+    // inspection and its clear action change them.
+    bool isVoidInspected() const { return m_voidInspected; }
+    void setVoidInspected(bool inspected) { m_voidInspected = inspected; }
+    bool isVoidDefective() const { return m_voidDefective; }
+    void setVoidDefective(bool defective) { m_voidDefective = defective; }
     bool useRegistration() const { return m_useRegistration; }
     void setUseRegistration(bool use) { m_useRegistration = use; }
     bool filterSizePatch() const { return m_filterSizePatch; }
@@ -219,6 +225,8 @@ private:
     QUndoStack* m_undoStack2 = nullptr;
     bool m_inspected = false;
     bool m_ng = false;
+    bool m_voidInspected = false;
+    bool m_voidDefective = false;
     bool m_useRegistration = false;
     QImage m_defectImage;
     bool m_selected = false;

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QRectF>
+#include <QString>
 
 #include <opencv2/core.hpp>
 
@@ -30,11 +32,20 @@ public:
     void setAreaRatio(double ratio) { m_areaRatio = ratio; }
     double diameterRatio() const { return m_diameterRatio; }
     void setDiameterRatio(double ratio) { m_diameterRatio = ratio; }
+    // The void's rectangle in image coordinates.
+    QRectF rect() const { return QRectF(m_x, m_y, m_w, m_h); }
     double x() const { return m_x; }
     double y() const { return m_y; }
     double w() const { return m_w; }
     double h() const { return m_h; }
     cv::Mat& mask() { return m_mask; }
+    const cv::Mat& mask() const { return m_mask; }
+    void setMask(const cv::Mat& mask) { m_mask = mask; }
+    // Judged NG, and the criteria that made it so ("Width Area MaxVoid "); empty for a GOOD void.
+    bool isNG() const { return m_ng; }
+    void setNG(bool ng) { m_ng = ng; }
+    QString ngText() const { return m_ngText; }
+    void setNgText(const QString& text) { m_ngText = text; }
 
     ovMTBase* owner() const { return m_owner; }
     bool isSelected() const { return m_selected; }
@@ -71,6 +82,8 @@ private:
     double m_areaRatio = 0.0;
     double m_diameterRatio = 0.0;
     bool m_selected = false;
+    bool m_ng = false;
+    QString m_ngText;
     ovMTBase* m_owner = nullptr;
     double m_x = 0.0;
     double m_y = 0.0;

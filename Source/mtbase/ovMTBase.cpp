@@ -353,6 +353,13 @@ void ovMTBase::addVoid(ovVoid* v)
     connect(v, &ovVoid::sigSelectionChanged, this, &ovMTBase::sigDefectSelectionChanged);
 }
 
+void ovMTBase::deleteVoids()
+{
+    m_voidCount = 0;
+    qDeleteAll(m_voids);
+    m_voids.clear();
+}
+
 void ovMTBase::addVoidMark(const QPointF& imagePos)
 {
     m_voidMarks.append(new QPointF(imagePos));

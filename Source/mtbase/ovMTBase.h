@@ -124,6 +124,8 @@ public:
     // --- voids and conditions
     void addVoid(ovVoid* v);
     QList<ovVoid*> voids() const { return m_voids; }
+    // Deletes the tool's voids and empties its void list; the erase marks stay.
+    void deleteVoids();
     int voidCount() const { return m_voidCount; }
     void setVoidCount(int count) { m_voidCount = count; }
     void addVoidMark(const QPointF& imagePos);
@@ -133,6 +135,7 @@ public:
     QList<ovDefectCondition*> defectConditions() const { return m_defectConditions; }
     void addConditionResult(bool passed) { m_conditionResults.append(passed); }
     QList<bool> conditionResults() const { return m_conditionResults; }
+    void clearConditionResults() { m_conditionResults.clear(); }
     QMap<QString, ovAttribute> conditionValues(const QStringList& keys, int index) const;
     QStringList conditionText() const;
     void roiStatistics(int* min, int* max, int* mean, int* stdDev) const;

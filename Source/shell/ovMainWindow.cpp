@@ -16,6 +16,7 @@
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneBase.h"
 #include "views/ovViewsHooks.h"
+#include "void/ovVoidInspector.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -139,6 +140,9 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
         ovAssistantManager::instance()->showImageLoadingAssistant(folder);
     };
     connectImageManager();
+    // Void inspection follows the processing image from the start, so board inspection's void
+    // requests find it before the void inspection tab exists.
+    ovVoidInspector::instance();
     Q_UNUSED(manager);
 }
 

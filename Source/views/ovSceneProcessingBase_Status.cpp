@@ -119,7 +119,8 @@ void ovSceneProcessingBase::slotUpdateDefectLayer()
 {
     ovImage* img = image();
     ovPixmapItem_Image* item = imageItem();
-    if (!img || !item || !img->isInspected())
+    // Board inspection and void inspection each draw the defect layer of the image they inspected.
+    if (!img || !item || !(img->isInspected() || img->isVoidInspected()))
     {
         m_statusText->hide();
         m_summaryText->hide();

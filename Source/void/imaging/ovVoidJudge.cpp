@@ -1,0 +1,300 @@
+#include "void/imaging/ovVoidJudge.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <sstream>
+
+namespace ovVoidJudge {
+Status labelRegions(const cv::Mat& binary, ovVoidRegions& out)
+{
+    out.regions.clear();
+    out.pixels.clear();
+    if (binary.empty())
+        return Status::Ok;
+    if (binary.type() != CV_8UC1)
+        return Status::BadInput;
+    const cv::Mat ones = binary == 1;
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(ones, labels, stats, centroids, 8, CV_32S);
+    if (n <= 1)
+        return Status::Ok;
+    // Places in the pixel list by label, and the order in which the scan meets the labels (the
+    // labeller's own numbering may follow another order when it works in stripes).
+    std::vector<int> next(static_cast<size_t>(n), 0);
+    int total = 0;
+    for (int l = 1; l < n; ++l)
+    {
+        next[static_cast<size_t>(l)] = total;
+        total += stats.at<int>(l, cv::CC_STAT_AREA);
+    }
+    std::vector<int> order(static_cast<size_t>(n), -1);
+    out.pixels.resize(static_cast<size_t>(total));
+    out.regions.resize(static_cast<size_t>(n - 1));
+    int met = 0;
+    for (int y = 0; y < labels.rows; ++y)
+    {
+        const int* row = labels.ptr<int>(y);
+        for (int x = 0; x < labels.cols; ++x)
+        {
+            const int l = row[x];
+            if (l == 0)
+                continue;
+            int& o = order[static_cast<size_t>(l)];
+            if (o < 0)
+            {
+                o = met++;
+                ovVoidRegion& r = out.regions[static_cast<size_t>(o)];
+                r.box = cv::Rect(stats.at<int>(l, cv::CC_STAT_LEFT), stats.at<int>(l, cv::CC_STAT_TOP),
+                                 stats.at<int>(l, cv::CC_STAT_WIDTH), stats.at<int>(l, cv::CC_STAT_HEIGHT));
+                r.first = next[static_cast<size_t>(l)];
+                r.count = stats.at<int>(l, cv::CC_STAT_AREA);
+            }
+            out.pixels[static_cast<size_t>(next[static_cast<size_t>(l)]++)] = cv::Point(x, y);
+        }
+    }
+    return Status::Ok;
+}
+
+namespace {
+bool insideRect(const cv::Point2d& p, double x, double y, double w, double h)
+{
+    // Borders included, as a rectangle of real coordinates holds them.
+    return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+}
+
+float enclosingDiameter(const cv::Point* pixels, int count)
+{
+    const cv::Mat points(count, 1, CV_32SC2, const_cast<cv::Point*>(pixels));
+    cv::Point2f centre;
+    float radius = 0.0f;
+    cv::minEnclosingCircle(points, centre, radius);
+    return std::ceil(2.0f * radius);
+}
+} // namespace
+
+Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, double roiDiameter, int firstNumber,
+                       const ovVoidJudgeParameters& p, ovVoidJudgement& out)
+{
+    out = ovVoidJudgement();
+    out.roiArea = roiArea;
+    out.roiDiameter = roiDiameter;
+    ovVoidRegions regions;
+    if (labelRegions(voids, regions) != Status::Ok)
+        return Status::BadInput;
+
+    const bool withConditions = p.conditionCount > 0;
+    const bool legacy = p.conditionCount == 0;
+    const size_t conditionsJudged =
+        withConditions ? std::min(static_cast<size_t>(p.conditionCount), p.conditions.size()) : 0;
+    out.matches.assign(conditionsJudged, std::array<bool, VoidCriterionCount>{});
+    const bool hasDiameter = roiDiameter != 0.0;
+    auto ratioOf = [](double value, double whole) { return whole != 0.0 ? value / whole : 0.0; };
+
+    int largest = -1;         // index in out.voids of the largest area
+    int largestDiameter = -1; // of the largest diameter
+    std::vector<const ovVoidRegion*> kept;
+    for (const ovVoidRegion& region : regions.regions)
+    {
+        const int W = region.box.width, H = region.box.height;
+        if (W <= 0 || H <= 0 || region.count <= 0)
+            continue;
+        const double A = region.count;
+        if (p.filterEnabled)
+        {
+            if (!p.filterMax.open && A > p.filterMax.value)
+                continue;
+            if (!p.filterMin.open && p.filterMin.value > A)
+                continue;
+        }
+        const double x = origin.x + region.box.x;
+        const double y = origin.y + region.box.y;
+        bool erased = false;
+        for (const cv::Point2d& mark : p.removedPoints)
+            if (insideRect(mark, x, y, W, H))
+            {
+                erased = true;
+                break;
+            }
+        if (erased)
+            continue;
+
+        ovVoidFound v;
+        v.number = firstNumber + static_cast<int>(out.voids.size());
+        v.area = A;
+        v.width = W;
+        v.height = H;
+        v.diameter = enclosingDiameter(regions.pixels.data() + region.first, region.count);
+        v.areaRatio = ratioOf(A, roiArea);
+        v.hasDiameterRatio = hasDiameter;
+        v.diameterRatio = hasDiameter ? v.diameter / roiDiameter : 0.0;
+        v.rect = cv::Rect(static_cast<int>(x), static_cast<int>(y), W, H);
+
+        const double measures[4] = {static_cast<double>(W), static_cast<double>(H), A, static_cast<double>(v.diameter)};
+        if (legacy)
+        {
+            const ovVoidRange* ranges[4] = {&p.legacy.width, &p.legacy.height, &p.legacy.area, &p.legacy.diameter};
+            for (int j = 0; j < 4; ++j)
+            {
+                if (!ranges[j]->use)
+                    continue;
+                const bool match = ranges[j]->contains(measures[j]);
+                if (match)
+                {
+                    v.marks.push_back(static_cast<ovVoidNgMark>(j));
+                    out.defective = true;
+                }
+                out.conditionResults.push_back(match);
+            }
+        }
+        else
+        {
+            for (size_t i = 0; i < conditionsJudged; ++i)
+            {
+                const ovVoidCondition& c = p.conditions[i];
+                for (int j = 0; j < 4; ++j)
+                {
+                    if (!c.use[static_cast<size_t>(j)] || !c.contains(j, measures[j]))
+                        continue;
+                    out.matches[i][static_cast<size_t>(j)] = true;
+                    v.marks.push_back(static_cast<ovVoidNgMark>(j));
+                    out.conditionResults.push_back(true);
+                }
+            }
+        }
+
+        out.totalArea += A;
+        out.totalDiameter += v.diameter;
+        ++out.count;
+        const int index = static_cast<int>(out.voids.size());
+        if (largest < 0 || A > out.voids[static_cast<size_t>(largest)].area)
+            largest = index;
+        if (largestDiameter < 0 || v.diameter > out.voids[static_cast<size_t>(largestDiameter)].diameter)
+            largestDiameter = index;
+        out.voids.push_back(std::move(v));
+        kept.push_back(&region);
+    }
+
+    if (roiArea > 0.0 && out.totalArea > 0.0)
+    {
+        out.totalRatio = out.totalArea / roiArea;
+        out.largestAreaRatio = out.voids[static_cast<size_t>(largest)].area / roiArea;
+    }
+    if (hasDiameter)
+        out.diameterRatio = out.totalDiameter / roiDiameter;
+    if (largest >= 0)
+        out.largestArea = out.voids[static_cast<size_t>(largest)].area;
+    if (largestDiameter >= 0)
+    {
+        out.largestDiameter = out.voids[static_cast<size_t>(largestDiameter)].diameter;
+        if (hasDiameter)
+            out.largestDiameterRatio = out.largestDiameter / roiDiameter;
+    }
+    const bool anyVoid = !out.voids.empty();
+    auto markVoid = [&](int index, ovVoidNgMark mark) {
+        ovVoidFound& v = out.voids[static_cast<size_t>(index)];
+        v.marks.push_back(mark);
+        v.ng = true;
+    };
+
+    if (legacy)
+    {
+        const ovVoidLegacyCondition& c = p.legacy;
+        if (c.useCount)
+        {
+            const bool match = c.countMin <= out.count && out.count <= c.countMax;
+            out.defective = out.defective || match;
+            out.conditionResults.push_back(match);
+        }
+        if (c.totalRatio.use)
+        {
+            const bool match = c.totalRatio.contains(100.0 * out.totalRatio);
+            out.defective = out.defective || match;
+            out.conditionResults.push_back(match);
+        }
+        if (c.diameterRatio.use && hasDiameter)
+        {
+            const bool match = c.diameterRatio.contains(100.0 * out.diameterRatio);
+            out.defective = out.defective || match;
+            out.conditionResults.push_back(match);
+        }
+        if (c.largestAreaRatio.use && anyVoid)
+        {
+            const bool match = c.largestAreaRatio.contains(100.0 * out.largestAreaRatio);
+            if (match)
+            {
+                out.defective = true;
+                markVoid(largest, MarkLargestArea);
+            }
+            out.conditionResults.push_back(match);
+        }
+        if (c.largestDiameterRatio.use && anyVoid && hasDiameter)
+        {
+            const bool match = c.largestDiameterRatio.contains(100.0 * out.largestDiameterRatio);
+            if (match)
+            {
+                out.defective = true;
+                markVoid(largestDiameter, MarkLargestDiameter);
+            }
+            out.conditionResults.push_back(match);
+        }
+    }
+    else
+    {
+        const double values[VoidCriterionCount] = {0, 0, 0, 0, static_cast<double>(out.count),
+                                                   100.0 * out.largestAreaRatio, 100.0 * out.largestDiameterRatio,
+                                                   100.0 * out.totalRatio, 100.0 * out.diameterRatio};
+        for (size_t i = 0; i < conditionsJudged; ++i)
+        {
+            const ovVoidCondition& c = p.conditions[i];
+            for (int j = VoidCount; j < VoidCriterionCount; ++j)
+            {
+                if (!c.use[static_cast<size_t>(j)])
+                    continue;
+                if ((j == LargestAreaRatio || j == LargestDiameterRatio) && !anyVoid)
+                    continue;
+                if ((j == LargestDiameterRatio || j == DiameterRatio) && !hasDiameter)
+                    continue;
+                if (!c.contains(j, values[j]))
+                    continue;
+                out.matches[i][static_cast<size_t>(j)] = true;
+                out.conditionResults.push_back(true);
+                if (j == LargestAreaRatio)
+                    markVoid(largest, MarkLargestArea);
+                else if (j == LargestDiameterRatio)
+                    markVoid(largestDiameter, MarkLargestDiameter);
+            }
+        }
+        for (size_t i = 0; i < conditionsJudged; ++i)
+            for (int j = 0; j < VoidCriterionCount; ++j)
+                if (p.conditions[i].use[static_cast<size_t>(j)] && out.matches[i][static_cast<size_t>(j)])
+                    out.defective = true;
+    }
+
+    // The masks, now that every void's NG text is final.
+    for (size_t k = 0; k < out.voids.size(); ++k)
+    {
+        ovVoidFound& v = out.voids[k];
+        const ovVoidRegion& region = *kept[k];
+        v.ng = !v.marks.empty();
+        const uchar value = v.ng ? 255 : 128;
+        v.mask = cv::Mat::zeros(v.height, v.width, CV_8UC1);
+        const cv::Point* px = regions.pixels.data() + region.first;
+        for (int i = 0; i < region.count; ++i)
+            v.mask.at<uchar>(px[i].y - region.box.y, px[i].x - region.box.x) = value;
+    }
+    return Status::Ok;
+}
+
+std::string describe(const ovVoidJudgement& j)
+{
+    std::ostringstream s;
+    for (const ovVoidFound& v : j.voids)
+        s << "id :" << v.number << " width : " << v.width << " height : " << v.height << " area : " << v.area
+          << " diameter : " << v.diameter << '\n';
+    s << "total void area() :" << j.totalArea << " count : " << j.count << " maxdefectratio : " << j.largestAreaRatio
+      << " maxdefectdia : " << j.largestDiameterRatio << " totaldefectratio : " << j.totalRatio
+      << " totaldefectdiaratio : " << j.diameterRatio;
+    return s.str();
+}
+} // namespace ovVoidJudge

@@ -1,0 +1,103 @@
+// The defect layer of the processing image and the mask tools that fill the defect mask.
+
+#include "void/ovVoidInspector.h"
+
+#include "board/engine/imaging/ovImagingDiagnostics.h"
+#include "image/ovImage.h"
+#include "image/ovVoid.h"
+#include "mtbase/ovMTBase.h"
+#include "mtools/ovMT_Rectangle.h"
+#include "void/imaging/ovVoidLayer.h"
+#include "void/imaging/ovVoidMaskTools.h"
+
+namespace {
+uchar channel(const QObject* image, const char* name)
+{
+    return static_cast<uchar>(qBound(0, image->property(name).toInt(), 255));
+}
+} // namespace
+
+void ovVoidInspector::updateDefectLayer()
+{
+    if (!m_image || m_defectMask.empty() || !ensureWorkingImages())
+        return;
+    const cv::Size size = m_image->mat8().size();
+    std::vector<ovVoidLayer::Piece> pieces;
+    for (ovMTBase* tool : toolsOfImage())
+        for (ovVoid* v : tool->voids())
+            pieces.push_back(ovVoidLayer::Piece{cv::Point(qRound(v->x()), qRound(v->y())), v->mask()});
+    const cv::Mat layer = ovVoidLayer::voidLayer(size, pieces, m_image->property("DefectLayerShowEdge").toBool());
+    ovImagingDiagnostics::show("filteredDefects_1", layer);
+    ovVoidLayer::Colours colours;
+    colours.defect = cv::Vec4b(channel(m_image, "DefectLayerColorR"), channel(m_image, "DefectLayerColorG"),
+                               channel(m_image, "DefectLayerColorB"), channel(m_image, "DefectLayerColorA"));
+    colours.nonDefect = cv::Vec4b(channel(m_image, "NonDefectLayerColorR"), channel(m_image, "NonDefectLayerColorG"),
+                                  channel(m_image, "NonDefectLayerColorB"), channel(m_image, "NonDefectLayerColorA"));
+    const cv::Mat picture = ovVoidLayer::overlay(layer, m_defectMask, colours);
+    // The four bytes of a pixel are blue, green, red and alpha: an ARGB32 word on this machine.
+    m_overlay = QImage(picture.data, picture.cols, picture.rows, static_cast<int>(picture.step), QImage::Format_ARGB32)
+                    .copy();
+    m_image->setDefectImage(m_overlay.copy());
+}
+
+// --- mask tools
+
+void ovVoidInspector::markEntireAreaAsVoid(ovMTBase* tool)
+{
+    if (!tool || m_defectMask.empty())
+        return;
+    QRectF box;
+    if (const auto* rectangle = qobject_cast<const ovMT_Rectangle*>(tool))
+        box = rectangle->rect();
+    ovVoidMaskTools::markEntireArea(m_defectMask, ovVoidParameters::shapeOf(tool),
+                                    cv::Rect2d(box.x(), box.y(), box.width(), box.height()));
+}
+
+namespace {
+bool segmentTool(ovVoidInspector* inspector, ovImage* image, ovMTBase* tool, ovVoidMaskTools::Segmentation& s)
+{
+    if (!image || !tool)
+        return false;
+    if (!ovVoidMaskTools::segment(image->mat8(), ovVoidParameters::shapeOf(tool), ovVoidParameters::preparationOf(tool),
+                                  s))
+        return false;
+    if (s.thresholdComputed)
+    {
+        tool->setProperty("ThresholdLower", s.threshold);
+        emit inspector->sigThresholdComputed(tool, s.threshold);
+    }
+    return true;
+}
+} // namespace
+
+void ovVoidInspector::markSegmentedAreaAsVoid(ovMTBase* tool)
+{
+    ovVoidMaskTools::Segmentation s;
+    if (!m_defectMask.empty() && segmentTool(this, m_image, tool, s))
+        ovVoidMaskTools::markSegmentedVoid(m_defectMask, s);
+}
+
+void ovVoidInspector::markSegmentedAreaAsNoVoid(ovMTBase* tool)
+{
+    ovVoidMaskTools::Segmentation s;
+    if (!m_defectMask.empty() && segmentTool(this, m_image, tool, s))
+        ovVoidMaskTools::markSegmentedNoVoid(m_defectMask, s);
+}
+
+void ovVoidInspector::markNoVoidAreas(cv::Mat& defectMask)
+{
+    if (defectMask.empty())
+        return;
+    for (ovMTBase* tool : toolsOfImage())
+    {
+        const int usage = tool->usage();
+        if (!(usage & (MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_SEGMENTED_VOID)))
+            continue;
+        const bool whole = usage & MT_USAGE_MASK_NO_VOID;
+        // A tool that keeps its whole shape out of the search has no indent band, for good.
+        if (whole)
+            tool->setProperty("UseContourIndent", false);
+        ovVoidMaskTools::markExcluded(defectMask, ovVoidParameters::shapeOf(tool), ovVoidParameters::indentOf(tool),
+                                      !whole);
+    }
+}
