@@ -57,29 +57,67 @@ void ovVoid::setRect(double x, double y, double w, double h)
     m_y = y;
     m_w = w;
     m_h = h;
-    if (!m_rectItem)
-        m_rectItem = new QGraphicsRectItem();
-    m_rectItem->setRect(x - 1.0, y - 1.0, w + 3.0, h + 3.0);
-    m_rectItem->setPen(QPen(QColor(255, 255, 0, 255)));
-    m_rectItem->setZValue(3000);
-    m_rectItem->hide();
-    if (!m_labelItem)
-    {
-        m_labelItem = new VAnnotationTextItem2(nullptr);
-        m_labelItem->setAnchor(QPointF(x + (w + 1.0) * 0.5, y - 1.0));
-        m_labelItem->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
-    }
     if (m_owner && m_owner->image())
     {
         m_font = m_owner->infoFont();
         m_color = QColor(255, 255, 0, 255);
-        m_rectItem->setPen(QPen(m_color));
-        m_labelItem->setColor(m_color);
-        m_labelItem->setFont(m_font);
-        m_labelItem->setZValue(3000);
-        m_labelItem->setPlainText(labelText());
-        m_labelItem->setPosition(x, y - m_labelItem->boundingRect().height());
-        m_labelItem->setVisible(false);
+    }
+    // The frame and label are made when first shown or asked for: an inspection creates
+    // thousands of voids of which few are ever looked at one by one.
+    if (m_rectItem || m_labelItem)
+        placeItems(false);
+}
+
+void ovVoid::ensureItems() const
+{
+    if (!m_rectItem || !m_labelItem)
+        const_cast<ovVoid*>(this)->placeItems(true);
+}
+
+QGraphicsRectItem* ovVoid::rectItem() const
+{
+    ensureItems();
+    return m_rectItem;
+}
+
+VAnnotationTextItem2* ovVoid::labelItem() const
+{
+    ensureItems();
+    return m_labelItem;
+}
+
+void ovVoid::placeItems(bool create)
+{
+    if (!m_rectItem && create)
+        m_rectItem = new QGraphicsRectItem();
+    if (m_rectItem)
+    {
+        m_rectItem->setRect(m_x - 1.0, m_y - 1.0, m_w + 3.0, m_h + 3.0);
+        m_rectItem->setPen(QPen(QColor(255, 255, 0, 255)));
+        m_rectItem->setZValue(3000);
+        if (!m_selected)
+            m_rectItem->hide();
+    }
+    if (!m_labelItem && create)
+    {
+        m_labelItem = new VAnnotationTextItem2(nullptr);
+        m_labelItem->setAnchor(QPointF(m_x + (m_w + 1.0) * 0.5, m_y - 1.0));
+        m_labelItem->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
+    }
+    if (m_owner && m_owner->image())
+    {
+        if (m_rectItem)
+            m_rectItem->setPen(QPen(m_color));
+        if (m_labelItem)
+        {
+            m_labelItem->setColor(m_color);
+            m_labelItem->setFont(m_font);
+            m_labelItem->setZValue(3000);
+            m_labelItem->setPlainText(labelText());
+            m_labelItem->setPosition(m_x, m_y - m_labelItem->boundingRect().height());
+            if (!m_selected)
+                m_labelItem->setVisible(false);
+        }
     }
 }
 
@@ -93,6 +131,8 @@ void ovVoid::setPrecision(int precision)
 void ovVoid::setSelected(bool selected)
 {
     m_selected = selected;
+    if (selected)
+        ensureItems();
     if (m_rectItem && m_labelItem && m_owner)
     {
         if (selected)

@@ -64,8 +64,9 @@ public:
     int fontSize() const { return m_fontSize; }
     void releaseItems();
 
-    QGraphicsRectItem* rectItem() const { return m_rectItem; }
-    VAnnotationTextItem2* labelItem() const { return m_labelItem; }
+    // The yellow frame and label, made on first use.
+    QGraphicsRectItem* rectItem() const;
+    VAnnotationTextItem2* labelItem() const;
     // The label text for the owner's image ("a:50px²,v:4.17%"); empty without an image.
     QString labelText() const;
 
@@ -73,6 +74,10 @@ signals:
     void sigSelectionChanged(ovVoid* v);
 
 private:
+    void ensureItems() const;
+    // Places the frame and label at the rectangle, creating them when `create`.
+    void placeItems(bool create);
+
     int m_number = 0;
     QGraphicsRectItem* m_rectItem = nullptr;
     VAnnotationTextItem2* m_labelItem = nullptr;

@@ -179,8 +179,7 @@ QImage ovVoidInspector::renderRoiMask(const ovMTBase* roi, const QRect& rect) co
     if (!roi || !rect.isValid())
         return QImage();
     const ovVoidPixelRect p{rect.left(), rect.top(), rect.right(), rect.bottom()};
-    const cv::Mat region =
-        ovVoidShapes::regionMask(ovVoidParameters::shapeOf(roi), p, ovVoidParameters::indentOf(roi));
+    const cv::Mat region = ovVoidShapes::regionMask(ovVoidParameters::shapeOf(roi), p, ovVoidParameters::indentOf(roi));
     QImage picture(region.cols, region.rows, QImage::Format_RGB32);
     for (int y = 0; y < region.rows; ++y)
     {
@@ -198,8 +197,7 @@ double ovVoidInspector::computeRoiArea(ovMTBase* roi)
     if (!r.isValid())
         return 0.0;
     const ovVoidPixelRect p{r.left(), r.top(), r.right(), r.bottom()};
-    const double area =
-        ovVoidShapes::areaPixels(ovVoidParameters::shapeOf(roi), p, ovVoidParameters::indentOf(roi));
+    const double area = ovVoidShapes::areaPixels(ovVoidParameters::shapeOf(roi), p, ovVoidParameters::indentOf(roi));
     roi->setProperty("TotalArea", area);
     return area;
 }
@@ -240,8 +238,8 @@ bool ovVoidInspector::prepareJob(ovMTBase* roi, bool insidePins, Job& job)
     if (roi->property("UseVerifyROI").toBool() && p.shape.typeId == ovVoidShape::LED)
     {
         const QRectF corners = roi->outlinePolygon().boundingRect();
-        const QRect L = clampRect(qRound(corners.left()), qRound(corners.top()), qRound(corners.right()),
-                                  qRound(corners.bottom()));
+        const QRect L =
+            clampRect(qRound(corners.left()), qRound(corners.top()), qRound(corners.right()), qRound(corners.bottom()));
         p.verification.enabled = true;
         p.verification.cornerRect = cv::Rect(L.x(), L.y(), L.width(), L.height());
         p.verification.templateBackground = templateBackgroundROI(roi);
@@ -492,7 +490,8 @@ void ovVoidInspector::rebuildDefectMask(bool deleteVoids)
     const cv::Mat& pixels = m_image->mat8();
     m_defectMask = cv::Mat::zeros(pixels.size(), CV_8UC1);
     const QList<ovMTBase*> tools = toolsOfImage();
-    const int maskBits = MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_VOID | MT_USAGE_MASK_SEGMENTED_VOID | UsageSegmentedNoVoid;
+    const int maskBits =
+        MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_VOID | MT_USAGE_MASK_SEGMENTED_VOID | UsageSegmentedNoVoid;
     for (ovMTBase* tool : tools)
     {
         if (deleteVoids)

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "board/engine/ovVoidAdapter.h"
-#include "void/ovVoidParameters.h"
 #include "void/imaging/ovVoidRoi.h"
+#include "void/ovVoidParameters.h"
 
 #include <QColor>
 #include <QImage>

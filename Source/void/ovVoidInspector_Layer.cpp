@@ -35,8 +35,8 @@ void ovVoidInspector::updateDefectLayer()
                                   channel(m_image, "NonDefectLayerColorB"), channel(m_image, "NonDefectLayerColorA"));
     const cv::Mat picture = ovVoidLayer::overlay(layer, m_defectMask, colours);
     // The four bytes of a pixel are blue, green, red and alpha: an ARGB32 word on this machine.
-    m_overlay = QImage(picture.data, picture.cols, picture.rows, static_cast<int>(picture.step), QImage::Format_ARGB32)
-                    .copy();
+    m_overlay =
+        QImage(picture.data, picture.cols, picture.rows, static_cast<int>(picture.step), QImage::Format_ARGB32).copy();
     m_image->setDefectImage(m_overlay.copy());
 }
 

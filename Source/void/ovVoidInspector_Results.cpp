@@ -196,7 +196,8 @@ void ovVoidInspector::updateNGTexts(ovMTBase* roi, bool defective,
             {
                 if (!c->use[j])
                     continue;
-                const bool ng = static_cast<size_t>(k) < matches.size() && matches[static_cast<size_t>(k)][static_cast<size_t>(j)];
+                const bool ng =
+                    static_cast<size_t>(k) < matches.size() && matches[static_cast<size_t>(k)][static_cast<size_t>(j)];
                 switch (j)
                 {
                 case VoidWidth:
@@ -278,8 +279,8 @@ cv::Mat ovVoidInspector::templateBackgroundROI(const ovMTBase* led, QRect* rect)
     if (!led || !m_image)
         return cv::Mat();
     const QRectF corners = led->outlinePolygon().boundingRect();
-    const QRect R = clampRect(qRound(corners.left()), qRound(corners.top()), qRound(corners.right()),
-                              qRound(corners.bottom()));
+    const QRect R =
+        clampRect(qRound(corners.left()), qRound(corners.top()), qRound(corners.right()), qRound(corners.bottom()));
     if (rect)
         *rect = R;
     if (!R.isValid())
@@ -379,8 +380,8 @@ void ovVoidInspector::updateVoidGroups()
         updateNGTexts(g, defective, matches);
         groupsDefective = groupsDefective || defective;
         if (count == 0)
-            showGroupResult(g, QColor(Qt::cyan), notInspected == 0 ? QStringLiteral("NO ROIs")
-                                                                   : QStringLiteral("Not Inspected"));
+            showGroupResult(g, QColor(Qt::cyan),
+                            notInspected == 0 ? QStringLiteral("NO ROIs") : QStringLiteral("Not Inspected"));
         else
             showGroupResult(g, defective ? QColor(Qt::red) : QColor(Qt::green),
                             defective ? QStringLiteral("NG") : QStringLiteral("GOOD"));
@@ -427,8 +428,8 @@ void ovVoidInspector::updateEvaluationGroups()
         }
         if (count == 0)
         {
-            showGroupResult(g, QColor(Qt::cyan), notInspected == 0 ? QStringLiteral("NO Object")
-                                                                   : QStringLiteral("Not Inspected"));
+            showGroupResult(g, QColor(Qt::cyan),
+                            notInspected == 0 ? QStringLiteral("NO Object") : QStringLiteral("Not Inspected"));
             continue;
         }
         g->setProperty("IsDefect", defective);

@@ -108,8 +108,8 @@ bool filterBound(const QObject* o, const char* name, ovVoidBound& out, QString* 
         if (error)
             *error = QCoreApplication::translate("ovRibbon_VoidInspection",
                                                  "The void filter bound %1 of %2 is not a number: \"%3\".")
-                         .arg(QLatin1String(name), o->objectName().isEmpty() ? QStringLiteral("the ROI") : o->objectName(),
-                              text);
+                         .arg(QLatin1String(name),
+                              o->objectName().isEmpty() ? QStringLiteral("the ROI") : o->objectName(), text);
         return false;
     }
     out = ovVoidBound::at(v);
@@ -184,9 +184,8 @@ bool readJudge(const ovMTBase* roi, ovVoidJudgeParameters& out, QString* error)
     if (!roi)
         return true;
     out.filterEnabled = flag(roi, "VI_VOIDFILTER_Enabled");
-    if (out.filterEnabled &&
-        (!filterBound(roi, "VI_VOIDFILTER_MIN", out.filterMin, error) ||
-         !filterBound(roi, "VI_VOIDFILTER_MAX", out.filterMax, error)))
+    if (out.filterEnabled && (!filterBound(roi, "VI_VOIDFILTER_MIN", out.filterMin, error) ||
+                              !filterBound(roi, "VI_VOIDFILTER_MAX", out.filterMax, error)))
         return false;
     for (const QPointF& mark : roi->voidMarks())
         out.removedPoints.push_back(point(mark));

@@ -235,8 +235,8 @@ private slots:
     {
         QTest::addColumn<ovVoidShape>("shape");
         QTest::addColumn<int>("indent");
-        const std::vector<cv::Point2d> star{{20.5, 10}, {60, 30.25}, {110, 12}, {95, 70}, {120, 100.5},
-                                            {40, 95},   {55, 60},    {12, 75}};
+        const std::vector<cv::Point2d> star{{20.5, 10},   {60, 30.25}, {110, 12}, {95, 70},
+                                            {120, 100.5}, {40, 95},    {55, 60},  {12, 75}};
         for (int t : {0, 2, 5})
         {
             const QByteArray k = QByteArray::number(t);
@@ -310,7 +310,8 @@ private slots:
         QTest::newRow("turned rectangle") << turnedRect(60, 56, 50, 36, 20);
         QTest::newRow("LED") << turnedRect(60, 56, 50, 36, 0, ovVoidShape::LED);
         QTest::newRow("polygon") << polygon({{30, 30}, {95, 28}, {88, 90}, {60, 70}, {35, 85}});
-        QTest::newRow("automatic rectangle") << polygon({{30, 30}, {95, 30}, {95, 85}, {30, 85}}, ovVoidShape::RectAuto);
+        QTest::newRow("automatic rectangle")
+            << polygon({{30, 30}, {95, 30}, {95, 85}, {30, 85}}, ovVoidShape::RectAuto);
         QTest::newRow("ellipse") << ellipse(60, 55, 32, 20, 15);
         QTest::newRow("two circles") << twoCircles({58, 55}, 22, {85, 60}, 12);
         QTest::newRow("chord") << chord(60, 55, 26, 14);
@@ -564,7 +565,8 @@ private slots:
         std::vector<cv::Rect> found;
         for (const ovVoidFound& v : r.judgement.voids)
             found.push_back(v.rect);
-        QCOMPARE(found, (std::vector<cv::Rect>{cv::Rect(36, 31, 2, 2), cv::Rect(55, 40, 4, 4), cv::Rect(60, 65, 4, 2)}));
+        QCOMPARE(found,
+                 (std::vector<cv::Rect>{cv::Rect(36, 31, 2, 2), cv::Rect(55, 40, 4, 4), cv::Rect(60, 65, 4, 2)}));
         QCOMPARE(ovVoidRoi::inspect(image, cv::Mat(3, 3, CV_8UC1), p, r), ovVoidRoi::Status::BadInput);
     }
 
@@ -686,8 +688,8 @@ private slots:
         QCOMPARE(weights.at<float>(50, 79 + 45), 255.0f);
         QCOMPARE(weights.at<float>(50, 120), 255.0f); // the void is brighter than 150
         // Other shapes let every pixel take part.
-        QCOMPARE(cv::countNonZero(ovVoidFlatten::localWeightMask(image, ellipse(80, 50, 40, 20, 0), {}, {0, 10, 20, 0})),
-                 0);
+        QCOMPARE(
+            cv::countNonZero(ovVoidFlatten::localWeightMask(image, ellipse(80, 50, 40, 20, 0), {}, {0, 10, 20, 0})), 0);
     }
 
     void flatteningStage()
@@ -840,8 +842,8 @@ private slots:
         cv::Mat ng(4, 4, CV_8UC1, cv::Scalar(255));
         cv::Mat good(4, 4, CV_8UC1, cv::Scalar(128));
         // Overlapping voids: the first placed wins.
-        const cv::Mat layer = ovVoidLayer::voidLayer(cv::Size(20, 10), {{{2, 2}, ng}, {{4, 4}, good}, {{18, 8}, good}},
-                                                     false);
+        const cv::Mat layer =
+            ovVoidLayer::voidLayer(cv::Size(20, 10), {{{2, 2}, ng}, {{4, 4}, good}, {{18, 8}, good}}, false);
         QCOMPARE(layer.at<uchar>(4, 4), uchar(255));
         QCOMPARE(layer.at<uchar>(7, 7), uchar(128));
         QCOMPARE(layer.at<uchar>(9, 19), uchar(128)); // cut at the image edge

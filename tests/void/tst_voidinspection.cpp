@@ -35,8 +35,7 @@ struct Picture
 
     explicit Picture(const cv::Mat& pixels, const QString& name = QStringLiteral("voids.tif"))
         : image(std::make_unique<ovImage>(pixels, name))
-    {
-    }
+    {}
     ~Picture()
     {
         qDeleteAll(image->measurementTools());

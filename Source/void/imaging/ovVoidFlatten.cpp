@@ -48,7 +48,8 @@ cv::Mat localWeightMask(const cv::Mat& image, const ovVoidShape& shape, cv::Poin
         return weights;
     // Centres and vertices in the picture's pixels.
     auto local = [&](const cv::Point2d& p) {
-        return cv::Point(static_cast<int>(std::ceil(p.x)) - 1 - origin.x, static_cast<int>(std::ceil(p.y)) - 1 - origin.y);
+        return cv::Point(static_cast<int>(std::ceil(p.x)) - 1 - origin.x,
+                         static_cast<int>(std::ceil(p.y)) - 1 - origin.y);
     };
     cv::Mat taking = cv::Mat::zeros(image.size(), CV_8UC1);
     bool ranged = true;

@@ -241,9 +241,15 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
     }
     else
     {
-        const double values[VoidCriterionCount] = {0, 0, 0, 0, static_cast<double>(out.count),
-                                                   100.0 * out.largestAreaRatio, 100.0 * out.largestDiameterRatio,
-                                                   100.0 * out.totalRatio, 100.0 * out.diameterRatio};
+        const double values[VoidCriterionCount] = {0,
+                                                   0,
+                                                   0,
+                                                   0,
+                                                   static_cast<double>(out.count),
+                                                   100.0 * out.largestAreaRatio,
+                                                   100.0 * out.largestDiameterRatio,
+                                                   100.0 * out.totalRatio,
+                                                   100.0 * out.diameterRatio};
         for (size_t i = 0; i < conditionsJudged; ++i)
         {
             const ovVoidCondition& c = p.conditions[i];

@@ -53,10 +53,7 @@ struct ovVoidRange
     ovVoidBound lower;
     ovVoidBound upper;
 
-    bool contains(double v) const
-    {
-        return (lower.open || lower.value <= v) && (upper.open || upper.value >= v);
-    }
+    bool contains(double v) const { return (lower.open || lower.value <= v) && (upper.open || upper.value >= v); }
 };
 
 // The single condition of an ROI without a condition list. Ratios are in percent.
@@ -132,13 +129,13 @@ struct ovVoidJudgement
     double roiArea = 0.0;
     double roiDiameter = 0.0;
     int count = 0;
-    double totalArea = 0.0;      // sum of the areas
-    double totalDiameter = 0.0;  // sum of the diameters
-    double totalRatio = 0.0;     // sum of areas / ROI area (fraction)
-    double diameterRatio = 0.0;  // sum of diameters / ROI diameter (fraction)
+    double totalArea = 0.0;     // sum of the areas
+    double totalDiameter = 0.0; // sum of the diameters
+    double totalRatio = 0.0;    // sum of areas / ROI area (fraction)
+    double diameterRatio = 0.0; // sum of diameters / ROI diameter (fraction)
     double largestAreaRatio = 0.0;
     double largestDiameterRatio = 0.0;
-    double largestArea = 0.0;    // square pixels
+    double largestArea = 0.0;     // square pixels
     double largestDiameter = 0.0; // pixels
     // What the judgement appends to the ROI's condition results, in order.
     std::vector<bool> conditionResults;

@@ -103,8 +103,8 @@ bool showsNoObject(const cv::Mat& image, const ovVoidPixelRect& rect, const cv::
     const double df = std::fabs(F - B);
     if (ovImagingDiagnostics::traceEnabled())
         ovImagingDiagnostics::trace("Tmpl Background mean " + ovImagingDiagnostics::number(T) + "    bkground mean " +
-                                    ovImagingDiagnostics::number(B) + "  difference: " +
-                                    ovImagingDiagnostics::number(dt) + " foreground mean " +
+                                    ovImagingDiagnostics::number(B) +
+                                    "  difference: " + ovImagingDiagnostics::number(dt) + " foreground mean " +
                                     ovImagingDiagnostics::number(F));
     const bool none = v.meanMin > df || dt > v.meanMax;
     difference = dt > v.meanMax ? dt : df;
@@ -158,8 +158,7 @@ double ballMasks(const ovVoidPin& pin, cv::Point offset, const cv::Size& size, i
     return area;
 }
 
-void judgeBalls(const cv::Mat& defectMask, cv::Mat& roi, const ovVoidRoiParameters& p,
-                ovVoidRoiResult& r)
+void judgeBalls(const cv::Mat& defectMask, cv::Mat& roi, const ovVoidRoiParameters& p, ovVoidRoiResult& r)
 {
     const int indent = p.useContourIndent ? p.indentThickness : 0;
     const int border = (p.useBlackBoundary && p.shape.typeId == ovVoidShape::Rectangle) ? p.blackBoundary : 0;

@@ -18,10 +18,10 @@
 // Codes of the defect mask (8-bit, one byte per image pixel) written by the mask tools.
 enum ovVoidMaskCode : uchar
 {
-    VoidMaskNone = 0,       // the segmentation decides
-    VoidMaskVoid = 1,       // the pixel is a void
-    VoidMaskNoVoid = 2,     // the pixel is no void
-    VoidMaskExcluded = 255  // the pixel is left out of the void search
+    VoidMaskNone = 0,      // the segmentation decides
+    VoidMaskVoid = 1,      // the pixel is a void
+    VoidMaskNoVoid = 2,    // the pixel is no void
+    VoidMaskExcluded = 255 // the pixel is left out of the void search
 };
 
 // How an ROI's grey image is prepared and thresholded.
@@ -94,8 +94,8 @@ struct ovVoidRoiResult
         Judged
     };
     Outcome outcome = Skipped;
-    ovVoidPixelRect rect;     // the picture's rectangle in the image (the black border included)
-    double roiArea = 0.0;     // set from the ROI's own rectangle before the border is added
+    ovVoidPixelRect rect; // the picture's rectangle in the image (the black border included)
+    double roiArea = 0.0; // set from the ROI's own rectangle before the border is added
     bool areaMeasured = false;
     bool thresholdComputed = false; // the automatic threshold of the whole ROI
     int threshold = 0;

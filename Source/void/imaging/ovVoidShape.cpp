@@ -82,8 +82,8 @@ void fillSpan(uchar* row, int cols, int x0, int x1, uchar value)
 // the quadratic has none) and `vertex` is where the quadratic is smallest; the exact test then
 // moves both ends to the last pixels inside.
 template <typename Inside>
-bool convexRowInterval(bool hasRoots, double r0, double r1, double vertex, int minX, int maxX, Inside inside,
-                       int& lo, int& hi)
+bool convexRowInterval(bool hasRoots, double r0, double r1, double vertex, int minX, int maxX, Inside inside, int& lo,
+                       int& hi)
 {
     auto clampX = [&](double v) {
         if (!(v > minX - 1.0))
@@ -257,8 +257,7 @@ void fillQuadrilateral(cv::Mat& mask, const ovVoidShape& shape, const ovVoidPixe
     const cv::Point2d q3 = p3 + t * u - t * v;
     if (u.dot(q1 - q0) < 0.0 || v.dot(q3 - q0) < 0.0)
         return; // the band swallows the shape
-    const cv::Point quad[4] = {localPixel(q0, rect), localPixel(q1, rect), localPixel(q2, rect),
-                               localPixel(q3, rect)};
+    const cv::Point quad[4] = {localPixel(q0, rect), localPixel(q1, rect), localPixel(q2, rect), localPixel(q3, rect)};
     cv::fillConvexPoly(mask, quad, 4, cv::Scalar(255), cv::LINE_8);
 }
 
@@ -382,8 +381,8 @@ ovVoidPixelRect pixelRect(const cv::Rect2d& vertexRect, int margin, const cv::Si
     ovVoidPixelRect r;
     const double x = vertexRect.x, y = vertexRect.y;
     const double x2 = vertexRect.x + vertexRect.width, y2 = vertexRect.y + vertexRect.height;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(x2) || !std::isfinite(y2) ||
-        imageSize.width <= 0 || imageSize.height <= 0)
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(x2) || !std::isfinite(y2) || imageSize.width <= 0 ||
+        imageSize.height <= 0)
         return r;
     const long long m = margin;
     auto clampToInt = [](long long v) {
