@@ -216,8 +216,7 @@ private slots:
         QTest::addColumn<int>("outsideVoid");
         QTest::addColumn<bool>("groupNg");
         QTest::addColumn<bool>("imageNg");
-        // The group is NG from 30 void pixels on, summed over its members; each member alone is
-        // GOOD below 20 (its own condition).
+        // The group is NG for a void of 30 pixels or more; each member alone is GOOD below 20.
         QTest::newRow("all good") << 3 << 0 << false << false;
         QTest::newRow("members good, merged voids NG") << 4 << 0 << true << true;
         QTest::newRow("group good, an ROI outside NG") << 3 << 5 << false << true;
@@ -230,9 +229,10 @@ private slots:
         QFETCH(bool, groupNg);
         QFETCH(bool, imageNg);
         cv::Mat pixels(160, 260, CV_8UC1, cv::Scalar(100));
-        // Two members with a void of groupedVoid x 4 each, side by side.
-        pixels(cv::Rect(30, 40, groupedVoid, 4)).setTo(200);
-        pixels(cv::Rect(80, 40, groupedVoid, 4)).setTo(200);
+        // Two neighbouring members, each with a void of groupedVoid x 4 pixels at their common
+        // border: in the group they are one void.
+        pixels(cv::Rect(50 - groupedVoid, 40, groupedVoid, 4)).setTo(200);
+        pixels(cv::Rect(50, 40, groupedVoid, 4)).setTo(200);
         if (outsideVoid > 0)
             pixels(cv::Rect(200, 40, outsideVoid, 5)).setTo(200);
         Picture pic(pixels);
@@ -240,7 +240,7 @@ private slots:
         inspector.setProcessingImage(pic.image.get());
         plainSettings(inspector);
         QList<ovMTBase*> rois;
-        for (double x : {20.0, 70.0, 190.0})
+        for (double x : {20.0, 51.0, 190.0})
         {
             ovMT_Rectangle* r = pic.add(newRectangle(x, 30, 30, 30));
             inspector.applyParametersToROI(r);
@@ -249,7 +249,7 @@ private slots:
             r->setProperty("DefectMaxArea", QStringLiteral("--"));
             rois << r;
         }
-        ovMT_Rectangle* group = pic.add(newRectangle(10, 20, 110, 60));
+        ovMT_Rectangle* group = pic.add(newRectangle(10, 20, 90, 60));
         group->setUsage(MT_USAGE_VOID_RESULTS_GROUPING);
         inspector.applyParametersToROI(group);
         group->setProperty("DefectUseTotalVoidsCount", false);
@@ -266,7 +266,10 @@ private slots:
         QCOMPARE(pic.image->isVoidDefective(), imageNg);
         // The members' voids moved to the group: one merged void of both members' pixels.
         QVERIFY(rois[0]->voids().isEmpty());
-        QCOMPARE(group->voids().size(), 2);
+        QVERIFY(rois[1]->voids().isEmpty());
+        QCOMPARE(group->voids().size(), 1);
+        QCOMPARE(group->voids().at(0)->area(), 8.0 * groupedVoid);
+        QVERIFY(!rois[0]->property("IsDefect").toBool());
         QCOMPARE(rois[0]->property("GroupID").toInt(), group->id());
         QCOMPARE(evaluation->property("AdditionalShowInfo").toString(),
                  imageNg && !groupNg ? QStringLiteral("NG") : QStringLiteral("GOOD"));
