@@ -346,6 +346,10 @@ private slots:
         ovVoidInspector inspector;
         inspector.setProcessingImage(in.image.get());
         plainSettings(inspector, 120);
+        // The ball outlines come from a smoothed segmentation: a band of 2 pixels keeps the
+        // board around each ball out.
+        inspector.settings().useContourIndent = true;
+        inspector.settings().indentThickness = 2;
         // Through the hand-off, as the BGA panel asks for it.
         QVERIFY(ovInspectionVoid::instance()->setRibbon(&inspector));
         QVERIFY(ovInspectionVoid::instance()->writeVoidParameters(in.robot));
@@ -483,7 +487,10 @@ private slots:
         const QColor seen = shot.pixelColor(110, 150);
         QVERIFY2(seen.red() > seen.green() + 60, qPrintable(seen.name()));
         for (ovMTBase* tool : pic.image->measurementTools())
+        {
             tool->setParentItem(nullptr);
+            scene.removeItem(tool);
+        }
         layer->setParentItem(nullptr);
         delete layer;
     }
