@@ -26,18 +26,21 @@ void ovVoidInspector::updateDefectLayer()
     for (ovMTBase* tool : toolsOfImage())
         for (ovVoid* v : tool->voids())
             pieces.push_back(ovVoidLayer::Piece{cv::Point(qRound(v->x()), qRound(v->y())), v->mask()});
-    const cv::Mat layer = ovVoidLayer::voidLayer(size, pieces, m_image->property("DefectLayerShowEdge").toBool());
-    ovImagingDiagnostics::show("filteredDefects_1", layer);
     ovVoidLayer::Colours colours;
     colours.defect = cv::Vec4b(channel(m_image, "DefectLayerColorR"), channel(m_image, "DefectLayerColorG"),
                                channel(m_image, "DefectLayerColorB"), channel(m_image, "DefectLayerColorA"));
     colours.nonDefect = cv::Vec4b(channel(m_image, "NonDefectLayerColorR"), channel(m_image, "NonDefectLayerColorG"),
                                   channel(m_image, "NonDefectLayerColorB"), channel(m_image, "NonDefectLayerColorA"));
-    const cv::Mat picture = ovVoidLayer::overlay(layer, m_defectMask, colours);
-    // The four bytes of a pixel are blue, green, red and alpha: an ARGB32 word on this machine.
-    m_overlay =
-        QImage(picture.data, picture.cols, picture.rows, static_cast<int>(picture.step), QImage::Format_ARGB32).copy();
-    m_image->setDefectImage(m_overlay.copy());
+    const bool edges = m_image->property("DefectLayerShowEdge").toBool();
+    if (ovImagingDiagnostics::isDebugMode())
+        ovImagingDiagnostics::show("filteredDefects_1", ovVoidLayer::voidLayer(size, pieces, edges));
+    // A new picture each time: the image keeps the one it was handed until the next.
+    QImage overlay(size.width, size.height, QImage::Format_ARGB32);
+    cv::Mat bgra(size, CV_8UC4, overlay.bits(), static_cast<size_t>(overlay.bytesPerLine()));
+    if (!ovVoidLayer::render(pieces, m_defectMask, edges, colours, bgra))
+        return;
+    m_overlay = overlay;
+    m_image->setDefectImage(m_overlay);
 }
 
 // --- mask tools

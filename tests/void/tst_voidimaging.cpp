@@ -861,11 +861,19 @@ private slots:
         defects.at<uchar>(0, 0) = VoidMaskNoVoid;
         defects.at<uchar>(2, 2) = VoidMaskNoVoid;
         const ovVoidLayer::Colours colours{cv::Vec4b(255, 0, 0, 128), cv::Vec4b(0, 255, 0, 64)};
-        const cv::Mat over = ovVoidLayer::overlay(layer, defects, colours);
+        cv::Mat over(layer.size(), CV_8UC4, cv::Scalar::all(7));
+        QVERIFY(ovVoidLayer::render({{{2, 2}, ng}, {{4, 4}, good}, {{18, 8}, good}}, defects, false, colours, over));
         QCOMPARE(over.at<cv::Vec4b>(0, 0), cv::Vec4b(255, 255, 0, 32));
         QCOMPARE(over.at<cv::Vec4b>(2, 2), cv::Vec4b(0, 0, 255, 128));
         QCOMPARE(over.at<cv::Vec4b>(7, 7), cv::Vec4b(0, 255, 0, 64));
         QCOMPARE(over.at<cv::Vec4b>(0, 10), cv::Vec4b(0, 0, 0, 0));
+        // The outlines drawn on the voids' part of the image are those of the whole image.
+        cv::Mat outlined(20, 20, CV_8UC4);
+        QVERIFY(ovVoidLayer::render({{{5, 5}, big}}, cv::Mat(), true, colours, outlined));
+        std::vector<cv::Mat> channels;
+        cv::split(outlined, channels);
+        QCOMPARE(cv::countNonZero(channels[3]), cv::countNonZero(edges));
+        QVERIFY(!ovVoidLayer::render({}, cv::Mat(), false, colours, edges));
     }
 };
 

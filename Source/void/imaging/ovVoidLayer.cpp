@@ -4,21 +4,25 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cstring>
+
 namespace ovVoidLayer {
-cv::Mat voidLayer(const cv::Size& size, const std::vector<Piece>& pieces, bool edgesOnly)
+namespace {
+// Places the pieces into `layer`, whose pixel (0, 0) is image pixel `origin`, within `image`.
+void place(cv::Mat& layer, cv::Point origin, const cv::Rect& image, const std::vector<Piece>& pieces)
 {
-    cv::Mat layer = cv::Mat::zeros(size, CV_8UC1);
-    const cv::Rect image(0, 0, size.width, size.height);
+    const cv::Rect frame(origin, layer.size());
     for (const Piece& piece : pieces)
     {
         if (piece.mask.empty() || piece.mask.type() != CV_8UC1)
             continue;
         const cv::Rect placed(piece.topLeft, piece.mask.size());
-        const cv::Rect inside = placed & image;
+        const cv::Rect inside = placed & image & frame;
         if (inside.empty())
             continue;
         const cv::Mat source = piece.mask(inside - piece.topLeft);
-        cv::Mat target = layer(inside);
+        cv::Mat target = layer(inside - origin);
         for (int y = 0; y < inside.height; ++y)
         {
             const uchar* s = source.ptr<uchar>(y);
@@ -28,24 +32,89 @@ cv::Mat voidLayer(const cv::Size& size, const std::vector<Piece>& pieces, bool e
                     t[x] = s[x];
         }
     }
-    if (edgesOnly && !layer.empty())
+}
+
+void outlines(cv::Mat& layer)
+{
+    cv::Mat grown, edges;
+    cv::dilate(layer, grown, cv::Mat());
+    cv::Canny(layer, edges, 20, 60, 3, false);
+    layer.setTo(0);
+    grown.copyTo(layer, edges);
+}
+
+// The smallest rectangle of the image holding every piece, grown by `margin`.
+cv::Rect extent(const std::vector<Piece>& pieces, const cv::Rect& image, int margin)
+{
+    cv::Rect all;
+    for (const Piece& piece : pieces)
     {
-        cv::Mat grown, edges;
-        cv::dilate(layer, grown, cv::Mat());
-        cv::Canny(layer, edges, 20, 60, 3, false);
-        layer.setTo(0);
-        grown.copyTo(layer, edges);
+        const cv::Rect placed = cv::Rect(piece.topLeft, piece.mask.size()) & image;
+        if (placed.empty())
+            continue;
+        all = all.empty() ? placed : (all | placed);
     }
+    if (all.empty())
+        return all;
+    all = cv::Rect(all.x - margin, all.y - margin, all.width + 2 * margin, all.height + 2 * margin);
+    return all & image;
+}
+} // namespace
+
+cv::Mat voidLayer(const cv::Size& size, const std::vector<Piece>& pieces, bool edgesOnly)
+{
+    cv::Mat layer = cv::Mat::zeros(size, CV_8UC1);
+    place(layer, cv::Point(), cv::Rect(cv::Point(), size), pieces);
+    if (edgesOnly && !layer.empty())
+        outlines(layer);
     return layer;
 }
 
-cv::Mat overlay(const cv::Mat& layer, const cv::Mat& defectMask, const Colours& c)
+bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool edgesOnly, const Colours& c, cv::Mat& out)
 {
-    cv::Mat out(layer.size(), CV_8UC4, cv::Scalar(0, 0, 0, 0));
-    if (!defectMask.empty() && defectMask.size() == layer.size())
-        out.setTo(cv::Scalar(255, 255, 0, 32), defectMask == VoidMaskNoVoid);
-    out.setTo(cv::Scalar(c.defect[2], c.defect[1], c.defect[0], c.defect[3]), layer == 255);
-    out.setTo(cv::Scalar(c.nonDefect[2], c.nonDefect[1], c.nonDefect[0], c.nonDefect[3]), layer == 128);
-    return out;
+    if (out.type() != CV_8UC4)
+        return false;
+    out.setTo(cv::Scalar::all(0));
+    const cv::Rect image(cv::Point(), out.size());
+    if (!defectMask.empty() && defectMask.size() == out.size() && defectMask.type() == CV_8UC1)
+    {
+        const cv::Vec4b cyan(255, 255, 0, 32);
+        for (int y = 0; y < defectMask.rows; ++y)
+        {
+            const uchar* m = defectMask.ptr<uchar>(y);
+            const uchar* end = m + defectMask.cols;
+            const uchar* p = static_cast<const uchar*>(std::memchr(m, VoidMaskNoVoid, defectMask.cols));
+            if (!p)
+                continue;
+            cv::Vec4b* o = out.ptr<cv::Vec4b>(y);
+            for (; p < end; ++p)
+                if (*p == VoidMaskNoVoid)
+                    o[p - m] = cyan;
+        }
+    }
+    // Three pixels around the voids keep the outlines what they are on the whole image.
+    const cv::Rect area = extent(pieces, image, edgesOnly ? 3 : 0);
+    if (area.empty())
+        return true;
+    cv::Mat layer = cv::Mat::zeros(area.size(), CV_8UC1);
+    place(layer, area.tl(), image, pieces);
+    if (edgesOnly)
+        outlines(layer);
+    const cv::Vec4b defect(c.defect[2], c.defect[1], c.defect[0], c.defect[3]);
+    const cv::Vec4b nonDefect(c.nonDefect[2], c.nonDefect[1], c.nonDefect[0], c.nonDefect[3]);
+    cv::Mat target = out(area);
+    for (int y = 0; y < area.height; ++y)
+    {
+        const uchar* l = layer.ptr<uchar>(y);
+        cv::Vec4b* o = target.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < area.width; ++x)
+        {
+            if (l[x] == 255)
+                o[x] = defect;
+            else if (l[x] == 128)
+                o[x] = nonDefect;
+        }
+    }
+    return true;
 }
 } // namespace ovVoidLayer

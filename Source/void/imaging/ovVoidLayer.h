@@ -27,9 +27,12 @@ struct Colours
 // each keeping the class (255 or 128) of the void it surrounds.
 cv::Mat voidLayer(const cv::Size& size, const std::vector<Piece>& pieces, bool edgesOnly);
 
-// The overlay (8-bit, four channels in the byte order blue, green, red, alpha, which is a
-// 32-bit ARGB picture on little-endian machines): transparent, cyan with alpha 32 where the
-// defect mask holds code 2, then the colours of the layer's 255 and 128 pixels. `defectMask` may
-// be empty; otherwise it has the layer's size.
-cv::Mat overlay(const cv::Mat& layer, const cv::Mat& defectMask, const Colours& colours);
+// Renders the overlay into `out` (8-bit, four channels in the byte order blue, green, red,
+// alpha, which is a 32-bit ARGB picture on little-endian machines; it may wrap a picture's own
+// buffer): transparent, cyan with alpha 32 where the defect mask holds code 2, then the colours
+// of the void layer's 255 and 128 pixels. `defectMask` may be empty; otherwise it has `out`'s
+// size. Only the part of the image the voids cover is layered, so the cost follows the voids,
+// not the image. False, drawing nothing, when `out` is not an 8-bit four-channel matrix.
+[[nodiscard]] bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool edgesOnly,
+                          const Colours& colours, cv::Mat& out);
 } // namespace ovVoidLayer
