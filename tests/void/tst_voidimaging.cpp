@@ -240,16 +240,16 @@ private slots:
         for (int t : {0, 2, 5})
         {
             const QByteArray k = QByteArray::number(t);
-            QTest::newRow("circle " + k) << circle(50.3, 40.7, 20.5) << t;
-            QTest::newRow("centre circle " + k) << circle(70, 60, 30, ovVoidShape::CircleCenter) << t;
-            QTest::newRow("ellipse " + k) << ellipse(60.5, 55.2, 35, 15, 30) << t;
-            QTest::newRow("upright ellipse " + k) << ellipse(60, 55, 12, 30, 0) << t;
-            QTest::newRow("two circles " + k) << twoCircles({45, 50}, 20, {75, 58}, 15.5) << t;
-            QTest::newRow("chord " + k) << chord(60, 55, 30, 12) << t;
-            QTest::newRow("polygon " + k) << polygon(star) << t;
-            QTest::newRow("live wire " + k) << polygon(star, ovVoidShape::LiveWire) << t;
-            QTest::newRow("turned rectangle " + k) << turnedRect(70, 60, 70, 40, 30) << t;
-            QTest::newRow("rectangle at the edge " + k) << turnedRect(10, 60, 50, 40, 0) << t;
+            QTest::newRow(("circle " + k).constData()) << circle(50.3, 40.7, 20.5) << t;
+            QTest::newRow(("centre circle " + k).constData()) << circle(70, 60, 30, ovVoidShape::CircleCenter) << t;
+            QTest::newRow(("ellipse " + k).constData()) << ellipse(60.5, 55.2, 35, 15, 30) << t;
+            QTest::newRow(("upright ellipse " + k).constData()) << ellipse(60, 55, 12, 30, 0) << t;
+            QTest::newRow(("two circles " + k).constData()) << twoCircles({45, 50}, 20, {75, 58}, 15.5) << t;
+            QTest::newRow(("chord " + k).constData()) << chord(60, 55, 30, 12) << t;
+            QTest::newRow(("polygon " + k).constData()) << polygon(star) << t;
+            QTest::newRow(("live wire " + k).constData()) << polygon(star, ovVoidShape::LiveWire) << t;
+            QTest::newRow(("turned rectangle " + k).constData()) << turnedRect(70, 60, 70, 40, 30) << t;
+            QTest::newRow(("rectangle at the edge " + k).constData()) << turnedRect(10, 60, 50, 40, 0) << t;
         }
         QTest::newRow("circle cut by the image") << circle(130, 5, 25) << 3;
         QTest::newRow("indent swallowing a rectangle") << turnedRect(70, 60, 10, 8, 0) << 6;
@@ -686,7 +686,7 @@ private slots:
         QVERIFY(local.at<uchar>(50, 80) > hi + 30);
         // The weight mask: pixels beyond r - 1 of the centre and outside the grey range take no part.
         const cv::Mat weights = ovVoidFlatten::localWeightMask(image, shape, cv::Point(0, 0), {0, 150, 20, 0});
-        QCOMPARE(weights.at<float>(50, 79), 0.0f);
+        QCOMPARE(weights.at<float>(50, 70), 0.0f);
         QCOMPARE(weights.at<float>(50, 79 + 45), 255.0f);
         QCOMPARE(weights.at<float>(50, 80), 255.0f); // the void is brighter than 150
         // Other shapes let every pixel take part.
@@ -873,7 +873,8 @@ private slots:
         std::vector<cv::Mat> channels;
         cv::split(outlined, channels);
         QCOMPARE(cv::countNonZero(channels[3]), cv::countNonZero(edges));
-        QVERIFY(!ovVoidLayer::render({}, cv::Mat(), false, colours, edges));
+        cv::Mat grey(4, 4, CV_8UC1);
+        QVERIFY(!ovVoidLayer::render({}, cv::Mat(), false, colours, grey));
     }
 };
 

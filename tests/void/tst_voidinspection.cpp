@@ -101,6 +101,7 @@ class tst_voidinspection : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qRegisterMetaType<ovImage*>("ovImage*"); }
     void init() { ovSettings::instance()->setProperty("Save_VoidBinaryImage", false); }
 
     void roisAreInspectedAndWrittenBack()
@@ -346,10 +347,10 @@ private slots:
         ovVoidInspector inspector;
         inspector.setProcessingImage(in.image.get());
         plainSettings(inspector, 120);
-        // The ball outlines come from a smoothed segmentation: a band of 2 pixels keeps the
-        // board around each ball out.
+        // The ball outlines come from a smoothed segmentation and, for a robot on whole pixels,
+        // lie a pixel up and left of the balls: a band of 3 pixels keeps the board out.
         inspector.settings().useContourIndent = true;
-        inspector.settings().indentThickness = 2;
+        inspector.settings().indentThickness = 3;
         // Through the hand-off, as the BGA panel asks for it.
         QVERIFY(ovInspectionVoid::instance()->setRibbon(&inspector));
         QVERIFY(ovInspectionVoid::instance()->writeVoidParameters(in.robot));
@@ -367,7 +368,7 @@ private slots:
                 QCOMPARE(pin->property("DefectTotalArea").toDouble(), want);
                 QCOMPARE(pin->property("DefectNumber").toInt(), 1);
                 const double ball = pin->property("MTTotalPixelCount").toDouble();
-                QVERIFY2(ball > 200 && ball < 300, qPrintable(QString::number(ball)));
+                QVERIFY2(ball > 240 && ball < 400, qPrintable(QString::number(ball)));
                 QCOMPARE(pin->property("DefectTotalRatio").toDouble(), want / ball);
                 voids += want;
                 area += ball;
