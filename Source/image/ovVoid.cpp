@@ -57,6 +57,7 @@ void ovVoid::setRect(double x, double y, double w, double h)
     m_y = y;
     m_w = w;
     m_h = h;
+    m_released = false;
     if (m_owner && m_owner->image())
     {
         m_font = m_owner->infoFont();
@@ -70,7 +71,8 @@ void ovVoid::setRect(double x, double y, double w, double h)
 
 void ovVoid::ensureItems() const
 {
-    if (!m_rectItem || !m_labelItem)
+    // Released items stay released until the void is placed again.
+    if (!m_released && (!m_rectItem || !m_labelItem))
         const_cast<ovVoid*>(this)->placeItems(true);
 }
 
@@ -183,6 +185,7 @@ void ovVoid::setFontSize(int size)
 
 void ovVoid::releaseItems()
 {
+    m_released = true;
     delete m_labelItem;
     m_labelItem = nullptr;
     delete m_rectItem;

@@ -88,6 +88,7 @@ private:
     double m_diameterRatio = 0.0;
     bool m_selected = false;
     bool m_ng = false;
+    bool m_released = false;
     QString m_ngText;
     ovMTBase* m_owner = nullptr;
     double m_x = 0.0;
