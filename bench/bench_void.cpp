@@ -126,6 +126,44 @@ void BM_VoidROI_Ours_OneThread(benchmark::State& state)
     runRois(state, 1);
 }
 
+// The same without the background flattening, which the reference does not do.
+void BM_VoidROI_Ours_NoFlattening(benchmark::State& state)
+{
+    for (ovMTBase* tool : circles().tools)
+        tool->setProperty("UseBGFlattening", false);
+    runRois(state, allCores());
+    for (ovMTBase* tool : circles().tools)
+        tool->setProperty("UseBGFlattening", true);
+}
+
+// The imaging layer alone on the same ROIs, one thread: what the measurement costs without the
+// write-back of voids, texts and the defect layer.
+void BM_VoidROI_Ours_ImagingOnly(benchmark::State& state)
+{
+    Roi& s = circles();
+    cv::setNumThreads(1);
+    std::vector<ovVoidRoiParameters> parameters(static_cast<size_t>(s.tools.size()));
+    for (int i = 0; i < s.tools.size(); ++i)
+        if (!ovVoidParameters::read(s.tools.at(i), parameters[static_cast<size_t>(i)], nullptr))
+            state.SkipWithError("parameters");
+    const cv::Mat& grey = s.image->mat8();
+    const cv::Mat mask = cv::Mat::zeros(grey.size(), CV_8UC1);
+    ovVoidRoiResult result;
+    int voids = 0;
+    for (auto _ : state)
+    {
+        voids = 0;
+        for (const ovVoidRoiParameters& p : parameters)
+        {
+            if (ovVoidRoi::inspect(grey, mask, p, result) != ovVoidRoi::Status::Ok)
+                state.SkipWithError("inspection");
+            voids += static_cast<int>(result.judgement.voids.size());
+        }
+        benchmark::DoNotOptimize(voids);
+    }
+    state.counters["voids"] = voids;
+}
+
 void BM_VoidROI_Reference(benchmark::State& state)
 {
     Roi& s = circles();
@@ -305,6 +343,8 @@ void BM_BGAVoids_Reference(benchmark::State& state)
 
 BENCHMARK(BM_VoidROI_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoidROI_Ours_OneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoidROI_Ours_NoFlattening)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoidROI_Ours_ImagingOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoidROI_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoidLargeROI_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BGAVoids_Ours)->Unit(benchmark::kMillisecond);

@@ -150,6 +150,8 @@ private:
     cv::Mat m_binaryImage;
     QString m_binaryImagePath;
     QImage m_overlay;
+    QImage m_overlayBuffers[2];
+    int m_nextOverlay = 0;
     ovVoidSettings m_settings;
     ovVoidLayerColours m_colours;
 };

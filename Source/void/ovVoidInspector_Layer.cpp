@@ -34,13 +34,17 @@ void ovVoidInspector::updateDefectLayer()
     const bool edges = m_image->property("DefectLayerShowEdge").toBool();
     if (ovImagingDiagnostics::isDebugMode())
         ovImagingDiagnostics::show("filteredDefects_1", ovVoidLayer::voidLayer(size, pieces, edges));
-    // A new picture each time: the image keeps the one it was handed until the next.
-    QImage overlay(size.width, size.height, QImage::Format_ARGB32);
+    // Two pictures take turns: the image keeps the one it was handed while the other is drawn,
+    // so neither is copied nor allocated again for the next rendering.
+    QImage& overlay = m_overlayBuffers[m_nextOverlay];
+    m_nextOverlay = 1 - m_nextOverlay;
+    if (overlay.width() != size.width || overlay.height() != size.height)
+        overlay = QImage(size.width, size.height, QImage::Format_ARGB32);
     cv::Mat bgra(size, CV_8UC4, overlay.bits(), static_cast<size_t>(overlay.bytesPerLine()));
     if (!ovVoidLayer::render(pieces, m_defectMask, edges, colours, bgra))
         return;
     m_overlay = overlay;
-    m_image->setDefectImage(m_overlay);
+    m_image->setDefectImage(overlay);
 }
 
 // --- mask tools

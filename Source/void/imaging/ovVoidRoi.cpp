@@ -258,9 +258,12 @@ Status inspect(const cv::Mat& image, const cv::Mat& defectMask, const ovVoidRoiP
     if (!p.insidePins && prep.useFlattening)
     {
         // Pixels darker than the estimate's lowest grey value are filled from their surroundings.
-        const cv::Mat dark = roi < prep.flattenFrom;
-        if (cv::countNonZero(dark) > 0)
-            cv::inpaint(roi, dark, roi, 3.0, cv::INPAINT_TELEA);
+        if (prep.flattenFrom > 0)
+        {
+            const cv::Mat dark = roi < prep.flattenFrom;
+            if (cv::countNonZero(dark) > 0)
+                cv::inpaint(roi, dark, roi, 3.0, cv::INPAINT_TELEA);
+        }
         smooth(roi, prep);
         if (prep.flattenAlgorithm == 0)
         {

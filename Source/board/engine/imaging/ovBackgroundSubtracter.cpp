@@ -191,13 +191,19 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
             std::fill(z, z + Zw, inf);
             for (int i = 0; i < w; ++i)
             {
+                // Only the image's own rows and columns of P are finite; the padding, at
+                // +infinity, never lowers a contact height, so it is not visited.
+                if (Y + i < pad || Y + i >= pad + H)
+                    continue;
                 const float* p = P.ptr<float>(Y + i);
                 const float* bi = b + static_cast<size_t>(i) * w;
                 for (int j = 0; j < w; ++j)
                 {
                     const float bv = bi[j];
                     const float* pj = p + j;
-                    for (int X = 0; X < Zw; ++X)
+                    const int x0 = std::max(0, pad - j);
+                    const int x1 = std::min(Zw, pad + W - j);
+                    for (int X = x0; X < x1; ++X)
                         z[X] = std::min(z[X], pj[X] - bv);
                 }
             }
