@@ -209,10 +209,13 @@ std::unique_ptr<Roi> largeRoi(int voids, bool noisy)
         rect->setFinished();
     r->image->measurementTools().append(rect);
     r->inspector.applyParametersToROI(rect);
-    // A fixed threshold between solder and voids: the noisy image's speckle becomes voids too.
+    // A fixed threshold between solder and voids; on the noisy image, unsmoothed, the speckle
+    // above it becomes voids too.
     rect->setProperty("ThresholdAuto", false);
-    rect->setProperty("ThresholdLower", noisy ? 125 : 150);
+    rect->setProperty("ThresholdLower", noisy ? 138 : 150);
     rect->setProperty("UseBGFlattening", false);
+    if (noisy)
+        rect->setProperty("SmoothSize", 0);
     r->tools << rect;
     return r;
 }
@@ -220,7 +223,7 @@ std::unique_ptr<Roi> largeRoi(int voids, bool noisy)
 void BM_VoidLargeROI_Ours(benchmark::State& state)
 {
     const bool noisy = state.range(0) != 0;
-    std::unique_ptr<Roi> s = largeRoi(noisy ? 4000 : 2200, noisy);
+    std::unique_ptr<Roi> s = largeRoi(2200, noisy);
     cv::setNumThreads(allCores());
     for (auto _ : state)
     {
