@@ -255,7 +255,7 @@ void ovVoidInspector::runJobs(std::vector<Job>& jobs, const cv::Mat& image)
     // Each ROI only reads the image and the defect mask, so they are measured side by side; the
     // results are written back afterwards in list order.
     const cv::Mat& defects = m_defectMask;
-    cv::parallel_for_(cv::Range(0, static_cast<int>(jobs.size())), [&](const cv::Range& range) {
+    auto run = [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i)
         {
             Job& job = jobs[static_cast<size_t>(i)];
@@ -275,7 +275,13 @@ void ovVoidInspector::runJobs(std::vector<Job>& jobs, const cv::Mat& image)
                 job.failure = QString::fromStdString(e.what());
             }
         }
-    });
+    };
+    // A single ROI keeps the workers for its own balls.
+    const cv::Range all(0, static_cast<int>(jobs.size()));
+    if (jobs.size() == 1)
+        run(all);
+    else
+        cv::parallel_for_(all, run);
 }
 
 bool ovVoidInspector::inspectRoi(ovMTBase* roi, bool insidePins)

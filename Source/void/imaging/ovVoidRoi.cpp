@@ -3,6 +3,7 @@
 #include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "void/imaging/ovVoidFlatten.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
@@ -158,16 +159,56 @@ double ballMasks(const ovVoidPin& pin, cv::Point offset, const cv::Size& size, i
     return area;
 }
 
-void judgeBalls(const cv::Mat& defectMask, cv::Mat& roi, const ovVoidRoiParameters& p, ovVoidRoiResult& r)
+// Whether any two of the rectangles share a pixel (sorted by their left edges, each is compared
+// with those that start before it ends).
+bool anyOverlap(std::vector<cv::Rect> rects)
+{
+    std::sort(rects.begin(), rects.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t k = i + 1; k < rects.size() && rects[k].x < rects[i].x + rects[i].width; ++k)
+            if (!(rects[i] & rects[k]).empty())
+                return true;
+    return false;
+}
+
+void judgeBall(const cv::Mat& defectMask, cv::Mat& roi, const ovVoidRoiParameters& p, const ovVoidRoiResult& r,
+               const ovVoidPin& pin, ovVoidPinResult& out)
 {
     const int indent = p.useContourIndent ? p.indentThickness : 0;
     const int border = (p.useBlackBoundary && p.shape.typeId == ovVoidShape::Rectangle) ? p.blackBoundary : 0;
     const ovVoidFlatten::LocalParameters local{p.preparation.flattenFrom, p.preparation.flattenTo,
                                                p.preparation.flattenRadius, border};
     const cv::Rect frame = r.rect.rect();
+    const cv::Rect ball = out.rect;
+    cv::Mat picture = roi(cv::Rect(out.offset, ball.size())); // shares the ROI's pixels
+    if (p.preparation.useFlattening)
+    {
+        if (ovVoidFlatten::flattenBackgroundLocal(picture, p.shape, frame.tl(), local))
+            cv::add(picture, cv::Scalar(1), picture);
+    }
+    cv::Mat region, indented;
+    out.area = ballMasks(pin, ball.tl(), ball.size(), indent, region, indented);
+    int t = r.thresholdComputed ? r.threshold : p.preparation.threshold;
+    if (p.preparation.thresholdAuto)
+        t = automaticThreshold(picture, p.preparation.thresholdOffset, region);
+    out.threshold = t;
+    cv::Mat voids = thresholded(picture, t);
+    voids &= region;
+    voids &= indented;
+    if (!defectMask.empty())
+        applyOverrides(voids, cv::Mat(), defectMask(ball));
+    (void)ovVoidJudge::measureAndJudge(voids, ball.tl(), out.area, r.roiDiameter, 1, p.judge, out.judgement);
+    cv::Mat place = r.voidPixels(cv::Rect(out.offset, ball.size()));
+    place |= voids;
+}
+
+void judgeBalls(const cv::Mat& defectMask, cv::Mat& roi, const ovVoidRoiParameters& p, ovVoidRoiResult& r)
+{
+    const cv::Rect frame = r.rect.rect();
     r.voidPixels = cv::Mat::zeros(roi.size(), CV_8UC1);
     r.pins.resize(p.pins.size());
-    int number = 1;
+    std::vector<size_t> judged;
+    std::vector<cv::Rect> rects;
     for (size_t i = 0; i < p.pins.size(); ++i)
     {
         const ovVoidPin& pin = p.pins[i];
@@ -186,28 +227,35 @@ void judgeBalls(const cv::Mat& defectMask, cv::Mat& roi, const ovVoidRoiParamete
         out.judged = true;
         out.rect = ball;
         out.offset = ball.tl() - frame.tl();
-        cv::Mat picture = roi(cv::Rect(out.offset, ball.size())); // shares the ROI's pixels
-        if (p.preparation.useFlattening)
-        {
-            if (ovVoidFlatten::flattenBackgroundLocal(picture, p.shape, frame.tl(), local))
-                cv::add(picture, cv::Scalar(1), picture);
-        }
-        cv::Mat region, indented;
-        out.area = ballMasks(pin, ball.tl(), ball.size(), indent, region, indented);
-        int t = r.thresholdComputed ? r.threshold : p.preparation.threshold;
-        if (p.preparation.thresholdAuto)
-            t = automaticThreshold(picture, p.preparation.thresholdOffset, region);
-        out.threshold = t;
-        cv::Mat voids = thresholded(picture, t);
-        voids &= region;
-        voids &= indented;
-        if (!defectMask.empty())
-            applyOverrides(voids, cv::Mat(), defectMask(ball));
-        (void)ovVoidJudge::measureAndJudge(voids, ball.tl(), out.area, r.roiDiameter, number, p.judge, out.judgement);
-        number += static_cast<int>(out.judgement.voids.size());
+        judged.push_back(i);
+        rects.push_back(ball);
+    }
+    // A ball's picture shares the ROI's pixels and is flattened in place: balls whose pictures
+    // overlap are measured one after the other in pin order, all others side by side.
+    auto measure = [&](size_t k) {
+        const size_t i = judged[k];
+        judgeBall(defectMask, roi, p, r, p.pins[i], r.pins[i]);
+    };
+    if (anyOverlap(rects))
+    {
+        for (size_t k = 0; k < judged.size(); ++k)
+            measure(k);
+    }
+    else
+    {
+        cv::parallel_for_(cv::Range(0, static_cast<int>(judged.size())), [&](const cv::Range& range) {
+            for (int k = range.start; k < range.end; ++k)
+                measure(static_cast<size_t>(k));
+        });
+    }
+    // The voids are numbered through the balls in pin order, as the ROI holds them.
+    int number = 1;
+    for (size_t i : judged)
+    {
+        ovVoidPinResult& out = r.pins[i];
+        for (ovVoidFound& v : out.judgement.voids)
+            v.number = number++;
         r.defective = r.defective || out.judgement.defective;
-        cv::Mat place = r.voidPixels(cv::Rect(out.offset, ball.size()));
-        place |= voids;
         r.pinsVoidArea += out.judgement.totalArea;
         r.pinsArea += out.area;
     }
