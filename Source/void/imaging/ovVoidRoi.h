@@ -4,7 +4,7 @@
 // are measured and judged, for the ROI as a whole or ball by ball for a BGA robot.
 //
 // Plain values in, plain values out: the caller reads the ROI's parameters into the parameter
-// struct, calls inspectVoidRoi (from any thread; it only reads its inputs) and writes the result
+// struct, calls ovVoidRoi::inspect (from any thread; it only reads its inputs) and writes the result
 // back onto its ROI.
 #pragma once
 
