@@ -12,11 +12,13 @@
 #include <QUndoStack>
 #include <cmath>
 #include <functional>
+#include <new>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "image/ovImageRendering.h"
+#include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "image/ovTiffFile.h"
@@ -68,6 +70,8 @@ bool isTiff(const QString& path)
            suffix.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
 }
 
+// Decodes a picture file. Allocation failures and the libraries' exceptions leave through
+// the caller, which reports the file as unreadable.
 cv::Mat decodeFile(const QString& path)
 {
     cv::Mat pixels;
@@ -86,7 +90,7 @@ cv::Mat decodeFile(const QString& path)
         QFile tiff(path);
         cv::Mat grey;
         if (tiff.size() <= kMaxTiffBytes && tiff.open(QIODevice::ReadOnly) &&
-            ovTiffFile::readGrey16(tiff.readAll(), grey))
+            ovTiffFile::readGrey16(tiff.readAll(), grey, ovMemoryManager::allowanceBytes()))
             return grey;
     }
     if (!pixels.empty())
@@ -319,15 +323,31 @@ void ovImage::markAsTemplate()
 bool ovImage::reloadFromFile()
 {
     cv::Mat pixels;
-    const QString suffix = QFileInfo(m_fullPath).suffix();
-    if (suffix.compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0)
+    QString reason;
+    // Pictures are read here, lazily, for every import: a damaged file that makes a library
+    // throw or asks for more memory than there is fails this one image, never the program.
+    try
     {
-        QString error;
-        ovRawFile::readNamed(m_fullPath, pixels, &error);
+        const QString suffix = QFileInfo(m_fullPath).suffix();
+        if (suffix.compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0)
+        {
+            QString error;
+            ovRawFile::readNamed(m_fullPath, pixels, &error);
+        }
+        else if (!m_fullPath.isEmpty())
+        {
+            pixels = decodeFile(m_fullPath);
+        }
     }
-    else if (!m_fullPath.isEmpty())
+    catch (const std::bad_alloc&)
     {
-        pixels = decodeFile(m_fullPath);
+        pixels.release();
+        reason = tr("not enough memory");
+    }
+    catch (const std::exception& e)
+    {
+        pixels.release();
+        reason = QString::fromLocal8Bit(e.what()).trimmed();
     }
     if (pixels.empty())
     {
@@ -335,7 +355,9 @@ bool ovImage::reloadFromFile()
         if (!m_readFailureReported && !m_fullPath.isEmpty())
         {
             m_readFailureReported = true;
-            ovLog::log(tr("Cannot read image file [%1]").arg(m_fullPath), 2);
+            ovLog::log(reason.isEmpty() ? tr("Cannot read image file [%1]").arg(m_fullPath)
+                                        : tr("Cannot read image file [%1]: %2").arg(m_fullPath, reason),
+                       2);
         }
         return false;
     }
@@ -343,8 +365,24 @@ bool ovImage::reloadFromFile()
     m_lookup.clear();
     m_original = pixels;
     m_mat8.release();
-    initDisplay();
-    mat8();
+    try
+    {
+        initDisplay();
+        mat8();
+    }
+    catch (const std::exception&)
+    {
+        // Pixels too large to show: the image stays unread rather than half shown.
+        m_original.release();
+        m_mat8.release();
+        m_lookup.clear();
+        if (!m_readFailureReported)
+        {
+            m_readFailureReported = true;
+            ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, tr("not enough memory")), 2);
+        }
+        return false;
+    }
     return true;
 }
 
