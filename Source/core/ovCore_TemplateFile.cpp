@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QMap>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <limits>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -368,6 +371,34 @@ bool ovCore_TemplateFile::saveBytes(const QString& path, const QByteArray& bytes
 }
 
 // --- reading
+
+bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error, int* line)
+{
+    auto fail = [&](const QString& reason, qint64 at) {
+        if (error)
+            *error = reason;
+        if (line)
+            *line = int(qBound<qint64>(0, at, std::numeric_limits<int>::max()));
+        return false;
+    };
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd())
+    {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
+            return fail(QStringLiteral("elements nested deeper than %1").arg(kMaxDepth), reader.lineNumber());
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError())
+        return fail(reader.errorString(), reader.lineNumber());
+    QString domError;
+    int domLine = 0;
+    if (!document.setContent(bytes, &domError, &domLine))
+        return fail(domError, domLine);
+    return true;
+}
 
 QDomElement ovCore_TemplateFile::toolsElement(const QDomDocument& document)
 {
