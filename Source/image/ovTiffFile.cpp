@@ -70,7 +70,7 @@ bool fieldValue(const Reader& r, const Field& f, quint32 i, quint32& value)
 }
 } // namespace
 
-bool ovTiffFile::readGrey16(const QByteArray& bytes, cv::Mat& out)
+bool ovTiffFile::readGrey16(const QByteArray& bytes, cv::Mat& out, qint64 maxPixelBytes)
 {
     out.release();
     if (bytes.size() < 8)
