@@ -4,6 +4,7 @@
 
 #include "platform/ovIniFile.h"
 
+#include <QFile>
 #include <QSettings>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -12,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray text = ovFuzz::bytes(data, size);
     if (!ovIniFile::isSafeText(text))
         return 0;
-    const QString path = ovFuzz::writeScratch(QStringLiteral("index.ini"), text);
+    // A new name for every input: QSettings keeps parsed files by name and would not notice a
+    // rewrite of the same size within its clock's resolution.
+    static quint64 count = 0;
+    const QString path = ovFuzz::writeScratch(QStringLiteral("index-%1.ini").arg(++count), text);
     QSettings settings(path, QSettings::IniFormat);
     for (const QString& key : settings.allKeys())
         (void)settings.value(key).toString();
@@ -22,5 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)settings.childKeys();
         settings.endGroup();
     }
+    QFile::remove(path);
     return 0;
 }
