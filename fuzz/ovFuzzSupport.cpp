@@ -53,10 +53,6 @@ void start()
     QDir().mkpath(QString::fromLocal8Bit(root + "/runtime"));
     QFile::setPermissions(QString::fromLocal8Bit(root + "/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // OpenCV's decoders allocate what a header declares; a small bound keeps a fuzzing run
-    // about our code rather than about the allocator.
-    if (qgetenv("OPENCV_IO_MAX_IMAGE_PIXELS").isEmpty())
-        qputenv("OPENCV_IO_MAX_IMAGE_PIXELS", "16777216");
     QStandardPaths::setTestModeEnabled(true);
     static int argc = 1;
     static char name[] = "orvi-fuzz";

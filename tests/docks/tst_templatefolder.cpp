@@ -153,10 +153,10 @@ void tst_TemplateFolder::damagedIndexIsSetAsideAndRebuilt_data()
     QByteArray garbage("[Group A\nTemplates=\"unterminated\n\x01\x02=\n[=]\n");
     garbage.append(QByteArray(64, '\0'));
     QTest::newRow("unreadable text") << garbage;
-    // A value QSettings decodes through QDataStream as 2^31 - 1 points, reserved before one is
-    // read: the first read of the group aborted the program, and no status showed it before.
+    // A value QSettings decodes through QDataStream as 2^31 - 1 variants, reserved before one
+    // is read: the first read of the group aborted the program, and no status showed it before.
     QTest::newRow("value decoded through a stream")
-        << QByteArray("[Group A]\nLoadGroup=true\nTemplates=@Variant(\\0\\0\\0V\\0\\x7f\\xff\\xff\\xff)\n");
+        << QByteArray("[Group A]\nLoadGroup=true\nTemplates=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n");
 }
 
 void tst_TemplateFolder::damagedIndexIsSetAsideAndRebuilt()

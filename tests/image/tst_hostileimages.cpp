@@ -83,6 +83,8 @@ QByteArray tiff(QList<TiffEntry> entries, const QByteArray& data)
         out << e.tag << e.type << e.count;
         if (e.type == 3 && e.count == 1)
             out << quint16(e.value) << quint16(0);
+        else if (e.type == 3 && e.count == 2) // two SHORTs inside the entry, low half first
+            out << quint16(e.value & 0xffff) << quint16(e.value >> 16);
         else
             out << e.value;
     }
@@ -108,12 +110,9 @@ QByteArray greyAlpha(int w, int h, const QList<TiffEntry>& extra = {})
             px << quint16(1000 * x + 10 * y) << quint16(65535);
     const int count = 11 + extra.size();
     const quint32 start = dataAt(count);
-    QByteArray data = pixels;
-    QDataStream tail(&data, QIODevice::Append);
-    tail.setByteOrder(QDataStream::LittleEndian);
-    tail << quint16(16) << quint16(16);
+    const QByteArray data = pixels;
     QList<TiffEntry> entries = {{256, 4, 1, quint32(w)},      {257, 4, 1, quint32(h)},
-                                {258, 3, 2, start + quint32(pixels.size())},
+                                {258, 3, 2, 16u | (16u << 16)},
                                 {259, 3, 1, 1},               {262, 3, 1, 1},
                                 {273, 4, 1, start},           {277, 3, 1, 2},
                                 {278, 4, 1, quint32(h)},      {279, 4, 1, quint32(pixels.size())},

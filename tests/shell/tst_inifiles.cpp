@@ -13,13 +13,13 @@
 #include <QSettings>
 
 namespace {
-// A value QSettings decodes through QDataStream as a QPolygonF of 2^31 - 1 points: the
-// stream reserves them all (32 GB) before reading one, and the failed allocation aborts.
-const QByteArray kHugePolygon = "@Variant(\\0\\0\\0V\\0\\x7f\\xff\\xff\\xff)";
+// A value QSettings decodes through QDataStream as a list of 2^31 - 1 variants: the stream
+// reserves them all before reading one, and the failed allocation aborts the program.
+const QByteArray kHugeList = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
 
 QByteArray craftedStore(const QByteArray& key)
 {
-    return "[General]\nSoftwareLanguage=ko\n" + key + "=" + kHugePolygon + "\n";
+    return "[General]\nSoftwareLanguage=ko\n" + key + "=" + kHugeList + "\n";
 }
 
 struct LogLines : QObject
@@ -66,10 +66,10 @@ void tst_inifiles::valuesDecodedThroughStreamsAreRefused_data()
     QTest::newRow("byte array") << QByteArray("[General]\ng=@ByteArray(\\x1\\0\\xff)\n") << true;
     QTest::newRow("rect and size") << QByteArray("[General]\nr=@Rect(1 2 3 4)\ns=@Size(5 6)\n") << true;
     QTest::newRow("comment and continuation") << QByteArray("; note\n[a]\nk=one\\\n two\n") << true;
-    QTest::newRow("variant") << "[General]\nk=" + kHugePolygon + "\n" << false;
+    QTest::newRow("variant") << "[General]\nk=" + kHugeList + "\n" << false;
     QTest::newRow("date time") << QByteArray("[General]\nk=@DateTime(\\0\\0)\n") << false;
-    QTest::newRow("in a list") << "[a]\nk=x, " + kHugePolygon + "\n" << false;
-    QTest::newRow("quoted") << "[a]\nk=\"" + kHugePolygon + "\"\n" << false;
+    QTest::newRow("in a list") << "[a]\nk=x, " + kHugeList + "\n" << false;
+    QTest::newRow("quoted") << "[a]\nk=\"" + kHugeList + "\"\n" << false;
     QTest::newRow("quotes splitting the word") << QByteArray("[a]\nk=\"@\"Variant(\\0)\n") << false;
     QTest::newRow("hex escape") << QByteArray("[a]\nk=\\x40Variant(\\0)\n") << false;
     QTest::newRow("long hex escape") << QByteArray("[a]\nk=\\x10040Variant(\\0)\n") << false;
@@ -181,7 +181,7 @@ void tst_inifiles::damagedPasswordStoreIsSetAside()
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::Append));
-    file.write("NoPassword=" + kHugePolygon + "\n");
+    file.write("NoPassword=" + kHugeList + "\n");
     file.close();
     LogLines log;
     ovUserDatabase database;
