@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <new>
@@ -99,7 +100,9 @@ cv::Mat decodeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return cv::Mat();
-    const QByteArray bytes = file.read(kMaxFallbackBytes);
+    // Only what the file holds: QIODevice::read allocates the whole maximum up front, and
+    // every unreadable file would briefly take 81 MB.
+    const QByteArray bytes = file.read(std::min(file.size(), kMaxFallbackBytes));
     if (bytes.size() <= 4)
         return cv::Mat();
     try
