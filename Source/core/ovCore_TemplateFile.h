@@ -95,9 +95,9 @@ public:
     // tools, tool, child, grandchild); a deeper file is damaged, and a very deep one would
     // exhaust the stack of the DOM parser.
     static constexpr int kMaxDepth = 64;
-    // Parses a template or scene file. The nesting is checked first with a streaming pass,
-    // which holds no stack per level, and only a file within kMaxDepth is built as a DOM
-    // document. False with the reason and line of the first error otherwise.
+    // Parses a template or scene file in one streaming pass, which holds no stack per level,
+    // building the DOM document as it goes and refusing nesting deeper than kMaxDepth. False
+    // with the reason and line of the first error otherwise.
     static bool parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr,
                               int* line = nullptr);
     // The tools element of a parsed document: the root's third child, which must be named
