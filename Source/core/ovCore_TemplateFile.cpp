@@ -387,7 +387,9 @@ bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& d
     // no namespace processing.
     QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(false);
-    QDomDocument built;
+    // Built with its document type, so the document exists before its first node is added
+    // (a default-constructed one is null until setContent or createElement makes it).
+    QDomDocument built{QDomDocumentType()};
     QDomNode current = built;
     int depth = 0;
     while (!reader.atEnd())
