@@ -17,6 +17,7 @@
 #include "image/ovDialog_NewImage.h"
 #include "image/ovDicomFile.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "shell/ovLog.h"
@@ -31,8 +32,6 @@ void releaseIfUnshown(ovImage* previous, const ovImage* current, const ovCore_Im
         previous->releaseDisplayMemory();
 }
 
-const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
-constexpr int kDefaultMemoryGuardKB = 1300000;
 // The memory measure (MB) above which a new processing image is not rendered.
 constexpr double kRenderLimitMB = 1300.0;
 
@@ -301,9 +300,7 @@ double ovCore_ImageManager::logMemoryUsage(const QString& tag, int previousMB)
 
 int ovCore_ImageManager::memoryGuardKB()
 {
-    bool ok = false;
-    const int value = ovSettings::instance()->value(QLatin1String(kMemoryGuardKey), kDefaultMemoryGuardKB).toInt(&ok);
-    return ok && value > 0 ? value : kDefaultMemoryGuardKB;
+    return ovMemoryManager::guardKB();
 }
 
 bool ovCore_ImageManager::checkMemoryForLoading()
@@ -853,8 +850,23 @@ ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
     }
     if (m_raw.typeIndex != 0 && m_raw.typeIndex != 1)
         return nullptr;
+    if (ovRawFile::expectedBytes(m_raw.width, m_raw.height, m_raw.typeIndex) >
+        ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()))
+    {
+        ovLog::log(tr("Cannot load image [%1]: not enough memory").arg(path), 2);
+        return nullptr;
+    }
     cv::Mat pixels;
-    const ovRawFile::Status status = ovRawFile::readSized(path, m_raw.width, m_raw.height, m_raw.typeIndex, pixels);
+    ovRawFile::Status status = ovRawFile::ReadError;
+    try
+    {
+        status = ovRawFile::readSized(path, m_raw.width, m_raw.height, m_raw.typeIndex, pixels);
+    }
+    catch (const std::exception& e)
+    {
+        reportFailedImport(path, e);
+        return nullptr;
+    }
     switch (status)
     {
     case ovRawFile::Ok:
@@ -870,8 +882,15 @@ ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
         return nullptr;
     }
     const QFileInfo info(path);
-    ovImage* image = newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
-    return image;
+    try
+    {
+        return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+    }
+    catch (const std::exception& e)
+    {
+        reportFailedImport(path, e);
+        return nullptr;
+    }
 }
 
 QList<ovImage*> ovCore_ImageManager::loadRawImages(const QStringList& files)
@@ -882,14 +901,37 @@ QList<ovImage*> ovCore_ImageManager::loadRawImages(const QStringList& files)
 
 ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
 {
-    cv::Mat pixels;
-    if (ovDicomFile::read(path, pixels) != ovDicomFile::Ok)
+    // The import boundary: whatever a damaged file makes DCMTK, OpenCV or the allocator throw
+    // ends here as a failed import, never as an abort that loses the session's work.
+    try
     {
-        ovLog::log(QStringLiteral("Cannot load dicom image ") + path, 2);
+        cv::Mat pixels;
+        const ovDicomFile::Status status =
+            ovDicomFile::read(path, pixels, ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()));
+        if (status != ovDicomFile::Ok)
+        {
+            QString text = QStringLiteral("Cannot load dicom image ") + path;
+            if (status == ovDicomFile::TooLarge)
+                text += QStringLiteral(" (%1)").arg(ovDicomFile::statusText(status));
+            ovLog::log(text, 2);
+            return nullptr;
+        }
+        const QFileInfo info(path);
+        return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+    }
+    catch (const std::exception& e)
+    {
+        reportFailedImport(path, e);
         return nullptr;
     }
-    const QFileInfo info(path);
-    return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+}
+
+void ovCore_ImageManager::reportFailedImport(const QString& path, const std::exception& e)
+{
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    ovLog::log(tr("Cannot load image [%1]: %2")
+                   .arg(path, memory ? tr("not enough memory") : QString::fromLocal8Bit(e.what()).trimmed()),
+               2);
 }
 
 QList<ovImage*> ovCore_ImageManager::loadDicomImages(const QStringList& files)

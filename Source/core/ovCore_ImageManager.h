@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -439,6 +440,8 @@ protected:
 
 private:
     bool qualifies(const ovImage* image) const;
+    // A file whose reading threw (no memory, a library's exception): logged as a failed import.
+    static void reportFailedImport(const QString& path, const std::exception& e);
 
     QTimer* m_slideShowTimer = nullptr;
     int m_slideShowInterval = 1000;

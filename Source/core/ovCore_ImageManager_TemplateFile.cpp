@@ -53,22 +53,25 @@ void restoreConditionKeys(ovMTBase* tool, const QDomElement& element)
     }
 }
 
-int toolStackingBase(ovImage* image)
+// Whether an item counts in the stacking of a picture's tools: tools are QObjects as well;
+// only they, and not the overlays, raise the stack.
+bool stacksAsTool(const QGraphicsItem* item)
+{
+    return item && item->type() == ovMTBase::Type && !static_cast<const ovMTBase*>(item)->isOverlayItem();
+}
+
+int stackedToolCount(ovImage* image)
 {
     int count = 0;
     if (ovPixmapItem_Image* item = image->existingPixmapItem())
     {
         for (QGraphicsItem* child : item->childItems())
         {
-            // Tools are QObjects as well; only they, and not the overlays, raise the stack.
-            if (child->type() != ovMTBase::Type)
-                continue;
-            const ovMTBase* tool = static_cast<const ovMTBase*>(child);
-            if (!tool->isOverlayItem())
+            if (stacksAsTool(child))
                 ++count;
         }
     }
-    return 100 + count;
+    return count;
 }
 } // namespace
 
@@ -133,7 +136,7 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
     QDomDocument document;
     QString parseError;
     int line = 0;
-    const bool parsed = document.setContent(&file, &parseError, &line);
+    const bool parsed = ovCore_TemplateFile::parseDocument(file.readAll(), document, &parseError, &line);
     file.close();
     if (!parsed)
     {
@@ -184,6 +187,10 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
         return nullptr;
     }
 
+    // Counted once and kept up to date, rather than recounted (and the children re-sorted by
+    // z) for every tool, so reading stays linear in the number of tools.
+    int stacked = stackedToolCount(image);
+    const QGraphicsItem* pictureItem = image->existingPixmapItem();
     for (QDomElement element = tools.firstChildElement(); !element.isNull(); element = element.nextSiblingElement())
     {
         if (element.tagName() == QLatin1String("LensBoundary"))
@@ -206,14 +213,16 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
             element.attribute(QStringLiteral("PositionToParent")).split(QLatin1Char('_'), Qt::KeepEmptyParts);
         if (position.size() == 2)
         {
-            const QPointF at(position.at(0).toFloat(), position.at(1).toFloat());
+            const QPointF at = ovMTBase::boundedPoint(position.at(0).toFloat(), position.at(1).toFloat());
             tool->setPos(tool->mapToParent(at));
         }
         const double angle = element.attribute(QStringLiteral("RotationAngle")).toDouble();
         if (angle != 0.0)
             tool->setRotationAngle(angle);
         // The tool is already attached, so it counts itself; the first tool lies at 101.
-        tool->setZValue(toolStackingBase(image));
+        if (pictureItem && tool->parentItem() == pictureItem && stacksAsTool(tool))
+            ++stacked;
+        tool->setZValue(100 + stacked);
         tool->setMovable(false);
         tool->update();
     }
@@ -234,7 +243,8 @@ std::unique_ptr<QDomDocument> ovCore_ImageManager::openTemplateDocument(ovImage*
         return nullptr;
     }
     std::unique_ptr<QDomDocument> document(new QDomDocument);
-    if (!document->setContent(&file) || document->documentElement().tagName() != ovCore_TemplateFile::kRootTag)
+    if (!ovCore_TemplateFile::parseDocument(file.readAll(), *document) ||
+        document->documentElement().tagName() != ovCore_TemplateFile::kRootTag)
     {
         ovLog::log(QStringLiteral("IM: Template file is invalid (%1)").arg(templ->name()), 2);
         return nullptr;
@@ -395,7 +405,7 @@ bool ovCore_ImageManager::updateTemplateInfo(ovImage* templ)
         return false;
     }
     QDomDocument document;
-    const bool parsed = document.setContent(&file);
+    const bool parsed = ovCore_TemplateFile::parseDocument(file.readAll(), document);
     file.close();
     if (!parsed)
     {

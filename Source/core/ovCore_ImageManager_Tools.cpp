@@ -14,6 +14,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <vector>
+
 namespace {
 const char* const kLimitTitle = "Measurement Tools";
 const char* const kLimitText =
@@ -78,21 +80,19 @@ void ovCore_ImageManager::assignToolId(ovMTBase* mt, ovImage* image)
 {
     if (!mt || !image)
         return;
-    int candidate = 1;
-    bool taken = true;
-    while (taken)
+    // The smallest ID no other tool of the image holds, found in one pass: among n other
+    // tools one of 1..n+1 is always free. (A search restarting at each clash took cubic time
+    // while a template of thousands of tools was read.)
+    const QList<ovMTBase*>& tools = image->measurementTools();
+    std::vector<bool> taken(size_t(tools.size()) + 2, false);
+    for (const ovMTBase* other : tools)
     {
-        taken = false;
-        for (const ovMTBase* other : image->measurementTools())
-        {
-            if (other != mt && other->id() == candidate)
-            {
-                taken = true;
-                ++candidate;
-                break;
-            }
-        }
+        if (other != mt && other->id() > 0 && other->id() < int(taken.size()))
+            taken[size_t(other->id())] = true;
     }
+    int candidate = 1;
+    while (taken[size_t(candidate)])
+        ++candidate;
     mt->setId(candidate);
 }
 

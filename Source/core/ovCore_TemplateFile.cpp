@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QMap>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <limits>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -368,6 +371,71 @@ bool ovCore_TemplateFile::saveBytes(const QString& path, const QByteArray& bytes
 }
 
 // --- reading
+
+bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error, int* line)
+{
+    auto fail = [&](const QString& reason, qint64 at) {
+        if (error)
+            *error = reason;
+        if (line)
+            *line = int(qBound<qint64>(0, at, std::numeric_limits<int>::max()));
+        return false;
+    };
+    // One streaming pass both checks the nesting and builds the document, so a large template
+    // is parsed once (the DOM's own parser would parse it a second time, and recursively).
+    // The document is what the DOM's parser makes of our files: whitespace-only text dropped,
+    // no namespace processing.
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    // Built with its document type, so the document exists before its first node is added
+    // (a default-constructed one is null until setContent or createElement makes it).
+    QDomDocument built{QDomDocumentType()};
+    QDomNode current = built;
+    int depth = 0;
+    while (!reader.atEnd())
+    {
+        switch (reader.readNext())
+        {
+        case QXmlStreamReader::StartElement:
+        {
+            if (++depth > kMaxDepth)
+                return fail(QStringLiteral("elements nested deeper than %1").arg(kMaxDepth), reader.lineNumber());
+            QDomElement element = built.createElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            current.appendChild(element);
+            current = element;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            current = current.parentNode();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isCDATA())
+                current.appendChild(built.createCDATASection(reader.text().toString()));
+            else if (!reader.isWhitespace())
+                current.appendChild(built.createTextNode(reader.text().toString()));
+            break;
+        case QXmlStreamReader::Comment:
+            current.appendChild(built.createComment(reader.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            current.appendChild(built.createProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                                                  reader.processingInstructionData().toString()));
+            break;
+        case QXmlStreamReader::EntityReference:
+            current.appendChild(built.createEntityReference(reader.name().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        return fail(reader.errorString(), reader.lineNumber());
+    document = built;
+    return true;
+}
 
 QDomElement ovCore_TemplateFile::toolsElement(const QDomDocument& document)
 {

@@ -91,6 +91,15 @@ public:
     static bool saveBytes(const QString& path, const QByteArray& bytes, QString* error);
 
     // --- reading
+    // The deepest nesting of elements a file may have. The format needs five levels (root,
+    // tools, tool, child, grandchild); a deeper file is damaged, and a very deep one would
+    // exhaust the stack of the DOM parser.
+    static constexpr int kMaxDepth = 64;
+    // Parses a template or scene file in one streaming pass, which holds no stack per level,
+    // building the DOM document as it goes and refusing nesting deeper than kMaxDepth. False
+    // with the reason and line of the first error otherwise.
+    static bool parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr,
+                              int* line = nullptr);
     // The tools element of a parsed document: the root's third child, which must be named
     // "MeasurementTools". Null element otherwise.
     static QDomElement toolsElement(const QDomDocument& document);

@@ -1,5 +1,6 @@
 #include "core/ovUserDatabase.h"
 
+#include "platform/ovIniFile.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
@@ -69,6 +70,23 @@ bool parseHash(const QString& encoded, ParsedHash& out)
     return true;
 }
 
+// The organisation of the password store, once its file has been checked: a store holding
+// values our keys never write is set aside before QSettings parses it (see ovIniFile), and
+// the damaged-store rule below then applies the default password.
+QString checkedOrganisation()
+{
+    const QString organisation = QString::fromLatin1(kOrganisation);
+    const QString path =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, QString::fromLatin1(kApplication))
+            .fileName();
+    QString reason, aside;
+    if (ovIniFile::setAsideIfDamaged(path, &reason, &aside))
+        ovLog::log(QObject::tr("The administrator password store %1 is damaged (%2); it was set aside as %3.")
+                       .arg(path, reason, aside.isEmpty() ? QObject::tr("(could not be moved)") : aside),
+                   2);
+    return organisation;
+}
+
 bool isWellFormed(const QString& encoded)
 {
     ParsedHash parsed;
@@ -103,7 +121,7 @@ ovUserDatabase* ovUserDatabase::instance()
 }
 
 ovUserDatabase::ovUserDatabase(QObject* parent)
-    : QObject(parent), m_store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
+    : QObject(parent), m_store(QSettings::NativeFormat, QSettings::UserScope, checkedOrganisation(),
                                QString::fromLatin1(kApplication))
 {
     qRegisterMetaType<USER_LEVEL>("USER_LEVEL");

@@ -9,6 +9,7 @@
 #include "docks/ovTemplateNames.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
+#include "platform/ovIniFile.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
@@ -120,9 +121,11 @@ void ovDock_Templates::openIndex()
 
     // A damaged index is set aside (never read half, never overwritten blindly) and a new
     // one is built from the folder, so the library still opens.
+    // A value that QSettings would decode through QDataStream (see ovIniFile) is damage too:
+    // it would crash the first read of its section, which no status shows beforehand.
     {
         QSettings probe(path, QSettings::IniFormat);
-        if (probe.status() == QSettings::FormatError)
+        if (probe.status() == QSettings::FormatError || !ovIniFile::isSafeFile(path))
         {
             const QString aside = path + QStringLiteral(".damaged");
             QFile::remove(aside);

@@ -1,28 +1,83 @@
 #include "image/ovDicomFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
+#include <new>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmimgle/dcmimage.h>
 #include <opencv2/imgproc.hpp>
 
 namespace ovDicomFile {
 namespace {
+// What the renderer keeps of one frame per sample at most: its own copy of the stored
+// values (up to 32 bits), the output buffer and our copy of it.
+constexpr qint64 kDecodeBytesPerSample = 8;
+
+struct Header
+{
+    Uint16 rows = 0;
+    Uint16 columns = 0;
+    Uint16 samples = 1;
+    Uint16 bitsAllocated = 0;
+    qint64 frames = 1;
+    qint64 pixelBytes = 0; // length of the pixel data element
+};
+
+// The header's promise checked against the data that is there, before DCMTK allocates for it.
+Status checkHeader(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, Header& h)
+{
+    DcmDataset* dataset = file.getDataset();
+    if (!dataset)
+        return CannotRead;
+    dataset->findAndGetUint16(DCM_Rows, h.rows);
+    dataset->findAndGetUint16(DCM_Columns, h.columns);
+    dataset->findAndGetUint16(DCM_SamplesPerPixel, h.samples);
+    dataset->findAndGetUint16(DCM_BitsAllocated, h.bitsAllocated);
+    Sint32 frames = 1;
+    if (dataset->findAndGetSint32(DCM_NumberOfFrames, frames).good())
+        h.frames = frames;
+    if (h.rows == 0 || h.columns == 0 || h.frames < 1)
+        return CannotRead;
+    if ((h.samples != 1 && h.samples != 3) || h.bitsAllocated == 0 || h.bitsAllocated > 32)
+        return Unsupported;
+    // Compressed pixel data would need codecs this program does not register.
+    if (DcmXfer(dataset->getOriginalXfer()).isEncapsulated())
+        return Unsupported;
+    DcmElement* element = nullptr;
+    if (dataset->findAndGetElement(DCM_PixelData, element).bad() || !element)
+        return CannotRead;
+    const Uint32 length = element->getLength();
+    if (length == DCM_UndefinedLength)
+        return Unsupported;
+    h.pixelBytes = length;
+    if (h.pixelBytes > fileSize)
+        return CannotRead;
+    const qint64 samples = qint64(h.rows) * h.columns * h.samples;
+    const qint64 frameBytes = (samples * h.bitsAllocated + 7) / 8;
+    // Divided rather than multiplied: a billion frames must not overflow the check.
+    if (frameBytes <= 0 || h.pixelBytes / frameBytes < h.frames)
+        return CannotRead;
+    if (samples > maxBytes / kDecodeBytesPerSample)
+        return TooLarge;
+    return Ok;
+}
+
 // Uncompressed RGB straight from the data set: the monochrome renderer would otherwise take
 // the interleaved samples for one channel.
-Status readColour(DcmDataset* dataset, cv::Mat& pixels)
+Status readColour(DcmDataset* dataset, const Header& h, cv::Mat& pixels)
 {
-    Uint16 rows = 0, cols = 0, bitsAllocated = 0, planar = 0;
+    Uint16 planar = 0;
     OFString photometric;
-    dataset->findAndGetUint16(DCM_Rows, rows);
-    dataset->findAndGetUint16(DCM_Columns, cols);
-    dataset->findAndGetUint16(DCM_BitsAllocated, bitsAllocated);
     dataset->findAndGetUint16(DCM_PlanarConfiguration, planar);
     dataset->findAndGetOFString(DCM_PhotometricInterpretation, photometric);
-    if (rows == 0 || cols == 0 || bitsAllocated != 8 || photometric != "RGB")
+    const int rows = h.rows;
+    const int cols = h.columns;
+    if (h.bitsAllocated != 8 || photometric != "RGB")
         return Unsupported;
     const Uint8* data = nullptr;
     unsigned long count = 0;
@@ -49,31 +104,19 @@ Status readColour(DcmDataset* dataset, cv::Mat& pixels)
     pixels = bgr;
     return Ok;
 }
-} // namespace
 
-Status read(const QString& path, cv::Mat& pixels)
+Status readMonochrome(DcmFileFormat& file, cv::Mat& pixels)
 {
-    const QByteArray name = QFile::encodeName(path);
-    {
-        DcmFileFormat file;
-        if (file.loadFile(name.constData()).bad())
-            return CannotRead;
-        Uint16 samples = 1;
-        file.getDataset()->findAndGetUint16(DCM_SamplesPerPixel, samples);
-        if (samples == 3)
-            return readColour(file.getDataset(), pixels);
-        if (samples != 1)
-            return Unsupported;
-    }
-    std::unique_ptr<DicomImage> image(new DicomImage(name.constData(), 0, 0, 0));
-    if (!image || image->getStatus() != EIS_Normal)
+    // The first frame only; DCMTK reads just that frame's part of the pixel data.
+    std::unique_ptr<DicomImage> image(new DicomImage(&file, file.getDataset()->getOriginalXfer(),
+                                                     CIF_UsePartialAccessToPixelData, 0, 1));
+    if (image->getStatus() != EIS_Normal)
         return CannotRead;
     const unsigned long rows = image->getHeight();
     const unsigned long cols = image->getWidth();
     const int depth = image->getDepth();
     if (rows == 0 || cols == 0 || rows > 65535 || cols > 65535)
         return Unsupported;
-
     if (!image->isMonochrome())
         return Unsupported;
     if (depth <= 0 || depth > 16)
@@ -88,5 +131,51 @@ Status read(const QString& path, cv::Mat& pixels)
     const int type = bits <= 8 ? CV_8UC1 : CV_16UC1;
     pixels = cv::Mat(static_cast<int>(rows), static_cast<int>(cols), type, const_cast<void*>(data)).clone();
     return Ok;
+}
+} // namespace
+
+Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    try
+    {
+        DcmFileFormat file;
+        // Large values (the pixel data) stay in the file until a frame is decoded.
+        if (file.loadFile(name.constData()).bad())
+            return CannotRead;
+        Header header;
+        const Status checked = checkHeader(file, QFileInfo(path).size(), maxBytes, header);
+        if (checked != Ok)
+            return checked;
+        if (header.samples == 3)
+            return readColour(file.getDataset(), header, pixels);
+        return readMonochrome(file, pixels);
+    }
+    catch (const std::bad_alloc&)
+    {
+        pixels.release();
+        return TooLarge;
+    }
+    catch (const cv::Exception&)
+    {
+        pixels.release();
+        return CannotRead;
+    }
+}
+
+QString statusText(Status status)
+{
+    switch (status)
+    {
+    case Ok:
+        return QStringLiteral("read");
+    case CannotRead:
+        return QStringLiteral("damaged or not DICOM");
+    case Unsupported:
+        return QStringLiteral("unsupported pixel data");
+    case TooLarge:
+        return QStringLiteral("too large for the memory left");
+    }
+    return QString();
 }
 } // namespace ovDicomFile

@@ -2,18 +2,28 @@
 
 #include <QString>
 
+#include <limits>
+
 #include <opencv2/core.hpp>
 
 // DICOM pixels through DCMTK's renderer (first frame, DCMTK's default output, no VOI window
 // set). Monochrome data of up to 8 bits become CV_8UC1, of 9 to 16 bits CV_16UC1 holding the
 // stored value range; colour data become CV_8UC3 in B, G, R order.
+//
+// The header is read first: Rows x Columns x frames is checked against the pixel data the
+// file holds, and the memory one frame takes against `maxBytes`, before anything is decoded;
+// then only the first frame is decoded. Allocation failures inside DCMTK become CannotRead.
 namespace ovDicomFile {
 enum Status
 {
     Ok = 0,
-    CannotRead,
-    Unsupported
+    CannotRead,  // not DICOM, damaged, or its header promises pixels the file does not hold
+    Unsupported, // a kind of pixel data this reader does not decode
+    TooLarge     // one frame would take more memory than allowed
 };
 
-Status read(const QString& path, cv::Mat& pixels);
+Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes = std::numeric_limits<qint64>::max());
+
+// The words the image manager reports a status with.
+QString statusText(Status status);
 } // namespace ovDicomFile

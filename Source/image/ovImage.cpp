@@ -10,13 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "image/ovImageRendering.h"
+#include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "image/ovTiffFile.h"
@@ -68,6 +71,8 @@ bool isTiff(const QString& path)
            suffix.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
 }
 
+// Decodes a picture file. Allocation failures and the libraries' exceptions leave through
+// the caller, which reports the file as unreadable.
 cv::Mat decodeFile(const QString& path)
 {
     cv::Mat pixels;
@@ -86,7 +91,7 @@ cv::Mat decodeFile(const QString& path)
         QFile tiff(path);
         cv::Mat grey;
         if (tiff.size() <= kMaxTiffBytes && tiff.open(QIODevice::ReadOnly) &&
-            ovTiffFile::readGrey16(tiff.readAll(), grey))
+            ovTiffFile::readGrey16(tiff.readAll(), grey, ovMemoryManager::allowanceBytes()))
             return grey;
     }
     if (!pixels.empty())
@@ -95,7 +100,9 @@ cv::Mat decodeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return cv::Mat();
-    const QByteArray bytes = file.read(kMaxFallbackBytes);
+    // Only what the file holds: QIODevice::read allocates the whole maximum up front, and
+    // every unreadable file would briefly take 81 MB.
+    const QByteArray bytes = file.read(std::min(file.size(), kMaxFallbackBytes));
     if (bytes.size() <= 4)
         return cv::Mat();
     try
@@ -319,15 +326,31 @@ void ovImage::markAsTemplate()
 bool ovImage::reloadFromFile()
 {
     cv::Mat pixels;
-    const QString suffix = QFileInfo(m_fullPath).suffix();
-    if (suffix.compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0)
+    QString reason;
+    // Pictures are read here, lazily, for every import: a damaged file that makes a library
+    // throw or asks for more memory than there is fails this one image, never the program.
+    try
     {
-        QString error;
-        ovRawFile::readNamed(m_fullPath, pixels, &error);
+        const QString suffix = QFileInfo(m_fullPath).suffix();
+        if (suffix.compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0)
+        {
+            QString error;
+            ovRawFile::readNamed(m_fullPath, pixels, &error);
+        }
+        else if (!m_fullPath.isEmpty())
+        {
+            pixels = decodeFile(m_fullPath);
+        }
     }
-    else if (!m_fullPath.isEmpty())
+    catch (const std::bad_alloc&)
     {
-        pixels = decodeFile(m_fullPath);
+        pixels.release();
+        reason = tr("not enough memory");
+    }
+    catch (const std::exception& e)
+    {
+        pixels.release();
+        reason = QString::fromLocal8Bit(e.what()).trimmed();
     }
     if (pixels.empty())
     {
@@ -335,7 +358,9 @@ bool ovImage::reloadFromFile()
         if (!m_readFailureReported && !m_fullPath.isEmpty())
         {
             m_readFailureReported = true;
-            ovLog::log(tr("Cannot read image file [%1]").arg(m_fullPath), 2);
+            ovLog::log(reason.isEmpty() ? tr("Cannot read image file [%1]").arg(m_fullPath)
+                                        : tr("Cannot read image file [%1]: %2").arg(m_fullPath, reason),
+                       2);
         }
         return false;
     }
@@ -343,8 +368,24 @@ bool ovImage::reloadFromFile()
     m_lookup.clear();
     m_original = pixels;
     m_mat8.release();
-    initDisplay();
-    mat8();
+    try
+    {
+        initDisplay();
+        mat8();
+    }
+    catch (const std::exception&)
+    {
+        // Pixels too large to show: the image stays unread rather than half shown.
+        m_original.release();
+        m_mat8.release();
+        m_lookup.clear();
+        if (!m_readFailureReported)
+        {
+            m_readFailureReported = true;
+            ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, tr("not enough memory")), 2);
+        }
+        return false;
+    }
     return true;
 }
 

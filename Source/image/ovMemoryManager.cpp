@@ -1,10 +1,18 @@
 #include "image/ovMemoryManager.h"
 
 #include "platform/ovProcessMemory.h"
+#include "shell/ovSettings.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <limits>
+
+namespace
+{
+const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
+constexpr int kDefaultMemoryGuardKB = 1300000;
+} // namespace
 
 int ovMemoryManager::processMemoryKB()
 {
@@ -15,4 +23,16 @@ int ovMemoryManager::processMemoryKB()
         return 0;
     }
     return kb > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(kb);
+}
+
+int ovMemoryManager::guardKB()
+{
+    bool ok = false;
+    const int value = ovSettings::instance()->value(QLatin1String(kMemoryGuardKey), kDefaultMemoryGuardKB).toInt(&ok);
+    return ok && value > 0 ? value : kDefaultMemoryGuardKB;
+}
+
+qint64 ovMemoryManager::allowanceBytes(int residentKB)
+{
+    return std::max<qint64>(0, (qint64(guardKB()) - std::max(0, residentKB)) * 1024);
 }

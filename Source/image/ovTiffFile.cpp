@@ -1,6 +1,8 @@
 #include "image/ovTiffFile.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -68,7 +70,7 @@ bool fieldValue(const Reader& r, const Field& f, quint32 i, quint32& value)
 }
 } // namespace
 
-bool ovTiffFile::readGrey16(const QByteArray& bytes, cv::Mat& out)
+bool ovTiffFile::readGrey16(const QByteArray& bytes, cv::Mat& out, qint64 maxPixelBytes)
 {
     out.release();
     if (bytes.size() < 8)
@@ -91,9 +93,14 @@ bool ovTiffFile::readGrey16(const QByteArray& bytes, cv::Mat& out)
         return false;
 
     Field width, height, bits, compression, photometric, offsets, samples, rowsPerStrip, counts, planar, format;
+    // A tag given twice makes the file mean two pictures (other readers keep the first value,
+    // a naive one the last); such a file is damaged, not read.
+    std::set<quint16> seen;
     for (int e = 0; e < entries; ++e)
     {
         const qint64 at = ifd + 2 + qint64(e) * 12;
+        if (!seen.insert(r.u16(at)).second)
+            return false;
         Field f;
         f.type = r.u16(at + 2);
         f.count = r.u32(at + 4);
@@ -149,16 +156,24 @@ bool ovTiffFile::readGrey16(const QByteArray& bytes, cv::Mat& out)
 
     const qint64 pixelBytes = 2 * qint64(spp);
     const qint64 rowBytes = pixelBytes * w;
+    // Every strip must lie inside the file before the picture is allocated: the declared size
+    // alone may ask for gigabytes that a small damaged file never holds.
+    std::vector<quint32> starts(strips);
+    for (quint32 s = 0; s < strips; ++s)
+    {
+        const quint32 firstRow = s * stripRows;
+        const quint32 rows = std::min(stripRows, h - firstRow);
+        if (!fieldValue(r, offsets, s, starts[s]) || !r.has(starts[s], rowBytes * rows))
+            return false;
+    }
+    if (qint64(w) * qint64(h) * 2 > maxPixelBytes)
+        return false;
     cv::Mat grey(int(h), int(w), sampleFormat == 2 ? CV_16SC1 : CV_16UC1);
     for (quint32 s = 0; s < strips; ++s)
     {
-        quint32 start = 0;
-        if (!fieldValue(r, offsets, s, start))
-            return false;
+        const quint32 start = starts[s];
         const quint32 firstRow = s * stripRows;
         const quint32 rows = std::min(stripRows, h - firstRow);
-        if (!r.has(start, rowBytes * rows))
-            return false;
         for (quint32 y = 0; y < rows; ++y)
         {
             const qint64 rowAt = qint64(start) + rowBytes * y;

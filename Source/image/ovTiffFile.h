@@ -11,6 +11,8 @@ namespace ovTiffFile
 {
 // Reads uncompressed, interleaved 16-bit grey data (one to four samples per pixel, the first
 // one grey) of the first picture of a TIFF held in `bytes`. `out` becomes CV_16UC1 (CV_16SC1
-// for signed samples). False, with `out` empty, for anything else or a damaged file.
-bool readGrey16(const QByteArray& bytes, cv::Mat& out);
+// for signed samples). False, with `out` empty, for anything else or a damaged file: a tag
+// given twice, or strips that the file does not hold whole. Nothing is allocated before the
+// strips are known to be there, and never more than `maxPixelBytes` for the grey picture.
+bool readGrey16(const QByteArray& bytes, cv::Mat& out, qint64 maxPixelBytes = qint64(1) << 31);
 } // namespace ovTiffFile

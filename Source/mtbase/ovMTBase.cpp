@@ -8,6 +8,7 @@
 #include "shell/ovLog.h"
 
 #include <QGraphicsScene>
+#include <cmath>
 #include <QMetaObject>
 
 namespace {
@@ -497,9 +498,21 @@ void ovMTBase::setInfoFontSize(int points, bool notify)
     afterStyleChange(notify);
 }
 
+int ovMTBase::boundedPrecision(int precision)
+{
+    return qBound(0, precision, kMaxPrecision);
+}
+
+double ovMTBase::boundedCoordinate(double value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    return qBound(-kMaxCoordinate, value, kMaxCoordinate);
+}
+
 void ovMTBase::setPrecision(int precision, bool notify)
 {
-    m_precision = precision;
+    m_precision = boundedPrecision(precision);
     updateInfoText();
     afterStyleChange(notify);
 }

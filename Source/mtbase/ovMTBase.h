@@ -194,6 +194,17 @@ public:
     // toward zero to whole pixels). Always true.
     static bool distanceToLine(QPointF p, QPointF a, QPointF b, double* out);
 
+    // --- numbers read from files, bounded to what they can mean
+    // Digits after the point of the info texts: 0 to 15 (a double holds no more).
+    static constexpr int kMaxPrecision = 15;
+    static int boundedPrecision(int precision);
+    // A coordinate of a point or position: within about fifteen times the largest picture
+    // side either way, so every later sum, rounding to whole pixels or path stays finite and
+    // inside an int; not a number becomes 0.
+    static constexpr double kMaxCoordinate = 1.0e6;
+    static double boundedCoordinate(double value);
+    static QPointF boundedPoint(double x, double y) { return QPointF(boundedCoordinate(x), boundedCoordinate(y)); }
+
     // --- virtual operations
     virtual void setMaskNoVoid(bool on);
     virtual void setMaskVoid(bool on);

@@ -137,7 +137,7 @@ void ovMTBase::fromXml(QDomNamedNodeMap attributes, QDomElement element)
         m_infoFont = fontFromText(value("ShowInfoFont"), m_infoFont);
         m_infoColor = colorFromText(value("ShowInfoColorRGBA"), m_infoColor);
         setInfoFontSize(value("ShowInfoFontSize").toInt(), true);
-        m_precision = value("ShowInfoPrecision").toInt();
+        m_precision = boundedPrecision(value("ShowInfoPrecision").toInt());
         for (ovTextItem_Annotation* annotation : qAsConst(m_annotations))
         {
             annotation->setDefaultTextColor(m_infoColor);
@@ -182,7 +182,7 @@ void ovMTBase::fromXml(QDomNamedNodeMap attributes, QDomElement element)
     {
         const QStringList parts = annoPos.split(QLatin1Char('_'));
         if (parts.size() >= 2)
-            m_annotationOffset = QPointF(parts.at(0).toDouble(), parts.at(1).toDouble());
+            m_annotationOffset = boundedPoint(parts.at(0).toDouble(), parts.at(1).toDouble());
     }
 
     m_drawState = StateFinished;
@@ -220,7 +220,7 @@ void ovMTBase::setAttributes(QMap<QString, ovAttribute> map)
         m_infoFont = fontFromText(value("ShowInfoFont"), m_infoFont);
         m_infoColor = colorFromText(value("ShowInfoColorRGBA"), m_infoColor);
         setInfoFontSize(value("ShowInfoFontSize").toInt(), true);
-        m_precision = value("ShowInfoPrecision").toInt();
+        m_precision = boundedPrecision(value("ShowInfoPrecision").toInt());
         for (ovTextItem_Annotation* annotation : qAsConst(m_annotations))
         {
             annotation->setDefaultTextColor(m_infoColor);

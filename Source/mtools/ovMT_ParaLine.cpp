@@ -103,7 +103,8 @@ void ovMT_ParaLine::fromXml(QDomNamedNodeMap attributes, QDomElement element)
         const int used = kFirstChord + ((n - kFirstChord) / 2) * 2;
         for (int j = 0; j < used; ++j)
         {
-            const QPointF p(ovMToolsCommon::numberAt(parts, 2 * j + 1), ovMToolsCommon::numberAt(parts, 2 * j + 2));
+            const QPointF p =
+                boundedPoint(ovMToolsCommon::numberAt(parts, 2 * j + 1), ovMToolsCommon::numberAt(parts, 2 * j + 2));
             if (j < m_points.size())
                 m_points.at(j)->setPos(p);
             else

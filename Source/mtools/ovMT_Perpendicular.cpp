@@ -69,7 +69,7 @@ void ovMT_Perpendicular::fromXml(QDomNamedNodeMap attributes, QDomElement elemen
     const int n = qBound(0, parts.value(0).toInt(), (parts.size() - 1) / 2);
     prepareGeometryChange();
     for (int j = 0; j < n; ++j)
-        addPoint(QPointF(parts.at(2 * j + 1).toDouble(), parts.at(2 * j + 2).toDouble()), ovMTPoint::Vertex);
+        addPoint(boundedPoint(parts.at(2 * j + 1).toDouble(), parts.at(2 * j + 2).toDouble()), ovMTPoint::Vertex);
     for (int i = 2; i < n; ++i)
         m_distanceLabels.append(addAnnotation(QStringLiteral("Len = "), false));
     if (!m_baseLabel)

@@ -272,7 +272,7 @@ void ovMT_Polygon::fromXml(QDomNamedNodeMap attributes, QDomElement element)
     const int n = qBound(0, parts.value(0).toInt(), stored);
     setCenterPoint(addPoint(QPointF(0.0, 0.0), ovMTPoint::Center));
     for (int k = 0; k < n; ++k)
-        addPoint(QPointF(parts.at(1 + 2 * k).toDouble(), parts.at(2 + 2 * k).toDouble()), ovMTPoint::Vertex);
+        addPoint(boundedPoint(parts.at(1 + 2 * k).toDouble(), parts.at(2 + 2 * k).toDouble()), ovMTPoint::Vertex);
     if (n > 0)
         m_centerPoint->setPos(m_points.at(1)->pos());
     setFinished();

@@ -295,7 +295,7 @@ void ovMT_Rectangle::fromXml(QDomNamedNodeMap attributes, QDomElement element)
         const double x = centre.at(0).toDouble(&okX);
         const double y = centre.at(1).toDouble(&okY);
         if (okX && okY)
-            moveCenterTo(QPointF(x, y));
+            moveCenterTo(boundedPoint(x, y));
     }
     setFinished();
     geometryChanged();

@@ -302,7 +302,7 @@ void ovMT_Spline::fromXml(QDomNamedNodeMap attributes, QDomElement element)
     const int n = qBound(0, parts.value(0).toInt(), (parts.size() - 1) / 3);
     setCenterPoint(addPoint(QPointF(0.0, 0.0), ovMTPoint::Center));
     for (int k = 0; k < n; ++k)
-        addPoint(QPointF(parts.at(1 + 3 * k).toDouble(), parts.at(2 + 3 * k).toDouble()), parts.at(3 + 3 * k).toInt());
+        addPoint(boundedPoint(parts.at(1 + 3 * k).toDouble(), parts.at(2 + 3 * k).toDouble()), parts.at(3 + 3 * k).toInt());
     if (n > 0)
         m_centerPoint->setPos(m_points.at(1)->pos());
     setFinished();

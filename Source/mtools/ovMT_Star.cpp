@@ -140,7 +140,7 @@ void ovMT_Star::fromXml(QDomNamedNodeMap attributes, QDomElement element)
     // No more points than the star has, and only the pairs that are there.
     const int n = qBound(0, parts.value(0).toInt(), qMin(kPointCount, (parts.size() - 1) / 2));
     for (int k = 0; k < n; ++k)
-        m_points.at(k)->setPos(parts.at(1 + 2 * k).toDouble(), parts.at(2 + 2 * k).toDouble());
+        m_points.at(k)->setPos(boundedPoint(parts.at(1 + 2 * k).toDouble(), parts.at(2 + 2 * k).toDouble()));
     setFinished();
     update();
 }

@@ -215,7 +215,7 @@ bool readPoint(const QString& text, QPointF* point)
     const QStringList parts = text.split(QLatin1Char('_'));
     if (parts.size() < 2 || text.isEmpty())
         return false;
-    *point = QPointF(parts.at(0).toDouble(), parts.at(1).toDouble());
+    *point = ovMTBase::boundedPoint(parts.at(0).toDouble(), parts.at(1).toDouble());
     return true;
 }
 

@@ -80,7 +80,8 @@ int fillPolygonMask(const QPolygonF& polygon, cv::Mat& mask);
 
 // "x_y", each number in QString's default double format ('g', 6 significant digits).
 QString pointText(const QPointF& point);
-// Reads "x_y"; false (and `point` untouched) when the text has no two parts.
+// Reads "x_y"; false (and `point` untouched) when the text has no two parts. The coordinates
+// are bounded as ovMTBase::boundedCoordinate bounds them.
 bool readPoint(const QString& text, QPointF* point);
 // The number at `index` of a "_"-split list; 0 and false outside the list.
 double numberAt(const QStringList& parts, int index, bool* ok = nullptr);

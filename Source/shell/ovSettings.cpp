@@ -1,5 +1,8 @@
 #include "shell/ovSettings.h"
 
+#include "platform/ovIniFile.h"
+#include "shell/ovLog.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -30,6 +33,34 @@ QString lastDirKey(int kind)
     }
 }
 
+// Sets a damaged store file aside before QSettings parses it (see ovIniFile) and says so in
+// the log; the store then starts afresh. True when the file was set aside.
+bool setAsideDamagedStore(const QString& path, const QString& what)
+{
+    QString reason, aside;
+    if (!ovIniFile::setAsideIfDamaged(path, &reason, &aside))
+        return false;
+    ovLog::log(QStringLiteral("The %1 file %2 is damaged (%3); it was set aside as %4 and a new one is started.")
+                   .arg(what, path, reason, aside.isEmpty() ? QStringLiteral("(could not be moved)") : aside),
+               2);
+    return true;
+}
+
+// The file of a user-scope native store, found without parsing it: QSettings reads the raw
+// text when it is built, and parses a section only when a value of it is first asked for.
+QString storeFile(const QString& organisation, const QString& application)
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, application).fileName();
+}
+
+// The organisation of the main store, once its file has been checked.
+QString checkedOrganisation()
+{
+    const QString organisation = QString::fromLatin1(kOrganisation);
+    setAsideDamagedStore(storeFile(organisation, QString::fromLatin1(kApplication)), QStringLiteral("settings"));
+    return organisation;
+}
+
 void ensureFolder(const QString& path)
 {
     if (QDir(path).exists())
@@ -48,8 +79,7 @@ ovSettings* ovSettings::instance()
 }
 
 ovSettings::ovSettings()
-    : m_store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
-              QString::fromLatin1(kApplication))
+    : m_store(QSettings::NativeFormat, QSettings::UserScope, checkedOrganisation(), QString::fromLatin1(kApplication))
 {
     prepareDataFolders();
     migrateEarlierProduct();
@@ -89,6 +119,9 @@ void ovSettings::migrateEarlierProduct()
 {
     if (!m_store.value(QStringLiteral("ORVI_OLD_MIGRATED")).isNull())
         return;
+    // A damaged earlier store is set aside and nothing is taken over from it.
+    setAsideDamagedStore(storeFile(QString::fromLatin1(kOrganisation), QString::fromLatin1(kEarlierApplication)),
+                         QStringLiteral("earlier settings"));
     QSettings earlier(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
                       QString::fromLatin1(kEarlierApplication));
     const QStringList keys = earlier.allKeys();

@@ -27,6 +27,7 @@ private slots:
     void folderWithoutIndexShowsDefaultGroup();
     void templateFilesByExactSuffix();
     void groupsFollowTheIndex();
+    void damagedIndexIsSetAsideAndRebuilt_data();
     void damagedIndexIsSetAsideAndRebuilt();
     void unsafeNamesInTheIndexAreSkipped();
     void unreadableTemplateLosesItsRow();
@@ -146,16 +147,30 @@ void tst_TemplateFolder::groupsFollowTheIndex()
              (QStringList{"Default Group", "Group A", "Group B", "Group C"}));
 }
 
+void tst_TemplateFolder::damagedIndexIsSetAsideAndRebuilt_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QByteArray garbage("[Group A\nTemplates=\"unterminated\n\x01\x02=\n[=]\n");
+    garbage.append(QByteArray(64, '\0'));
+    QTest::newRow("unreadable text") << garbage;
+    // A value QSettings decodes through QDataStream as 2^31 - 1 variants, reserved before one
+    // is read: the first read of the group aborted the program, and no status showed it before.
+    QTest::newRow("value decoded through a stream")
+        << QByteArray("[Group A]\nLoadGroup=true\nTemplates=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n");
+}
+
 void tst_TemplateFolder::damagedIndexIsSetAsideAndRebuilt()
 {
+    QFETCH(QByteArray, content);
     const QString folder = freshTemplateFolder();
     QVERIFY(writeTemplate(folder, QStringLiteral("one")));
     const QString indexPath = QDir(folder).filePath(QStringLiteral("TemplateManagement.ini"));
-    QByteArray garbage("[Group A\nTemplates=\"unterminated\n\x01\x02=\n[=]\n");
-    garbage.append(QByteArray(64, '\0'));
-    QVERIFY(ovTest::writeFile(indexPath, garbage));
+    QVERIFY(ovTest::writeFile(indexPath, content));
 
     std::unique_ptr<ovDock_Templates> dock(makeDock());
+    QFile aside(indexPath + QStringLiteral(".damaged"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), content);
     QVERIFY(groupNames(dock.get()).contains(QStringLiteral("Default Group")));
     QVERIFY(childNames(dock->groupItem(QStringLiteral("Default Group"))).contains(QStringLiteral("one")));
     QSettings index(indexPath, QSettings::IniFormat);

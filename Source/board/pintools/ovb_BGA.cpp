@@ -412,7 +412,7 @@ void ovb_BGA::fromXml(QDomNamedNodeMap attributes, QDomElement element)
         const QStringList parts = node.nodeValue().split(QLatin1Char('_'), Qt::KeepEmptyParts);
         if (parts.size() < 2)
             continue;
-        m_points.at(index)->setPos(parts.at(0).toDouble(), parts.at(1).toDouble());
+        m_points.at(index)->setPos(boundedPoint(parts.at(0).toDouble(), parts.at(1).toDouble()));
     }
     prepareGeometryChange();
 }

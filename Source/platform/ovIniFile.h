@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Our own INI files (the settings store, the password store, the template library index) as
+// QSettings would read them, checked before QSettings parses them. QSettings decodes a value
+// written as "@Variant(...)" or "@DateTime(...)" through QDataStream, and a crafted one makes
+// it allocate without bound and crash on the first read of its section. Our own keys never
+// hold such values (strings, numbers, flags, lists of strings and byte arrays only), so a file
+// that holds one is damaged: it is set aside like any other damaged file and a fresh one
+// started, so the program still starts and nothing is read from it.
+namespace ovIniFile {
+// Files larger than this are no INI file of ours.
+constexpr qint64 kMaxBytes = qint64(64) << 20;
+
+// True when QSettings may read the text: no value that would decode through QDataStream,
+// after the escapes, quotes and line continuations of the INI format are taken as QSettings
+// takes them. Otherwise false with the reason.
+bool isSafeText(const QByteArray& bytes, QString* reason = nullptr);
+
+// The file at `path` checked as above; a missing or unreadable file is safe (QSettings reads
+// it as empty). A file larger than kMaxBytes is not.
+bool isSafeFile(const QString& path, QString* reason = nullptr);
+
+// When the file is not safe, renames it to "<path>.damaged" (replacing an older one; removed
+// when it cannot be renamed) and returns true with the reason and where it went. False when
+// the file is safe or missing.
+bool setAsideIfDamaged(const QString& path, QString* reason = nullptr, QString* asidePath = nullptr);
+} // namespace ovIniFile

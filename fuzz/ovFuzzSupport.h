@@ -1,0 +1,31 @@
+// Shared set-up of the fuzz targets: a headless application with an isolated home (so no
+// target ever touches the real settings), quiet logging, and scratch files.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ovFuzz {
+// Builds the application once (offscreen platform, Qt's test paths, a temporary home that is
+// removed at exit), gives the image manager peers that answer every box and dialog at once
+// (a modal box would stop the fuzzer), and silences the debug output, which would only slow
+// the fuzzer down.
+void start();
+
+// A scratch folder below the temporary home, the same for the whole run.
+QString scratchDir();
+
+// Writes bytes to a file of that name in the scratch folder and returns its path.
+QString writeScratch(const QString& name, const QByteArray& bytes);
+
+// The input as a byte array (copied, so Qt never reads past the fuzzer's buffer).
+inline QByteArray bytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size));
+}
+} // namespace ovFuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

@@ -1,0 +1,346 @@
+// Picture files crafted against the readers: sizes that the file does not hold, repeated
+// tags, DICOM headers promising more pixels or frames than there are, and allocation failures
+// during an import. Each ends as a refused or failed import with a clear message; nothing is
+// allocated for what the file does not hold, and nothing throws out of the import.
+#include "ovTestSupport.h"
+#include "ovLogCatcher.h"
+
+#include <QDataStream>
+
+#include <memory>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dctk.h>
+#include <dcmtk/oflog/oflog.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovDicomFile.h"
+#include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
+#include "image/ovTiffFile.h"
+
+namespace {
+// OpenCV's allocator with a ceiling: records the largest matrix asked for and fails, as a
+// machine without the memory does, for anything above the ceiling.
+class CappedAllocator : public cv::MatAllocator
+{
+public:
+    explicit CappedAllocator(size_t ceiling) : m_ceiling(ceiling), m_std(cv::Mat::getStdAllocator())
+    {
+        m_previous = cv::Mat::getDefaultAllocator();
+        cv::Mat::setDefaultAllocator(this);
+    }
+    ~CappedAllocator() override { cv::Mat::setDefaultAllocator(m_previous); }
+
+    cv::UMatData* allocate(int dims, const int* sizes, int type, void* data, size_t* step, cv::AccessFlag flags,
+                           cv::UMatUsageFlags usage) const override
+    {
+        double total = CV_ELEM_SIZE(type);
+        for (int i = 0; i < dims; ++i)
+            total *= sizes[i];
+        largest = std::max(largest, total);
+        if (!data && total > double(m_ceiling))
+            CV_Error(cv::Error::StsNoMem, "allocation above the test's ceiling");
+        return m_std->allocate(dims, sizes, type, data, step, flags, usage);
+    }
+    bool allocate(cv::UMatData* data, cv::AccessFlag flags, cv::UMatUsageFlags usage) const override
+    {
+        return m_std->allocate(data, flags, usage);
+    }
+    void deallocate(cv::UMatData* data) const override { m_std->deallocate(data); }
+
+    mutable double largest = 0.0;
+
+private:
+    size_t m_ceiling;
+    cv::MatAllocator* m_std;
+    cv::MatAllocator* m_previous;
+};
+
+struct TiffEntry
+{
+    quint16 tag;
+    quint16 type; // 3 SHORT, 4 LONG
+    quint32 count;
+    quint32 value;
+};
+
+// A little-endian TIFF: the IFD right after the header, then `data` (offsets in the entries
+// are absolute; dataAt() says where the data starts).
+QByteArray tiff(QList<TiffEntry> entries, const QByteArray& data)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("II", 2);
+    out << quint16(42) << quint32(8) << quint16(entries.size());
+    for (const TiffEntry& e : entries)
+    {
+        out << e.tag << e.type << e.count;
+        if (e.type == 3 && e.count == 1)
+            out << quint16(e.value) << quint16(0);
+        else if (e.type == 3 && e.count == 2) // two SHORTs inside the entry, low half first
+            out << quint16(e.value & 0xffff) << quint16(e.value >> 16);
+        else
+            out << e.value;
+    }
+    out << quint32(0);
+    out.writeRawData(data.constData(), data.size());
+    return bytes;
+}
+
+quint32 dataAt(int entries)
+{
+    return 8 + 2 + quint32(entries) * 12 + 4;
+}
+
+// Grey with alpha, 16 bits each, `w` x `h` in one strip, plus extra entries (a repeated tag
+// lands after the original, as the crafted files have it).
+QByteArray greyAlpha(int w, int h, const QList<TiffEntry>& extra = {})
+{
+    QByteArray pixels;
+    QDataStream px(&pixels, QIODevice::WriteOnly);
+    px.setByteOrder(QDataStream::LittleEndian);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px << quint16(1000 * x + 10 * y) << quint16(65535);
+    const int count = 11 + extra.size();
+    const quint32 start = dataAt(count);
+    const QByteArray data = pixels;
+    QList<TiffEntry> entries = {{256, 4, 1, quint32(w)},      {257, 4, 1, quint32(h)},
+                                {258, 3, 2, 16u | (16u << 16)},
+                                {259, 3, 1, 1},               {262, 3, 1, 1},
+                                {273, 4, 1, start},           {277, 3, 1, 2},
+                                {278, 4, 1, quint32(h)},      {279, 4, 1, quint32(pixels.size())},
+                                {284, 3, 1, 1},               {338, 3, 1, 2}};
+    entries << extra;
+    return tiff(entries, data);
+}
+
+// A DICOM file of 16-bit grey samples whose header says `rows` x `columns` (and `frames`,
+// when given) over `pixelBytes` bytes of pixel data.
+bool writeDicom(const QString& path, Uint16 rows, Uint16 columns, const QByteArray& pixelBytes,
+                const char* frames = nullptr)
+{
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.19");
+    ds->putAndInsertUint16(DCM_Rows, rows);
+    ds->putAndInsertUint16(DCM_Columns, columns);
+    if (frames)
+        ds->putAndInsertString(DCM_NumberOfFrames, frames);
+    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+    ds->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+    ds->putAndInsertUint16(DCM_BitsAllocated, 16);
+    ds->putAndInsertUint16(DCM_BitsStored, 16);
+    ds->putAndInsertUint16(DCM_HighBit, 15);
+    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
+    ds->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(pixelBytes.constData()),
+                                 unsigned(pixelBytes.size() / 2));
+    return file.saveFile(QFile::encodeName(path).constData(), EXS_LittleEndianExplicit).good();
+}
+
+QByteArray ramp16(int samples)
+{
+    QByteArray bytes(samples * 2, Qt::Uninitialized);
+    auto* p = reinterpret_cast<quint16*>(bytes.data());
+    for (int i = 0; i < samples; ++i)
+        p[i] = quint16(i * 37);
+    // Both ends of the range, so the renderer's output is the stored values themselves.
+    if (samples > 1)
+        p[1] = 65535;
+    return bytes;
+}
+
+class Peers : public ovCore_ImageManagerPeers
+{
+public:
+    int memoryKB = 1000;
+    int processMemoryKB() const override { return memoryKB; }
+    int execDialog(QDialog*) override { return 0; }
+    void warningBox(const QString&, const QString&) override {}
+};
+} // namespace
+
+class tst_hostileimages : public QObject
+{
+    Q_OBJECT
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    Peers* peers = nullptr;
+    QString dir;
+
+private slots:
+    void initTestCase()
+    {
+        OFLog::configure(OFLogger::FATAL_LOG_LEVEL);
+        peers = new Peers;
+        m->setPeers(peers);
+    }
+    void init()
+    {
+        dir = ovTest::makeTempFolder(QStringLiteral("hostile"));
+        peers->memoryKB = 1000;
+    }
+
+    void tiffSizesAreCheckedBeforeAllocation_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("sound grey with alpha") << greyAlpha(5, 3) << true;
+        // The crafted files: other readers keep the first of a repeated tag, ours took the last
+        // and asked for 60000 x 70000 x 2 bytes.
+        QTest::newRow("repeated size tags")
+            << greyAlpha(3, 2, {{256, 4, 1, 60000}, {257, 4, 1, 70000}, {278, 4, 1, 70000}}) << false;
+        QTest::newRow("repeated tag with the same value") << greyAlpha(3, 2, {{259, 3, 1, 1}}) << false;
+        QTest::newRow("huge picture, strip past the end")
+            << tiff({{256, 4, 1, 100000}, {257, 4, 1, 100000}, {258, 3, 1, 16}, {259, 3, 1, 1}, {262, 3, 1, 1},
+                     {273, 4, 1, dataAt(8)}, {277, 3, 1, 1}, {278, 4, 1, 100000}},
+                    QByteArray(1400, '\x11'))
+            << false;
+    }
+    void tiffSizesAreCheckedBeforeAllocation()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, reads);
+        // Far below what the crafted headers ask for: the old reader failed here with an
+        // exception that ended the program.
+        CappedAllocator allocator(size_t(64) << 20);
+        cv::Mat out;
+        QCOMPARE(ovTiffFile::readGrey16(bytes, out), reads);
+        QCOMPARE(out.empty(), !reads);
+        QVERIFY(allocator.largest <= double(bytes.size()) * 4);
+        // The import of the same file: OpenCV's reading, then ours; no exception leaves it.
+        const QString path = dir + QStringLiteral("/crafted.tif");
+        QVERIFY(ovTest::writeFile(path, bytes));
+        ovLogCatcher log;
+        ovImage image(path);
+        const bool loaded = image.reloadFromFile();
+        QCOMPARE(loaded, !image.originalMat().empty());
+        if (reads)
+            QCOMPARE(image.originalMat().depth(), CV_16U);
+        if (!loaded)
+            QVERIFY(log.hasPrefix(QStringLiteral("Cannot read image file [%1]").arg(path), 2));
+        QVERIFY(allocator.largest <= double(bytes.size()) * 8 + 4096);
+    }
+
+    void tiffPictureBeyondTheGuardIsRefused()
+    {
+        const QByteArray bytes = greyAlpha(8, 6);
+        cv::Mat out;
+        QVERIFY(!ovTiffFile::readGrey16(bytes, out, 8 * 6 * 2 - 1));
+        QVERIFY(out.empty());
+        QVERIFY(ovTiffFile::readGrey16(bytes, out, 8 * 6 * 2));
+        QCOMPARE(out.size(), cv::Size(8, 6));
+    }
+
+    void allocationFailuresEndAsAFailedImport()
+    {
+        // The picture decodes (30,000 bytes), its display buffer (120,000 bytes) cannot be had.
+        const QString path = dir + QStringLiteral("/wide.png");
+        QVERIFY(cv::imwrite(path.toStdString(), ovTest::makeRamp(150, 200, CV_8UC1, 0, 255)));
+        ovLogCatcher log;
+        ovImage image(path);
+        {
+            CappedAllocator allocator(100000);
+            QVERIFY(!image.reloadFromFile());
+        }
+        QVERIFY(image.originalMat().empty());
+        QVERIFY(log.has(QStringLiteral("Cannot read image file [%1]: not enough memory").arg(path), 2));
+        // Later, with the memory there, the same image reads.
+        QVERIFY(image.reloadFromFile());
+        QCOMPARE(image.originalMat().size(), cv::Size(200, 150));
+    }
+
+    void dicomHeaderIsCheckedBeforeDecoding_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<QByteArray>("frames");
+        QTest::addColumn<int>("status");
+        // The crafted files: DCMTK allocated the whole declared picture (4 GB and more) before
+        // any check, or all of a billion frames.
+        QTest::newRow("32775 x 65407 over 126 bytes") << 32775 << 65407 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
+        QTest::newRow("65535 x 65535 over 126 bytes") << 65535 << 65535 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
+        QTest::newRow("8199 x 8224 over 126 bytes") << 8199 << 8224 << 63 << QByteArray() << int(ovDicomFile::CannotRead);
+        QTest::newRow("a billion frames") << 2 << 2 << 4 << QByteArray("1000000000") << int(ovDicomFile::CannotRead);
+        QTest::newRow("three frames, two there") << 3 << 2 << 12 << QByteArray("3") << int(ovDicomFile::CannotRead);
+        QTest::newRow("negative frames") << 3 << 2 << 6 << QByteArray("-2") << int(ovDicomFile::CannotRead);
+        QTest::newRow("two frames, both there") << 3 << 2 << 12 << QByteArray("2") << int(ovDicomFile::Ok);
+        QTest::newRow("one frame") << 4 << 5 << 20 << QByteArray() << int(ovDicomFile::Ok);
+    }
+    void dicomHeaderIsCheckedBeforeDecoding()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(int, samples);
+        QFETCH(QByteArray, frames);
+        QFETCH(int, status);
+        const QString path = dir + QStringLiteral("/crafted.dcm");
+        const QByteArray pixels = ramp16(samples);
+        QVERIFY(writeDicom(path, Uint16(rows), Uint16(columns), pixels, frames.isEmpty() ? nullptr : frames.constData()));
+        cv::Mat out;
+        QCOMPARE(int(ovDicomFile::read(path, out)), status);
+        if (status == ovDicomFile::Ok)
+        {
+            // The first frame only, as stored.
+            QCOMPARE(out.size(), cv::Size(columns, rows));
+            const cv::Mat first(rows, columns, CV_16UC1, const_cast<char*>(pixels.constData()));
+            QVERIFY(ovTest::sameMat(out, first));
+            return;
+        }
+        QVERIFY(out.empty());
+        ovLogCatcher log;
+        QVERIFY(m->loadDicomImages({path}).isEmpty());
+        QVERIFY(log.has(QStringLiteral("Cannot load dicom image ") + path, 2));
+    }
+
+    void dicomBeyondTheMemoryGuardIsRefused()
+    {
+        const QString path = dir + QStringLiteral("/big.dcm");
+        QVERIFY(writeDicom(path, 64, 64, ramp16(64 * 64)));
+        cv::Mat out;
+        QCOMPARE(ovDicomFile::read(path, out, 64 * 64 * 2), ovDicomFile::TooLarge);
+        QVERIFY(out.empty());
+        // Through the image manager: the guard less what the program already takes.
+        peers->memoryKB = ovMemoryManager::guardKB() - 8;
+        ovLogCatcher log;
+        QVERIFY(m->loadDicomImages({path}).isEmpty());
+        QVERIFY(log.has(QStringLiteral("Cannot load dicom image %1 (too large for the memory left)").arg(path), 2));
+        peers->memoryKB = 1000;
+        const QList<ovImage*> loaded = m->loadDicomImages({path});
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first()->originalMat().size(), cv::Size(64, 64));
+        m->slotRemoveAllVImages();
+    }
+
+    void rawBeyondTheMemoryGuardIsRefused()
+    {
+        const QString path = dir + QStringLiteral("/scan.raw");
+        QVERIFY(ovTest::writeFile(path, QByteArray(64 * 64 * 2, '\x01')));
+        ovCore_ImageManager::RawSettings raw;
+        raw.width = 64;
+        raw.height = 64;
+        raw.typeIndex = 1;
+        raw.applyToNext = true;
+        m->setRawSettings(raw);
+        peers->memoryKB = ovMemoryManager::guardKB() - 4;
+        ovLogCatcher log;
+        QCOMPARE(m->loadRawImage(path), static_cast<ovImage*>(nullptr));
+        QVERIFY(log.has(QStringLiteral("Cannot load image [%1]: not enough memory").arg(path), 2));
+        peers->memoryKB = 1000;
+        ovImage* image = m->loadRawImage(path);
+        QVERIFY(image);
+        QCOMPARE(image->originalMat().size(), cv::Size(64, 64));
+        QVERIFY(m->allImages().contains(image));
+        m->slotRemoveAllVImages();
+    }
+};
+
+OV_TEST_MAIN(tst_hostileimages)
+#include "tst_hostileimages.moc"

@@ -1,0 +1,198 @@
+// Our own INI files against crafted values: the check that reads them as QSettings would,
+// the settings store, the earlier product's store and the password store set aside when
+// damaged, so the program starts and nothing is read from them.
+#include "ovTestSupport.h"
+
+#include "core/ovUserDatabase.h"
+#include "platform/ovIniFile.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+// A value QSettings decodes through QDataStream as a list of 2^31 - 1 variants: the stream
+// reserves them all before reading one, and the failed allocation aborts the program.
+const QByteArray kHugeList = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
+
+QByteArray craftedStore(const QByteArray& key)
+{
+    return "[General]\nSoftwareLanguage=ko\n" + key + "=" + kHugeList + "\n";
+}
+
+struct LogLines : QObject
+{
+    QStringList lines;
+    LogLines()
+    {
+        connect(ovLog::instance(), &ovLog::sigShowLogInfo, this,
+                [this](const QString& text, int level) { lines << QStringLiteral("%1|%2").arg(level).arg(text); });
+    }
+    bool hasError(const QString& part) const
+    {
+        for (const QString& line : lines)
+            if (line.startsWith(QLatin1String("2|")) && line.contains(part))
+                return true;
+        return false;
+    }
+};
+
+QString nativeStore(const QString& organisation, const QString& application)
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, application).fileName();
+}
+} // namespace
+
+class tst_inifiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valuesDecodedThroughStreamsAreRefused_data();
+    void valuesDecodedThroughStreamsAreRefused();
+    void everythingOurKeysWriteIsAccepted();
+    void missingAndOversizedFiles();
+    void damagedSettingsStoreIsSetAside();
+    void damagedEarlierStoreIsNotMigrated();
+    void damagedPasswordStoreIsSetAside();
+};
+
+void tst_inifiles::valuesDecodedThroughStreamsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain values") << QByteArray("[General]\na=1\nb=text, more\nc=true\n") << true;
+    QTest::newRow("byte array") << QByteArray("[General]\ng=@ByteArray(\\x1\\0\\xff)\n") << true;
+    QTest::newRow("rect and size") << QByteArray("[General]\nr=@Rect(1 2 3 4)\ns=@Size(5 6)\n") << true;
+    QTest::newRow("comment and continuation") << QByteArray("; note\n[a]\nk=one\\\n two\n") << true;
+    QTest::newRow("variant") << "[General]\nk=" + kHugeList + "\n" << false;
+    QTest::newRow("date time") << QByteArray("[General]\nk=@DateTime(\\0\\0)\n") << false;
+    QTest::newRow("in a list") << "[a]\nk=x, " + kHugeList + "\n" << false;
+    QTest::newRow("quoted") << "[a]\nk=\"" + kHugeList + "\"\n" << false;
+    QTest::newRow("quotes splitting the word") << QByteArray("[a]\nk=\"@\"Variant(\\0)\n") << false;
+    QTest::newRow("hex escape") << QByteArray("[a]\nk=\\x40Variant(\\0)\n") << false;
+    QTest::newRow("long hex escape") << QByteArray("[a]\nk=\\x10040Variant(\\0)\n") << false;
+    QTest::newRow("octal escape") << QByteArray("[a]\nk=\\100Variant(\\0)\n") << false;
+    QTest::newRow("dropped escape") << QByteArray("[a]\nk=@\\qVariant(\\0)\n") << false;
+    QTest::newRow("line continuation") << QByteArray("[a]\nk=@\\\r\nVariant(\\0)\n") << false;
+    // A text value that begins with "@Variant(" is written with a doubled "@"; our keys never
+    // hold one, so the check does not tell it from a crafted value.
+    QTest::newRow("escaped text") << QByteArray("[a]\nk=@@Variant(x)\n") << false;
+}
+
+void tst_inifiles::valuesDecodedThroughStreamsAreRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, safe);
+    QString reason;
+    QCOMPARE(ovIniFile::isSafeText(text, &reason), safe);
+    QCOMPARE(reason.isEmpty(), safe);
+    if (safe)
+    {
+        // What the check lets through, QSettings reads.
+        const QString path = ovTest::makeTempFolder() + QStringLiteral("/ok.ini");
+        QVERIFY(ovTest::writeFile(path, text));
+        QSettings settings(path, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys())
+            QVERIFY(settings.value(key).isValid());
+    }
+}
+
+void tst_inifiles::everythingOurKeysWriteIsAccepted()
+{
+    // Every kind of value the program stores: flags, numbers (also fractions), texts, lists
+    // of texts, byte arrays (the window geometry) and texts that start with "@".
+    const QString path = ovTest::makeTempFolder() + QStringLiteral("/ours.ini");
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("flag"), true);
+        settings.setValue(QStringLiteral("number"), 1300000);
+        settings.setValue(QStringLiteral("quality"), 0.85);
+        settings.setValue(QStringLiteral("text"), QStringLiteral("C:/data/\"quoted\", comma; \\ back"));
+        settings.setValue(QStringLiteral("list"), QStringList{"a", "b, c", "@at"});
+        settings.setValue(QStringLiteral("Group A/Templates"), QStringList{"one"});
+        settings.setValue(QStringLiteral("geometry"), QByteArray("\x01\x00\xff@\x42", 5));
+        settings.setValue(QStringLiteral("at"), QStringLiteral("@text"));
+    }
+    QString reason;
+    QVERIFY2(ovIniFile::isSafeFile(path, &reason), qPrintable(reason));
+}
+
+void tst_inifiles::missingAndOversizedFiles()
+{
+    const QString folder = ovTest::makeTempFolder();
+    QVERIFY(ovIniFile::isSafeFile(folder + QStringLiteral("/none.ini")));
+    QVERIFY(!ovIniFile::setAsideIfDamaged(folder + QStringLiteral("/none.ini")));
+    const QString big = folder + QStringLiteral("/big.ini");
+    QFile file(big);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(ovIniFile::kMaxBytes + 1));
+    file.close();
+    QString reason, aside;
+    QVERIFY(ovIniFile::setAsideIfDamaged(big, &reason, &aside));
+    QVERIFY(reason.contains(QStringLiteral("larger than")));
+    QCOMPARE(aside, big + QStringLiteral(".damaged"));
+    QVERIFY(!QFileInfo::exists(big));
+    QCOMPARE(QFileInfo(aside).size(), ovIniFile::kMaxBytes + 1);
+}
+
+void tst_inifiles::damagedSettingsStoreIsSetAside()
+{
+    const QString path = nativeStore(QStringLiteral("KELM"), QStringLiteral("ORVI"));
+    QVERIFY(ovTest::writeFile(path, craftedStore("ORVI_OLD_MIGRATED")));
+    LogLines log;
+    ovSettings settings; // read the crafted value before: the program aborted here
+    QVERIFY(log.hasError(QStringLiteral("is damaged")));
+    QVERIFY(log.hasError(path));
+    // The damaged file is kept beside, untouched, for whoever wants to look at it.
+    QFile aside(path + QStringLiteral(".damaged"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), craftedStore("ORVI_OLD_MIGRATED"));
+    // A fresh store: first-start values, usable at once.
+    QCOMPARE(settings.value(QStringLiteral("MAGIC_PROGRAM_EXECED")).toInt(), 2012);
+    QVERIFY(!settings.contains(QStringLiteral("SoftwareLanguage")));
+    settings.setValue(QStringLiteral("SoftwareLanguage"), QStringLiteral("ja"));
+    settings.sync();
+    QCOMPARE(settings.store()->status(), QSettings::NoError);
+    QVERIFY(ovIniFile::isSafeFile(path));
+}
+
+void tst_inifiles::damagedEarlierStoreIsNotMigrated()
+{
+    QSettings(QStringLiteral("KELM"), QStringLiteral("ORVI")).clear();
+    const QString earlier = nativeStore(QStringLiteral("KELM"), QStringLiteral("MK9R7"));
+    QVERIFY(ovTest::writeFile(earlier, craftedStore("OVSETTING_UDP_NO_OBJECT")));
+    LogLines log;
+    ovSettings settings;
+    QVERIFY(log.hasError(earlier));
+    QVERIFY(QFileInfo::exists(earlier + QStringLiteral(".damaged")));
+    QVERIFY(!settings.contains(QStringLiteral("SoftwareLanguage")));
+    QCOMPARE(settings.value(QStringLiteral("ORVI_OLD_MIGRATED")).toBool(), true);
+}
+
+void tst_inifiles::damagedPasswordStoreIsSetAside()
+{
+    ovUserDatabase::setHashIterations(1000);
+    const QString path = nativeStore(QStringLiteral("ORVI"), QStringLiteral("ORVI_UserDatabase"));
+    {
+        QSettings store(path, QSettings::IniFormat);
+        store.setValue(QStringLiteral("password_hash"), ovUserDatabase::hashPassword(QStringLiteral("secret-1"), 1000));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("NoPassword=" + kHugeList + "\n");
+    file.close();
+    LogLines log;
+    ovUserDatabase database;
+    QVERIFY(log.hasError(QStringLiteral("password store")));
+    QVERIFY(QFileInfo::exists(path + QStringLiteral(".damaged")));
+    // The no-password mode is not taken from a damaged store, and the default password applies.
+    QVERIFY(!database.isNoPasswordAllowed());
+    QVERIFY(!database.logIn(QStringLiteral("secret-1")));
+    QVERIFY(database.logIn(QStringLiteral("7orv")));
+    QVERIFY(ovIniFile::isSafeFile(path));
+}
+
+OV_TEST_MAIN(tst_inifiles)
+#include "tst_inifiles.moc"
