@@ -108,7 +108,7 @@ private:
     // as the inspection's error, when a value is damaged.
     ovbBallSegmentation readSegmentation();
     bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate);
-    static ovbBGAPin readPin(ovPin* pin);
+    static ovbBGAPin readPin(ovPin* pin, bool withCurrent);
     void reportDamage(const std::string& message);
     // Results of the checks written back to the pins and the robot.
     bool writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,

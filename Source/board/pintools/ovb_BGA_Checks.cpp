@@ -54,7 +54,7 @@ void ovb_BGA::checkShorts(const cv::Mat& S, const QRectF& R)
     std::vector<ovbBGAPin> in;
     in.reserve(static_cast<size_t>(pins.size()));
     for (ovPin* pin : pins)
-        in.push_back(readPin(pin));
+        in.push_back(readPin(pin, false));
     writeShorts(ovbFindShorts(S, blobs, toRect(R), cv::Point(globalPinOffset.x(), globalPinOffset.y()), in,
                               shortCheckThreads()),
                 pins);

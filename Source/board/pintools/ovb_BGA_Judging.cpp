@@ -129,13 +129,16 @@ ovbOutline ovb_BGA::toOutline(const QPolygonF& polygon)
     return outline;
 }
 
-ovbBGAPin ovb_BGA::readPin(ovPin* pin)
+ovbBGAPin ovb_BGA::readPin(ovPin* pin, bool withCurrent)
 {
     ovbBGAPin in;
     in.id = pin->id();
     in.box = toRect(pin->boundingRect());
     in.reference = toOutline(pin->contour(1));
-    in.current = toOutline(pin->contour(0));
+    // Parsing a stored outline is the dearest read of a pin (a robot copied onto a new image
+    // reads its texts afresh): the last found outline only when a check looks at it.
+    if (withCurrent)
+        in.current = toOutline(pin->contour(0));
     in.checkBounding = pin->checkBounding();
     in.checkShort = pin->checkShort();
     in.checkHeight = pin->checkSolderHeight();
@@ -188,9 +191,11 @@ bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF
     p.inspectShorts = IsInspectShort;
     p.shortThreads = shortCheckThreads();
 
+    const bool withCurrent =
+        p.checkSideOverhang || p.checkEndOverhang || (!onTemplate && p.inspectSolderBalls && p.solderByMaxima);
     in.pins.reserve(static_cast<size_t>(pins.size()));
     for (ovPin* pin : pins)
-        in.pins.push_back(readPin(pin));
+        in.pins.push_back(readPin(pin, withCurrent));
 
     // Rectangle tools without usage exclude their area from the solder-ball check.
     if (IsInspectSolderBall)

@@ -83,7 +83,9 @@ struct ovbBGAPin
     int id = 0;
     ovbRectF box;         // the pin's rectangle grown by its margins: where its ball is searched
     ovbOutline reference; // the template ball's outline (index 1)
-    ovbOutline current;   // the outline found by the last inspection (index 0)
+    // The outline found by the last inspection (index 0); only the overhang check and the
+    // maxima search for solder balls look at it, and it may stay empty without them.
+    ovbOutline current;
     bool checkBounding = false;
     bool checkShort = false;
     bool checkHeight = false;   // the volume is area times mean height
