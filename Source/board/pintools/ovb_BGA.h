@@ -25,6 +25,7 @@ class QDomElement;
 
 struct ovbBallSegmentation;
 struct ovbBGAInput;
+struct ovbBGAParameters;
 struct ovbBGAPin;
 struct ovbBGAResult;
 struct ovbBGAShort;
@@ -104,11 +105,12 @@ private:
     // Changes of a template's pins need an administrator; refused changes are logged once.
     bool templateChangeAllowed() const;
     void rebuildPins();
-    // The judgement's view of the robot: its parameters and pins read once. False, reported
-    // as the inspection's error, when a value is damaged.
+    // The judgement's view of the robot: its parameters and pins read once, each pin's values
+    // as far as the run uses them. False, reported as the inspection's error, when a value of
+    // the robot is damaged.
     ovbBallSegmentation readSegmentation();
     bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate);
-    static ovbBGAPin readPin(ovPin* pin, bool withCurrent);
+    static ovbBGAPin readPin(ovPin* pin, const ovbBGAParameters& parameters, bool onTemplate);
     void reportDamage(const std::string& message);
     // Results of the checks written back to the pins and the robot.
     bool writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,

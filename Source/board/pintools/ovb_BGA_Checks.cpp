@@ -53,8 +53,10 @@ void ovb_BGA::checkShorts(const cv::Mat& S, const QRectF& R)
     const QList<ovPin*> pins = pinList();
     std::vector<ovbBGAPin> in;
     in.reserve(static_cast<size_t>(pins.size()));
+    ovbBGAParameters parameters;
+    parameters.inspectShorts = true;
     for (ovPin* pin : pins)
-        in.push_back(readPin(pin, false));
+        in.push_back(readPin(pin, parameters, false));
     writeShorts(ovbFindShorts(S, blobs, toRect(R), cv::Point(globalPinOffset.x(), globalPinOffset.y()), in,
                               shortCheckThreads()),
                 pins);

@@ -129,32 +129,48 @@ ovbOutline ovb_BGA::toOutline(const QPolygonF& polygon)
     return outline;
 }
 
-ovbBGAPin ovb_BGA::readPin(ovPin* pin, bool withCurrent)
+ovbBGAPin ovb_BGA::readPin(ovPin* pin, const ovbBGAParameters& p, bool onTemplate)
 {
+    // Each value only when the run looks at it: a ball array reads hundreds of pins per run.
     ovbBGAPin in;
     in.id = pin->id();
     in.box = toRect(pin->boundingRect());
     in.reference = toOutline(pin->contour(1));
     // Parsing a stored outline is the dearest read of a pin (a robot copied onto a new image
     // reads its texts afresh): the last found outline only when a check looks at it.
-    if (withCurrent)
+    if (p.checkSideOverhang || p.checkEndOverhang || (!onTemplate && p.inspectSolderBalls && p.solderByMaxima))
         in.current = toOutline(pin->contour(0));
     in.checkBounding = pin->checkBounding();
-    in.checkShort = pin->checkShort();
     in.checkHeight = pin->checkSolderHeight();
-    in.useBaseArea = pin->useBaseArea();
-    in.useBaseHeight = pin->useSolderBaseHeight();
-    in.areaMin = pin->areaMin();
-    in.areaMax = pin->areaMax();
-    in.volumeMin = pin->volumeMin();
-    in.volumeMax = pin->volumeMax();
-    in.heightMin = pin->solderHeightMin();
-    in.heightMax = pin->solderHeightMax();
     in.heightReference = pin->solderBKReference();
-    in.referenceArea = pin->areaSize(1);
-    in.baseArea = pin->areaSize(2);
-    in.referenceVolume = pin->volumeSize(1);
-    in.baseHeight = pin->solderHeight(2);
+    if (p.inspectShorts)
+        in.checkShort = pin->checkShort();
+    if (onTemplate || (p.inspectSize && p.useAreaRatio))
+    {
+        in.useBaseArea = pin->useBaseArea();
+        in.referenceArea = pin->areaSize(1);
+        in.baseArea = pin->areaSize(2);
+    }
+    if (!onTemplate && p.inspectSize)
+    {
+        in.areaMin = pin->areaMin();
+        in.areaMax = pin->areaMax();
+    }
+    if (!onTemplate && p.inspectVolume)
+    {
+        in.volumeMin = pin->volumeMin();
+        in.volumeMax = pin->volumeMax();
+        in.referenceVolume = pin->volumeSize(1);
+    }
+    if (onTemplate || p.checkHeight)
+        in.baseHeight = pin->solderHeight(2);
+    if (!onTemplate && p.checkHeight)
+    {
+        in.heightMin = pin->solderHeightMin();
+        in.heightMax = pin->solderHeightMax();
+    }
+    if (onTemplate)
+        in.useBaseHeight = pin->useSolderBaseHeight();
     return in;
 }
 
@@ -191,11 +207,9 @@ bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF
     p.inspectShorts = IsInspectShort;
     p.shortThreads = shortCheckThreads();
 
-    const bool withCurrent =
-        p.checkSideOverhang || p.checkEndOverhang || (!onTemplate && p.inspectSolderBalls && p.solderByMaxima);
     in.pins.reserve(static_cast<size_t>(pins.size()));
     for (ovPin* pin : pins)
-        in.pins.push_back(readPin(pin, withCurrent));
+        in.pins.push_back(readPin(pin, p, onTemplate));
 
     // Rectangle tools without usage exclude their area from the solder-ball check.
     if (IsInspectSolderBall)
@@ -213,8 +227,10 @@ bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF
         }
     }
 
-    std::string message;
-    if (ovbCheckBGAInput(in, message) == ovbBGAStatus::Ok)
+    // The robot's own values are checked here, before any work; the pins' values with the
+    // judgement, which checks its whole input anyway.
+    const std::string message = ovbCheckBGAParameters(in);
+    if (message.empty())
         return true;
     reportDamage(message);
     return false;

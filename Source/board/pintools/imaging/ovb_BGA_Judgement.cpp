@@ -14,6 +14,8 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -497,16 +499,26 @@ bool usableNumber(double value, double limit = CoordinateLimit)
     return std::isfinite(value) && std::abs(value) <= limit;
 }
 
-// Every coordinate a number within the limit (a NaN fails the comparison); one pass without
-// branches, as outlines are read for every ball of every run.
+// Every coordinate a number within the limit, as the outlines of every ball are checked on
+// every run: without its sign a double orders as its bit pattern, NaN above infinity above
+// the limit, so adding (largest pattern - limit's pattern) carries into the top bit exactly
+// for the values beyond. Whole-number steps the compiler runs on vectors.
 bool usableOutline(const ovbOutline& outline)
 {
+    constexpr std::uint64_t magnitude = 0x7FFFFFFFFFFFFFFFull;
+    std::uint64_t limitBits = 0;
+    std::memcpy(&limitBits, &CoordinateLimit, sizeof limitBits);
+    const std::uint64_t offset = magnitude - limitBits;
     const double* v = reinterpret_cast<const double*>(outline.data());
     const size_t n = 2 * outline.size();
-    bool usable = true;
+    std::uint64_t beyond = 0;
     for (size_t i = 0; i < n; ++i)
-        usable &= std::abs(v[i]) <= CoordinateLimit;
-    return usable;
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, v + i, sizeof bits);
+        beyond |= (bits & magnitude) + offset;
+    }
+    return (beyond >> 63) == 0;
 }
 } // namespace
 
@@ -591,40 +603,33 @@ ovbBGAStatus ovbCheckBGARegion(const cv::Mat& region)
     return ovbBGAStatus::Ok;
 }
 
-ovbBGAStatus ovbCheckBGAInput(const ovbBGAInput& input, std::string& message)
+std::string ovbCheckBGAParameters(const ovbBGAInput& input)
 {
-    message.clear();
     const ovbBGAParameters& p = input.parameters;
-    message = p.segmentation.damage();
+    std::string message = p.segmentation.damage();
     if (!message.empty())
-        return ovbBGAStatus::DamagedParameter;
+        return message;
     const ovbRectF& R = input.region;
     if (!usableNumber(R.x) || !usableNumber(R.y) || !usableNumber(R.width) || !usableNumber(R.height))
-    {
-        message = notUsable("region", !usableNumber(R.x)       ? R.x
-                                      : !usableNumber(R.y)     ? R.y
-                                      : !usableNumber(R.width) ? R.width
-                                                               : R.height);
-        return ovbBGAStatus::DamagedParameter;
-    }
+        return notUsable("region", !usableNumber(R.x)       ? R.x
+                                   : !usableNumber(R.y)     ? R.y
+                                   : !usableNumber(R.width) ? R.width
+                                                            : R.height);
     if (p.checkVolumeSigma && !input.onTemplate && !std::isfinite(p.volumeSigma))
-    {
-        message = notUsable("VolumeSigma", p.volumeSigma);
-        return ovbBGAStatus::DamagedParameter;
-    }
+        return notUsable("VolumeSigma", p.volumeSigma);
     if (input.onTemplate && !std::isfinite(p.heightBase))
-    {
-        message = notUsable("HeightBase", p.heightBase);
-        return ovbBGAStatus::DamagedParameter;
-    }
+        return notUsable("HeightBase", p.heightBase);
     for (const ovbRectF& r : input.solderExclusions)
-    {
         if (!usableNumber(r.x) || !usableNumber(r.y) || !usableNumber(r.width) || !usableNumber(r.height))
-        {
-            message = notUsable("excluded rectangle", r.x);
-            return ovbBGAStatus::DamagedParameter;
-        }
-    }
+            return notUsable("excluded rectangle", r.x);
+    return std::string();
+}
+
+ovbBGAStatus ovbCheckBGAInput(const ovbBGAInput& input, std::string& message)
+{
+    message = ovbCheckBGAParameters(input);
+    if (!message.empty())
+        return ovbBGAStatus::DamagedParameter;
     for (const ovbBGAPin& pin : input.pins)
     {
         // Positions and the height reference become whole pixels and grey levels; limits and

@@ -225,6 +225,8 @@ struct ovbBGAResult
 // Checks what the run will use; DamagedParameter with a message naming the value (and the
 // pin) when something is not a number or outside what the routines can work with.
 [[nodiscard]] ovbBGAStatus ovbCheckBGAInput(const ovbBGAInput& input, std::string& message);
+// The same for the robot's own values only (no pins): empty when usable, else the message.
+std::string ovbCheckBGAParameters(const ovbBGAInput& input);
 
 // The mean grey of the region (cut of an 8-bit image) decides whether it is inspected.
 [[nodiscard]] ovbBGAStatus ovbCheckBGARegion(const cv::Mat& region);
