@@ -3,6 +3,7 @@
 // check giving the same result on one and on several threads.
 
 #include "bgaTestBoard.h"
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
 #include <QtTest>
@@ -10,6 +11,7 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <limits>
 
 using namespace bgaTest;
 
@@ -275,6 +277,57 @@ private slots:
         QVERIFY(!run.inspected);
         QCOMPARE(run.robot->defectFlags(), 0);
         QVERIFY(!run.robot->isEvaluated());
+    }
+
+    // A damaged value read from a template stops the robot's inspection with an error that names
+    // it, on the robot and in the log; the next robot is not affected.
+    void damagedParameterIsReported_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("huge smoothing kernel") << 0 << "SmoothingKernel";
+        QTest::newRow("negative local radius") << 1 << "IBRadius";
+        QTest::newRow("pin limit not a number") << 2 << "AreaMin";
+        QTest::newRow("pin outline not a number") << 3 << "Contour1";
+    }
+    void damagedParameterIsReported()
+    {
+        QFETCH(int, damage);
+        QFETCH(QString, named);
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        ovPin* damaged = pinAt(s.robot, b, 2, 3);
+        QVERIFY(damaged);
+        const int id = damaged->id();
+        auto spoil = [&](ovb_BGA* r) {
+            if (damage == 0)
+                r->SmoothingKernel = 1000000;
+            if (damage == 1)
+            {
+                r->setProperty("UseGlobalThresholding", false);
+                r->setProperty("IBRadius", -40);
+            }
+            if (damage == 2)
+                pinAt(r, b, 2, 3)->setAreaMin(std::numeric_limits<double>::quiet_NaN());
+            if (damage == 3)
+                pinAt(r, b, 2, 3)
+                    ->writeContour(QPolygonF({QPointF(1, 2), QPointF(qInf(), 3), QPointF(4, 5)}), 1, QPointF());
+        };
+        ovLogCatcher logs;
+        Inspected run;
+        inspectCopy(run, s.robot, draw(b), spoil);
+        QVERIFY(!run.inspected);
+        QVERIFY2(run.robot->inspectionError().contains(named), qPrintable(run.robot->inspectionError()));
+        if (damage >= 2)
+            QVERIFY(run.robot->inspectionError().contains(QStringLiteral("pin %1:").arg(id)));
+        QVERIFY(!run.robot->isResultGood());
+        QVERIFY(logs.hasPrefix(QStringLiteral("Inspection of KardoBGA"), 2));
+
+        Inspected sound;
+        inspectCopy(sound, s.robot, draw(b));
+        QVERIFY(sound.inspected);
+        QVERIFY(sound.robot->isResultGood());
     }
 
     void heightMethods_data()

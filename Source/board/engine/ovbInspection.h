@@ -48,6 +48,9 @@ public:
     // non-modal box on the active window, and nothing when there is none.
     using ErrorNotifier = std::function<void(ovbRobot* robot, const QString& text)>;
     void setErrorNotifier(const ErrorNotifier& notifier) { m_errorNotifier = notifier; }
+    // Marks the robot's inspection as failed with the text (robot result, log hub, notifier):
+    // for errors a robot finds itself, such as a damaged parameter, as for OpenCV's.
+    void reportError(ovbRobot* robot, const QString& text);
 
     void emitUpdateTemplate() { emit sigUpdateTemplate(); }
     void emitUpdateInspectionImage() { emit sigUpdateInspectionImage(); }
@@ -75,7 +78,6 @@ signals:
 private:
     ovbInspection() = default;
     bool dispatch(ovbRobot* robot);
-    void reportError(ovbRobot* robot, const QString& text);
 
     bool m_batchRunning = false;
     ErrorNotifier m_errorNotifier;

@@ -16,15 +16,22 @@
 
 #include <opencv2/core.hpp>
 
+#include <string>
 #include <vector>
 
 class ovPin;
 class ovImage;
 class QDomElement;
 
-// The blobs of a segmented image as the ball operations use them.
-class ovBlobResult;
-struct ovbRunComponent;
+struct ovbBallSegmentation;
+struct ovbBGAInput;
+struct ovbBGAParameters;
+struct ovbBGAPin;
+struct ovbBGAResult;
+struct ovbBGAShort;
+struct ovbRectF;
+enum class ovbBGAStatus;
+using ovbOutline = std::vector<cv::Point2d>;
 
 class ovb_BGA : public ovbRobot
 {
@@ -55,8 +62,10 @@ public:
     QRectF inspectionRect(const cv::Mat& image) const;
     // Rebuilds the pins from the balls found on the template.
     void createPins();
-    // Segments an 8-bit ROI in place: balls 0, background 255.
-    void segmentBalls(cv::Mat& roi);
+    // Segments an 8-bit ROI in place: balls 0, background 255. False, the ROI untouched, for
+    // an empty ROI or one of another type, and for damaged parameters (reported as the
+    // inspection's error).
+    bool segmentBalls(cv::Mat& roi);
     // Whitens the areas excluded from inspection and flattens the balls of BGA robots marked
     // "Segmented Area as Void" in the whole-image working copy.
     void prepareMaskedImage(cv::Mat& working, ovImage* image);
@@ -66,16 +75,13 @@ public:
     // The short check on a ROI already segmented by segmentBalls (R: its rectangle).
     void checkShorts(const cv::Mat& segmented, const QRectF& R);
     void inspectOverhang();
-    QString inspectSolderBalls(const cv::Mat& roi, const QRectF& rect);
-    // Displacement of one pin's ball from its reference; the smallest normal float in both
-    // coordinates when the ball cannot be found.
-    QPointF measurePinOffset(ovPin* pin, const cv::Mat& segmented, const QRectF& rect);
 
     QList<ovPin*> pinList() const;
     QPoint globalOffset() const { return globalPinOffset; }
 
     // Threads of the short check's loop; 0 keeps OpenCV's setting (tests compare 1 and N).
     static void setShortCheckThreads(int threads);
+    static int shortCheckThreads();
 
     QList<QPolygonF> shortOutlines;
     QPointF hoverPos;
@@ -99,10 +105,18 @@ private:
     // Changes of a template's pins need an administrator; refused changes are logged once.
     bool templateChangeAllowed() const;
     void rebuildPins();
-    // Window of a pin in ROI coordinates (see the inspection); empty when w or h < 1.
-    cv::Rect pinWindow(ovPin* pin, const QRectF& rect, const QPoint& offset, int roiCols, int roiRows) const;
-    // The short check with the blobs of the segmented ROI already found (by runs, in order).
-    void checkShorts(const cv::Mat& segmented, const QRectF& rect, const std::vector<ovbRunComponent>& blobs);
-    // The same from the pin's search rectangle, read once by the caller.
-    static cv::Rect pinWindow(const QRectF& box, const QRectF& rect, const QPoint& offset, int roiCols, int roiRows);
+    // The judgement's view of the robot: its parameters and pins read once, each pin's values
+    // as far as the run uses them. False, reported as the inspection's error, when a value of
+    // the robot is damaged.
+    ovbBallSegmentation readSegmentation();
+    bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate);
+    static ovbBGAPin readPin(ovPin* pin, const ovbBGAParameters& parameters, bool onTemplate);
+    void reportDamage(const std::string& message);
+    // Results of the checks written back to the pins and the robot.
+    bool writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,
+                     const QList<ovPin*>& pins);
+    void writeShorts(const std::vector<ovbBGAShort>& shorts, const QList<ovPin*>& pins);
+    void writeOverhang(const ovbBGAResult& result);
+    static ovbRectF toRect(const QRectF& rect);
+    static ovbOutline toOutline(const QPolygonF& polygon);
 };

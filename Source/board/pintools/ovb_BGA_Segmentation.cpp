@@ -1,16 +1,13 @@
-// Ball segmentation of the BGA robot, the preparation of the whole-image working copy and the
-// building of the pins from the balls found on a template.
+// The BGA robot's ball segmentation as it reads its parameters, the preparation of the
+// whole-image working copy and the building of the pins from the balls found on a template.
 
 #include "board/pintools/ovb_BGA.h"
 
-#include "board/engine/imaging/ovAutoThreshold.h"
 #include "board/engine/ovEngineDebug.h"
-#include "board/engine/imaging/ovKuwaharaFilter.h"
-#include "board/engine/imaging/ovLocalSegmentation.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovPinManager.h"
-#include "board/engine/imaging/ovRankFilter.h"
 #include "board/engine/ovToolMask.h"
+#include "board/pintools/imaging/ovb_BGA_Segmentation.h"
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "platform/imaging/ovBlobs.h"
@@ -20,184 +17,57 @@
 #include <cmath>
 
 namespace {
-// A radius read from a template file sizes the filter's caches: keep it within what a ROI
-// can use.
-int boundedRadius(int radius, const cv::Mat& roi)
-{
-    const int limit = qMax(1, qMin(qMax(roi.cols, roi.rows), static_cast<int>(ovRankFilter::MaximumRadius)));
-    return qBound(1, radius, limit);
-}
-
 cv::Rect truncatedRect(const QRectF& r)
 {
     return cv::Rect(static_cast<int>(r.x()), static_cast<int>(r.y()), static_cast<int>(r.width()),
                     static_cast<int>(r.height()));
 }
-
-cv::Mat scaledTo8Bit(const cv::Mat& values)
-{
-    double maxValue = 0.0;
-    cv::minMaxLoc(values, nullptr, &maxValue);
-    cv::Mat out;
-    cv::convertScaleAbs(values, out, maxValue != 0.0 ? 255.0 / maxValue : 0.0);
-    return out;
-}
 } // namespace
 
-void ovb_BGA::segmentBalls(cv::Mat& S)
+ovbBallSegmentation ovb_BGA::readSegmentation()
+{
+    ovbBallSegmentation s;
+    s.globalThreshold = property("UseGlobalThresholding").toBool();
+    s.localRadius = property("IBRadius").toInt();
+    s.localOffset = property("IBP1").toDouble();
+    s.levels = property("ThresholdRangeMax").toInt();
+    s.thresholdOffset = property("ThresholdOffset").toInt();
+    s.removeBackground = property("RemoveBackground").toBool();
+    s.partialBoard = property("PartialBoard").toBool();
+    s.backgroundRadius = property("RemoveBackgroundRadius").toInt();
+    // A radius outside the usable range stands for the default, which the robot keeps from then on.
+    if (s.globalThreshold && s.removeBackground &&
+        (s.backgroundRadius < ovbBallSegmentation::MinimumBackgroundRadius ||
+         s.backgroundRadius > ovbBallSegmentation::MaximumBackgroundRadius))
+    {
+        s.backgroundRadius = ovbBallSegmentation::DefaultBackgroundRadius;
+        setProperty("RemoveBackgroundRadius", s.backgroundRadius);
+    }
+    s.smoothing = IsUseSmoothing;
+    s.smoothingKernel = SmoothingKernel;
+    s.smoothingIterations = SmoothingIteration;
+    s.removeEdgeBalls = property("FilterRemoveEdgePins").toBool();
+    return s;
+}
+
+bool ovb_BGA::segmentBalls(cv::Mat& S)
 {
     if (S.empty() || S.type() != CV_8UC1)
-        return;
-
-    if (!property("UseGlobalThresholding").toBool())
+        return false;
+    const ovbBallSegmentation parameters = readSegmentation();
+    const std::string damage = parameters.damage();
+    if (!damage.empty())
     {
-        const int radius = boundedRadius(property("IBRadius").toInt(), S);
-        phaSegment(S, radius, radius / 100.0, 0.0, 0.0, 0.0, false, false, true, property("IBP1").toDouble());
-        cv::bitwise_not(S, S);
-        ovEngineDebug::show(QStringLiteral("bga_inhomo"), S);
+        reportDamage(damage);
+        return false;
     }
-    else
-    {
-        // Each filter writes into the other buffer: OpenCV's filters copy their source first
-        // when asked to work in place, and the Kuwahara filter has to read the unfiltered image.
-        cv::Mat work;
-        cv::medianBlur(S, work, 3);
-        ovEngineDebug::show(QStringLiteral("mat_roi_gray_0"), work);
-        int levels = property("ThresholdRangeMax").toInt();
-        if (levels < 10)
-            levels = 255;
-
-        if (property("RemoveBackground").toBool())
-        {
-            cv::Mat inv;
-            cv::bitwise_not(work, inv);
-            ovEngineDebug::show(QStringLiteral("mat_roi_inv_0"), inv);
-            const bool partial = property("PartialBoard").toBool();
-            cv::Mat F;
-            inv.convertTo(F, CV_32F, 1.0, 0.0);
-            cv::Mat A = F.clone();
-            cv::Mat B = F.clone();
-            int r = property("RemoveBackgroundRadius").toInt();
-            if (r < 2 || r > 200)
-            {
-                setProperty("RemoveBackgroundRadius", 8);
-                r = 8;
-            }
-            ovRankFilter filter;
-            // Three passes of the same disc filter widen its effect.
-            for (int pass = 0; pass < 3; ++pass)
-            {
-                if (!partial)
-                    filter.rank(A, r, ovRankFilter::Minimum, 0, 50.0f);
-                else
-                    filter.rank(B, r, ovRankFilter::Maximum, 0, 50.0f);
-            }
-            cv::Mat G;
-            if (!partial)
-            {
-                G = F - A;
-            }
-            else
-            {
-                cv::Scalar m, s;
-                cv::meanStdDev(A, m, s);
-                qCDebug(lcEngine) << "mean = " << m[0] << ", stddev = " << s[0];
-                const double limit = m[0] + s[0];
-                G = cv::Mat(F.size(), CV_32F, cv::Scalar(255.0));
-                cv::Mat above = B > limit;
-                cv::Mat diff = B - F;
-                diff.copyTo(G, above);
-            }
-            if (ovEngineDebug::isDebugMode())
-            {
-                ovEngineDebug::show(QStringLiteral("mat_rankMax8_0"), scaledTo8Bit(B));
-                ovEngineDebug::show(QStringLiteral("mat_rankMin8_0"), scaledTo8Bit(A));
-            }
-            cv::Mat E8 = scaledTo8Bit(G);
-            if (!partial)
-                cv::bitwise_not(E8, E8);
-            ovEngineDebug::show(QStringLiteral("mat_rankMin_inv_\"removeBG\""), E8);
-            cv::Scalar m2, s2;
-            cv::meanStdDev(E8, m2, s2);
-            cv::subtract(E8, cv::Scalar(m2[0] - 2.0 * s2[0]), E8);
-            ovEngineDebug::show(QStringLiteral("mat_rankMin_inv_\"removeBG1\""), E8);
-            levels = static_cast<int>(2.0 * s2[0]);
-            // The corrected image takes the ROI's place; the result is written into it.
-            S = E8;
-            work = E8.clone();
-        }
-
-        if (IsUseSmoothing)
-        {
-            int k1 = SmoothingIteration;
-            int k2 = SmoothingKernel;
-            if (k1 % 2 == 0)
-                ++k1;
-            if (k2 % 2 == 0)
-                ++k2;
-            ovKuwaharaFilter::apply(work, S, k2);
-            cv::GaussianBlur(S, work, cv::Size(5, 5), k1, 0);
-        }
-        ovEngineDebug::show(QStringLiteral("mat_roi_gray_\"beforeseg\""), work);
-        const int t = huangThreshold(work, qBound(1, levels, 256));
-        const int T = t + property("ThresholdOffset").toInt();
-        cv::threshold(work, S, T, 255, cv::THRESH_BINARY);
-        ovEngineDebug::show(QStringLiteral("mat_th_\"segmented\""), S);
-    }
-
-    if (property("FilterRemoveEdgePins").toBool())
-        removeEdgeBalls(S);
+    ovbSegmentBalls(S, parameters);
+    return true;
 }
 
 void ovb_BGA::removeEdgeBalls(cv::Mat& segmented)
 {
-    // A ball goes when its bounding box comes within 1 px of the left or top border or within
-    // 2 px of the right or bottom one, i.e. when one of its pixels lies in columns 0, 1,
-    // cols - 3 .. cols - 1 or in the same rows. It goes with everything inside its outline: its
-    // holes and whatever lies in them. Found by flood fills on a mark image with a free frame:
-    // 1 object, 2 object of a ball at the border, 3 reached from outside the image.
-    if (segmented.empty() || segmented.type() != CV_8UC1)
-        return;
-    const int rows = segmented.rows;
-    const int cols = segmented.cols;
-    try
-    {
-        cv::Mat marks(rows + 2, cols + 2, CV_8UC1, cv::Scalar(0));
-        cv::Mat inner = marks(cv::Rect(1, 1, cols, rows));
-        inner.setTo(1, segmented != 255);
-        auto take = [&](int x, int y) {
-            if (inner.at<uchar>(y, x) == 1)
-                cv::floodFill(marks, cv::Point(x + 1, y + 1), cv::Scalar(2), nullptr, cv::Scalar(), cv::Scalar(), 8);
-        };
-        bool any = false;
-        for (int y = 0; y < rows; ++y)
-        {
-            const bool band = y <= 1 || y >= rows - 3;
-            const uchar* m = inner.ptr<uchar>(y);
-            for (int x = 0; x < cols; ++x)
-            {
-                if (m[x] == 1 && (band || x <= 1 || x >= cols - 3))
-                {
-                    take(x, y);
-                    any = true;
-                }
-                if (!band && x == 1 && cols - 3 > 2)
-                    x = cols - 4; // the interior of a row is not in the band
-            }
-        }
-        if (!any)
-            return;
-        // Everything that is not such a ball is open ground for the fill from outside; what
-        // the fill cannot reach lies inside the outline of one.
-        cv::Mat open = marks != 2;
-        marks.setTo(0, open);
-        cv::floodFill(marks, cv::Point(0, 0), cv::Scalar(3), nullptr, cv::Scalar(), cv::Scalar(), 4);
-        segmented.setTo(255, inner != 3);
-    }
-    catch (const cv::Exception&)
-    {
-        return;
-    }
+    ovbRemoveEdgeBalls(segmented);
 }
 
 void ovb_BGA::prepareMaskedImage(cv::Mat& W, ovImage* image)
@@ -236,7 +106,8 @@ void ovb_BGA::prepareMaskedImage(cv::Mat& W, ovImage* image)
                 continue;
             cv::Mat part = W(R);
             cv::Mat Q = part.clone();
-            other->segmentBalls(Q);
+            if (!other->segmentBalls(Q))
+                continue;
             ovBlobResult blobs;
             blobs.build(Q, 255);
             int sum = 0;
@@ -277,10 +148,12 @@ void ovb_BGA::createPins()
     if (S.empty())
         return;
 
+    // A damaged segmentation parameter leaves the pins as they are.
+    if (!segmentBalls(S))
+        return;
     ovPinManager* manager = ovPinManager::instance();
     manager->removeAllPins(this);
     hoverPin = nullptr;
-    segmentBalls(S);
     ovBlobResult blobs;
     blobs.build(S, 255);
 
