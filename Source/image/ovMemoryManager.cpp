@@ -1,6 +1,7 @@
 #include "image/ovMemoryManager.h"
 
 #include "platform/ovProcessMemory.h"
+#include "platform/ovTrace.h"
 
 #include <QDebug>
 
@@ -11,7 +12,7 @@ int ovMemoryManager::processMemoryKB()
     const long long kb = ovProcessResidentKB();
     if (kb < 0)
     {
-        qDebug() << "failed GetProcessMemoryInfo";
+        qCDebug(ovTrace) << "failed GetProcessMemoryInfo";
         return 0;
     }
     return kb > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(kb);
