@@ -7,6 +7,7 @@
 #include "viewsTestTools.h"
 
 #include "mtools/ovMT_Circle.h"
+#include "mtools/ovMT_Polygon.h"
 #include "shell/ovLog.h"
 
 #include <QClipboard>
@@ -356,17 +357,35 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("circleTool");
-        QTest::newRow("16-bit disc, rectangle") << int(CV_16UC1) << false;
-        QTest::newRow("8-bit board, circle tool") << int(CV_8UC1) << true;
-        QTest::newRow("16-bit board, circle tool") << int(CV_16UC1) << true;
+        QTest::addColumn<bool>("trace");
+        QTest::addColumn<bool>("realPolygon");
+        QTest::newRow("16-bit disc, rectangle") << int(CV_16UC1) << false << false << false;
+        QTest::newRow("8-bit board, circle tool") << int(CV_8UC1) << true << false << false;
+        QTest::newRow("16-bit board, circle tool") << int(CV_16UC1) << true << false << false;
+        // A jagged trace beside the ball has more contour points than the ball's smooth edge.
+        QTest::newRow("8-bit board, trace beside the ball") << int(CV_8UC1) << true << true << false;
+        QTest::newRow("8-bit board, the program's polygon") << int(CV_8UC1) << true << true << true;
     }
     void autoFitOnSixteenBitsAndOnABoard()
     {
         QFETCH(int, type);
         QFETCH(bool, circleTool);
+        QFETCH(bool, trace);
+        QFETCH(bool, realPolygon);
         // A board of dark balls on a light ground; the ball to fit is the one at (100, 100).
         cv::Mat board = ovTest::makeDiscGrid(200, 200, CV_8UC1, 3, 3, 22.0, 210.0, 50.0, 2.0, 3);
         const cv::Point2d centre(100.0, 100.0);
+        if (trace)
+        {
+            std::vector<cv::Point> zigzag;
+            for (int k = 0; k <= 19; ++k)
+                zigzag.emplace_back(62 + 4 * k, 127 + 6 * (k % 2));
+            cv::polylines(board, zigzag, false, cv::Scalar(50), 3);
+        }
+        // The scene's own polygon tool, instead of the stand-in of these tests, for one row.
+        std::unique_ptr<ovMTRegistrar<ovMT_Polygon>> programPolygon;
+        if (realPolygon)
+            programPolygon = std::make_unique<ovMTRegistrar<ovMT_Polygon>>(ovMT_Polygon::kTypeId, true);
         cv::Mat pixels;
         if (type == CV_16UC1)
             board.convertTo(pixels, CV_16U, 200.0, 800.0);
@@ -381,7 +400,7 @@ private slots:
             auto* circle = dynamic_cast<ovMT_Circle*>(
                 ovCore_ImageManager::instance()->createMeasurementTool(img, ovMT_Circle::kTypeId));
             QVERIFY(circle);
-            circle->setCircle(100.0, 100.0, 30.0, 30.0, 0.0);
+            circle->setCircle(100.0, 100.0, trace ? 40.0 : 30.0, trace ? 40.0 : 30.0, 0.0);
             tool = circle;
         }
         else
@@ -390,15 +409,22 @@ private slots:
         }
         tool->setName(QStringLiteral("ball"));
         scene()->autoFitTool(tool);
+        if (realPolygon)
+            ovMTRegistrar<ViewPolygon> standInAgain(ViewPolygon::kTypeId, false);
         for (const QList<QVariant>& l : log)
             QVERIFY2(l.at(1).toInt() != 2, qPrintable(l.at(0).toString()));
         QCOMPARE(img->measurementTools().size(), 1);
-        auto* polygon = dynamic_cast<ViewPolygon*>(img->measurementTools().first());
-        QVERIFY(polygon);
-        QCOMPARE(polygon->name(), QStringLiteral("ball"));
-        QVERIFY(polygon->polygon.size() > 8);
-        // The outline of that ball: every vertex on its edge.
-        for (const QPointF& p : polygon->polygon)
+        ovMTBase* fitted = img->measurementTools().first();
+        QCOMPARE(fitted->typeId(), 11);
+        QCOMPARE(fitted->name(), QStringLiteral("ball"));
+        QPolygonF outline;
+        if (auto* stand = dynamic_cast<ViewPolygon*>(fitted))
+            outline = stand->polygon;
+        else if (auto* program = dynamic_cast<ovMT_Polygon*>(fitted))
+            outline = program->polygonInParent();
+        QVERIFY(outline.size() > 8);
+        // The outline of that ball: every vertex on its edge, where the image shows it.
+        for (const QPointF& p : outline)
         {
             const double r = QLineF(p, QPointF(centre.x, centre.y)).length();
             QVERIFY2(r > 18 && r < 26, qPrintable(QStringLiteral("%1,%2 r=%3").arg(p.x()).arg(p.y()).arg(r)));
