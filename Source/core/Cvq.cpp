@@ -1,5 +1,7 @@
 #include "core/Cvq.h"
 
+#include "platform/ovTrace.h"
+
 #include <QDebug>
 #include <QVector>
 
@@ -20,14 +22,15 @@ cv::Mat QImageToCvMat(const QImage& image, bool clone)
     }
     case QImage::Format_RGB888: {
         if (!clone)
-            qWarning() << "Cvq::QImageToCvMat() - Conversion requires cloning since we use a temporary QImage";
+            qCDebug(ovTrace) << "Cvq::QImageToCvMat() - Conversion requires cloning since we use a temporary QImage";
         const QImage swapped = image.rgbSwapped();
         return cv::Mat(swapped.height(), swapped.width(), CV_8UC3, const_cast<uchar*>(swapped.constBits()),
                        static_cast<size_t>(swapped.bytesPerLine()))
             .clone();
     }
     default:
-        qWarning() << "Cvq::QImageToCvMat() - QImage format not handled in switch:" << static_cast<int>(image.format());
+        qCDebug(ovTrace) << "Cvq::QImageToCvMat() - QImage format not handled in switch:"
+                         << static_cast<int>(image.format());
         return cv::Mat();
     }
 }
@@ -55,7 +58,7 @@ QImage cvMatToQImage(const cv::Mat& mat)
     case CV_8UC4:
         return QImage(mat.data, mat.cols, mat.rows, static_cast<int>(mat.step), QImage::Format_ARGB32);
     default:
-        qWarning() << "Cvq::cvMatToQImage() - cv::Mat image type not handled in switch:" << mat.type();
+        qCDebug(ovTrace) << "Cvq::cvMatToQImage() - cv::Mat image type not handled in switch:" << mat.type();
         return QImage();
     }
 }

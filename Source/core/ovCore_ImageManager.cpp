@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -20,6 +19,7 @@
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
+#include "platform/ovTrace.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
@@ -43,6 +43,45 @@ void prependBounded(ovSettings* settings, const QString& key, const QString& ent
     while (list.size() > maxEntries)
         list.removeLast();
     settings->setValue(key, list);
+}
+
+// Only files can be opened again: a new, clipboard or captured image is no recent file.
+bool isRecentFile(const ovImage* image)
+{
+    const QFileInfo file(image->fullPath());
+    return !image->fullPath().isEmpty() && file.isAbsolute() && file.isFile();
+}
+
+void addToRecent(ovSettings* settings, const ovImage* image)
+{
+    if (!isRecentFile(image))
+        return;
+    prependBounded(settings, QStringLiteral("RecentFileList"), image->fullPath(), 15);
+    prependBounded(settings, QStringLiteral("RecentDirList"), image->folder(), 10);
+}
+
+// The recent lists before an import, and where the import's images begin in the image list.
+struct RecentBefore
+{
+    QStringList files;
+    QStringList dirs;
+    int firstNew = 0;
+};
+
+RecentBefore recentBefore(ovSettings* settings, int imageCount)
+{
+    return {settings->value(QStringLiteral("RecentFileList")).toStringList(),
+            settings->value(QStringLiteral("RecentDirList")).toStringList(), imageCount};
+}
+
+// After files of an import were refused: the lists as if only the images that stayed had been
+// added, so a refused file neither appears nor pushes an older entry out.
+void rebuildRecent(ovSettings* settings, const RecentBefore& before, const QList<ovImage*>& images)
+{
+    settings->setValue(QStringLiteral("RecentFileList"), before.files);
+    settings->setValue(QStringLiteral("RecentDirList"), before.dirs);
+    for (int i = before.firstNew; i < images.size(); ++i)
+        addToRecent(settings, images.at(i));
 }
 
 bool hasSuffix(const QString& path, const char* suffix)
@@ -117,6 +156,21 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
 {
     if (!image || isDisplayHidden())
         return;
+    // An image that cannot be shown (its file cannot be read, or its pixels are of a type the
+    // display does not render) is refused before anything changes: the views, the information
+    // line and the previous image stay as they were.
+    if (logMemoryUsage(QString(), -1) < kRenderLimitMB)
+    {
+        image->refreshDisplay();
+        const QString problem = image->displayProblem();
+        if (!problem.isEmpty())
+        {
+            ovLog::log(tr("Image not shown [%1]: %2")
+                           .arg(image->fullPath().isEmpty() ? image->name() : image->fullPath(), problem),
+                       2);
+            return;
+        }
+    }
     // The image that stops being the processing image keeps its picture while any view still
     // shows it (views side by side each show their own image); only an image that no view
     // shows frees its display memory.
@@ -127,9 +181,7 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
         previous = nullptr;
     }
     m_processingImage = image;
-    qDebug() << "image is loaded ? :" << image->property("isLoaded").toBool();
     const double m = logMemoryUsage(QStringLiteral("IM:setProcessingImage"), 0);
-    qDebug() << "meminfo :" << m;
     if (m < kRenderLimitMB)
     {
         image->refreshDisplay();
@@ -147,7 +199,6 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
         emit sigSetProcessingImage(image);
     }
     releaseIfUnshown(previous, image, *m_peers);
-    qDebug() << "error! <<<<<";
 }
 
 void ovCore_ImageManager::addImage(ovImage* image, bool keepProcessingImage)
@@ -274,7 +325,6 @@ bool ovCore_ImageManager::selectTemplate(const QString& name)
 
 void ovCore_ImageManager::notifyTemplateSelectionChanged()
 {
-    qDebug() << "[Core Signal] Template Selection Changed";
     emit sigTemplateSelectionChanged();
 }
 
@@ -310,7 +360,7 @@ bool ovCore_ImageManager::checkMemoryForLoading()
         return true;
     m_peers->warningBox(QStringLiteral("Image load failed"),
                         QStringLiteral("Remove images (Memory usage : %1kb)").arg(kb));
-    qDebug() << "memusage :" << kb;
+    qCDebug(ovTrace) << "memusage :" << kb;
     return false;
 }
 
@@ -553,7 +603,6 @@ void ovCore_ImageManager::slotNextVImage()
         }
         if (found < 0)
         {
-            qDebug() << "can't find next img";
             if (m_slideShowTimer->isActive())
                 slotPlayPause();
             if (m_processingImage)
@@ -600,7 +649,6 @@ void ovCore_ImageManager::slotPreviousVImage()
         }
         if (found < 0)
         {
-            qDebug() << "can't find previous img";
             if (m_processingImage)
                 m_processingImage->setSelected(true);
             return;
@@ -627,10 +675,7 @@ QString ovCore_ImageManager::uuidForPath(const QString& path) const
     {
         const QString known = m_peers->libraryValue(path, QStringLiteral("uuid")).toString();
         if (!known.isEmpty())
-        {
-            qDebug() << "Found uuid in DB : " << known;
             return known;
-        }
     }
     return QUuid::createUuid().toString();
 }
@@ -641,11 +686,7 @@ void ovCore_ImageManager::registerImage(ovImage* image)
         return;
     connect(image, &ovImage::sigUpdateCalibrationInfo, this, &ovCore_ImageManager::slotUpdateCalibrationInfo);
     m_images.append(image);
-    if (!image->fullPath().isEmpty())
-    {
-        prependBounded(m_settings, QStringLiteral("RecentFileList"), image->fullPath(), 15);
-        prependBounded(m_settings, QStringLiteral("RecentDirList"), image->folder(), 10);
-    }
+    addToRecent(m_settings, image);
 }
 
 ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
@@ -668,8 +709,11 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
 
 ovImage* ovCore_ImageManager::newImageFromMat(const cv::Mat& mat, const QString& name, const QString& path)
 {
-    Q_UNUSED(path)
     ovImage* image = new ovImage(mat, name);
+    // A decoded RAW or DICOM file keeps where it came from, so its recent-file entry opens it
+    // again; images made in the program have no file.
+    if (!path.isEmpty())
+        image->setSourceFile(path);
     image->setId(uuidForPath(QString()));
     if (!image->existingPixmapItem())
     {
@@ -714,6 +758,7 @@ ovImage* ovCore_ImageManager::newBlankImage(const QString& name, int rows, int c
 QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
 {
     m_raw.applyToNext = false;
+    const RecentBefore recent = recentBefore(m_settings, m_images.size());
     QList<ovImage*> loaded;
     ovImage* alreadyLoaded = nullptr;
     for (const QString& path : files)
@@ -752,6 +797,12 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
         if (image)
             loaded.append(image);
     }
+    // Above the memory guard nothing is shown (the guard below says so), so nothing is read.
+    const int candidates = loaded.size();
+    if (m_peers->processMemoryKB() <= memoryGuardKB())
+        dropUnshowableTail(loaded);
+    if (loaded.size() != candidates)
+        rebuildRecent(m_settings, recent, m_images);
     if (loaded.isEmpty())
     {
         if (alreadyLoaded)
@@ -770,10 +821,7 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     if (!isDisplayHidden())
     {
         if (!checkMemoryForLoading())
-        {
-            qDebug() << "error!";
             return loaded;
-        }
         ovImage* last = loaded.last();
         last->setProperty("ImageRescaled", false);
         setProcessingImage(last, true);
@@ -799,16 +847,22 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
         return;
     }
     m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    const RecentBefore recent = recentBefore(m_settings, m_images.size());
     QList<ovImage*> loaded;
-    QStringList paths;
     for (const QString& file : files)
     {
         if (ovImage* image = loadVImage(file, false))
-        {
             loaded.append(image);
-            paths.append(image->fullPath());
-            ovLog::log(QStringLiteral("Image loaded [%1]").arg(file), 1);
-        }
+    }
+    const int candidates = loaded.size();
+    dropUnshowableTail(loaded);
+    if (loaded.size() != candidates)
+        rebuildRecent(m_settings, recent, m_images);
+    QStringList paths;
+    for (ovImage* image : qAsConst(loaded))
+    {
+        paths.append(image->fullPath());
+        ovLog::log(QStringLiteral("Image loaded [%1]").arg(image->fullPath()), 1);
     }
     if (!loaded.isEmpty())
     {
@@ -817,6 +871,28 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
         setProcessingImage(loaded.last(), true);
     }
     m_peers->showImageLoadingAssistant(folderOf(files.first()));
+}
+
+void ovCore_ImageManager::discardImage(ovImage* image)
+{
+    m_images.removeAll(image);
+    disconnect(image, nullptr, this, nullptr);
+    delete image;
+}
+
+void ovCore_ImageManager::dropUnshowableTail(QList<ovImage*>& loaded)
+{
+    while (!loaded.isEmpty())
+    {
+        ovImage* image = loaded.last();
+        image->refreshDisplay();
+        const QString problem = image->displayProblem();
+        if (problem.isEmpty())
+            return;
+        ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), problem), 2);
+        loaded.removeLast();
+        discardImage(image);
+    }
 }
 
 void ovCore_ImageManager::slotNewImage()
@@ -830,23 +906,25 @@ void ovCore_ImageManager::slotNewImage()
 
 ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
 {
+    // The dialog's answer becomes the next default only once a file was read with it.
+    std::unique_ptr<ovDialog_LoadRawImage> dialog;
     if (!m_raw.applyToNext)
     {
-        ovDialog_LoadRawImage dialog;
+        dialog = std::make_unique<ovDialog_LoadRawImage>();
         // A name that carries its size ("..._WxH.raw") answers the dialog's size for the user.
         int nameWidth = 0, nameHeight = 0;
         if (ovRawFile::sizeFromName(path, nameWidth, nameHeight) && nameWidth > 0 && nameHeight > 0 &&
             nameWidth <= 9999 && nameHeight <= 9999)
         {
-            dialog.spin_width->setValue(nameWidth);
-            dialog.spin_height->setValue(nameHeight);
+            dialog->spin_width->setValue(nameWidth);
+            dialog->spin_height->setValue(nameHeight);
         }
-        if (m_peers->execDialog(&dialog) != QDialog::Accepted)
+        if (m_peers->execDialog(dialog.get()) != QDialog::Accepted)
             return nullptr;
-        m_raw.width = dialog.rawWidth();
-        m_raw.height = dialog.rawHeight();
-        m_raw.typeIndex = dialog.rawTypeIndex();
-        m_raw.applyToNext = dialog.applyToNextImages();
+        m_raw.width = dialog->rawWidth();
+        m_raw.height = dialog->rawHeight();
+        m_raw.typeIndex = dialog->rawTypeIndex();
+        m_raw.applyToNext = dialog->applyToNextImages();
     }
     if (m_raw.typeIndex != 0 && m_raw.typeIndex != 1)
         return nullptr;
@@ -881,6 +959,8 @@ ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
         m_peers->warningBox(tr("Image Loading Error"), tr("Image resolution and File size doesn't Match"));
         return nullptr;
     }
+    if (dialog)
+        dialog->storeAsDefaults();
     const QFileInfo info(path);
     try
     {

@@ -422,7 +422,8 @@ public slots:
     // Rewrites or appends the tool's element in its template's file.
     void slotUpdateTemplateFile(ovMTBase* tool);
     // Picture exports: the format follows the object name of the triggering control ("BMP"
-    // or "JPG"); other triggers write no picture from pixel data.
+    // or "JPG"); other triggers (the FILE tab's Save menu) write BMP, or in the single-image
+    // dialog whatever picture suffix is typed. Every write reports its success or failure.
     void slotSaveCurrentImage();
     void slotSaveImage();
     void slotSaveSelectedImages();
@@ -442,6 +443,11 @@ private:
     bool qualifies(const ovImage* image) const;
     // A file whose reading threw (no memory, a library's exception): logged as a failed import.
     static void reportFailedImport(const QString& path, const std::exception& e);
+    // Reads the image an import is about to show. Images at the end of the list that cannot be
+    // shown are reported, taken back out of the manager and deleted, so a failed file leaves
+    // the view as it was; the last image of the list is then one that can be shown.
+    void dropUnshowableTail(QList<ovImage*>& loaded);
+    void discardImage(ovImage* image);
 
     QTimer* m_slideShowTimer = nullptr;
     int m_slideShowInterval = 1000;

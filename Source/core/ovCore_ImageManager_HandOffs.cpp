@@ -122,7 +122,6 @@ void ovCore_ImageManager::slotShow3DPlotting(QList<QRectF> regions)
         emit sigShow3DPlotting(regions);
         return;
     }
-    qDebug() << "This system has no OpenGL support.";
     m_peers->warningBox(QStringLiteral("OpenGL Issue"), QStringLiteral("This system has no OpenGL support"));
 }
 

@@ -120,7 +120,7 @@ void ovCore_ImageManager::slotCaptureScreen()
     }
     const QString folder = m_settings->lastDir(ovSettings::LastDirCapture);
     const QString file = ovViewsHooks::saveFileName(tr("Save Captured Image"), folder + QStringLiteral("/Untitled.png"),
-                                                    tr("Images (*.png *.xpm *.jpg *bmp *tif)"));
+                                                    tr("Images (*.png *.xpm *.jpg *.bmp *.tif)"));
     if (file.isEmpty())
         return;
     QSaveFile out(file);

@@ -3,7 +3,6 @@
 
 #include "core/ovCore_ImageManager.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +33,13 @@ PictureFormat formatOf(const QObject* trigger)
     if (name == QLatin1String("JPG"))
         return PictureFormat::Jpeg;
     return PictureFormat::None;
+}
+
+// The FILE tab's Save menu names no format: its pictures are BMP, which keeps 8-bit grey
+// exactly, unless the user types another suffix in the single-image dialog.
+PictureFormat formatOrBmp(PictureFormat format)
+{
+    return format == PictureFormat::None ? PictureFormat::Bmp : format;
 }
 
 QString suffixOf(PictureFormat format)
@@ -124,7 +130,7 @@ bool ovCore_ImageManager::writeExportPicture(const cv::Mat& pixels, const QStrin
     if (!ovCore_TemplateFile::encodePicture(exportPixels(pixels), type, &bytes, &error) ||
         !ovCore_TemplateFile::saveBytes(path, bytes, &error))
     {
-        qDebug() << "picture not written" << path << error;
+        ovLog::log(QStringLiteral("[Image Save] Cannot write %1: %2").arg(path, error), 2);
         return false;
     }
     return true;
@@ -140,10 +146,11 @@ void ovCore_ImageManager::slotSaveCurrentImage()
     const cv::Mat& pixels = m_processingImage->originalMat();
     if (pixels.empty() || pixels.total() == 0)
         return;
-    const PictureFormat format = formatOf(sender());
-    if (format == PictureFormat::None)
-        return;
-    const QString filter = format == PictureFormat::Bmp ? tr("Images (*.bmp)") : tr("Images (*.jpg)");
+    const PictureFormat asked = formatOf(sender());
+    const PictureFormat format = formatOrBmp(asked);
+    QString filter = format == PictureFormat::Bmp ? tr("Images (*.bmp)") : tr("Images (*.jpg)");
+    if (asked == PictureFormat::None)
+        filter = tr("Images (*.bmp)") + QStringLiteral(";;") + tr("Images (*.jpg)");
     QString path =
         ovCore_FilePrompts::instance()->saveFileName(tr("Save File"),
                                                      m_settings->lastDir(ovSettings::LastDirImage) + QLatin1Char('/') +
@@ -151,12 +158,14 @@ void ovCore_ImageManager::slotSaveCurrentImage()
                                                      filter);
     if (path.isEmpty())
         return;
-    const QFileInfo chosen(path);
+    QFileInfo chosen(path);
     m_settings->setLastDir(ovSettings::LastDirImage, chosen.absolutePath());
     if (chosen.suffix().compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0)
         path = QDir(chosen.absolutePath()).filePath(chosen.completeBaseName() + QStringLiteral(".tif"));
-    if (!writeExportPicture(pixels, path))
-        ovLog::log(QStringLiteral("[Image Save] Cannot write %1").arg(path), 2);
+    else if (chosen.suffix().isEmpty())
+        path += suffixOf(format);
+    if (writeExportPicture(pixels, path))
+        ovLog::log(QStringLiteral("[Image Save] Saved %1").arg(path), 1);
 }
 
 void ovCore_ImageManager::slotSaveImage()
@@ -179,21 +188,37 @@ void savePictures(ovSettings* settings, const QList<ovImage*>& images, PictureFo
         return;
     settings->setLastDir(ovSettings::LastDirImage, folder);
     const QDir dir(folder);
+    int written = 0;
     for (ovImage* image : images)
     {
         const cv::Mat& pixels = image->originalMat();
         if (!pixels.empty())
         {
-            if (format != PictureFormat::None)
-                ovCore_ImageManager::writeExportPicture(pixels, dir.filePath(defaultPictureName(image, format)));
+            // Failures are logged by the writer; the next image goes on.
+            if (ovCore_ImageManager::writeExportPicture(pixels, dir.filePath(defaultPictureName(image, format))))
+                ++written;
             continue;
         }
         // Never shown, so never read: the file itself is the picture.
         const QString name = QFileInfo(image->name()).fileName();
+        const QString target = dir.filePath(name);
         if (!QFileInfo::exists(image->fullPath()) || !ovCore_TemplateFile::isSafeName(name))
+        {
+            ovLog::log(QStringLiteral("[Image Save] %1 has no pixels and no file to copy").arg(image->name()), 2);
             continue;
-        QFile::copy(image->fullPath(), dir.filePath(name));
+        }
+        if (QFileInfo::exists(target))
+        {
+            ovLog::log(QStringLiteral("[Image Save] %1 exists and was not overwritten").arg(target), 2);
+            continue;
+        }
+        if (QFile::copy(image->fullPath(), target))
+            ++written;
+        else
+            ovLog::log(QStringLiteral("[Image Save] Cannot copy %1 to %2").arg(image->fullPath(), target), 2);
     }
+    ovLog::log(QStringLiteral("[Image Save] %1 of %2 images saved in %3").arg(written).arg(images.size()).arg(folder),
+               written == images.size() ? 1 : 2);
 }
 } // namespace
 
@@ -201,21 +226,27 @@ void ovCore_ImageManager::slotSaveSelectedImages()
 {
     const QList<ovImage*> images = selectedImages();
     if (images.isEmpty())
+    {
+        ovLog::log(QStringLiteral("[Image Save] No image selected."), 2);
         return;
+    }
     if (images.size() == 1)
     {
         m_processingImage = images.first();
         slotSaveCurrentImage();
         return;
     }
-    savePictures(m_settings, images, formatOf(sender()));
+    savePictures(m_settings, images, formatOrBmp(formatOf(sender())));
 }
 
 void ovCore_ImageManager::slotSaveAllImages()
 {
     if (m_images.isEmpty())
+    {
+        ovLog::log(QStringLiteral("[Image Save] No image loaded."), 2);
         return;
-    savePictures(m_settings, m_images, formatOf(sender()));
+    }
+    savePictures(m_settings, m_images, formatOrBmp(formatOf(sender())));
 }
 
 // --- scenes

@@ -16,6 +16,7 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovTrace.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
@@ -30,10 +31,9 @@ bool hasTemplateRights()
     return ovUserDatabase::instance()->userLevel() != USER_LEVEL_NONE;
 }
 
-// A reader failure: on the debug output and, so the user learns why nothing opened, in the log.
+// A reader failure: in the log, so the user learns why nothing opened.
 void readFailure(const QString& text)
 {
-    qDebug() << text;
     ovLog::log(text, 2);
 }
 
@@ -102,14 +102,13 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
         if (!ovCore_TemplateFile::encodePicture(image->originalMat(), type, &bytes, &error) ||
             !ovCore_TemplateFile::saveBytes(picture, bytes, &error))
         {
-            qDebug() << "Picture write error" << error;
             ovLog::log(QStringLiteral("Picture write error(%1): %2").arg(picture, error), 2);
             return false;
         }
     }
     if (!ovCore_TemplateFile::saveBytes(xml, ovCore_TemplateFile::documentBytes(image, type), &error))
     {
-        qDebug() << "File open error";
+        qCDebug(ovTrace) << "File open error";
         ovLog::log(QStringLiteral("File open error(%1)").arg(xml), 2);
         return false;
     }

@@ -15,6 +15,7 @@
 #include "core/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovTrace.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
@@ -100,7 +101,7 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     templ->setName(name);
     templ->markAsTemplate();
     templ->setProperty("SourceImageName", source->fullPath());
-    qDebug() << "ImageTYpe = " << source->property("ImageType");
+    qCDebug(ovTrace) << "ImageTYpe = " << source->property("ImageType");
     templ->setProperty("ImageType", source->property("ImageType"));
 
     const QString type = ovCore_TemplateFile::templatePictureType(templ);
@@ -228,7 +229,7 @@ bool ovCore_ImageManager::removeTemplate(ovImage* templ)
     {
         // Never written to the folder (or written elsewhere): there is nothing to delete, and
         // the template is only unloaded.
-        qDebug() << "template file doesn't exists";
+        qCDebug(ovTrace) << "template file doesn't exists";
     }
     // Only this template goes: callers walk copies of the list, so other entries must stay valid.
     emit sigRemoveVImage(templ);
@@ -254,7 +255,7 @@ void ovCore_ImageManager::deleteTemplates(const QStringList& names)
             !QFileInfo::exists(ovCore_TemplateFile::xmlPath(folder, templ->name())))
         {
             // Still loaded, so nobody is told it went away.
-            qDebug() << "template file doesn't exists";
+            qCDebug(ovTrace) << "template file doesn't exists";
             continue;
         }
         if (templ == m_processingImage)
@@ -281,7 +282,7 @@ void ovCore_ImageManager::slotRemoveAllTemplates()
         emit sigRemoveVImage(templ);
         if (!ovCore_TemplateFile::isSafeName(templ->name()) ||
             !QFileInfo::exists(ovCore_TemplateFile::xmlPath(folder, templ->name())))
-            qDebug() << "template file doesn't exists";
+            qCDebug(ovTrace) << "template file doesn't exists";
         else
             removeTemplateFiles(folder, templ);
         disconnect(templ, nullptr, this, nullptr);

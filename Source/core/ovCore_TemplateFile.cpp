@@ -13,6 +13,7 @@
 
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovTrace.h"
 
 const QString ovCore_TemplateFile::kRootTag = QStringLiteral("MK9R7");
 const QString ovCore_TemplateFile::kInfoTag = QStringLiteral("Template_Info");
@@ -292,7 +293,7 @@ QByteArray ovCore_TemplateFile::documentBytes(ovImage* image, const QString& pic
         // helpers of the scene, not tools of the image.
         if (!tool || !tool->isFinished() || tool->isOverlayItem())
             continue;
-        qDebug() << "condition : " << tool->conditionText();
+        qCDebug(ovTrace) << "condition : " << tool->conditionText();
         writeNode(*writer, toolElement(tool, scratch), true);
     }
     writer->writeEndElement();

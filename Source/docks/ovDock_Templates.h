@@ -89,6 +89,9 @@ public:
     ovTemplateSettings* templateSettingsDialog() const { return m_settingsDialog; }
     bool isUnlocked() const { return m_unlocked; }
     bool isBuilding() const { return m_building; }
+    // True once a build of the library has ended (loaded or failed) and no build is running:
+    // templates can then be looked up by name.
+    bool isLibraryReady() const { return m_built && !m_building; }
 
     // Model rows by name (exact, case-sensitive).
     QStandardItem* groupItem(const QString& name) const;
@@ -102,6 +105,8 @@ signals:
     void sigGroupRenamed(QString& strOldName, QString& strNewName);
     void sigAddGroup(QString& strGroupName);
     void sigDeleteGroup(QString& strGroupName);
+    // A build of the library ended, whether the templates loaded or memory ran out.
+    void sigTemplateLibraryBuilt();
 
 public slots:
     void buildTemplateTree();
@@ -186,6 +191,7 @@ private:
     ovTemplateSettings* m_settingsDialog = nullptr; // a child of the dock once made
     bool m_unlocked = false;
     bool m_building = false;
+    bool m_built = false;
     int m_rowsCreated = 0;
     int m_filesFound = 0;
     std::unique_ptr<ovDock_TemplatesPeers> m_peers;

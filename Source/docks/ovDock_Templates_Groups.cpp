@@ -10,6 +10,7 @@
 #include "docks/ovTemplateNames.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
+#include "platform/ovTrace.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
@@ -363,7 +364,7 @@ void ovDock_Templates::slotCheckStatusChanged(const QModelIndex& index)
     QStandardItem* item = m_model->itemFromIndex(index);
     if (!item || !m_index)
         return;
-    qDebug() << "check status changed : group = " << item->text();
+    qCDebug(ovTrace) << "check status changed : group = " << item->text();
     const QString section = item->text();
     const bool checked = item->checkState() == Qt::Checked;
     if (checked && !m_index->value(section + QStringLiteral("/LoadGroup"), false).toBool())

@@ -232,7 +232,9 @@ void ovDock_Templates::buildTemplateTree()
     if (failed)
     {
         m_building = false;
+        m_built = true;
         handleOutOfMemory();
+        emit sigTemplateLibraryBuilt();
         return;
     }
 
@@ -242,6 +244,8 @@ void ovDock_Templates::buildTemplateTree()
     m_view->setBuilding(false);
     m_view->sortByColumn(0, Qt::AscendingOrder);
     m_building = false;
+    m_built = true;
+    emit sigTemplateLibraryBuilt();
 }
 
 void ovDock_Templates::handleOutOfMemory()

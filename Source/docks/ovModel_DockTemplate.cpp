@@ -1,6 +1,7 @@
 #include "docks/ovModel_DockTemplate.h"
 
 #include "docks/ovTemplateNames.h"
+#include "platform/ovTrace.h"
 #include "shell/ovSettings.h"
 
 #include <QDebug>
@@ -18,14 +19,14 @@ bool ovModel_DockTemplate::setData(const QModelIndex& index, const QVariant& val
 
     if (role == Qt::CheckStateRole)
     {
-        qDebug() << "VTemplateModel::setData CheckStateRole = " << value.toBool();
+        qCDebug(ovTrace) << "VTemplateModel::setData CheckStateRole = " << value.toBool();
         emit sigCheckStatusChanged(index);
         return stored;
     }
     if (role != Qt::EditRole)
         return stored;
 
-    qDebug() << "VTemplateModel::setData EditRole = " << value.toString();
+    qCDebug(ovTrace) << "VTemplateModel::setData EditRole = " << value.toString();
     const QString newText = index.data(Qt::DisplayRole).toString();
     if (newText == oldValue.toString())
         return false;

@@ -76,13 +76,12 @@ void ovDialog_LoadRawImage::retranslateUi()
     cb_applyToAll->setText(tr("Apply to next images"));
 }
 
-void ovDialog_LoadRawImage::accept()
+void ovDialog_LoadRawImage::storeAsDefaults() const
 {
     ovSettings* settings = ovSettings::instance();
     settings->setValue(QStringLiteral("DEFAULT_RAW_WIDTH"), rawWidth());
     settings->setValue(QStringLiteral("DEFAULT_RAW_HEIGHT"), rawHeight());
     settings->setValue(QStringLiteral("DEFAULT_RAW_TYPE"), rawTypeIndex());
-    QDialog::accept();
 }
 
 int ovDialog_LoadRawImage::rawWidth() const

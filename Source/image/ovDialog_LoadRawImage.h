@@ -22,6 +22,9 @@ public:
     int rawHeight() const;
     int rawTypeIndex() const;
     bool applyToNextImages() const;
+    // The answer becomes the next dialog's default; the image manager calls it once a file was
+    // read with it, so a size that did not fit is not offered again.
+    void storeAsDefaults() const;
 
     QGridLayout* gridLayout = nullptr;
     QLabel* label = nullptr;
@@ -32,9 +35,6 @@ public:
     QSpinBox* spin_height = nullptr;
     QCheckBox* cb_applyToAll = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
-
-public slots:
-    void accept() override;
 
 private:
     void setupUi();

@@ -5,7 +5,6 @@
 
 #include <QPointer>
 
-#include <QDebug>
 #include <QDomAttr>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +22,7 @@
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "image/ovTiffFile.h"
+#include "platform/ovTrace.h"
 #include "shell/ovLog.h"
 
 namespace
@@ -56,7 +56,7 @@ cv::Mat matFromQImage(const QImage& image)
         return view.clone();
     }
     default:
-        qDebug() << "Unknow Image Format: " << static_cast<int>(image.format());
+        qCDebug(ovTrace) << "Unknow Image Format: " << static_cast<int>(image.format());
         return cv::Mat();
     }
 }
@@ -293,6 +293,15 @@ ovImage::~ovImage()
     delete m_undoStack2;
 }
 
+void ovImage::setSourceFile(const QString& path)
+{
+    const QFileInfo info(path);
+    m_fullPath = info.absoluteFilePath();
+    m_fileName = info.fileName();
+    // The folder keeps its closing "/" as for images built from a path.
+    m_folder = m_fullPath.left(m_fullPath.size() - m_fileName.size());
+}
+
 QString ovImage::imageTypeText() const
 {
     return property("ImageType").toString();
@@ -434,8 +443,12 @@ void ovImage::renderDisplay()
     if (ovImageRender::renderWindow(adjusted, m_displayMin, m_displayMax, m_lookup, buffer) != ovImageRender::Ok)
         return;
     m_display = buffer;
-    const QImage view(m_display.data, m_display.cols, m_display.rows, static_cast<int>(m_display.step),
-                      QImage::Format_RGB32);
+    // The pixmap may share the buffer instead of copying it (the raster backend does), and copies
+    // of the pixmap outlive the next rendering: the picture holds its own reference to the buffer.
+    auto* keep = new cv::Mat(m_display);
+    const QImage view(
+        keep->data, keep->cols, keep->rows, static_cast<int>(keep->step), QImage::Format_RGB32,
+        [](void* mat) { delete static_cast<cv::Mat*>(mat); }, keep);
     if (!m_pixmapItem)
         m_pixmapItem = new ovPixmapItem_Image(QPixmap());
     m_pixmapItem->setPixmap(QPixmap::fromImage(view));
@@ -462,6 +475,26 @@ bool ovImage::refreshDisplay()
 bool ovImage::isDisplayReady() const
 {
     return m_pixmapItem && !m_pixmapItem->pixmap().isNull() && !m_original.empty() && !m_mat8.empty();
+}
+
+QString ovImage::displayProblem() const
+{
+    if (m_original.empty())
+        return tr("its pixels cannot be read");
+    switch (m_original.type())
+    {
+    case CV_8UC1:
+    case CV_16UC1:
+    case CV_16SC1:
+    case CV_8UC3:
+    case CV_8UC4:
+        return QString();
+    default:
+        break;
+    }
+    if (m_original.depth() == CV_32F || m_original.depth() == CV_64F)
+        return tr("%1-bit floating-point pixels are not supported").arg(bitDepth());
+    return tr("pixels of %1 bits in %2 channels are not supported").arg(bitDepth()).arg(m_original.channels());
 }
 
 QPixmap ovImage::pixmap()

@@ -67,6 +67,9 @@ public:
     QString fileName() const { return m_fileName; }
     QString fullPath() const { return m_fullPath; }
     void setFullPath(const QString& path) { m_fullPath = path; }
+    // The file the pixels were read from (a RAW or DICOM file decoded by the manager): full
+    // path, file name and folder follow it; the name stays.
+    void setSourceFile(const QString& path);
     QString folder() const { return m_folder; }
     // The file type text, mirrored in the dynamic property "ImageType".
     QString imageTypeText() const;
@@ -129,6 +132,10 @@ public:
     void renderDisplay();
     bool refreshDisplay();
     bool isDisplayReady() const;
+    // Why the image cannot be shown, for the user: empty when it can. Images without pixels
+    // (an unreadable file) and pixel types the display does not render (floating point) are
+    // refused by the image manager rather than shown blank.
+    QString displayProblem() const;
     QPixmap pixmap();
     ovPixmapItem_Image* pixmapItem();
     // The item as it is, without loading anything.

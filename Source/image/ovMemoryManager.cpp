@@ -2,6 +2,7 @@
 
 #include "platform/ovProcessMemory.h"
 #include "shell/ovSettings.h"
+#include "platform/ovTrace.h"
 
 #include <QDebug>
 
@@ -19,7 +20,7 @@ int ovMemoryManager::processMemoryKB()
     const long long kb = ovProcessResidentKB();
     if (kb < 0)
     {
-        qDebug() << "failed GetProcessMemoryInfo";
+        qCDebug(ovTrace) << "failed GetProcessMemoryInfo";
         return 0;
     }
     return kb > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(kb);

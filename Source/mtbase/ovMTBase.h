@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <opencv2/core.hpp>
 
@@ -238,6 +239,25 @@ public:
     virtual void setHeight(double h);
     virtual void geometryChanged() {}
     virtual void translatePoints(double dx, double dy);
+
+    // What moving, resizing or turning a tool by hand changes: its control points, linked
+    // positions, annotation places, item position and turn. Undoing such an edit puts it back.
+    struct Geometry
+    {
+        QList<QPointF> points;
+        QList<QPointF> linked;
+        QList<QPointF> annotations;
+        QList<QPointF> anchors;
+        QPointF position;
+        QTransform transform;
+        double rotation = 0.0;
+        bool operator==(const Geometry& other) const;
+        bool operator!=(const Geometry& other) const { return !(*this == other); }
+    };
+    Geometry geometry() const;
+    // Puts a geometry taken from this tool back; a snapshot of another shape (other number of
+    // points) is ignored. The tool repaints and announces the change like after an edit.
+    void restoreGeometry(const Geometry& geometry);
     virtual double viewScale() const;
     virtual void setPenWidth(double width, bool notify = true);
     virtual void setFillColor(QColor color, bool notify = true);

@@ -257,7 +257,11 @@ cv::Mat ovMTBase::roiMat() const
         cv::cvtColor(pixels, result, cv::COLOR_BGRA2GRAY);
         break;
     default:
-        ovLog::instance()->showLogInfo(tr("[BGA] Image format is not supported yet"), 2);
+        // 16-bit X-ray images: the 8-bit working copy, the grey the user sees.
+        if (!m_image->mat8().empty())
+            result = m_image->mat8().clone();
+        else
+            ovLog::instance()->showLogInfo(tr("[BGA] Image format is not supported yet"), 2);
         break;
     }
     return result;

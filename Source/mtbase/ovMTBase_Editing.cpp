@@ -11,7 +11,6 @@
 #include "mtbase/ovTextItem_Annotation.h"
 #include "shell/ovLog.h"
 
-#include <QDebug>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -108,8 +107,6 @@ void ovMTBase::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_lockReported = false;
     m_pressPos = event->pos();
     m_pressScenePos = mapFromScene(event->scenePos());
-    qDebug().noquote()
-        << QStringLiteral("Mouse Pressed on MT[%1] %2,%3").arg(m_id).arg(m_pressPos.x()).arg(m_pressPos.y());
     if (m_pickedIndex != -1)
     {
         m_hoverTracking = false;
@@ -424,4 +421,58 @@ void ovMTBase::setRotationAngle(double angle)
         setTransform(t);
     }
     m_rotationAngle = angle;
+}
+
+// --- geometry snapshots for undo
+
+bool ovMTBase::Geometry::operator==(const Geometry& other) const
+{
+    return points == other.points && linked == other.linked && annotations == other.annotations &&
+           anchors == other.anchors && position == other.position && transform == other.transform &&
+           rotation == other.rotation;
+}
+
+ovMTBase::Geometry ovMTBase::geometry() const
+{
+    Geometry g;
+    for (const ovMTPoint* point : m_points)
+        g.points.append(point->pos());
+    for (const QPointF* linked : m_linkedPositions)
+        g.linked.append(*linked);
+    for (const ovTextItem_Annotation* annotation : m_annotations)
+    {
+        g.annotations.append(annotation->pos());
+        g.anchors.append(annotation->anchor());
+    }
+    g.position = pos();
+    g.transform = transform();
+    g.rotation = m_rotationAngle;
+    return g;
+}
+
+void ovMTBase::restoreGeometry(const Geometry& g)
+{
+    // Points, links or annotations added or removed since the snapshot: the snapshot no longer
+    // describes this tool.
+    if (g.points.size() != m_points.size() || g.linked.size() != m_linkedPositions.size() ||
+        g.annotations.size() != m_annotations.size())
+        return;
+    prepareGeometryChange();
+    for (int i = 0; i < m_points.size(); ++i)
+        m_points.at(i)->setPos(g.points.at(i));
+    for (int i = 0; i < m_linkedPositions.size(); ++i)
+        *m_linkedPositions.at(i) = g.linked.at(i);
+    for (int i = 0; i < m_annotations.size(); ++i)
+    {
+        m_annotations.at(i)->setPos(g.annotations.at(i));
+        m_annotations.at(i)->setAnchor(g.anchors.at(i));
+    }
+    setPos(g.position);
+    setTransform(g.transform);
+    m_rotationAngle = g.rotation;
+    geometryChanged();
+    updateInfoText();
+    update();
+    updateScene();
+    notifyChanged();
 }

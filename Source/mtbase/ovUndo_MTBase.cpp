@@ -30,6 +30,8 @@ ovUndo_MTRemoved::ovUndo_MTRemoved(const QString& text) : ovUndo_MTBase(text) {}
 
 ovUndo_MTRemoved::~ovUndo_MTRemoved()
 {
+    if (!m_removed)
+        return;
     // A tool that is on no image's list and under no parent item belongs to nobody else.
     for (const QPointer<ovMTBase>& tool : qAsConst(m_tools))
     {
@@ -48,10 +50,58 @@ void ovUndo_MTRemoved::redo()
         return;
     for (ovMTBase* tool : tools())
         ovCore_ImageManager::instance()->removeMeasurementTool(tool);
+    m_removed = true;
 }
 
 void ovUndo_MTRemoved::undo()
 {
+    m_removed = false;
     for (ovMTBase* tool : tools())
+    {
         ovCore_ImageManager::instance()->restoreMeasurementTool(tool);
+        // A template's file takes the tool's element back.
+        if (tool->image() && tool->image()->isTemplate())
+            tool->notifyChanged();
+    }
+}
+
+ovUndo_MTMoved::ovUndo_MTMoved(const QString& text, const QList<Change>& changes, bool mergeable)
+    : QUndoCommand(text), m_changes(changes), m_mergeable(mergeable)
+{}
+
+int ovUndo_MTMoved::id() const
+{
+    // One id for every mergeable move; mergeWith decides whether the tools are the same.
+    return m_mergeable ? 0x4D54 : -1;
+}
+
+bool ovUndo_MTMoved::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = dynamic_cast<const ovUndo_MTMoved*>(other);
+    if (!next || !next->m_mergeable || next->m_changes.size() != m_changes.size())
+        return false;
+    for (int i = 0; i < m_changes.size(); ++i)
+        if (m_changes.at(i).tool != next->m_changes.at(i).tool)
+            return false;
+    for (int i = 0; i < m_changes.size(); ++i)
+        m_changes[i].after = next->m_changes.at(i).after;
+    return true;
+}
+
+void ovUndo_MTMoved::redo()
+{
+    if (m_done)
+        return;
+    for (const Change& change : qAsConst(m_changes))
+        if (change.tool)
+            change.tool->restoreGeometry(change.after);
+    m_done = true;
+}
+
+void ovUndo_MTMoved::undo()
+{
+    for (const Change& change : qAsConst(m_changes))
+        if (change.tool)
+            change.tool->restoreGeometry(change.before);
+    m_done = false;
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUndoCommand>
 
-class ovMTBase;
+#include "mtbase/ovMTBase.h"
 
 // An undo command about some measurement tools of an image. The tools are reached through the
 // image manager, which keeps the bookkeeping of tools on images.
@@ -30,8 +30,9 @@ protected:
 };
 
 // The removal of tools from their image. Redo takes the tools off (when armed); undo puts them
-// back. While the tools are off their image the command keeps them, and deletes them with
-// itself if they never went back.
+// back. While its removal stands the command keeps the tools, and deletes them with itself; a
+// command that was undone leaves them to their image (a later removal of the same tools keeps
+// them then).
 class ovUndo_MTRemoved : public ovUndo_MTBase
 {
 public:
@@ -40,4 +41,32 @@ public:
 
     void redo() override;
     void undo() override;
+
+private:
+    bool m_removed = false;
+};
+
+// A hand edit of tools' geometry (a drag, a handle, a turn or arrow keys), already made when
+// the command is pushed: undo puts the geometry from before back, redo the one after. Arrow-key
+// steps on the same tools merge into one command.
+class ovUndo_MTMoved : public QUndoCommand
+{
+public:
+    struct Change
+    {
+        QPointer<ovMTBase> tool;
+        ovMTBase::Geometry before;
+        ovMTBase::Geometry after;
+    };
+    ovUndo_MTMoved(const QString& text, const QList<Change>& changes, bool mergeable);
+
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+    void redo() override;
+    void undo() override;
+
+private:
+    QList<Change> m_changes;
+    bool m_mergeable = false;
+    bool m_done = true; // pushed after the edit: the first redo has nothing to do
 };

@@ -813,6 +813,70 @@
 <context>
     <name>ovSceneProcessingBase</name>
     <message>
+        <source>Auto &amp;Fit Shape</source>
+        <translation>形状を自動フィット(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Copy MT</source>
+        <translation>計測ツールをコピー</translation>
+    </message>
+    <message>
+        <source>Paste MT</source>
+        <translation>計測ツールを貼り付け</translation>
+    </message>
+    <message>
+        <source>Copy ROI Image to Clipboard</source>
+        <translation>ROI画像をクリップボードにコピー</translation>
+    </message>
+    <message>
+        <source>Duplicate ROI Image</source>
+        <translation>ROI画像を複製</translation>
+    </message>
+    <message>
+        <source>Delete MT</source>
+        <translation>計測ツールを削除</translation>
+    </message>
+    <message>
+        <source>Duplicate Image</source>
+        <translation>画像を複製</translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation>画像を削除</translation>
+    </message>
+    <message>
+        <source>Bring to Front</source>
+        <translation>最前面へ移動</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>前面へ移動</translation>
+    </message>
+    <message>
+        <source>Send to Back</source>
+        <translation>最背面へ移動</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>背面へ移動</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>選択</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>キャリブレーション</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>キャプチャ</translation>
+    </message>
+    <message>
+        <source>Movable</source>
+        <translation>移動可能</translation>
+    </message>
+    <message>
         <location filename="../views/ovSceneProcessingBase_Commands.cpp" line="+409"/>
         <source>MT Bounding is not valid</source>
         <translation type="unfinished"></translation>
@@ -839,7 +903,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Images (*.png *.xpm *.jpg *bmp *tif)</source>
+        <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

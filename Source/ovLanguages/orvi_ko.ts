@@ -813,6 +813,70 @@
 <context>
     <name>ovSceneProcessingBase</name>
     <message>
+        <source>Auto &amp;Fit Shape</source>
+        <translation>자동 맞춤(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Copy MT</source>
+        <translation>측정 도구 복사</translation>
+    </message>
+    <message>
+        <source>Paste MT</source>
+        <translation>측정 도구 붙여넣기</translation>
+    </message>
+    <message>
+        <source>Copy ROI Image to Clipboard</source>
+        <translation>ROI 이미지를 클립보드로 복사</translation>
+    </message>
+    <message>
+        <source>Duplicate ROI Image</source>
+        <translation>ROI 이미지 복제</translation>
+    </message>
+    <message>
+        <source>Delete MT</source>
+        <translation>측정 도구 삭제</translation>
+    </message>
+    <message>
+        <source>Duplicate Image</source>
+        <translation>이미지 복제</translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation>이미지 제거</translation>
+    </message>
+    <message>
+        <source>Bring to Front</source>
+        <translation>맨 앞으로 가져오기</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>앞으로 가져오기</translation>
+    </message>
+    <message>
+        <source>Send to Back</source>
+        <translation>맨 뒤로 보내기</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>뒤로 보내기</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>선택</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>보정</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>캡처</translation>
+    </message>
+    <message>
+        <source>Movable</source>
+        <translation>이동 가능</translation>
+    </message>
+    <message>
         <location filename="../views/ovSceneProcessingBase_Commands.cpp" line="+409"/>
         <source>MT Bounding is not valid</source>
         <translation type="unfinished"></translation>
@@ -839,7 +903,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Images (*.png *.xpm *.jpg *bmp *tif)</source>
+        <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

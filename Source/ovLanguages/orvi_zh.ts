@@ -813,6 +813,70 @@
 <context>
     <name>ovSceneProcessingBase</name>
     <message>
+        <source>Auto &amp;Fit Shape</source>
+        <translation>自动适配形状(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Copy MT</source>
+        <translation>复制测量工具</translation>
+    </message>
+    <message>
+        <source>Paste MT</source>
+        <translation>粘贴测量工具</translation>
+    </message>
+    <message>
+        <source>Copy ROI Image to Clipboard</source>
+        <translation>复制ROI图像到剪贴板</translation>
+    </message>
+    <message>
+        <source>Duplicate ROI Image</source>
+        <translation>创建ROI图像副本</translation>
+    </message>
+    <message>
+        <source>Delete MT</source>
+        <translation>删除测量工具</translation>
+    </message>
+    <message>
+        <source>Duplicate Image</source>
+        <translation>创建图像副本</translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation>移除图像</translation>
+    </message>
+    <message>
+        <source>Bring to Front</source>
+        <translation>置于顶层</translation>
+    </message>
+    <message>
+        <source>Bring Forward</source>
+        <translation>上移一层</translation>
+    </message>
+    <message>
+        <source>Send to Back</source>
+        <translation>置于底层</translation>
+    </message>
+    <message>
+        <source>Send Backward</source>
+        <translation>下移一层</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>捕获</translation>
+    </message>
+    <message>
+        <source>Movable</source>
+        <translation>可移动</translation>
+    </message>
+    <message>
         <location filename="../views/ovSceneProcessingBase_Commands.cpp" line="+409"/>
         <source>MT Bounding is not valid</source>
         <translation type="unfinished"></translation>
@@ -839,7 +903,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Images (*.png *.xpm *.jpg *bmp *tif)</source>
+        <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

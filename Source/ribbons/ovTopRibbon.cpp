@@ -20,6 +20,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "platform/ovTrace.h"
 #include "ribbons/ovRibbonBase.h"
 #include "ribbons/ovRibbon_File.h"
 #include "shell/ovSettings.h"
@@ -366,7 +367,7 @@ void ovTopRibbon::saveLastTab()
         if (tab.button->isChecked())
             open = tab.key;
     }
-    qDebug() << "LastToolbarTab: " << open;
+    qCDebug(ovTrace) << "LastToolbarTab: " << open;
     ovSettings::instance()->setValue(QStringLiteral("LastToolbarTab"), open);
 }
 

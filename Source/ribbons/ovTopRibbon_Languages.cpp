@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -65,11 +64,15 @@ QTranslator* loadFirst(const QStringList& candidates)
     return translator;
 }
 
+// The window's light text would vanish on the light grey of these menus: their texts are dark,
+// white on the selected entry, and an entry that cannot be chosen is greyed.
 QString menuStyle()
 {
-    return QStringLiteral("QMenu{background-color:#ABABAB;border:1px solid black;}"
-                          "QMenu::item{background-color:transparent;}"
-                          "QMenu::item:selected{background-color:#654321;}");
+    return QStringLiteral("QMenu{background-color:#ABABAB;border:1px solid black;color:#101010;}"
+                          "QMenu::item{background-color:transparent;color:#101010;}"
+                          "QMenu::item:selected{background-color:#654321;color:#FFFFFF;}"
+                          "QMenu::item:disabled{color:#6A6A6A;}"
+                          "QMenu::item:disabled:selected{background-color:transparent;color:#6A6A6A;}");
 }
 } // namespace
 
@@ -176,7 +179,6 @@ void ovTopRibbon::slotChangeLanguage()
 
     QAction* checked = m_languageGroup->checkedAction();
     const QString language = checked ? checked->objectName() : QString::fromLatin1(kEnglish);
-    qDebug() << "checked " << language;
     if (QTranslator* app = m_appTranslators.value(language))
     {
         QCoreApplication::installTranslator(app);
@@ -187,7 +189,6 @@ void ovTopRibbon::slotChangeLanguage()
         QCoreApplication::installTranslator(qt);
         m_installedQt = qt;
     }
-    qDebug() << "SoftwareLanguage: " << language;
     ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), language);
     const LanguageFiles* files = languageFiles(language);
     const QString shortCode = language == QLatin1String(kEnglish) ? QStringLiteral("en")

@@ -28,7 +28,15 @@ Command parse(const QString& text)
 
     if (parts.size() == 2 && parts.at(1).isEmpty())
     {
-        command.options.append({QStringLiteral("-f"), parts.at(0)});
+        // A script that asks "ORVI -h" or "ORVI -v" means the option, not a file of that name;
+        // any other lone argument is a file to open.
+        const QString& lone = parts.at(0);
+        if (lone == QLatin1String("-h") || lone == QLatin1String("/?"))
+            command.action = Action::ShowUsage;
+        else if (lone == QLatin1String("-v"))
+            command.action = Action::ShowVersion;
+        else
+            command.options.append({QStringLiteral("-f"), lone});
         return command;
     }
 

@@ -8,8 +8,8 @@
 // Reading of a command line handed to the main window: the arguments of one program start,
 // each followed by ";" (or the single word "raise" from a second start).
 //
-// A lone argument is always a file to open, so options count only when at least two
-// arguments were given. The scan looks at every part in turn, values included.
+// A lone argument is a file to open, unless it is "-h", "/?" or "-v"; other options count only
+// when at least two arguments were given. The scan looks at every part in turn, values included.
 namespace ovConsoleParameters {
 enum class Action
 {

@@ -251,6 +251,7 @@ void ovMainWindow::createDocks()
     m_templatesDock = new ovDock_Templates(this);
     framework->registerDockPanel(m_templatesDock, Qt::RightDockWidgetArea);
     ovCore_ImageManager::instance()->setTemplateDock(m_templatesDock);
+    connect(m_templatesDock, &ovDock_Templates::sigTemplateLibraryBuilt, this, &ovMainWindow::slotRunPendingCommands);
 
     // The order in which showDockWidgets() restores them.
     m_docks = {{QStringLiteral("REM_View_Images"), nullptr},

@@ -104,6 +104,11 @@ private:
     void togglePanel(QWidget* panel, QWidget* other);
     void saveFrameState();
     void runCommandOptions(const QList<QPair<QString, QString>>& options);
+    // Command lines wait while the template library has not been built yet (the first build
+    // runs after start-up) or is being rebuilt, so "-t" finds the same templates on a first
+    // start as on a hand-over to a running ORVI.
+    bool isTemplateLibraryReady() const;
+    void slotRunPendingCommands();
     bool saveActiveView(const QString& path);
     static void showNotice(const QString& text);
 
@@ -130,6 +135,7 @@ private:
     };
     QList<DockEntry> m_docks;
     QPointer<ovDock_Templates> m_templatesDock;
+    QList<QList<QPair<QString, QString>>> m_pendingCommands;
     QHash<QString, QWidget*> m_ribbonTabs;
     QPointer<QWidget> m_printPanel;
     QPointer<QWidget> m_reportPanel;

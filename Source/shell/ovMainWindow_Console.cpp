@@ -7,8 +7,6 @@
 #include "ribbons/ovRibbonBase.h"
 #include "shell/ovConsoleParameters.h"
 #include "shell/ovLog.h"
-#include "views/ovCore_DisplayFramework.h"
-#include "views/ovGraphicsView.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -49,8 +47,28 @@ int ovMainWindow::slotProcessConsoleParameters(QString parameters)
         std::fflush(stdout);
         return -1;
     }
+    if (!isTemplateLibraryReady() || !m_pendingCommands.isEmpty())
+    {
+        // Kept in arrival order; they run as soon as the library has been built.
+        ovLog::instance()->showLogInfo(tr("The command line waits for the template library to be built."), 0);
+        m_pendingCommands.append(command.options);
+        return 0;
+    }
     runCommandOptions(command.options);
     return 0;
+}
+
+bool ovMainWindow::isTemplateLibraryReady() const
+{
+    return !m_templatesDock || m_templatesDock->isLibraryReady();
+}
+
+void ovMainWindow::slotRunPendingCommands()
+{
+    // A command may start another build of the library (a folder change); the rest then waits
+    // for that one.
+    while (!m_pendingCommands.isEmpty() && isTemplateLibraryReady())
+        runCommandOptions(m_pendingCommands.takeFirst());
 }
 
 void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& options)
@@ -80,11 +98,13 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
             m_templatesDock->slotApplyTemplateToCurrentImage();
         else
             ovLog::instance()->showLogInfo(tr("Template %1 is not in the template library").arg(name), 2);
-        // Found or not, the current image is inspected by the void inspection tab.
+        // Found or not, the current image is inspected by the void inspection tab, when the
+        // program has one; without it the template is applied all the same, which is no failure.
         auto* voidTab = qobject_cast<ovRibbonBase*>(
             m_topRibbon ? m_topRibbon->ribbonByName(QStringLiteral("VOID INSPECTION")) : nullptr);
         if (!voidTab || !voidTab->inspectCurrentImage())
-            ovLog::instance()->showLogInfo(tr("Void inspection is not available: %1").arg(name), 2);
+            ovLog::instance()->showLogInfo(
+                tr("No void inspection tab: %1 was applied without void inspection.").arg(name), 0);
     }
 
     for (const auto& option : rest)
@@ -122,20 +142,15 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
 
 bool ovMainWindow::saveActiveView(const QString& path)
 {
-    ovGraphicsView* view =
-        ovCore_DisplayFramework::exists() ? ovCore_DisplayFramework::instance()->activeView() : nullptr;
-    if (!view || !view->image())
-    {
-        ovLog::instance()->showLogInfo(tr("No view to save [%1]").arg(path), 2);
-        return false;
-    }
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (path.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
     {
         ovLog::instance()->showLogInfo(tr("View not saved, unknown picture type [%1]").arg(path), 2);
         return false;
     }
-    const QPixmap picture = view->grab();
+    // The picture the capture makes: the image's own pixels as rendered, at the capture quality,
+    // with its visible tools; never a grab of the view's widget with its margins.
+    const QPixmap picture = ovCore_ImageManager::instance()->captureActiveView();
     if (picture.isNull())
     {
         ovLog::instance()->showLogInfo(tr("No view to save [%1]").arg(path), 2);

@@ -136,10 +136,7 @@ void ovMainWindow::togglePanel(QWidget* panel, QWidget* other)
         if (sender() == panel)
             return;
         if (ovImage* image = manager->processingImage())
-        {
             setProperty("BeforePrintingImageName", image->name());
-            qDebug() << "last image" << image->name();
-        }
         if (other && other->isVisible())
             other->hide();
         m_workSplitter->hide();

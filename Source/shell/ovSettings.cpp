@@ -1,4 +1,5 @@
 #include "shell/ovSettings.h"
+#include "platform/ovTrace.h"
 
 #include "platform/ovIniFile.h"
 #include "shell/ovLog.h"
@@ -65,10 +66,10 @@ void ensureFolder(const QString& path)
 {
     if (QDir(path).exists())
         return;
-    qDebug() << "[Init] Dir not exist " << path;
+    qCDebug(ovTrace) << "[Init] Dir not exist " << path;
     // A fresh account may not have its Documents folder yet, so parents are made too.
     if (!QDir().mkpath(path))
-        qDebug() << "[Init] : Create Dir Failed";
+        qCDebug(ovTrace) << "[Init] : Create Dir Failed";
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include <QLineF>
 
+#include <cmath>
+
 #include <opencv2/imgproc.hpp>
 
 namespace ovAutoFit
@@ -58,11 +60,22 @@ Status fitOutline(const cv::Mat& gray, const QRectF& region, QPolygonF& outline,
     {
         return EmptyInput;
     }
+    // The object is the outline that encloses the most: a jagged trace or a noisy edge beside it
+    // can have more contour points than its smooth edge, yet encloses next to nothing.
     int best = -1;
+    double bestArea = -1.0;
     for (int i = 0; i < static_cast<int>(contours.size()); ++i)
-        if (best < 0 || contours[i].size() > contours[best].size())
+    {
+        if (contours[i].size() <= 100)
+            continue;
+        const double area = std::fabs(cv::contourArea(contours[i]));
+        if (area > bestArea)
+        {
             best = i;
-    if (best < 0 || contours[best].size() <= 100)
+            bestArea = area;
+        }
+    }
+    if (best < 0)
         return NoOutline;
 
     QPolygonF polygon;

@@ -6,8 +6,8 @@
 #include <opencv2/core.hpp>
 
 // Finds the outline of the object inside a region of an 8-bit grey image: median blur,
-// Otsu threshold, a 2-pixel white frame, Canny edges, and the contour with the most points,
-// which must have more than 100 of them. The outline comes back as every tenth contour point in
+// Otsu threshold, a 2-pixel white frame, Canny edges, and of the contours with more than 100
+// points the one that encloses the largest area. The outline comes back as every tenth contour point in
 // image coordinates, with nearly straight runs (turns below 2 degrees) dropped and the first
 // point repeated at the end.
 namespace ovAutoFit

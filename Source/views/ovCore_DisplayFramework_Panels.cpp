@@ -162,10 +162,6 @@ void ovCore_DisplayFramework::handleDrop(QDropEvent* event)
         importUrls(data->urls());
         event->acceptProposedAction();
     }
-    else if (data->hasImage())
-    {
-        qDebug() << "has image ";
-    }
 }
 
 void ovCore_DisplayFramework::importUrls(const QList<QUrl>& urls)

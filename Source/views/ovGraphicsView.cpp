@@ -4,10 +4,10 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTParaDlg.h"
+#include "shell/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneProcessingBase.h"
 
-#include <QDebug>
 #include <QDragEnterEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -32,9 +32,26 @@ const char* const kButtonStyle =
     "QPushButton {border:0.5px solid #303030; padding:1px;}QPushButton:hover {border: 0.5px solid "
     "#606060;background-color:green;}QPushButton:pressed {border: 1px solid #909090;background-color:green;}";
 
-QString shortest(double v)
+// Lengths on the information line: whole pixels as they are; calibrated lengths with the decimals
+// the MEASURE tab gives new tools (one unless set), never binary noise such as 7.6000000000000005.
+int lengthDecimals()
 {
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    bool ok = false;
+    const int stored = ovSettings::instance()->value(QStringLiteral("REM_TBMT_InfoPrecision"), 1).toInt(&ok);
+    return ok ? qBound(0, stored, 5) : 1;
+}
+
+QString lengthText(double v, int decimals)
+{
+    QString text = QString::number(v, 'f', decimals);
+    if (text.contains(QLatin1Char('.')))
+    {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 bool adjustable(const cv::Mat& m)
@@ -231,14 +248,8 @@ void ovGraphicsView::slotMouseOnImagePos(QPointF pos)
     if (!refresh)
         p = item->mapFromScene(pos);
     const cv::Mat& pixels = img->originalMat();
-    const QString unit = img->isCalibrated() ? ovImage::unitAbbreviation(img->caliTargetUnit()) : QStringLiteral("px");
-    m_infoSummary = QStringLiteral("[%4%9 %8] %1x%2%5, %6%, %3bit, %7ch,")
-                        .arg(shortest(img->calibratedLength(pixels.cols)), shortest(img->calibratedLength(pixels.rows)),
-                             QString::number(img->bitDepth()), img->name(), unit,
-                             QString::number(img->scaled() * 100.0, 'f', 2), QString::number(pixels.channels()),
-                             img->isCalibrated() ? QStringLiteral("<font color=\"yellow\">Calibrated</font>")
-                                                 : QStringLiteral("<font color=\"yellow\">Not Calibrated</font>"),
-                             img->isTemplate() ? QStringLiteral("(template)") : QString());
+    m_infoSummary = summaryText(img);
+    const int decimals = img->isCalibrated() ? lengthDecimals() : 0;
     const int x = static_cast<int>(std::ceil(p.x())) - 1;
     const int y = static_cast<int>(std::ceil(p.y())) - 1;
     if (x < 0 || y < 0 || x >= pixels.cols || y >= pixels.rows)
@@ -246,11 +257,27 @@ void ovGraphicsView::slotMouseOnImagePos(QPointF pos)
         m_infoLabel->setText(m_infoSummary);
         return;
     }
-    const QString text = m_infoSummary + QStringLiteral(" ") +
-                         QStringLiteral("(%1,%2) ").arg(shortest(img->calibratedLength(x)), shortest(img->calibratedLength(y))) +
-                         tr("value") + QStringLiteral("=%1").arg(img->pixelValueText(x, y));
+    const QString text =
+        m_infoSummary + QStringLiteral(" ") +
+        QStringLiteral("(%1,%2) ")
+            .arg(lengthText(img->calibratedLength(x), decimals), lengthText(img->calibratedLength(y), decimals)) +
+        tr("value") + QStringLiteral("=%1").arg(img->pixelValueText(x, y));
     m_infoLabel->setToolTip(text);
     m_infoLabel->setText(text);
+}
+
+QString ovGraphicsView::summaryText(ovImage* img) const
+{
+    const cv::Mat& pixels = img->originalMat();
+    const int decimals = img->isCalibrated() ? lengthDecimals() : 0;
+    const QString unit = img->isCalibrated() ? ovImage::unitAbbreviation(img->caliTargetUnit()) : QStringLiteral("px");
+    return QStringLiteral("[%4%9 %8] %1x%2%5, %6%, %3bit, %7ch,")
+        .arg(lengthText(img->calibratedLength(pixels.cols), decimals),
+             lengthText(img->calibratedLength(pixels.rows), decimals), QString::number(img->bitDepth()), img->name(),
+             unit, QString::number(img->scaled() * 100.0, 'f', 2), QString::number(pixels.channels()),
+             img->isCalibrated() ? QStringLiteral("<font color=\"yellow\">Calibrated</font>")
+                                 : QStringLiteral("<font color=\"yellow\">Not Calibrated</font>"),
+             img->isTemplate() ? QStringLiteral("(template)") : QString());
 }
 
 void ovGraphicsView::slotUpdateCalibrationInfo()
@@ -472,13 +499,11 @@ void ovGraphicsView::wheelEvent(QWheelEvent* event)
 
 void ovGraphicsView::focusOutEvent(QFocusEvent* event)
 {
-    qDebug() << "focus out";
     QGraphicsView::focusOutEvent(event);
 }
 
 void ovGraphicsView::inputMethodEvent(QInputMethodEvent* event)
 {
-    qDebug() << "input method changed";
     QGraphicsView::inputMethodEvent(event);
 }
 
@@ -493,6 +518,13 @@ void ovGraphicsView::resizeEvent(QResizeEvent* event)
         m_scene->setSceneRectFromView(r);
         if (m_name != QLatin1String("View0"))
             m_scene->fitImageToScene();
+    }
+    // The fit above changes the zoom: the information line says so at once, not at the next
+    // mouse move.
+    if (m_image && m_image->existingPixmapItem() && !m_image->originalMat().empty())
+    {
+        m_infoSummary = summaryText(m_image.data());
+        m_infoLabel->setText(m_infoSummary);
     }
     m_overlayBar->setGeometry(1, 1, frameRect().width() - 2, 25);
     if (m_plot && m_plot->isVisible())
@@ -527,7 +559,6 @@ void ovGraphicsView::dropEvent(QDropEvent* event)
     if (!data || !data->hasText())
         return;
     const QString text = data->text();
-    qDebug() << "has text " << text;
     if (text.startsWith(QLatin1String("VImage")))
     {
         const QStringList parts = text.split(QLatin1Char(','));

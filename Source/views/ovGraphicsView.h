@@ -120,6 +120,8 @@ private:
     bool editingAllowed() const;
     void adjustDrag(const QPoint& globalPos);
     void placePlot();
+    // The image part of the information line (name, state, calibrated size, zoom, depth).
+    QString summaryText(ovImage* img) const;
 
     QString m_name;
     QFrame* m_overlayBar = nullptr;

@@ -3,6 +3,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
+#include "platform/ovTrace.h"
 #include "shell/ovSettings.h"
 #include "shell/ovStyles.h"
 
@@ -188,9 +189,9 @@ void ovSceneBase::setFixedView(bool on)
     setProperty("FixedView", on);
     setProperty("FixedView_Scale", m_zoom);
     setProperty("FixedView_Position", item->pos());
-    qDebug() << "Fixed ROI " << on;
-    qDebug() << "Fixed ROI scale = " << m_zoom;
-    qDebug() << "Fixed ROI position = " << item->pos();
+    qCDebug(ovTrace) << "Fixed ROI " << on;
+    qCDebug(ovTrace) << "Fixed ROI scale = " << m_zoom;
+    qCDebug(ovTrace) << "Fixed ROI position = " << item->pos();
 }
 
 void ovSceneBase::refreshFixedViewRecord()

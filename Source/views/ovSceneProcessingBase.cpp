@@ -328,7 +328,6 @@ void ovSceneProcessingBase::slotPreSetProcessingImage(ovImage* img)
     if (mb > 1300.0)
     {
         update(sceneRect());
-        qDebug() << "error~~~~~~~~~~~";
         return;
     }
     if (!img)

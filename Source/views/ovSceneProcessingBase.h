@@ -138,6 +138,12 @@ private:
     bool editingAllowed() const;
     ovMTBase* firstSelectedChild() const;
     void warnTooManyTools();
+    // Copy ROI: true once the clipboard holds the pixels under the one selected region tool.
+    bool copyROIImage();
+    // Undo of hand edits: the tools' geometry is taken before a press or arrow key and
+    // compared after it; what changed goes onto the image's undo stack.
+    void takeGeometrySnapshot();
+    void pushGeometryChanges(const QString& text, bool mergeable);
 
     QPointer<ovMTBase> m_drawingTool;
     QHash<QString, QAction*> m_actionByText;
@@ -164,4 +170,5 @@ private:
     QPointF m_pastePos;
     bool m_voidEditing = false;
     QMetaObject::Connection m_removeImageConnection;
+    QList<QPair<QPointer<ovMTBase>, ovMTBase::Geometry>> m_geometrySnapshot;
 };

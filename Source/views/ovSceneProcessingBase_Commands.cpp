@@ -11,6 +11,7 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
+#include "mtbase/ovUndo_MTBase.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "views/ovAutoFit.h"
@@ -21,11 +22,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSaveFile>
+#include <QUndoStack>
 #include <QtMath>
 
 namespace
@@ -71,39 +73,46 @@ void ovSceneProcessingBase::buildContextMenu()
 {
     m_contextMenu = new QMenu;
     m_contextMenu->setStyleSheet(QLatin1String(kMenuStyle));
-    connect(makeAction("Auto &Fit Shape", this), &QAction::triggered, this, &ovSceneProcessingBase::slotAutoFitMT);
-    connect(makeAction("Copy MT", this), &QAction::triggered, this, &ovSceneProcessingBase::slotCopySelectedMTs);
-    connect(makeAction("Paste MT", this), &QAction::triggered, this, &ovSceneProcessingBase::slotPasteMTs);
-    connect(makeAction("Copy ROI Image to Clipboard", this), &QAction::triggered, this,
-            &ovSceneProcessingBase::slotCopyROIImage2Clipboard);
-    connect(makeAction("Duplicate ROI Image", this), &QAction::triggered, this,
-            &ovSceneProcessingBase::slotDuplicateROIImage);
-    connect(makeAction("Delete MT", this), &QAction::triggered, this, &ovSceneProcessingBase::slotRemoveSelectedMTs);
-    connect(makeAction("Duplicate Image", this), &QAction::triggered, this, &ovSceneProcessingBase::slotDuplicateImage);
-    connect(makeAction("Remove Image", this), &QAction::triggered, this,
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Auto &Fit Shape"), this), &QAction::triggered, this,
+            &ovSceneProcessingBase::slotAutoFitMT);
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Copy MT"), this), &QAction::triggered, this,
+            &ovSceneProcessingBase::slotCopySelectedMTs);
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Paste MT"), this), &QAction::triggered, this,
+            &ovSceneProcessingBase::slotPasteMTs);
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Copy ROI Image to Clipboard"), this),
+            &QAction::triggered, this, &ovSceneProcessingBase::slotCopyROIImage2Clipboard);
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Duplicate ROI Image"), this), &QAction::triggered,
+            this, &ovSceneProcessingBase::slotDuplicateROIImage);
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Delete MT"), this), &QAction::triggered, this,
+            &ovSceneProcessingBase::slotRemoveSelectedMTs);
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Duplicate Image"), this), &QAction::triggered, this,
+            &ovSceneProcessingBase::slotDuplicateImage);
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Remove Image"), this), &QAction::triggered, this,
             &ovSceneProcessingBase::slotRemoveCurrentImage);
-    m_frontMenu = makeMenu("Bring to Front");
-    QAction* front = makeAction("Bring to Front", m_frontMenu);
+    m_frontMenu = makeMenu(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Bring to Front"));
+    QAction* front = makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Bring to Front"), m_frontMenu);
     front->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_R));
     connect(front, &QAction::triggered, this, &ovSceneProcessingBase::slotBringToFront);
-    QAction* forward = makeAction("Bring Forward", m_frontMenu);
+    QAction* forward = makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Bring Forward"), m_frontMenu);
     forward->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F));
     connect(forward, &QAction::triggered, this, &ovSceneProcessingBase::slotBringForward);
     m_frontMenu->addAction(front);
     m_frontMenu->addAction(forward);
-    m_backMenu = makeMenu("Send to Back");
-    QAction* back = makeAction("Send to Back", m_backMenu);
+    m_backMenu = makeMenu(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Send to Back"));
+    QAction* back = makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Send to Back"), m_backMenu);
     back->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_K));
     connect(back, &QAction::triggered, this, &ovSceneProcessingBase::slotSendToBack);
-    QAction* backward = makeAction("Send Backward", m_backMenu);
+    QAction* backward = makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Send Backward"), m_backMenu);
     backward->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_B));
     connect(backward, &QAction::triggered, this, &ovSceneProcessingBase::slotSendBackward);
     m_backMenu->addAction(back);
     m_backMenu->addAction(backward);
-    m_selectionMenu = makeMenu("Selection");
-    connect(makeAction("Calibration", this), &QAction::triggered, this, &ovSceneProcessingBase::slotRecalibrate);
-    connect(makeAction("Capture", this), &QAction::triggered, this, &ovSceneProcessingBase::slotCaptureImage);
-    QAction* movable = makeAction("Movable", this);
+    m_selectionMenu = makeMenu(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Selection"));
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Calibration"), this), &QAction::triggered, this,
+            &ovSceneProcessingBase::slotRecalibrate);
+    connect(makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Capture"), this), &QAction::triggered, this,
+            &ovSceneProcessingBase::slotCaptureImage);
+    QAction* movable = makeAction(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Movable"), this);
     movable->setCheckable(true);
     connect(movable, &QAction::triggered, this, &ovSceneProcessingBase::slotSetMTMovable);
 }
@@ -237,8 +246,25 @@ void ovSceneProcessingBase::slotRemoveSelectedMTs()
         for (int i = selected.size() - 1; i >= 0; --i)
             if (selected.at(i)->isEditingText() || selected.at(i)->followsSceneMouse())
                 selected.removeAt(i);
-        if (!selected.isEmpty())
-            ovCore_ImageManager::instance()->removeMeasurementTools(selected);
+        // A tool drawn as part of a selected one goes (and comes back) with it.
+        QList<ovMTBase*> roots;
+        for (ovMTBase* mt : qAsConst(selected))
+        {
+            bool partOfSelected = false;
+            for (QGraphicsItem* up = mt->parentItem(); up && !partOfSelected; up = up->parentItem())
+                partOfSelected = selected.contains(asTool(up));
+            if (!partOfSelected)
+                roots.append(mt);
+        }
+        if (!roots.isEmpty())
+        {
+            // Taken off the image by the command, which keeps them for Ctrl+Z and deletes them
+            // when it is dropped with the image's undo history.
+            auto* removal = new ovUndo_MTRemoved(tr("Delete MT"));
+            removal->setTools(roots);
+            removal->setArmed(true);
+            image()->undoStack()->push(removal);
+        }
         m_drawingTool = nullptr;
         m_drawingType = 0;
         ovCore_ImageManager::instance()->clearMTSelection();
@@ -378,11 +404,25 @@ void ovSceneProcessingBase::autoFitTool(ovMTBase* tool)
 
 void ovSceneProcessingBase::slotCopyROIImage2Clipboard()
 {
+    copyROIImage();
+}
+
+bool ovSceneProcessingBase::copyROIImage()
+{
     const QList<ovMTBase*> selected = selectedMTs();
     ovImage* img = image();
     if (selected.size() != 1 || !selected.first()->isRegion() || !img)
-        return;
-    const cv::Mat& pixels = img->originalMat();
+        return false;
+    // The clipboard holds 8-bit pictures: 16-bit pixels go as the 8-bit working copy, the grey
+    // the user sees.
+    const int type = img->originalMat().type();
+    const bool eightBit = type == CV_8UC1 || type == CV_8UC3 || type == CV_8UC4;
+    const cv::Mat& pixels = eightBit ? img->originalMat() : img->mat8();
+    if (pixels.empty())
+    {
+        ovLog::instance()->showLogInfo(tr("Copy ROI Image to Clipboard failed: the image has no pixels to copy."), 2);
+        return false;
+    }
     // Where the tool lies now on the image: a moved, pasted or rotated tool keeps its points in
     // its own coordinates.
     const QRectF r = selected.first()->pointsRectInParent();
@@ -404,23 +444,32 @@ void ovSceneProcessingBase::slotCopyROIImage2Clipboard()
     if (w < 5 || h < 5)
     {
         ovLog::instance()->showLogInfo(tr("MT Bounding is not valid"), 2);
-        return;
+        return false;
     }
     const cv::Rect rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
     const QImage picture = Cvq::cvMatToQImage(pixels(rect).clone()).copy();
     if (picture.isNull())
-        return;
+    {
+        ovLog::instance()->showLogInfo(tr("Copy ROI Image to Clipboard failed: the pixel type cannot be copied."), 2);
+        return false;
+    }
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setPixmap(QPixmap::fromImage(picture));
     ovLog::instance()->showLogInfo(tr("Copy ROI Image to Clipboard...Succeed."), 1);
+    return true;
 }
 
 void ovSceneProcessingBase::slotDuplicateROIImage()
 {
-    slotCopyROIImage2Clipboard();
-    ovCore_ImageManager::instance()->slotNewImageFromClipboard();
-    ovLog::instance()->showLogInfo(tr("Duplicate ROI Image to ORVI...Succeed."), 1);
+    // Only a copy that reached the clipboard is duplicated; a failed copy has said why.
+    if (!copyROIImage())
+        return;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const int images = manager->allImages().size();
+    manager->slotNewImageFromClipboard();
+    if (manager->allImages().size() > images)
+        ovLog::instance()->showLogInfo(tr("Duplicate ROI Image to ORVI...Succeed."), 1);
 }
 
 // --- calibration
@@ -468,8 +517,8 @@ void ovSceneProcessingBase::slotCaptureImage()
     ovSettings* settings = ovSettings::instance();
     const QString suggested =
         settings->lastDir(ovSettings::LastDirCapture) + QStringLiteral("/") + img->name() + QStringLiteral("_Capture.png");
-    QString file = ovViewsHooks::saveFileName(tr("Save Captured Image"), suggested,
-                                              tr("Images (*.png *.xpm *.jpg *bmp *tif)"));
+    QString file =
+        ovViewsHooks::saveFileName(tr("Save Captured Image"), suggested, tr("Images (*.png *.xpm *.jpg *.bmp *.tif)"));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())

@@ -5,14 +5,15 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
+#include "image/ovVoid.h"
+#include "mtbase/VAnnotationTextItem2.h"
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTParaDlg.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "image/ovVoid.h"
-#include "mtbase/VAnnotationTextItem2.h"
-#include "image/ovMemoryManager.h"
+#include "mtbase/ovUndo_MTBase.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -20,10 +21,10 @@
 #include "views/ovPixelPreviewBase.h"
 #include "views/ovViewsHooks.h"
 
-#include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QKeyEvent>
+#include <QUndoStack>
 
 namespace
 {
@@ -190,6 +191,8 @@ void ovSceneProcessingBase::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (routeToVoidEditor(event, event->button(), 0))
         return;
     m_duplicatedThisDrag = false;
+    if (event->button() == Qt::LeftButton && !m_drawing)
+        takeGeometrySnapshot();
     ovSceneBase::mousePressEvent(event);
 
     m_pixelPreview->setPos(event->scenePos() + QPointF(30, 30));
@@ -334,6 +337,8 @@ void ovSceneProcessingBase::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (routeToVoidEditor(event, event->button(), 2))
         return;
     m_pixelPreview->setScale(1.0);
+    if (event->button() == Qt::LeftButton)
+        pushGeometryChanges(tr("Move MT"), false);
     if (event->button() == Qt::LeftButton && ovViewsHooks::setReferenceTool)
         ovViewsHooks::setReferenceTool(selectedMTs().isEmpty() ? nullptr : topSelectedToolAt(event->scenePos()));
     if (event->button() == Qt::RightButton)
@@ -451,7 +456,7 @@ void ovSceneProcessingBase::keyPressEvent(QKeyEvent* event)
             slotBringToFront();
         break;
     case Qt::Key_U:
-        qDebug() << "memory usage : " << ovMemoryManager::processMemoryKB();
+        ovLog::instance()->showLogInfo(QStringLiteral("memory usage : %1").arg(ovMemoryManager::processMemoryKB()), 0);
         break;
     case Qt::Key_V:
         if (ctrl)
@@ -460,6 +465,11 @@ void ovSceneProcessingBase::keyPressEvent(QKeyEvent* event)
     case Qt::Key_X:
         if (ctrl)
             slotRemoveSelectedMTs();
+        break;
+    case Qt::Key_Z:
+        // Takes back the last move, resize, turn or deletion of tools on this image.
+        if (ctrl && image() && !m_drawing)
+            image()->undoStack()->undo();
         break;
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -476,9 +486,11 @@ void ovSceneProcessingBase::keyPressEvent(QKeyEvent* event)
         {
             // The tool's own key handler moves its points by exactly one image pixel; moving the
             // item as well would make every press a two-pixel step.
+            takeGeometrySnapshot();
             for (ovMTBase* mt : selected)
                 if (mt->isMovable())
                     sendEvent(mt, event);
+            pushGeometryChanges(tr("Move MT"), true);
         }
         break;
     case Qt::Key_Shift:
@@ -513,4 +525,34 @@ void ovSceneProcessingBase::keyReleaseEvent(QKeyEvent* event)
         break;
     }
     ovSceneBase::keyReleaseEvent(event);
+}
+
+// --- undo of hand edits
+
+void ovSceneProcessingBase::takeGeometrySnapshot()
+{
+    m_geometrySnapshot.clear();
+    ovImage* img = image();
+    if (!img)
+        return;
+    for (ovMTBase* mt : img->measurementTools())
+        m_geometrySnapshot.append({QPointer<ovMTBase>(mt), mt->geometry()});
+}
+
+void ovSceneProcessingBase::pushGeometryChanges(const QString& text, bool mergeable)
+{
+    ovImage* img = image();
+    QList<ovUndo_MTMoved::Change> changes;
+    for (const auto& entry : qAsConst(m_geometrySnapshot))
+    {
+        ovMTBase* mt = entry.first.data();
+        if (!mt || !img || mt->image() != img)
+            continue;
+        const ovMTBase::Geometry now = mt->geometry();
+        if (now != entry.second)
+            changes.append({entry.first, entry.second, now});
+    }
+    m_geometrySnapshot.clear();
+    if (!changes.isEmpty())
+        img->undoStack()->push(new ovUndo_MTMoved(text, changes, mergeable));
 }

@@ -153,8 +153,6 @@ void ovSceneProcessingBase::slotClearDefectLayer()
     layer->hide();
     m_statusText->hide();
     m_summaryText->hide();
-    static int cleared = 0;
-    qDebug().noquote() << QStringLiteral("clear defect layer %1").arg(cleared++);
 }
 
 void ovSceneProcessingBase::slotStartVoidEditing()

@@ -197,6 +197,11 @@ private slots:
     void importAlreadyLoadedAndRecentLists();
     void loaderChosenBySuffix();
     void corruptFileShowsNothingAndKeepsRunning();
+    void failedImportLeavesEverythingAsItWas_data();
+    void failedImportLeavesEverythingAsItWas();
+    void unreadableListedImageIsNotShown();
+    void recentEntriesKeepTheirFolder();
+    void failedRawSizeIsNotTheNextDefault();
     void rawSizedInDialog_data();
     void rawSizedInDialog();
     void rawApplyToNextAndCancel();
@@ -342,10 +347,15 @@ void tst_imagemanager::importAlreadyLoadedAndRecentLists()
 
 void tst_imagemanager::loaderChosenBySuffix()
 {
-    // "draw" ends in "raw" but has no suffix: it is an ordinary file, never a RAW dialog.
+    // "draw" ends in "raw" but has no suffix: it is an ordinary file, never a RAW dialog (and,
+    // holding no picture, it is refused as such).
     const QString draw = dir + QStringLiteral("/draw");
     QVERIFY(ovTest::writeFile(draw, QByteArray(8, 'x')));
-    QCOMPARE(m->importImageFiles({draw}).size(), 1);
+    {
+        LogCatcher refused;
+        QVERIFY(m->importImageFiles({draw}).isEmpty());
+        QVERIFY(refused.hasPrefix(QStringLiteral("Image not loaded [%1]").arg(draw), 2));
+    }
     QCOMPARE(peers->rawDialogs, 0);
 
     const QString upper = writeRaw(dir, QStringLiteral("photo.RAW"), cv::Mat(2, 3, CV_8UC1, cv::Scalar(9)));
@@ -371,8 +381,11 @@ void tst_imagemanager::corruptFileShowsNothingAndKeepsRunning()
     ovTest::writeFile(junk, QByteArray(1000, '\x11'));
     LogCatcher log;
     const QList<ovImage*> loaded = m->importImageFiles({truncated, junk});
-    QCOMPARE(loaded.size(), 2);
-    QCOMPARE(m->processingImage(), loaded.last());
+    // Neither file can be shown: none is listed, shown or kept.
+    QVERIFY(loaded.isEmpty());
+    QVERIFY(m->allImages().isEmpty());
+    QVERIFY(!m->processingImage());
+    QVERIFY(log.hasPrefix(QStringLiteral("Image not loaded [%1]").arg(junk), 2));
     for (ovImage* image : loaded)
     {
         image->refreshDisplay();
@@ -383,6 +396,146 @@ void tst_imagemanager::corruptFileShowsNothingAndKeepsRunning()
     QVERIFY(log.has(QStringLiteral("Cannot read image file [%1]").arg(junk), 2));
     m->slotNextVImage();
     m->slotPreviousVImage();
+}
+
+void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("reason");
+
+    std::vector<uchar> tiff;
+    cv::imencode(".tif", ovTest::makeRamp(64, 64, CV_16UC1, 0, 60000), tiff);
+    const QByteArray whole(reinterpret_cast<const char*>(tiff.data()), int(tiff.size()));
+    std::vector<uchar> floats;
+    cv::imencode(".tif", ovTest::makeRamp(16, 16, CV_32FC1, -1.0, 1.0), floats);
+
+    QTest::newRow("not a picture") << QByteArray(1000, '\x11') << "tif"
+                                   << "its pixels cannot be read";
+    QTest::newRow("truncated tiff") << whole.left(whole.size() / 3) << "tif"
+                                    << "its pixels cannot be read";
+    QTest::newRow("empty file") << QByteArray() << "png"
+                                << "its pixels cannot be read";
+    QTest::newRow("float tiff") << QByteArray(reinterpret_cast<const char*>(floats.data()), int(floats.size())) << "tif"
+                                << "32-bit floating-point pixels are not supported";
+}
+
+void tst_imagemanager::failedImportLeavesEverythingAsItWas()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, suffix);
+    QFETCH(QString, reason);
+    const QString good = writePng(dir, QStringLiteral("good.png"), ovTest::makeRamp(8, 8, CV_8UC1, 0, 255));
+    QCOMPARE(m->importImageFiles({good}).size(), 1);
+    ovImage* shown = m->processingImage();
+    const QStringList recent = ovSettings::instance()->value(QStringLiteral("RecentFileList")).toStringList();
+    const QString bad = dir + QStringLiteral("/bad.") + suffix;
+    QVERIFY(ovTest::writeFile(bad, contents));
+
+    for (int road = 0; road < 2; ++road)
+    {
+        Panel panel(m);
+        LogCatcher log;
+        if (road == 0)
+        {
+            QVERIFY(m->importImageFiles({bad}).isEmpty());
+        }
+        else
+        {
+            // The file dialog's road.
+            peers->filesToOpen = QStringList{bad};
+            m->slotImportImages(dir);
+        }
+        // Reported, and nothing else changed: no announcement, the same image shown.
+        QVERIFY2(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(bad, reason), 2),
+                 qPrintable(log.texts.join(QLatin1Char('|'))));
+        QVERIFY(panel.events.isEmpty());
+        QCOMPARE(m->processingImage(), shown);
+        QCOMPARE(m->allImages(), QList<ovImage*>{shown});
+        QCOMPARE(ovSettings::instance()->value(QStringLiteral("RecentFileList")).toStringList(), recent);
+        QVERIFY(!log.has(QStringLiteral("Image loaded [%1]").arg(bad), 1));
+    }
+
+    // A good file before the bad one in one import: that one is announced and shown.
+    const QString second = writePng(dir, QStringLiteral("second.png"), ovTest::makeRamp(8, 8, CV_8UC1, 9, 99));
+    Panel panel(m);
+    const QList<ovImage*> loaded = m->importImageFiles({second, bad});
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.first()->fullPath(), second);
+    QCOMPARE(m->processingImage(), loaded.first());
+    QCOMPARE(panel.events.first(), QStringLiteral("add:1"));
+}
+
+void tst_imagemanager::unreadableListedImageIsNotShown()
+{
+    // Files are read when first shown: one that turns out unreadable later is refused then, and
+    // the image shown before stays.
+    const QString bad = dir + QStringLiteral("/later.tif");
+    QVERIFY(ovTest::writeFile(bad, QByteArray(500, '\x22')));
+    const QString good = writePng(dir, QStringLiteral("shown.png"), ovTest::makeRamp(8, 8, CV_8UC1, 0, 255));
+    const QList<ovImage*> loaded = m->importImageFiles({bad, good});
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(m->processingImage(), loaded.last());
+    Panel panel(m);
+    LogCatcher log;
+    m->setProcessingImage(loaded.first(), true);
+    QCOMPARE(m->processingImage(), loaded.last());
+    QVERIFY(panel.events.isEmpty());
+    QVERIFY(log.has(QStringLiteral("Image not shown [%1]: its pixels cannot be read").arg(bad), 2));
+    QVERIFY(loaded.last()->isDisplayReady());
+}
+
+void tst_imagemanager::recentEntriesKeepTheirFolder()
+{
+    ovSettings* s = ovSettings::instance();
+    s->setValue(QStringLiteral("RecentFileList"), QStringList());
+    s->setValue(QStringLiteral("RecentDirList"), QStringList());
+    const QString sub = ovTest::makeTempFolder(QStringLiteral("recent"));
+
+    const QString dicom = sub + QStringLiteral("/scan.dcm");
+    QVERIFY(writeDicom(dicom, ovTest::makeRamp(12, 10, CV_16UC1, 0, 4000), 12));
+    QCOMPARE(m->importImageFiles({dicom}).size(), 1);
+    const QString raw = writeRaw(sub, QStringLiteral("detector.raw"), ovTest::makeRamp(8, 16, CV_16UC1, 0, 900));
+    peers->rawAnswers = {{true, 16, 8, 1, false}};
+    QCOMPARE(m->importImageFiles({raw}).size(), 1);
+    // Images made in the program have no file to open again.
+    peers->newImageWidth = 6;
+    peers->newImageHeight = 5;
+    m->slotNewImage();
+    m->addCapturedImage(QImage(4, 4, QImage::Format_RGB32));
+
+    QCOMPARE(s->value(QStringLiteral("RecentFileList")).toStringList(), QStringList({raw, dicom}));
+    QCOMPARE(s->value(QStringLiteral("RecentDirList")).toStringList(), QStringList{sub + QLatin1Char('/')});
+
+    // Chosen again later, each entry opens its file.
+    m->slotRemoveAllVImages();
+    peers->rawAnswers = {{true, 16, 8, 1, false}};
+    for (const QString& entry : s->value(QStringLiteral("RecentFileList")).toStringList())
+    {
+        const QList<ovImage*> again = m->importImageFiles({entry});
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again.first()->fullPath(), entry);
+    }
+}
+
+void tst_imagemanager::failedRawSizeIsNotTheNextDefault()
+{
+    ovSettings* s = ovSettings::instance();
+    s->setValue(QStringLiteral("DEFAULT_RAW_WIDTH"), 64);
+    s->setValue(QStringLiteral("DEFAULT_RAW_HEIGHT"), 32);
+    const QString raw = writeRaw(dir, QStringLiteral("plain.raw"), ovTest::makeRamp(8, 16, CV_16UC1, 0, 900));
+    peers->rawDialogWidths.clear();
+    // A size that does not fit the file: refused, and not offered again.
+    peers->rawAnswers = {{true, 100, 100, 1, false}};
+    QVERIFY(m->importImageFiles({raw}).isEmpty());
+    QCOMPARE(peers->warnings.size(), 1);
+    peers->rawAnswers = {{true, 16, 8, 1, false}};
+    QCOMPARE(m->importImageFiles({raw}).size(), 1);
+    // The size that read the file is the next default.
+    peers->rawAnswers = {{false}};
+    m->importImageFiles({raw}, false, true);
+    QCOMPARE(peers->rawDialogWidths, QList<int>({64, 64, 16}));
+    QCOMPARE(s->value(QStringLiteral("DEFAULT_RAW_HEIGHT")).toInt(), 8);
 }
 
 void tst_imagemanager::rawSizedInDialog_data()
@@ -478,7 +631,7 @@ void tst_imagemanager::rawDialogRemembersSettings()
         d.spin_width->setValue(640);
         d.spin_height->setValue(480);
         d.cb_type->setCurrentIndex(0);
-        d.accept();
+        d.storeAsDefaults();
     }
     {
         ovDialog_LoadRawImage d;

@@ -143,6 +143,7 @@ private slots:
     void brightnessContrastGamma();
     void fourChannelKeepsColours();
     void releaseAndRefresh();
+    void pixmapCopiesOutliveTheImage();
     void pixelText_data();
     void pixelText();
     void readFiles();
@@ -483,6 +484,29 @@ void tst_image::releaseAndRefresh()
     templ.refreshDisplay();
     templ.releaseDisplayMemory();
     QVERIFY(templ.isDisplayReady());
+}
+
+void tst_image::pixmapCopiesOutliveTheImage()
+{
+    // Pictures handed out (thumbnails, captures, region copies) keep their pixels after the image
+    // rendered again, released its display or went away.
+    cv::Mat pixels = ovTest::makeRamp(16, 64, CV_8UC1, 0, 255);
+    auto* image = new ovImage(pixels.clone(), QStringLiteral("kept"));
+    const QPixmap first = image->pixmap();
+    const QImage firstThen = first.toImage().copy();
+    image->setDisplayWindow(100, 150);
+    const QPixmap second = image->pixmap();
+    const QImage secondThen = second.toImage().copy();
+    image->releaseDisplayMemory();
+    delete image;
+    // Fresh allocations of the same size would take the freed buffers' place.
+    std::vector<cv::Mat> reuse;
+    for (int i = 0; i < 8; ++i)
+        reuse.emplace_back(16, 64, CV_8UC4, cv::Scalar(7, 7, 7, 7));
+    QCOMPARE(first.toImage(), firstThen);
+    QCOMPARE(second.toImage(), secondThen);
+    QCOMPARE(qGray(firstThen.pixel(63, 5)), 255);
+    QVERIFY(firstThen != secondThen);
 }
 
 void tst_image::pixelText_data()
@@ -854,15 +878,25 @@ void tst_image::attributeEdges()
     QCOMPARE(image.displayMax(), 0.0);
 }
 
+namespace {
+QStringList g_warnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << text;
+}
+} // namespace
+
 void tst_image::cvqConversions()
 {
-    QTest::ignoreMessage(QtWarningMsg, "Cvq::QImageToCvMat() - QImage format not handled in switch: 0");
+    // Formats the converters do not take give empty results; why is a developer trace, never a
+    // warning on standard error.
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
     QVERIFY(Cvq::QImageToCvMat(QImage(), true).empty());
 
     QImage rgb(3, 2, QImage::Format_RGB888);
     rgb.fill(qRgb(1, 2, 3));
-    QTest::ignoreMessage(QtWarningMsg,
-                         "Cvq::QImageToCvMat() - Conversion requires cloning since we use a temporary QImage");
     cv::Mat bgr = Cvq::QImageToCvMat(rgb, false);
     QCOMPARE(bgr.type(), CV_8UC3);
     QCOMPARE(bgr.at<cv::Vec3b>(1, 2), cv::Vec3b(3, 2, 1));
@@ -874,8 +908,9 @@ void tst_image::cvqConversions()
     indexed.fill(1);
     QCOMPARE(int(Cvq::QImageToCvMat(indexed, true).at<uchar>(0, 0)), 1);
 
-    QTest::ignoreMessage(QtWarningMsg, "Cvq::cvMatToQImage() - cv::Mat image type not handled in switch: 2");
     QVERIFY(Cvq::cvMatToQImage(cv::Mat(2, 2, CV_16UC1)).isNull());
+    qInstallMessageHandler(previous);
+    QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(QLatin1Char('|'))));
 
     cv::Mat grey(2, 3, CV_8UC1, cv::Scalar(40));
     QImage shared = Cvq::cvMatToQImage(grey);

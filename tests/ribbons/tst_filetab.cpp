@@ -70,6 +70,9 @@ private slots:
     void openRecentFolder();
     void clearHistory();
     void saveMenuLists();
+    void imagesSavedThroughMenus_data();
+    void imagesSavedThroughMenus();
+    void imageSavingFailuresAreReported();
     void sceneSavedAndLoadedThroughMenus_data();
     void sceneSavedAndLoadedThroughMenus();
     void loadScenesCancelledAddsNothing();
@@ -335,6 +338,91 @@ void tst_filetab::saveMenuLists()
         save << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(save, QStringList({"Save Selected Images", "-", "Save Selected Scenes", "-", "Save All Images", "-",
                                 "Save All Scenes"}));
+}
+
+void tst_filetab::imagesSavedThroughMenus_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("answer"); // the single-image dialog's answer, or empty for a folder
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("all images") << "Save All Images" << 0 << QString() << QStringList{"a.bmp", "b.bmp"};
+    QTest::newRow("two selected") << "Save Selected Images" << 2 << QString() << QStringList{"a.bmp", "b.bmp"};
+    QTest::newRow("one selected, jpeg typed") << "Save Selected Images" << 1 << "one.jpg" << QStringList{"one.jpg"};
+    QTest::newRow("one selected, no suffix") << "Save Selected Images" << 1 << "plain" << QStringList{"plain.bmp"};
+}
+
+void tst_filetab::imagesSavedThroughMenus()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, selected);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, written);
+    auto* prompts = new ribbonTest::ScriptedPrompts;
+    ovCore_FilePrompts::setInstance(prompts);
+    const QString target = ovTest::makeTempFolder(QStringLiteral("saved"));
+    if (answer.isEmpty())
+        prompts->folders << target;
+    else
+        prompts->saveNames << target + QLatin1Char('/') + answer;
+
+    ovImage* a =
+        manager->newImageFromMat(ovTest::makeRamp(24, 32, CV_8UC1, 0, 255), QStringLiteral("a.tif"), QString());
+    ovImage* b =
+        manager->newImageFromMat(ovTest::makeRamp(24, 32, CV_16UC1, 1000, 3000), QStringLiteral("b.tif"), QString());
+    manager->setProcessingImage(b, true);
+    a->setSelected(selected >= 1);
+    b->setSelected(selected >= 2);
+
+    LogCatcher log;
+    file->action(entry)->trigger();
+    const QStringList asked = prompts->asked;
+    ovCore_FilePrompts::setInstance(nullptr);
+    QCOMPARE(QDir(target).entryList(QDir::Files), written);
+    for (const QString& name : written)
+    {
+        const cv::Mat picture =
+            cv::imread(QFile::encodeName(target + QLatin1Char('/') + name).toStdString(), cv::IMREAD_UNCHANGED);
+        QCOMPARE(picture.cols, 32);
+        QCOMPARE(picture.rows, 24);
+    }
+    if (!answer.isEmpty())
+    {
+        // The menu names no format: the dialog offers both and the typed suffix decides.
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().endsWith(QStringLiteral("|Images (*.bmp);;Images (*.jpg)")), qPrintable(asked.first()));
+        QVERIFY(log.hasPrefix(QStringLiteral("[Image Save] Saved "), 1));
+    }
+    else
+    {
+        QVERIFY2(log.has(QStringLiteral("[Image Save] 2 of 2 images saved in %1").arg(target), 1),
+                 qPrintable(log.texts.join(QLatin1Char('|'))));
+    }
+}
+
+void tst_filetab::imageSavingFailuresAreReported()
+{
+    auto* prompts = new ribbonTest::ScriptedPrompts;
+    ovCore_FilePrompts::setInstance(prompts);
+    LogCatcher log;
+    // Nothing selected: said so, nothing asked.
+    manager->newImageFromMat(ovTest::makeRamp(24, 32, CV_8UC1, 0, 255), QStringLiteral("a.tif"), QString());
+    manager->newImageFromMat(ovTest::makeRamp(24, 32, CV_8UC1, 0, 255), QStringLiteral("b.tif"), QString());
+    file->action("Save Selected Images")->trigger();
+    QVERIFY(log.has(QStringLiteral("[Image Save] No image selected."), 2));
+    QVERIFY(prompts->asked.isEmpty());
+
+    // Pictures that cannot be written (folders stand where the files would go): every failure and
+    // the total are reported.
+    const QString locked = ovTest::makeTempFolder(QStringLiteral("locked"));
+    QDir(locked).mkdir(QStringLiteral("a.bmp"));
+    QDir(locked).mkdir(QStringLiteral("b.bmp"));
+    prompts->folders << locked;
+    file->action("Save All Images")->trigger();
+    ovCore_FilePrompts::setInstance(nullptr);
+    QVERIFY(QDir(locked).entryList(QDir::Files).isEmpty());
+    QVERIFY(log.hasPrefix(QStringLiteral("[Image Save] Cannot write %1/a.bmp").arg(locked), 2));
+    QVERIFY(log.has(QStringLiteral("[Image Save] 0 of 2 images saved in %1").arg(locked), 2));
 }
 
 void tst_filetab::sceneSavedAndLoadedThroughMenus_data()

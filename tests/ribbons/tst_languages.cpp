@@ -18,6 +18,7 @@
 #include "ribbons/ovRibbon_File.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovSettings.h"
+#include "shell/ovStyles.h"
 
 namespace {
 // A panel that only counts the language changes it receives.
@@ -65,6 +66,7 @@ private slots:
     void cleanup();
     void translationsBuiltBesideProgram();
     void menusAndDefault();
+    void menuTextsReadable();
     void switchingLanguage_data();
     void switchingLanguage();
     void englishRemovesTranslators();
@@ -120,6 +122,53 @@ void tst_languages::menusAndDefault()
     QCOMPARE(names, QStringList({"English", "Korean", "Chinese", "Japanese"}));
     QVERIFY(ribbon->languageAction("English")->isChecked());
     QVERIFY(ribbon->languageAction("English")->actionGroup()->isExclusive());
+}
+
+namespace {
+// How far the text of a menu entry stands out from the menu's ground: the largest difference of
+// grey between any pixel of the entry and the entry's most common grey.
+int textContrast(const QImage& shot, const QRect& entry)
+{
+    QHash<int, int> counts;
+    for (int y = entry.top(); y <= entry.bottom(); ++y)
+        for (int x = entry.left(); x <= entry.right(); ++x)
+            ++counts[qGray(shot.pixel(x, y))];
+    int ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    int contrast = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        contrast = qMax(contrast, qAbs(it.key() - ground));
+    return contrast;
+}
+} // namespace
+
+void tst_languages::menuTextsReadable()
+{
+    // Under the main window's style sheet (light grey text on dark grey) the menus of the
+    // settings button must still be readable, and an entry that cannot be chosen must look so.
+    window->setStyleSheet(ovStyles::windowStyle());
+    QMenu* settings = ribbon->settingsButton()->menu();
+    QAction* languages = settings->actions().at(0);
+    QAction* unavailable = settings->actions().at(2);
+    QVERIFY(languages->isEnabled());
+    QVERIFY(!unavailable->isEnabled());
+    for (QMenu* menu : {settings, ribbon->languagesMenu()})
+    {
+        menu->ensurePolished();
+        menu->resize(menu->sizeHint());
+    }
+    const QImage shot = settings->grab().toImage();
+    const int enabled = textContrast(shot, settings->actionGeometry(languages));
+    const int disabled = textContrast(shot, settings->actionGeometry(unavailable));
+    QVERIFY2(enabled >= 100, qPrintable(QString::number(enabled)));
+    QVERIFY2(disabled >= 25 && disabled <= enabled - 40,
+             qPrintable(QStringLiteral("%1 %2").arg(disabled).arg(enabled)));
+    const QImage names = ribbon->languagesMenu()->grab().toImage();
+    for (QAction* action : ribbon->languagesMenu()->actions())
+        QVERIFY2(textContrast(names, ribbon->languagesMenu()->actionGeometry(action)) >= 100,
+                 qPrintable(action->objectName()));
 }
 
 void tst_languages::switchingLanguage_data()

@@ -1,7 +1,11 @@
 #include "ovTestSupport.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
+#include "docks/ovModel_DockTemplate.h"
 #include "image/ovImage.h"
+#include "mtools/ovMT_Rectangle.h"
+#include "ribbons/ovRibbonBase.h"
 #include "shell/ovConsoleParameters.h"
 #include "shell/ovLog.h"
 #include "shell/ovMainWindow.h"
@@ -31,6 +35,18 @@ struct LogLine
     QString text;
     int level;
 };
+
+// Stands in for the void inspection tab: counts its Inspect runs.
+class FakeVoidTab : public ovRibbonBase
+{
+public:
+    int inspections = 0;
+    bool inspectCurrentImage() override
+    {
+        ++inspections;
+        return true;
+    }
+};
 } // namespace
 
 class tst_commandline : public QObject
@@ -50,6 +66,8 @@ private slots:
     void viewSaveFailures_data();
     void viewSaveFailures();
     void removal();
+    void templatesAppliedWithoutFalseAlarm();
+    void linesWaitWhileTheLibraryIsBuilt();
     void usageOnStandardOutput();
 
 private:
@@ -83,9 +101,12 @@ void tst_commandline::parse_data()
     auto o = [](const char* k, const char* v) { return qMakePair(QString::fromLatin1(k), QString::fromUtf8(v)); };
 
     QTest::newRow("lone file") << "a.png;" << Action::Run << Options{o("-f", "a.png")};
-    // One argument is always a file, even when it looks like an option.
-    QTest::newRow("lone -v is a file") << "-v;" << Action::Run << Options{o("-f", "-v")};
-    QTest::newRow("lone -h is a file") << "-h;" << Action::Run << Options{o("-f", "-h")};
+    // A script's "ORVI -h" or "ORVI -v" means the option; any other lone argument is a file.
+    QTest::newRow("lone -v") << "-v;" << Action::ShowVersion << Options{};
+    QTest::newRow("lone -h") << "-h;" << Action::ShowUsage << Options{};
+    QTest::newRow("lone /?") << "/?;" << Action::ShowUsage << Options{};
+    QTest::newRow("lone /h is a file") << "/h;" << Action::Run << Options{o("-f", "/h")};
+    QTest::newRow("lone -t is a file") << "-t;" << Action::Run << Options{o("-f", "-t")};
     QTest::newRow("-v with more") << "-v;x;" << Action::ShowVersion << Options{};
     QTest::newRow("-v after options") << "-f;a.png;-v;" << Action::ShowVersion << Options{};
     QTest::newRow("-h") << "-h;x;" << Action::ShowUsage << Options{};
@@ -230,7 +251,11 @@ void tst_commandline::savesTheViewWhereAsked()
     QCOMPARE(m_window->slotProcessConsoleParameters("-p;" + jpg + ";"), 0);
     QCOMPARE(QImageReader(jpg).format(), QByteArray("jpeg"));
     const QImage saved(jpg);
-    QCOMPARE(saved.size(), ovCore_DisplayFramework::instance()->activeView()->size());
+    // The capture of the image itself, at the capture quality (1 by default): the image's size,
+    // not the view's with its information line and margins.
+    QCOMPARE(saved.size(), QSize(32, 24));
+    QVERIFY(saved.size() != ovCore_DisplayFramework::instance()->activeView()->size());
+    QVERIFY(qAbs(qGray(saved.pixel(16, 12)) - 90) <= 3);
     // Nothing but the asked file appears in its folder.
     QCOMPARE(QDir(QFileInfo(jpg).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"view.jpg"});
 }
@@ -283,6 +308,76 @@ void tst_commandline::removal()
     QCOMPARE(manager->allImages().size(), 1);
     QCOMPARE(m_window->slotProcessConsoleParameters("-r;all;"), 0);
     QVERIFY(manager->allImages().isEmpty());
+}
+
+void tst_commandline::templatesAppliedWithoutFalseAlarm()
+{
+    // A template library with one template holding one rectangle.
+    const QString folder = ovTest::makeTempFolder("cli-templates");
+    {
+        cv::Mat pixels(24, 32, CV_8UC1, cv::Scalar(90));
+        ovImage templ(pixels, "T_CLI");
+        auto* rect = static_cast<ovMT_Rectangle*>(
+            ovCore_ImageManager::instance()->createMeasurementTool(&templ, ovMT_Rectangle::kTypeId));
+        QVERIFY(rect);
+        rect->setRect(4, 4, 10, 8, false);
+        QVERIFY(ovCore_ImageManager::instance()->writeTemplateFile(&templ, folder, "T_CLI", true));
+    }
+    m_window->templatesDock()->changeTemplateDir(folder);
+    QVERIFY(m_window->templatesDock()->isLibraryReady());
+
+    // Without a void inspection tab the template is applied and nothing is reported as failing.
+    ovCore_ImageManager::instance()->slotRemoveAllVImages();
+    m_log.clear();
+    const QString image = writePng(m_folder, "with_template.png");
+    QCOMPARE(m_window->slotProcessConsoleParameters("-f;" + image + ";-t;T_CLI;"), 0);
+    ovImage* shown = ovCore_ImageManager::instance()->processingImage();
+    QVERIFY(shown && shown->fullPath() == image);
+    QCOMPARE(shown->measurementTools().size(), 1);
+    for (const LogLine& line : qAsConst(m_log))
+        QVERIFY2(line.level != 2, qPrintable(line.text));
+
+    // With the tab, its inspection runs once for each template, found or not.
+    auto* tab = new FakeVoidTab;
+    m_window->topRibbon()->addRibbon("VOID INSPECTION", tab, "VOID INSPECTION");
+    QCOMPARE(m_window->slotProcessConsoleParameters("-t;T_CLI;-t;NO_SUCH_TEMPLATE;"), 0);
+    QCOMPARE(tab->inspections, 2);
+}
+
+void tst_commandline::linesWaitWhileTheLibraryIsBuilt()
+{
+    // A line that arrives while the library is being built (the build lets events through) is
+    // carried out once the build has ended, with the templates then known.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->slotRemoveAllVImages();
+    ovDock_Templates* dock = m_window->templatesDock();
+    const QString folder = ovTest::makeTempFolder("cli-rebuild");
+    {
+        ovImage templ(cv::Mat(24, 32, CV_8UC1, cv::Scalar(90)), "T_LATE");
+        auto* rect = static_cast<ovMT_Rectangle*>(manager->createMeasurementTool(&templ, ovMT_Rectangle::kTypeId));
+        rect->setRect(2, 2, 6, 6, false);
+        QVERIFY(manager->writeTemplateFile(&templ, folder, "T_LATE", true));
+    }
+    const QString image = writePng(m_folder, "during_build.png");
+    QList<int> answers;
+    bool sent = false;
+    // Sent from inside the build, as a hand-over message would be delivered there.
+    auto connection = connect(dock->model(), &QStandardItemModel::rowsInserted, this, [&] {
+        if (sent || !dock->isBuilding())
+            return;
+        sent = true;
+        answers << m_window->slotProcessConsoleParameters("-f;" + image + ";-t;T_LATE;");
+        // Nothing has been carried out yet.
+        answers << manager->allImages().size();
+    });
+    dock->changeTemplateDir(folder);
+    disconnect(connection);
+    QVERIFY(sent);
+    QCOMPARE(answers, (QList<int>{0, 0}));
+    QVERIFY(dock->isLibraryReady());
+    ovImage* shown = manager->processingImage();
+    QVERIFY(shown && shown->fullPath() == image);
+    QCOMPARE(shown->measurementTools().size(), 1);
 }
 
 void tst_commandline::usageOnStandardOutput()

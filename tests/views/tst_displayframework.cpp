@@ -7,6 +7,7 @@
 #include "viewsTestTools.h"
 
 #include "shell/ovLog.h"
+#include "shell/ovSettings.h"
 
 #include <QDebug>
 #include <QLayout>
@@ -299,6 +300,82 @@ private slots:
         QCOMPARE(spy.at(1).at(0).toInt(), 1);
         QCOMPARE(spy.at(2).at(0).toInt(), 0);
         fw()->setDisplayLayout(1);
+    }
+
+    void informationLine_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("pixelSize");
+        QTest::addColumn<int>("precision"); // -1: the MEASURE tab never set one
+        QTest::addColumn<QString>("size");
+        QTest::newRow("pixels") << "pixels" << 1.0 << -1 << "100x76px";
+        QTest::newRow("millimetres") << "millimeter" << 0.1 << -1 << "10x7.6mm";
+        QTest::newRow("two decimals asked") << "millimeter" << 0.123 << 2 << "12.3x9.35mm";
+        QTest::newRow("micrometres") << "micrometer" << 12.5 << -1 << "1250x950um";
+    }
+    void informationLine()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, pixelSize);
+        QFETCH(int, precision);
+        QFETCH(QString, size);
+        if (precision < 0)
+            ovSettings::instance()->remove(QStringLiteral("REM_TBMT_InfoPrecision"));
+        else
+            ovSettings::instance()->setValue(QStringLiteral("REM_TBMT_InfoPrecision"), precision);
+        fw()->setDisplayLayout(1);
+        ovImage* img = viewsTest::newImage(cv::Mat(76, 100, CV_8UC1, cv::Scalar(60)), QStringLiteral("sized"));
+        if (unit != QLatin1String("pixels"))
+            QVERIFY(img->setCalibration(unit, 1.0, pixelSize, false));
+        viewsTest::show(img);
+        ovGraphicsView* view = fw()->activeView();
+        view->refreshInfo();
+        // Sizes written with the tool precision, never with binary noise such as 7.6000000000000005.
+        QVERIFY2(view->infoSummary().contains(QStringLiteral("] %1, ").arg(size)), qPrintable(view->infoSummary()));
+        ovSettings::instance()->remove(QStringLiteral("REM_TBMT_InfoPrecision"));
+    }
+
+    void zoomOnTheLineFollowsAResize()
+    {
+        fw()->setDisplayLayout(1);
+        fw()->slotSetActiveView(fw()->viewByName(QStringLiteral("View1")));
+        fw()->setDisplayLayout(1);
+        ovImage* img = viewsTest::newImage(cv::Mat(400, 600, CV_8UC1, cv::Scalar(60)), QStringLiteral("zoomed"));
+        viewsTest::show(img);
+        ovGraphicsView* view = fw()->activeView();
+        view->refreshInfo();
+        const QString before = view->infoSummary();
+        fw()->resize(fw()->width() / 2, fw()->height() / 2);
+        QApplication::processEvents();
+        // The picture was fitted to the smaller view; the line says so without a mouse move.
+        const QString zoom = QString::number(img->scaled() * 100.0, 'f', 2) + QLatin1Char('%');
+        QVERIFY2(view->infoSummary() != before, qPrintable(before));
+        QVERIFY2(view->infoSummary().contains(zoom), qPrintable(view->infoSummary() + QLatin1Char(' ') + zoom));
+        QVERIFY(view->infoText().contains(zoom));
+        fw()->resize(900, 600);
+        QApplication::processEvents();
+    }
+
+    void failedImportKeepsTheViewAndItsLine()
+    {
+        fw()->setDisplayLayout(1);
+        const QString folder = ovTest::makeTempFolder();
+        ovImage* img = viewsTest::newImage(cv::Mat(40, 50, CV_8UC1, cv::Scalar(60)), QStringLiteral("kept"));
+        viewsTest::show(img);
+        ovGraphicsView* view = fw()->activeView();
+        view->refreshInfo();
+        const QString line = view->infoText();
+        const QString fake = folder + QStringLiteral("/fake.tif");
+        QVERIFY(ovTest::writeFile(fake, QByteArray(2000, 'Q')));
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        QVERIFY(ovCore_ImageManager::instance()->importImageFiles({fake}).isEmpty());
+        QCOMPARE(view->image(), img);
+        QCOMPARE(view->infoText(), line);
+        QVERIFY(img->isDisplayReady());
+        bool reported = false;
+        for (const QList<QVariant>& l : log)
+            reported = reported || (l.at(1).toInt() == 2 && l.at(0).toString().contains(fake));
+        QVERIFY(reported);
     }
 
     void renderFrameworkWith16BitImageAndTools()

@@ -6,15 +6,19 @@
 
 #include "viewsTestTools.h"
 
+#include "mtools/ovMT_Circle.h"
+#include "mtools/ovMT_Polygon.h"
 #include "shell/ovLog.h"
 
 #include <QClipboard>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QUrl>
 
 #include <opencv2/imgproc.hpp>
@@ -306,17 +310,230 @@ private slots:
         const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_Grayscale8);
         QCOMPARE(copied.size(), QSize(20, 20));
         QCOMPARE(qGray(copied.pixel(10, 10)), 200);
-        // 16-bit pixels have no clipboard picture: nothing is copied, nothing is claimed.
-        ovImage* wide = viewsTest::newImage(cv::Mat(100, 100, CV_16UC1, cv::Scalar(900)), QStringLiteral("wide"));
+    }
+
+    void copyAndDuplicateRoiOfSixteenBits()
+    {
+        // 16-bit pixels go to the clipboard as the 8-bit working copy, the grey the user sees.
+        cv::Mat pixels = ovTest::makeRamp(100, 100, CV_16UC1, 1000, 5000);
+        pixels(cv::Rect(60, 30, 20, 20)).setTo(5000);
+        ovImage* wide = viewsTest::newImage(pixels, QStringLiteral("wide"));
         viewsTest::show(wide);
         ViewRect* t16 = viewsTest::addRect(wide, 10, 10, 20, 20);
+        t16->setPos(50, 20);
         t16->setSelected(true);
         QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
         QApplication::clipboard()->clear();
         scene()->slotCopyROIImage2Clipboard();
-        QVERIFY(QApplication::clipboard()->image().isNull());
+        const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(copied.size(), QSize(20, 20));
+        QCOMPARE(qGray(copied.pixel(10, 10)), int(wide->mat8().at<uchar>(40, 70)));
+        QVERIFY(qGray(copied.pixel(10, 10)) > 240);
+        QCOMPARE(log.last().at(1).toInt(), 1);
+
+        // Duplicate makes a new image of the region and says so only then.
+        const int images = ovCore_ImageManager::instance()->allImages().size();
+        log.clear();
+        scene()->slotDuplicateROIImage();
+        QCOMPARE(ovCore_ImageManager::instance()->allImages().size(), images + 1);
+        ovImage* duplicate = ovCore_ImageManager::instance()->allImages().last();
+        QCOMPARE(duplicate->width(), 20);
+        QCOMPARE(duplicate->height(), 20);
+        QCOMPARE(log.last().at(0).toString(), QStringLiteral("Duplicate ROI Image to ORVI...Succeed."));
+
+        // A region of less than 5 pixels copies nothing and duplicates nothing, and claims nothing.
+        viewsTest::show(wide);
+        t16->setSelected(false);
+        ViewRect* tiny = viewsTest::addRect(wide, 2, 2, 3, 3);
+        tiny->setSelected(true);
+        log.clear();
+        scene()->slotDuplicateROIImage();
+        QCOMPARE(ovCore_ImageManager::instance()->allImages().size(), images + 1);
         for (const QList<QVariant>& l : log)
             QVERIFY(!l.at(0).toString().contains(QStringLiteral("Succeed")));
+    }
+
+    void autoFitOnSixteenBitsAndOnABoard_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("circleTool");
+        QTest::addColumn<bool>("trace");
+        QTest::addColumn<bool>("realPolygon");
+        QTest::newRow("16-bit disc, rectangle") << int(CV_16UC1) << false << false << false;
+        QTest::newRow("8-bit board, circle tool") << int(CV_8UC1) << true << false << false;
+        QTest::newRow("16-bit board, circle tool") << int(CV_16UC1) << true << false << false;
+        // A jagged trace beside the ball has more contour points than the ball's smooth edge.
+        QTest::newRow("8-bit board, trace beside the ball") << int(CV_8UC1) << true << true << false;
+        QTest::newRow("8-bit board, the program's polygon") << int(CV_8UC1) << true << true << true;
+    }
+    void autoFitOnSixteenBitsAndOnABoard()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, circleTool);
+        QFETCH(bool, trace);
+        QFETCH(bool, realPolygon);
+        // A board of dark balls on a light ground; the ball to fit is the one at (100, 100).
+        cv::Mat board = ovTest::makeDiscGrid(200, 200, CV_8UC1, 3, 3, 22.0, 210.0, 50.0, 2.0, 3);
+        const cv::Point2d centre(100.0, 100.0);
+        if (trace)
+        {
+            std::vector<cv::Point> zigzag;
+            for (int k = 0; k <= 19; ++k)
+                zigzag.emplace_back(62 + 4 * k, 127 + 6 * (k % 2));
+            cv::polylines(board, zigzag, false, cv::Scalar(50), 3);
+        }
+        // The scene's own polygon tool, instead of the stand-in of these tests, for one row.
+        std::unique_ptr<ovMTRegistrar<ovMT_Polygon>> programPolygon;
+        if (realPolygon)
+            programPolygon = std::make_unique<ovMTRegistrar<ovMT_Polygon>>(ovMT_Polygon::kTypeId, true);
+        cv::Mat pixels;
+        if (type == CV_16UC1)
+            board.convertTo(pixels, CV_16U, 200.0, 800.0);
+        else
+            pixels = board;
+        ovImage* img = viewsTest::newImage(pixels, QStringLiteral("board"));
+        viewsTest::show(img);
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        ovMTBase* tool = nullptr;
+        if (circleTool)
+        {
+            auto* circle = dynamic_cast<ovMT_Circle*>(
+                ovCore_ImageManager::instance()->createMeasurementTool(img, ovMT_Circle::kTypeId));
+            QVERIFY(circle);
+            circle->setCircle(100.0, 100.0, trace ? 40.0 : 30.0, trace ? 40.0 : 30.0, 0.0);
+            tool = circle;
+        }
+        else
+        {
+            tool = viewsTest::addRect(img, 66, 66, 68, 68);
+        }
+        tool->setName(QStringLiteral("ball"));
+        scene()->autoFitTool(tool);
+        if (realPolygon)
+            ovMTRegistrar<ViewPolygon> standInAgain(ViewPolygon::kTypeId, false);
+        for (const QList<QVariant>& l : log)
+            QVERIFY2(l.at(1).toInt() != 2, qPrintable(l.at(0).toString()));
+        QCOMPARE(img->measurementTools().size(), 1);
+        ovMTBase* fitted = img->measurementTools().first();
+        QCOMPARE(fitted->typeId(), 11);
+        QCOMPARE(fitted->name(), QStringLiteral("ball"));
+        QPolygonF outline;
+        if (auto* stand = dynamic_cast<ViewPolygon*>(fitted))
+            outline = stand->polygon;
+        else if (auto* program = dynamic_cast<ovMT_Polygon*>(fitted))
+            outline = program->polygonInParent();
+        QVERIFY(outline.size() > 8);
+        // The outline of that ball: every vertex on its edge, where the image shows it.
+        for (const QPointF& p : outline)
+        {
+            const double r = QLineF(p, QPointF(centre.x, centre.y)).length();
+            QVERIFY2(r > 18 && r < 26, qPrintable(QStringLiteral("%1,%2 r=%3").arg(p.x()).arg(p.y()).arg(r)));
+        }
+    }
+
+    void captureOffersThePictureTypes()
+    {
+        showNew(50, 60);
+        QString filter;
+        ovViewsHooks::saveFileNameHook = [&](const QString&, const QString&, const QString& f) {
+            filter = f;
+            return QString();
+        };
+        scene()->slotCaptureImage();
+        ovViewsHooks::saveFileNameHook = nullptr;
+        QCOMPARE(filter, QStringLiteral("Images (*.png *.xpm *.jpg *.bmp *.tif)"));
+    }
+
+    void ctrlZTakesBackMovesAndDeletions()
+    {
+        ovImage* img = showNew();
+        ViewRect* tool = viewsTest::addRect(img, 50, 50, 40, 20);
+        ViewRect* other = viewsTest::addRect(img, 150, 100, 30, 30);
+        tool->setMovable(true);
+        tool->setItemSelected(true);
+        const QRectF start = tool->pointsRectInParent();
+        const QRectF otherStart = other->pointsRectInParent();
+
+        // A drag with the mouse.
+        const QPointF grip = img->existingPixmapItem()->mapToScene(QPointF(70, 60));
+        mouse(QEvent::GraphicsSceneMousePress, grip, grip, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QPointF last = grip;
+        for (int i = 1; i <= 3; ++i)
+        {
+            const QPointF p = grip + QPointF(10 * i, 5 * i);
+            mouse(QEvent::GraphicsSceneMouseMove, p, last, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            last = p;
+        }
+        mouse(QEvent::GraphicsSceneMouseRelease, last, last, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        const QRectF dragged = tool->pointsRectInParent();
+        QVERIFY2(dragged.topLeft() != start.topLeft(), "the drag did not move the tool");
+
+        // Three arrow steps, then Ctrl+Z takes them back at once, then the drag.
+        tool->setItemSelected(true);
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(tool->pointsRectInParent().topLeft(), dragged.topLeft() + QPointF(3, 0));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(tool->pointsRectInParent(), dragged);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(tool->pointsRectInParent(), start);
+        QCOMPARE(other->pointsRectInParent(), otherStart);
+
+        // A deletion comes back with its place and name.
+        tool->setName(QStringLiteral("kept"));
+        tool->setItemSelected(true);
+        key(Qt::Key_Delete);
+        QCOMPARE(img->measurementTools(), QList<ovMTBase*>{other});
+        QVERIFY(!tool->scene());
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(img->measurementTools().size(), 2);
+        QVERIFY(img->measurementTools().contains(tool));
+        QCOMPARE(tool->scene(), scene());
+        QCOMPARE(tool->name(), QStringLiteral("kept"));
+        QCOMPARE(tool->pointsRectInParent(), start);
+
+        // Deleted again after that: this deletion is taken back too.
+        QPointer<ovMTBase> kept(tool);
+        tool->setItemSelected(true);
+        key(Qt::Key_Delete);
+        QVERIFY(kept);
+        QVERIFY(!img->measurementTools().contains(tool));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(kept && img->measurementTools().contains(tool));
+
+        // Deleted and never taken back: the tool goes with the image's history.
+        tool->setItemSelected(true);
+        key(Qt::Key_Delete);
+        QVERIFY(kept);
+        ovCore_ImageManager::instance()->slotRemoveVImage(img);
+        QVERIFY(kept.isNull());
+    }
+
+    void contextMenuFollowsTheLanguage()
+    {
+        showNew();
+        const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/lang/orvi_ko.qm");
+        QTranslator korean;
+        QVERIFY2(korean.load(file), qPrintable(file));
+        QCoreApplication::installTranslator(&korean);
+        QEvent change(QEvent::LanguageChange);
+        scene()->handleChangeEvent(&change);
+        const QString copy = scene()->actionByText(QStringLiteral("Copy MT"))->text();
+        const QString front = scene()->menuByTitle(QStringLiteral("Bring to Front"))->title();
+        QCoreApplication::removeTranslator(&korean);
+        scene()->handleChangeEvent(&change);
+        QCOMPARE(copy, QString::fromUtf8("측정 도구 복사"));
+        QCOMPARE(front, QString::fromUtf8("맨 앞으로 가져오기"));
+        QCOMPARE(scene()->actionByText(QStringLiteral("Copy MT"))->text(), QStringLiteral("Copy MT"));
+        // Every entry of the menu has a Korean text.
+        for (const QString& text :
+             {QStringLiteral("Auto &Fit Shape"), QStringLiteral("Paste MT"),
+              QStringLiteral("Copy ROI Image to Clipboard"), QStringLiteral("Duplicate ROI Image"),
+              QStringLiteral("Delete MT"), QStringLiteral("Duplicate Image"), QStringLiteral("Remove Image"),
+              QStringLiteral("Bring Forward"), QStringLiteral("Send to Back"), QStringLiteral("Send Backward"),
+              QStringLiteral("Selection"), QStringLiteral("Calibration"), QStringLiteral("Capture"),
+              QStringLiteral("Movable")})
+            QVERIFY2(!korean.translate("ovSceneProcessingBase", text.toUtf8().constData()).isEmpty(), qPrintable(text));
     }
 
     void captureReportsFailure_data()

@@ -1,0 +1,3 @@
+#include "platform/ovTrace.h"
+
+Q_LOGGING_CATEGORY(ovTrace, "orvi.trace", QtWarningMsg)
