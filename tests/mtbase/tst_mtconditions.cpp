@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("8-bit grey") << CV_8UC1 << false;
         QTest::newRow("bgr") << CV_8UC3 << false;
         QTest::newRow("bgra") << CV_8UC4 << false;
-        QTest::newRow("16-bit") << CV_16UC1 << true;
+        QTest::newRow("16-bit") << CV_16UC1 << false;
     }
 
     void roiMat()
@@ -219,7 +219,9 @@ private slots:
             return;
         }
         QCOMPARE(grey.type(), CV_8UC1);
-        QCOMPARE(int(grey.at<uchar>(5, 5)), 77);
+        // A 16-bit image is measured on its 8-bit working copy.
+        const int expected = type == CV_16UC1 ? int(image.mat8().at<uchar>(5, 5)) : 77;
+        QCOMPARE(int(grey.at<uchar>(5, 5)), expected);
         QVERIFY(grey.data != image.originalMat().data);
         TestRect loose;
         QVERIFY(loose.roiMat().empty());

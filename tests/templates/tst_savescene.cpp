@@ -161,12 +161,12 @@ private slots:
         trigger("BMP", &ovCore_ImageManager::slotSaveCurrentImage);
         QVERIFY(log.has(QStringLiteral("[Image Save] No image selected."), 2));
         addImage(QStringLiteral("a.png"), cv::Mat(4, 4, CV_8UC1, cv::Scalar(3)));
-        // Neither "BMP" nor "JPG", or no trigger at all: no dialog and no file.
+        // Neither "BMP" nor "JPG", or no trigger at all: the dialog offers BMP and JPG; cancelled,
+        // as is the BMP one, so no file.
         trigger("PNG", &ovCore_ImageManager::slotSaveCurrentImage);
         m->slotSaveCurrentImage();
-        // Cancelled dialog.
         trigger("BMP", &ovCore_ImageManager::slotSaveCurrentImage);
-        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(prompts->asked.size(), 3);
         QVERIFY(QDir(dir).entryList(QDir::Files).isEmpty());
     }
 

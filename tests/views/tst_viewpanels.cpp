@@ -67,8 +67,9 @@ private slots:
         QTest::addColumn<QPointF>("imagePos");
         QTest::addColumn<QString>("pixelPart");
         // Pixel centres map to their own pixel; the last column still shows a value.
-        QTest::newRow("inside") << QPointF(10.5, 20.5) << QStringLiteral(" (0.25,0.5) value=1234");
-        QTest::newRow("last column") << QPointF(299.5, 20.5) << QStringLiteral(" (7.475,0.5) value=4321");
+        // Positions in the information line follow the tools' info precision (one decimal by default).
+        QTest::newRow("inside") << QPointF(10.5, 20.5) << QStringLiteral(" (0.3,0.5) value=1234");
+        QTest::newRow("last column") << QPointF(299.5, 20.5) << QStringLiteral(" (7.5,0.5) value=4321");
         QTest::newRow("right of the image") << QPointF(300.5, 20.5) << QString();
         QTest::newRow("above the image") << QPointF(10.5, -0.5) << QString();
     }
