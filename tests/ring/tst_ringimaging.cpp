@@ -1,0 +1,238 @@
+// The ring inspection of the imaging layer on synthetic rings: a closed ring, a gap of one
+// fragment, a flat region, solder balls by roundness, the continuity rule, the entry side of a
+// conductor, and the parameters that must never reach a division.
+
+#include "ringTestBoard.h"
+
+#include "board/ringtools/imaging/ovRingInspection.h"
+
+#include <QtTest>
+
+using namespace ringTest;
+
+namespace {
+// The robot over the default ring: outer ellipse radius 65, inner 30, region at (0, 0).
+ovRingParameters ringParameters(int fragments = 120)
+{
+    ovRingParameters p;
+    p.geometry.outerCentre = p.geometry.innerCentre = cv::Point2d(100, 100);
+    p.geometry.outerRx = p.geometry.outerRy = 65.0f;
+    p.geometry.innerRx = p.geometry.innerRy = 30.0f;
+    p.gapTop = p.gapLeft = 17.5;
+    p.gapRight = p.gapBottom = 182.5 - 17.5;
+    p.fragments = fragments;
+    return p;
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+} // namespace
+
+class tst_ringimaging : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closedRingIsGood()
+    {
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(drawRing(Ring()), ringParameters(), r), ovRingStatus::Ok);
+        QCOMPARE(r.defects, 0);
+        QCOMPARE(r.fragmentResults.size(), size_t(120));
+        for (int count : r.fragmentResults)
+            QVERIFY(count > 0);
+        QCOMPARE(r.entrySide, 0);
+        QVERIFY(r.report.rfind("outer ms: ", 0) == 0);
+        QVERIFY(endsWith(r.report, "\nNo Solder Ball\n"));
+        // The mask holds solder only inside the band, and its border is background.
+        QCOMPARE(int(r.mask.at<uchar>(0, 0)), 255);
+        QCOMPARE(int(r.mask.at<uchar>(100, 100 + 45)), 0);
+        QCOMPARE(int(r.mask.at<uchar>(100, 100)), 255);
+        QVERIFY(r.fragmentMeanGrey.at(10) > 40 && r.fragmentMeanGrey.at(10) < 90);
+    }
+
+    void gapOfOneFragmentIsDisconnected()
+    {
+        Ring ring;
+        // Fragment 5 of 24 spans (75, 90] degrees; the gap covers it and a little more.
+        ring.gaps = {{74.0, 91.0}};
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(drawRing(ring), ringParameters(24), r), ovRingStatus::Ok);
+        QCOMPARE(r.fragmentResults.at(5), 0);
+        for (int k = 0; k < 24; ++k)
+            if (k != 5)
+                QVERIFY2(r.fragmentResults.at(k) > 0, qPrintable(QString::number(k)));
+        QCOMPARE(r.defects, ovRingDefect::Disconnected);
+    }
+
+    void flatRegionIsMissing()
+    {
+        Ring ring;
+        ring.solder = false;
+        ring.background = 150;
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(drawRing(ring), ringParameters(), r), ovRingStatus::Ok);
+        QVERIFY(r.defects & ovRingDefect::Missing);
+        QVERIFY(r.defects & ovRingDefect::Disconnected);
+        for (int count : r.fragmentResults)
+            QCOMPARE(count, 0);
+    }
+
+    void tooDarkOrTooBrightIsNotInspected_data()
+    {
+        QTest::addColumn<int>("grey");
+        QTest::newRow("5") << 5;
+        QTest::newRow("255") << 255;
+    }
+    void tooDarkOrTooBrightIsNotInspected()
+    {
+        QFETCH(int, grey);
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(cv::Mat(200, 200, CV_8UC1, cv::Scalar(grey)), ringParameters(), r),
+                 ovRingStatus::UniformRegion);
+        QCOMPARE(r.defects, ovRingDefect::Missing);
+        QVERIFY(r.report.empty());
+    }
+
+    void damagedParametersAreRefused_data()
+    {
+        QTest::addColumn<int>("fragments");
+        QTest::addColumn<int>("radius");
+        QTest::newRow("no fragment") << 0 << 120;
+        QTest::newRow("negative fragments") << -4 << 120;
+        QTest::newRow("huge fragments") << 1000000 << 120;
+        QTest::newRow("radius 0") << 120 << 0;
+        QTest::newRow("huge radius") << 120 << 5000;
+    }
+    void damagedParametersAreRefused()
+    {
+        QFETCH(int, fragments);
+        QFETCH(int, radius);
+        ovRingParameters p = ringParameters(fragments);
+        p.thicknessAuto = false;
+        p.localRadius = radius;
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(drawRing(Ring()), p, r), ovRingStatus::BadParameter);
+        QVERIFY(!r.message.empty());
+    }
+
+    void solderBalls_data()
+    {
+        QTest::addColumn<bool>("round");
+        QTest::addColumn<bool>("matched");
+        QTest::newRow("round ball") << true << true;
+        QTest::newRow("splinter") << false << false;
+    }
+    void solderBalls()
+    {
+        QFETCH(bool, round);
+        QFETCH(bool, matched);
+        cv::Mat image = drawRing(Ring(), false);
+        if (round)
+            cv::circle(image, cv::Point(100, 100), 4, cv::Scalar(50), cv::FILLED);
+        else
+            cv::rectangle(image, cv::Rect(93, 99, 14, 3), cv::Scalar(50), cv::FILLED);
+        ovRingParameters p = ringParameters();
+        p.inspectSolderBall = true;
+        p.solderBallMinSize = 30; // round: >= 30 and roundness > 0.7; any shape: >= 60
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(image, p, r), ovRingStatus::Ok);
+        QCOMPARE(r.possibleBallSizes.size(), size_t(1));
+        QVERIFY(r.possibleBallSizes.front() >= 30 && r.possibleBallSizes.front() < 60);
+        QCOMPARE(r.matchedBallSizes.size(), size_t(matched ? 1 : 0));
+        QCOMPARE(bool(r.defects & ovRingDefect::SolderBall), matched);
+        QVERIFY(r.report.find("Possible Solder Balls:\n0: size=") != std::string::npos);
+        QCOMPARE(r.report.find("Size Matched Solder Balls:") != std::string::npos, matched);
+        // The ball counts as solder in the mask.
+        QCOMPARE(int(r.mask.at<uchar>(100, 100)), 0);
+
+        // A ball under a rectangle tool is not looked at.
+        p.exclusions = {cv::Rect(90, 90, 20, 20)};
+        QCOMPARE(ovInspectRing(image, p, r), ovRingStatus::Ok);
+        QVERIFY(r.possibleBallSizes.empty());
+    }
+
+    void continuity_data()
+    {
+        QTest::addColumn<QList<int>>("means");
+        QTest::addColumn<QList<int>>("marked");
+        // Eight fragments with the rule's defaults (window 3, step 6).
+        QTest::newRow("even ring") << QList<int>{60, 60, 60, 60, 60, 60, 60, 60} << QList<int>{};
+        QTest::newRow("one bright fragment") << QList<int>{60, 60, 60, 66, 60, 60, 60, 60} << QList<int>{3};
+        QTest::newRow("5 levels brighter") << QList<int>{60, 60, 60, 65, 60, 60, 60, 60} << QList<int>{};
+        QTest::newRow("brighter neighbour") << QList<int>{60, 60, 70, 66, 60, 60, 60, 60} << QList<int>{2};
+        QTest::newRow("next to an empty one") << QList<int>{60, 0, 60, 60, 60, 60, 60, 60} << QList<int>{0, 1, 2, 3, 4, 6, 7};
+    }
+    void continuity()
+    {
+        QFETCH(QList<int>, means);
+        QFETCH(QList<int>, marked);
+        std::map<int, int> grey;
+        std::vector<int> results;
+        for (int k = 0; k < means.size(); ++k)
+        {
+            if (means.at(k) > 0)
+                grey[k] = means.at(k);
+            results.push_back(means.at(k) > 0 ? 10 : 0);
+        }
+        ovRingContinuity(grey, 0, 0, results);
+        for (int k = 0; k < means.size(); ++k)
+        {
+            const bool isMarked = marked.contains(k);
+            QVERIFY2((results[k] < 0 || (isMarked && results[k] == 0)) == isMarked, qPrintable(QString::number(k)));
+        }
+    }
+
+    void conductorEntersFromTheTop()
+    {
+        Ring ring;
+        cv::Mat image = drawRing(ring, false);
+        cv::rectangle(image, cv::Rect(92, 0, 16, 50), cv::Scalar(60), cv::FILLED);
+        addNoise(image, 2.0, 4);
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(image, ringParameters(), r), ovRingStatus::Ok);
+        QCOMPARE(r.entrySide, 1);
+        QVERIFY(r.entryPosition > 0);
+        // The trace near the top edge is no solder of the ring.
+        for (int row = 0; row <= r.entryPosition + 1; ++row)
+            QCOMPARE(int(r.mask.at<uchar>(row, 100)), 255);
+    }
+
+    void sensitivityAdaptsOnlyWhenAsked()
+    {
+        ovRingParameters p = ringParameters();
+        p.fragmentsAuto = false;
+        p.sensitivity = 0;
+        p.thicknessAuto = false;
+        p.localRadius = 40;
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(drawRing(Ring()), p, r), ovRingStatus::Ok);
+        QCOMPARE(r.sensitivity, 0);
+        QCOMPARE(r.localRadius, 40);
+        p.fragmentsAuto = true;
+        p.thicknessAuto = true;
+        QCOMPARE(ovInspectRing(drawRing(Ring()), p, r), ovRingStatus::Ok);
+        QCOMPARE(r.localRadius, 120);
+    }
+
+    void ellipseTests()
+    {
+        const ovRingParameters p = ringParameters();
+        const ovRingGeometry& g = p.geometry;
+        QVERIFY(g.insideInnerEllipse(100, 100, 0));
+        QVERIFY(!g.insideInnerEllipse(130, 100, 0));
+        QVERIFY(g.inRingBand(130, 100, 0));
+        QVERIFY(g.inRingBand(165, 100, 0));
+        QVERIFY(!g.inRingBand(166, 100, 0));
+        QVERIFY(g.outsideOuterEllipse(166, 100, 0));
+        // A negative margin narrows the band from both sides.
+        QVERIFY(!g.inRingBand(131, 100, -8));
+        QVERIFY(g.inRingBand(140, 100, -8));
+        QVERIFY(!g.inRingBand(160, 100, -8));
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_ringimaging)
+#include "tst_ringimaging.moc"
