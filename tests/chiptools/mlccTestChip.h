@@ -11,8 +11,8 @@ struct Chip
     cv::Point topLeft{30, 32}; // of the first end
     int endLength = 20;        // along the axis
     int bodyLength = 40;
-    int across = 26;    // height of the ends (horizontal chip)
-    int bodyInset = 3;  // the body is this much narrower than the ends on each side
+    int across = 26;   // height of the ends (horizontal chip)
+    int bodyInset = 3; // the body is this much narrower than the ends on each side
     int endGrey = 40;
     int bodyGrey = 90;
     bool firstEnd = true;

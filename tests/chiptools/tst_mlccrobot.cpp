@@ -90,11 +90,14 @@ private slots:
 
     void draggingABodyCornerKeepsItRectangular()
     {
-        std::unique_ptr<ovb_MLCC> robot(newChip());
-        robot->setMovable(true);
+        Placed board(chipBoard(), false);
+        ovb_MLCC* robot = board.add(newChip());
+        robot->setFlag(QGraphicsItem::ItemIsMovable, true);
         const QPointF p5 = robot->points().at(5)->pos();
-        robot->setPickedIndex(5);
-        mouse(robot.get(), QEvent::GraphicsSceneMouseMove, p5 + QPointF(4, -3), Qt::LeftButton, p5);
+        robot->pickPointAt(p5);
+        QCOMPARE(robot->pickedIndex(), 5);
+        mouse(robot, QEvent::GraphicsSceneMousePress, p5);
+        mouse(robot, QEvent::GraphicsSceneMouseMove, p5 + QPointF(4, -3), Qt::LeftButton, p5);
         const QPointF moved = robot->points().at(5)->pos();
         QVERIFY(moved != p5);
         QCOMPARE(robot->points().at(4)->y(), moved.y());

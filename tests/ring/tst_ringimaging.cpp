@@ -163,7 +163,8 @@ private slots:
         QTest::newRow("one bright fragment") << QList<int>{60, 60, 60, 66, 60, 60, 60, 60} << QList<int>{3};
         QTest::newRow("5 levels brighter") << QList<int>{60, 60, 60, 65, 60, 60, 60, 60} << QList<int>{};
         QTest::newRow("brighter neighbour") << QList<int>{60, 60, 70, 66, 60, 60, 60, 60} << QList<int>{2};
-        QTest::newRow("next to an empty one") << QList<int>{60, 0, 60, 60, 60, 60, 60, 60} << QList<int>{0, 1, 2, 3, 4, 6, 7};
+        QTest::newRow("next to an empty one")
+            << QList<int>{60, 0, 60, 60, 60, 60, 60, 60} << QList<int>{0, 1, 2, 3, 4, 6, 7};
     }
     void continuity()
     {

@@ -145,7 +145,8 @@ void ovb_MLCC::geometryChanged()
     NSection_IsRChip = found.resistorChip;
     auto at = [&p0, this](const cv::Point2d& v) { return mapFromParent(p0 + QPointF(v.x, v.y)); };
     prepareGeometryChange();
-    const QPointF b4 = at(found.topLeft), b5 = at(found.topRight), b6 = at(found.bottomRight), b7 = at(found.bottomLeft);
+    const QPointF b4 = at(found.topLeft), b5 = at(found.topRight), b6 = at(found.bottomRight),
+                  b7 = at(found.bottomLeft);
     m_points.at(4)->setPos(b4);
     m_points.at(5)->setPos(b5);
     m_points.at(6)->setPos(b6);

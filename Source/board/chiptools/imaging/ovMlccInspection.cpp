@@ -17,7 +17,7 @@
 namespace {
 namespace diag = ovImagingDiagnostics;
 
-std::string format(const char* pattern, ...)
+std::string textf(const char* pattern, ...)
 {
     char buffer[512];
     va_list args;
@@ -99,8 +99,7 @@ void checkBoundaryOverhang(const ovMlccParameters& p, ovMlccResult& r)
         if (b.area > blobs.blob(largest)->area)
             largest = i;
         const cv::Rect& box = b.boundingBox;
-        if (!p.resistorChip &&
-            (box.x <= 1 || box.y <= 1 || box.x + box.width >= W - 1 || box.y + box.height >= H - 1))
+        if (!p.resistorChip && (box.x <= 1 || box.y <= 1 || box.x + box.width >= W - 1 || box.y + box.height >= H - 1))
         {
             logLine(r, "MLCC:: check overhang: skip edge object");
             continue;
@@ -146,7 +145,7 @@ void checkBoundaryOverhang(const ovMlccParameters& p, ovMlccResult& r)
 
     if (p.onTemplate)
     {
-        logLine(r, format("MLCC::bounding: %d,%d,%d,%d", left, top, Wc, Hc));
+        logLine(r, textf("MLCC::bounding: %d,%d,%d,%d", left, top, Wc, Hc));
         return;
     }
 
@@ -166,23 +165,23 @@ void checkBoundaryOverhang(const ovMlccParameters& p, ovMlccResult& r)
         if (p.checkEndOverhang)
         {
             r.report += "[check end overhang] \n";
-            r.report += format("  - defined end overhang = %d\n", p.endOverhangOffset);
-            r.report += format("  - current end overhang = %d\n", r.endOverhang);
+            r.report += textf("  - defined end overhang = %d\n", p.endOverhangOffset);
+            r.report += textf("  - current end overhang = %d\n", r.endOverhang);
             if (p.endOverhangOffset < r.endOverhang)
                 r.defects |= ovMlccDefect::EndOverhang;
         }
         if (p.checkSideOverhang)
         {
             r.report += "[check side overhang]\n";
-            r.report += format("  - defined side overhang = %d\n", p.sideOverhangOffset);
-            r.report += format("  - current side overhang = %d\n", r.sideOverhang);
+            r.report += textf("  - defined side overhang = %d\n", p.sideOverhangOffset);
+            r.report += textf("  - current side overhang = %d\n", r.sideOverhang);
             if (p.sideOverhangOffset < r.sideOverhang)
                 r.defects |= ovMlccDefect::SideOverhang;
         }
         if (overhangChecked)
         {
-            r.report += format(" - defined bounding rect = (%d,%d,%d,%d)\n", t.x, t.y, t.width, t.height);
-            r.report += format(" - current bounding rect = (%d,%d,%d,%d)\n", left, top, Wc, Hc);
+            r.report += textf(" - defined bounding rect = (%d,%d,%d,%d)\n", t.x, t.y, t.width, t.height);
+            r.report += textf(" - current bounding rect = (%d,%d,%d,%d)\n", left, top, Wc, Hc);
         }
     }
     else if (overhangChecked)
@@ -199,11 +198,11 @@ void checkBoundaryOverhang(const ovMlccParameters& p, ovMlccResult& r)
         if (p.useBaseLength)
         {
             R = p.baseLength == 0 ? 1 : p.baseLength;
-            r.report += format(" - defined base length = %d\n", R);
+            r.report += textf(" - defined base length = %d\n", R);
         }
         else if (p.hasTemplateLength)
         {
-            r.report += format(" - defined template length = %d\n", R);
+            r.report += textf(" - defined template length = %d\n", R);
         }
         else
         {
@@ -211,8 +210,8 @@ void checkBoundaryOverhang(const ovMlccParameters& p, ovMlccResult& r)
             r.missingReferences.push_back("template chip length");
             r.report += " - no template chip length to compare with: inspect the template first\n";
         }
-        r.report += format(" - current length = %d\n", r.length);
-        r.report += format(" - defined length offset = %d ~ %d\n", p.lengthOffsetMin, p.lengthOffsetMax);
+        r.report += textf(" - current length = %d\n", r.length);
+        r.report += textf(" - defined length offset = %d ~ %d\n", p.lengthOffsetMin, p.lengthOffsetMax);
         if (judged && (r.length - R < p.lengthOffsetMin || r.length - R > p.lengthOffsetMax))
             r.defects |= ovMlccDefect::Length;
     }
@@ -245,11 +244,11 @@ void checkBoundaryOverhang(const ovMlccParameters& p, ovMlccResult& r)
     y0 = std::max(y0, 0.0);
     x1 = std::min(x1, static_cast<double>(W));
     y1 = std::min(y1, static_cast<double>(H));
-    const bool tooFar = saved.x + saved.width - x1 > 8 || x0 - saved.x > 8 || saved.y - y0 > 8 ||
-                        y1 - (saved.y + saved.height) > 8;
+    const bool tooFar =
+        saved.x + saved.width - x1 > 8 || x0 - saved.x > 8 || saved.y - y0 > 8 || y1 - (saved.y + saved.height) > 8;
     if (!tooFar && x1 > x0 && y1 > y0)
         r.body = cv::Rect2d(x0, y0, x1 - x0, y1 - y0);
-    logLine(r, format("MLCC chip length = %d, t_length = %d", r.length, p.baseLength));
+    logLine(r, textf("MLCC chip length = %d, t_length = %d", r.length, p.baseLength));
 }
 
 // --- Manhattan and Moro
@@ -288,8 +287,8 @@ void checkManhattan(const cv::Mat& rawRegion, const ovMlccParameters& p, int bas
     auto tooShort = [&](int length) {
         if (length >= L0)
             return;
-        logLine(r, format("[%d]Manhattan: outer bounding length %g < %g", p.id, static_cast<double>(length),
-                          baseLength * 0.5));
+        logLine(r, textf("[%d]Manhattan: outer bounding length %g < %g", p.id, static_cast<double>(length),
+                         baseLength * 0.5));
         r.defects |= ovMlccDefect::Manhattan;
     };
     if (kept.size() > 1 && p.resistorChip)
@@ -309,7 +308,7 @@ void checkManhattan(const cv::Mat& rawRegion, const ovMlccParameters& p, int bas
     {
         if (p.resistorChip)
         {
-            logLine(r, format("[%d]Manhattan: blob count <= %d", p.id, 1));
+            logLine(r, textf("[%d]Manhattan: blob count <= %d", p.id, 1));
             r.defects |= ovMlccDefect::Manhattan;
         }
         else
@@ -326,12 +325,12 @@ float moroDepth(const cv::Mat& landGrey, const ovMlccParameters& p, int land, ov
     cv::Mat image = landGrey.clone();
     ovKuwaharaFilter::apply(image, 5);
     cv::medianBlur(image, image, 3);
-    diag::show(format("mat_%d_bin_moro_contrast", land), image);
+    diag::show(textf("mat_%d_bin_moro_contrast", land), image);
     cv::Mat levels = image.clone();
     const int t = ovbEngineRoutines::autoThresholdBySigma(levels, 4.0);
     cv::Mat white;
     cv::threshold(image, white, t, 255, cv::THRESH_BINARY_INV);
-    diag::show(format("mat_%d_bin_moro_0", land), white);
+    diag::show(textf("mat_%d_bin_moro_0", land), white);
 
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy;
@@ -350,7 +349,7 @@ float moroDepth(const cv::Mat& landGrey, const ovMlccParameters& p, int land, ov
     cv::convexHull(contour, hull, true, false);
     if (hull.size() < 3)
         return 0.0f;
-    logLine(r, format("land%d->hull%d: size=%d", land, index, static_cast<int>(hull.size())));
+    logLine(r, textf("land%d->hull%d: size=%d", land, index, static_cast<int>(hull.size())));
     std::vector<cv::Vec4i> defects;
     try
     {
@@ -359,7 +358,7 @@ float moroDepth(const cv::Mat& landGrey, const ovMlccParameters& p, int land, ov
     catch (const cv::Exception&)
     {
         // A contour that crosses itself has no ordered hull: no notch can be measured.
-        logLine(r, format("land%d: convexity defects not measurable", land));
+        logLine(r, textf("land%d: convexity defects not measurable", land));
         return 0.0f;
     }
     const double S = std::max(box.width, box.height);
@@ -368,7 +367,7 @@ float moroDepth(const cv::Mat& landGrey, const ovMlccParameters& p, int land, ov
     {
         const cv::Point s = contour[d[0]], e = contour[d[1]], f = contour[d[2]];
         const float depth = static_cast<float>(d[3]) / 256.0f;
-        logLine(r, format("land%d->hull%%: ratio=%g", land, depth / S));
+        logLine(r, textf("land%d->hull%%: ratio=%g", land, depth / S));
         if (!(depth < 0.65 * S && depth > best))
             continue;
         bool crossNotch = false;
@@ -389,7 +388,7 @@ float moroDepth(const cv::Mat& landGrey, const ovMlccParameters& p, int land, ov
         if (crossNotch)
             continue;
         best = depth;
-        logLine(r, format("land%d->hull%d: depth=%g", land, index, static_cast<double>(depth)));
+        logLine(r, textf("land%d->hull%d: depth=%g", land, index, static_cast<double>(depth)));
     }
     return best;
 }
@@ -428,7 +427,7 @@ void checkWrongPart(const cv::Mat& G, const ovMlccParameters& p, ovMlccResult& r
         logLine(r, " --= blob eq 2");
         const int m1 = std::min(kept[0]->boundingBox.width, kept[0]->boundingBox.height);
         const int m2 = std::min(kept[1]->boundingBox.width, kept[1]->boundingBox.height);
-        logLine(r, format(" --= solder width = %d, %d, defined = %d", m1, m2, p.wrongPartMaxWidth));
+        logLine(r, textf(" --= solder width = %d, %d, defined = %d", m1, m2, p.wrongPartMaxWidth));
         if (std::max(m1, m2) > p.wrongPartMaxWidth)
         {
             r.defects |= ovMlccDefect::WrongChip;
@@ -460,7 +459,7 @@ void checkWrongPart(const cv::Mat& G, const ovMlccParameters& p, ovMlccResult& r
         }
     if (pixels > 0)
     {
-        logLine(r, format("center Voids ratio = %g", dark * 100.0 / pixels));
+        logLine(r, textf("center Voids ratio = %g", dark * 100.0 / pixels));
         ovBlobResult blobs;
         blobs.build(scratch, 255);
         if (static_cast<double>(dark) / pixels < 0.3 && blobsAbove(blobs, 15).size() == 1)
@@ -496,23 +495,23 @@ void appendLandReport(std::string& text, const ovMlccLandLimits& l, const int me
         const int s = i == 0 ? 1 : 3;
         if (l.ratio)
         {
-            text += format("   - s%d %s range: %d%% ~ %d%%\n", s, what, l.min[i], l.max[i]);
+            text += textf("   - s%d %s range: %d%% ~ %d%%\n", s, what, l.min[i], l.max[i]);
             if (l.useBase)
             {
                 const double B = l.base == 0 ? 100.0 : l.base;
-                text += format("   - s%d land %s: %d, base %s: %d, %g%%\n", s, what, measured[i], what, l.base,
-                               measured[i] * 100.0 / B);
+                text += textf("   - s%d land %s: %d, base %s: %d, %g%%\n", s, what, measured[i], what, l.base,
+                              measured[i] * 100.0 / B);
             }
             else
             {
                 const double B = l.reference[i] == 0 ? 100.0 : l.reference[i];
-                text += format("   - s%d land %s:     %d, %g%%\n", s, what, measured[i], measured[i] * 100.0 / B);
+                text += textf("   - s%d land %s:     %d, %g%%\n", s, what, measured[i], measured[i] * 100.0 / B);
             }
         }
         else
         {
-            text += format("   - s%d %s range: %d%s ~ %d%s\n", s, what, l.min[i], unit, l.max[i], unit);
-            text += format("   - s%d land %s:       %d%s\n", s, what, measured[i], unit);
+            text += textf("   - s%d %s range: %d%s ~ %d%s\n", s, what, l.min[i], unit, l.max[i], unit);
+            text += textf("   - s%d land %s:       %d%s\n", s, what, measured[i], unit);
         }
     }
     // This robot measures no thresholds: the differences are the reference thresholds.
@@ -575,7 +574,7 @@ bool ovCheckMlccParameters(const ovMlccParameters& p, std::string& problem)
         if (v >= lo && v <= hi)
             return true;
         if (problem.empty())
-            problem = format("%s = %d is outside %d..%d", name, v, lo, hi);
+            problem = textf("%s = %d is outside %d..%d", name, v, lo, hi);
         return false;
     };
     bool ok = true;
@@ -643,8 +642,8 @@ ovMlccPresence ovMeasureLandPresence(const cv::Mat& landGrey, cv::Mat& landBinar
     double mi, si, mo, so;
     stats(sumIn, sqIn, out.innerSamples, mi, si);
     stats(sumOut, sqOut, out.outerSamples, mo, so);
-    diag::trace(format("inner mean and stddev: %g,%g", mi, si));
-    diag::trace(format("outer mean and stddev: %g,%g", mo, so));
+    diag::trace(textf("inner mean and stddev: %g,%g", mi, si));
+    diag::trace(textf("outer mean and stddev: %g,%g", mo, so));
     if (out.outerSamples == 0)
     {
         out.present = false;
@@ -719,7 +718,7 @@ ovMlccStatus ovInspectMlcc(const cv::Mat& greyRegion, const ovMlccParameters& p,
             cv::Mat bin;
             cv::threshold(grey, bin, t, 255, cv::THRESH_BINARY);
             bin.copyTo(r.binary(cut));
-            diag::show(format("mat_%d_bin_0", n), bin);
+            diag::show(textf("mat_%d_bin_0", n), bin);
             (n == 1 ? land1Grey : land3Grey) = grey;
             n = 3;
         }
@@ -759,8 +758,8 @@ ovMlccStatus ovInspectMlcc(const cv::Mat& greyRegion, const ovMlccParameters& p,
         r.present[index] = presence.present;
         r.innerValue[index] = presence.inner;
         r.outerValue[index] = presence.outer;
-        logLine(r, format("MLCC Land%d exist = %d, in = %g, out = %g", index == 0 ? 1 : 3, presence.present ? 1 : 0,
-                          presence.inner, presence.outer));
+        logLine(r, textf("MLCC Land%d exist = %d, in = %g, out = %g", index == 0 ? 1 : 3, presence.present ? 1 : 0,
+                         presence.inner, presence.outer));
         const cv::Mat masked = r.masked(cut);
         if (p.area.check)
         {
@@ -777,7 +776,7 @@ ovMlccStatus ovInspectMlcc(const cv::Mat& greyRegion, const ovMlccParameters& p,
     if (!p.onTemplate)
     {
         const auto closing = [&p]() {
-            return format("   - threshold difference: %d,%d\n", p.thresholdValue[0], p.thresholdValue[1]);
+            return textf("   - threshold difference: %d,%d\n", p.thresholdValue[0], p.thresholdValue[1]);
         };
         if (p.area.check)
         {
@@ -813,7 +812,7 @@ ovMlccJudgement ovJudgeMlcc(const ovMlccParameters& p, const ovMlccMeasurements&
         if (i1 <= o1 + w || i3 <= o3 + w || (std::fabs(o1 - o3) > 25 && std::fabs(i1 - i3) > 25))
             j.defects |= ovMlccDefect::Edge;
         j.report += "[check edge]\n";
-        j.report += format("   -    image chip edge: (land1)%g, (land3)%g\n", i1 - o1, i3 - o3);
+        j.report += textf("   -    image chip edge: (land1)%g, (land3)%g\n", i1 - o1, i3 - o3);
     }
     if (p.resistorChip)
     {

@@ -27,11 +27,11 @@ constexpr int WrongChip = 0x200000;
 
 enum class ovMlccStatus
 {
-    Ok,            // measured; the defect bits so far are in the result
-    BadImage,      // the region is empty or not 8-bit single-channel
-    BadGeometry,   // fewer than three sections, body outside the region or a land of 3 px or less
-    BadParameter,  // a parameter lies outside its range (ovMlccResult::message names it)
-    UniformRegion  // mean grey below 10 or above 250 (defect Missing)
+    Ok,           // measured; the defect bits so far are in the result
+    BadImage,     // the region is empty or not 8-bit single-channel
+    BadGeometry,  // fewer than three sections, body outside the region or a land of 3 px or less
+    BadParameter, // a parameter lies outside its range (ovMlccResult::message names it)
+    UniformRegion // mean grey below 10 or above 250 (defect Missing)
 };
 
 // One measured quantity (area or volume) of both lands and what it is judged against.
@@ -49,7 +49,7 @@ struct ovMlccLandLimits
 struct ovMlccParameters
 {
     bool onTemplate = false;
-    bool horizontal = true;   // chip axis; land 1 left (top), land 3 right (bottom)
+    bool horizontal = true; // chip axis; land 1 left (top), land 3 right (bottom)
     bool resistorChip = false;
     int id = 0; // robot ID for the log lines
 

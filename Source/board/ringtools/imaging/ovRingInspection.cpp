@@ -16,11 +16,12 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 
 namespace {
 namespace diag = ovImagingDiagnostics;
 
-std::string format(const char* pattern, ...)
+std::string textf(const char* pattern, ...)
 {
     char buffer[512];
     va_list args;
@@ -120,11 +121,11 @@ void ringContrastStatistics(const cv::Mat& mask, const cv::Mat& grey, const ovRi
             if (g.insideInnerEllipse(x, y, 0))
                 inner.add(v);
         }
-    r.report += format("outer ms: %g,%g\n", outer.mean(), outer.deviation());
-    r.report += format("segme ms: %g,%g\n", segment.mean(), segment.deviation());
-    r.report += format("inner ms: %g,%g\n\n", inner.mean(), inner.deviation());
+    r.report += textf("outer ms: %g,%g\n", outer.mean(), outer.deviation());
+    r.report += textf("segme ms: %g,%g\n", segment.mean(), segment.deviation());
+    r.report += textf("inner ms: %g,%g\n\n", inner.mean(), inner.deviation());
     for (int q = 1; q <= 4; ++q)
-        r.report += format("q%d: %g,%g\n", q, quadrant[q].mean(), quadrant[q].deviation());
+        r.report += textf("q%d: %g,%g\n", q, quadrant[q].mean(), quadrant[q].deviation());
     if (outer.mean() - segment.mean() < 5)
         r.defects |= ovRingDefect::Missing;
 }
@@ -235,8 +236,8 @@ void searchSolderBalls(const cv::Mat& raw, cv::Mat& mask, const ovRingParameters
     {
         r.report += "Possible Solder Balls:\n";
         for (size_t i = 0; i < r.possibleBallSizes.size(); ++i)
-            r.report += format("%d: size=%g%s, roundness=%g\n", static_cast<int>(i), r.possibleBallSizes[i],
-                               squarePixels, r.possibleBallRoundness[i]);
+            r.report += textf("%d: size=%g%s, roundness=%g\n", static_cast<int>(i), r.possibleBallSizes[i],
+                              squarePixels, r.possibleBallRoundness[i]);
     }
     if (r.matchedBallSizes.empty())
     {
@@ -246,8 +247,8 @@ void searchSolderBalls(const cv::Mat& raw, cv::Mat& mask, const ovRingParameters
     {
         r.report += "\nSize Matched Solder Balls:\n";
         for (size_t i = 0; i < r.matchedBallSizes.size(); ++i)
-            r.report += format("%d: size=%g%s, roundness=%g\n", static_cast<int>(i), r.matchedBallSizes[i],
-                               squarePixels, r.matchedBallRoundness[i]);
+            r.report += textf("%d: size=%g%s, roundness=%g\n", static_cast<int>(i), r.matchedBallSizes[i], squarePixels,
+                              r.matchedBallRoundness[i]);
     }
 }
 } // namespace
@@ -274,7 +275,7 @@ bool ovCheckRingParameters(const ovRingParameters& p, std::string& problem)
         if (v >= lo && v <= hi)
             return true;
         if (problem.empty())
-            problem = format("%s = %g is outside %g..%g", name, v, lo, hi);
+            problem = textf("%s = %g is outside %g..%g", name, v, lo, hi);
         return false;
     };
     // No fragment at all would make the fragment width a division by zero.
@@ -382,7 +383,7 @@ int ovDetectRingEntrySide(cv::Mat& grey, const ovRingParameters& p, int& positio
             break;
         }
     }
-    note(log, format("ring entry side %d at %d (limit %g)", side, position, limit));
+    note(log, textf("ring entry side %d at %d (limit %g)", side, position, limit));
     return side;
 }
 
@@ -417,11 +418,12 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
     for (int i = 0; i < 256; ++i)
         lut[i] = static_cast<float>(i) / 255.0f;
     cv::Mat A(roi.size(), CV_32F), B(roi.size(), CV_32F);
-    const bool meanDone = ovRankFilter::discMoments(shifted, radius, lut, false, [&A](int y, const float* mean, const float*) {
-        std::copy(mean, mean + A.cols, A.ptr<float>(y));
-    });
-    const bool varianceDone = ovRankFilter::discMoments(
-        shifted, 5, lut, true, [&B](int y, const float*, const float* variance) {
+    const bool meanDone =
+        ovRankFilter::discMoments(shifted, radius, lut, false, [&A](int y, const float* mean, const float*) {
+            std::copy(mean, mean + A.cols, A.ptr<float>(y));
+        });
+    const bool varianceDone =
+        ovRankFilter::discMoments(shifted, 5, lut, true, [&B](int y, const float*, const float* variance) {
             std::copy(variance, variance + B.cols, B.ptr<float>(y));
         });
     if (!meanDone || !varianceDone)
@@ -445,7 +447,7 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
             q[x] = (1.0f - b2 * b2 * b[x] / 15.0f) * a[x];
         }
     }
-    note(log, format("msk: %g,%g,%g", M, S, 100 * k));
+    note(log, textf("msk: %g,%g,%g", M, S, 100 * k));
 
     const uchar darkValue = invert ? 0 : 255;
     const uchar lightValue = invert ? 255 : 0;
@@ -475,9 +477,9 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
         Mf = dark.mean();
         Sf = dark.deviation();
         const double X = M - S - Mf + Sf;
-        note(log, format("msk1: %g,%g,%g", Mf, Sf, 100 * k));
-        note(log, format("msk1+: %g", Mf + Sf));
-        note(log, format("8: %g", X));
+        note(log, textf("msk1: %g,%g,%g", Mf, Sf, 100 * k));
+        note(log, textf("msk1+: %g", Mf + Sf));
+        note(log, textf("8: %g", X));
         return X;
     };
     double X = pass();
@@ -487,14 +489,14 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
         while (X > Sf && passes < PhaMaximumPasses)
         {
             k -= 0.01;
-            note(log, format("k_value decreased to %g", 100 * k));
+            note(log, textf("k_value decreased to %g", 100 * k));
             X = pass();
             ++passes;
         }
         if (!(X > Sf))
         {
             k += (X / 2 + 0.25 + fineOffset) * 3 / 100;
-            note(log, format("k_value decreased to %g", 100 * k));
+            note(log, textf("k_value decreased to %g", 100 * k));
             pass();
         }
     }
@@ -508,13 +510,13 @@ cv::Mat ovSegmentRing(cv::Mat& grey, const ovRingParameters& p, ovRingResult& r)
     const int side = ovDetectRingEntrySide(grey, p, position, r.defects, &r.log);
     r.entrySide = side;
     r.entryPosition = position;
-    note(&r.log, format("ring direction = %d", side * 65536 + position));
+    note(&r.log, textf("ring direction = %d", side * 65536 + position));
     diag::show("mat_noborder_\"noborder\"", grey);
     cv::Mat mask = grey.clone();
     r.localRadius = p.thicknessAuto ? 120 : p.localRadius;
     r.sensitivity = p.sensitivity;
-    const int k = ovPhaSegmentRing(mask, p, r.localRadius, p.sensitivity / 100.0, false, p.fragmentsAuto,
-                                   p.fineOffset, &r.log);
+    const int k =
+        ovPhaSegmentRing(mask, p, r.localRadius, p.sensitivity / 100.0, false, p.fragmentsAuto, p.fineOffset, &r.log);
     if (p.fragmentsAuto && k != -1)
         r.sensitivity = k;
     diag::show("mat_threshold_\"pha\"", mask);
