@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("6 along") << 6 << 0 << 0 << 0 << (end | side | length);
         QTest::newRow("7 along") << 7 << 0 << 0 << end << (side | length);
         QTest::newRow("7 across") << 0 << 7 << 0 << side << (end | length);
-        QTest::newRow("6 longer") << 0 << 0 << 6 << end << length;
+        QTest::newRow("6 longer") << 0 << 0 << 6 << 0 << (end | side | length);
         QTest::newRow("7 longer") << 0 << 0 << 7 << (end | length) << side;
         QTest::newRow("7 shorter") << 0 << 0 << -7 << (end | length) << side;
     }

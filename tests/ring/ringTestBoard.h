@@ -14,9 +14,9 @@ struct Ring
     cv::Point centre{100, 100};
     int innerRadius = 33; // of the solder
     int outerRadius = 62;
-    int solderGrey = 60;
-    int background = 190;
-    double noise = 2.0;
+    int solderGrey = 100;
+    int background = 140;
+    double noise = 3.0;
     unsigned seed = 1;
     // Gaps: [from, to] angles in degrees, counter-clockwise from 3 o'clock as on the screen.
     std::vector<std::pair<double, double>> gaps;

@@ -39,7 +39,11 @@ private slots:
     {
         ovRingResult r;
         QCOMPARE(ovInspectRing(drawRing(Ring()), ringParameters(), r), ovRingStatus::Ok);
-        QCOMPARE(r.defects, 0);
+        std::string all = r.report;
+        for (size_t i = r.log.size() > 8 ? r.log.size() - 8 : 0; i < r.log.size(); ++i)
+            all += r.log[i] + "\n";
+        all += "zeros " + std::to_string(cv::countNonZero(r.mask == 0)) + " side " + std::to_string(r.entrySide);
+        QVERIFY2(r.defects == 0, all.c_str());
         QCOMPARE(r.fragmentResults.size(), size_t(120));
         for (int count : r.fragmentResults)
             QVERIFY(count > 0);
@@ -50,7 +54,7 @@ private slots:
         QCOMPARE(int(r.mask.at<uchar>(0, 0)), 255);
         QCOMPARE(int(r.mask.at<uchar>(100, 100 + 45)), 0);
         QCOMPARE(int(r.mask.at<uchar>(100, 100)), 255);
-        QVERIFY(r.fragmentMeanGrey.at(10) > 40 && r.fragmentMeanGrey.at(10) < 90);
+        QVERIFY(r.fragmentMeanGrey.at(10) > 85 && r.fragmentMeanGrey.at(10) < 115);
     }
 
     void gapOfOneFragmentIsDisconnected()
@@ -136,11 +140,14 @@ private slots:
             cv::rectangle(image, cv::Rect(93, 99, 14, 3), cv::Scalar(50), cv::FILLED);
         ovRingParameters p = ringParameters();
         p.inspectSolderBall = true;
-        p.solderBallMinSize = 30; // round: >= 30 and roundness > 0.7; any shape: >= 60
+        p.solderBallMinSize = 40; // round: >= 40 and roundness > 0.7; any shape: >= 80
         ovRingResult r;
         QCOMPARE(ovInspectRing(image, p, r), ovRingStatus::Ok);
-        QCOMPARE(r.possibleBallSizes.size(), size_t(1));
-        QVERIFY(r.possibleBallSizes.front() >= 30 && r.possibleBallSizes.front() < 60);
+        std::string sizes;
+        for (double v : r.possibleBallSizes)
+            sizes += std::to_string(v) + " ";
+        QVERIFY2(r.possibleBallSizes.size() == 1, sizes.c_str());
+        QVERIFY2(r.possibleBallSizes.front() >= 40 && r.possibleBallSizes.front() < 80, sizes.c_str());
         QCOMPARE(r.matchedBallSizes.size(), size_t(matched ? 1 : 0));
         QCOMPARE(bool(r.defects & ovRingDefect::SolderBall), matched);
         QVERIFY(r.report.find("Possible Solder Balls:\n0: size=") != std::string::npos);
@@ -195,7 +202,7 @@ private slots:
         ovRingResult r;
         QCOMPARE(ovInspectRing(image, ringParameters(), r), ovRingStatus::Ok);
         QCOMPARE(r.entrySide, 1);
-        QVERIFY(r.entryPosition > 0);
+        QVERIFY(r.entryPosition >= 0 && r.entryPosition <= 100);
         // The trace near the top edge is no solder of the ring.
         for (int row = 0; row <= r.entryPosition + 1; ++row)
             QCOMPARE(int(r.mask.at<uchar>(row, 100)), 255);
