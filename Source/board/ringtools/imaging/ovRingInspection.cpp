@@ -451,10 +451,18 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
 
     const uchar darkValue = invert ? 0 : 255;
     const uchar lightValue = invert ? 255 : 0;
-    double Mf = 0.0, Sf = 0.0;
-    auto pass = [&]() {
+    // A pixel is dark for every k up to its own limit: C <= P - k A.
+    auto isDark = [&lut](uchar c, float q, float a, double k) { return lut[c] <= q - static_cast<float>(k) * a; };
+    auto report = [&](double Mf, double Sf) {
+        const double X = M - S - Mf + Sf;
+        note(log, textf("msk1: %g,%g,%g", Mf, Sf, 100 * k));
+        note(log, textf("msk1+: %g", Mf + Sf));
+        note(log, textf("8: %g", X));
+        return X;
+    };
+    // The segmentation at the current k, written into the region, and its dark pixels' statistics.
+    auto pass = [&](double& Mf, double& Sf) {
         Stats dark;
-        const float kf = static_cast<float>(k);
         for (int y = 0; y < roi.rows; ++y)
         {
             const float* a = A.ptr<float>(y);
@@ -463,42 +471,82 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
             uchar* out = roi.ptr<uchar>(y);
             for (int x = 0; x < roi.cols; ++x)
             {
-                if (lut[c[x]] <= q[x] - kf * a[x])
-                {
-                    out[x] = darkValue;
+                const bool d = isDark(c[x], q[x], a[x], k);
+                out[x] = d ? darkValue : lightValue;
+                if (d)
                     dark.add(c[x]);
-                }
-                else
-                {
-                    out[x] = lightValue;
-                }
             }
         }
         Mf = dark.mean();
         Sf = dark.deviation();
-        const double X = M - S - Mf + Sf;
-        note(log, textf("msk1: %g,%g,%g", Mf, Sf, 100 * k));
-        note(log, textf("msk1+: %g", Mf + Sf));
-        note(log, textf("8: %g", X));
-        return X;
     };
-    double X = pass();
-    if (adapt)
+    double Mf = 0.0, Sf = 0.0;
+    if (!adapt)
     {
-        int passes = 1;
-        while (X > Sf && passes < PhaMaximumPasses)
+        pass(Mf, Sf);
+        report(Mf, Sf);
+        diag::show("PHA", roi);
+        return static_cast<int>(100 * k);
+    }
+
+    // The adaptive passes lower k by 0.01 at a time. Instead of segmenting the whole region once
+    // per pass, every pixel is filed under the first pass that calls it dark; the statistics of
+    // a pass are then sums over the files so far. The passes decide exactly as full ones would.
+    std::vector<double> ks;
+    for (double kk = k; static_cast<int>(ks.size()) < PhaMaximumPasses; kk -= 0.01)
+        ks.push_back(kk);
+    const int n = static_cast<int>(ks.size());
+    std::vector<long long> count(n + 1, 0), sum(n + 1, 0), squares(n + 1, 0);
+    for (int y = 0; y < roi.rows; ++y)
+    {
+        const float* a = A.ptr<float>(y);
+        const float* q = P.ptr<float>(y);
+        const uchar* c = shifted.ptr<uchar>(y);
+        for (int x = 0; x < roi.cols; ++x)
         {
-            k -= 0.01;
-            note(log, textf("k_value decreased to %g", 100 * k));
-            X = pass();
-            ++passes;
+            int lo = 0, hi = n; // first pass in [lo, hi] that calls it dark; n: none
+            while (lo < hi)
+            {
+                const int mid = (lo + hi) / 2;
+                if (isDark(c[x], q[x], a[x], ks[mid]))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            ++count[lo];
+            sum[lo] += c[x];
+            squares[lo] += static_cast<long long>(c[x]) * c[x];
         }
-        if (!(X > Sf))
-        {
-            k += (X / 2 + 0.25 + fineOffset) * 3 / 100;
-            note(log, textf("k_value decreased to %g", 100 * k));
-            pass();
-        }
+    }
+    long long nDark = 0, sumDark = 0, squaresDark = 0;
+    auto statsUpTo = [&](int j) {
+        nDark += count[j];
+        sumDark += sum[j];
+        squaresDark += squares[j];
+        Mf = nDark ? static_cast<double>(sumDark) / nDark : 0.0;
+        Sf = nDark ? std::sqrt(std::max(0.0, static_cast<double>(squaresDark) / nDark - Mf * Mf)) : 0.0;
+    };
+    int j = 0;
+    statsUpTo(0);
+    double X = report(Mf, Sf);
+    while (X > Sf && j + 1 < n)
+    {
+        ++j;
+        k = ks[j];
+        note(log, textf("k_value decreased to %g", 100 * k));
+        statsUpTo(j);
+        X = report(Mf, Sf);
+    }
+    if (!(X > Sf))
+    {
+        k += (X / 2 + 0.25 + fineOffset) * 3 / 100;
+        note(log, textf("k_value decreased to %g", 100 * k));
+        pass(Mf, Sf);
+        report(Mf, Sf);
+    }
+    else
+    {
+        pass(Mf, Sf); // the last pass's segmentation stands
     }
     diag::show("PHA", roi);
     return static_cast<int>(100 * k);
