@@ -10,6 +10,8 @@
 #include "core/ovCore_ImageManager.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 #include <memory>
@@ -138,6 +140,23 @@ private slots:
         QVERIFY(copy->infoText().contains(QStringLiteral("[check end overhang]")));
         QVERIFY(copy->infoText().contains(QStringLiteral("[check land area]")));
         QVERIFY(!copy->inspectionImage().empty());
+
+        // The boundary rectangle is drawn round the chip it was found at, in the tool's colour.
+        QImage picture(180, 130, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            QStyleOptionGraphicsItem option;
+            copy->paint(&painter, &option, nullptr);
+        }
+        const int bx = 20 + copy->property("CheckBoundaryRectX").toInt();
+        const int by = 20 + copy->property("CheckBoundaryRectY").toInt();
+        QVERIFY(copy->property("CheckBoundaryRectW").toInt() > 0);
+        bool drawnNearCorner = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                drawnNearCorner = drawnNearCorner || qAlpha(picture.pixel(bx + dx, by + dy)) != 0;
+        QVERIFY(drawnNearCorner);
     }
 
     void boardBeforeTemplateFailsClearly()

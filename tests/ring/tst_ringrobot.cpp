@@ -15,6 +15,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLineF>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 #include <memory>
@@ -143,6 +145,28 @@ private slots:
         QVERIFY(!robot->isResultGood());
         QVERIFY(robot->resultText().contains(QStringLiteral("Disconnected")));
         QCOMPARE(robot->fragmentResults.at(5), 0);
+
+        // The empty fragment is drawn as a wide red arc on the outer ellipse (the NG outline is red
+        // all round, but thin).
+        QImage picture(200, 200, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            QStyleOptionGraphicsItem option;
+            robot->paint(&painter, &option, nullptr);
+        }
+        int red = 0, redElsewhere = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) == qRgb(255, 0, 0))
+                {
+                    const double angle = QLineF(QPointF(100, 100), QPointF(x, y)).angle();
+                    if (angle > 75 && angle < 90)
+                        ++red;
+                    else if (angle > 255 && angle < 270)
+                        ++redElsewhere;
+                }
+        QVERIFY2(red > 2 * redElsewhere, qPrintable(QStringLiteral("%1 %2").arg(red).arg(redElsewhere)));
     }
 
     void unusableRegionLeavesNoStaleGood()
