@@ -175,6 +175,52 @@ private slots:
         QCOMPARE(s.robot->pinList().size(), 25);
     }
 
+    // Every pin's outline must stand on its own ball's pixels (read back at ceil(v) - 1, as the
+    // void measurement does), whether the robot starts on a whole pixel, between pixels, or
+    // partly off the image.
+    void pinsStandOnTheirBalls_data()
+    {
+        QTest::addColumn<QPointF>("corner");
+        QTest::newRow("whole pixels") << QPointF(20, 20);
+        QTest::newRow("between pixels") << QPointF(20.4, 20.7);
+        QTest::newRow("partly off the image") << QPointF(-6.5, -3);
+    }
+    void pinsStandOnTheirBalls()
+    {
+        QFETCH(QPointF, corner);
+        Board b;
+        b.noise = 0.0;
+        b.origin = cv::Point(40, 40);
+        const QRectF grid = b.robotRect();
+        Setup s;
+        makeTemplate(s, draw(b), QRectF(corner, QPointF(grid.right() + 10, grid.bottom() + 10)));
+        const QList<ovPin*> pins = s.robot->pinList();
+        QCOMPARE(pins.size(), b.gridRows * b.gridCols);
+        for (ovPin* pin : pins)
+        {
+            const QPolygonF outline = pin->contour(0);
+            QVERIFY(outline.size() >= 6);
+            double x = 0.0, y = 0.0;
+            for (const QPointF& p : outline)
+            {
+                x += std::ceil(p.x()) - 1;
+                y += std::ceil(p.y()) - 1;
+            }
+            x /= outline.size();
+            y /= outline.size();
+            // The nearest ball's centre: the outline of a drawn disc is symmetric about it.
+            const int c = qRound((x - b.origin.x) / b.pitch);
+            const int r = qRound((y - b.origin.y) / b.pitch);
+            const cv::Point centre = b.centre(r, c);
+            QVERIFY2(std::abs(x - centre.x) < 0.5 && std::abs(y - centre.y) < 0.5,
+                     qPrintable(QStringLiteral("outline centred at %1,%2, ball at %3,%4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(centre.x)
+                                    .arg(centre.y)));
+        }
+    }
+
     void templatePinChangesNeedAnAdministrator()
     {
         Board b;

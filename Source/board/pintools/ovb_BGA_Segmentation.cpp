@@ -157,8 +157,11 @@ void ovb_BGA::createPins()
     ovBlobResult blobs;
     blobs.build(S, 255);
 
-    const double ox = std::ceil(R.x()) - 0.5;
-    const double oy = std::ceil(R.y()) - 0.5;
+    // Blob pixels are counted from the cut's corner; a pin point stands at its pixel's centre.
+    // (Taken from the robot's corner with ceil() - 0.5, a robot starting on a whole pixel had
+    // every ball one pixel up and left, and one partly off the image had them off by the part.)
+    const double ox = cut.x + 0.5;
+    const double oy = cut.y + 0.5;
     const bool onTemplate = img->kind() == ovImage::KindTemplate;
     const bool checkBoundary = property("IsCheckBoundary").toBool();
 

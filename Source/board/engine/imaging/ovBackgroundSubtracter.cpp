@@ -62,6 +62,14 @@ bool ovBackgroundSubtracter::setMask(const cv::Mat& mask)
     return true;
 }
 
+// The hot loops are built for AVX2 and the baseline alike where the compiler can dispatch
+// between them at load time (not under the sanitizers, whose interceptors dislike ifuncs).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define ORVI_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORVI_CLONES
+#endif
+
 namespace {
 // Block maxima: each pixel of the small image is the largest of the s x s block it covers.
 cv::Mat shrink(const cv::Mat& f, int s)
@@ -144,6 +152,37 @@ void enlarge(const cv::Mat& g, cv::Mat& f, int s)
     }
 }
 
+// One ball row of the erosion: z[X] = min over the row's cells j of p[X + j] - b[j], for the
+// columns whose p[X + j] lies in the image. The row loops are compiled twice, for AVX2 and for
+// the baseline instruction set, and the loader picks what the processor has; min, max, add and
+// subtract round the same in both, so the heights do not depend on the machine.
+ORVI_CLONES void erodeRow(float* __restrict z, const float* __restrict p, const float* __restrict b, int w, int pad,
+                          int W, int Zw)
+{
+    for (int j = 0; j < w; ++j)
+    {
+        const float bv = b[j];
+        const float* pj = p + j;
+        const int x0 = std::max(0, pad - j);
+        const int x1 = std::min(Zw, pad + W - j);
+        for (int X = x0; X < x1; ++X)
+            z[X] = std::min(z[X], pj[X] - bv);
+    }
+}
+
+// One ball row of the dilation: t[x] = max over the row's cells j of z[x - j] + b[j], where z
+// points at the contact heights' column of x = 0.
+ORVI_CLONES void dilateRow(float* __restrict t, const float* __restrict z, const float* __restrict b, int w, int W)
+{
+    for (int j = 0; j < w; ++j)
+    {
+        const float bv = b[j];
+        const float* zj = z - j;
+        for (int x = 0; x < W; ++x)
+            t[x] = std::max(t[x], zj[x] + bv);
+    }
+}
+
 } // namespace
 
 // The ball's contact height at every position is a grey-level erosion of the shrunk image
@@ -195,17 +234,7 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
                 // +infinity, never lowers a contact height, so it is not visited.
                 if (Y + i < pad || Y + i >= pad + H)
                     continue;
-                const float* p = P.ptr<float>(Y + i);
-                const float* bi = b + static_cast<size_t>(i) * w;
-                for (int j = 0; j < w; ++j)
-                {
-                    const float bv = bi[j];
-                    const float* pj = p + j;
-                    const int x0 = std::max(0, pad - j);
-                    const int x1 = std::min(Zw, pad + W - j);
-                    for (int X = x0; X < x1; ++X)
-                        z[X] = std::min(z[X], pj[X] - bv);
-                }
+                erodeRow(z, P.ptr<float>(Y + i), b + static_cast<size_t>(i) * w, w, pad, W, Zw);
             }
             // The gate: the ball does not rest where it would sit at `to` or above, or over
             // pixels whose mean is `from` or below.
@@ -238,17 +267,7 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
             std::fill(t.begin(), t.end(), -inf);
             float* tp = t.data();
             for (int i = 0; i < w; ++i)
-            {
-                const float* z = Z.ptr<float>(y + pad - i);
-                const float* bi = b + static_cast<size_t>(i) * w;
-                for (int j = 0; j < w; ++j)
-                {
-                    const float bv = bi[j];
-                    const float* zj = z + pad - j;
-                    for (int x = 0; x < W; ++x)
-                        tp[x] = std::max(tp[x], zj[x] + bv);
-                }
-            }
+                dilateRow(tp, Z.ptr<float>(y + pad - i) + pad, b + static_cast<size_t>(i) * w, w, W);
             float* out = g.ptr<float>(y);
             for (int x = 0; x < W; ++x)
                 out[x] = tp[x] - 2.0f;
