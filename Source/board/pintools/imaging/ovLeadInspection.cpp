@@ -1,0 +1,854 @@
+#include "board/pintools/imaging/ovLeadInspection.h"
+
+#include "board/engine/imaging/ovAutoThreshold.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
+#include "board/engine/imaging/ovLocalSegmentation.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+const char* ovLeadStatusText(ovLeadStatus status)
+{
+    switch (status)
+    {
+    case ovLeadStatus::Ok:
+        return "ok";
+    case ovLeadStatus::BadImage:
+        return "the image has no 8-bit grey pixels";
+    case ovLeadStatus::BadRegion:
+        return "the region lies outside the image or is 5 pixels or less wide or high";
+    case ovLeadStatus::UniformRegion:
+        return "the region is nearly black or white (mean grey outside 10 to 250)";
+    case ovLeadStatus::BadParameter:
+        return "a parameter lies outside its range";
+    }
+    return "unknown";
+}
+
+namespace {
+using ovImagingDiagnostics::logLine;
+using ovImagingDiagnostics::number;
+
+// The blobs of a two-valued region: every 8-connected set of pixels other than 255. Labels
+// follow the raster order of each blob's first pixel, so the order is stable.
+struct Blobs
+{
+    cv::Mat labels;
+    cv::Mat stats;
+    int count = 0; // without the background label 0
+
+    explicit Blobs(const cv::Mat& segmented)
+    {
+        cv::Mat objects;
+        cv::compare(segmented, 255, objects, cv::CMP_NE);
+        cv::Mat centroids;
+        count = cv::connectedComponentsWithStats(objects, labels, stats, centroids, 8, CV_32S) - 1;
+    }
+    // Blob i (0-based).
+    double area(int i) const { return stats.at<int>(i + 1, cv::CC_STAT_AREA); }
+    cv::Rect box(int i) const
+    {
+        return cv::Rect(stats.at<int>(i + 1, cv::CC_STAT_LEFT), stats.at<int>(i + 1, cv::CC_STAT_TOP),
+                        stats.at<int>(i + 1, cv::CC_STAT_WIDTH), stats.at<int>(i + 1, cv::CC_STAT_HEIGHT));
+    }
+    // Paints the blobs whose `remove` entry is set with 255.
+    void erase(cv::Mat& segmented, const std::vector<unsigned char>& remove) const
+    {
+        for (int y = 0; y < labels.rows; ++y)
+        {
+            const int* l = labels.ptr<int>(y);
+            unsigned char* s = segmented.ptr<unsigned char>(y);
+            for (int x = 0; x < labels.cols; ++x)
+                if (l[x] > 0 && remove[l[x] - 1])
+                    s[x] = 255;
+        }
+    }
+};
+
+bool isGrey8(const cv::Mat& image)
+{
+    return !image.empty() && image.type() == CV_8UC1;
+}
+
+bool thresholdValid(const ovLeadThreshold& t)
+{
+    return t.smoothingSize >= 0 && t.smoothingSize <= ovLeadLimits::MaxSmoothingSize && t.localRadius >= 1 &&
+           t.localRadius <= ovLeadLimits::MaxLocalRadius && std::isfinite(t.localFragments) &&
+           std::abs(t.localFragments) <= 10.0 && std::abs(t.offset) <= ovLeadLimits::MaxOffset;
+}
+
+// x >= 0, y >= 0, right and bottom inside the image (not touching its last column or row),
+// more than 5 px wide and high.
+bool regionFits(const cv::Rect2d& r, const cv::Mat& image)
+{
+    return r.x >= 0 && r.y >= 0 && r.x + r.width < image.cols && r.y + r.height < image.rows && r.width > 5 &&
+           r.height > 5;
+}
+
+cv::Rect truncated(const cv::Rect2d& r)
+{
+    return cv::Rect(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                    static_cast<int>(r.height));
+}
+
+void smooth(cv::Mat& roi, int size, bool sameSigmaY)
+{
+    const int k = size % 2 == 0 ? size + 1 : size;
+    cv::GaussianBlur(roi, roi, cv::Size(k, k), k, sameSigmaY ? k : 0, cv::BORDER_REFLECT_101);
+}
+
+// Leads 0, background 255. The automatic global threshold takes Prewitt's minimum (histogram
+// of `minimumBins` bins) when it lies above 10, then Huang's when that lies above 10 and below
+// the level chosen so far; with neither every pixel becomes a lead.
+cv::Mat binarise(const cv::Mat& roi, const ovLeadThreshold& t, int minimumBins, int& used)
+{
+    cv::Mat v;
+    used = -1;
+    if (t.local)
+    {
+        v = roi.clone();
+        (void)phaSegmentSimple(v, t.localRadius, t.localFragments, 0.0, 0.0, 0.0, false);
+        cv::bitwise_not(v, v);
+        return v;
+    }
+    const int t1 = minimumThreshold(roi, minimumBins);
+    const int t2 = huangThreshold(roi, 256);
+    int level = 255;
+    if (t1 > 10 && t1 < 255)
+    {
+        logLine("QFP: Use minimum " + std::to_string(t1) + ", trian=255, offset = " + std::to_string(t.offset));
+        level = t1;
+    }
+    if (t2 > 10 && t2 < level)
+    {
+        logLine("QFP: Use Huang " + std::to_string(t2));
+        level = t2 + 1;
+    }
+    used = level + t.offset;
+    cv::threshold(roi, v, level + t.offset, 255, cv::THRESH_BINARY);
+    return v;
+}
+
+// Whitens the part of `m` (region pixels) in rows [top, bottom) and columns [left, right).
+void whiten(cv::Mat& m, double left, double top, double right, double bottom)
+{
+    const int c0 = std::max(0, static_cast<int>(left));
+    const int r0 = std::max(0, static_cast<int>(top));
+    const int c1 = static_cast<int>(std::min<double>(m.cols, std::ceil(right)));
+    const int r1 = static_cast<int>(std::min<double>(m.rows, std::ceil(bottom)));
+    if (c1 > c0 && r1 > r0)
+        m(cv::Rect(c0, r0, c1 - c0, r1 - r0)).setTo(255);
+}
+
+void whitenMask(cv::Mat& v, const cv::Rect2d& region, const cv::Rect2d& mask)
+{
+    // Rows from int(top - y) up to int(bottom - y), columns from int(left - x) up to int(right - x).
+    const int c0 = std::max(0, static_cast<int>(mask.x - region.x));
+    const int r0 = std::max(0, static_cast<int>(mask.y - region.y));
+    const int c1 = std::min(v.cols, static_cast<int>(mask.x + mask.width - region.x));
+    const int r1 = std::min(v.rows, static_cast<int>(mask.y + mask.height - region.y));
+    if (c1 > c0 && r1 > r0)
+        v(cv::Rect(c0, r0, c1 - c0, r1 - r0)).setTo(255);
+}
+
+bool containsPoint(const cv::Rect2d& r, double px, double py)
+{
+    return px >= r.x && px <= r.x + r.width && py >= r.y && py <= r.y + r.height;
+}
+
+cv::Point2d centreOf(const cv::Rect2d& r)
+{
+    return cv::Point2d(r.x + r.width / 2.0, r.y + r.height / 2.0);
+}
+
+cv::Rect2d unite(const cv::Rect2d& a, const cv::Rect2d& b)
+{
+    const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const double x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return cv::Rect2d(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Neighbours along each side: the leads of the side in list order, sorted along the row.
+std::vector<std::vector<int>> rowsBySide(const std::vector<ovLead>& leads)
+{
+    std::vector<std::vector<int>> rows(5);
+    for (int i = 0; i < static_cast<int>(leads.size()); ++i)
+        if (leads[i].side >= 1 && leads[i].side <= 4)
+            rows[leads[i].side].push_back(i);
+    for (int s = 1; s <= 4; ++s)
+    {
+        std::stable_sort(rows[s].begin(), rows[s].end(), [&](int a, int b) {
+            return s <= 2 ? leads[a].rect.y < leads[b].rect.y : leads[a].rect.x < leads[b].rect.x;
+        });
+    }
+    return rows;
+}
+
+// The outer edge contours of the part of a two-valued region that holds both leads of a pair.
+// `origin` receives the image position of the part's top-left pixel; false when the pair's
+// box lies outside the region (leads read from a template that no longer fit the robot).
+bool pairContours(const cv::Mat& segmented, const cv::Rect2d& region, const cv::Rect2d& pair, int aperture, bool l2,
+                  const std::string& title, std::vector<std::vector<cv::Point>>& contours, cv::Point2d& origin)
+{
+    const cv::Rect wanted(static_cast<int>(pair.x - region.x), static_cast<int>(pair.y - region.y),
+                          static_cast<int>(pair.width), static_cast<int>(pair.height));
+    const cv::Rect box = wanted & cv::Rect(0, 0, segmented.cols, segmented.rows);
+    if (box.width < 3 || box.height < 3)
+        return false;
+    const cv::Mat q = segmented(box);
+    ovImagingDiagnostics::show(title, q);
+    cv::Mat edges;
+    cv::Canny(q, edges, 50, 200, aperture, l2);
+    cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    origin = cv::Point2d(pair.x + (box.x - wanted.x), pair.y + (box.y - wanted.y));
+    return true;
+}
+} // namespace
+
+// --- QFP segmentation
+
+ovLeadStatus ovSegmentQfpLeads(const cv::Mat& image8, const ovQfpSegmentParameters& p, ovQfpSegmentResult& result)
+{
+    result = ovQfpSegmentResult();
+    if (!isGrey8(image8))
+        return ovLeadStatus::BadImage;
+    if (!thresholdValid(p.threshold))
+        return ovLeadStatus::BadParameter;
+    const cv::Rect2d& R = p.region;
+    if (!regionFits(R, image8))
+        return ovLeadStatus::BadRegion;
+
+    cv::Mat roi = image8(truncated(R)).clone();
+    if (p.threshold.smoothing)
+        smooth(roi, p.threshold.smoothingSize, false);
+    int used = -1;
+    roi = binarise(roi, p.threshold, 220, used);
+    result.globalThreshold = used;
+    if (p.centralMask)
+        whitenMask(roi, R, p.mask);
+    ovImagingDiagnostics::show("roi", roi);
+
+    const Blobs blobs(roi);
+    if (blobs.count == 0)
+        return ovLeadStatus::Ok;
+    double mean = 0.0;
+    for (int i = 0; i < blobs.count; ++i)
+        mean += blobs.area(i);
+    mean /= blobs.count;
+
+    const int cols = roi.cols, rows = roi.rows;
+    std::vector<ovLead>& leads = result.leads;
+    for (int i = 0; i < blobs.count; ++i)
+    {
+        const double area = blobs.area(i);
+        if (area > 3.0 * mean || area < 25.0)
+            continue;
+        const cv::Rect b = blobs.box(i);
+        if (b.width <= 5 || b.height <= 5)
+            continue;
+        ovLead lead;
+        if (b.height < b.width)
+        {
+            if (b.x + b.width < cols / 2)
+            {
+                lead.side = ovLeadSide::Left;
+                lead.rect = cv::Rect2d(R.x, R.y + b.y - 4, b.x + b.width + 4, b.height + 8);
+            }
+            else
+            {
+                lead.side = ovLeadSide::Right;
+                lead.rect = cv::Rect2d(R.x + b.x - 4, R.y + b.y - 4, R.width - b.x + 4, b.height + 8);
+            }
+        }
+        else if (b.y + b.height < rows / 2)
+        {
+            lead.side = ovLeadSide::Top;
+            lead.rect = cv::Rect2d(R.x + b.x - 4, R.y, b.width + 8, b.y + b.height + 4);
+        }
+        else
+        {
+            lead.side = ovLeadSide::Bottom;
+            lead.rect = cv::Rect2d(R.x + b.x - 4, R.y + b.y - 4, b.width + 8, R.height - b.y + 4);
+        }
+        // A lead broken by a void gives two blobs; the second one's box lies over the first.
+        const cv::Point2d c = centreOf(lead.rect);
+        const bool known = std::any_of(leads.begin(), leads.end(),
+                                       [&](const ovLead& other) { return containsPoint(other.rect, c.x, c.y); });
+        if (!known)
+            leads.push_back(lead);
+    }
+
+    // Common inner end per side, all computed before any lead is stretched.
+    double e1 = 0.0, e2 = 99999.0, e3 = 0.0, e4 = 99999.0;
+    for (const ovLead& l : leads)
+    {
+        switch (l.side)
+        {
+        case ovLeadSide::Left:
+            e1 = std::max(e1, l.rect.x + l.rect.width);
+            break;
+        case ovLeadSide::Right:
+            e2 = std::min(e2, l.rect.x);
+            break;
+        case ovLeadSide::Top:
+            e3 = std::max(e3, l.rect.y + l.rect.height);
+            break;
+        default:
+            e4 = std::min(e4, l.rect.y);
+            break;
+        }
+    }
+    if (p.centralMask)
+    {
+        e1 = std::min(e1, p.mask.x);
+        e2 = std::max(e2, p.mask.x + p.mask.width);
+        e3 = std::min(e3, p.mask.y);
+        e4 = std::max(e4, p.mask.y + p.mask.height);
+    }
+    e3 = std::min(e3, R.y + R.height);
+    e4 = std::max(e4, R.y);
+    e1 = std::min(e1, R.x + R.width);
+    e2 = std::max(e2, R.x);
+
+    for (ovLead& l : leads)
+    {
+        cv::Rect2d& r = l.rect;
+        switch (l.side)
+        {
+        case ovLeadSide::Left:
+            r.x = R.x;
+            r.width = e1 - R.x;
+            break;
+        case ovLeadSide::Right:
+            r.x = e2;
+            r.width = R.x + R.width - e2;
+            break;
+        case ovLeadSide::Top:
+            r.y = R.y;
+            r.height = e3 - R.y;
+            break;
+        default:
+            r.y = e4;
+            r.height = R.y + R.height - e4;
+            break;
+        }
+        if (l.side <= ovLeadSide::Right)
+        {
+            if (r.y < R.y)
+            {
+                r.height -= R.y - r.y;
+                r.y = R.y;
+            }
+            if (r.y + r.height > R.y + R.height)
+                r.height = R.y + R.height - r.y;
+        }
+        else
+        {
+            if (r.x < R.x)
+            {
+                r.width -= R.x - r.x;
+                r.x = R.x;
+            }
+            if (r.x + r.width > R.x + R.width)
+                r.width = R.x + R.width - r.x;
+        }
+        if (p.twoSection)
+        {
+            l.hasSection = true;
+            if (l.side >= ovLeadSide::Top)
+            {
+                l.sectionFrom = cv::Point2d(r.x, r.y + r.height / 2.0);
+                l.sectionTo = cv::Point2d(r.x + r.width, r.y + r.height / 2.0);
+            }
+            else
+            {
+                l.sectionFrom = cv::Point2d(r.x + r.width / 2.0, r.y);
+                l.sectionTo = cv::Point2d(r.x + r.width / 2.0, r.y + r.height);
+            }
+        }
+    }
+    return ovLeadStatus::Ok;
+}
+
+// --- QFP inspection
+
+namespace {
+// The lead's value against its limits: absolute, or in percent of the reference.
+int judge(double measured, double reference, bool ratio, int minimum, int maximum, bool lessAllowed = true)
+{
+    const double v = ratio ? measured * 100.0 / reference : measured;
+    if (v < minimum)
+        return lessAllowed ? ovLeadDefect::LessLead : 0;
+    if (v > maximum)
+        return ovLeadDefect::OverLead;
+    return 0;
+}
+
+// First blob of at least 16 px in the lead's box grown by `offset` that touches the grown box's
+// border: solder or another lead reaching into the lead's surroundings.
+bool boundaryViolated(const cv::Mat& v, const cv::Rect2d& region, const cv::Rect2d& lead, int offset, int counter)
+{
+    const int left = std::max(0, static_cast<int>(lead.x - region.x - offset));
+    const int top = std::max(0, static_cast<int>(lead.y - region.y - offset));
+    int width = static_cast<int>(lead.width + 2.0 * offset);
+    int height = static_cast<int>(lead.height + 2.0 * offset);
+    if (left + width >= v.cols)
+        width = v.cols - left - 1;
+    if (top + height >= v.rows)
+        height = v.rows - top - 1;
+    if (width < 2 || height < 2)
+        return false;
+    const cv::Mat box = v(cv::Rect(left, top, width, height));
+    const Blobs blobs(box);
+    for (int i = 0; i < blobs.count; ++i)
+    {
+        if (blobs.area(i) < 16)
+            continue;
+        const cv::Rect b = blobs.box(i);
+        if (b.y + b.height - 1 >= box.rows - 1 || b.x + b.width - 1 >= box.cols - 1 || b.x < 1 || b.y < 1)
+        {
+            ovImagingDiagnostics::show("pin_" + std::to_string(counter), box);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParameters& p, ovQfpInspectResult& result)
+{
+    result = ovQfpInspectResult();
+    if (!isGrey8(image8))
+        return ovLeadStatus::BadImage;
+    if (!thresholdValid(p.threshold) || p.boundaryOffset < 0 || p.boundaryOffset > ovLeadLimits::MaxBoundaryOffset)
+        return ovLeadStatus::BadParameter;
+    const cv::Rect2d& R = p.region;
+    if (!regionFits(R, image8))
+        return ovLeadStatus::BadRegion;
+
+    cv::Mat roi = image8(truncated(R)).clone();
+    const double mean = cv::mean(roi)[0];
+    if (mean < 10.0 || mean > 250.0)
+        return ovLeadStatus::UniformRegion;
+    if (p.threshold.smoothing)
+        smooth(roi, p.threshold.smoothingSize, false);
+    ovImagingDiagnostics::show("mat_gray", roi);
+
+    cv::Mat v = binarise(roi, p.threshold, 256, result.globalThreshold);
+    if (p.onTemplate)
+    {
+        // Specks and the package body are no leads.
+        const Blobs blobs(v);
+        if (blobs.count > 0)
+        {
+            std::vector<double> areas(blobs.count);
+            for (int i = 0; i < blobs.count; ++i)
+                areas[i] = blobs.area(i);
+            cv::Scalar m, s;
+            cv::meanStdDev(areas, m, s);
+            std::vector<unsigned char> remove(blobs.count, 0);
+            for (int i = 0; i < blobs.count; ++i)
+                remove[i] = areas[i] > 4.0 * m[0] + s[0] || areas[i] < 32.0;
+            blobs.erase(v, remove);
+        }
+    }
+    else
+    {
+        // The body between the rows of leads, grown from the region's centre to their inner ends.
+        double left = R.x + R.width / 2.0, top = R.y + R.height / 2.0;
+        double right = left + 1.0, bottom = top + 1.0;
+        for (const ovLead& l : p.leads)
+        {
+            const cv::Rect2d& r = l.rect;
+            if (l.side == ovLeadSide::Left && r.x + r.width < left)
+                left = r.x + r.width;
+            else if (l.side == ovLeadSide::Right && r.x > right)
+                right = r.x;
+            else if (l.side == ovLeadSide::Top && r.y + r.height < top)
+                top = r.y + r.height;
+            else if (l.side == ovLeadSide::Bottom && r.y > bottom)
+                bottom = r.y;
+        }
+        whiten(v, static_cast<int>(left - R.x), static_cast<int>(top - R.y), right - R.x, bottom - R.y);
+    }
+    if (p.centralMask)
+        whitenMask(v, R, p.mask);
+    result.roi = roi;
+    result.segmented = v;
+    ovImagingDiagnostics::show("result", v);
+
+    const int n = static_cast<int>(p.leads.size());
+    result.measured.assign(n, ovLeadMeasurement());
+    int windowCounter = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const ovLead& L = p.leads[i];
+        ovLeadMeasurement& M = result.measured[i];
+        const cv::Rect2d& r = L.rect;
+        if (!(r.width > 3 && r.height > 3) || static_cast<int>(R.width) < static_cast<int>(r.width) ||
+            static_cast<int>(R.height) < static_cast<int>(r.height) || r.x < 0 || r.y < 0)
+            continue;
+        const int left = std::max(0, static_cast<int>(r.x - R.x));
+        const int top = std::max(0, static_cast<int>(r.y - R.y));
+        int width = static_cast<int>(r.width), height = static_cast<int>(r.height);
+        if (left + width > roi.cols)
+            width = roi.cols - left;
+        if (top + height > roi.rows)
+            height = roi.rows - top;
+        if (width <= 3 || height <= 3)
+            continue;
+        M.measured = true;
+        const cv::Rect box(left, top, width, height);
+        const cv::Mat g = roi(box), pix = v(box);
+
+        const bool violation = p.checkBoundary && boundaryViolated(v, R, r, p.boundaryOffset, windowCounter++);
+
+        // The inner part lies towards the body: right of a left-side lead's section line,
+        // below a top-side lead's; a lead without a section line is all inner part.
+        const bool split = p.twoSection && L.hasSection;
+        double ix0 = 0, iy0 = 0, ix1 = r.width, iy1 = r.height;
+        if (split)
+        {
+            if (L.side == ovLeadSide::Left || L.side == ovLeadSide::Top)
+            {
+                ix0 = L.sectionFrom.x - r.x;
+                iy0 = L.sectionFrom.y - r.y;
+            }
+            else
+            {
+                ix1 = L.sectionTo.x - r.x;
+                iy1 = L.sectionTo.y - r.y;
+            }
+        }
+        double area = 0, volume = 0, outerArea = 0, outerVolume = 0;
+        for (int y = 0; y < height; ++y)
+        {
+            const unsigned char* pv = pix.ptr<unsigned char>(y);
+            const unsigned char* pg = g.ptr<unsigned char>(y);
+            const bool rowInner = y >= iy0 && y <= iy1;
+            for (int x = 0; x < width; ++x)
+            {
+                if (pv[x] != 0)
+                    continue;
+                const double vol = ovLeadPixelVolume(pg[x]);
+                if (!split || (rowInner && x >= ix0 && x <= ix1))
+                {
+                    area += 1;
+                    volume += vol;
+                }
+                else
+                {
+                    outerArea += 1;
+                    outerVolume += vol;
+                }
+            }
+        }
+        if (area == 0)
+            area = 1;
+        M.area = area;
+        M.volume = std::trunc(volume / area);
+        if (M.volume == 0)
+            M.volume = 1;
+        if (p.twoSection)
+        {
+            // The outer part's mean volume is its own sum over its own pixels.
+            if (outerArea == 0)
+                outerArea = 1;
+            M.outerArea = outerArea;
+            M.outerVolume = std::trunc(outerVolume / outerArea);
+            if (M.outerVolume == 0)
+                M.outerVolume = 1;
+        }
+
+        if (violation)
+            M.defects |= ovLeadDefect::ShapeError;
+        if (!p.onTemplate)
+        {
+            if (p.checkSize)
+            {
+                M.defects |= judge(M.area, L.area, p.areaRatio, p.areaMin[0], p.areaMax[0]);
+                if (p.twoSection)
+                    M.defects |= judge(M.outerArea, L.outerArea, p.areaRatio, p.areaMin[1], p.areaMax[1]);
+            }
+            if (p.checkVolume)
+            {
+                M.defects |= judge(M.volume, L.volume, p.volumeRatio, p.volumeMin[0], p.volumeMax[0]);
+                if (p.twoSection)
+                    M.defects |= judge(M.outerVolume, L.outerVolume, p.volumeRatio, p.volumeMin[1], p.volumeMax[1]);
+            }
+        }
+        M.ng = M.defects != 0;
+        result.defects |= M.defects;
+    }
+
+    if (p.checkShort && !p.onTemplate)
+    {
+        const auto rows = rowsBySide(p.leads);
+        for (int s = 1; s <= 4; ++s)
+        {
+            const std::vector<int>& row = rows[s];
+            for (size_t k = 0; k + 1 < row.size(); ++k)
+            {
+                const ovLead& A = p.leads[row[k]];
+                const ovLead& B = p.leads[row[k + 1]];
+                const cv::Rect2d U = unite(A.rect, B.rect);
+                std::vector<std::vector<cv::Point>> contours;
+                cv::Point2d o;
+                if (!pairContours(v, R, U, 5, false, std::to_string(s) + "_" + std::to_string(k), contours, o))
+                    continue;
+                const cv::Point2d ca = centreOf(A.rect), cb = centreOf(B.rect);
+                for (const auto& contour : contours)
+                {
+                    if (contour.size() < 25)
+                        continue;
+                    const cv::Rect b = cv::boundingRect(contour);
+                    const cv::Rect2d candidate = s <= 2 ? cv::Rect2d(U.x, o.y + b.y, A.rect.width, b.height)
+                                                        : cv::Rect2d(o.x + b.x, U.y, b.width, A.rect.height);
+                    if (containsPoint(candidate, ca.x, ca.y) && containsPoint(candidate, cb.x, cb.y))
+                    {
+                        for (int idx : {row[k], row[k + 1]})
+                        {
+                            result.measured[idx].ng = true;
+                            result.measured[idx].defects |= ovLeadDefect::Short;
+                        }
+                        result.defects |= ovLeadDefect::Short;
+                        result.shorts.emplace_back(row[k], row[k + 1]);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return ovLeadStatus::Ok;
+}
+
+// --- N sections
+
+namespace {
+bool sectionParametersValid(bool smoothing, int size, double range)
+{
+    return (!smoothing || (size >= 0 && size <= ovLeadLimits::MaxSmoothingSize)) && std::isfinite(range) && range > 0.0;
+}
+
+double populationDeviation(const std::vector<int>& values)
+{
+    if (values.empty())
+        return 0.0;
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
+    double sum = 0.0;
+    for (int v : values)
+        sum += (v - mean) * (v - mean);
+    return std::sqrt(sum / values.size());
+}
+} // namespace
+
+ovLeadStatus ovSegmentNSections(const cv::Mat& image8, const ovNSectionSegmentParameters& p,
+                                ovNSectionSegmentResult& result)
+{
+    result = ovNSectionSegmentResult();
+    if (!isGrey8(image8))
+        return ovLeadStatus::BadImage;
+    if (!sectionParametersValid(p.smoothing, p.smoothingSize, p.sauvolaRange))
+        return ovLeadStatus::BadParameter;
+    const cv::Rect2d& R = p.region;
+    // A region reaching past the right or bottom edge stops here as it does in the inspection.
+    if (!regionFits(R, image8))
+        return ovLeadStatus::BadRegion;
+
+    cv::Mat roi = image8(truncated(R)).clone();
+    if (p.smoothing)
+        smooth(roi, p.smoothingSize, true);
+    (void)sauvolaThreshold(roi, 50, 0.5, p.sauvolaRange, true);
+    ovImagingDiagnostics::show("roi", roi);
+
+    const Blobs blobs(roi);
+    std::vector<unsigned char> remove(blobs.count, 0);
+    std::vector<int> xs, ys;
+    for (int i = 0; i < blobs.count; ++i)
+    {
+        const double area = blobs.area(i);
+        if (area > 2000 || area < 16)
+        {
+            remove[i] = 1;
+            continue;
+        }
+        if (area <= 200)
+        {
+            // Centroid from the pixel sums, truncated.
+            const cv::Rect b = blobs.box(i);
+            double sx = 0, sy = 0, n = 0;
+            for (int y = b.y; y < b.y + b.height; ++y)
+            {
+                const int* l = blobs.labels.ptr<int>(y);
+                for (int x = b.x; x < b.x + b.width; ++x)
+                    if (l[x] == i + 1)
+                    {
+                        sx += x;
+                        sy += y;
+                        n += 1;
+                    }
+            }
+            xs.push_back(static_cast<int>(sx / n));
+            ys.push_back(static_cast<int>(sy / n));
+        }
+    }
+    blobs.erase(roi, remove);
+    result.countError = xs.size() < 2;
+    result.horizontal = populationDeviation(xs) > populationDeviation(ys);
+
+    cv::Mat edges;
+    cv::Canny(roi, edges, 50, 200, 3, true);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    const int cols = roi.cols, rows = roi.rows;
+    for (const auto& contour : contours)
+    {
+        if (contour.size() < 24)
+            continue;
+        const cv::Rect b = cv::boundingRect(contour);
+        if (!(b.x > 1 && b.y > 1 && b.x + b.width < cols - 2 && b.y + b.height < rows - 2))
+            continue;
+        ovLead lead;
+        if (result.horizontal)
+        {
+            if (b.width < 10 || b.width > cols / 3)
+                continue;
+            lead.side = ovLeadSide::Top;
+            lead.rect = cv::Rect2d(R.x + b.x - 3, R.y, b.width + 6, R.height);
+        }
+        else
+        {
+            if (b.height < 10 || b.height > rows / 3)
+                continue;
+            lead.side = ovLeadSide::Left;
+            lead.rect = cv::Rect2d(R.x, R.y + b.y - 3, R.width, b.height + 6);
+        }
+        result.leads.push_back(lead);
+    }
+    return ovLeadStatus::Ok;
+}
+
+ovLeadStatus ovInspectNSections(const cv::Mat& image8, const ovNSectionInspectParameters& p,
+                                ovNSectionInspectResult& result)
+{
+    result = ovNSectionInspectResult();
+    if (!isGrey8(image8))
+        return ovLeadStatus::BadImage;
+    if (!sectionParametersValid(p.smoothing, p.smoothingSize, p.sauvolaRange))
+        return ovLeadStatus::BadParameter;
+    const cv::Rect2d& R = p.region;
+    if (!regionFits(R, image8))
+        return ovLeadStatus::BadRegion;
+    cv::Mat roi = image8(truncated(R)).clone();
+    const double mean = cv::mean(roi)[0];
+    if (mean < 10.0 || mean > 250.0)
+        return ovLeadStatus::UniformRegion;
+    if (p.smoothing)
+        smooth(roi, p.smoothingSize, true);
+    (void)sauvolaThreshold(roi, 50, 0.5, p.sauvolaRange, true);
+
+    const int cols = roi.cols, rows = roi.rows;
+    const Blobs blobs(roi);
+    if (blobs.count == 0)
+        result.defects |= ovLeadDefect::Missing;
+    std::vector<unsigned char> remove(blobs.count, 0);
+    for (int i = 0; i < blobs.count; ++i)
+    {
+        const double area = blobs.area(i);
+        const cv::Rect b = blobs.box(i);
+        bool keep = area >= 16 && area <= 2000;
+        if (p.horizontal)
+            keep = keep && b.width >= 10 && b.width <= cols / 4 && b.y > 1 && b.y + b.height < rows - 2;
+        else
+            keep = keep && b.height >= 10 && b.height <= rows / 4 && b.x > 1 && b.x + b.width < cols - 2;
+        remove[i] = !keep;
+    }
+    blobs.erase(roi, remove);
+    result.segmented = roi;
+
+    const int n = static_cast<int>(p.leads.size());
+    result.measured.assign(n, ovLeadMeasurement());
+    for (int i = 0; i < n; ++i)
+    {
+        const ovLead& L = p.leads[i];
+        ovLeadMeasurement& M = result.measured[i];
+        if (L.rect.width <= 3 || L.rect.height <= 3)
+            continue;
+        // A section may start a pixel before the region: its window is cut to the region.
+        const cv::Rect wanted(static_cast<int>(L.rect.x - R.x), static_cast<int>(L.rect.y - R.y),
+                              static_cast<int>(L.rect.width), static_cast<int>(L.rect.height));
+        const cv::Rect window = wanted & cv::Rect(0, 0, cols, rows);
+        M.measured = true;
+        const int pixels = window.area() > 0 ? window.area() - cv::countNonZero(roi(window)) : 0;
+        M.area = pixels == 0 ? 1 : pixels;
+        const double volume = std::trunc(255.0 * pixels / 256.0);
+        M.volume = volume == 0 ? 1 : volume;
+        if (!p.onTemplate)
+        {
+            // A section without a single object pixel is missing, whatever the limits say.
+            if (pixels == 0)
+                M.defects |= ovLeadDefect::Missing;
+            if (p.checkSize)
+                M.defects |= judge(M.area, L.area, p.areaRatio, p.areaMin, p.areaMax, pixels > 0);
+            if (p.checkVolume)
+                M.defects |= judge(M.volume, L.volume, p.volumeRatio, p.volumeMin, p.volumeMax, pixels > 0);
+        }
+        M.ng = M.defects != 0;
+        result.defects |= M.defects;
+    }
+
+    if (p.checkShort && !p.onTemplate)
+    {
+        const auto sideRows = rowsBySide(p.leads);
+        for (int s = 1; s <= 4; ++s)
+        {
+            const std::vector<int>& row = sideRows[s];
+            for (size_t k = 0; k + 1 < row.size(); ++k)
+            {
+                const ovLead& A = p.leads[row[k]];
+                const ovLead& B = p.leads[row[k + 1]];
+                const cv::Rect2d U = unite(A.rect, B.rect);
+                std::vector<std::vector<cv::Point>> contours;
+                cv::Point2d o;
+                if (!pairContours(roi, R, U, 5, false, std::to_string(s) + "_" + std::to_string(k), contours, o))
+                    continue;
+                const cv::Rect2d& a = A.rect;
+                const cv::Rect2d& bb = B.rect;
+                cv::Point2d pa, pb;
+                if (p.horizontal)
+                {
+                    pa = cv::Point2d(a.x + 0.75 * a.width, a.y + 0.5 * a.height);
+                    pb = cv::Point2d(bb.x + 0.5 * bb.width - 0.25 * a.width, bb.y + 0.5 * bb.height);
+                }
+                else
+                {
+                    pa = cv::Point2d(a.x + 0.5 * a.width, a.y + 0.75 * a.height);
+                    pb = cv::Point2d(bb.x + 0.5 * bb.width, bb.y + 0.5 * bb.height - 0.25 * a.height);
+                }
+                for (const auto& contour : contours)
+                {
+                    if (contour.size() < 25)
+                        continue;
+                    const cv::Rect b = cv::boundingRect(contour);
+                    const cv::Rect2d t = A.side <= 2 ? cv::Rect2d(U.x, o.y + b.y, a.width, b.height)
+                                                     : cv::Rect2d(o.x + b.x, U.y, b.width, a.height);
+                    if (containsPoint(t, pa.x, pa.y) && containsPoint(t, pb.x, pb.y))
+                    {
+                        for (int idx : {row[k], row[k + 1]})
+                        {
+                            result.measured[idx].ng = true;
+                            result.measured[idx].defects |= ovLeadDefect::Short;
+                        }
+                        result.defects |= ovLeadDefect::Short;
+                        result.shorts.emplace_back(row[k], row[k + 1]);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return ovLeadStatus::Ok;
+}
