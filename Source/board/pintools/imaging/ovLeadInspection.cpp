@@ -187,23 +187,70 @@ std::vector<std::vector<int>> rowsBySide(const std::vector<ovLead>& leads)
     return rows;
 }
 
-// The outer edge contours of the part of a two-valued region that holds both leads of a pair.
+// Whether the lines across the row (columns when alongX) strictly between positions a and b
+// (part pixels) hold a run of at least five without an object pixel. The 5 x 5 edge operator
+// then finds no edge in the run's middle line, so no edge contour can reach from a to b.
+bool clearBandBetween(const cv::Mat& q, double a, double b, bool alongX)
+{
+    const int extent = alongX ? q.cols : q.rows;
+    const int first = std::max(0, static_cast<int>(std::floor(std::min(a, b))) + 1);
+    const int last = std::min(extent - 1, static_cast<int>(std::ceil(std::max(a, b))) - 1);
+    if (last - first + 1 < 5)
+        return false;
+    std::vector<unsigned char> clear(static_cast<size_t>(extent), 1);
+    for (int y = 0; y < q.rows; ++y)
+    {
+        const unsigned char* row = q.ptr<unsigned char>(y);
+        if (alongX)
+        {
+            for (int x = first; x <= last; ++x)
+                if (row[x] != 255)
+                    clear[x] = 0;
+        }
+        else if (y >= first && y <= last)
+        {
+            for (int x = 0; x < q.cols; ++x)
+                if (row[x] != 255)
+                {
+                    clear[y] = 0;
+                    break;
+                }
+        }
+    }
+    int run = 0;
+    for (int i = first; i <= last; ++i)
+    {
+        run = clear[i] ? run + 1 : 0;
+        if (run >= 5)
+            return true;
+    }
+    return false;
+}
+
+// The outer edge contours of the part of a two-valued region that holds both leads of a pair,
+// as far as one of them may reach from probe point pa to probe point pb (image positions).
 // `origin` receives the image position of the part's top-left pixel; false when the pair's
 // box lies outside the region (leads read from a template that no longer fit the robot).
-bool pairContours(const cv::Mat& segmented, const cv::Rect2d& region, const cv::Rect2d& pair, int aperture, bool l2,
-                  const std::string& title, std::vector<std::vector<cv::Point>>& contours, cv::Point2d& origin)
+bool pairContours(const cv::Mat& segmented, const cv::Rect2d& region, const cv::Rect2d& pair, const cv::Point2d& pa,
+                  const cv::Point2d& pb, bool alongX, const std::string& title,
+                  std::vector<std::vector<cv::Point>>& contours, cv::Point2d& origin)
 {
+    contours.clear();
     const cv::Rect wanted(static_cast<int>(pair.x - region.x), static_cast<int>(pair.y - region.y),
                           static_cast<int>(pair.width), static_cast<int>(pair.height));
     const cv::Rect box = wanted & cv::Rect(0, 0, segmented.cols, segmented.rows);
     if (box.width < 3 || box.height < 3)
         return false;
+    origin = cv::Point2d(pair.x + (box.x - wanted.x), pair.y + (box.y - wanted.y));
     const cv::Mat q = segmented(box);
     ovImagingDiagnostics::show(title, q);
+    // Leads apart by a clear gap, the usual case, need no edge image.
+    if (alongX ? clearBandBetween(q, pa.x - origin.x, pb.x - origin.x, true)
+               : clearBandBetween(q, pa.y - origin.y, pb.y - origin.y, false))
+        return true;
     cv::Mat edges;
-    cv::Canny(q, edges, 50, 200, aperture, l2);
+    cv::Canny(q, edges, 50, 200, 5, false);
     cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    origin = cv::Point2d(pair.x + (box.x - wanted.x), pair.y + (box.y - wanted.y));
     return true;
 }
 } // namespace
@@ -402,6 +449,27 @@ bool boundaryViolated(const cv::Mat& v, const cv::Rect2d& region, const cv::Rect
     if (width < 2 || height < 2)
         return false;
     const cv::Mat box = v(cv::Rect(left, top, width, height));
+    // Only a blob with a pixel on the box's border can touch it.
+    bool borderHit = false;
+    for (int y = 0; y < box.rows && !borderHit; ++y)
+    {
+        const unsigned char* row = box.ptr<unsigned char>(y);
+        if (y == 0 || y == box.rows - 1)
+        {
+            for (int x = 0; x < box.cols; ++x)
+                if (row[x] != 255)
+                {
+                    borderHit = true;
+                    break;
+                }
+        }
+        else if (row[0] != 255 || row[box.cols - 1] != 255)
+        {
+            borderHit = true;
+        }
+    }
+    if (!borderHit)
+        return false;
     const Blobs blobs(box);
     for (int i = 0; i < blobs.count; ++i)
     {
@@ -595,11 +663,11 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
                 const ovLead& A = p.leads[row[k]];
                 const ovLead& B = p.leads[row[k + 1]];
                 const cv::Rect2d U = unite(A.rect, B.rect);
+                const cv::Point2d ca = centreOf(A.rect), cb = centreOf(B.rect);
                 std::vector<std::vector<cv::Point>> contours;
                 cv::Point2d o;
-                if (!pairContours(v, R, U, 5, false, std::to_string(s) + "_" + std::to_string(k), contours, o))
+                if (!pairContours(v, R, U, ca, cb, s >= 3, std::to_string(s) + "_" + std::to_string(k), contours, o))
                     continue;
-                const cv::Point2d ca = centreOf(A.rect), cb = centreOf(B.rect);
                 for (const auto& contour : contours)
                 {
                     if (contour.size() < 25)
@@ -811,10 +879,6 @@ ovLeadStatus ovInspectNSections(const cv::Mat& image8, const ovNSectionInspectPa
                 const ovLead& A = p.leads[row[k]];
                 const ovLead& B = p.leads[row[k + 1]];
                 const cv::Rect2d U = unite(A.rect, B.rect);
-                std::vector<std::vector<cv::Point>> contours;
-                cv::Point2d o;
-                if (!pairContours(roi, R, U, 5, false, std::to_string(s) + "_" + std::to_string(k), contours, o))
-                    continue;
                 const cv::Rect2d& a = A.rect;
                 const cv::Rect2d& bb = B.rect;
                 cv::Point2d pa, pb;
@@ -828,6 +892,10 @@ ovLeadStatus ovInspectNSections(const cv::Mat& image8, const ovNSectionInspectPa
                     pa = cv::Point2d(a.x + 0.5 * a.width, a.y + 0.75 * a.height);
                     pb = cv::Point2d(bb.x + 0.5 * bb.width, bb.y + 0.5 * bb.height - 0.25 * a.height);
                 }
+                std::vector<std::vector<cv::Point>> contours;
+                cv::Point2d o;
+                if (!pairContours(roi, R, U, pa, pb, s >= 3, std::to_string(s) + "_" + std::to_string(k), contours, o))
+                    continue;
                 for (const auto& contour : contours)
                 {
                     if (contour.size() < 25)
