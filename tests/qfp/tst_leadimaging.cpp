@@ -137,6 +137,17 @@ private slots:
         }
     }
 
+    void leadBrokenByAVoidIsOneLead()
+    {
+        Package pkg;
+        cv::Mat board = pkg.draw();
+        const cv::Rect lead = pkg.lead(1, 3);
+        board(cv::Rect(lead.x + 12, lead.y, 4, lead.height)).setTo(pkg.background);
+        ovQfpSegmentResult r;
+        QCOMPARE(ovSegmentQfpLeads(board, segmentParameters(pkg), r), ovLeadStatus::Ok);
+        QCOMPARE(int(r.leads.size()), 4 * pkg.perSide);
+    }
+
     void sectionLinesAcrossTheMiddle()
     {
         Package pkg;

@@ -110,6 +110,13 @@ void mouse(ovb_QFP* robot, QEvent::Type type, const QPointF& pos, const QPointF&
     else
         robot->mousePressEvent(&event);
 }
+void wheel(ovb_QFP* robot, int delta)
+{
+    QGraphicsSceneWheelEvent event(QEvent::GraphicsSceneWheel);
+    event.setDelta(delta);
+    event.setOrientation(Qt::Vertical);
+    robot->wheelEvent(&event);
+}
 } // namespace
 
 class tst_qfprobot : public QObject
@@ -347,14 +354,28 @@ private slots:
         const cv::Rect drawn = pkg.lead(3, 2);
         const QPointF centre(drawn.x + drawn.width / 2.0, drawn.y + drawn.height / 2.0);
 
+        robot->setFlag(QGraphicsItem::ItemIsSelectable, true);
+        robot->setSelected(true);
         robot->pickPointAt(centre);
         QVERIFY(!robot->hoveredLead);
         mouse(robot, QEvent::GraphicsSceneMouseDoubleClick, centre);
         QCOMPARE(robot->leads.size(), before);
+        ovPin_old* target = leadOver(robot->leads, drawn);
+        const QRectF original = target->rect;
+        robot->hoveredLead = target; // as if picked: the wheel itself still checks the right
+        wheel(robot, 120);
+        QCOMPARE(target->rect, original);
 
         QVERIFY(ovUserDatabase::instance()->logIn(kPassword));
         robot->pickPointAt(centre);
         QCOMPARE(robot->hoveredLead, leadOver(robot->leads, drawn));
+        QCOMPARE(robot->hoveredSide, 0);
+        // The wheel widens the lead across its row; a turn of 0 changes nothing.
+        wheel(robot, 120);
+        QCOMPARE(target->rect, original.adjusted(-1, 0, 1, 0));
+        wheel(robot, 0);
+        wheel(robot, -120);
+        QCOMPARE(target->rect, original);
         // Dragging the lead moves it along its row only.
         const QRectF was = robot->hoveredLead->rect;
         mouse(robot, QEvent::GraphicsSceneMouseMove, centre + QPointF(3, 5), centre);
