@@ -18,6 +18,8 @@
 #include <QDomDocument>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QSettings>
 #include <QtTest>
 
@@ -38,10 +40,15 @@ struct Placed
         if (isTemplate)
             image->markAsTemplate();
     }
+    // As the image deletes its tools: a robot's lead tools go with the robot.
     ~Placed()
     {
-        qDeleteAll(image->measurementTools());
+        QList<QPointer<ovMTBase>> tools;
+        for (ovMTBase* tool : image->measurementTools())
+            tools << tool;
         image->measurementTools().clear();
+        for (const QPointer<ovMTBase>& tool : qAsConst(tools))
+            delete tool.data();
     }
     template <class Robot> Robot* add(Robot* robot)
     {
@@ -110,6 +117,11 @@ void mouse(ovb_QFP* robot, QEvent::Type type, const QPointF& pos, const QPointF&
     else
         robot->mousePressEvent(&event);
 }
+bool setUseCentralMaskIsShown(ovb_QFP* robot)
+{
+    return robot->setUseCentralMask(true) && robot->points().at(4)->kind() == int(ovMTPoint::Vertex);
+}
+
 void wheel(ovb_QFP* robot, int delta)
 {
     QGraphicsSceneWheelEvent event(QEvent::GraphicsSceneWheel);
@@ -384,6 +396,69 @@ private slots:
         mouse(robot, QEvent::GraphicsSceneMouseDoubleClick, centre);
         QCOMPARE(robot->leads.size(), before - 1);
         QVERIFY(!robot->hoveredLead);
+    }
+
+    void leadToolsComeAndGo()
+    {
+        Package pkg;
+        Placed templ(pkg.draw(), true);
+        auto* robot = templ.add(newRobot<ovb_QFP>(RobotQFP, pkg.robot()));
+        robot->segment();
+        const int tools = templ.image->measurementTools().size();
+        robot->setPinItemsVisible(true);
+        QCOMPARE(templ.image->measurementTools().size(), tools + robot->leads.size());
+        QList<ovMTBase*> first;
+        for (const ovPin_old* lead : robot->leads)
+        {
+            QVERIFY(lead->rectTool);
+            QCOMPARE(lead->rectTool->pointsRectInParent(), lead->rect);
+            first << lead->rectTool.data();
+        }
+        robot->setPinItemsVisible(false);
+        QCOMPARE(templ.image->measurementTools().size(), tools);
+        robot->setPinItemsVisible(true);
+        for (const ovPin_old* lead : robot->leads)
+            QVERIFY(lead->rectTool);
+        // Deleting a lead takes its tool off the image.
+        delete robot->leads.takeLast();
+        QCOMPARE(templ.image->measurementTools().size(), tools + robot->leads.size());
+    }
+
+    void drawsItsLeadsAndTexts_data()
+    {
+        QTest::addColumn<bool>("twoSection");
+        QTest::addColumn<bool>("ratio");
+        QTest::newRow("one section, percent") << false << true;
+        QTest::newRow("two sections, values") << true << false;
+        QTest::newRow("two sections, percent") << true << true;
+    }
+    void drawsItsLeadsAndTexts()
+    {
+        QFETCH(bool, twoSection);
+        QFETCH(bool, ratio);
+        Package pkg;
+        Placed templ(pkg.draw(), true);
+        auto* robot = templ.add(newRobot<ovb_QFP>(RobotQFP, pkg.robot()));
+        robot->setUse2Section(twoSection);
+        robot->IsInspectVolume = true;
+        robot->IsUseAreaRatio = robot->IsUseVolumeRatio = ratio;
+        robot->leads.first()->area = 0; // a reference never learnt must not break the texts
+        QVERIFY(ovbInspection::instance()->inspectRobot(robot, false));
+        QVERIFY(setUseCentralMaskIsShown(robot));
+        Placed image(pkg.draw(), false);
+        ovb_QFP* copy = inspectCopy(image, robot);
+        copy->leads.first()->area = 0;
+        for (ovb_QFP* r : {robot, copy})
+        {
+            QImage canvas(pkg.cols, pkg.rows, QImage::Format_ARGB32);
+            canvas.fill(Qt::black);
+            QPainter painter(&canvas);
+            r->paint(&painter, nullptr, nullptr);
+            painter.end();
+            // The lead outlines are drawn where the leads are.
+            const QRectF lead = r->leads.at(1)->rect;
+            QVERIFY(canvas.pixelColor(int(lead.center().x()), int(lead.top())) != QColor(Qt::black));
+        }
     }
 
     void lengthEdgeMovesTheWholeSide()

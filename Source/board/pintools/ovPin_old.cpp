@@ -1,7 +1,6 @@
 #include "board/pintools/ovPin_old.h"
 
 #include "core/ovCore_ImageManager.h"
-#include "mtbase/ovMTBase.h"
 
 #include <QStringList>
 

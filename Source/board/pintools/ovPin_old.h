@@ -6,12 +6,14 @@
 
 #include <QLineF>
 #include <QObject>
+#include <QPointer>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
 class ovImage;
-class ovMTBase;
+
+#include "mtbase/ovMTBase.h"
 
 class ovPin_old : public QObject
 {
@@ -48,5 +50,6 @@ public:
     double outerArea = 0.0;
     double outerVolume = 0.0;
     double aux4 = 0.0;
-    ovMTBase* rectTool = nullptr;
+    // The image may delete the tool first (closing it deletes its tools); the guard then reads null.
+    QPointer<ovMTBase> rectTool;
 };
