@@ -16,6 +16,7 @@
 #include "image/ovImage.h"
 
 #include <QDomDocument>
+#include <QFile>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QPainter>
@@ -74,6 +75,12 @@ template <class Robot> Robot* inspectCopy(Placed& on, const Robot* source, bool*
     if (inspected)
         *inspected = ok;
     return copy;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList leadTexts(const QList<ovPin_old*>& leads)
@@ -300,9 +307,17 @@ private slots:
         ovCore_ImageManager* manager = ovCore_ImageManager::instance();
         QVERIFY(manager->writeTemplateFile(templ.image.get(), folder, QStringLiteral("leads"), true));
         const QString xml = folder + QStringLiteral("/leads.xml");
+        const QByteArray first = readBytes(xml);
         std::unique_ptr<ovImage> back(manager->readTemplateFile(xml));
         QVERIFY(back);
         back->markAsTemplate();
+        // Written again, the file is the same byte for byte.
+        QVERIFY(manager->writeTemplateFile(back.get(), folder, QStringLiteral("leads"), false));
+        const QByteArray second = readBytes(xml);
+        const QList<QByteArray> a = first.split('\n'), b = second.split('\n');
+        QCOMPARE(b.size(), a.size());
+        for (int i = 0; i < a.size(); ++i)
+            QCOMPARE(QString::fromUtf8(b.at(i)), QString::fromUtf8(a.at(i)));
         ovb_QFP* qfpBack = nullptr;
         ovb_NSections* nsBack = nullptr;
         for (ovMTBase* tool : back->measurementTools())

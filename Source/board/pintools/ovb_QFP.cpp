@@ -299,7 +299,10 @@ void ovb_QFP::fromXml(QDomNamedNodeMap attributes, QDomElement element)
     const bool mask = attributes.namedItem(QStringLiteral("UseCentralMask")).nodeValue().toInt() != 0;
     useCentralMask = mask;
     setMaskPointKinds(mask);
-    setProperty("Use2Section", attributes.namedItem(QStringLiteral("Use2Section")).nodeValue().toInt() != 0);
+    // A robot that never had the switch keeps it unset, so that its file reads back unchanged.
+    const bool twoSection = attributes.namedItem(QStringLiteral("Use2Section")).nodeValue().toInt() != 0;
+    if (twoSection || property("Use2Section").isValid())
+        setProperty("Use2Section", twoSection);
     prepareGeometryChange();
     segment();
     update();
