@@ -306,6 +306,22 @@ private slots:
         QCOMPARE(r.defects, ovLeadDefect::OverLead);
     }
 
+    void damagedLeadRectanglesAreNotMeasured()
+    {
+        Package pkg;
+        std::vector<ovLead> leads = learn(pkg);
+        leads[0].rect.x = 1e300; // as a damaged template may hold
+        leads[1].rect.width = -20;
+        leads[2].rect.y = std::nan("");
+        ovQfpInspectParameters p = judging(pkg, leads);
+        ovQfpInspectResult r;
+        QCOMPARE(ovInspectQfpLeads(pkg.draw(), p, r), ovLeadStatus::Ok);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!r.measured[i].measured && !r.measured[i].ng);
+        QVERIFY(r.measured[3].measured);
+        QCOMPARE(r.defects, 0);
+    }
+
     void outerVolumeIsTheOuterPartsMean()
     {
         // One left lead: its outer part (200 px) dark grey, its inner part (100 px) black. The

@@ -19,6 +19,12 @@ double real(const QString& text)
     const double v = text.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
 }
+
+// A position read from a file stays within the range every tool's coordinates keep.
+double coordinate(const QString& text)
+{
+    return ovMTBase::boundedCoordinate(real(text));
+}
 } // namespace
 
 ovPin_old::~ovPin_old()
@@ -79,10 +85,10 @@ void ovPin_old::fromText(const QString& text)
     const int n = f.size();
     if (n < 7)
         return;
-    rect.setTop(real(f.at(0)));
-    rect.setLeft(real(f.at(1)));
-    rect.setHeight(real(f.at(2)) - rect.top());
-    rect.setWidth(real(f.at(3)) - rect.left());
+    rect.setTop(coordinate(f.at(0)));
+    rect.setLeft(coordinate(f.at(1)));
+    rect.setHeight(coordinate(f.at(2)) - rect.top());
+    rect.setWidth(coordinate(f.at(3)) - rect.left());
     sigma = real(f.at(4));
     side = f.at(5).toInt();
     volume = real(f.at(6));
@@ -96,7 +102,7 @@ void ovPin_old::fromText(const QString& text)
     }
     if (n >= 17)
     {
-        sectionLine = QLineF(real(f.at(11)), real(f.at(12)), real(f.at(13)), real(f.at(14)));
+        sectionLine = QLineF(coordinate(f.at(11)), coordinate(f.at(12)), coordinate(f.at(13)), coordinate(f.at(14)));
         outerArea = real(f.at(15));
         outerVolume = real(f.at(16));
     }
@@ -108,6 +114,6 @@ void ovPin_old::fromText(const QString& text)
         const QStringList values = f.at(18).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         if (!values.isEmpty() && values.size() % 2 == 0)
             for (int i = 0; i + 1 < values.size(); i += 2)
-                contour.append(QPointF(real(values.at(i)), real(values.at(i + 1))));
+                contour.append(QPointF(coordinate(values.at(i)), coordinate(values.at(i + 1))));
     }
 }

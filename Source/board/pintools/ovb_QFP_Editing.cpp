@@ -14,9 +14,21 @@
 #include <QGraphicsSceneWheelEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 constexpr double kBox = 4.0;
 constexpr double kSectionInset = 5.0;
+
+// A percentage as the texts show it; a reference never learnt gives an infinite ratio, shown
+// as the largest integer instead of an undefined conversion.
+int percent(double value, double reference)
+{
+    const double v = value * 100.0 / reference;
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(qBound(-2147483647.0, v, 2147483647.0));
+}
 
 // The single-lead modifier: Alt as described, or Shift where the desktop takes Alt-drags.
 bool singleLeadModifier(Qt::KeyboardModifiers mods)
@@ -467,17 +479,17 @@ void ovb_QFP::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
                 const ovPin_old* M = measuredLeads.at(i);
                 if (IsUseAreaRatio)
                     size = twoSection ? QStringLiteral("I%1%,O=%2%")
-                                            .arg(int(M->area * 100 / T->area))
+                                            .arg(percent(M->area, T->area))
                                             .arg(g(M->outerArea * 100 / T->outerArea))
-                                      : QStringLiteral("%1%").arg(int(M->area * 100 / T->area));
+                                      : QStringLiteral("%1%").arg(percent(M->area, T->area));
                 else
                     size = twoSection ? QStringLiteral("I=%1,O=%2").arg(int(M->area)).arg(int(M->outerArea))
                                       : QString::number(int(M->area));
                 if (IsUseVolumeRatio)
                     volume = twoSection ? QStringLiteral("--I=%1%,O=%2%")
-                                              .arg(int(M->volume * 100 / T->volume))
+                                              .arg(percent(M->volume, T->volume))
                                               .arg(g(M->outerVolume * 100 / T->outerVolume))
-                                        : QStringLiteral("--%1%").arg(int(M->volume * 100 / T->volume));
+                                        : QStringLiteral("--%1%").arg(percent(M->volume, T->volume));
                 else
                     volume = twoSection ? QStringLiteral("--I=%1,O=%2").arg(int(M->volume)).arg(g(M->outerVolume))
                                         : QStringLiteral("--%1").arg(int(M->volume));

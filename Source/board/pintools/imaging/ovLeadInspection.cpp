@@ -154,6 +154,16 @@ void whitenMask(cv::Mat& v, const cv::Rect2d& region, const cv::Rect2d& mask)
         v(cv::Rect(c0, r0, c1 - c0, r1 - r0)).setTo(255);
 }
 
+// A lead rectangle that can be turned into pixel positions: a damaged template may hold any
+// finite number.
+bool saneRect(const cv::Rect2d& r)
+{
+    const double limit = 1e7;
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height) &&
+           std::abs(r.x) < limit && std::abs(r.y) < limit && r.width >= 0 && r.height >= 0 && r.width < limit &&
+           r.height < limit;
+}
+
 bool containsPoint(const cv::Rect2d& r, double px, double py)
 {
     return px >= r.x && px <= r.x + r.width && py >= r.y && py <= r.y + r.height;
@@ -176,7 +186,7 @@ std::vector<std::vector<int>> rowsBySide(const std::vector<ovLead>& leads)
 {
     std::vector<std::vector<int>> rows(5);
     for (int i = 0; i < static_cast<int>(leads.size()); ++i)
-        if (leads[i].side >= 1 && leads[i].side <= 4)
+        if (leads[i].side >= 1 && leads[i].side <= 4 && saneRect(leads[i].rect))
             rows[leads[i].side].push_back(i);
     for (int s = 1; s <= 4; ++s)
     {
@@ -531,6 +541,8 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
         for (const ovLead& l : p.leads)
         {
             const cv::Rect2d& r = l.rect;
+            if (!saneRect(r))
+                continue;
             if (l.side == ovLeadSide::Left && r.x + r.width < left)
                 left = r.x + r.width;
             else if (l.side == ovLeadSide::Right && r.x > right)
@@ -556,7 +568,7 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
         const ovLead& L = p.leads[i];
         ovLeadMeasurement& M = result.measured[i];
         const cv::Rect2d& r = L.rect;
-        if (!(r.width > 3 && r.height > 3) || static_cast<int>(R.width) < static_cast<int>(r.width) ||
+        if (!saneRect(r) || !(r.width > 3 && r.height > 3) || static_cast<int>(R.width) < static_cast<int>(r.width) ||
             static_cast<int>(R.height) < static_cast<int>(r.height) || r.x < 0 || r.y < 0)
             continue;
         const int left = std::max(0, static_cast<int>(r.x - R.x));
@@ -843,7 +855,7 @@ ovLeadStatus ovInspectNSections(const cv::Mat& image8, const ovNSectionInspectPa
     {
         const ovLead& L = p.leads[i];
         ovLeadMeasurement& M = result.measured[i];
-        if (L.rect.width <= 3 || L.rect.height <= 3)
+        if (!saneRect(L.rect) || L.rect.width <= 3 || L.rect.height <= 3)
             continue;
         // A section may start a pixel before the region: its window is cut to the region.
         const cv::Rect wanted(static_cast<int>(L.rect.x - R.x), static_cast<int>(L.rect.y - R.y),

@@ -42,7 +42,8 @@ bool ovbBallOutlines(const cv::Mat& image, int background, std::vector<ovbBallOu
             outlines.push_back(std::move(b));
         }
         std::sort(outlines.begin(), outlines.end(), [](const ovbBallOutline& a, const ovbBallOutline& b) {
-            return a.firstPixel.y < b.firstPixel.y || (a.firstPixel.y == b.firstPixel.y && a.firstPixel.x < b.firstPixel.x);
+            return a.firstPixel.y < b.firstPixel.y ||
+                   (a.firstPixel.y == b.firstPixel.y && a.firstPixel.x < b.firstPixel.x);
         });
     }
     catch (const cv::Exception&)
