@@ -296,26 +296,7 @@ void ovb_3Sections::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     {
         ovMTBase::mouseMoveEvent(event);
         prepareGeometryChange();
-        const QPointF c = m_points.at(h)->pos();
-        switch (h)
-        {
-        case 0:
-            m_points.at(1)->setPos(m_points.at(1)->x(), c.y());
-            m_points.at(3)->setPos(c.x(), m_points.at(3)->y());
-            break;
-        case 1:
-            m_points.at(0)->setPos(m_points.at(0)->x(), c.y());
-            m_points.at(2)->setPos(c.x(), m_points.at(2)->y());
-            break;
-        case 2:
-            m_points.at(1)->setPos(c.x(), m_points.at(1)->y());
-            m_points.at(3)->setPos(m_points.at(3)->x(), c.y());
-            break;
-        default:
-            m_points.at(0)->setPos(c.x(), m_points.at(0)->y());
-            m_points.at(2)->setPos(m_points.at(2)->x(), c.y());
-            break;
-        }
+        followDraggedCorner(h);
         geometryChanged();
         update();
         return;

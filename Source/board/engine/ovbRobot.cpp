@@ -350,6 +350,26 @@ void ovbRobot::copyHandlesFrom(const ovbRobot& other)
 
 // --- drawing with the mouse
 
+void ovbRobot::followDraggedCorner(int corner)
+{
+    if (corner < 0 || corner > 3 || m_points.size() < 4)
+        return;
+    const QPointF c = m_points.at(corner)->pos();
+    // The neighbour before the corner shares its y for corners 0 and 2 and its x for 1 and 3.
+    ovMTPoint* previous = m_points.at((corner + 3) % 4);
+    ovMTPoint* next = m_points.at((corner + 1) % 4);
+    if (corner % 2 == 0)
+    {
+        next->setPos(next->x(), c.y());
+        previous->setPos(c.x(), previous->y());
+    }
+    else
+    {
+        previous->setPos(previous->x(), c.y());
+        next->setPos(c.x(), next->y());
+    }
+}
+
 void ovbRobot::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     if (!isFinished())

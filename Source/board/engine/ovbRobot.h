@@ -229,6 +229,10 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
+    // Keeps the first four points a rectangle while `corner` (0-3, clockwise from the top left)
+    // is dragged: its two neighbours follow it, one in x and one in y.
+    void followDraggedCorner(int corner);
+
     static int valueAt(const QVector<int>& values, int section);
     static void setValueAt(QVector<int>& values, int value, int section);
 
