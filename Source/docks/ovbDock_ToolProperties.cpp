@@ -387,6 +387,8 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
     m_selectedRobots.clear();
     m_selectedTools.clear();
 
+    // Rows read the tools live; a reset here (not after the selection) keeps the rows selected.
+    m_robotTableModel->refresh();
     QItemSelectionModel* selection = m_tableView->selectionModel();
     const bool blocked = selection->blockSignals(true);
     selection->clearSelection();
@@ -447,7 +449,7 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
     slotUpdateInspectionImage();
     if (ovImage* image = robot->image())
         updateImageVerdict(image);
-    refreshRobotTable();
+    m_tableView->viewport()->update();
 }
 
 void ovbDock_ToolProperties::slotTableViewSelectionChanged(const QItemSelection&, const QItemSelection&)
