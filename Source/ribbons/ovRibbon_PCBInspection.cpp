@@ -541,12 +541,9 @@ void ovRibbon_PCBInspection::slotInspectionFinished(ovImage* image, bool judged,
         return;
     if (cancelled)
         logInfo(tr("[Inspection] %1: stopped, the board is not judged").arg(image->name()), 1);
-    else if (judged)
-        logInfo(tr("[Inspection] %1: %2").arg(image->name(), image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD")),
-                image->isNG() ? 2 : 1);
-    else if (image->statusFlags() & ovImage::StatusDarkOrWhite)
+    else if (!judged && (image->statusFlags() & ovImage::StatusDarkOrWhite))
         logInfo(tr("[Inspection] %1: No Object").arg(image->name()), 2);
-    else if (image->statusFlags() & ovImage::StatusAlignmentError)
+    else if (!judged && (image->statusFlags() & ovImage::StatusAlignmentError))
         logInfo(tr("[Inspection] %1: Alignment Error").arg(image->name()), 2);
     if (image == m_currentImage)
         m_dock->focusOnToolType(image);
