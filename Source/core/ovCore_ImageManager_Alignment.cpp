@@ -4,11 +4,11 @@
 // the image, the stored transform and the log.
 #include "core/ovCore_ImageManager.h"
 
-#include "core/ovvDialog_AlignmentSetting.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovUserDatabase.h"
+#include "core/ovvDialog_AlignmentSetting.h"
 #include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -396,8 +396,7 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::alignToTemplate(ovIm
 
     image->setProperty("TransformedByTemplate", true);
     image->setProperty("AlignedToTemplate", templ->name());
-    image->setStatusFlags(image->statusFlags() &
-                          ~int(ovImage::StatusAlignmentError | ovImage::StatusDarkOrWhite));
+    image->setStatusFlags(image->statusFlags() & ~int(ovImage::StatusAlignmentError | ovImage::StatusDarkOrWhite));
     if (!templ->property(UseAlignment).toBool())
     {
         image->setProperty("AlignmentError", false);

@@ -21,8 +21,8 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPropertyAnimation>
@@ -35,20 +35,19 @@
 #include <cmath>
 
 namespace {
-const char* const kStyle =
-    "QWidget{background-color:rgb(36,36,36);}"
-    "QGroupBox{color:grey;font-size:7pt;}"
-    "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;}"
-    "QGroupBox::indicator:unchecked{background-color:#808080;}"
-    "QGroupBox::indicator:checked{background-color:#00A000;}"
-    "QTextEdit{border:1px solid #454545;background-color:#242424;color:#808080;}"
-    "QTabBar::tab{width:100px;font-weight:bold;background-color:rgb(28,28,28);color:grey;}"
-    "QTabBar::tab:hover{background-color:rgb(255,48,48);}"
-    "QTabBar::tab:selected{background-color:rgb(48,48,48);color:white;}"
-    "QSplitter::handle{height:4px;background-color:rgb(50,50,50);}"
-    "QTableView{border:0px;color:lightgrey;}"
-    "QHeaderView::section{background-color:rgb(64,64,64);color:lightgrey;}"
-    "QHeaderView::section:checked{background-color:grey;color:white;}";
+const char* const kStyle = "QWidget{background-color:rgb(36,36,36);}"
+                           "QGroupBox{color:grey;font-size:7pt;}"
+                           "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top center;}"
+                           "QGroupBox::indicator:unchecked{background-color:#808080;}"
+                           "QGroupBox::indicator:checked{background-color:#00A000;}"
+                           "QTextEdit{border:1px solid #454545;background-color:#242424;color:#808080;}"
+                           "QTabBar::tab{width:100px;font-weight:bold;background-color:rgb(28,28,28);color:grey;}"
+                           "QTabBar::tab:hover{background-color:rgb(255,48,48);}"
+                           "QTabBar::tab:selected{background-color:rgb(48,48,48);color:white;}"
+                           "QSplitter::handle{height:4px;background-color:rgb(50,50,50);}"
+                           "QTableView{border:0px;color:lightgrey;}"
+                           "QHeaderView::section{background-color:rgb(64,64,64);color:lightgrey;}"
+                           "QHeaderView::section:checked{background-color:grey;color:white;}";
 
 int nearest(double v)
 {
@@ -90,7 +89,8 @@ ovbDock_ToolProperties::ovbDock_ToolProperties(QWidget* parent) : ovDockBase(par
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ovbDock_ToolProperties::slotTableViewSelectionChanged);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    connect(manager, &ovCore_ImageManager::sigSetProcessingImage, this, &ovbDock_ToolProperties::slotSetProcessingImage);
+    connect(manager, &ovCore_ImageManager::sigSetProcessingImage, this,
+            &ovbDock_ToolProperties::slotSetProcessingImage);
     connect(manager, &ovCore_ImageManager::sigTemplateSelectionChanged, this,
             &ovbDock_ToolProperties::slotTemplateSelectionChanged);
     connect(manager, &ovCore_ImageManager::sigRemoveVImage, this, &ovbDock_ToolProperties::slotRemoveVImage);
@@ -258,7 +258,7 @@ void ovbDock_ToolProperties::updateImageVerdict(ovImage* image)
     image->setInspected(true);
     image->setNG(ng);
     image->setProperty("Time_InspectionFinished",
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     ovCore_ImageManager::instance()->emitImageStatusChanged(image);
 }
 
@@ -549,10 +549,11 @@ void ovbDock_ToolProperties::focusOnToolType(ovImage* image)
 {
     if (!image || !property("SetFocus").toBool())
         return;
-    static const QHash<QString, int> types{{QStringLiteral("MIC"), RobotRing},   {QStringLiteral("QFP"), RobotQFP},
-                                           {QStringLiteral("USB"), RobotNSections}, {QStringLiteral("BGA"), RobotBGA},
-                                           {QStringLiteral("R/L"), RobotMLCC},   {QStringLiteral("RECT"), RobotRect},
-                                           {QStringLiteral("AUTOLINE"), RobotAutoLine}};
+    static const QHash<QString, int> types{
+        {QStringLiteral("MIC"), RobotRing},         {QStringLiteral("QFP"), RobotQFP},
+        {QStringLiteral("USB"), RobotNSections},    {QStringLiteral("BGA"), RobotBGA},
+        {QStringLiteral("R/L"), RobotMLCC},         {QStringLiteral("RECT"), RobotRect},
+        {QStringLiteral("AUTOLINE"), RobotAutoLine}};
     const auto type = types.constFind(property("SetFocusType").toString());
     if (type == types.constEnd())
         return;
@@ -743,8 +744,8 @@ void ovbDock_ToolProperties::slotUpdateInspectionImage()
         if (grey.empty())
         {
             const cv::Mat& picture = m_currentImage->mat8();
-            const cv::Rect cut = cv::Rect(rect.x(), rect.y(), rect.width(), rect.height()) &
-                                 cv::Rect(0, 0, picture.cols, picture.rows);
+            const cv::Rect cut =
+                cv::Rect(rect.x(), rect.y(), rect.width(), rect.height()) & cv::Rect(0, 0, picture.cols, picture.rows);
             if (!cut.empty())
                 grey = picture(cut).clone();
         }
@@ -852,8 +853,8 @@ void ovbDock_ToolProperties::updateRobotLabels(ovbRobot* robot)
                 value = 1;
             if (robot->IsUseAreaRatio)
                 value = value * 100.0 / qMax(1, robot->landArea(i));
-            const bool bad = robot->IsInspectSize && (value > robot->ParaLandAreaMax.value(i) ||
-                                                      value < robot->ParaLandAreaMin.value(i));
+            const bool bad = robot->IsInspectSize &&
+                             (value > robot->ParaLandAreaMax.value(i) || value < robot->ParaLandAreaMin.value(i));
             m_sectionFrames[i]->setPen(sectionPen(!bad));
         }
     }

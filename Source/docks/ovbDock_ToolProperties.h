@@ -8,8 +8,8 @@
 
 #include "board/engine/ovbRobot.h"
 #include "core/ovUserLevel.h"
-#include "image/ovImage.h"
 #include "docks/ovDockBase.h"
+#include "image/ovImage.h"
 
 #include <QImage>
 #include <QItemSelection>

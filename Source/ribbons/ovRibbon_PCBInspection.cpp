@@ -146,8 +146,7 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     connect(cb_fontSize, &QComboBox::textActivated, this, &ovRibbon_PCBInspection::slotFontSize);
     connect(cb_fixROI, &QCheckBox::clicked, this, &ovRibbon_PCBInspection::slotSetFixedView);
     connect(tb_clear, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotClear);
-    connect(cb_preprocessing, &QComboBox::textActivated, this,
-            &ovRibbon_PCBInspection::slotSetPreprocessingTool);
+    connect(cb_preprocessing, &QComboBox::textActivated, this, &ovRibbon_PCBInspection::slotSetPreprocessingTool);
     connect(cb_focus, &QCheckBox::clicked, this, &ovRibbon_PCBInspection::slotSetFocus);
     connect(cb_focusType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ovRibbon_PCBInspection::slotSetFocus);
@@ -245,8 +244,8 @@ void ovRibbon_PCBInspection::setupUi()
     horizontalLayout->addWidget(gb_manualInspection);
 
     groupBox_2 = group(this, QStringLiteral("groupBox_2"), grid);
-    tb_showProperties = toolButton(groupBox_2, QStringLiteral("tb_showProperties"),
-                                   ":/ORVI/Icons/board/properties_panel.png");
+    tb_showProperties =
+        toolButton(groupBox_2, QStringLiteral("tb_showProperties"), ":/ORVI/Icons/board/properties_panel.png");
     cb_showID = new QCheckBox(groupBox_2);
     cb_showID->setObjectName(QStringLiteral("cb_showID"));
     cb_showName = new QCheckBox(groupBox_2);
@@ -371,8 +370,8 @@ void ovRibbon_PCBInspection::buildMenus()
 {
     m_templateMenu = new QMenu;
     m_templateMenu->setStyleSheet(QLatin1String(kLightMenu));
-    QAction* fromImage = m_templateMenu->addAction(QIcon(QStringLiteral(":/ORVI/Icons/template.png")),
-                                                   tr("From Current Image"));
+    QAction* fromImage =
+        m_templateMenu->addAction(QIcon(QStringLiteral(":/ORVI/Icons/template.png")), tr("From Current Image"));
     connect(fromImage, &QAction::triggered, this, &ovRibbon_PCBInspection::slotCreateTemplateFromCurrentImage);
     m_actions.insert(QStringLiteral("From Current Image"), fromImage);
     m_menus.insert(QStringLiteral("From Current Image"), m_templateMenu);
@@ -712,10 +711,10 @@ void ovRibbon_PCBInspection::slotTemplateSelectionChanged()
 void ovRibbon_PCBInspection::slotAdminPermissionChanges(USER_LEVEL)
 {
     const bool on = isAdministrator() || (m_currentImage && !m_currentImage->isTemplate());
-    for (QWidget* w : {static_cast<QWidget*>(gb_boardSettings), static_cast<QWidget*>(gb_tools),
-                       static_cast<QWidget*>(gb_preprocessing), static_cast<QWidget*>(cb_showName),
-                       static_cast<QWidget*>(cb_showID), static_cast<QWidget*>(cb_setMask),
-                       static_cast<QWidget*>(groupBox_3)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(gb_boardSettings), static_cast<QWidget*>(gb_tools),
+          static_cast<QWidget*>(gb_preprocessing), static_cast<QWidget*>(cb_showName), static_cast<QWidget*>(cb_showID),
+          static_cast<QWidget*>(cb_setMask), static_cast<QWidget*>(groupBox_3)})
         w->setEnabled(on);
 }
 
@@ -730,9 +729,9 @@ void ovRibbon_PCBInspection::slotCreateTemplate()
     }
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovSettings* settings = ovSettings::instance();
-    const QStringList files = manager->peers()->openFileNames(tr("Select one or more files to open"),
-                                                              settings->lastDir(ovSettings::LastDirImage),
-                                                              tr("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
+    const QStringList files = manager->peers()->openFileNames(
+        tr("Select one or more files to open"), settings->lastDir(ovSettings::LastDirImage),
+        tr("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
     if (files.isEmpty())
         return;
     settings->setLastDir(ovSettings::LastDirImage, QFileInfo(files.first()).absolutePath());

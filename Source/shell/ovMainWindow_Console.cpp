@@ -106,7 +106,8 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
             {
                 manager->selectTemplate(name);
                 if (!board->inspectBoard(image))
-                    ovLog::instance()->showLogInfo(tr("Image %1 was not judged with template %2").arg(image->name(), name), 2);
+                    ovLog::instance()->showLogInfo(
+                        tr("Image %1 was not judged with template %2").arg(image->name(), name), 2);
             }
             else
             {

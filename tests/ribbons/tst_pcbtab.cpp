@@ -2,8 +2,8 @@
 // Inspect judging a turned board on worker threads with the dock's table filled, the dock's
 // selection, information panel, reset and inspection of single robots, the result editor, the
 // preview colours, the template lock and the loaders.
-#include "ribbonTestTools.h"
 #include "ovTestSupport.h"
+#include "ribbonTestTools.h"
 
 #include "../admin/adminFixture.h"
 #include "../pcb/pcbTestBoard.h"
@@ -171,7 +171,8 @@ void tst_pcbtab::inspectFillsTheTable()
     QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("GOOD"));
     QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("General(Rect)"));
     QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("NG"));
-    QVERIFY2(model->index(1, 4).data().toString() != QStringLiteral("GOOD"), qPrintable(model->index(1, 4).data().toString()));
+    QVERIFY2(model->index(1, 4).data().toString() != QStringLiteral("GOOD"),
+             qPrintable(model->index(1, 4).data().toString()));
     QCOMPARE(model->index(2, 3).data().toString(), QStringLiteral("Good"));
 
     // Inspect again: the same robots, no duplicates.

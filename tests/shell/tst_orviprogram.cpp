@@ -351,8 +351,8 @@ void tst_orviprogram::commandLineJudgesTheBoard()
     QProcess orvi;
     m_running << &orvi;
     orvi.setProcessEnvironment(environment(newHome(folder)));
-    orvi.start(QStringLiteral(ORVI_BINARY), {QStringLiteral("-f"), image, QStringLiteral("-t"), name,
-                                             QStringLiteral("-p"), out});
+    orvi.start(QStringLiteral(ORVI_BINARY),
+               {QStringLiteral("-f"), image, QStringLiteral("-t"), name, QStringLiteral("-p"), out});
     QVERIFY(waitForFile(out, orvi, kStartTimeoutMs));
     stop(orvi);
     const QImage view = QImage(out).convertToFormat(QImage::Format_RGB32);

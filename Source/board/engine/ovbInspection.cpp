@@ -176,8 +176,9 @@ QRectF ovbInspection::robotRoiRect(const ovMTBase* tool, bool withoutMargin) con
         return QRectF(0, 0, 0, 0);
     const cv::Mat& pixels = tool->image()->originalMat();
     const QRectF handles = tool->pointsRectInParent();
-    const cv::Rect2d r = ovbEngineRoutines::roiRect(cv::Rect2d(handles.x(), handles.y(), handles.width(), handles.height()),
-                                                    withoutMargin, pixels.cols, pixels.rows);
+    const cv::Rect2d r =
+        ovbEngineRoutines::roiRect(cv::Rect2d(handles.x(), handles.y(), handles.width(), handles.height()),
+                                   withoutMargin, pixels.cols, pixels.rows);
     return QRectF(r.x, r.y, r.width, r.height);
 }
 

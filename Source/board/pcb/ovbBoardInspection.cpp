@@ -274,8 +274,9 @@ bool ovbBoardInspection::writeBack(const std::shared_ptr<Run>& run)
     manager->updateActiveScene();
     const bool judged = !cancelled && image->statusFlags() == 0;
     if (judged)
-        logInfo(tr("[Inspection] %1: %2").arg(image->name(), image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD")),
-                image->isNG() ? 2 : 1);
+        logInfo(
+            tr("[Inspection] %1: %2").arg(image->name(), image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD")),
+            image->isNG() ? 2 : 1);
     emit sigFinished(image, judged, cancelled);
     return judged;
 }
