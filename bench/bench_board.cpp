@@ -1,11 +1,11 @@
 // A whole board inspection: a 2048 x 2048 16-bit board turned and shifted against its template,
-// with one 400-ball BGA, 100 rectangle lands and 20 two-terminal chips (three-section chip
-// robots), template mapping included (alignment, copies of the robots, every robot judged on
-// all cores), against the same board's alignment alone (registration and warp). And template
-// application on a 2048 x 2048 16-bit pair (rigid pre-alignment, registration, warp, tools
-// copied) against OpenCV's ECC (affine, coarse to fine) and warpAffine of the same pair; both
-// report the largest error at the image corners against the known map ("corner_px").
-#include "board/chiptools/ovb_3Sections.h"
+// with one 400-ball BGA, 100 rectangle lands and 20 MLCC chips, template mapping included
+// (alignment, copies of the robots, every robot judged on all cores), against the same board's
+// alignment alone (registration and warp). And template application on a 2048 x 2048 16-bit
+// pair (rigid pre-alignment, registration, warp, tools copied) against OpenCV's ECC (affine,
+// coarse to fine) and warpAffine of the same pair; both report the largest error at the image
+// corners against the known map ("corner_px").
+#include "board/chiptools/ovb_MLCC.h"
 #include "board/chiptools/ovb_Rect.h"
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
@@ -95,10 +95,11 @@ struct BoardSetup
         }
         for (const cv::Rect& chip : layout.chips)
         {
-            auto* robot = static_cast<ovb_3Sections*>(ovRobotFactory::instance()->createRobot(Robot3Sections));
+            auto* robot = static_cast<ovb_MLCC*>(ovRobotFactory::instance()->createRobot(RobotMLCC));
             ovRobotFactory::applyDefaultsOnce(robot);
             robot->setRect(chip.x - 6, chip.y - 6, chip.width + 12, chip.height + 12, false);
             add(robot);
+            ovbInspection::instance()->inspectRobot(robot, false);
         }
         board16 = pcbTest::boardView(layout, 1.5, cv::Point2d(9.0, -6.5));
     }
