@@ -14,6 +14,7 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "board/pintools/ovb_BGA.h"
+#include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_MTFactory.h"
@@ -111,6 +112,7 @@ private slots:
     void failureTable();
     void inspectingAgainKeepsHandDrawnTools();
     void anotherTemplateAlignsAgain();
+    void ringGoesOntoTheRingFound();
     void workerRunMatchesAndStops();
     void robotsWithoutJudgementNeverFail();
     void handOffJudgesTheNamedImage();
@@ -315,6 +317,46 @@ void tst_boardinspection::anotherTemplateAlignsAgain()
     QVERIFY(!ovTest::sameMat(board->originalMat(), asLoaded));
     QCOMPARE(board->statusFlags(), 0);
     QVERIFY(!board->isNG());
+}
+
+void tst_boardinspection::ringGoesOntoTheRingFound()
+{
+    // A board without parts but with a ring that sits 4 px right and 3 px up of where the
+    // template has it: the board is aligned on its vias and traces, the ring robot then moved
+    // onto the ring.
+    pcbTest::Layout l;
+    l.bgaRows = 0;
+    cv::Mat templPixels = pcbTest::templateView(l);
+    cv::circle(templPixels, cv::Point(200, 200), 40, cv::Scalar(60), 8, cv::LINE_8);
+    cv::Mat boardPixels = pcbTest::boardView(l, 0.0, cv::Point2d(0, 0));
+    cv::circle(boardPixels, cv::Point(204, 197), 40, cv::Scalar(60), 8, cv::LINE_8);
+
+    auto* t = new ovImage(templPixels, uniqueName(QStringLiteral("Ring")));
+    m->registerTemplate(t);
+    t->setProperty(Defined, true);
+    t->setProperty(UseAlignment, false);
+    auto* ring = static_cast<ovb_Ring*>(ovRobotFactory::instance()->createRobot(RobotRing));
+    ovRobotFactory::applyDefaultsOnce(ring);
+    ring->setupAt(QPointF(140, 140));
+    const QPointF corners[8] = {{140, 140}, {260, 140}, {260, 260}, {140, 260},
+                                {170, 170}, {230, 170}, {230, 230}, {170, 230}};
+    for (int i = 0; i < 8; ++i)
+        ring->points().at(i)->setPos(corners[i]);
+    ring->setFinished();
+    place(ring, t);
+    const QPointF before = ring->centre();
+
+    ovImage* board = newBoard(boardPixels);
+    ovbBoardInspection inspection;
+    QVERIFY(inspection.mapTemplate(board, t));
+    ovb_Ring* copy = nullptr;
+    for (ovMTBase* tool : board->measurementTools())
+        if (auto* r = qobject_cast<ovb_Ring*>(tool))
+            copy = r;
+    QVERIFY(copy);
+    const QPointF moved = copy->centre() - before;
+    QVERIFY2(qAbs(moved.x() - 4.0) <= 1.0 && qAbs(moved.y() + 3.0) <= 1.0,
+             qPrintable(QString("%1, %2").arg(moved.x()).arg(moved.y())));
 }
 
 void tst_boardinspection::workerRunMatchesAndStops()

@@ -4,6 +4,8 @@
 #include "board/engine/ovImagaePreprocessor.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
+#include "board/pcb/imaging/ovRingCentre.h"
+#include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -26,6 +28,24 @@ const char* const kMappedFromTemplate = "MappedFromTemplate";
 void logInfo(const QString& text, int level)
 {
     ovLog::instance()->showLogInfo(text, level);
+}
+
+// A ring copied from the template goes onto the ring found in the board under the template
+// ring's rectangle; a rectangle touching the image's edge is left alone.
+void recentreRing(const ovMTBase* source, ovb_Ring* copy, ovImage* image)
+{
+    const cv::Mat& grey = image->mat8();
+    const QRectF r = source->pointsRectInParent();
+    if (grey.empty() || r.x() < 0 || r.y() < 0 || r.x() + r.width() >= grey.cols || r.y() + r.height() >= grey.rows)
+        return;
+    const cv::Rect cut = cv::Rect(static_cast<int>(r.x()), static_cast<int>(r.y()), static_cast<int>(r.width()),
+                                  static_cast<int>(r.height())) &
+                         cv::Rect(0, 0, grey.cols, grey.rows);
+    cv::Point2d found;
+    if (cut.empty() || !ovFindRingCentre(grey(cut).clone(), copy->radius(), found))
+        return;
+    const QPointF centre = copy->centre();
+    copy->moveBy(found.x + r.x() - centre.x(), found.y + r.y() - centre.y());
 }
 
 // A robot a stopped inspection did not reach: no verdict of an earlier run may stay on it.
@@ -158,6 +178,8 @@ bool ovbBoardInspection::mapTemplate(ovImage* image, ovImage* templ)
         {
             copy->setMovable(false);
             copy->originalRect();
+            if (auto* ring = qobject_cast<ovb_Ring*>(copy))
+                recentreRing(tool, ring, image);
         }
         else if (tool->usage() == 0x40)
         {
