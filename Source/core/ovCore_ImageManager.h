@@ -136,6 +136,23 @@ public:
     bool alignImage(ovImage* target, const cv::Mat& image8, const cv::Mat& template8, const QRect& region);
     // The same with the processing image's settings.
     bool alignImage(const cv::Mat& image8, const cv::Mat& template8, const QRect& region);
+    // How alignToTemplate ended.
+    enum class TemplateAlignment
+    {
+        Aligned,        // registered, pixels resampled into the template's frame
+        AlreadyAligned, // aligned to this template before: nothing done
+        NotRequested,   // the template asks for no alignment: pixels as loaded
+        DarkOrWhite,    // status bit 1: not aligned
+        Failed          // status bit 2: not aligned, pixels as loaded
+    };
+    // Brings the image into the template's frame, at most once per image and template: the
+    // template's script runs on the pixels as loaded, the image is checked for brightness and
+    // registered on the template's alignment region (the last tool with usage bit 0x10, else
+    // the whole image) with the image's own alignment settings (copy them first), and its
+    // pixels are resampled only when the registration was accepted. Status bits 1 and 2 are
+    // set anew. An image aligned to another template before goes back to its pixels as loaded
+    // first. Both images must have 8-bit copies of one size.
+    TemplateAlignment alignToTemplate(ovImage* image, ovImage* templ);
     // Applies the loaded template of that name to the processing image: script, calibration,
     // settings, alignment and resampling, then the template's plain tools.
     void applyTemplate(const QString& templateName);

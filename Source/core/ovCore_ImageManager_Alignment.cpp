@@ -4,11 +4,11 @@
 // the image, the stored transform and the log.
 #include "core/ovCore_ImageManager.h"
 
-#include "core/ovvDialog_AlignmentSetting.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovUserDatabase.h"
+#include "core/ovvDialog_AlignmentSetting.h"
 #include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -351,49 +351,11 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
     image->setProperty("REM_VerifyROI_Similarity", templ->property("REM_VerifyROI_Similarity").toDouble());
     copyAlignmentSettings(image, templ);
 
-    if (templ->property(UseAlignment).toBool() && !image->property("TransformedByTemplate").toBool())
+    if (templ->property(UseAlignment).toBool())
     {
-        const cv::Mat image8 = image->mat8().clone();
-        const cv::Mat template8 = templ->mat8().clone();
-        if (image8.empty() || template8.empty())
+        if (image->mat8().empty() || templ->mat8().empty())
             return;
-        image->setProperty("TransformedByTemplate", true);
-        image->setProperty("AlignmentError", false);
-        image->setStatusFlags(image->statusFlags() & ~int(ovImage::StatusAlignmentError));
-
-        QRect region;
-        for (const ovMTBase* mt : templ->measurementTools())
-        {
-            if (mt->usage() & 0x10)
-                region = mt->pointsRectInParent().toRect();
-        }
-        // The image carries the template's settings from here on (copied above).
-        const ovAlignmentSettings settings = ovAlignmentSettings::fromObject(image);
-        ovAlignmentParams params = settings.params(region);
-        params.rejectDarkOrWhite = true;
-        ovAlignmentResult result;
-        const ovAlignmentStatus status = ovAlignToTemplate(image8, template8, params, result, image->originalMat());
-        if (status == ovAlignmentStatus::DarkOrWhite)
-        {
-            image->setStatusFlags(image->statusFlags() | ovImage::StatusDarkOrWhite);
-            logInfo(QStringLiteral("Image is dark or white , %1").arg(result.imageMean), 0);
-        }
-        else
-        {
-            m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
-            reportAlignment(this, image, image8, template8, region, settings, status, result);
-            image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
-            // Only an accepted registration moves the pixels: a failed one leaves them as loaded.
-            const bool warped = status == ovAlignmentStatus::Ok && !result.warped.empty();
-            if (warped)
-                image->setOriginalMat(result.warped, false);
-            if (status == ovAlignmentStatus::WarpFailed)
-            {
-                logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error)), 2);
-                image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
-            }
-            image->setProperty("AlignmentError", !warped);
-        }
+        alignToTemplate(image, templ);
     }
 
     // Tools drawn as part of another one go with their parent item.
@@ -417,6 +379,67 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
     emit sigTemplateApplied();
 }
 
+ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::alignToTemplate(ovImage* image, ovImage* templ)
+{
+    const QString alignedTo = image->property("AlignedToTemplate").toString();
+    if (image->property("TransformedByTemplate").toBool() && alignedTo == templ->name())
+        return TemplateAlignment::AlreadyAligned;
+
+    // The pixels as loaded are kept before anything moves them; another template starts from
+    // them again (with its own script), never from the first template's frame.
+    const cv::Mat asLoaded = keptPixels(image);
+    const QString script = templ->property(Script).toString();
+    if (!script.isEmpty())
+        applyFilterScript(image, script);
+    else if (image->property("TransformedByTemplate").toBool() && !asLoaded.empty())
+        image->setOriginalMat(asLoaded.clone(), false);
+
+    image->setProperty("TransformedByTemplate", true);
+    image->setProperty("AlignedToTemplate", templ->name());
+    image->setStatusFlags(image->statusFlags() & ~int(ovImage::StatusAlignmentError | ovImage::StatusDarkOrWhite));
+    if (!templ->property(UseAlignment).toBool())
+    {
+        image->setProperty("AlignmentError", false);
+        return TemplateAlignment::NotRequested;
+    }
+
+    const cv::Mat image8 = image->mat8();
+    const cv::Mat template8 = templ->mat8();
+    QRect region(0, 0, template8.cols, template8.rows);
+    for (const ovMTBase* mt : templ->measurementTools())
+    {
+        if (mt->usage() & 0x10)
+            region = mt->pointsRectInParent().toRect();
+    }
+    const ovAlignmentSettings settings = ovAlignmentSettings::fromObject(image);
+    ovAlignmentParams params = settings.params(region);
+    params.rejectDarkOrWhite = true;
+    ovAlignmentResult result;
+    const ovAlignmentStatus status = ovAlignToTemplate(image8, template8, params, result, image->originalMat());
+    if (status == ovAlignmentStatus::DarkOrWhite)
+    {
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusDarkOrWhite);
+        logInfo(QStringLiteral("Image is dark or white , %1").arg(result.imageMean), 0);
+        return TemplateAlignment::DarkOrWhite;
+    }
+    // A failed run must not leave the transform of an earlier image behind.
+    m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
+    m_imageToTemplate = false;
+    reportAlignment(this, image, image8, template8, region, settings, status, result);
+    // Only an accepted registration moves the pixels: a failed one leaves them as loaded.
+    const bool warped = status == ovAlignmentStatus::Ok && !result.warped.empty();
+    image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
+    if (warped)
+        image->setOriginalMat(result.warped, false);
+    if (status == ovAlignmentStatus::WarpFailed)
+    {
+        logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error)), 2);
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
+    }
+    image->setProperty("AlignmentError", !warped);
+    return warped ? TemplateAlignment::Aligned : TemplateAlignment::Failed;
+}
+
 bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& templateName)
 {
     ovImage* image = findImageByName(imageName);
@@ -427,8 +450,8 @@ bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& 
         if (t->name() == templateName)
             selectTemplate(templateName);
     }
-    removeMeasurementTools(image->measurementTools());
-    // The PCB inspection tab maps the template onto its current image and inspects it.
+    // The board inspection maps the template onto this very image (replacing the copies of an
+    // earlier mapping, keeping measurements drawn by hand) and judges it.
     if (!m_boardInspector)
     {
         logInfo(tr("No inspection is available to inspect image %1").arg(imageName), 2);

@@ -42,6 +42,9 @@ class ovDock_Templates : public ovDockBase, public ovCore_TemplateLibraryView
 {
     Q_OBJECT
 public:
+    // The template of that name, read from the library when it was not loaded yet; null when the
+    // library has none.
+    ovImage* templateNamed(const QString& name) const { return loadedTemplate(name); }
     explicit ovDock_Templates(QWidget* parent = nullptr);
     ~ovDock_Templates() override;
 

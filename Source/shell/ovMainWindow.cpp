@@ -6,6 +6,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "docks/ovDock_Templates.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
@@ -224,10 +225,10 @@ void ovMainWindow::buildCentralArea()
 
 void ovMainWindow::addOwnRibbonTabs()
 {
-    // PCB inspection ribbon (ovRibbon_PCBInspection): created here with this window as parent,
-    // its sigChangeTmplDir connected to slotChangeTmplDir, handed to the image manager and
-    // added through addRibbonTab(QT_TR_NOOP("PCB INSPECTION"), ...), once it is part of the
-    // program.
+    // The PCB inspection tab installs itself as the image manager's board hand-off.
+    auto* pcb = new ovRibbon_PCBInspection(this);
+    connect(pcb, &ovRibbon_PCBInspection::sigChangeTmplDir, this, &ovMainWindow::slotChangeTmplDir);
+    addRibbonTab(QT_TR_NOOP("PCB INSPECTION"), pcb);
     connect(m_topRibbon, &ovTopRibbon::sigChangeScene, this, QOverload<QString>::of(&ovMainWindow::slotSwitchScene));
 }
 

@@ -3,7 +3,9 @@
 #include "shell/ovMainWindow.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageManagerPeers.h"
 #include "docks/ovDock_Templates.h"
+#include "image/ovImage.h"
 #include "ribbons/ovRibbonBase.h"
 #include "shell/ovConsoleParameters.h"
 #include "shell/ovLog.h"
@@ -95,7 +97,23 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
     for (const QString& name : templates)
     {
         if (m_templatesDock && m_templatesDock->selectTemplate(name))
-            m_templatesDock->slotApplyTemplateToCurrentImage();
+        {
+            // With the board inspection installed the template is mapped onto the image and the
+            // board judged; without it the template is only applied.
+            ovCore_BoardInspector* board = manager->boardInspector();
+            ovImage* image = manager->processingImage();
+            if (board && image && !image->isTemplate() && m_templatesDock->templateNamed(name))
+            {
+                manager->selectTemplate(name);
+                if (!board->inspectBoard(image))
+                    ovLog::instance()->showLogInfo(
+                        tr("Image %1 was not judged with template %2").arg(image->name(), name), 2);
+            }
+            else
+            {
+                m_templatesDock->slotApplyTemplateToCurrentImage();
+            }
+        }
         else
             ovLog::instance()->showLogInfo(tr("Template %1 is not in the template library").arg(name), 2);
         // Found or not, the current image is inspected by the void inspection tab, when the

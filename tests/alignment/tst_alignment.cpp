@@ -604,8 +604,8 @@ void tst_alignment::templateToolsLandOnTheirFeatures()
                  qPrintable(QString("tool %1 is off by %2, %3").arg(i).arg(offset.x).arg(offset.y)));
     }
 
-    // A second template neither runs its script nor realigns the already transformed pixels,
-    // but still replaces the tools.
+    // A second template aligns the board again, from its pixels as loaded with its own script,
+    // never from the first template's frame; it replaces the tools.
     const cv::Mat transformed = board->originalMat().clone();
     auto* other = new ovImage(pair.templ16.clone(), uniqueName("T"));
     m->registerTemplate(other);
@@ -613,7 +613,8 @@ void tst_alignment::templateToolsLandOnTheirFeatures()
     other->setProperty(Script, QStringLiteral("Invert"));
     addTool(other, {QPointF(1, 1), QPointF(3, 3)});
     m->applyTemplate(other->name());
-    QVERIFY(ovTest::sameMat(board->originalMat(), transformed));
+    QVERIFY(!ovTest::sameMat(board->originalMat(), transformed));
+    QCOMPARE(board->property("AlignedToTemplate").toString(), other->name());
     QCOMPARE(board->measurementTools().size(), 1);
     QCOMPARE(board->property("UsingTemplate").toString(), other->name());
     QCOMPARE(applied.count(), 2);

@@ -3,6 +3,12 @@
 // hand-over to a running ORVI. Every start gets a private home, settings and runtime folder.
 #include "ovTestSupport.h"
 
+#include "../pcb/pcbTestBoard.h"
+
+#include "board/chiptools/ovb_Rect.h"
+#include "board/engine/ovbInspection.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
@@ -85,6 +91,7 @@ private slots:
     void viewPictureIsTheRenderedImage_data();
     void viewPictureIsTheRenderedImage();
     void templateOnFirstStartAsOnHandOver();
+    void commandLineJudgesTheBoard();
 
 private:
     // A fresh home for one ORVI: settings, data folders and the single-instance channel.
@@ -286,6 +293,83 @@ void tst_orviprogram::templateOnFirstStartAsOnHandOver()
     QCOMPARE(differingPixels(fromFirst, fromHandOver), 0);
     // The template was applied: the picture is not the plain shifted image.
     QVERIFY(differingPixels(fromFirst, rendering(image)) > 100);
+}
+
+void tst_orviprogram::commandLineJudgesTheBoard()
+{
+    // A template board with a BGA and four land robots (references learnt on the template), and a
+    // turned copy of the board with one land missing: "-t" maps the template, judges every robot
+    // and the view shows the missing land's robot red and the others green.
+    const QString name = QStringLiteral("PCB_T1");
+    pcbTest::Layout l = pcbTest::smallBoard();
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("pcbtemplates"));
+    {
+        ovImage templ(pcbTest::templateView(l), name);
+        templ.markAsTemplate();
+        templ.setProperty(ovAlignmentKeys::Defined, true);
+        templ.setProperty(ovAlignmentKeys::UseAlignment, true);
+        templ.setProperty(ovAlignmentKeys::Algorithm, 1);
+        templ.setProperty(ovAlignmentKeys::Speed, QStringLiteral("x2"));
+        templ.setProperty(ovAlignmentKeys::MaxScore, 1000);
+        int id = 0;
+        auto add = [&](ovbRobot* robot, const cv::Rect& r) {
+            ovRobotFactory::applyDefaultsOnce(robot);
+            robot->setRect(r.x, r.y, r.width, r.height, false);
+            robot->setImage(&templ);
+            robot->setId(++id);
+            templ.measurementTools().append(robot);
+        };
+        auto* bga = static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA));
+        add(bga, l.bgaRobotRect());
+        bga->createPins();
+        QVERIFY(ovbInspection::instance()->inspectRobot(bga, false));
+        for (const cv::Rect& land : l.lands)
+        {
+            ovbRobot* rect = ovRobotFactory::instance()->createRobot(RobotRect);
+            add(rect, pcbTest::Layout::landRobotRect(land));
+            QVERIFY(ovbInspection::instance()->inspectRobot(rect, false));
+        }
+        QVERIFY(ovCore_ImageManager::instance()->writeTemplateFile(&templ, folder, name, true));
+        qDeleteAll(templ.measurementTools());
+        templ.measurementTools().clear();
+    }
+    const QString work = ovTest::makeTempFolder(QStringLiteral("pcbwork"));
+    const QString image = work + QStringLiteral("/turned.png");
+    l.missingLands = {1};
+    QVERIFY(cv::imwrite(QFile::encodeName(image).toStdString(), pcbTest::boardView(l, 2.0, cv::Point2d(5.0, -4.0))));
+    // For looking at the run by hand: the template folder and the board are copied there.
+    const QString keep = qEnvironmentVariable("ORVI_TEST_KEEP_FILES");
+    if (!keep.isEmpty())
+    {
+        QDir().mkpath(keep);
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+            QFile::copy(f.absoluteFilePath(), keep + QLatin1Char('/') + f.fileName());
+        QFile::copy(image, keep + QStringLiteral("/turned.png"));
+    }
+
+    const QString out = work + QStringLiteral("/judged.png");
+    QProcess orvi;
+    m_running << &orvi;
+    orvi.setProcessEnvironment(environment(newHome(folder)));
+    orvi.start(QStringLiteral(ORVI_BINARY),
+               {QStringLiteral("-f"), image, QStringLiteral("-t"), name, QStringLiteral("-p"), out});
+    QVERIFY(waitForFile(out, orvi, kStartTimeoutMs));
+    stop(orvi);
+    const QImage view = QImage(out).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!view.isNull());
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+        {
+            const QColor c(view.pixel(x, y));
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                ++red;
+            if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
+                ++green;
+        }
+    QVERIFY2(red > 100, qPrintable(QString::number(red)));
+    QVERIFY2(green > 400, qPrintable(QString::number(green)));
 }
 
 OV_TEST_MAIN(tst_orviprogram)

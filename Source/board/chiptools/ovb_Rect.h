@@ -27,6 +27,7 @@ public:
     void setupAt(QPointF pos) override;
     QString infoText() const override { return reportText; }
     bool inspect() override;
+    bool makeInspectionJob(ovbInspectionJob& job) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // The parameters of an inspection; false, with the reason, when a value is damaged.

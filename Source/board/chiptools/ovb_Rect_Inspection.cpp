@@ -11,6 +11,7 @@
 #include "shell/ovLog.h"
 
 #include <cmath>
+#include <memory>
 
 static_assert(ovLandDefect::Missing == DefectMissing && ovLandDefect::Tilt == DefectTilt &&
                   ovLandDefect::Short == DefectShort && ovLandDefect::LessLead == DefectLessLead &&
@@ -152,67 +153,89 @@ void ovb_Rect::fail(const QString& reason, const QString& report)
 
 bool ovb_Rect::inspect()
 {
+    ovbInspectionJob job;
+    makeInspectionJob(job);
+    if (job.compute)
+        job.compute();
+    return job.finish();
+}
+
+bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)
+{
     reportText.clear();
     m_defectFlags = 0;
     angleLines.clear();
     setInspectionError(QString());
+    const auto ended = [] { return false; };
+    job = ovbInspectionJob{nullptr, ended};
 
     ovImage* img = image();
     if (!img || m_points.size() < 4)
-        return false;
+        return true;
     // Corners that could not be read give a region nobody drew.
     if (!m_geometryProblem.isEmpty())
     {
         fail(QStringLiteral("parameter error, %1").arg(m_geometryProblem));
-        return false;
+        return true;
     }
     const QRectF roi = ovbInspection::instance()->robotRoiRect(this, NoUseExtraBoundary);
     const QPointF origin(static_cast<int>(roi.x()), static_cast<int>(roi.y()));
-    ovLandParameters p;
+    struct Work
+    {
+        ovLandParameters p;
+        cv::Mat grey;
+        ovLandResult r;
+        ovLandStatus status = ovLandStatus::Ok;
+    };
+    auto work = std::make_shared<Work>();
     QString problem;
-    if (!readParameters(p, origin, problem))
+    if (!readParameters(work->p, origin, problem))
     {
         fail(QStringLiteral("parameter error, %1").arg(problem));
-        return false;
+        return true;
     }
     if (roi.width() <= 0 || roi.height() <= 0)
     {
         fail(QStringLiteral("the region lies outside the image or is under 10 pixels"));
-        return false;
+        return true;
     }
-    const cv::Mat grey =
-        ovbEngineRoutines::roiImage(img->mat8(), cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
-    if (grey.empty())
+    // A copy of its own: the image may change while a worker measures the region.
+    work->grey = ovbEngineRoutines::roiImage(img->mat8(), cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
+    if (work->grey.empty())
     {
         fail(QStringLiteral("the image has no grey pixels for the region"));
-        return false;
+        return true;
     }
-    setRoiImage(grey);
+    setRoiImage(work->grey);
 
-    ovLandResult r;
-    const ovLandStatus status = ovInspectLand(grey, p, r);
-    if (!r.segmented.empty())
-        setInspectionImage(r.segmented);
-    if (status != ovLandStatus::Ok)
-    {
-        m_defectFlags = r.defects; // Missing when no land was found
-        fail(QString::fromStdString(r.message));
-        return false;
-    }
+    job.compute = [work] { work->status = ovInspectLand(work->grey, work->p, work->r); };
+    job.finish = [this, work, origin] {
+        const ovLandParameters& p = work->p;
+        const ovLandResult& r = work->r;
+        if (!r.segmented.empty())
+            setInspectionImage(r.segmented);
+        if (work->status != ovLandStatus::Ok)
+        {
+            m_defectFlags = r.defects; // Missing when no land was found
+            fail(QString::fromStdString(r.message));
+            return false;
+        }
 
-    storeResults(p, r, origin);
-    m_defectFlags = r.defects;
-    if (p.onTemplate)
-        ovbInspection::instance()->emitUpdateTemplate();
-    if (!r.missingReferences.empty())
-    {
-        fail(
-            QStringLiteral("no template reference for %1: inspect the template first").arg(listOf(r.missingReferences)),
-            reportOf(p, r));
-        return false;
-    }
-    reportText = reportOf(p, r);
-    evaluate();
+        storeResults(p, r, origin);
+        m_defectFlags = r.defects;
+        if (p.onTemplate)
+            ovbInspection::instance()->emitUpdateTemplate();
+        if (!r.missingReferences.empty())
+        {
+            fail(QStringLiteral("no template reference for %1: inspect the template first")
+                     .arg(listOf(r.missingReferences)),
+                 reportOf(p, r));
+            return false;
+        }
+        reportText = reportOf(p, r);
+        evaluate();
+        return true;
+    };
     return true;
 }
 

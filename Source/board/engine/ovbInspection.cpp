@@ -28,28 +28,9 @@ bool ovbInspection::isUnattendedRun() const
 
 bool ovbInspection::inspectRobot(ovbRobot* robot, bool force)
 {
-    if (!robot)
-        return false;
-    if (!force && (robot->usage() & 0x8))
-        return false;
-    try
-    {
-        ovLog::log(QStringLiteral("Inspect robot %1").arg(robot->typeName()), 0);
-        robot->setInspectionImage(cv::Mat());
-        robot->setInspectionError(QString());
-        return dispatch(robot);
-    }
-    catch (const cv::Exception& e)
-    {
-        reportError(robot, QString::fromUtf8(e.what()));
-    }
-    catch (const std::exception& e)
-    {
-        // Not an image-processing error, but it must not end the program inside an event
-        // handler either.
-        reportError(robot, QString::fromUtf8(e.what()));
-    }
-    return false;
+    ovbRobotRun run(robot, force);
+    run.compute();
+    return run.finish();
 }
 
 namespace {
@@ -60,6 +41,76 @@ bool runInspect(ovbRobot* robot)
     return robot->inspect();
 }
 } // namespace
+
+ovbRobotRun::ovbRobotRun(ovbRobot* robot, bool force) : m_robot(robot)
+{
+    if (!robot || (!force && (robot->usage() & 0x8)))
+    {
+        m_skipped = true;
+        return;
+    }
+    ovLog::log(QStringLiteral("Inspect robot %1").arg(robot->typeName()), 0);
+    robot->setInspectionImage(cv::Mat());
+    robot->setInspectionError(QString());
+    robot->clearUserResult();
+    try
+    {
+        m_whole = !robot->makeInspectionJob(m_job);
+    }
+    catch (const std::exception& e)
+    {
+        // OpenCV's errors and any other: neither may end the program inside an event handler.
+        m_error = e.what();
+    }
+}
+
+void ovbRobotRun::compute()
+{
+    if (!m_job.compute || !m_error.empty())
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    try
+    {
+        m_job.compute();
+    }
+    catch (const std::exception& e)
+    {
+        m_error = e.what();
+    }
+    m_computeMs = timer.elapsed();
+}
+
+bool ovbRobotRun::finish()
+{
+    ovbRobot* robot = m_robot.data();
+    if (!robot || m_skipped)
+        return false;
+    ovbInspection* engine = ovbInspection::instance();
+    if (!m_error.empty())
+    {
+        engine->reportError(robot, QString::fromStdString(m_error));
+        return false;
+    }
+    try
+    {
+        if (m_whole)
+            return engine->dispatch(robot);
+        const bool inspected = m_job.finish ? m_job.finish() : false;
+        if (robot->typeId() == RobotBGA)
+        {
+            ovLog::log(QStringLiteral("BGA Inspection processing time: %1 ms").arg(m_computeMs), 0);
+            if (robot->imageKind() == ovImage::KindTemplate)
+                engine->emitUpdateTemplate();
+        }
+        return inspected;
+    }
+    catch (const std::exception& e)
+    {
+        engine->reportError(robot, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
 
 bool ovbInspection::dispatch(ovbRobot* robot)
 {
@@ -125,8 +176,9 @@ QRectF ovbInspection::robotRoiRect(const ovMTBase* tool, bool withoutMargin) con
         return QRectF(0, 0, 0, 0);
     const cv::Mat& pixels = tool->image()->originalMat();
     const QRectF handles = tool->pointsRectInParent();
-    const cv::Rect2d r = ovbEngineRoutines::roiRect(cv::Rect2d(handles.x(), handles.y(), handles.width(), handles.height()),
-                                                    withoutMargin, pixels.cols, pixels.rows);
+    const cv::Rect2d r =
+        ovbEngineRoutines::roiRect(cv::Rect2d(handles.x(), handles.y(), handles.width(), handles.height()),
+                                   withoutMargin, pixels.cols, pixels.rows);
     return QRectF(r.x, r.y, r.width, r.height);
 }
 

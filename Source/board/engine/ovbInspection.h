@@ -6,17 +6,46 @@
 
 #include "board/engine/imaging/ovbEngineRoutines.h"
 
+#include "board/engine/ovbRobot.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 
 #include <opencv2/core.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
-class ovbRobot;
 class ovMTBase;
+
+// One robot's inspection in three steps, so that a whole board can be judged on worker
+// threads: made on the GUI thread (the engine's checks, the robot reads what it needs),
+// computed on any thread, finished on the GUI thread. A robot type without a job is inspected
+// whole in finish(). ovbInspection::inspectRobot runs the same three steps in one call.
+class ovbRobotRun
+{
+public:
+    ovbRobotRun(ovbRobot* robot, bool force);
+    // Any thread; errors are kept for finish(), never thrown.
+    void compute();
+    // GUI thread: true when the robot was inspected (its verdict is its own); false when it
+    // was skipped, failed or is gone.
+    bool finish();
+    // Whether compute() has work for a worker.
+    bool hasWork() const { return static_cast<bool>(m_job.compute); }
+    ovbRobot* robot() const { return m_robot.data(); }
+
+private:
+    QPointer<ovbRobot> m_robot;
+    ovbInspectionJob m_job;
+    bool m_skipped = false;
+    bool m_whole = false;
+    std::string m_error;
+    qint64 m_computeMs = 0;
+};
 
 class ovbInspection : public QObject
 {
@@ -77,6 +106,7 @@ signals:
 
 private:
     ovbInspection() = default;
+    friend class ovbRobotRun;
     bool dispatch(ovbRobot* robot);
 
     bool m_batchRunning = false;

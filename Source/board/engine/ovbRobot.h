@@ -19,6 +19,18 @@
 
 #include <functional>
 
+// One robot's inspection split so that its work can run on a worker thread: the robot makes
+// the job on the GUI thread (it reads its image and parameters then), `compute` may run on any
+// thread and touches only what the job itself holds (no Qt object, no robot), and `finish`
+// runs on the GUI thread and writes the results into the robot; it answers as inspect() does.
+// A job without `compute` ended already while it was made (a damaged parameter, an unusable
+// region): `finish` only reports that.
+struct ovbInspectionJob
+{
+    std::function<void()> compute;
+    std::function<bool()> finish;
+};
+
 // Type codes of the robots (their measurement-tool type id). 105 and 110 are not used.
 enum ovbRobotType
 {
@@ -112,6 +124,9 @@ public:
     virtual int measuredLandVolume(int section) const;
     // Inspects the robot on its image; true when the inspection ran. The base inspects nothing.
     virtual bool inspect() { return false; }
+    // The same inspection as a job for a worker (see ovbInspectionJob); false for a type that
+    // is inspected whole on the GUI thread.
+    virtual bool makeInspectionJob(ovbInspectionJob& /*job*/) { return false; }
 
     // --- overrides of the measurement tool
     void fromXml(QDomNamedNodeMap attributes, QDomElement element) override;

@@ -52,6 +52,7 @@ public:
     void resetVoidResults(const QColor& border) override;
     void setupAt(QPointF pos) override;
     bool inspect() override;
+    bool makeInspectionJob(ovbInspectionJob& job) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // --- operations of its own

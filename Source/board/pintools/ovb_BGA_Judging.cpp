@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -244,27 +245,47 @@ void ovb_BGA::reportDamage(const std::string& message)
 
 bool ovb_BGA::inspect()
 {
+    ovbInspectionJob job;
+    makeInspectionJob(job);
+    if (job.compute)
+        job.compute();
+    return job.finish();
+}
+
+bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
+{
+    job = ovbInspectionJob{nullptr, [] { return false; }};
     ovImage* img = image();
     if (!img)
-        return false;
+        return true;
     m_defectFlags = 0;
     const bool onTemplate = img->kind() == ovImage::KindTemplate;
     const cv::Mat mat8 = img->mat8();
     if (mat8.empty() || mat8.type() != CV_8UC1)
-        return false;
+        return true;
 
     // --- preparation
     const QRectF R = inspectionRect(mat8);
     const cv::Rect cut = truncatedRect(R) & cv::Rect(0, 0, mat8.cols, mat8.rows);
     if (R.width() <= 0 || R.height() <= 0 || cut.empty() || ovbCheckBGARegion(mat8(cut)) != ovbBGAStatus::Ok)
-        return false;
+        return true;
+    struct Work
+    {
+        ovbBGAInput input;
+        cv::Mat raw;
+        cv::Mat seg;
+        ovbBGAResult result;
+        ovbBGAStatus status = ovbBGAStatus::Ok;
+    };
+    auto work = std::make_shared<Work>();
     const QList<ovPin*> pins = pinList();
-    ovbBGAInput input;
-    if (!readInput(input, pins, R, onTemplate))
-        return false;
+    if (!readInput(work->input, pins, R, onTemplate))
+        return true;
 
     setRoiImage(cv::Mat()); // replaced below; a buffer nobody else holds is filled again
-    const cv::Mat raw = ovbRefill(m_roiBuffer, mat8(cut));
+    // The buffers are the job's while it runs: a second inspection meanwhile finds them held and
+    // takes new ones.
+    work->raw = ovbRefill(m_roiBuffer, mat8(cut));
     // Copied only when a tool changes it.
     cv::Mat prepared = mat8;
     for (ovMTBase* tool : img->measurementTools())
@@ -276,16 +297,26 @@ bool ovb_BGA::inspect()
             break;
         }
     }
-    setRoiImage(raw); // nothing writes into the raw region
-    cv::Mat seg = ovbRefill(m_segBuffer, prepared(cut));
-    // Results of earlier images must not survive into this one's reports.
-    for (ovPin* pin : pins)
-        pin->statusFlags = 0;
+    setRoiImage(work->raw); // nothing writes into the raw region
+    work->seg = ovbRefill(m_segBuffer, prepared(cut));
+    const int pinCount = pins.size();
 
-    ovbBGAResult result;
-    const ovbBGAStatus status = ovbJudgeBGA(raw, seg, input, result);
-    setInspectionImage(seg);
-    return writeResult(status, result, input, pins);
+    job.compute = [work] { work->status = ovbJudgeBGA(work->raw, work->seg, work->input, work->result); };
+    job.finish = [this, work, pinCount] {
+        const QList<ovPin*> now = pinList();
+        // Pins edited while the balls were judged: the findings belong to pins that are gone.
+        if (now.size() != pinCount)
+        {
+            failInspection(QStringLiteral("the pins changed during the inspection"));
+            return false;
+        }
+        // Results of earlier images must not survive into this one's reports.
+        for (ovPin* pin : now)
+            pin->statusFlags = 0;
+        setInspectionImage(work->seg);
+        return writeResult(work->status, work->result, work->input, now);
+    };
+    return true;
 }
 
 bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,

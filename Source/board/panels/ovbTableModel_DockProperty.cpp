@@ -1,0 +1,192 @@
+#include "board/panels/ovbTableModel_DockProperty.h"
+
+#include "board/engine/ovbRobot.h"
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+
+#include <QComboBox>
+
+ovbTableModel_DockProperty::ovbTableModel_DockProperty(QObject* parent) : QAbstractTableModel(parent) {}
+
+ovMTBase* ovbTableModel_DockProperty::toolAt(int row) const
+{
+    if (!m_image || row < 0 || row >= m_image->measurementTools().size())
+        return nullptr;
+    return m_image->measurementTools().at(row);
+}
+
+int ovbTableModel_DockProperty::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_image)
+        return 0;
+    return m_image->measurementTools().size();
+}
+
+int ovbTableModel_DockProperty::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+QString ovbTableModel_DockProperty::robotTypeName(const ovMTBase* robot)
+{
+    switch (robot ? robot->typeId() : 0)
+    {
+    case RobotRect:
+        return QStringLiteral("General(Rect)");
+    case Robot3Sections:
+        return QStringLiteral("Chip");
+    case RobotMLCC:
+        return robot->property("NSection_IsRChip").toBool() ? QStringLiteral("R Chip") : QStringLiteral("L Chip");
+    case RobotRing:
+        return QStringLiteral("Ring");
+    case RobotPolygon:
+        return QStringLiteral("General(Poly)");
+    case RobotBGA:
+        return QStringLiteral("BGA/Pins");
+    case RobotQFP:
+        return QStringLiteral("QFP/QFN");
+    case RobotNSections:
+        return QStringLiteral("NSection");
+    case RobotAutoLine:
+        return QStringLiteral("Auto Line");
+    default:
+        return QStringLiteral("Unknown Type");
+    }
+}
+
+QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    const ovMTBase* tool = toolAt(index.row());
+    if (!tool)
+        return QVariant();
+    const auto* robot = qobject_cast<const ovbRobot*>(tool);
+    switch (index.column())
+    {
+    case ColumnId:
+        return QString::number(tool->id());
+    case ColumnName:
+        return tool->name();
+    case ColumnType:
+        return robot ? robotTypeName(robot) : tool->typeName();
+    case ColumnResult:
+        if (robot)
+            return robot->isResultGood() ? QStringLiteral("Good") : QStringLiteral("NG");
+        return tool->property("IsDefect").toBool() ? QStringLiteral("NG") : QStringLiteral("Good");
+    case ColumnNotes:
+        return robot ? robot->resultText() : tool->property("ngStrType").toString();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ovbTableModel_DockProperty::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    switch (section)
+    {
+    case ColumnId:
+        return QStringLiteral("ID");
+    case ColumnName:
+        return QStringLiteral("NAME");
+    case ColumnType:
+        return QStringLiteral("TYPE");
+    case ColumnResult:
+        return QStringLiteral("RESULT");
+    case ColumnNotes:
+        return QStringLiteral("NOTES");
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags ovbTableModel_DockProperty::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (index.column() == ColumnName || index.column() == ColumnResult)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ovbTableModel_DockProperty::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    ovMTBase* tool = toolAt(index.row());
+    if (!m_image || !tool)
+        return false;
+    if (role != Qt::EditRole)
+        return true;
+    const QString text = value.toString();
+    if (index.column() == ColumnName && !text.isEmpty())
+    {
+        tool->setName(text);
+    }
+    else if (index.column() == ColumnResult)
+    {
+        if (auto* robot = qobject_cast<ovbRobot*>(tool))
+            robot->setResult(text == QLatin1String("GOOD"));
+    }
+    return true;
+}
+
+void ovbTableModel_DockProperty::setImage(ovImage* image)
+{
+    beginResetModel();
+    m_image = image;
+    endResetModel();
+}
+
+void ovbTableModel_DockProperty::removeImage(ovImage* image)
+{
+    if (image && image == m_image)
+    {
+        beginResetModel();
+        m_image = nullptr;
+        endResetModel();
+    }
+}
+
+void ovbTableModel_DockProperty::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+// --- delegate
+
+ovbRobotDelegate::ovbRobotDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QWidget* ovbRobotDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    if (index.column() == ovbTableModel_DockProperty::ColumnResult && m_image && !m_image->isTemplate())
+    {
+        auto* box = new QComboBox(parent);
+        box->addItems({QStringLiteral("GOOD"), QStringLiteral("NG")});
+        box->setCurrentIndex(0);
+        return box;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void ovbRobotDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+    {
+        const int i = box->findText(index.data(Qt::EditRole).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        box->setCurrentIndex(i < 0 ? 0 : i);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void ovbRobotDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+    {
+        model->setData(index, box->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}

@@ -1,0 +1,390 @@
+#include "board/pcb/ovbBoardInspection.h"
+
+#include "board/engine/ovEngineDebug.h"
+#include "board/engine/ovImagaePreprocessor.h"
+#include "board/engine/ovbInspection.h"
+#include "board/engine/ovbRobot.h"
+#include "board/pcb/imaging/ovRingCentre.h"
+#include "board/ringtools/ovb_Ring.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+#include "shell/ovLog.h"
+
+#include <QDateTime>
+#include <QFutureInterface>
+#include <QThreadPool>
+
+#include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+// Marks the copies a mapping made, so the next mapping replaces them and nothing else.
+const char* const kMappedFromTemplate = "MappedFromTemplate";
+
+void logInfo(const QString& text, int level)
+{
+    ovLog::instance()->showLogInfo(text, level);
+}
+
+// A ring copied from the template goes onto the ring found in the board under the template
+// ring's rectangle; a rectangle touching the image's edge is left alone.
+void recentreRing(const ovMTBase* source, ovb_Ring* copy, ovImage* image)
+{
+    const cv::Mat& grey = image->mat8();
+    const QRectF r = source->pointsRectInParent();
+    if (grey.empty() || r.x() < 0 || r.y() < 0 || r.x() + r.width() >= grey.cols || r.y() + r.height() >= grey.rows)
+        return;
+    const cv::Rect cut = cv::Rect(static_cast<int>(r.x()), static_cast<int>(r.y()), static_cast<int>(r.width()),
+                                  static_cast<int>(r.height())) &
+                         cv::Rect(0, 0, grey.cols, grey.rows);
+    cv::Point2d found;
+    if (cut.empty() || !ovFindRingCentre(grey(cut).clone(), copy->radius(), found))
+        return;
+    const QPointF centre = copy->centre();
+    copy->moveBy(found.x + r.x() - centre.x(), found.y + r.y() - centre.y());
+}
+
+// A robot a stopped inspection did not reach: no verdict of an earlier run may stay on it.
+void markNotInspected(ovbRobot* robot)
+{
+    robot->setDefectFlags(0);
+    robot->evaluated = false;
+    robot->resultGood = false;
+    robot->reportText.clear();
+    robot->setInspectionImage(cv::Mat());
+    robot->setInspectionError(ovbBoardInspection::tr("not inspected: the inspection was stopped"));
+    robot->setBorderColor(QColor(Qt::gray), false);
+    robot->update();
+}
+} // namespace
+
+struct ovbBoardInspection::Run
+{
+    QPointer<ovImage> image;
+    std::vector<std::unique_ptr<ovbRobotRun>> robots;
+    std::vector<char> computed;
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> progress{0};
+    QFutureInterface<void> future;
+
+    // Worker side: the robots' work side by side on every core, each robot checking for a stop
+    // before it begins.
+    void computeAll()
+    {
+        const int n = static_cast<int>(robots.size());
+        cv::parallel_for_(cv::Range(0, n), [this](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i)
+            {
+                if (cancelled.load() || future.isCanceled())
+                    return;
+                robots[static_cast<size_t>(i)]->compute();
+                computed[static_cast<size_t>(i)] = 1;
+                future.setProgressValue(++progress);
+            }
+        });
+    }
+};
+
+ovbBoardInspection::ovbBoardInspection(QObject* parent) : QObject(parent)
+{
+    connect(&m_watcher, &QFutureWatcher<void>::finished, this, &ovbBoardInspection::slotWorkerFinished);
+    connect(&m_watcher, &QFutureWatcher<void>::progressValueChanged, this, [this](int value) {
+        if (m_run)
+            emit sigProgress(value, static_cast<int>(m_run->robots.size()));
+    });
+}
+
+ovbBoardInspection::~ovbBoardInspection()
+{
+    if (m_run)
+    {
+        m_run->cancelled = true;
+        m_watcher.waitForFinished();
+    }
+    if (ovCore_ImageManager::instance()->boardInspector() == this)
+        ovCore_ImageManager::instance()->setBoardInspector(nullptr);
+}
+
+// --- template mapping
+
+bool ovbBoardInspection::mapTemplate(ovImage* image, ovImage* templ)
+{
+    if (!image || !templ)
+        return false;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+
+    image->setProperty("UsingTemplate", templ->name());
+    for (const char* key : {"MaskOffset", "MaskManualInited", "MaskEdgeSmooth"})
+        image->setProperty(key, templ->property(key));
+    manager->copyAlignmentSettings(image, templ);
+    image->setStatusFlags(image->statusFlags() & ~int(ovImage::StatusNoTemplate));
+
+    const cv::Mat image8 = image->mat8();
+    const cv::Mat template8 = templ->mat8();
+    if (image8.empty() || template8.empty())
+    {
+        logInfo(tr("Target image is empty or Template image is empty"), 2);
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
+        return false;
+    }
+    if (image8.rows != template8.rows || image8.cols != template8.cols)
+    {
+        logInfo(tr("Target image size [%1x%2] != Template image size [%3x%4]")
+                    .arg(image8.cols)
+                    .arg(image8.rows)
+                    .arg(template8.cols)
+                    .arg(template8.rows),
+                2);
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
+        return false;
+    }
+
+    // The template's frame first: the copies below lie where they were drawn on the template.
+    if (manager->alignToTemplate(image, templ) == ovCore_ImageManager::TemplateAlignment::NotRequested)
+    {
+        const double mean = cv::mean(image->mat8())[0];
+        if (mean > 250.0 || mean < 5.0)
+        {
+            image->setStatusFlags(image->statusFlags() | ovImage::StatusDarkOrWhite);
+            logInfo(QStringLiteral("Image is dark or white , %1").arg(mean), 0);
+        }
+    }
+
+    // The copies of an earlier mapping go; measurements drawn by hand stay.
+    QList<ovMTBase*> earlier;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        if (tool->property(kMappedFromTemplate).toBool())
+            earlier.append(tool);
+    }
+    if (!earlier.isEmpty())
+        manager->removeMeasurementTools(earlier);
+
+    const QList<ovMTBase*> tools = templ->measurementTools();
+    for (ovMTBase* tool : tools)
+    {
+        const bool robot = tool->isInspectionRobot();
+        if (!robot && (tool->usage() & 0x10))
+            continue; // the alignment region stays with the template
+        ovMTBase* copy = manager->duplicateMeasurementTool(tool, image);
+        if (!copy)
+            continue;
+        copy->setProperty(kMappedFromTemplate, true);
+        if (robot)
+        {
+            copy->setMovable(false);
+            copy->originalRect();
+            if (auto* ring = qobject_cast<ovb_Ring*>(copy))
+                recentreRing(tool, ring, image);
+        }
+        else if (tool->usage() == 0x40)
+        {
+            copy->setShowAnnotation(false);
+        }
+    }
+    ovImagaePreprocessor(image).process();
+    manager->updateActiveScene();
+    return true;
+}
+
+// --- judging robots
+
+bool ovbBoardInspection::isJudged(const ovbRobot* robot)
+{
+    return robot && robot->hasOwnInspection() && !(robot->usage() & 0x8);
+}
+
+bool ovbBoardInspection::isRobotNG(const ovbRobot* robot)
+{
+    return robot && (!robot->isResultGood() || robot->property("IsDefect").toBool());
+}
+
+namespace {
+void applyFailureRule(ovbRobot* robot)
+{
+    robot->resultGood = false;
+    if (robot->defectFlags() == 0)
+    {
+        robot->setDefectFlags(DefectMissing);
+        robot->updateResultColour();
+    }
+    // A failure keeps the robot NG even where the colour update above was not needed.
+    robot->resultGood = false;
+}
+} // namespace
+
+bool ovbBoardInspection::inspectRobot(ovbRobot* robot, bool force)
+{
+    if (!robot)
+        return false;
+    if (ovbInspection::instance()->inspectRobot(robot, force))
+        return true;
+    applyFailureRule(robot);
+    return false;
+}
+
+// --- whole images
+
+std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* image, bool remap, bool& mapped)
+{
+    mapped = false;
+    if (!image)
+        return nullptr;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    image->setNG(false);
+    if (remap && !image->isTemplate() && !mapTemplate(image, m_template.data()))
+    {
+        manager->emitImageStatusChanged(image);
+        return nullptr;
+    }
+    mapped = true;
+    auto run = std::make_shared<Run>();
+    run->image = image;
+    if (image->statusFlags() == 0)
+    {
+        for (ovMTBase* tool : image->measurementTools())
+        {
+            auto* robot = qobject_cast<ovbRobot*>(tool);
+            if (isJudged(robot))
+                run->robots.push_back(std::make_unique<ovbRobotRun>(robot, false));
+        }
+    }
+    run->computed.assign(run->robots.size(), 0);
+    return run;
+}
+
+bool ovbBoardInspection::writeBack(const std::shared_ptr<Run>& run)
+{
+    const bool cancelled = run->cancelled.load();
+    bool ng = false;
+    for (size_t i = 0; i < run->robots.size(); ++i)
+    {
+        ovbRobotRun& robotRun = *run->robots[i];
+        ovbRobot* robot = robotRun.robot();
+        if (!robot)
+            continue;
+        if (!run->computed[i])
+        {
+            markNotInspected(robot);
+            continue;
+        }
+        if (!robotRun.finish())
+            applyFailureRule(robot);
+        ng = ng || isRobotNG(robot);
+        robot->update();
+    }
+
+    ovImage* image = run->image.data();
+    if (!image)
+    {
+        emit sigFinished(nullptr, false, cancelled);
+        return false;
+    }
+    if (!cancelled)
+    {
+        image->setNG(ng);
+        image->setInspected(true);
+        image->setProperty("Time_InspectionFinished",
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    }
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->emitImageStatusChanged(image);
+    manager->updateActiveScene();
+    const bool judged = !cancelled && image->statusFlags() == 0;
+    if (judged)
+        logInfo(
+            tr("[Inspection] %1: %2").arg(image->name(), image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD")),
+            image->isNG() ? 2 : 1);
+    emit sigFinished(image, judged, cancelled);
+    return judged;
+}
+
+bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
+{
+    if (m_run)
+        waitForFinished();
+    bool mapped = false;
+    const std::shared_ptr<Run> run = prepare(image, remap, mapped);
+    if (!run)
+        return false;
+    run->future.reportStarted();
+    run->computeAll();
+    run->future.reportFinished();
+    return writeBack(run);
+}
+
+bool ovbBoardInspection::start(ovImage* image, bool remap)
+{
+    if (m_run)
+        return false;
+    bool mapped = false;
+    const std::shared_ptr<Run> run = prepare(image, remap, mapped);
+    if (!run)
+    {
+        emit sigFinished(image, false, false);
+        return false;
+    }
+    const int total = static_cast<int>(run->robots.size());
+    // Running from here on: a stop asked for by a receiver of sigStarted already counts.
+    m_run = run;
+    emit sigStarted(image, total);
+    // The debug viewer opens windows from the routines: those runs stay on this thread.
+    if (total == 0 || ovEngineDebug::isDebugMode())
+    {
+        m_run.reset();
+        run->computeAll();
+        writeBack(run);
+        return true;
+    }
+    run->future.setProgressRange(0, total);
+    run->future.reportStarted();
+    m_watcher.setFuture(run->future.future());
+    QThreadPool::globalInstance()->start([run] {
+        run->computeAll();
+        run->future.reportFinished();
+    });
+    return true;
+}
+
+void ovbBoardInspection::cancel()
+{
+    if (m_run)
+        m_run->cancelled = true;
+}
+
+void ovbBoardInspection::waitForFinished()
+{
+    if (!m_run)
+        return;
+    m_watcher.waitForFinished();
+    slotWorkerFinished();
+}
+
+void ovbBoardInspection::slotWorkerFinished()
+{
+    // Once per run: the watcher's signal may still arrive after waitForFinished wrote it back.
+    // A finished signal of a run written back already (waitForFinished) must not end the next one.
+    if (!m_run || !m_run->future.isFinished())
+        return;
+    const std::shared_ptr<Run> run = std::move(m_run);
+    m_run.reset();
+    writeBack(run);
+}
+
+bool ovbBoardInspection::inspectBoard(ovImage* image)
+{
+    // The hand-off selects the requested template in the library first; that one counts.
+    const QList<ovImage*> selected = ovCore_ImageManager::instance()->selectedTemplates();
+    if (!selected.isEmpty())
+        m_template = selected.first();
+    if (!m_template)
+    {
+        logInfo(tr("No template is chosen: image %1 is not inspected").arg(image ? image->name() : QString()), 2);
+        return false;
+    }
+    return inspectNow(image, true);
+}

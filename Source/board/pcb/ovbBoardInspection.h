@@ -1,0 +1,84 @@
+// The board inspection road: a template's robots and tools mapped onto a board image (the image
+// brought into the template's frame first) and every robot judged, the image stamped GOOD or NG.
+// The robots' work runs on worker threads (all cores); the robots, pins and the image are only
+// read and written on the GUI thread, before and after. The image manager's board hand-off
+// (remote "Inspect Image", the command line's "-t") lands here.
+#pragma once
+
+#include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovImage.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class ovImage;
+class ovMTBase;
+class ovbRobot;
+
+class ovbBoardInspection : public QObject, public ovCore_BoardInspector
+{
+    Q_OBJECT
+public:
+    explicit ovbBoardInspection(QObject* parent = nullptr);
+    ~ovbBoardInspection() override;
+
+    // The template the road maps; null: none chosen. Not owned.
+    void setTemplate(ovImage* templ) { m_template = templ; }
+    ovImage* currentTemplate() const { return m_template.data(); }
+
+    // Maps the template onto the image: the image takes the template's name, mask and alignment
+    // settings, is aligned to it once (ovCore_ImageManager::alignToTemplate), and gets copies of
+    // the template's robots (not movable) and plain tools (the alignment region stays behind);
+    // copies of an earlier mapping are replaced, tools drawn by hand stay. False, with status bit
+    // 2 and a log line, when an image has no pixels or the sizes differ; true when the tools
+    // were copied (a status bit may still forbid inspecting).
+    bool mapTemplate(ovImage* image, ovImage* templ);
+
+    // One robot inspected with the failure rule of a whole inspection: a robot whose
+    // inspection could not judge it is NG, with "Missing" when it had no defect flag yet.
+    static bool inspectRobot(ovbRobot* robot, bool force);
+    // Whether a whole inspection judges the robot: types that keep only stored values and
+    // robots excluded from inspection (usage 0x8) are left out and never make the board NG.
+    static bool isJudged(const ovbRobot* robot);
+    // A robot is NG when it is not good or carries the "IsDefect" mark.
+    static bool isRobotNG(const ovbRobot* robot);
+
+    // Judges every robot of the image (mapped first when `remap`) before returning; the robots'
+    // work still runs on all cores. True when the robots were judged (the image has no status
+    // bit); the image's verdict is then in its NG flag.
+    bool inspectNow(ovImage* image, bool remap);
+
+    // The same without waiting: mapping now, the robots' work on worker threads, the results
+    // written back when it ends (sigFinished). False when a run is going on already or mapping
+    // failed (then sigFinished has been emitted already).
+    bool start(ovImage* image, bool remap);
+    // Stops a running inspection: robots not reached get no verdict and the image is not
+    // stamped. The write-back still runs (sigFinished with cancelled true).
+    void cancel();
+    bool isRunning() const { return m_run != nullptr; }
+    // Waits for a running inspection to end and writes it back (tests, closing).
+    void waitForFinished();
+
+    // ovCore_BoardInspector: maps the current template onto the image and judges it.
+    bool inspectBoard(ovImage* image) override;
+
+signals:
+    void sigStarted(ovImage* image, int robots);
+    void sigProgress(int done, int total);
+    // The image is null when it was closed during the run.
+    void sigFinished(ovImage* image, bool judged, bool cancelled);
+
+private:
+    struct Run;
+    std::shared_ptr<Run> prepare(ovImage* image, bool remap, bool& judged);
+    bool writeBack(const std::shared_ptr<Run>& run);
+    void slotWorkerFinished();
+
+    QPointer<ovImage> m_template;
+    std::shared_ptr<Run> m_run;
+    QFutureWatcher<void> m_watcher;
+};

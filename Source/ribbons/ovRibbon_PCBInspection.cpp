@@ -1,0 +1,963 @@
+#include "ribbons/ovRibbon_PCBInspection.h"
+
+#include "board/engine/ovImagaePreprocessor.h"
+#include "board/engine/ovbInspection.h"
+#include "board/engine/ovbRobot.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "board/pcb/ovbBoardInspection.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageManagerPeers.h"
+#include "core/ovUserDatabase.h"
+#include "docks/ovbDock_ToolProperties.h"
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+#include "mtbase/ovMTUsage.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovSceneBase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <opencv2/imgproc.hpp>
+
+namespace {
+const char* const kLightMenu = "QMenu{background-color:#ABABAB;border:1px solid black;}"
+                               "QMenu::item{background-color:transparent;}"
+                               "QMenu::item:selected{background-color:#654321;}";
+const char* const kDarkMenu = "QMenu{background-color:#404040;border:1px solid black;}"
+                              "QMenu::item:selected{background-color:#654321;}"
+                              "QToolButton{background-color:transparent;font-weight:bold;color:lightgrey;}"
+                              "QToolButton:hover{color:#654321;}";
+
+struct RobotEntry
+{
+    const char* text;
+    const char* icon;
+    int type;
+    int gridRow; // -1: not in the small grid
+    int gridColumn;
+};
+// The button texts select the robot and are never translated, so Add Tool works in every
+// language.
+const RobotEntry kRobots[] = {
+    {"General (Rectangle)", "robot_rectangle.png", RobotRect, 0, 0},
+    {"R/L Chip", "robot_mlcch.png", RobotMLCC, 0, 1},
+    {"N-Section Chip", "robot_nsections.png", RobotNSections, -1, -1},
+    {"Ring", "robot_ring.png", RobotRing, 0, 2},
+    {"BGA/Pins", "robot_bga.png", RobotBGA, 1, 0},
+    {"QFP/QFN", "robot_qfp.png", RobotQFP, 1, 1},
+};
+
+int robotTypeOfText(const QString& text)
+{
+    for (const RobotEntry& e : kRobots)
+        if (text == QLatin1String(e.text))
+            return e.type;
+    if (text == QLatin1String("3-Section Chip (Hor)") || text == QLatin1String("3-Section Chip (Ver)"))
+        return Robot3Sections;
+    return 0;
+}
+
+bool isAdministrator()
+{
+    return ovUserDatabase::instance()->isAdministrator();
+}
+
+void logInfo(const QString& text, int level)
+{
+    ovLog::instance()->showLogInfo(text, level);
+}
+
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& icon, int iconSize = 32)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    if (!icon.isEmpty())
+        b->setIcon(QIcon(icon));
+    b->setIconSize(QSize(iconSize, iconSize));
+    return b;
+}
+
+QGroupBox* group(QWidget* parent, const QString& name, QGridLayout*& grid)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(name);
+    grid = new QGridLayout(box);
+    grid->setSpacing(2);
+    grid->setContentsMargins(4, 2, 4, 2);
+    return box;
+}
+} // namespace
+
+ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(parent)
+{
+    setupUi();
+    label_TemplateName->setStyleSheet(
+        QStringLiteral("QLabel{background-color:rgb(128,0,0); color:rgb(255,255,255); font: 12pt \"Arial Black\"}"));
+    setFontColorButton(QColor(0, 255, 255, 255));
+    tb_alignmentSettings->setEnabled(false);
+
+    m_board = new ovbBoardInspection(this);
+    connect(m_board, &ovbBoardInspection::sigStarted, this, &ovRibbon_PCBInspection::slotInspectionStarted);
+    connect(m_board, &ovbBoardInspection::sigProgress, this, &ovRibbon_PCBInspection::slotInspectionProgress);
+    connect(m_board, &ovbBoardInspection::sigFinished, this, &ovRibbon_PCBInspection::slotInspectionFinished);
+    ovCore_ImageManager::instance()->setBoardInspector(m_board);
+
+    m_dock = new ovbDock_ToolProperties(this);
+    connect(m_dock, &ovbDock_ToolProperties::sigClosed, this, &ovRibbon_PCBInspection::slotDockClosed);
+    for (QWidget* top : QApplication::topLevelWidgets())
+    {
+        if (auto* window = qobject_cast<QMainWindow*>(top))
+            window->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    }
+
+    connect(tb_showProperties, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotShowPropertiesPanel);
+    connect(tb_createTemplate, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotCreateTemplate);
+    connect(tb_alignmentSettings, &QToolButton::clicked, ovCore_ImageManager::instance(),
+            &ovCore_ImageManager::slotAlignmentSettings);
+    connect(tb_fontUp, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotFontUp);
+    connect(tb_fontDown, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotFontDown);
+    connect(tb_fontColor, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotFontColor);
+    connect(cb_showID, &QCheckBox::clicked, this, &ovRibbon_PCBInspection::slotShowInfo);
+    connect(cb_showName, &QCheckBox::clicked, this, &ovRibbon_PCBInspection::slotShowInfo);
+    connect(cb_setMask, &QCheckBox::clicked, this, &ovRibbon_PCBInspection::slotSetAsMask);
+    connect(cb_fontSize, &QComboBox::textActivated, this, &ovRibbon_PCBInspection::slotFontSize);
+    connect(cb_fixROI, &QCheckBox::clicked, this, &ovRibbon_PCBInspection::slotSetFixedView);
+    connect(tb_clear, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotClear);
+    connect(cb_preprocessing, &QComboBox::textActivated, this, &ovRibbon_PCBInspection::slotSetPreprocessingTool);
+    connect(cb_focus, &QCheckBox::clicked, this, &ovRibbon_PCBInspection::slotSetFocus);
+    connect(cb_focusType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ovRibbon_PCBInspection::slotSetFocus);
+    cb_review->hide();
+
+    buildMenus();
+    connect(tb_semi, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotLoadImages);
+    connect(tb_inspection, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotInspect);
+    connect(tb_stop, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotStopInspection);
+    gb_preprocessing->hide();
+
+    connect(ovUserDatabase::instance(), &ovUserDatabase::sigAdminPerssionChanged, this,
+            &ovRibbon_PCBInspection::slotAdminPermissionChanges);
+    slotAdminPermissionChanges(USER_LEVEL_NONE);
+}
+
+ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
+{
+    // The hand-off must not outlive the tab; a running inspection is stopped and written back.
+    m_board->cancel();
+    m_board->waitForFinished();
+    if (ovCore_ImageManager::instance()->boardInspector() == m_board)
+        ovCore_ImageManager::instance()->setBoardInspector(nullptr);
+    delete m_dock;
+    delete m_addToolMenu;
+    delete m_templateMenu;
+}
+
+// --- the form
+
+void ovRibbon_PCBInspection::setupUi()
+{
+    setObjectName(QStringLiteral("ovRibbon_PCBInspection"));
+    resize(1674, 87);
+    setMinimumWidth(200);
+    horizontalLayout = new QHBoxLayout(this);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(4);
+    horizontalLayout->setContentsMargins(9, 0, 0, 0);
+
+    QGridLayout* grid = nullptr;
+    gb_boardSettings = group(this, QStringLiteral("gb_boardSettings"), grid);
+    tb_createTemplate = toolButton(gb_boardSettings, QStringLiteral("tb_createTemplate"), ":/ORVI/Icons/template.png");
+    tb_createTemplate->setPopupMode(QToolButton::MenuButtonPopup);
+    tb_alignmentSettings = toolButton(gb_boardSettings, QStringLiteral("tb_alignmentSettings"),
+                                      ":/ORVI/Icons/FatCow_Icons32x32/images_flickr.png");
+    grid->addWidget(tb_createTemplate, 0, 0);
+    grid->addWidget(tb_alignmentSettings, 0, 1);
+    horizontalLayout->addWidget(gb_boardSettings);
+
+    gb_tools = group(this, QStringLiteral("gb_tools"), grid);
+    tb_addTool = toolButton(gb_tools, QStringLiteral("tb_addTool"), ":/ORVI/Icons/mt_rectangle.png");
+    tb_addTool->setPopupMode(QToolButton::InstantPopup);
+    grid->addWidget(tb_addTool, 0, 0, 2, 1);
+    auto* small = new QGridLayout;
+    small->setObjectName(QStringLiteral("gridLayout"));
+    small->setSpacing(2);
+    for (const RobotEntry& e : kRobots)
+    {
+        if (e.gridRow < 0)
+            continue;
+        small->addWidget(robotButton(QLatin1String(e.text), QLatin1String(e.icon), false), e.gridRow, e.gridColumn);
+    }
+    grid->addLayout(small, 0, 1, 2, 1);
+    horizontalLayout->addWidget(gb_tools);
+
+    gb_preprocessing = group(this, QStringLiteral("gb_preprocessing"), grid);
+    auto* setAs = new QLabel(gb_preprocessing);
+    setAs->setObjectName(QStringLiteral("label"));
+    cb_preprocessing = new QComboBox(gb_preprocessing);
+    cb_preprocessing->setObjectName(QStringLiteral("cb_preprocessing"));
+    cb_preprocessing->addItems({QStringLiteral("None"), QStringLiteral("Mask Tool"), QStringLiteral("Overlapping Tool"),
+                                QStringLiteral("Non-Inspection Area")});
+    grid->addWidget(setAs, 0, 0);
+    grid->addWidget(cb_preprocessing, 1, 0);
+    horizontalLayout->addWidget(gb_preprocessing);
+
+    gb_manualInspection = group(this, QStringLiteral("gb_manualInspection"), grid);
+    tb_semi = toolButton(gb_manualInspection, QStringLiteral("tb_semi"), ":/ORVI/Icons/import_files.png");
+    tb_clear = toolButton(gb_manualInspection, QStringLiteral("tb_clear"), ":/ORVI/Icons/clear32_gray.png");
+    tb_inspection = toolButton(gb_manualInspection, QStringLiteral("tb_inspection"), ":/ORVI/Icons/board/semi32.png");
+    tb_stop = new QToolButton(gb_manualInspection);
+    tb_stop->setObjectName(QStringLiteral("tb_stop"));
+    tb_stop->setEnabled(false);
+    pb_inspection = new QProgressBar(gb_manualInspection);
+    pb_inspection->setObjectName(QStringLiteral("pb_inspection"));
+    pb_inspection->setMaximumWidth(90);
+    pb_inspection->setTextVisible(true);
+    pb_inspection->setValue(0);
+    grid->addWidget(tb_semi, 0, 0, 2, 1);
+    grid->addWidget(tb_clear, 0, 1, 2, 1);
+    grid->addWidget(tb_inspection, 0, 2, 2, 1);
+    grid->addWidget(pb_inspection, 0, 3);
+    grid->addWidget(tb_stop, 1, 3);
+    horizontalLayout->addWidget(gb_manualInspection);
+
+    groupBox_2 = group(this, QStringLiteral("groupBox_2"), grid);
+    tb_showProperties =
+        toolButton(groupBox_2, QStringLiteral("tb_showProperties"), ":/ORVI/Icons/board/properties_panel.png");
+    cb_showID = new QCheckBox(groupBox_2);
+    cb_showID->setObjectName(QStringLiteral("cb_showID"));
+    cb_showName = new QCheckBox(groupBox_2);
+    cb_showName->setObjectName(QStringLiteral("cb_showName"));
+    cb_fixROI = new QCheckBox(groupBox_2);
+    cb_fixROI->setObjectName(QStringLiteral("cb_fixROI"));
+    cb_focus = new QCheckBox(groupBox_2);
+    cb_focus->setObjectName(QStringLiteral("cb_focus"));
+    cb_focusType = new QComboBox(groupBox_2);
+    cb_focusType->setObjectName(QStringLiteral("cb_focusType"));
+    cb_focusType->addItems({QStringLiteral("MIC"), QStringLiteral("QFP"), QStringLiteral("BGA"), QStringLiteral("RECT"),
+                            QStringLiteral("R/L"), QStringLiteral("USB"), QStringLiteral("ImageView")});
+    cb_setMask = new QCheckBox(groupBox_2);
+    cb_setMask->setObjectName(QStringLiteral("cb_setMask"));
+    cb_review = new QCheckBox(groupBox_2);
+    cb_review->setObjectName(QStringLiteral("cb_review"));
+    grid->addWidget(tb_showProperties, 0, 0, 3, 1);
+    grid->addWidget(cb_showID, 0, 1);
+    grid->addWidget(cb_showName, 1, 1);
+    grid->addWidget(cb_setMask, 2, 1);
+    grid->addWidget(cb_fixROI, 0, 2);
+    grid->addWidget(cb_focus, 1, 2);
+    grid->addWidget(cb_focusType, 2, 2);
+    horizontalLayout->addWidget(groupBox_2);
+
+    groupBox_3 = group(this, QStringLiteral("groupBox_3"), grid);
+    cb_fontSize = new QComboBox(groupBox_3);
+    cb_fontSize->setObjectName(QStringLiteral("cb_fontSize"));
+    cb_fontSize->setEditable(true);
+    cb_fontSize->setMaxVisibleItems(20);
+    cb_fontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* size : {"2", "3", "4", "5", "6", "7", "8", "9", "10", "12", "14", "16", "20", "28", "40"})
+        cb_fontSize->addItem(QLatin1String(size));
+    tb_fontUp = toolButton(groupBox_3, QStringLiteral("tb_fontUp"), ":/ORVI/Icons/font_up.png", 16);
+    tb_fontUp->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tb_fontDown = toolButton(groupBox_3, QStringLiteral("tb_fontDown"), ":/ORVI/Icons/font_down.png", 12);
+    tb_fontDown->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tb_fontColor = new QToolButton(groupBox_3);
+    tb_fontColor->setObjectName(QStringLiteral("tb_fontColor"));
+    grid->addWidget(cb_fontSize, 0, 0, 1, 2);
+    grid->addWidget(tb_fontUp, 1, 0);
+    grid->addWidget(tb_fontDown, 1, 1);
+    grid->addWidget(tb_fontColor, 0, 2, 2, 1);
+    horizontalLayout->addWidget(groupBox_3);
+
+    groupBox = group(this, QStringLiteral("groupBox"), grid);
+    label_TemplateName = new QLabel(groupBox);
+    label_TemplateName->setObjectName(QStringLiteral("label_TemplateName"));
+    label_TemplateName->setFrameShape(QFrame::NoFrame);
+    label_TemplateName->setMargin(10);
+    grid->addWidget(label_TemplateName, 0, 0);
+    horizontalLayout->addWidget(groupBox);
+    horizontalLayout->addStretch(1);
+    retranslateUi();
+}
+
+void ovRibbon_PCBInspection::retranslateUi()
+{
+    gb_boardSettings->setTitle(tr("Template"));
+    tb_createTemplate->setText(tr("New Template"));
+    tb_createTemplate->setToolTip(tr("Create a new Template"));
+    tb_alignmentSettings->setText(tr("Alignment"));
+    tb_alignmentSettings->setToolTip(tr("Alignment Settings for Template"));
+    gb_tools->setTitle(tr("Chip Tools"));
+    tb_addTool->setText(tr("Add Tool"));
+    tb_addTool->setToolTip(tr("Add PCB Inspection Tool"));
+    gb_preprocessing->setTitle(tr("Preprocessing Tool"));
+    gb_manualInspection->setTitle(tr("Inspection"));
+    tb_semi->setText(tr("Load Image"));
+    tb_semi->setToolTip(tr("Load an Image with Current Selected Template"));
+    tb_clear->setText(tr("Clear All"));
+    tb_inspection->setText(tr("Inspect"));
+    tb_inspection->setToolTip(tr("Inspect Current Image with Selected Template"));
+    tb_stop->setText(tr("Stop"));
+    tb_stop->setToolTip(tr("Stop the running inspection (Esc)"));
+    groupBox_2->setTitle(tr("View"));
+    tb_showProperties->setText(tr("Properties"));
+    tb_showProperties->setToolTip(tr("Show PCB Properties (Dock Panel)"));
+    cb_showID->setText(tr("ID"));
+    cb_showID->setToolTip(tr("Show Tool ID"));
+    cb_showName->setText(tr("Name"));
+    cb_showName->setToolTip(tr("Show Tool Name"));
+    cb_fixROI->setText(tr("Fix ViewPort"));
+    cb_fixROI->setToolTip(tr("Fix Current Viewport Size"));
+    cb_focus->setText(tr("Focus"));
+    cb_focus->setToolTip(tr("Focus On A Selected Tool Type"));
+    cb_setMask->setText(tr("Set as Mask"));
+    cb_setMask->setToolTip(tr("Set Selected MT as Mask Tool"));
+    cb_review->setText(tr("Review"));
+    groupBox_3->setTitle(tr("Font"));
+    cb_fontSize->setToolTip(tr("Set the Charactor Font Size of Selected MT"));
+    tb_fontUp->setToolTip(tr("Increase Font Size of Selected Tools"));
+    tb_fontDown->setToolTip(tr("Decrease Font Size of Selected Tools"));
+    groupBox->setTitle(tr("Current Template"));
+    if (!m_currentTemplate)
+        label_TemplateName->setText(tr("(Empty)"));
+    label_TemplateName->setToolTip(tr("Current Selected Template"));
+}
+
+QToolButton* ovRibbon_PCBInspection::robotButton(const QString& text, const QString& icon, bool withText)
+{
+    auto* b = new QToolButton;
+    b->setText(text);
+    b->setToolTip(text);
+    b->setIcon(QIcon(QStringLiteral(":/ORVI/Icons/board/") + icon));
+    b->setAutoRaise(true);
+    if (withText)
+    {
+        b->setIconSize(QSize(32, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    else
+    {
+        b->setIconSize(QSize(24, 18));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    connect(b, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotAddRobot);
+    return b;
+}
+
+void ovRibbon_PCBInspection::buildMenus()
+{
+    m_templateMenu = new QMenu;
+    m_templateMenu->setStyleSheet(QLatin1String(kLightMenu));
+    QAction* fromImage =
+        m_templateMenu->addAction(QIcon(QStringLiteral(":/ORVI/Icons/template.png")), tr("From Current Image"));
+    connect(fromImage, &QAction::triggered, this, &ovRibbon_PCBInspection::slotCreateTemplateFromCurrentImage);
+    m_actions.insert(QStringLiteral("From Current Image"), fromImage);
+    m_menus.insert(QStringLiteral("From Current Image"), m_templateMenu);
+    tb_createTemplate->setMenu(m_templateMenu);
+
+    m_addToolMenu = new QMenu;
+    m_addToolMenu->setStyleSheet(QLatin1String(kDarkMenu));
+    const int n = int(sizeof(kRobots) / sizeof(kRobots[0]));
+    for (int i = 0; i < n; ++i)
+    {
+        auto* action = new QWidgetAction(m_addToolMenu);
+        QToolButton* b = robotButton(QLatin1String(kRobots[i].text), QLatin1String(kRobots[i].icon), true);
+        if (i == 0)
+            b->setMinimumWidth(220);
+        action->setDefaultWidget(b);
+        m_addToolMenu->addAction(action);
+        if (i + 1 < n)
+            m_addToolMenu->addSeparator();
+    }
+    tb_addTool->setMenu(m_addToolMenu);
+}
+
+void ovRibbon_PCBInspection::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        retranslateUi();
+        for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+            it.value()->setText(tr(it.key().toUtf8().constData()));
+        for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
+            it.value()->setTitle(tr(it.key().toUtf8().constData()));
+    }
+    QWidget::changeEvent(event);
+}
+
+// --- robots
+
+ovbRobot* ovRibbon_PCBInspection::createRobot(int typeCode) const
+{
+    return ovRobotFactory::instance()->createRobot(typeCode);
+}
+
+ovbRobot* ovRibbon_PCBInspection::cloneRobot(ovMTBase* source) const
+{
+    return ovRobotFactory::instance()->cloneRobot(source);
+}
+
+void ovRibbon_PCBInspection::slotAddRobot()
+{
+    // The robot goes onto the image of the main view: a template needs an administrator.
+    if (!isAdministrator() && ovCore_DisplayFramework::exists())
+    {
+        ovSceneBase* scene = ovCore_DisplayFramework::instance()->mainViewScene();
+        if (scene && scene->image() && scene->image()->isTemplate())
+        {
+            logInfo(tr("Template is Locked."), 2);
+            return;
+        }
+    }
+    m_addToolMenu->hide();
+    auto* button = qobject_cast<QToolButton*>(sender());
+    if (!button)
+        return;
+    const int type = robotTypeOfText(button->text());
+    if (!type || !ovCore_DisplayFramework::exists())
+        return;
+    ovMTBase* tool = ovCore_DisplayFramework::instance()->slotDrawMeasurementTool(type, MT_USAGE_PCB_INSPECTION);
+    if (!tool)
+        return;
+    if (button->text() == QLatin1String("3-Section Chip (Ver)"))
+        tool->setProperty("NSection_Horizontal", false);
+    ovRobotFactory::applyDefaultsOnce(tool);
+}
+
+// --- inspection
+
+bool ovRibbon_PCBInspection::mapROIsToCurrentImage()
+{
+    return m_board->mapTemplate(m_currentImage.data(), m_currentTemplate.data());
+}
+
+bool ovRibbon_PCBInspection::inspectCurrentImage()
+{
+    if (!m_currentImage && !processingImage())
+        return false;
+    slotInspect();
+    return true;
+}
+
+void ovRibbon_PCBInspection::slotInspect()
+{
+    if (m_currentImage)
+        inspectImage(m_currentImage.data());
+    else if (ovImage* image = ovCore_ImageManager::instance()->processingImage())
+        inspectImage(image);
+}
+
+void ovRibbon_PCBInspection::inspectImage(ovImage* vimage)
+{
+    if (!vimage)
+        return;
+    if (m_board->isRunning())
+    {
+        logInfo(tr("An inspection is running: press Stop or Esc first."), 1);
+        return;
+    }
+    // A press of Inspect maps the template afresh (the copies of the last mapping are replaced,
+    // measurements drawn by hand stay); a template is judged as it is.
+    const bool remap = !vimage->isTemplate();
+    m_board->setTemplate(m_currentTemplate.data());
+    m_board->start(vimage, remap);
+}
+
+void ovRibbon_PCBInspection::slotStopInspection()
+{
+    m_board->cancel();
+}
+
+void ovRibbon_PCBInspection::slotInspectionStarted(ovImage*, int robots)
+{
+    tb_inspection->setEnabled(false);
+    tb_stop->setEnabled(true);
+    pb_inspection->setRange(0, qMax(1, robots));
+    pb_inspection->setValue(0);
+    if (!m_escape && window())
+    {
+        m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+        m_escape->setContext(Qt::WindowShortcut);
+        connect(m_escape, &QShortcut::activated, this, &ovRibbon_PCBInspection::slotStopInspection);
+    }
+    if (m_escape)
+        m_escape->setEnabled(true);
+    if (auto* main = qobject_cast<QMainWindow*>(window()))
+    {
+        if (!m_statusProgress)
+        {
+            m_statusProgress = new QProgressBar(main->statusBar());
+            m_statusProgress->setObjectName(QStringLiteral("pb_boardInspection"));
+            m_statusProgress->setMaximumWidth(220);
+            m_statusProgress->setFormat(tr("Inspecting %v / %m robots"));
+            main->statusBar()->addPermanentWidget(m_statusProgress);
+        }
+        m_statusProgress->setRange(0, qMax(1, robots));
+        m_statusProgress->setValue(0);
+        m_statusProgress->show();
+    }
+}
+
+void ovRibbon_PCBInspection::slotInspectionProgress(int done, int)
+{
+    pb_inspection->setValue(done);
+    if (m_statusProgress)
+        m_statusProgress->setValue(done);
+}
+
+void ovRibbon_PCBInspection::slotInspectionFinished(ovImage* image, bool judged, bool cancelled)
+{
+    tb_inspection->setEnabled(true);
+    tb_stop->setEnabled(false);
+    if (m_escape)
+        m_escape->setEnabled(false);
+    if (m_statusProgress)
+        m_statusProgress->hide();
+    pb_inspection->setValue(pb_inspection->maximum());
+    if (!image)
+        return;
+    if (cancelled)
+        logInfo(tr("[Inspection] %1: stopped, the board is not judged").arg(image->name()), 1);
+    else if (!judged && (image->statusFlags() & ovImage::StatusDarkOrWhite))
+        logInfo(tr("[Inspection] %1: No Object").arg(image->name()), 2);
+    else if (!judged && (image->statusFlags() & ovImage::StatusAlignmentError))
+        logInfo(tr("[Inspection] %1: Alignment Error").arg(image->name()), 2);
+    if (image == m_currentImage)
+        m_dock->focusOnToolType(image);
+    m_dock->refreshRobotTable();
+}
+
+// --- loading
+
+QString ovRibbon_PCBInspection::originalViewPath(const QString& path)
+{
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (int i = 0; i + 1 < parts.size(); ++i) // the file name itself stays
+        if (parts[i] == QLatin1String("ImageView"))
+            parts[i] = QStringLiteral("ImageView_ORG");
+    return parts.join(QLatin1Char('/'));
+}
+
+bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
+{
+    ovImage probe(path);
+    if (!probe.reloadFromFile())
+        return false;
+    const cv::Mat& pixels = probe.originalMat();
+    if (pixels.empty())
+        return false;
+    switch (pixels.channels())
+    {
+    case 1:
+        out = pixels.clone();
+        return true;
+    case 3:
+        cv::cvtColor(pixels, out, cv::COLOR_BGR2GRAY);
+        return true;
+    case 4:
+        cv::cvtColor(pixels, out, cv::COLOR_BGRA2GRAY);
+        return true;
+    default:
+        return false;
+    }
+}
+
+ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path)
+{
+    if (cb_focus->isChecked() && cb_focusType->currentText() == QLatin1String("ImageView"))
+        path = originalViewPath(path);
+    cv::Mat mat;
+    if (!readImageAsGray(path, mat))
+    {
+        logInfo(QStringLiteral("load gray image error"), 0);
+        return nullptr;
+    }
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* image = manager->newImageFromMat(mat, path, path);
+    if (!image)
+        return nullptr;
+    m_currentImage = image;
+    manager->addImage(image, manager->isAutoSelectSuppressed());
+    if (m_currentTemplate)
+    {
+        image->copyCalibration(m_currentTemplate.data(), false);
+        m_board->setTemplate(m_currentTemplate.data());
+        // Judged before returning: the callers (remote requests, folder runs) read the verdict.
+        if (!m_board->inspectNow(image, true) && image->statusFlags() == 0)
+            manager->emitImageStatusChanged(image);
+        m_dock->refreshRobotTable();
+    }
+    return image;
+}
+
+void ovRibbon_PCBInspection::slotLoadImages()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (!m_currentTemplate)
+    {
+        manager->peers()->warningBox(tr("Choose a Template"), tr("Please choose a Template first..."));
+        return;
+    }
+    ovSettings* settings = ovSettings::instance();
+    const QStringList files = manager->peers()->openFileNames(
+        tr("Select one or more files to open"), settings->lastDir(ovSettings::LastDirImage),
+        tr("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif *.raw)"));
+    if (files.isEmpty())
+        return;
+    if (files.size() > 1)
+    {
+        manager->peers()->warningBox(
+            tr("Image Number Error"),
+            tr("Images Number is NOT EQUAL to \"%1\", Please check the setting again.").arg(1));
+        return;
+    }
+    const QString file = files.first();
+    settings->setLastDir(ovSettings::LastDirImage, QFileInfo(file).absolutePath());
+    cv::Mat mat;
+    if (!readImageAsGray(file, mat))
+    {
+        logInfo(tr("Image not loaded [%1]: its pixels cannot be read").arg(file), 2);
+        return;
+    }
+    ovImage* image = manager->newImageFromMat(mat, QFileInfo(file).fileName(), file);
+    if (!image)
+        return;
+    m_currentImage = image;
+    image->setFullPath(file);
+    if (m_currentTemplate->property("HasSingleSideSettings").toBool())
+    {
+        image->setProperty("HasSingleSideSettings", true);
+        for (const char* key : {"SS_Voltage", "SS_ShieldHeight", "SS_ShieldBorder"})
+            image->setProperty(key, m_currentTemplate->property(key));
+    }
+    manager->addImage(image, false);
+    m_currentImage = image;
+    if (mapROIsToCurrentImage())
+        image->copyCalibration(m_currentTemplate.data(), true);
+}
+
+// --- following the image manager
+
+void ovRibbon_PCBInspection::slotSetProcessingImage(ovImage* image)
+{
+    ovRibbonBase::slotSetProcessingImage(image);
+    if (image)
+    {
+        if (image->isTemplate())
+        {
+            m_currentTemplate = image;
+            m_currentImage = nullptr;
+            label_TemplateName->setText(image->name());
+            ovImagaePreprocessor(image).process();
+        }
+        else
+        {
+            if (image != m_currentImage && image->isInspected())
+                ovImagaePreprocessor(image).process();
+            m_currentImage = image;
+        }
+    }
+    slotAdminPermissionChanges(USER_LEVEL_NONE);
+}
+
+void ovRibbon_PCBInspection::slotRemoveVImage(ovImage* image)
+{
+    if (image == m_currentImage)
+        m_currentImage = nullptr;
+    if (image == m_currentTemplate)
+        m_currentTemplate = nullptr;
+    ovRibbonBase::slotRemoveVImage(image);
+}
+
+void ovRibbon_PCBInspection::slotTemplateSelectionChanged()
+{
+    const QList<ovImage*> selected = ovCore_ImageManager::instance()->selectedTemplates();
+    if (selected.isEmpty())
+    {
+        m_currentTemplate = nullptr;
+        tb_alignmentSettings->setEnabled(false);
+    }
+    else
+    {
+        tb_alignmentSettings->setEnabled(true);
+        m_currentTemplate = selected.first();
+        label_TemplateName->setText(selected.first()->name());
+    }
+    slotAdminPermissionChanges(USER_LEVEL_NONE);
+}
+
+void ovRibbon_PCBInspection::slotAdminPermissionChanges(USER_LEVEL)
+{
+    const bool on = isAdministrator() || (m_currentImage && !m_currentImage->isTemplate());
+    for (QWidget* w :
+         {static_cast<QWidget*>(gb_boardSettings), static_cast<QWidget*>(gb_tools),
+          static_cast<QWidget*>(gb_preprocessing), static_cast<QWidget*>(cb_showName), static_cast<QWidget*>(cb_showID),
+          static_cast<QWidget*>(cb_setMask), static_cast<QWidget*>(groupBox_3)})
+        w->setEnabled(on);
+}
+
+// --- templates
+
+void ovRibbon_PCBInspection::slotCreateTemplate()
+{
+    if (!isAdministrator())
+    {
+        logInfo(tr("Template is Locked"), 2);
+        return;
+    }
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovSettings* settings = ovSettings::instance();
+    const QStringList files = manager->peers()->openFileNames(
+        tr("Select one or more files to open"), settings->lastDir(ovSettings::LastDirImage),
+        tr("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
+    if (files.isEmpty())
+        return;
+    settings->setLastDir(ovSettings::LastDirImage, QFileInfo(files.first()).absolutePath());
+    for (const QString& file : files)
+    {
+        ovImage source(file);
+        source.refreshDisplay();
+        source.setProperty("SourceImageName", file);
+        if (ovImage* templ = manager->createTemplate(&source))
+            m_currentTemplate = templ;
+    }
+}
+
+void ovRibbon_PCBInspection::slotCreateTemplateFromCurrentImage()
+{
+    // A new template is a new file in the template folder: administrators only.
+    if (!isAdministrator())
+    {
+        logInfo(tr("Template is Locked."), 2);
+        return;
+    }
+    if (!ovCore_DisplayFramework::exists())
+        return;
+    ovSceneBase* scene = ovCore_DisplayFramework::instance()->mainViewScene();
+    ovImage* image = scene ? scene->image() : nullptr;
+    if (!image)
+        return;
+    if (ovImage* templ = ovCore_ImageManager::instance()->createTemplate(image))
+        m_currentTemplate = templ;
+}
+
+// --- selected tools
+
+bool ovRibbon_PCBInspection::lockedTemplateTool(const QList<ovMTBase*>& tools) const
+{
+    if (isAdministrator())
+        return false;
+    for (const ovMTBase* tool : tools)
+    {
+        if (tool && tool->imageKind() == ovImage::KindTemplate)
+        {
+            logInfo(tr("Template is Locked."), 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ovRibbon_PCBInspection::setFontColorButton(const QColor& c)
+{
+    tb_fontColor->setStyleSheet(QStringLiteral("QToolButton{background-color:rgba(%1,%2,%3,%4);border:0px;}")
+                                    .arg(c.red())
+                                    .arg(c.green())
+                                    .arg(c.blue())
+                                    .arg(c.alpha()));
+}
+
+void ovRibbon_PCBInspection::slotFontUp()
+{
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (lockedTemplateTool(tools))
+        return;
+    for (ovMTBase* tool : tools)
+    {
+        const int size = tool->infoFont().pointSize() + 1;
+        tool->setInfoFontSize(size);
+        tool->update();
+        const bool blocked = cb_fontSize->blockSignals(true);
+        cb_fontSize->setEditText(QStringLiteral("%1").arg(size));
+        cb_fontSize->blockSignals(blocked);
+    }
+    ovCore_ImageManager::instance()->updateActiveScene();
+    m_dock->slotUpdateTemplate();
+}
+
+void ovRibbon_PCBInspection::slotFontDown()
+{
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (lockedTemplateTool(tools))
+        return;
+    for (ovMTBase* tool : tools)
+    {
+        int size = tool->infoFont().pointSize();
+        if (size >= 3)
+            size -= 1;
+        tool->setInfoFontSize(size);
+        tool->update();
+        const bool blocked = cb_fontSize->blockSignals(true);
+        cb_fontSize->setEditText(QStringLiteral("%1").arg(size));
+        cb_fontSize->blockSignals(blocked);
+    }
+    ovCore_ImageManager::instance()->updateActiveScene();
+    m_dock->slotUpdateTemplate();
+}
+
+void ovRibbon_PCBInspection::slotFontSize(const QString& text)
+{
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (lockedTemplateTool(tools))
+        return;
+    int size = text.toInt();
+    if (size < 2)
+        size = 9;
+    for (ovMTBase* tool : tools)
+    {
+        tool->setInfoFontSize(size);
+        tool->update();
+    }
+    ovCore_ImageManager::instance()->updateActiveScene();
+    m_dock->slotUpdateTemplate();
+}
+
+void ovRibbon_PCBInspection::slotFontColor()
+{
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (lockedTemplateTool(tools))
+        return;
+    QColorDialog dialog(this);
+    dialog.setOption(QColorDialog::ShowAlphaChannel, true);
+    if (ovCore_ImageManager::instance()->peers()->execDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QColor colour = dialog.selectedColor();
+    setFontColorButton(colour);
+    for (ovMTBase* tool : tools)
+    {
+        tool->setInfoTextColor(colour);
+        tool->update();
+    }
+    m_dock->slotUpdateTemplate();
+}
+
+void ovRibbon_PCBInspection::slotShowInfo()
+{
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (lockedTemplateTool(tools))
+        return;
+    for (ovMTBase* tool : tools)
+    {
+        tool->setShowInfoId(cb_showID->isChecked(), false);
+        tool->setShowInfoName(cb_showName->isChecked(), false);
+        tool->update();
+    }
+    m_dock->slotUpdateTemplate();
+}
+
+void ovRibbon_PCBInspection::slotSetAsMask()
+{
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (lockedTemplateTool(tools))
+        return;
+    for (ovMTBase* tool : tools)
+    {
+        tool->setUsage(cb_setMask->isChecked() ? 0x40 : 0);
+        if (cb_setMask->isChecked())
+            ovbInspection::instance()->applyDefaultMaskParameters(tool);
+    }
+    m_dock->slotUpdateTemplate();
+}
+
+void ovRibbon_PCBInspection::slotSetPreprocessingTool(const QString& role)
+{
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (lockedTemplateTool(tools))
+        return;
+    for (ovMTBase* tool : tools)
+    {
+        if (tool->typeId() != 4)
+            continue;
+        tool->setProperty("MT_Usage", role);
+        tool->setUsage(role == QLatin1String("Mask Tool") ? 0x40 : 0);
+    }
+    m_dock->slotSetMTSelected(nullptr);
+    m_dock->slotUpdateTemplate();
+}
+
+void ovRibbon_PCBInspection::slotSetMTSelected(ovMTBase*)
+{
+    cb_preprocessing->setCurrentText(QStringLiteral("None"));
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (tools.size() != 1)
+        return;
+    ovMTBase* tool = tools.first();
+    QList<QWidget*> quiet{cb_showID, cb_showName, cb_fontSize, cb_setMask};
+    QList<bool> was;
+    for (QWidget* w : quiet)
+        was << w->blockSignals(true);
+    setFontColorButton(tool->infoColor());
+    cb_fontSize->setEditText(QString::number(tool->infoFont().pointSize()));
+    cb_showID->setChecked(tool->showInfoId());
+    cb_showName->setChecked(tool->showInfoName());
+    cb_setMask->setChecked(tool->usage() == 0x40);
+    if (tool->imageKind() == ovImage::KindTemplate && tool->usage() == 0x40 && tool->image())
+        ovImagaePreprocessor(tool->image()).applyMaskTools();
+    if (tool->typeId() == 4)
+    {
+        const QString role = tool->property("MT_Usage").toString();
+        cb_preprocessing->setCurrentText(role.isEmpty() ? QStringLiteral("None") : role);
+    }
+    for (int i = 0; i < quiet.size(); ++i)
+        quiet[i]->blockSignals(was[i]);
+}
+
+// --- view
+
+void ovRibbon_PCBInspection::slotSetFocus()
+{
+    m_dock->setProperty("SetFocus", cb_focus->isChecked());
+    m_dock->setProperty("SetFocusType", cb_focusType->currentText());
+}
+
+void ovRibbon_PCBInspection::slotSetFixedView()
+{
+    if (!ovCore_DisplayFramework::exists())
+        return;
+    if (ovSceneBase* scene = ovCore_DisplayFramework::instance()->mainViewScene())
+        scene->setFixedView(cb_fixROI->isChecked());
+}
+
+void ovRibbon_PCBInspection::slotShowPropertiesPanel()
+{
+    if (m_dock->isHidden())
+        m_dock->show();
+}
+
+void ovRibbon_PCBInspection::slotClear()
+{
+    // Clears the void results of the main view's image once a void inspection tab is given to
+    // this tab; there is none in this program yet.
+}

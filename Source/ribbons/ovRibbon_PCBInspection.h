@@ -1,0 +1,164 @@
+// The "PCB INSPECTION" tab of the ribbon: the operator's workbench for board inspection. It
+// creates templates and robots, maps the chosen template onto the current board image and
+// judges it (the robots' work on worker threads, with progress in the status bar and Escape or
+// Stop to cancel), follows the current image and template, sets the display and role of the
+// selected tools, and owns the tool-properties dock. It installs the board inspection as the
+// image manager's hand-off, so remote requests and the command line's "-t" judge boards too.
+#pragma once
+
+#include "core/ovUserLevel.h"
+#include "image/ovImage.h"
+#include "ribbons/ovRibbonBase.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <opencv2/core.hpp>
+
+class ovMTBase;
+class ovSceneBase;
+class ovbBoardInspection;
+class ovbDock_ToolProperties;
+class ovbRobot;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QShortcut;
+class QToolButton;
+
+class ovRibbon_PCBInspection : public ovRibbonBase
+{
+    Q_OBJECT
+public:
+    explicit ovRibbon_PCBInspection(QWidget* parent = nullptr);
+    ~ovRibbon_PCBInspection() override;
+
+    bool inspectCurrentImage() override;
+
+    ovImage* currentTemplate() const { return m_currentTemplate.data(); }
+    ovImage* currentImage() const { return m_currentImage.data(); }
+    ovbDock_ToolProperties* dock() const { return m_dock; }
+    ovbBoardInspection* boardInspection() const { return m_board; }
+
+    // The robot factories of the program (a new robot by type code; a copy of a robot).
+    ovbRobot* createRobot(int typeCode) const;
+    ovbRobot* cloneRobot(ovMTBase* source) const;
+
+    // Loads a file as the current image and, with a template chosen, maps and judges it; null
+    // when the file cannot be read.
+    ovImage* loadAndInspectImage(QString path);
+    // Any picture the image document reads (8 or 16 bits, colour made grey); false with
+    // nothing read.
+    static bool readImageAsGray(const QString& path, cv::Mat& out);
+    // Replaces a whole folder name "ImageView" in the path by "ImageView_ORG".
+    static QString originalViewPath(const QString& path);
+
+signals:
+    void sigChangeTmplDir(QString folder);
+
+public slots:
+    void slotInspect();
+    // Judges the image; a press of Inspect maps the template first. Runs on worker threads;
+    // returns at once.
+    void inspectImage(ovImage* vimage);
+    void slotStartAutoTestingTool() {}
+    void slotShowStatistics() {}
+    void slotSetFocus();
+    void slotSetReviewMode() {}
+    bool mapROIsToCurrentImage();
+    void slotClear();
+    void slotCreateTemplate();
+    void slotCreateTemplateFromCurrentImage();
+    void slotSetProcessingImage(ovImage* image) override;
+    void slotRemoveVImage(ovImage* image) override;
+    void slotAddRobot();
+    void slotAddGrid() {}
+    void slotSetInputFolder() {}
+    void slotSetResultFolder() {}
+    void slotAutoStart() {}
+    void slotAutoPause() {}
+    void slotAutoStop() {}
+    void slotLoadImages();
+    void slotLoadDoubleImage() {}
+    void slotShowPropertiesPanel();
+    void slotSetMTSelected(ovMTBase* tool) override;
+    void slotTemplateSelectionChanged() override;
+    void slotPreviewThreshold() {}
+    void slotPreviewLandRange() {}
+    void slotDockClosed() {}
+    void slotFontUp();
+    void slotFontDown();
+    void slotFontColor();
+    void slotFontSize(const QString& text);
+    void slotShowInfo();
+    void slotSetAsMask();
+    void slotSetFixedView();
+    void slotSetPreprocessingTool(const QString& role);
+    void slotAdminPermissionChanges(USER_LEVEL level);
+    // Stops a running inspection (Stop, Escape).
+    void slotStopInspection();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setupUi();
+    void retranslateUi();
+    void buildMenus();
+    QToolButton* robotButton(const QString& text, const QString& icon, bool withText);
+    // The template lock: true (and "Template is Locked." logged) when a tool lies on a template
+    // and no administrator is logged in.
+    bool lockedTemplateTool(const QList<ovMTBase*>& tools) const;
+    void setFontColorButton(const QColor& colour);
+    void slotInspectionStarted(ovImage* image, int robots);
+    void slotInspectionProgress(int done, int total);
+    void slotInspectionFinished(ovImage* image, bool judged, bool cancelled);
+
+    QPointer<ovImage> m_currentTemplate;
+    QPointer<ovImage> m_currentImage;
+    ovbDock_ToolProperties* m_dock = nullptr;
+    ovbBoardInspection* m_board = nullptr;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QMenu*> m_menus;
+    QMenu* m_addToolMenu = nullptr;
+    QMenu* m_templateMenu = nullptr;
+    QShortcut* m_escape = nullptr;
+    QPointer<QProgressBar> m_statusProgress;
+
+    // The form.
+    QHBoxLayout* horizontalLayout = nullptr;
+    QGroupBox* gb_boardSettings = nullptr;
+    QToolButton* tb_createTemplate = nullptr;
+    QToolButton* tb_alignmentSettings = nullptr;
+    QGroupBox* gb_tools = nullptr;
+    QToolButton* tb_addTool = nullptr;
+    QGroupBox* gb_preprocessing = nullptr;
+    QComboBox* cb_preprocessing = nullptr;
+    QGroupBox* gb_manualInspection = nullptr;
+    QToolButton* tb_semi = nullptr;
+    QToolButton* tb_clear = nullptr;
+    QToolButton* tb_inspection = nullptr;
+    QToolButton* tb_stop = nullptr;
+    QProgressBar* pb_inspection = nullptr;
+    QGroupBox* groupBox_2 = nullptr;
+    QToolButton* tb_showProperties = nullptr;
+    QCheckBox* cb_showID = nullptr;
+    QCheckBox* cb_showName = nullptr;
+    QCheckBox* cb_fixROI = nullptr;
+    QCheckBox* cb_focus = nullptr;
+    QComboBox* cb_focusType = nullptr;
+    QCheckBox* cb_setMask = nullptr;
+    QCheckBox* cb_review = nullptr;
+    QGroupBox* groupBox_3 = nullptr;
+    QComboBox* cb_fontSize = nullptr;
+    QToolButton* tb_fontUp = nullptr;
+    QToolButton* tb_fontDown = nullptr;
+    QToolButton* tb_fontColor = nullptr;
+    QGroupBox* groupBox = nullptr;
+    QLabel* label_TemplateName = nullptr;
+};

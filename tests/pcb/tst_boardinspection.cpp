@@ -1,0 +1,466 @@
+// The board inspection road end to end: a template board with a BGA and land robots, mapped
+// onto a turned and shifted copy of the board, every robot judged on worker threads and the
+// image stamped; the failure table (dark, white, alignment error, size); re-mapping; a stopped
+// run; the image manager's hand-off.
+#include "ovLogCatcher.h"
+#include "ovTestSupport.h"
+
+#include "../admin/adminFixture.h"
+#include "pcbTestBoard.h"
+
+#include "board/chiptools/ovb_3Sections.h"
+#include "board/chiptools/ovb_Rect.h"
+#include "board/engine/ovbInspection.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "board/pcb/ovbBoardInspection.h"
+#include "board/pintools/ovb_BGA.h"
+#include "board/ringtools/ovb_Ring.h"
+#include "core/ovCore_AlignmentSettings.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_MTFactory.h"
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+#include "mtbase/ovMTPoint.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace ovAlignmentKeys;
+
+namespace {
+int serial = 0;
+QString uniqueName(const QString& base)
+{
+    return QStringLiteral("%1_%2").arg(base).arg(++serial);
+}
+
+void place(ovMTBase* tool, ovImage* image)
+{
+    tool->setImage(image);
+    image->measurementTools().append(tool);
+}
+
+QList<ovbRobot*> robotsOf(const ovImage* image)
+{
+    QList<ovbRobot*> out;
+    for (ovMTBase* tool : image->measurementTools())
+        if (auto* robot = qobject_cast<ovbRobot*>(tool))
+            out.append(robot);
+    return out;
+}
+
+// A template of the layout with a BGA robot and one rectangle robot per land, their references
+// learnt by inspecting the template; rigid alignment on the whole board.
+ovImage* makeTemplate(const pcbTest::Layout& l)
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    auto* t = new ovImage(pcbTest::templateView(l), uniqueName(QStringLiteral("Board")));
+    m->registerTemplate(t);
+    t->setProperty(Defined, true);
+    t->setProperty(UseAlignment, true);
+    t->setProperty(Algorithm, 1);
+    t->setProperty(LargeAngle, false);
+    t->setProperty(Speed, QStringLiteral("x2"));
+    t->setProperty(MaxScore, 1000);
+    t->setProperty(Hybrid, false);
+    t->setProperty(UseEdge, false);
+
+    const cv::Rect b = l.bgaRobotRect();
+    auto* bga = static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA));
+    ovRobotFactory::applyDefaultsOnce(bga);
+    bga->setRect(b.x, b.y, b.width, b.height, false);
+    place(bga, t);
+    bga->createPins();
+    if (!ovbInspection::instance()->inspectRobot(bga, false))
+        qWarning("the template's BGA was not inspected");
+    for (const cv::Rect& land : l.lands)
+    {
+        const cv::Rect r = pcbTest::Layout::landRobotRect(land);
+        auto* rect = static_cast<ovb_Rect*>(ovRobotFactory::instance()->createRobot(RobotRect));
+        ovRobotFactory::applyDefaultsOnce(rect);
+        rect->setRect(r.x, r.y, r.width, r.height, false);
+        place(rect, t);
+        if (!ovbInspection::instance()->inspectRobot(rect, false))
+            qWarning("a template land was not inspected");
+    }
+    return t;
+}
+
+ovImage* newBoard(const cv::Mat& pixels)
+{
+    const QString name = uniqueName(QStringLiteral("board"));
+    return ovCore_ImageManager::instance()->newImageFromMat(pixels, name, ovTest::homeDir() + "/" + name + ".png");
+}
+
+bool stampedNow(const ovImage* image)
+{
+    const QString stamp = image->property("Time_InspectionFinished").toString();
+    const QDateTime when = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return when.isValid() && qAbs(when.secsTo(QDateTime::currentDateTime())) < 60;
+}
+} // namespace
+
+class tst_boardinspection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void turnedBoardIsJudged_data();
+    void turnedBoardIsJudged();
+    void failureTable_data();
+    void failureTable();
+    void inspectingAgainKeepsHandDrawnTools();
+    void anotherTemplateAlignsAgain();
+    void ringGoesOntoTheRingFound();
+    void workerRunMatchesAndStops();
+    void robotsWithoutJudgementNeverFail();
+    void handOffJudgesTheNamedImage();
+
+private:
+    ovCore_ImageManager* m = nullptr;
+};
+
+void tst_boardinspection::initTestCase()
+{
+    qRegisterMetaType<ovImage*>("ovImage*");
+    adminTest::resetStore();
+    m = ovCore_ImageManager::instance();
+    ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
+}
+
+void tst_boardinspection::turnedBoardIsJudged_data()
+{
+    QTest::addColumn<QVector<int>>("missingBalls");
+    QTest::addColumn<QVector<int>>("missingLands");
+    QTest::addColumn<bool>("bgaNG");
+    QTest::addColumn<QVector<int>>("ngLands");
+
+    QTest::newRow("good copy") << QVector<int>{} << QVector<int>{} << false << QVector<int>{};
+    QTest::newRow("ball missing") << QVector<int>{12} << QVector<int>{} << true << QVector<int>{};
+    QTest::newRow("land missing") << QVector<int>{} << QVector<int>{2} << false << QVector<int>{2};
+}
+
+void tst_boardinspection::turnedBoardIsJudged()
+{
+    QFETCH(QVector<int>, missingBalls);
+    QFETCH(QVector<int>, missingLands);
+    QFETCH(bool, bgaNG);
+    QFETCH(QVector<int>, ngLands);
+
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    for (ovbRobot* robot : robotsOf(t))
+        QVERIFY2(robot->isResultGood(), qPrintable(robot->resultText()));
+    l.missingBalls.assign(missingBalls.begin(), missingBalls.end());
+    l.missingLands.assign(missingLands.begin(), missingLands.end());
+    ovImage* board = newBoard(pcbTest::boardView(l, 3.0, cv::Point2d(6.5, -4.0)));
+
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    QSignalSpy status(m, &ovCore_ImageManager::sigImageStatusChanged);
+    QVERIFY(inspection.inspectNow(board, true));
+
+    QCOMPARE(board->statusFlags(), 0);
+    QVERIFY(board->property("TransformedByTemplate").toBool());
+    QCOMPARE(board->property("UsingTemplate").toString(), t->name());
+    QVERIFY(board->isInspected());
+    QVERIFY(stampedNow(board));
+    QVERIFY(status.count() >= 1);
+
+    // The robots sit where they were drawn on the template, and the board was brought under
+    // them: the template's pixels and the aligned board agree around every robot.
+    const QList<ovbRobot*> robots = robotsOf(board);
+    QCOMPARE(robots.size(), 1 + int(l.lands.size()));
+    for (int i = 0; i < robots.size(); ++i)
+    {
+        QVERIFY(!robots[i]->isMovable());
+        QCOMPARE(robots[i]->pointsRectInParent(), robotsOf(t)[i]->pointsRectInParent());
+    }
+    cv::Mat diff;
+    cv::absdiff(board->mat8(), t->mat8(), diff);
+    const cv::Rect inner(20, 20, l.size - 40, l.size - 40);
+    QVERIFY2(cv::mean(diff(inner))[0] < 8.0, qPrintable(QString::number(cv::mean(diff(inner))[0])));
+
+    auto* bga = qobject_cast<ovb_BGA*>(robots[0]);
+    QVERIFY(bga);
+    QCOMPARE(ovbBoardInspection::isRobotNG(bga), bgaNG);
+    if (bgaNG)
+        QVERIFY2(bga->defectFlags() & DefectMissing, qPrintable(bga->resultText()));
+    else
+        QCOMPARE(bga->resultText(), QStringLiteral("GOOD"));
+    for (int i = 0; i < int(l.lands.size()); ++i)
+    {
+        ovbRobot* land = robots[1 + i];
+        QVERIFY(land->isEvaluated() || ngLands.contains(i));
+        QCOMPARE(ovbBoardInspection::isRobotNG(land), ngLands.contains(i));
+        if (ngLands.contains(i))
+            QVERIFY2(land->defectFlags() != 0, qPrintable(land->resultText()));
+    }
+    QCOMPARE(board->isNG(), bgaNG || !ngLands.isEmpty());
+}
+
+void tst_boardinspection::failureTable_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("mapped");
+    QTest::addColumn<QString>("logText");
+
+    QTest::newRow("dark") << 0 << int(ovImage::StatusDarkOrWhite) << true << "Image is dark or white";
+    QTest::newRow("white") << 1 << int(ovImage::StatusDarkOrWhite) << true << "Image is dark or white";
+    QTest::newRow("alignment error") << 2 << int(ovImage::StatusAlignmentError) << true << "";
+    QTest::newRow("size differs") << 3 << int(ovImage::StatusAlignmentError) << false
+                                  << "Target image size [300x400] != Template image size [400x400]";
+}
+
+void tst_boardinspection::failureTable()
+{
+    QFETCH(int, kind);
+    QFETCH(int, flags);
+    QFETCH(bool, mapped);
+    QFETCH(QString, logText);
+
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    cv::Mat pixels;
+    switch (kind)
+    {
+    case 0:
+        pixels = cv::Mat(l.size, l.size, CV_8UC1, cv::Scalar(2));
+        break;
+    case 1:
+        pixels = cv::Mat(l.size, l.size, CV_8UC1, cv::Scalar(253));
+        break;
+    case 2: {
+        // Another board altogether: nothing of the template's region is found on it.
+        pcbTest::Layout other;
+        other.seed = 99;
+        other.bgaOrigin = cv::Point(230, 210);
+        other.bgaRows = 3;
+        other.lands = {cv::Rect(40, 40, 120, 60), cv::Rect(60, 300, 60, 60)};
+        pixels = pcbTest::templateView(other);
+        cv::flip(pixels, pixels, -1);
+        break;
+    }
+    default:
+        pixels = cv::Mat(l.size, 300, CV_8UC1, cv::Scalar(120));
+        break;
+    }
+    ovImage* board = newBoard(pixels);
+    const cv::Mat before = board->originalMat().clone();
+
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    ovLogCatcher log;
+    const bool judged = inspection.inspectNow(board, true);
+    QVERIFY(!judged);
+    QCOMPARE(board->statusFlags(), flags);
+    if (!logText.isEmpty())
+        QVERIFY2(log.texts.join(" | ").contains(logText), qPrintable(log.texts.join(" | ")));
+    // A board that was not aligned keeps its pixels as loaded.
+    QVERIFY(ovTest::sameMat(board->originalMat(), before));
+    QVERIFY(!board->isNG());
+    QCOMPARE(board->isInspected(), mapped);
+    QCOMPARE(stampedNow(board), mapped);
+    // Copied, but no robot was judged.
+    QCOMPARE(robotsOf(board).size(), mapped ? 1 + int(l.lands.size()) : 0);
+    for (ovbRobot* robot : robotsOf(board))
+        QVERIFY(!robot->isEvaluated());
+}
+
+void tst_boardinspection::inspectingAgainKeepsHandDrawnTools()
+{
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    ovImage* board = newBoard(pcbTest::boardView(l, -2.0, cv::Point2d(-3.0, 5.0)));
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    QVERIFY(inspection.inspectNow(board, true));
+    const cv::Mat aligned = board->originalMat().clone();
+
+    ovMTBase* hand = m->createMeasurementTool(board, ovCore_MTFactory::kGenericTypeId);
+    hand->addPoint(QPointF(5, 5), ovMTPoint::Vertex);
+    hand->addPoint(QPointF(15, 12), ovMTPoint::Vertex);
+    QVERIFY(inspection.inspectNow(board, true));
+    QVERIFY(board->measurementTools().contains(hand));
+    QCOMPARE(robotsOf(board).size(), 1 + int(l.lands.size()));
+    QCOMPARE(board->measurementTools().size(), 2 + int(l.lands.size()));
+    // Aligned once: the second mapping moved nothing.
+    QVERIFY(ovTest::sameMat(board->originalMat(), aligned));
+    QVERIFY(!board->isNG());
+}
+
+void tst_boardinspection::anotherTemplateAlignsAgain()
+{
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* first = makeTemplate(l);
+    ovImage* board = newBoard(pcbTest::boardView(l, 2.5, cv::Point2d(4.0, 3.0)));
+    const cv::Mat asLoaded = board->originalMat().clone();
+    ovbBoardInspection inspection;
+    inspection.setTemplate(first);
+    QVERIFY(inspection.inspectNow(board, true));
+    const cv::Mat alignedToFirst = board->originalMat().clone();
+
+    // The same board drawn 10 px to the right as a second template: the board is aligned to it
+    // from its pixels as loaded, not from the first template's frame.
+    pcbTest::Layout shifted = l;
+    shifted.bgaOrigin.x += 10;
+    for (cv::Rect& land : shifted.lands)
+        land.x += 10;
+    ovImage* second = makeTemplate(shifted);
+    second->setProperty(Script, QStringLiteral("Smooth 1 1"));
+    inspection.setTemplate(second);
+    QVERIFY(inspection.inspectNow(board, true));
+    QCOMPARE(board->property("AlignedToTemplate").toString(), second->name());
+    QVERIFY(!ovTest::sameMat(board->originalMat(), alignedToFirst));
+    QVERIFY(!ovTest::sameMat(board->originalMat(), asLoaded));
+    QCOMPARE(board->statusFlags(), 0);
+    QVERIFY(!board->isNG());
+}
+
+void tst_boardinspection::ringGoesOntoTheRingFound()
+{
+    // A board without parts but with a ring that sits 4 px right and 3 px up of where the
+    // template has it: the board is aligned on its vias and traces, the ring robot then moved
+    // onto the ring.
+    pcbTest::Layout l;
+    l.bgaRows = 0;
+    cv::Mat templPixels = pcbTest::templateView(l);
+    cv::circle(templPixels, cv::Point(200, 200), 40, cv::Scalar(60), 8, cv::LINE_8);
+    cv::Mat boardPixels = pcbTest::boardView(l, 0.0, cv::Point2d(0, 0));
+    cv::circle(boardPixels, cv::Point(204, 197), 40, cv::Scalar(60), 8, cv::LINE_8);
+
+    auto* t = new ovImage(templPixels, uniqueName(QStringLiteral("Ring")));
+    m->registerTemplate(t);
+    t->setProperty(Defined, true);
+    t->setProperty(UseAlignment, false);
+    auto* ring = static_cast<ovb_Ring*>(ovRobotFactory::instance()->createRobot(RobotRing));
+    ovRobotFactory::applyDefaultsOnce(ring);
+    ring->setupAt(QPointF(140, 140));
+    const QPointF corners[8] = {{140, 140}, {260, 140}, {260, 260}, {140, 260},
+                                {170, 170}, {230, 170}, {230, 230}, {170, 230}};
+    for (int i = 0; i < 8; ++i)
+        ring->points().at(i)->setPos(corners[i]);
+    ring->setFinished();
+    place(ring, t);
+    const QPointF before = ring->centre();
+
+    ovImage* board = newBoard(boardPixels);
+    ovbBoardInspection inspection;
+    QVERIFY(inspection.mapTemplate(board, t));
+    ovb_Ring* copy = nullptr;
+    for (ovMTBase* tool : board->measurementTools())
+        if (auto* r = qobject_cast<ovb_Ring*>(tool))
+            copy = r;
+    QVERIFY(copy);
+    const QPointF moved = copy->centre() - before;
+    QVERIFY2(qAbs(moved.x() - 4.0) <= 1.0 && qAbs(moved.y() + 3.0) <= 1.0,
+             qPrintable(QString("%1, %2").arg(moved.x()).arg(moved.y())));
+}
+
+void tst_boardinspection::workerRunMatchesAndStops()
+{
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    l.missingLands = {1};
+    ovImage* board = newBoard(pcbTest::boardView(l, 1.5, cv::Point2d(2.0, -6.0)));
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+
+    QSignalSpy progress(&inspection, &ovbBoardInspection::sigProgress);
+    QSignalSpy finished(&inspection, &ovbBoardInspection::sigFinished);
+    QVERIFY(inspection.start(board, true));
+    QVERIFY(inspection.isRunning());
+    QVERIFY(!inspection.start(board, true)); // one run at a time
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!inspection.isRunning());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(1).toBool(), true);
+    QCOMPARE(finished.first().at(2).toBool(), false);
+    QVERIFY(board->isInspected());
+    QVERIFY(board->isNG());
+    QVERIFY(ovbBoardInspection::isRobotNG(robotsOf(board)[2]));
+    QVERIFY(!ovbBoardInspection::isRobotNG(robotsOf(board)[1]));
+    if (!progress.isEmpty())
+        QCOMPARE(progress.last().at(1).toInt(), 1 + int(l.lands.size()));
+
+    // Stopped before any robot began: no robot keeps the verdict of the run before, and the
+    // image is neither stamped again nor judged.
+    board->setProperty("Time_InspectionFinished", QStringLiteral("earlier"));
+    board->setInspected(false);
+    connect(&inspection, &ovbBoardInspection::sigStarted, &inspection, &ovbBoardInspection::cancel);
+    finished.clear();
+    QVERIFY(inspection.start(board, true));
+    if (finished.isEmpty())
+        QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().at(2).toBool(), true);
+    QCOMPARE(board->property("Time_InspectionFinished").toString(), QStringLiteral("earlier"));
+    QVERIFY(!board->isInspected());
+    QVERIFY(!board->isNG());
+    for (ovbRobot* robot : robotsOf(board))
+    {
+        QVERIFY(!robot->isEvaluated());
+        QVERIFY(!robot->isResultGood());
+        QCOMPARE(robot->defectFlags(), 0);
+        QVERIFY(!robot->inspectionError().isEmpty());
+    }
+}
+
+void tst_boardinspection::robotsWithoutJudgementNeverFail()
+{
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    // A three-section chip keeps only stored values; a land robot marked "not inspected".
+    auto* chip = static_cast<ovb_3Sections*>(ovRobotFactory::instance()->createRobot(Robot3Sections));
+    ovRobotFactory::applyDefaultsOnce(chip);
+    chip->setRect(150, 330, 60, 30, false);
+    place(chip, t);
+    robotsOf(t)[1]->setUsage(robotsOf(t)[1]->usage() | 0x8);
+
+    ovImage* board = newBoard(pcbTest::boardView(l, 0.0, cv::Point2d(3.0, 2.0)));
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    QVERIFY(inspection.inspectNow(board, true));
+    QVERIFY(!board->isNG());
+    const QList<ovbRobot*> robots = robotsOf(board);
+    QCOMPARE(robots.size(), 2 + int(l.lands.size()));
+    QVERIFY(!ovbBoardInspection::isRobotNG(robots.last()));
+    QCOMPARE(robots[1]->defectFlags(), 0);
+
+    // A robot that is good but marked as a defect makes the board NG.
+    robots[2]->setProperty("IsDefect", true);
+    QVERIFY(ovbBoardInspection::isRobotNG(robots[2]));
+
+    // The one-robot rule: an inspection that cannot judge leaves NG with Missing.
+    auto* lost = static_cast<ovb_Rect*>(ovRobotFactory::instance()->createRobot(RobotRect));
+    QVERIFY(!ovbBoardInspection::inspectRobot(lost, false));
+    QCOMPARE(lost->defectFlags(), int(DefectMissing));
+    QVERIFY(!lost->isResultGood());
+    delete lost;
+}
+
+void tst_boardinspection::handOffJudgesTheNamedImage()
+{
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    l.missingBalls = {3};
+    ovImage* board = newBoard(pcbTest::boardView(l, -1.0, cv::Point2d(5.0, 1.0)));
+    // Another image is the processing image: the named one is aligned and judged all the same.
+    ovImage* other = newBoard(pcbTest::templateView(l));
+    m->setProcessingImage(other, false);
+
+    QVERIFY(!m->inspectImage(board->fileName(), t->name())); // nothing installed yet
+    ovbBoardInspection inspection;
+    m->setBoardInspector(&inspection);
+    QVERIFY(m->inspectImage(board->fileName(), t->name()));
+    QCOMPARE(board->statusFlags(), 0);
+    QVERIFY(board->isInspected());
+    QVERIFY(board->isNG());
+    QVERIFY(!other->property("TransformedByTemplate").toBool());
+    QVERIFY(robotsOf(other).isEmpty());
+    m->setBoardInspector(nullptr);
+}
+
+OV_TEST_MAIN(tst_boardinspection)
+#include "tst_boardinspection.moc"

@@ -1,0 +1,363 @@
+// The PCB INSPECTION tab and its tool-properties dock: following the current image and template,
+// Inspect judging a turned board on worker threads with the dock's table filled, the dock's
+// selection, information panel, reset and inspection of single robots, the result editor, the
+// preview colours, the template lock and the loaders.
+#include "ovTestSupport.h"
+#include "ribbonTestTools.h"
+
+#include "../admin/adminFixture.h"
+#include "../pcb/pcbTestBoard.h"
+
+#include "board/chiptools/ovb_Rect.h"
+#include "board/engine/ovbInspection.h"
+#include "board/panels/ovbPara_Info.h"
+#include "board/panels/ovbTableModel_DockProperty.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "board/pcb/ovbBoardInspection.h"
+#include "board/pintools/ovb_BGA.h"
+#include "core/ovCore_AlignmentSettings.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovUserDatabase.h"
+#include "docks/ovbDock_ToolProperties.h"
+#include "image/ovImage.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+#include <opencv2/imgcodecs.hpp>
+
+using namespace ovAlignmentKeys;
+
+namespace {
+int serial = 0;
+
+ovImage* makeTemplate(const pcbTest::Layout& l)
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    auto* t = new ovImage(pcbTest::templateView(l), QStringLiteral("Tab%1").arg(++serial));
+    m->registerTemplate(t);
+    t->setProperty(Defined, true);
+    t->setProperty(UseAlignment, true);
+    t->setProperty(Algorithm, 1);
+    t->setProperty(Speed, QStringLiteral("x2"));
+    t->setProperty(MaxScore, 1000);
+    const cv::Rect b = l.bgaRobotRect();
+    auto* bga = static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA));
+    ovRobotFactory::applyDefaultsOnce(bga);
+    bga->setRect(b.x, b.y, b.width, b.height, false);
+    bga->setImage(t);
+    bga->setId(1);
+    t->measurementTools().append(bga);
+    bga->createPins();
+    ovbInspection::instance()->inspectRobot(bga, false);
+    for (const cv::Rect& land : l.lands)
+    {
+        const cv::Rect r = pcbTest::Layout::landRobotRect(land);
+        auto* rect = static_cast<ovb_Rect*>(ovRobotFactory::instance()->createRobot(RobotRect));
+        ovRobotFactory::applyDefaultsOnce(rect);
+        rect->setRect(r.x, r.y, r.width, r.height, false);
+        rect->setImage(t);
+        rect->setId(t->measurementTools().size() + 1);
+        t->measurementTools().append(rect);
+        ovbInspection::instance()->inspectRobot(rect, false);
+    }
+    return t;
+}
+
+ovImage* newBoard(const cv::Mat& pixels)
+{
+    const QString name = QStringLiteral("tabboard%1").arg(++serial);
+    return ovCore_ImageManager::instance()->newImageFromMat(pixels, name, ovTest::homeDir() + "/" + name + ".png");
+}
+} // namespace
+
+class tst_pcbtab : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void followsImageAndTemplate();
+    void inspectFillsTheTable();
+    void dockSelectsResetsAndInspects();
+    void resultEditor();
+    void previewColours_data();
+    void previewColours();
+    void templateLock();
+    void loadersReadEveryDepth();
+
+private:
+    ovCore_ImageManager* m = nullptr;
+    ribbonTest::RecordingPeers* peers = nullptr;
+    ovRibbon_PCBInspection* tab = nullptr;
+};
+
+void tst_pcbtab::initTestCase()
+{
+    qRegisterMetaType<ovImage*>("ovImage*");
+    adminTest::resetStore();
+    m = ovCore_ImageManager::instance();
+    peers = new ribbonTest::RecordingPeers;
+    m->setPeers(peers);
+    ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
+    tab = new ovRibbon_PCBInspection(nullptr);
+    QCOMPARE(m->boardInspector(), static_cast<ovCore_BoardInspector*>(tab->boardInspection()));
+}
+
+void tst_pcbtab::cleanupTestCase()
+{
+    delete tab;
+    QVERIFY(!m->boardInspector());
+}
+
+void tst_pcbtab::followsImageAndTemplate()
+{
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    auto* label = tab->findChild<QLabel*>(QStringLiteral("label_TemplateName"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("(Empty)"));
+
+    m->setProcessingImage(t, true);
+    QCOMPARE(tab->currentTemplate(), t);
+    QVERIFY(!tab->currentImage());
+    QCOMPARE(label->text(), t->name());
+    // A template without an administrator: editing controls off.
+    QVERIFY(!tab->findChild<QWidget*>(QStringLiteral("gb_tools"))->isEnabled());
+
+    ovImage* board = newBoard(pcbTest::boardView(l, 1.0, cv::Point2d(2, 2)));
+    m->setProcessingImage(board, true);
+    QCOMPARE(tab->currentImage(), board);
+    QCOMPARE(tab->currentTemplate(), t);
+    QVERIFY(tab->findChild<QWidget*>(QStringLiteral("gb_tools"))->isEnabled());
+    QCOMPARE(tab->dock()->robotTableModel()->image(), board);
+
+    // No template selected: the tab has none, the label keeps the old name.
+    m->clearTemplateSelection();
+    m->notifyTemplateSelectionChanged();
+    QVERIFY(!tab->currentTemplate());
+    QCOMPARE(label->text(), t->name());
+    QVERIFY(!tab->mapROIsToCurrentImage());
+    m->selectTemplate(t->name());
+    QCOMPARE(tab->currentTemplate(), t);
+}
+
+void tst_pcbtab::inspectFillsTheTable()
+{
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    m->selectTemplate(t->name());
+    l.missingLands = {0};
+    ovImage* board = newBoard(pcbTest::boardView(l, -2.0, cv::Point2d(5, -3)));
+    m->setProcessingImage(board, true);
+    QCOMPARE(tab->currentImage(), board);
+
+    QSignalSpy finished(tab->boardInspection(), &ovbBoardInspection::sigFinished);
+    tab->slotInspect();
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QVERIFY(board->isInspected());
+    QVERIFY(board->isNG());
+
+    ovbTableModel_DockProperty* model = tab->dock()->robotTableModel();
+    QCOMPARE(model->rowCount(), 1 + int(l.lands.size()));
+    QCOMPARE(model->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("RESULT"));
+    QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("BGA/Pins"));
+    QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("Good"));
+    QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("GOOD"));
+    QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("General(Rect)"));
+    QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("NG"));
+    QVERIFY2(model->index(1, 4).data().toString() != QStringLiteral("GOOD"),
+             qPrintable(model->index(1, 4).data().toString()));
+    QCOMPARE(model->index(2, 3).data().toString(), QStringLiteral("Good"));
+
+    // Inspect again: the same robots, no duplicates.
+    finished.clear();
+    tab->slotInspect();
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QCOMPARE(model->rowCount(), 1 + int(l.lands.size()));
+}
+
+void tst_pcbtab::dockSelectsResetsAndInspects()
+{
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    m->selectTemplate(t->name());
+    ovImage* board = newBoard(pcbTest::boardView(l, 0.5, cv::Point2d(1, 3)));
+    m->setProcessingImage(board, true);
+    QVERIFY(tab->boardInspection()->inspectNow(board, true));
+    tab->dock()->refreshRobotTable();
+
+    ovMTBase* land = board->measurementTools().at(1);
+    auto* robot = qobject_cast<ovbRobot*>(land);
+    QVERIFY(robot);
+    // Selecting one robot inspects it (forced, even when its usage would skip it) and shows its
+    // report in the information panel.
+    robot->setUsage(robot->usage() | 0x8);
+    robot->setDefectFlags(DefectShort);
+    m->selectMeasurementTool(robot, true, false);
+    QCOMPARE(tab->dock()->currentRobot(), robot);
+    QVERIFY(robot->isEvaluated());
+    QCOMPARE(robot->resultText(), QStringLiteral("GOOD"));
+    QVERIFY(tab->dock()->infoPanel()->text().startsWith(QStringLiteral("GOOD")));
+    QVERIFY(!tab->dock()->inspectionPreview().isNull());
+    const QModelIndexList rows = tab->dock()->tableView()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().row(), 1);
+    QVERIFY(board->isInspected());
+    QVERIFY(!board->isNG());
+
+    // The table selects in the scene.
+    tab->dock()->tableView()->selectRow(2);
+    QCOMPARE(m->selectedMTs().size(), 1);
+    QCOMPARE(m->selectedMTs().first(), board->measurementTools().at(2));
+
+    // Reset: the type's defaults again, then the robot is inspected anew.
+    auto* second = qobject_cast<ovbRobot*>(board->measurementTools().at(2));
+    second->IsInspectSize = !second->IsInspectSize;
+    tab->dock()->slotResetRobotParameters();
+    auto* fresh = static_cast<ovbRobot*>(ovRobotFactory::instance()->createRobot(RobotRect));
+    ovbInspection::instance()->applyDefaultParameters(fresh);
+    QCOMPARE(second->IsInspectSize, fresh->IsInspectSize);
+    delete fresh;
+    QVERIFY(second->isEvaluated());
+
+    // Nothing selected: no robot, previews empty.
+    m->clearMTSelection();
+    for (ovMTBase* tool : board->measurementTools())
+        tool->setItemSelected(false);
+    tab->dock()->slotSetMTSelected(nullptr);
+    QVERIFY(!tab->dock()->currentRobot());
+    QVERIFY(tab->dock()->infoPanel()->text().isEmpty());
+}
+
+void tst_pcbtab::resultEditor()
+{
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    m->selectTemplate(t->name());
+    ovImage* board = newBoard(pcbTest::boardView(l, 0.0, cv::Point2d(2, 2)));
+    QVERIFY(tab->boardInspection()->inspectNow(board, true));
+
+    ovbTableModel_DockProperty model;
+    model.setImage(board);
+    ovbRobotDelegate delegate;
+    delegate.setImage(board);
+    QWidget parent;
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, option, model.index(1, 3)));
+    auto* box = qobject_cast<QComboBox*>(editor.get());
+    QVERIFY(box);
+    delegate.setEditorData(box, model.index(1, 3));
+    QCOMPARE(box->currentText(), QStringLiteral("GOOD")); // "Good" matches no item: item 0
+    box->setCurrentIndex(1);
+    delegate.setModelData(box, &model, model.index(1, 3));
+    auto* robot = qobject_cast<ovbRobot*>(board->measurementTools().at(1));
+    QVERIFY(!robot->isResultGood());
+    QVERIFY(robot->isResultSetByUser());
+    QCOMPARE(model.index(1, 3).data().toString(), QStringLiteral("NG"));
+
+    // Names: an empty text changes nothing.
+    QVERIFY(model.setData(model.index(1, 1), QStringLiteral("C12"), Qt::EditRole));
+    QCOMPARE(robot->name(), QStringLiteral("C12"));
+    QVERIFY(model.setData(model.index(1, 1), QString(), Qt::EditRole));
+    QCOMPARE(robot->name(), QStringLiteral("C12"));
+    QVERIFY(!model.setData(model.index(99, 1), QStringLiteral("x"), Qt::EditRole));
+
+    // A template's results are never overruled from the table.
+    delegate.setImage(t);
+    std::unique_ptr<QWidget> plain(delegate.createEditor(&parent, option, model.index(1, 3)));
+    QVERIFY(!qobject_cast<QComboBox*>(plain.get()));
+    model.removeImage(board);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_pcbtab::previewColours_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("not solder") << 0 << 77 << QColor(196, 0, 0);
+    QTest::newRow("solder 1") << 1 << 77 << QColor(0, 128, 0);
+    QTest::newRow("solder 199") << 199 << 77 << QColor(0, 128, 0);
+    QTest::newRow("background 200") << 200 << 77 << QColor(77, 77, 77);
+    QTest::newRow("background 255") << 255 << 140 << QColor(140, 140, 140);
+}
+
+void tst_pcbtab::previewColours()
+{
+    QFETCH(int, mask);
+    QFETCH(int, grey);
+    QFETCH(QColor, colour);
+    const QImage image = ovbDock_ToolProperties::colourPreview(cv::Mat(3, 4, CV_8UC1, cv::Scalar(mask)),
+                                                               cv::Mat(3, 4, CV_8UC1, cv::Scalar(grey)));
+    QCOMPARE(image.size(), QSize(4, 3));
+    QCOMPARE(QColor(image.pixel(3, 2)), colour);
+    // A grey picture smaller than the mask is never read outside.
+    const QImage partly = ovbDock_ToolProperties::colourPreview(cv::Mat(3, 4, CV_8UC1, cv::Scalar(mask)),
+                                                                cv::Mat(1, 1, CV_8UC1, cv::Scalar(grey)));
+    QCOMPARE(partly.size(), QSize(4, 3));
+}
+
+void tst_pcbtab::templateLock()
+{
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    ovMTBase* tool = t->measurementTools().at(1);
+    const int size = tool->infoFont().pointSize();
+    m->setProcessingImage(t, true);
+    m->selectMeasurementTool(tool, true, false);
+    ovLogCatcher log;
+    tab->slotFontUp();
+    QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+    QCOMPARE(tool->infoFont().pointSize(), size);
+    tab->slotCreateTemplateFromCurrentImage();
+    QCOMPARE(log.texts.count(QStringLiteral("Template is Locked.")), 2);
+    tab->slotCreateTemplate();
+    QVERIFY(log.has(QStringLiteral("Template is Locked"), 2));
+    QVERIFY(peers->fileQuestions.isEmpty());
+    m->clearMTSelection();
+}
+
+void tst_pcbtab::loadersReadEveryDepth()
+{
+    QCOMPARE(ovRibbon_PCBInspection::originalViewPath(QStringLiteral("/d/ImageView/x/ImageView.png")),
+             QStringLiteral("/d/ImageView_ORG/x/ImageView.png"));
+    QCOMPARE(ovRibbon_PCBInspection::originalViewPath(QStringLiteral("/d/MyImageView/a.png")),
+             QStringLiteral("/d/MyImageView/a.png"));
+
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("load"));
+    cv::Mat sixteen(40, 50, CV_16UC1, cv::Scalar(30000));
+    const QString tif = folder + QStringLiteral("/board16.tif");
+    QVERIFY(cv::imwrite(tif.toStdString(), sixteen));
+    cv::Mat out;
+    QVERIFY(ovRibbon_PCBInspection::readImageAsGray(tif, out));
+    QCOMPARE(out.type(), CV_16UC1);
+    cv::Mat bgra(20, 30, CV_8UC4, cv::Scalar(10, 20, 30, 255));
+    const QString png = folder + QStringLiteral("/board.png");
+    QVERIFY(cv::imwrite(png.toStdString(), bgra));
+    QVERIFY(ovRibbon_PCBInspection::readImageAsGray(png, out));
+    QCOMPARE(out.type(), CV_8UC1);
+    QVERIFY(!ovRibbon_PCBInspection::readImageAsGray(folder + QStringLiteral("/none.png"), out));
+
+    // Automatic loading of a 16-bit board with a template chosen: loaded, mapped and judged.
+    pcbTest::Layout l = pcbTest::smallBoard();
+    l.sixteenBit = true;
+    ovImage* t = makeTemplate(l);
+    m->selectTemplate(t->name());
+    const QString boardFile = folder + QStringLiteral("/turned16.tif");
+    QVERIFY(cv::imwrite(boardFile.toStdString(), pcbTest::boardView(l, 1.0, cv::Point2d(3, -2))));
+    ovImage* board = tab->loadAndInspectImage(boardFile);
+    QVERIFY(board);
+    QCOMPARE(board->statusFlags(), 0);
+    QVERIFY(board->isInspected());
+    QVERIFY(!board->isNG());
+    QVERIFY(!tab->loadAndInspectImage(folder + QStringLiteral("/missing.tif")));
+}
+
+OV_TEST_MAIN(tst_pcbtab)
+#include "tst_pcbtab.moc"
