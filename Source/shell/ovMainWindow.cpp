@@ -6,6 +6,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "docks/ovDock_Templates.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
@@ -228,6 +229,11 @@ void ovMainWindow::addOwnRibbonTabs()
     // its sigChangeTmplDir connected to slotChangeTmplDir, handed to the image manager and
     // added through addRibbonTab(QT_TR_NOOP("PCB INSPECTION"), ...), once it is part of the
     // program.
+    // The VOID INSPECTION tab; the command line's "-t" finds it under that key and inspects
+    // with it.
+    auto* voidTab = new ovRibbon_VoidInspection(this);
+    connect(voidTab, &ovRibbon_VoidInspection::sigChangeTmplDir, this, &ovMainWindow::slotChangeTmplDir);
+    addRibbonTab(QT_TR_NOOP("VOID INSPECTION"), voidTab);
     connect(m_topRibbon, &ovTopRibbon::sigChangeScene, this, QOverload<QString>::of(&ovMainWindow::slotSwitchScene));
 }
 

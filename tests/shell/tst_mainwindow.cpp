@@ -564,8 +564,9 @@ void tst_mainwindow::commandLineAppliesTemplate()
     const QList<QStandardItem*> selected = dock->selectedItems();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first()->text(), QStringLiteral("T1"));
-    // No void inspection tab in this program: a diagnostic line, no failure, nothing else happens.
-    QVERIFY(log.has(QStringLiteral("No void inspection tab: T1 was applied without void inspection."), 0));
+    // The VOID INSPECTION tab inspected the image after the template was applied.
+    QVERIFY(current->isVoidInspected());
+    QVERIFY(!log.has(QStringLiteral("No void inspection tab: T1 was applied without void inspection."), 0));
 
     // The image manager's own template selection reaches the dock's tree.
     dock->treeView()->clearSelection();
