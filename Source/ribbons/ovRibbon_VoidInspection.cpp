@@ -657,8 +657,7 @@ void ovRibbon_VoidInspection::connectParameterSignals()
     connect(gb_useBlackBoundary, &QGroupBox::clicked, this, changed);
     for (QComboBox* box : {cb_maxSize, cb_minSize, cb_blackBoundary})
     {
-        connect(box, &QComboBox::textActivated, this,
-                &ovRibbon_VoidInspection::slotChangedComboBoxValue);
+        connect(box, &QComboBox::textActivated, this, &ovRibbon_VoidInspection::slotChangedComboBoxValue);
         connect(box, &QComboBox::editTextChanged, this, &ovRibbon_VoidInspection::slotVoidFilterEditTextChanged);
     }
 }
@@ -1042,6 +1041,8 @@ void ovRibbon_VoidInspection::rewriteTemplate()
 
 bool ovRibbon_VoidInspection::applyParametersToSelectedROIs(bool inspectAfter)
 {
+    // Read again: a tool may have been deleted since the selection last changed.
+    m_selected = ovCore_ImageManager::instance()->selectedMTs();
     if (!processingImage() || m_selected.isEmpty())
     {
         ovLog::log(tr("Parameters will only apply to selected ROIs"), 2);
@@ -1470,6 +1471,7 @@ void ovRibbon_VoidInspection::setMaskUsage(int bit, QCheckBox* box)
 {
     const bool on = box->isChecked();
     const int maskBits = MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_VOID | MT_USAGE_MASK_SEGMENTED_VOID;
+    m_selected = ovCore_ImageManager::instance()->selectedMTs();
     if (on)
     {
         blockParameterSignals(true);
@@ -1786,9 +1788,14 @@ void ovRibbon_VoidInspection::slotClear(ovSceneProcessingBase* bas, bool fromPCB
     {
         image->setVoidInspected(false);
         image->setVoidDefective(false);
-        const QList<ovMTBase*> tools = image->measurementTools();
-        for (ovMTBase* tool : tools)
+        // A tool deleted with its parent must not be visited again.
+        QList<QPointer<ovMTBase>> tools;
+        for (ovMTBase* tool : image->measurementTools())
+            tools << tool;
+        for (const QPointer<ovMTBase>& tool : qAsConst(tools))
         {
+            if (!tool)
+                continue;
             tool->resetVoidResults(m_nonDefectColour);
             const QVariant usage(QStringLiteral("VoidAnnotations"));
             for (ovTextItem_Annotation* annotation : tool->annotations())
@@ -1800,6 +1807,7 @@ void ovRibbon_VoidInspection::slotClear(ovSceneProcessingBase* bas, bool fromPCB
                 ovCore_ImageManager::instance()->deleteMeasurementTool(tool);
         }
     }
+    m_selected = ovCore_ImageManager::instance()->selectedMTs();
     emit image->sigDefectAreaChanged();
     emit sigClearDefects();
 }

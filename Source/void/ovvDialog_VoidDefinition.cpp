@@ -217,12 +217,9 @@ ovvDialog_VoidDefinition::ovvDialog_VoidDefinition(QWidget* parent) : QDialog(pa
     connect(bt_remove, &QPushButton::clicked, this, &ovvDialog_VoidDefinition::slotRemoveConditions);
 
     connect(cb_enableASTM, &QCheckBox::clicked, this, &ovvDialog_VoidDefinition::slotUpdateAstm);
-    connect(cb_astmType, &QComboBox::textActivated, this,
-            &ovvDialog_VoidDefinition::slotChooseASTMType);
-    connect(cb_levels, &QComboBox::textActivated, this,
-            &ovvDialog_VoidDefinition::slotChooseASTMLevels);
-    connect(cb_thickness, &QComboBox::textActivated, this,
-            &ovvDialog_VoidDefinition::slotChooseASTMThickness);
+    connect(cb_astmType, &QComboBox::textActivated, this, &ovvDialog_VoidDefinition::slotChooseASTMType);
+    connect(cb_levels, &QComboBox::textActivated, this, &ovvDialog_VoidDefinition::slotChooseASTMLevels);
+    connect(cb_thickness, &QComboBox::textActivated, this, &ovvDialog_VoidDefinition::slotChooseASTMThickness);
 
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     connect(manager, &ovCore_ImageManager::sigMTSelected, this, &ovvDialog_VoidDefinition::slotUpdateDialog);
@@ -717,17 +714,23 @@ double ovvDialog_VoidDefinition::justAbove(double value)
     return QString::number((std::floor(value / unit + 1e-9) + 1.0) * unit, 'g', 6).toDouble();
 }
 
-QString ovvDialog_VoidDefinition::limitToPixels(int measure, const QString& text) const
+double ovvDialog_VoidDefinition::limitPixels(int measure, const QString& text) const
 {
     double v = 0.0;
     if (!readNumber(text, &v) || v <= 0.0)
-        return kOpen;
+        return -1.0;
     const Kind kind = m_groups[measure].kind;
     if (m_image && kind == KindLength)
         v = m_image->toPixelLength(v);
     else if (m_image && kind == KindArea)
         v = m_image->toPixelArea(v);
-    return ovDefectCondition::limitText(v);
+    return v;
+}
+
+QString ovvDialog_VoidDefinition::limitToPixels(int measure, const QString& text) const
+{
+    const double v = limitPixels(measure, text);
+    return v < 0.0 ? kOpen : ovDefectCondition::limitText(v);
 }
 
 QString ovvDialog_VoidDefinition::limitFromPixels(int measure, const QString& stored) const
@@ -754,12 +757,9 @@ ovDefectCondition ovvDialog_VoidDefinition::conditionFromForm() const
         c.maximum[m] = -1.0;
         if (!c.use[m])
             continue;
-        const QString lo = limitToPixels(m, g.minimum->currentText());
-        const QString hi = limitToPixels(m, g.maximum->currentText());
-        if (lo != kOpen)
-            c.minimum[m] = lo.toDouble();
-        if (hi != kOpen)
-            c.maximum[m] = hi.toDouble();
+        // Unrounded: a limit just above an allowed value must stay above it in pixels.
+        c.minimum[m] = limitPixels(m, g.minimum->currentText());
+        c.maximum[m] = limitPixels(m, g.maximum->currentText());
     }
     return c;
 }

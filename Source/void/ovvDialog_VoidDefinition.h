@@ -136,6 +136,8 @@ private:
     // False (after a message) when the chosen level cannot be applied.
     bool applyAstm();
     void setEditTextSilently(QComboBox* box, const QString& text);
+    // A typed limit in pixels (lengths and areas converted), -1 when open.
+    double limitPixels(int measure, const QString& text) const;
     QString limitToPixels(int measure, const QString& text) const;
     QString limitFromPixels(int measure, const QString& stored) const;
     QList<ovMTBase*> selectedTools() const;

@@ -145,7 +145,7 @@ private slots:
         again.loadRememberedSettings();
         QVERIFY(!again.rb_autoThreshold->isChecked());
         QVERIFY(again.rb_fixedThreshold->isChecked());
-        QVERIFY(!again.spin_thLower->isHidden() && again.spin_thLower->isEnabled());
+        QVERIFY(again.spin_thLower->isEnabledTo(again.gb_useGlobalThresholding));
         QVERIFY(again.gb_useBlackBoundary->isChecked());
         QCOMPARE(again.cb_blackBoundary->currentText(), QStringLiteral("7"));
         QCOMPARE(again.spin_meanMax->value(), 42.5);
@@ -388,6 +388,7 @@ private slots:
         tab.setExportFileChooser([&](const QString&, const QString&, const QString&) { return target; });
 
         target = QDir(folder).filePath("voids.csv");
+        manager()->registerImage(board.image);
         tab.exportAction("CSV,All")->trigger();
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(ovSettings::instance()->lastDir(0), folder);

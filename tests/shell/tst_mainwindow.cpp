@@ -185,7 +185,8 @@ void tst_mainwindow::firstStart()
             QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
     QCOMPARE(m_window->dockWidgetArea(ribbon), Qt::TopDockWidgetArea);
     QCOMPARE(ovCore_ImageManager::instance()->topRibbon(), ribbon);
-    QVERIFY(m_window->ribbonTabs().isEmpty());
+    // The window's own tabs: VOID INSPECTION.
+    QCOMPARE(m_window->ribbonTabs().keys(), QStringList{QStringLiteral("VOID INSPECTION")});
 
     // Only the processing scene is registered: start-up switches to it although it is not "Welcome".
     QList<ovSceneBase*>* scenes = ovCore_SceneManagement::instance()->scenes();

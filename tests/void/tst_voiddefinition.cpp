@@ -8,6 +8,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovUserDatabase.h"
 #include "image/ovImage.h"
+#include "image/ovVoid.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "shell/ovSettings.h"
@@ -133,6 +134,7 @@ private slots:
         for (int m : {0, 6, 8})
         {
             QComboBox* box = d.groups().at(m).maximum;
+            box->setEditText(QStringLiteral("77"));
             box->setEditText(typed);
             QCOMPARE(box->currentText(), kept);
         }
@@ -299,7 +301,8 @@ private slots:
         const QList<ovDefectCondition*> lines = board.a->defectConditions();
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines.at(0)->use[ovDefectCondition::Width]);
-        QVERIFY(lines.at(0)->minimum[ovDefectCondition::Width] > 10.0);
+        QVERIFY2(lines.at(0)->minimum[ovDefectCondition::Width] > 10.0,
+                 qPrintable(QString::number(lines.at(0)->minimum[ovDefectCondition::Width], 'g', 12)));
         QVERIFY(lines.at(0)->minimum[ovDefectCondition::Width] < 10.001);
         QVERIFY(lines.at(2)->minimum[ovDefectCondition::Area] > M_PI * 25.0);
         QVERIFY(lines.at(2)->minimum[ovDefectCondition::Area] < M_PI * 25.0 * 1.0001);

@@ -278,7 +278,16 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
         }
     }
 
-    // Which lines are met: a line without a used measure never is.
+    // Which lines are met: every used measure that can be judged must be met, and a line
+    // without such a measure never is. The largest-void ratios cannot be judged without a void,
+    // the diameter ratios not without the ROI's diameter; they then do not decide the line.
+    auto judgeable = [&](int j) {
+        if ((j == LargestAreaRatio || j == LargestDiameterRatio) && !anyVoid)
+            return false;
+        if ((j == LargestDiameterRatio || j == DiameterRatio) && !hasDiameter)
+            return false;
+        return true;
+    };
     std::vector<bool> lineMet;
     if (legacy)
     {
@@ -295,7 +304,7 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
         bool any = false, all = true;
         for (int j = 0; j < VoidCriterionCount; ++j)
         {
-            if (!used[j])
+            if (!used[j] || !judgeable(j))
                 continue;
             any = true;
             all = all && legacyMatch[static_cast<size_t>(j)];
@@ -309,7 +318,7 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
             bool any = false, all = true;
             for (int j = 0; j < VoidCriterionCount; ++j)
             {
-                if (!p.conditions[i].use[static_cast<size_t>(j)])
+                if (!p.conditions[i].use[static_cast<size_t>(j)] || !judgeable(j))
                     continue;
                 any = true;
                 all = all && out.matches[i][static_cast<size_t>(j)];
