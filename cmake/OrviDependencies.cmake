@@ -1,5 +1,5 @@
 # Every outside library the system links, found once here.
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml Sql Network PrintSupport OpenGL Svg Test LinguistTools)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml Sql Network PrintSupport OpenGL Svg Test LinguistTools Concurrent)
 find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs photo)
 find_package(DCMTK REQUIRED)
 find_package(PkgConfig REQUIRED)

@@ -1,5 +1,8 @@
 #include "mtbase/ovDefectCondition.h"
 
+#include <QObject>
+#include <QVariant>
+
 namespace {
 struct Keys
 {
@@ -48,11 +51,32 @@ ovDefectCondition ovDefectCondition::fromElement(const QDomElement& element)
     for (int m = 0; m < MeasureCount; ++m)
     {
         condition.use[m] = element.attribute(prefix + useKey(m)) == QLatin1String("true");
-        // QString::toDouble gives 0 for missing or unreadable text.
-        condition.minimum[m] = element.attribute(prefix + minKey(m)).toDouble();
-        condition.maximum[m] = element.attribute(prefix + maxKey(m)).toDouble();
+        // A limit that is missing or no number is open: read as 0 it would close the range at 0.
+        bool ok = false;
+        const double lower = element.attribute(prefix + minKey(m)).toDouble(&ok);
+        condition.minimum[m] = ok ? lower : -1.0;
+        const double upper = element.attribute(prefix + maxKey(m)).toDouble(&ok);
+        condition.maximum[m] = ok ? upper : -1.0;
     }
     return condition;
+}
+
+QString ovDefectCondition::limitText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+void ovDefectCondition::writeProperties(QObject* tool) const
+{
+    if (!tool)
+        return;
+    const QString prefix = QStringLiteral("Defect");
+    for (int m = 0; m < MeasureCount; ++m)
+    {
+        tool->setProperty((prefix + useKey(m)).toLatin1().constData(), use[m]);
+        tool->setProperty((prefix + minKey(m)).toLatin1().constData(), limitText(minimum[m]));
+        tool->setProperty((prefix + maxKey(m)).toLatin1().constData(), limitText(maximum[m]));
+    }
 }
 
 bool ovDefectCondition::operator==(const ovDefectCondition& other) const

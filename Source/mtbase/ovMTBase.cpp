@@ -380,6 +380,13 @@ void ovMTBase::addDefectCondition(ovDefectCondition* condition)
         m_defectConditions.append(condition);
 }
 
+void ovMTBase::removeDefectCondition(int index)
+{
+    if (index < 0 || index >= m_defectConditions.size())
+        return;
+    delete m_defectConditions.takeAt(index);
+}
+
 void ovMTBase::resetVoidResults(const QColor& border)
 {
     m_voidCount = 0;

@@ -133,6 +133,8 @@ public:
     QList<QPointF> voidMarks() const;
     // The tool takes ownership of the record.
     void addDefectCondition(ovDefectCondition* condition);
+    // Removes and deletes the record at that index; an index outside the list changes nothing.
+    void removeDefectCondition(int index);
     QList<ovDefectCondition*> defectConditions() const { return m_defectConditions; }
     void addConditionResult(bool passed) { m_conditionResults.append(passed); }
     QList<bool> conditionResults() const { return m_conditionResults; }

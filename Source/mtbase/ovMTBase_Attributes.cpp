@@ -166,6 +166,10 @@ void ovMTBase::fromXml(QDomNamedNodeMap attributes, QDomElement element)
             addDefectCondition(new ovDefectCondition(ovDefectCondition::fromElement(child.toElement())));
             ++read;
         }
+        // The file holds the records only; the measure properties that tables and reports read
+        // are those of the last record, as when the conditions were written.
+        if (!m_defectConditions.isEmpty())
+            m_defectConditions.last()->writeProperties(this);
     }
 
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())

@@ -183,8 +183,19 @@ QStringList ovMTBase::conditionText() const
             if (appended)
                 text += QStringLiteral("& ");
             text += QCoreApplication::translate("ovMTBase", kLabels[m]);
-            text += QStringLiteral("%1 %2 ~ %3 %4")
-                        .arg(gText(condition->minimum[m]), units[m], gText(condition->maximum[m]), units[m]);
+            // Records hold pixels; the sentence shows the unit it names.
+            auto shown = [&](double v) {
+                if (v == -1.0 || !unitImage)
+                    return v;
+                if (m == ovDefectCondition::Area)
+                    return unitImage->calibratedArea(v);
+                if (m == ovDefectCondition::Width || m == ovDefectCondition::Height || m == ovDefectCondition::Dia)
+                    return unitImage->calibratedLength(v);
+                return v;
+            };
+            text +=
+                QStringLiteral("%1 %2 ~ %3 %4")
+                    .arg(gText(shown(condition->minimum[m])), units[m], gText(shown(condition->maximum[m])), units[m]);
             text += m == ovDefectCondition::VoidsCount ? QStringLiteral(")") : QStringLiteral(") ");
             appended = true;
         }

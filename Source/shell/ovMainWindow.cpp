@@ -7,6 +7,7 @@
 #include "core/ovCore_ViewshotCache.h"
 #include "docks/ovDock_Templates.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
@@ -229,6 +230,11 @@ void ovMainWindow::addOwnRibbonTabs()
     auto* pcb = new ovRibbon_PCBInspection(this);
     connect(pcb, &ovRibbon_PCBInspection::sigChangeTmplDir, this, &ovMainWindow::slotChangeTmplDir);
     addRibbonTab(QT_TR_NOOP("PCB INSPECTION"), pcb);
+    // The VOID INSPECTION tab; the command line's "-t" finds it under that key and inspects
+    // with it.
+    auto* voidTab = new ovRibbon_VoidInspection(this);
+    connect(voidTab, &ovRibbon_VoidInspection::sigChangeTmplDir, this, &ovMainWindow::slotChangeTmplDir);
+    addRibbonTab(QT_TR_NOOP("VOID INSPECTION"), voidTab);
     connect(m_topRibbon, &ovTopRibbon::sigChangeScene, this, QOverload<QString>::of(&ovMainWindow::slotSwitchScene));
 }
 

@@ -250,30 +250,39 @@ bool ovVoidInspector::prepareJob(ovMTBase* roi, bool insidePins, Job& job)
     return true;
 }
 
-void ovVoidInspector::runJobs(std::vector<Job>& jobs, const cv::Mat& image)
+void ovVoidInspector::runJobs(std::vector<Job>& jobs, const cv::Mat& image, const cv::Mat& defects,
+                              const std::atomic<bool>* cancel, std::atomic<int>* done)
 {
     // Each ROI only reads the image and the defect mask, so they are measured side by side; the
     // results are written back afterwards in list order.
-    const cv::Mat& defects = m_defectMask;
     auto run = [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i)
         {
             Job& job = jobs[static_cast<size_t>(i)];
-            if (!job.ready || job.robot)
-                continue;
-            try
-            {
-                if (ovVoidRoi::inspect(image, defects, job.parameters, job.result) != ovVoidRoi::Status::Ok)
-                {
-                    job.ready = false;
-                    job.failure = QStringLiteral("the image is not an 8-bit grey picture of the mask's size");
-                }
-            }
-            catch (const cv::Exception& e)
+            if (cancel && cancel->load())
             {
                 job.ready = false;
-                job.failure = QString::fromStdString(e.what());
+                job.failure = QStringLiteral("cancelled");
+                continue;
             }
+            if (job.ready && !job.robot)
+            {
+                try
+                {
+                    if (ovVoidRoi::inspect(image, defects, job.parameters, job.result) != ovVoidRoi::Status::Ok)
+                    {
+                        job.ready = false;
+                        job.failure = QStringLiteral("the image is not an 8-bit grey picture of the mask's size");
+                    }
+                }
+                catch (const cv::Exception& e)
+                {
+                    job.ready = false;
+                    job.failure = QString::fromStdString(e.what());
+                }
+            }
+            if (done)
+                done->fetch_add(1);
         }
     };
     // A single ROI keeps the workers for its own balls.
@@ -295,7 +304,7 @@ bool ovVoidInspector::inspectRoi(ovMTBase* roi, bool insidePins)
         return false;
     std::vector<Job> jobs(1);
     prepareJob(roi, insidePins, jobs[0]);
-    runJobs(jobs, m_image->mat8());
+    runJobs(jobs, m_image->mat8(), m_defectMask, nullptr, nullptr);
     return applyJob(jobs[0]);
 }
 
@@ -363,19 +372,42 @@ void ovVoidInspector::collectBinary(const ovVoidRoiResult& r, bool defectIsWhite
     place.setTo(cv::Scalar(defectIsWhite ? 255 : 127), r.voidPixels != 0);
 }
 
+struct ovVoidInspector::Run
+{
+    QPointer<ovImage> image;
+    cv::Mat pixels;  // the image's 8-bit picture, shared, read only while measuring
+    cv::Mat defects; // the defect mask, shared, read only while measuring
+    std::vector<Job> jobs;
+    QList<QPointer<ovMTBase>> tools; // one per job: a tool deleted meanwhile is skipped
+    bool save = false;
+    std::atomic<bool> cancel{false};
+    std::atomic<int> done{0};
+    bool measured = false;
+};
+
 void ovVoidInspector::inspectRois(const QList<ovMTBase*>& rois, bool clearFirst)
 {
-    if (rois.isEmpty() || !m_image || !ensureWorkingImages())
+    std::shared_ptr<Run> run = beginRun(rois, clearFirst);
+    if (!run)
         return;
-    const bool save = saveBinaryRequested();
-    if (save)
+    measureRun(*run);
+    completeRun(*run, true);
+}
+
+std::shared_ptr<ovVoidInspector::Run> ovVoidInspector::beginRun(const QList<ovMTBase*>& rois, bool clearFirst)
+{
+    if (rois.isEmpty() || !m_image || !ensureWorkingImages())
+        return nullptr;
+    auto run = std::make_shared<Run>();
+    run->image = m_image;
+    run->save = saveBinaryRequested();
+    if (run->save)
         m_binaryImage.setTo(0);
     if (clearFirst)
         clearVoidResults();
     m_image->setVoidDefective(false);
 
-    std::vector<Job> jobs;
-    jobs.reserve(static_cast<size_t>(rois.size()));
+    run->jobs.reserve(static_cast<size_t>(rois.size()));
     for (ovMTBase* tool : rois)
     {
         if (!tool || !tool->isClosedShape() || tool->usage() != MT_USAGE_VOID_INSPECTION || !tool->isFinished())
@@ -395,11 +427,61 @@ void ovVoidInspector::inspectRois(const QList<ovMTBase*>& rois, bool clearFirst)
             tool->setProperty("IsDefect", false);
             prepareJob(tool, false, job);
         }
-        jobs.push_back(std::move(job));
+        run->jobs.push_back(std::move(job));
+        run->tools << tool;
     }
-    runJobs(jobs, m_image->mat8());
-    for (Job& job : jobs)
+    // The picture and the mask are shared, not copied: a new picture given to the image while
+    // the ROIs are measured replaces the image's matrix and leaves this one alone.
+    run->pixels = m_image->mat8();
+    run->defects = m_defectMask;
+    return run;
+}
+
+void ovVoidInspector::measureRun(Run& run)
+{
+    if (run.measured)
+        return;
+    runJobs(run.jobs, run.pixels, run.defects, &run.cancel, &run.done);
+    run.measured = true;
+}
+
+void ovVoidInspector::cancelRun(Run& run)
+{
+    run.cancel.store(true);
+}
+
+bool ovVoidInspector::isCancelled(const Run& run)
+{
+    return run.cancel.load();
+}
+
+int ovVoidInspector::runProgress(const Run& run)
+{
+    return run.done.load();
+}
+
+int ovVoidInspector::runSize(const Run& run)
+{
+    return static_cast<int>(run.jobs.size());
+}
+
+bool ovVoidInspector::completeRun(Run& run, bool emitInspected)
+{
+    if (!run.measured || run.cancel.load() || !run.image || run.image != m_image)
     {
+        if (m_image && run.image == m_image)
+        {
+            m_image->setVoidInspected(false);
+            updateDefectLayer();
+            ovCore_ImageManager::instance()->emitImageStatusChanged(m_image);
+        }
+        return false;
+    }
+    for (size_t i = 0; i < run.jobs.size(); ++i)
+    {
+        Job& job = run.jobs[i];
+        if (!run.tools.at(static_cast<int>(i)))
+            continue;
         if (job.robot)
             static_cast<ovbRobot*>(job.tool)->inspect();
         else
@@ -409,10 +491,12 @@ void ovVoidInspector::inspectRois(const QList<ovMTBase*>& rois, bool clearFirst)
         if (m_image->kind() == ovImage::KindImage)
             job.tool->notifyChanged();
     }
-    if (save)
+    if (run.save)
         writeBinaryImage();
     finishRun(true);
-    ovCore_ImageManager::instance()->emitImageInspected(m_image);
+    if (emitInspected)
+        ovCore_ImageManager::instance()->emitImageInspected(m_image);
+    return true;
 }
 
 void ovVoidInspector::finishRun(bool withEvaluationGroups)

@@ -27,6 +27,8 @@
 #include <opencv2/core.hpp>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 class ovImage;
@@ -74,6 +76,24 @@ public:
     // inspection), then the grouping tools, the defect layer and the image's flags. Nothing
     // happens for an empty list.
     void inspectRois(const QList<ovMTBase*>& rois, bool clearFirst);
+
+    // The same run in three steps, so that the measuring can leave the GUI thread:
+    // beginRun (GUI thread) clears the old results and reads every ROI's parameters;
+    // measureRun (any thread, once) measures the ROIs, checking between ROIs whether the run was
+    // cancelled; completeRun (GUI thread) writes the results back, draws the layer, sets the
+    // image's flags and emits sigImageStatusChanged (and sigImageInspected when asked). Null from
+    // beginRun when there is nothing to inspect. completeRun returns false, and writes nothing
+    // back, when the run was cancelled or its image is no longer the processing image; the ROIs
+    // then stay without results and the image is not marked inspected.
+    struct Run;
+    std::shared_ptr<Run> beginRun(const QList<ovMTBase*>& rois, bool clearFirst);
+    static void measureRun(Run& run);
+    bool completeRun(Run& run, bool emitInspected);
+    static void cancelRun(Run& run);
+    static bool isCancelled(const Run& run);
+    // ROIs measured so far, and the number of ROIs to measure.
+    static int runProgress(const Run& run);
+    static int runSize(const Run& run);
     // Measures and judges every ROI of the processing image again from a void mask of the
     // image's size edited by hand (1 = void), without segmentation.
     void reinspectWithEditedVoidMask(const cv::Mat& editedVoidMask);
@@ -128,12 +148,13 @@ signals:
 private:
     struct Job;
 
+    static void runJobs(std::vector<Job>& jobs, const cv::Mat& image, const cv::Mat& defects,
+                        const std::atomic<bool>* cancel, std::atomic<int>* done);
     bool ensureWorkingImages();
     void rebuildDefectMask(bool deleteVoids);
     bool saveBinaryRequested() const;
     // Reads an ROI's parameters for the imaging layer; false (logged) when they cannot be used.
     bool prepareJob(ovMTBase* roi, bool insidePins, Job& job);
-    void runJobs(std::vector<Job>& jobs, const cv::Mat& image);
     // Writes a job's result onto its ROI; returns the verdict.
     bool applyJob(Job& job);
     void writeJudgement(ovMTBase* roi, QObject* target, const ovVoidJudgement& judgement, QObject* pin);

@@ -259,9 +259,16 @@ private slots:
         QVERIFY(conditions.at(0)->use[ovDefectCondition::Area]);
         QVERIFY(!conditions.at(0)->use[ovDefectCondition::Width]); // only the exact "true"
         QCOMPARE(conditions.at(0)->minimum[ovDefectCondition::Area], 2.0);
-        QCOMPARE(conditions.at(0)->maximum[ovDefectCondition::Area], 0.0);
+        // A limit that is no number, or missing, is open: a closed 0 would judge every void.
+        QCOMPARE(conditions.at(0)->maximum[ovDefectCondition::Area], -1.0);
         QVERIFY(conditions.at(1)->use[ovDefectCondition::Dia]);
         QCOMPARE(conditions.at(1)->maximum[ovDefectCondition::Dia], 9.0);
+        QCOMPARE(conditions.at(1)->minimum[ovDefectCondition::Dia], -1.0);
+        // The measure properties that tables and reports read are the last record's again.
+        QVERIFY(tool.property("DefectUseDia").toBool());
+        QVERIFY(!tool.property("DefectUseArea").toBool());
+        QCOMPARE(tool.property("DefectMaxDia").toString(), QStringLiteral("9"));
+        QCOMPARE(tool.property("DefectMinDia").toString(), QStringLiteral("-1"));
         QCOMPARE(tool.property("Extra").toString(), QStringLiteral("hello"));
         // A file cannot turn a tool into something else for the property dialog.
         QCOMPARE(tool.property("VTYPE").toString(), QStringLiteral("VMT"));

@@ -123,12 +123,13 @@ private slots:
 
         const QStringList sentences = tool.conditionText();
         QCOMPARE(sentences.size(), 4);
-        QCOMPARE(sentences.at(0), QStringLiteral("Void Width (5 um ~ 20 um) & Biggest Void Area Ratio (0 % ~ 30 %) "));
+        // Records hold pixels; lengths and areas are shown in the image's unit (2 um a pixel).
+        QCOMPARE(sentences.at(0), QStringLiteral("Void Width (10 um ~ 40 um) & Biggest Void Area Ratio (0 % ~ 30 %) "));
         QCOMPARE(sentences.at(1), QString());
         QCOMPARE(sentences.at(2),
                  QStringLiteral("Total Voids Area Ratio (0 % ~ 1.5e+06 %) & Total Voids Dia. Ratio (0 % ~ 0 %) "));
         QCOMPARE(sentences.at(3),
-                 QStringLiteral("Void Area (0 um\u00B2 ~ 0.5 um\u00B2) & Total Voids Count (0   ~ 3  )"));
+                 QStringLiteral("Void Area (0 um\u00B2 ~ 2 um\u00B2) & Total Voids Count (0   ~ 3  )"));
 
         // A tool on no image takes the processing image's units.
         TestRect loose;

@@ -15,6 +15,7 @@
 
 #include <QImageReader>
 #include <QProcess>
+#include <QSignalSpy>
 
 using ovConsoleParameters::Action;
 using Options = QList<QPair<QString, QString>>;
@@ -37,16 +38,6 @@ struct LogLine
 };
 
 // Stands in for the void inspection tab: counts its Inspect runs.
-class FakeVoidTab : public ovRibbonBase
-{
-public:
-    int inspections = 0;
-    bool inspectCurrentImage() override
-    {
-        ++inspections;
-        return true;
-    }
-};
 } // namespace
 
 class tst_commandline : public QObject
@@ -326,22 +317,27 @@ void tst_commandline::templatesAppliedWithoutFalseAlarm()
     m_window->templatesDock()->changeTemplateDir(folder);
     QVERIFY(m_window->templatesDock()->isLibraryReady());
 
-    // Without a void inspection tab the template is applied and nothing is reported as failing.
+    // The template is applied and its void ROIs are inspected by the VOID INSPECTION tab;
+    // nothing is reported as failing.
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
     m_log.clear();
     const QString image = writePng(m_folder, "with_template.png");
+    QSignalSpy inspected(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigImageInspected);
     QCOMPARE(m_window->slotProcessConsoleParameters("-f;" + image + ";-t;T_CLI;"), 0);
     ovImage* shown = ovCore_ImageManager::instance()->processingImage();
     QVERIFY(shown && shown->fullPath() == image);
     QCOMPARE(shown->measurementTools().size(), 1);
     for (const LogLine& line : qAsConst(m_log))
         QVERIFY2(line.level != 2, qPrintable(line.text));
+    QCOMPARE(inspected.count(), 1);
+    QVERIFY(shown->isVoidInspected());
+    QVERIFY(!shown->property("Time_InspectionFinished").toString().isEmpty());
+    QVERIFY(shown->measurementTools().first()->property("IsInspect").toBool());
 
-    // With the tab, its inspection runs once for each template, found or not.
-    auto* tab = new FakeVoidTab;
-    m_window->topRibbon()->addRibbon("VOID INSPECTION", tab, "VOID INSPECTION");
+    // Handed over again: the tab's inspection runs once for each template, found or not.
+    inspected.clear();
     QCOMPARE(m_window->slotProcessConsoleParameters("-t;T_CLI;-t;NO_SUCH_TEMPLATE;"), 0);
-    QCOMPARE(tab->inspections, 2);
+    QCOMPARE(inspected.count(), 2);
 }
 
 void tst_commandline::linesWaitWhileTheLibraryIsBuilt()

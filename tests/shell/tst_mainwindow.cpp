@@ -185,7 +185,8 @@ void tst_mainwindow::firstStart()
             QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
     QCOMPARE(m_window->dockWidgetArea(ribbon), Qt::TopDockWidgetArea);
     QCOMPARE(ovCore_ImageManager::instance()->topRibbon(), ribbon);
-    QVERIFY(m_window->ribbonTabs().isEmpty());
+    // The window's own tabs: VOID INSPECTION.
+    QCOMPARE(m_window->ribbonTabs().keys(), QStringList{QStringLiteral("VOID INSPECTION")});
 
     // Only the processing scene is registered: start-up switches to it although it is not "Welcome".
     QList<ovSceneBase*>* scenes = ovCore_SceneManagement::instance()->scenes();
@@ -564,8 +565,9 @@ void tst_mainwindow::commandLineAppliesTemplate()
     const QList<QStandardItem*> selected = dock->selectedItems();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first()->text(), QStringLiteral("T1"));
-    // No void inspection tab in this program: a diagnostic line, no failure, nothing else happens.
-    QVERIFY(log.has(QStringLiteral("No void inspection tab: T1 was applied without void inspection."), 0));
+    // The VOID INSPECTION tab inspected the image after the template was applied.
+    QVERIFY(current->isVoidInspected());
+    QVERIFY(!log.has(QStringLiteral("No void inspection tab: T1 was applied without void inspection."), 0));
 
     // The image manager's own template selection reaches the dock's tree.
     dock->treeView()->clearSelection();

@@ -91,6 +91,11 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
     const bool hasDiameter = roiDiameter != 0.0;
     auto ratioOf = [](double value, double whole) { return whole != 0.0 ? value / whole : 0.0; };
 
+    // A line of conditions is met when every measure it uses is met; the ROI is NG when one of
+    // its lines is met. The NG marks of the voids are therefore kept back, each with the line it
+    // belongs to (the single condition is line 0), until it is known which lines are met.
+    std::vector<std::vector<std::pair<size_t, ovVoidNgMark>>> pendingMarks;
+    std::array<bool, VoidCriterionCount> legacyMatch{};
     int largest = -1;         // index in out.voids of the largest area
     int largestDiameter = -1; // of the largest diameter
     std::vector<const ovVoidRegion*> kept;
@@ -131,6 +136,7 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
         v.rect = cv::Rect(static_cast<int>(x), static_cast<int>(y), W, H);
 
         const double measures[4] = {static_cast<double>(W), static_cast<double>(H), A, static_cast<double>(v.diameter)};
+        std::vector<std::pair<size_t, ovVoidNgMark>> marks;
         if (legacy)
         {
             const ovVoidRange* ranges[4] = {&p.legacy.width, &p.legacy.height, &p.legacy.area, &p.legacy.diameter};
@@ -141,8 +147,8 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
                 const bool match = ranges[j]->contains(measures[j]);
                 if (match)
                 {
-                    v.marks.push_back(static_cast<ovVoidNgMark>(j));
-                    out.defective = true;
+                    marks.emplace_back(0, static_cast<ovVoidNgMark>(j));
+                    legacyMatch[static_cast<size_t>(j)] = true;
                 }
                 out.conditionResults.push_back(match);
             }
@@ -157,7 +163,7 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
                     if (!c.use[static_cast<size_t>(j)] || !c.contains(j, measures[j]))
                         continue;
                     out.matches[i][static_cast<size_t>(j)] = true;
-                    v.marks.push_back(static_cast<ovVoidNgMark>(j));
+                    marks.emplace_back(i, static_cast<ovVoidNgMark>(j));
                     out.conditionResults.push_back(true);
                 }
             }
@@ -172,6 +178,7 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
         if (largestDiameter < 0 || v.diameter > out.voids[static_cast<size_t>(largestDiameter)].diameter)
             largestDiameter = index;
         out.voids.push_back(std::move(v));
+        pendingMarks.push_back(std::move(marks));
         kept.push_back(&region);
     }
 
@@ -191,10 +198,8 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
             out.largestDiameterRatio = out.largestDiameter / roiDiameter;
     }
     const bool anyVoid = !out.voids.empty();
-    auto markVoid = [&](int index, ovVoidNgMark mark) {
-        ovVoidFound& v = out.voids[static_cast<size_t>(index)];
-        v.marks.push_back(mark);
-        v.ng = true;
+    auto markVoid = [&](size_t line, int index, ovVoidNgMark mark) {
+        pendingMarks[static_cast<size_t>(index)].emplace_back(line, mark);
     };
 
     if (legacy)
@@ -203,19 +208,19 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
         if (c.useCount)
         {
             const bool match = c.countMin <= out.count && out.count <= c.countMax;
-            out.defective = out.defective || match;
+            legacyMatch[VoidCount] = match;
             out.conditionResults.push_back(match);
         }
         if (c.totalRatio.use)
         {
             const bool match = c.totalRatio.contains(100.0 * out.totalRatio);
-            out.defective = out.defective || match;
+            legacyMatch[TotalAreaRatio] = match;
             out.conditionResults.push_back(match);
         }
         if (c.diameterRatio.use && hasDiameter)
         {
             const bool match = c.diameterRatio.contains(100.0 * out.diameterRatio);
-            out.defective = out.defective || match;
+            legacyMatch[DiameterRatio] = match;
             out.conditionResults.push_back(match);
         }
         if (c.largestAreaRatio.use && anyVoid)
@@ -223,8 +228,8 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
             const bool match = c.largestAreaRatio.contains(100.0 * out.largestAreaRatio);
             if (match)
             {
-                out.defective = true;
-                markVoid(largest, MarkLargestArea);
+                legacyMatch[LargestAreaRatio] = true;
+                markVoid(0, largest, MarkLargestArea);
             }
             out.conditionResults.push_back(match);
         }
@@ -233,8 +238,8 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
             const bool match = c.largestDiameterRatio.contains(100.0 * out.largestDiameterRatio);
             if (match)
             {
-                out.defective = true;
-                markVoid(largestDiameter, MarkLargestDiameter);
+                legacyMatch[LargestDiameterRatio] = true;
+                markVoid(0, largestDiameter, MarkLargestDiameter);
             }
             out.conditionResults.push_back(match);
         }
@@ -266,16 +271,71 @@ Status measureAndJudge(const cv::Mat& voids, cv::Point origin, double roiArea, d
                 out.matches[i][static_cast<size_t>(j)] = true;
                 out.conditionResults.push_back(true);
                 if (j == LargestAreaRatio)
-                    markVoid(largest, MarkLargestArea);
+                    markVoid(i, largest, MarkLargestArea);
                 else if (j == LargestDiameterRatio)
-                    markVoid(largestDiameter, MarkLargestDiameter);
+                    markVoid(i, largestDiameter, MarkLargestDiameter);
             }
         }
-        for (size_t i = 0; i < conditionsJudged; ++i)
-            for (int j = 0; j < VoidCriterionCount; ++j)
-                if (p.conditions[i].use[static_cast<size_t>(j)] && out.matches[i][static_cast<size_t>(j)])
-                    out.defective = true;
     }
+
+    // Which lines are met: every used measure that can be judged must be met, and a line
+    // without such a measure never is. The largest-void ratios cannot be judged without a void,
+    // the diameter ratios not without the ROI's diameter; they then do not decide the line.
+    auto judgeable = [&](int j) {
+        if ((j == LargestAreaRatio || j == LargestDiameterRatio) && !anyVoid)
+            return false;
+        if ((j == LargestDiameterRatio || j == DiameterRatio) && !hasDiameter)
+            return false;
+        return true;
+    };
+    std::vector<bool> lineMet;
+    if (legacy)
+    {
+        const ovVoidLegacyCondition& c = p.legacy;
+        const bool used[VoidCriterionCount] = {c.width.use,
+                                               c.height.use,
+                                               c.area.use,
+                                               c.diameter.use,
+                                               c.useCount,
+                                               c.largestAreaRatio.use,
+                                               c.largestDiameterRatio.use,
+                                               c.totalRatio.use,
+                                               c.diameterRatio.use};
+        bool any = false, all = true;
+        for (int j = 0; j < VoidCriterionCount; ++j)
+        {
+            if (!used[j] || !judgeable(j))
+                continue;
+            any = true;
+            all = all && legacyMatch[static_cast<size_t>(j)];
+        }
+        lineMet.push_back(any && all);
+    }
+    else
+    {
+        for (size_t i = 0; i < conditionsJudged; ++i)
+        {
+            bool any = false, all = true;
+            for (int j = 0; j < VoidCriterionCount; ++j)
+            {
+                if (!p.conditions[i].use[static_cast<size_t>(j)] || !judgeable(j))
+                    continue;
+                any = true;
+                all = all && out.matches[i][static_cast<size_t>(j)];
+            }
+            lineMet.push_back(any && all);
+        }
+    }
+    for (bool met : lineMet)
+        out.defective = out.defective || met;
+    // Only the measures of a met line made the ROI NG; the others are not reported as matched.
+    for (size_t i = 0; i < out.matches.size() && !legacy; ++i)
+        if (!lineMet[i])
+            out.matches[i].fill(false);
+    for (size_t k = 0; k < out.voids.size(); ++k)
+        for (const auto& mark : pendingMarks[k])
+            if (mark.first < lineMet.size() && lineMet[mark.first])
+                out.voids[k].marks.push_back(mark.second);
 
     // The masks, now that every void's NG text is final.
     for (size_t k = 0; k < out.voids.size(); ++k)

@@ -1,0 +1,438 @@
+// The VOID INSPECTION tab: its remembered panel, Inspect (flags, time, signals; waiting and in
+// the background; cancelled), the parameter edit reaching every selected ROI in pixels, the
+// template lock, new ROIs, Clear, and the export of the void results to CSV and .xlsx (read
+// back with the system's Python readers).
+#include "ovLogCatcher.h"
+#include "ovTestSupport.h"
+
+#include "board/engine/ovVoidAdapter.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovUserDatabase.h"
+#include "image/ovImage.h"
+#include "mtools/ovMT_Rectangle.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
+#include "ribbons/ovVoidResultExport.h"
+#include "shell/ovSettings.h"
+#include "void/ovVoidInspector.h"
+#include "void/ovvDialog_VoidDefinition.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include <opencv2/imgproc.hpp>
+
+namespace {
+ovCore_ImageManager* manager()
+{
+    return ovCore_ImageManager::instance();
+}
+
+// A board with two voids in ROI a and none in ROI b, both selected.
+struct Board
+{
+    ovImage* image = nullptr;
+    ovMT_Rectangle* a = nullptr;
+    ovMT_Rectangle* b = nullptr;
+
+    explicit Board(const QString& name, bool templ = false)
+    {
+        cv::Mat pixels(120, 160, CV_8UC1, cv::Scalar(90));
+        cv::circle(pixels, cv::Point(30, 30), 6, cv::Scalar(220), cv::FILLED);
+        cv::circle(pixels, cv::Point(50, 50), 4, cv::Scalar(220), cv::FILLED);
+        image = new ovImage(pixels, name);
+        image->setFullPath(QDir(ovTest::homeDir()).filePath(name));
+        if (templ)
+            image->markAsTemplate();
+        manager()->addImage(image, false);
+        manager()->setProcessingImage(image);
+        a = static_cast<ovMT_Rectangle*>(manager()->createMeasurementTool(image, ovMT_Rectangle::kTypeId));
+        a->setRect(10, 10, 60, 60, false);
+        a->setFinished();
+        b = static_cast<ovMT_Rectangle*>(manager()->createMeasurementTool(image, ovMT_Rectangle::kTypeId));
+        b->setRect(90, 10, 50, 50, false);
+        b->setFinished();
+        manager()->selectMeasurementTools({a, b}, true, true);
+        manager()->selectMeasurementTool(b, true, false);
+    }
+    ~Board() { manager()->slotRemoveVImage(image); }
+};
+
+// Fixed threshold, no smoothing or flattening: the bright discs are the voids.
+void plainPanel(ovRibbon_VoidInspection& tab)
+{
+    tab.blockParameterSignals(true);
+    tab.spin_smoothSize->setValue(0);
+    tab.gb_useBGFlatten->setChecked(false);
+    tab.rb_autoThreshold->setChecked(false);
+    tab.rb_fixedThreshold->setChecked(true);
+    tab.spin_thLower->setValue(150);
+    tab.gb_useContourIndent->setChecked(false);
+    tab.blockParameterSignals(false);
+}
+
+int runPython(const QString& script, QString* out)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
+    if (!python.waitForFinished(30000))
+        return -1;
+    *out = QString::fromUtf8(python.readAllStandardOutput()).trimmed() +
+           QString::fromUtf8(python.readAllStandardError()).trimmed();
+    return python.exitCode();
+}
+} // namespace
+
+class tst_voidtab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<ovImage*>("ovImage*");
+        ovSettings::instance()->setProperty("Save_VoidBinaryImage", false);
+    }
+    void cleanup() { ovUserDatabase::instance()->logOut(); }
+
+    void firstStartDefaultsAndRoundTrip()
+    {
+        ovRibbon_VoidInspection tab;
+        QCOMPARE(tab.objectName(), QStringLiteral("ovRibbon_VoidInspection"));
+        tab.loadRememberedSettings();
+        QCOMPARE(tab.spin_smoothSize->value(), 3);
+        QCOMPARE(tab.spin_smoothIteration->value(), 3);
+        QVERIFY(tab.cb_defectIsWhite->isChecked());
+        QVERIFY(tab.gb_useBGFlatten->isChecked());
+        QCOMPARE(tab.spin_bgFlatting->value(), 25);
+        QCOMPARE(tab.spin_bgFlattingTo->value(), 255);
+        QVERIFY(tab.rb_autoThreshold->isChecked());
+        QVERIFY(!tab.rb_fixedThreshold->isChecked());
+        QCOMPARE(tab.spin_thresholdOffset->value(), 0.5);
+        QVERIFY(tab.gb_useContourIndent->isChecked());
+        QVERIFY(!tab.gb_useDefectFilter->isChecked());
+        QCOMPARE(tab.heldFilterMin(), QStringLiteral("1"));
+        QCOMPARE(tab.heldFilterMax(), QStringLiteral("--"));
+        QCOMPARE(tab.cb_maxSize->currentText(), QStringLiteral("--"));
+        QCOMPARE(tab.spin_defectAlpha->value(), 128);
+        QCOMPARE(tab.defectColor(), QColor(255, 0, 0));
+        QCOMPARE(tab.nonDefectColor(), QColor(0, 255, 0));
+        QVERIFY(!tab.gb_useBlackBoundary->isChecked());
+        QCOMPARE(tab.cb_blackBoundary->currentText(), QStringLiteral("4"));
+        QVERIFY(tab.gb_mt->isHidden());
+        QVERIFY(tab.gb_verifyROI->isHidden());
+
+        // Changed, saved and read by a new tab (a new start).
+        tab.rb_autoThreshold->setChecked(false);
+        tab.rb_fixedThreshold->setChecked(true);
+        tab.gb_useBlackBoundary->setChecked(true);
+        tab.cb_blackBoundary->setEditText(QStringLiteral("7"));
+        tab.spin_meanMax->setValue(42.5);
+        tab.setDefectColor(QColor(10, 20, 30));
+        tab.saveRememberedSettings();
+        ovRibbon_VoidInspection again;
+        again.loadRememberedSettings();
+        QVERIFY(!again.rb_autoThreshold->isChecked());
+        QVERIFY(again.rb_fixedThreshold->isChecked());
+        QVERIFY(again.spin_thLower->isEnabledTo(again.gb_useGlobalThresholding));
+        QVERIFY(again.gb_useBlackBoundary->isChecked());
+        QCOMPARE(again.cb_blackBoundary->currentText(), QStringLiteral("7"));
+        QCOMPARE(again.spin_meanMax->value(), 42.5);
+        QCOMPARE(again.defectColor(), QColor(10, 20, 30));
+        QVERIFY(again.tb_defectColor->styleSheet().contains(QStringLiteral("rgba(10,20,30,255)")));
+
+        // Stored values that do not fit.
+        ovSettings::instance()->setValue("REM_Defect_Alpha", 9);
+        ovSettings::instance()->setValue("REM_NonDefect_Alpha", 10);
+        ovSettings::instance()->setValue("REM_Defect_Color", "10_20");
+        again.loadRememberedSettings();
+        QCOMPARE(again.spin_defectAlpha->value(), 128);
+        QCOMPARE(again.spin_nondefectAlpha->value(), 10);
+        QCOMPARE(again.defectColor(), QColor(255, 0, 0));
+        const QStringList keys = {"REM_Defect_UseAutoThresholding",
+                                  "REM_Defect_UseBlackBoundary",
+                                  "REM_Defect_BlackBoundaryPixel",
+                                  "REM_VerifyROI_MeanMax",
+                                  "REM_Defect_Alpha",
+                                  "REM_NonDefect_Alpha",
+                                  "REM_Defect_Color"};
+        for (const QString& key : keys)
+            ovSettings::instance()->remove(key);
+    }
+
+    void inspectSetsFlagsTimeAndSignals()
+    {
+        Board board(QStringLiteral("inspect.png"));
+        ovRibbon_VoidInspection tab;
+        plainPanel(tab);
+        tab.slotSetMTSelected(nullptr);
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        QList<QString> order;
+        auto c1 = connect(manager(), &ovCore_ImageManager::sigImageStatusChanged, this,
+                          [&](ovImage*) { order << QStringLiteral("status"); });
+        auto c2 = connect(manager(), &ovCore_ImageManager::sigImageInspected, this,
+                          [&](ovImage*) { order << QStringLiteral("inspected"); });
+        QVERIFY(tab.inspectCurrentImage());
+        QCOMPARE(order, (QList<QString>{"status", "inspected"}));
+        QVERIFY(board.image->isVoidInspected());
+        QVERIFY(board.image->isVoidDefective() == board.a->property("IsDefect").toBool());
+        QCOMPARE(board.a->property("DefectNumber").toInt(), 2);
+        QCOMPARE(board.b->property("DefectNumber").toInt(), 0);
+        const QDateTime when = QDateTime::fromString(board.image->property("Time_InspectionFinished").toString(),
+                                                     QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QVERIFY(when.isValid());
+
+        // In the background: the same results, reported when done.
+        order.clear();
+        board.a->deleteVoids();
+        QSignalSpy finished(&tab, &ovRibbon_VoidInspection::sigInspectionFinished);
+        tab.slotInspect();
+        QVERIFY(tab.isInspecting() || finished.count() == 1);
+        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(order, (QList<QString>{"status", "inspected"}));
+        QCOMPARE(board.a->voids().size(), 2);
+        disconnect(c1);
+        disconnect(c2);
+    }
+
+    void imageWithoutRoisIsStillInspected()
+    {
+        ovImage* image = new ovImage(cv::Mat(40, 40, CV_8UC1, cv::Scalar(50)), QStringLiteral("empty.png"));
+        manager()->addImage(image, false);
+        manager()->setProcessingImage(image);
+        ovRibbon_VoidInspection tab;
+        QSignalSpy status(manager(), &ovCore_ImageManager::sigImageStatusChanged);
+        QSignalSpy inspected(manager(), &ovCore_ImageManager::sigImageInspected);
+        tab.slotInspect();
+        QVERIFY(image->isVoidInspected());
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(inspected.count(), 1);
+        QVERIFY(image->property("Time_InspectionFinished").toString().isEmpty());
+        manager()->slotRemoveVImage(image);
+    }
+
+    void cancelledRunWritesNothing()
+    {
+        Board board(QStringLiteral("cancel.png"));
+        ovRibbon_VoidInspection tab;
+        plainPanel(tab);
+        tab.slotSetMTSelected(nullptr);
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        ovVoidInspector* inspector = ovVoidInspector::instance();
+        auto run = inspector->beginRun({board.a, board.b}, true);
+        QVERIFY(run);
+        QCOMPARE(ovVoidInspector::runSize(*run), 2);
+        ovVoidInspector::cancelRun(*run);
+        ovVoidInspector::measureRun(*run);
+        QVERIFY(!inspector->completeRun(*run, true));
+        QVERIFY(board.a->voids().isEmpty());
+        QVERIFY(!board.image->isVoidInspected());
+    }
+
+    void parameterEditReachesEverySelectedRoi()
+    {
+        Board board(QStringLiteral("calibrated.png"));
+        QVERIFY(board.image->setCalibration(QStringLiteral("millimeter"), 1.0, 0.05, false));
+        ovRibbon_VoidInspection tab;
+        tab.slotSetMTSelected(nullptr);
+        tab.blockParameterSignals(true);
+        tab.gb_useDefectFilter->setChecked(true);
+        tab.cb_maxSize->setEditText(QStringLiteral("1"));
+        tab.cb_minSize->setEditText(QStringLiteral("--"));
+        tab.gb_useBlackBoundary->setChecked(true);
+        tab.cb_blackBoundary->setEditText(QStringLiteral("4"));
+        tab.blockParameterSignals(false);
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        // 1 mm² at 0.05 mm a pixel is 400 px², on both ROIs; the black boundary is in pixels.
+        for (ovMT_Rectangle* roi : {board.a, board.b})
+        {
+            QCOMPARE(roi->property("VI_VOIDFILTER_MAX").toString(), QStringLiteral("400"));
+            QCOMPARE(roi->property("VI_VOIDFILTER_MIN").toString(), QStringLiteral("--"));
+            QCOMPARE(roi->property("BlackBoundaryPixel").toString(), QStringLiteral("4"));
+            QVERIFY(!roi->property("UseVerifyROI").toBool());
+        }
+        // Shown again in mm², and a reload and another edit do not shrink the bound.
+        tab.slotSetMTSelected(nullptr);
+        QCOMPARE(tab.cb_maxSize->currentText(), QStringLiteral("1"));
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        QCOMPARE(board.a->property("VI_VOIDFILTER_MAX").toString(), QStringLiteral("400"));
+        QCOMPARE(board.a->property("BlackBoundaryPixel").toString(), QStringLiteral("4"));
+        // A bound that is no number keeps the bound it replaces; a reversed pair is not taken.
+        tab.cb_maxSize->blockSignals(true);
+        tab.cb_maxSize->setEditText(QStringLiteral("."));
+        tab.cb_maxSize->blockSignals(false);
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        QCOMPARE(board.b->property("VI_VOIDFILTER_MAX").toString(), QStringLiteral("400"));
+        ovLogCatcher log;
+        tab.blockParameterSignals(true);
+        tab.cb_minSize->setEditText(QStringLiteral("2"));
+        tab.cb_maxSize->setEditText(QStringLiteral("1"));
+        tab.blockParameterSignals(false);
+        QVERIFY(!tab.isVoidFilterRangeValid());
+        tab.applyParametersToSelectedROIs(false);
+        QCOMPARE(board.b->property("VI_VOIDFILTER_MIN").toString(), QStringLiteral("--"));
+        QVERIFY(log.has(QStringLiteral("Check Input value. Minimum value can't be higher than Maximum value."), 2));
+    }
+
+    void typedNumbersAreFiltered_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letters") << "1a2.5.7"
+                                 << "12.57";
+        QTest::newRow("dash") << "-"
+                              << "-";
+        QTest::newRow("open") << "--"
+                              << "--";
+        QTest::newRow("points") << "12.3.4a"
+                                << "12.34";
+    }
+    void typedNumbersAreFiltered()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(ovRibbon_VoidInspection::filterTypedNumber(typed), kept);
+    }
+
+    void colourDistance()
+    {
+        QVERIFY(ovRibbon_VoidInspection::coloursTooClose(QColor(0, 0, 0), QColor(30, 9, 3)));   // 999
+        QVERIFY(!ovRibbon_VoidInspection::coloursTooClose(QColor(0, 0, 0), QColor(30, 10, 0))); // 1000
+    }
+
+    void lockedTemplateKeepsItsParameters()
+    {
+        Board board(QStringLiteral("TVOID"), true);
+        ovRibbon_VoidInspection tab;
+        ovLogCatcher log;
+        tab.slotSetMTSelected(nullptr);
+        QVERIFY(!tab.gb_smooth->isEnabled());
+        board.a->setProperty("SmoothSize", 1);
+        tab.spin_smoothSize->blockSignals(true);
+        tab.spin_smoothSize->setValue(9);
+        tab.spin_smoothSize->blockSignals(false);
+        QVERIFY(!tab.applyParametersToSelectedROIs(false));
+        QCOMPARE(board.a->property("SmoothSize").toInt(), 1);
+        QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+        QVERIFY(ovUserDatabase::instance()->logIn(QStringLiteral("7orv")));
+        tab.slotSetMTSelected(nullptr);
+        QVERIFY(tab.gb_smooth->isEnabled());
+    }
+
+    void newRoiTakesDefaultsUnlessItHasItsOwn()
+    {
+        Board board(QStringLiteral("newroi.png"));
+        ovRibbon_VoidInspection tab;
+        tab.spin_smoothSize->blockSignals(true);
+        tab.spin_smoothSize->setValue(11);
+        tab.spin_smoothSize->blockSignals(false);
+        auto* fresh =
+            static_cast<ovMT_Rectangle*>(manager()->createMeasurementTool(board.image, ovMT_Rectangle::kTypeId));
+        fresh->setRect(20, 80, 20, 20, false);
+        tab.slotAddMeasurementTool(fresh);
+        QVERIFY(fresh->property("HasInspectionParameters").toBool());
+        QCOMPARE(fresh->property("SmoothSize").toInt(), 3);
+        QVERIFY(fresh->property("DefectDefined").toBool());
+        auto* own =
+            static_cast<ovMT_Rectangle*>(manager()->createMeasurementTool(board.image, ovMT_Rectangle::kTypeId));
+        own->setRect(50, 80, 20, 20, false);
+        own->setProperty("HasInspectionParameters", true);
+        own->setProperty("SmoothSize", 7);
+        tab.slotAddMeasurementTool(own);
+        QCOMPARE(own->property("SmoothSize").toInt(), 7);
+    }
+
+    void clearForms()
+    {
+        Board board(QStringLiteral("clear.png"));
+        ovRibbon_VoidInspection tab;
+        plainPanel(tab);
+        tab.slotSetMTSelected(nullptr);
+        tab.applyParametersToSelectedROIs(false);
+        QVERIFY(tab.inspectCurrentImage());
+        QSignalSpy cleared(&tab, &ovRibbon_VoidInspection::sigClearDefects);
+        // A direct call only takes the layer away.
+        tab.slotClear();
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(board.image->isVoidInspected());
+        QCOMPARE(board.image->measurementTools().size(), 2);
+        // The PCB tab's call clears the flags and the ROIs of an ordinary image.
+        tab.slotClear(nullptr, true);
+        QVERIFY(!board.image->isVoidInspected());
+        QVERIFY(board.image->measurementTools().isEmpty());
+    }
+
+    void exportedResultsOpenInTheirReaders()
+    {
+        Board board(QStringLiteral("export, one.png"));
+        ovRibbon_VoidInspection tab;
+        plainPanel(tab);
+        tab.slotSetMTSelected(nullptr);
+        tab.applyParametersToSelectedROIs(false);
+        QVERIFY(tab.inspectCurrentImage());
+        manager()->selectObject(board.image);
+        const QString folder = ovTest::makeTempFolder("export");
+        QString target;
+        tab.setExportFileChooser([&](const QString&, const QString&, const QString&) { return target; });
+
+        target = QDir(folder).filePath("voids.csv");
+        manager()->registerImage(board.image);
+        tab.exportAction("CSV,All")->trigger();
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(ovSettings::instance()->lastDir(0), folder);
+        QString out;
+        const QString csvScript = QStringLiteral("import csv,sys\n"
+                                                 "rows=list(csv.reader(open(sys.argv[1] if len(sys.argv)>1 else '%1',"
+                                                 "newline='',encoding='utf-8')))\n"
+                                                 "print(len(rows), rows[0][0], rows[1][0].endswith('export, one.png'),"
+                                                 " rows[1][3], rows[1][4], rows[2][4])")
+                                      .arg(target);
+        QCOMPARE(runPython(csvScript, &out), 0);
+        QCOMPARE(out, QStringLiteral("3 Image True NG 2 0")
+                          .replace("NG", board.a->property("IsDefect").toBool() ? "NG" : "GOOD"));
+
+        target = QDir(folder).filePath("voids.xlsx");
+        tab.exportAction("Excel,All")->trigger();
+        QVERIFY(QFileInfo::exists(target));
+        const QString xlsxScript = QStringLiteral("import openpyxl\n"
+                                                  "ws=openpyxl.load_workbook('%1').active\n"
+                                                  "rows=list(ws.values)\n"
+                                                  "print(len(rows), rows[0][1], rows[1][4], rows[2][4])")
+                                       .arg(target);
+        QCOMPARE(runPython(xlsxScript, &out), 0);
+        QCOMPARE(out, QStringLiteral("3 ROI ID 2 0"));
+
+        // A name with another ending writes nothing.
+        target = QDir(folder).filePath("upper.CSV");
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        tab.exportAction("CSV,Selected")->trigger();
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    void tabServesTheVoidHandOff()
+    {
+        ovRibbon_VoidInspection tab;
+        QVERIFY(ovInspectionVoid::instance()->hasRibbon());
+        ovMT_Rectangle roi;
+        QVERIFY(ovInspectionVoid::instance()->writeVoidParameters(&roi));
+        QVERIFY(roi.property("HasInspectionParameters").toBool());
+    }
+};
+
+OV_TEST_MAIN(tst_voidtab)
+#include "tst_voidtab.moc"
