@@ -432,8 +432,12 @@ void ovImage::renderDisplay()
         windowFromDataRange();
     }
 
-    cv::Mat adjusted;
-    ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
+    // Rendering only reads the samples, so neutral brightness, contrast and gamma render
+    // straight from the source instead of from a copy of it (a window drag on a large 16-bit
+    // image renders many times a second).
+    cv::Mat adjusted = m_original;
+    if (m_brightness != 0.0f || m_contrast != 1.0f || m_gamma != 1.0f)
+        ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
     if (type == CV_8UC4)
     {
         m_displayMin = 0.0;
