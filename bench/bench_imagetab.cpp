@@ -91,7 +91,7 @@ void BM_PrecisionChange_Ours(benchmark::State& state)
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     auto* image = new ovImage(cv::Mat(256, 256, CV_8UC1, cv::Scalar(100)), QStringLiteral("tools"));
-    manager->addImage(image, false);
+    manager->registerImage(image);
     manager->setProcessingImage(image);
     image->pixmapItem();
     const QList<ovMTBase*> tools = manager->createMeasurementTools(image, ovCore_MTFactory::kGenericTypeId, 2000);

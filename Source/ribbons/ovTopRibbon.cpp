@@ -44,6 +44,7 @@ const char* const kFiltersTab = QT_TRANSLATE_NOOP("ovTopRibbon", "FILTERS");
 const int kCollapsedHeight = 25;
 const int kOpenHeight = 121;
 const int kInitialHeight = 50;
+const int kMinimumTabWidth = 40;
 const char* const kLogo = ":/ORVI/Icons/ORVI_Logo.png";
 } // namespace
 
@@ -249,6 +250,9 @@ void ovTopRibbon::addRibbon(const QString& name, QWidget* ribbon, const QString&
         return;
     auto* button = new QPushButton(name, this);
     button->setFixedHeight(25);
+    // With every tab registered the row is wider than the window's first width; the tabs may
+    // then narrow (their labels clipped) instead of pushing the window wider.
+    button->setMinimumWidth(kMinimumTabWidth);
     button->setCheckable(true);
     button->setChecked(false);
     button->setStyleSheet(tabStyle());

@@ -31,7 +31,7 @@ private:
     ovImage* show(const cv::Mat& pixels)
     {
         auto* image = new ovImage(pixels, QStringLiteral("img%1").arg(++m_count));
-        manager->addImage(image, false);
+        manager->registerImage(image);
         manager->setProcessingImage(image);
         return image;
     }

@@ -47,6 +47,13 @@ private:
         emit manager->sigMTSelected(tools.isEmpty() ? nullptr : tools.first());
     }
 
+    // The Edit button sits in the "Current MT" group, which is usable once a tool is selected.
+    void enterMode(ovMTBase* any)
+    {
+        select({any});
+        tab->tb_editID->click();
+    }
+
 private slots:
     void initTestCase();
     void init();
@@ -90,7 +97,7 @@ void tst_measuretab::init()
     manager->setPeers(peers);
     warnings.clear();
     image = new ovImage(ovTest::makeRamp(64, 64, CV_8UC1, 0, 255), QStringLiteral("img"));
-    manager->addImage(image, false);
+    manager->registerImage(image);
     manager->setProcessingImage(image);
     image->pixmapItem();
 }
@@ -292,13 +299,16 @@ void tst_measuretab::settingsRoundTrip()
     tab->setInfoPrecision(2);
     tab->cb_infoFontSize->setCurrentIndex(4); // 24 pt
     tab->saveSettings();
-    QCOMPARE(ovSettings::instance()->value("REM_TBMT_InfoColor").toString(), QStringLiteral("255_255_0_255"));
+    const QColor c = tab->infoColor();
+    QCOMPARE(ovSettings::instance()->value("REM_TBMT_InfoColor").toString(),
+             QStringLiteral("%1_%2_%3_%4").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha()));
     ovRibbon_Measurement other;
     other.restoreSettings();
     QVERIFY(other.cb_infoID->isChecked());
     QVERIFY(!other.cb_infoName->isChecked());
     QCOMPARE(other.spin_infoPrecision->value(), 2);
     QCOMPARE(other.cb_infoFontSize->currentText(), QStringLiteral("24 pt"));
+    QCOMPARE(other.infoColor(), c);
     QCOMPARE(other.infoFont().pointSize(), 24);
 }
 
@@ -345,7 +355,7 @@ void tst_measuretab::renumberByClicking()
     const QColor own(1, 2, 3);
     for (ovMTBase* t : {a, b, c})
         t->setBorderColor(own, false);
-    tab->tb_editID->click();
+    enterMode(a);
     QVERIFY(tab->isIdEditMode());
     QCOMPARE(tab->tb_editID->text(), QStringLiteral("Finish"));
     QCOMPARE(a->borderColor(), QColor(Qt::red));
@@ -372,7 +382,7 @@ void tst_measuretab::renumberIgnoresNumberedTools()
     ovMTBase* b = addTool();
     a->setId(1);
     b->setId(2);
-    tab->tb_editID->click();
+    enterMode(a);
     select({b});
     QCOMPARE(b->id(), 1);
     select({b}); // already numbered
@@ -387,15 +397,15 @@ void tst_measuretab::renumberEndsOnImageSwitch()
 {
     ovMTBase* a = addTool();
     const QColor own = a->borderColor();
-    tab->tb_editID->click();
+    enterMode(a);
     QVERIFY(tab->isIdEditMode());
     auto* second = new ovImage(ovTest::makeRamp(8, 8, CV_8UC1, 0, 255), QStringLiteral("second"));
-    manager->addImage(second, false);
+    manager->registerImage(second);
     manager->setProcessingImage(second);
     QVERIFY(!tab->isIdEditMode());
     QCOMPARE(a->borderColor(), own);
     // No tools: the Edit button does nothing.
-    tab->tb_editID->click();
+    tab->slotEditMTID();
     QVERIFY(!tab->isIdEditMode());
 }
 
@@ -405,7 +415,7 @@ void tst_measuretab::removalEndsRenumbering()
     ovMTBase* b = addTool();
     a->setId(1);
     b->setId(2);
-    tab->tb_editID->click();
+    enterMode(a);
     select({a});
     QCOMPARE(tab->remainingIdCount(), 1);
     manager->removeMeasurementTool(b);
@@ -421,7 +431,7 @@ void tst_measuretab::removalOfNextIdCounts()
     a->setId(1);
     b->setId(2);
     c->setId(3);
-    tab->tb_editID->click();
+    enterMode(a);
     tab->slotRemoveMeasurementTools({b, c});
     QCOMPARE(tab->remainingIdCount(), 1);
     tab->slotRemoveMeasurementTool(a);

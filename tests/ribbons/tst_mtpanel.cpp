@@ -38,7 +38,7 @@ private:
     ovImage* show()
     {
         auto* image = new ovImage(ovTest::makeRamp(16, 16, CV_8UC1, 0, 255), QStringLiteral("img"));
-        manager->addImage(image, false);
+        manager->registerImage(image);
         manager->setProcessingImage(image);
         return image;
     }

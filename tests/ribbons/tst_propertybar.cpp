@@ -78,7 +78,7 @@ void tst_propertybar::init()
     manager->setPeers(peers);
     warnings.clear();
     image = new ovImage(ovTest::makeRamp(64, 64, CV_8UC1, 0, 255), QStringLiteral("img"));
-    manager->addImage(image, false);
+    manager->registerImage(image);
     manager->setProcessingImage(image);
     image->pixmapItem();
 }
