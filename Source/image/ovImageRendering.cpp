@@ -172,28 +172,30 @@ Status renderGreyBgra(const cv::Mat& adjusted, double min, double max, const std
         const uint32_t g = table[i];
         pixels[i] = 0xFF000000u | (g << 16) | (g << 8) | g;
     }
-    cv::Mat out(adjusted.size(), CV_8UC4);
+    // Rendered in place when the caller hands over a buffer of the right size that nobody else
+    // holds: a window drag then touches no fresh memory at each step.
+    bgra.create(adjusted.size(), CV_8UC4);
     const uint32_t* t = pixels.data();
     const bool wide = adjusted.depth() != CV_8U;
+    const int cols = adjusted.cols;
     cv::parallel_for_(cv::Range(0, adjusted.rows), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y)
         {
-            uint32_t* d = reinterpret_cast<uint32_t*>(out.ptr<uchar>(y));
+            uint32_t* __restrict d = reinterpret_cast<uint32_t*>(bgra.ptr<uchar>(y));
             if (wide)
             {
-                const ushort* s = adjusted.ptr<ushort>(y);
-                for (int x = 0; x < adjusted.cols; ++x)
+                const ushort* __restrict s = adjusted.ptr<ushort>(y);
+                for (int x = 0; x < cols; ++x)
                     d[x] = t[s[x]];
             }
             else
             {
-                const uchar* s = adjusted.ptr<uchar>(y);
-                for (int x = 0; x < adjusted.cols; ++x)
+                const uchar* __restrict s = adjusted.ptr<uchar>(y);
+                for (int x = 0; x < cols; ++x)
                     d[x] = t[s[x]];
             }
         }
     });
-    bgra = out;
     return Ok;
 }
 } // namespace
