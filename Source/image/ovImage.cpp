@@ -432,16 +432,28 @@ void ovImage::renderDisplay()
         windowFromDataRange();
     }
 
-    cv::Mat adjusted;
-    ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
+    // Rendering only reads the samples, so neutral brightness, contrast and gamma render
+    // straight from the source instead of from a copy of it (a window drag on a large 16-bit
+    // image renders many times a second).
+    cv::Mat adjusted = m_original;
+    if (m_brightness != 0.0f || m_contrast != 1.0f || m_gamma != 1.0f)
+        ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
     if (type == CV_8UC4)
     {
         m_displayMin = 0.0;
         m_displayMax = 255.0;
     }
     cv::Mat buffer;
+    // Two display buffers take turns: the one shown before the current one is rendered into
+    // again once no picture holds it any more, so a window drag over a large image needs no
+    // fresh memory at each step. Pictures handed out keep their buffer referenced, and a buffer
+    // still referenced is never reused.
+    if (m_spareDisplay.u && m_spareDisplay.u->refcount == 1 && m_spareDisplay.size() == m_original.size())
+        std::swap(buffer, m_spareDisplay);
+    m_spareDisplay.release();
     if (ovImageRender::renderWindow(adjusted, m_displayMin, m_displayMax, m_lookup, buffer) != ovImageRender::Ok)
         return;
+    m_spareDisplay = m_display;
     m_display = buffer;
     // The pixmap may share the buffer instead of copying it (the raster backend does), and copies
     // of the pixmap outlive the next rendering: the picture holds its own reference to the buffer.
@@ -673,6 +685,7 @@ void ovImage::releaseDisplayMemory()
     m_lookup.clear();
     m_defectImage = QImage();
     m_display.release();
+    m_spareDisplay.release();
     // Measurement-tool display memory: the voids of each tool release their items and masks.
     for (ovMTBase* tool : qAsConst(m_tools))
     {

@@ -245,6 +245,8 @@ private:
     cv::Mat m_original;
     cv::Mat m_mat8;
     cv::Mat m_display;
+    // The buffer shown before m_display; rendered into again once no picture holds it.
+    cv::Mat m_spareDisplay;
     cv::Mat m_registration;
     bool m_registrationValid = false;
     QString m_caliSource = QStringLiteral("pixels");

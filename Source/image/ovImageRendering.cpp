@@ -1,6 +1,7 @@
 #include "image/ovImageRendering.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace ovImageRender {
@@ -140,17 +141,64 @@ Status renderGrey(const cv::Mat& adjusted, double min, double max, const std::ve
     }
     else
     {
-        for (int y = 0; y < adjusted.rows; ++y)
-        {
-            const ushort* s = adjusted.ptr<ushort>(y);
-            uchar* d = out.ptr<uchar>(y);
-            for (int x = 0; x < adjusted.cols; ++x)
-                d[x] = table[s[x]];
-        }
+        const uchar* t = table.data();
+        cv::parallel_for_(cv::Range(0, adjusted.rows), [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y)
+            {
+                const ushort* s = adjusted.ptr<ushort>(y);
+                uchar* d = out.ptr<uchar>(y);
+                for (int x = 0; x < adjusted.cols; ++x)
+                    d[x] = t[s[x]];
+            }
+        });
     }
     grey = out;
     return Ok;
 }
+
+namespace
+{
+// One-channel samples straight to opaque BGRA through a table of whole pixels: one pass over
+// the image instead of a grey image and a colour conversion, split over the rows.
+Status renderGreyBgra(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra)
+{
+    std::vector<uchar> table;
+    Status st = sampleLookup(adjusted.depth(), min, max, ramp, table);
+    if (st != Ok)
+        return st;
+    std::vector<uint32_t> pixels(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        const uint32_t g = table[i];
+        pixels[i] = 0xFF000000u | (g << 16) | (g << 8) | g;
+    }
+    // Rendered in place when the caller hands over a buffer of the right size that nobody else
+    // holds: a window drag then touches no fresh memory at each step.
+    bgra.create(adjusted.size(), CV_8UC4);
+    const uint32_t* t = pixels.data();
+    const bool wide = adjusted.depth() != CV_8U;
+    const int cols = adjusted.cols;
+    cv::parallel_for_(cv::Range(0, adjusted.rows), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y)
+        {
+            uint32_t* __restrict d = reinterpret_cast<uint32_t*>(bgra.ptr<uchar>(y));
+            if (wide)
+            {
+                const ushort* __restrict s = adjusted.ptr<ushort>(y);
+                for (int x = 0; x < cols; ++x)
+                    d[x] = t[s[x]];
+            }
+            else
+            {
+                const uchar* __restrict s = adjusted.ptr<uchar>(y);
+                for (int x = 0; x < cols; ++x)
+                    d[x] = t[s[x]];
+            }
+        }
+    });
+    return Ok;
+}
+} // namespace
 
 Status renderWindow(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra)
 {
@@ -176,16 +224,7 @@ Status renderWindow(const cv::Mat& adjusted, double min, double max, const std::
         return Ok;
     }
     if (type == CV_8UC1 || type == CV_16UC1 || type == CV_16SC1)
-    {
-        cv::Mat grey;
-        Status st = renderGrey(adjusted, min, max, ramp, grey);
-        if (st != Ok)
-            return st;
-        cv::Mat out;
-        cv::cvtColor(grey, out, cv::COLOR_GRAY2BGRA);
-        bgra = out;
-        return Ok;
-    }
+        return renderGreyBgra(adjusted, min, max, ramp, bgra);
     return UnsupportedType;
 }
 } // namespace ovImageRender

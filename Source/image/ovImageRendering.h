@@ -29,8 +29,10 @@ Status applyBrightnessContrastGamma(const cv::Mat& src, cv::Mat& dst, float brig
 // A window of zero width renders as a step: values up to min black, above it white.
 Status sampleLookup(int depth, double min, double max, const std::vector<int>& ramp, std::vector<uchar>& table);
 
-// Renders `adjusted` (8UC1, 16UC1, 16SC1, 8UC3; 8UC4 is copied) through the window into a
-// new 8UC4 buffer (B, G, R, alpha 255).
+// Renders `adjusted` (8UC1, 16UC1, 16SC1, 8UC3; 8UC4 is copied) through the window into an
+// 8UC4 buffer (B, G, R, alpha 255). One-channel input is written into `bgra` itself when it
+// already has that size and type, so the caller must hand over a buffer that nobody else shares
+// (or an empty one); other input always gets a new buffer.
 Status renderWindow(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra);
 
 // The grey a single-channel image shows through the window, as one 8-bit channel.

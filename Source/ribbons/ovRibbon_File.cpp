@@ -12,6 +12,9 @@
 #include <QToolButton>
 
 #include "core/ovCore_ImageManager.h"
+#include "platform/ovTrace.h"
+#include "platform/x11/ovGlobalHotkey.h"
+#include "shell/ovSettings.h"
 #include "ribbons/ovRibbonButton.h"
 #include "shell/ovStyles.h"
 
@@ -33,6 +36,12 @@ const char* const kExcelSelected = QT_TRANSLATE_NOOP("ovRibbon_File", "Export to
 const char* const kExcelAll = QT_TRANSLATE_NOOP("ovRibbon_File", "Export to Excel(All Images)");
 const char* const kExportSettings = QT_TRANSLATE_NOOP("ovRibbon_File", "Export Settings");
 const char* const kIntegrateReport = QT_TRANSLATE_NOOP("ovRibbon_File", "Integrate Report");
+
+ovRibbon_File::CaptureStarter& captureStarter()
+{
+    static ovRibbon_File::CaptureStarter starter;
+    return starter;
+}
 
 QPointer<ovRibbon_File>& theRibbon()
 {
@@ -58,12 +67,56 @@ ovRibbon_File::ovRibbon_File(QWidget* parent) : ovRibbonBase(parent)
     connect(tb_captureScene, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCaptureScene);
     connect(tb_calibration, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCalibration);
     connect(tb_help, &QToolButton::clicked, manager, &ovCore_ImageManager::slotShowHelpFile);
-    // Printing, reporting, screen capture and the about box are services of other parts of the
+    // Printing, reporting and the about box are services of other parts of the
     // program; their buttons stay disabled until those parts are built in.
-    for (QToolButton* button : {tb_printImages, tb_report, tb_captureScreen, tb_about})
+    for (QToolButton* button : {tb_printImages, tb_report, tb_about})
         button->setEnabled(false);
     buildRecentMenu();
     buildLoadSaveExportMenus();
+
+    m_hotkey = new ovGlobalHotkey(this);
+    connect(m_hotkey, &ovGlobalHotkey::activated, this, &ovRibbon_File::sigCaptureScreen);
+    connect(this, &ovRibbon_File::sigCaptureScreen, this, &ovRibbon_File::slotCaptureScreen, Qt::DirectConnection);
+    connect(tb_captureScreen, &QToolButton::clicked, this, &ovRibbon_File::slotCaptureScreen);
+    tb_captureScreen->setEnabled(static_cast<bool>(captureStarter()));
+    if (ovSettings::instance()->value(QStringLiteral("OVSETTING_GENERAL_KEYBOARD_HOOK"), false).toBool() &&
+        !setKeyboardHook(true))
+        qCDebug(ovTrace) << "Capture shortcut Ctrl+1 not available on this desktop";
+}
+
+bool ovRibbon_File::setKeyboardHook(bool on)
+{
+    if (!on)
+    {
+        m_hotkey->remove();
+        return false;
+    }
+    return m_hotkey->install();
+}
+
+bool ovRibbon_File::isKeyboardHookInstalled() const
+{
+    return m_hotkey->isInstalled();
+}
+
+void ovRibbon_File::setScreenCaptureStarter(const CaptureStarter& starter)
+{
+    captureStarter() = starter;
+    if (theRibbon())
+        theRibbon()->tb_captureScreen->setEnabled(static_cast<bool>(starter));
+}
+
+void ovRibbon_File::slotCaptureScreen()
+{
+    // The overlay ignores a second request while it shows (the key's release, a repeat).
+    if (captureStarter())
+        captureStarter()();
+}
+
+void ovRibbon_File::slotSendImgToORVI(QImage image)
+{
+    if (!image.isNull())
+        ovCore_ImageManager::instance()->addCapturedImage(image);
 }
 
 ovRibbon_File::~ovRibbon_File() = default;

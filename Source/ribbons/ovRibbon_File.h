@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "ribbons/ovRibbonBase.h"
 
+class ovGlobalHotkey;
 class QAction;
 class QGridLayout;
 class QGroupBox;
@@ -30,6 +33,16 @@ public:
 
     static const int kRecentFileCount = 15;
     static const int kRecentDirCount = 10;
+
+    // The desktop-wide capture shortcut Ctrl+1: on installs it unless it is in place, off removes
+    // it. True when it is in place after the call; false where the desktop offers no global
+    // shortcut (Wayland, offscreen), where the button still captures.
+    bool setKeyboardHook(bool on);
+    bool isKeyboardHookInstalled() const;
+    // The screen capture overlay's start; installed by the capture tool. Its picture comes back
+    // through slotSendImgToORVI.
+    using CaptureStarter = std::function<void()>;
+    static void setScreenCaptureStarter(const CaptureStarter& starter);
 
     // The entries a recent list shows: stored order, blanks and repeats dropped, at most `limit`.
     static QStringList recentEntries(const QStringList& stored, int limit);
@@ -66,7 +79,12 @@ public:
     QToolButton* tb_about = nullptr;
     QSpacerItem* horizontalSpacer = nullptr;
 
+signals:
+    void sigCaptureScreen();
+
 public slots:
+    void slotCaptureScreen();
+    void slotSendImgToORVI(QImage image);
     void slotOpenRecentFile();
     void slotOpenRecentDir();
     void slotClearHistory();
@@ -94,4 +112,5 @@ private:
     QMenu* m_exportMenu = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
+    ovGlobalHotkey* m_hotkey = nullptr;
 };

@@ -23,9 +23,14 @@
 #include "platform/ovTrace.h"
 #include "ribbons/ovRibbonBase.h"
 #include "ribbons/ovRibbon_File.h"
+#include "ribbons/ovRibbon_Image.h"
+#include "ribbons/ovRibbon_Measurement.h"
+#include "ribbons/ovRibbon_Tutorials.h"
+#include "ribbons/ovRibbon_View.h"
 #include "shell/ovSettings.h"
 #include "shell/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
+#include "views/ovViewsHooks.h"
 
 namespace {
 // The keys of the container's own tabs, in their order on the tab bar.
@@ -39,6 +44,7 @@ const char* const kFiltersTab = QT_TRANSLATE_NOOP("ovTopRibbon", "FILTERS");
 const int kCollapsedHeight = 25;
 const int kOpenHeight = 121;
 const int kInitialHeight = 50;
+const int kMinimumTabWidth = 40;
 const char* const kLogo = ":/ORVI/Icons/ORVI_Logo.png";
 } // namespace
 
@@ -64,6 +70,7 @@ ovTopRibbon::ovTopRibbon(QMainWindow* parent) : QDockWidget(parent)
 
 ovTopRibbon::~ovTopRibbon()
 {
+    ovViewsHooks::applyInfoSettings = nullptr;
     // The translators outlive the container (children of the application); a container that
     // goes away takes its language with it, so a later one starts from a clean state.
     if (m_installedApp)
@@ -185,20 +192,26 @@ void ovTopRibbon::createTabs()
     m_fileRibbon->setParent(this);
     m_fileRibbon->hide();
 
-    // The TUTORIAL, VIEW, MEASURE, IMAGE and FILTERS ribbons take their places around FILE in
-    // the order of the keys above as their tabs join the program.
+    // The FILTERS ribbon takes its place after IMAGE once its tab joins the program.
+    auto* measure = new ovRibbon_Measurement(this);
     const QList<QPair<const char*, QWidget*>> own = {
-        {kFileTab, m_fileRibbon.data()},
+        {kTutorialTab, new ovRibbon_Tutorials(this)}, {kFileTab, m_fileRibbon.data()},
+        {kViewTab, new ovRibbon_View(this)},          {kMeasureTab, measure},
+        {kImageTab, new ovRibbon_Image(this)},
     };
     for (const auto& tab : own)
     {
+        tab.second->hide();
         addRibbon(tr(tab.first), tab.second, QString::fromLatin1(tab.first));
         m_ownRibbons.insert(QString::fromLatin1(tab.first), tab.second);
     }
-    Q_UNUSED(kTutorialTab)
-    Q_UNUSED(kViewTab)
-    Q_UNUSED(kMeasureTab)
     Q_UNUSED(kFiltersTab)
+    // New tools take the MEASURE tab's info settings.
+    QPointer<ovRibbon_Measurement> measureTab(measure);
+    ovViewsHooks::applyInfoSettings = [measureTab](ovMTBase* tool) {
+        if (measureTab)
+            measureTab->applyInfoSettings(tool);
+    };
     m_buttonGroup.setExclusive(false);
     connect(&m_buttonGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &ovTopRibbon::slotSceneButtonClicked);
@@ -237,6 +250,9 @@ void ovTopRibbon::addRibbon(const QString& name, QWidget* ribbon, const QString&
         return;
     auto* button = new QPushButton(name, this);
     button->setFixedHeight(25);
+    // With every tab registered the row is wider than the window's first width; the tabs may
+    // then narrow (their labels clipped) instead of pushing the window wider.
+    button->setMinimumWidth(kMinimumTabWidth);
     button->setCheckable(true);
     button->setChecked(false);
     button->setStyleSheet(tabStyle());

@@ -6,8 +6,11 @@
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "docks/ovDock_Templates.h"
+#include "docks/ovWidget_PixelPreview.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
+#include "ribbons/ovToolBar_MTProperty.h"
+#include "ribbons/ovWidget_Measurements.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
@@ -135,7 +138,8 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     m_topRibbon->restoreLastTab();
     m_topRibbon->switchToTab(m_settings->value(QStringLiteral("StartupTab")).toString());
     m_topRibbon->resetLogoIcon();
-    // Measurements panel: its remembered drawing mode (not part of the program yet).
+    if (auto* panel = qobject_cast<ovWidget_Measurements*>(m_measurementsPanel.data()))
+        panel->loadDrawingMode();
     ovCore_ViewshotManager::instance();
 
     ovViewsHooks::showImageLoadingAssistant = [](const QString& folder) {
@@ -194,12 +198,18 @@ void ovMainWindow::buildCentralArea()
     m_workSplitter->setStyleSheet(ovStyles::splitterHandleHeightStyle());
     m_mainSplitter->setStyleSheet(ovStyles::splitterHandleWidthStyle());
 
+    // The scenes that the views build create their pixel preview through this.
+    ovWidget_PixelPreview::install();
     m_topRibbon = new ovTopRibbon(this);
     m_topRibbon->setObjectName(QStringLiteral("topRibbon"));
     ovCore_ImageManager::instance()->setTopRibbon(m_topRibbon);
     addDockWidget(Qt::TopDockWidgetArea, m_topRibbon, Qt::Vertical);
-    // Measurement-tool property bar: reparented to this window here once it exists.
-    // Measurements panel: created here with the work splitter as parent once it exists.
+    ovToolBar_MTProperty* propertyBar = ovToolBar_MTProperty::instance();
+    propertyBar->setParent(this);
+    propertyBar->show();
+    m_propertyBar = propertyBar;
+    m_measurementsPanel = new ovWidget_Measurements(m_workSplitter);
+    m_measurementsPanel->show();
 
     ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
     if (m_measurementsPanel)
@@ -291,8 +301,16 @@ void ovMainWindow::switchToStartScene()
         }
         connect(scene, &ovSceneBase::sigSwitchScene, this, QOverload<QString>::of(&ovMainWindow::slotSwitchScene));
     }
-    // Measurements panel <-> display framework drawing signals: connected here once the panel
-    // is part of the program.
+    if (auto* panel = qobject_cast<ovWidget_Measurements*>(m_measurementsPanel.data()))
+    {
+        ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+        connect(panel, &ovWidget_Measurements::sigDrawMeasurementTool, framework,
+                &ovCore_DisplayFramework::slotDrawMeasurementTool);
+        connect(panel, &ovWidget_Measurements::sigRemoveDrawingMT, framework,
+                &ovCore_DisplayFramework::slotRemoveDrawingMT);
+        connect(framework, &ovCore_DisplayFramework::sigMTDrawingFinished, panel,
+                &ovWidget_Measurements::slotMTDrawingFinished);
+    }
     if (!switched)
         slotSwitchScene(QStringLiteral("File"));
 }
@@ -337,8 +355,11 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
         delete ovCore_DisplayFramework::instance();
     if (m_topRibbon)
         m_topRibbon->saveLastTab();
-    // Measurements panel's drawing mode, property bar's and report panel's remembered
-    // choices: stored here once those panels are part of the program.
+    // The report panel's remembered choices join here once it is part of the program.
+    if (auto* panel = qobject_cast<ovWidget_Measurements*>(m_measurementsPanel.data()))
+        panel->saveDrawingMode();
+    if (auto* bar = qobject_cast<ovToolBar_MTProperty*>(m_propertyBar.data()))
+        bar->saveSettings();
     QMainWindow::closeEvent(event);
     saveFrameState();
     ovCore_SceneManagement::instance()->deleteAllScenes();

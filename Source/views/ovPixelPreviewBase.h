@@ -5,9 +5,9 @@
 #include <functional>
 
 // The magnified pixel preview that a processing scene moves along with the pointer. The scene
-// only picks the 15 x 15 pixels around the pointer and the preview's scale; how the pixels are
-// shown (magnification, profiles) is the preview panel's, which installs its item class with
-// setFactory(). Until then the scene keeps this plain item, which holds what it was given and
+// only picks the 15 x 15 pixels around the pointer and the preview's opacity (faint while Alt
+// is held); how the pixels are shown (magnification, profiles) is the preview panel's, which
+// installs its item class with setFactory(). Until then the scene keeps this plain item, which holds what it was given and
 // draws nothing.
 class ovPixelPreviewBase : public QGraphicsItem
 {
@@ -19,14 +19,14 @@ public:
     ovPixelPreviewBase() = default;
 
     virtual void setPreviewPixmap(const QPixmap& pixmap) { m_pixmap = pixmap; }
-    virtual void setScale(double scale) { m_scale = scale; }
+    virtual void setPreviewOpacity(double opacity) { m_opacity = opacity; }
     QPixmap previewPixmap() const { return m_pixmap; }
-    double previewScale() const { return m_scale; }
+    double previewOpacity() const { return m_opacity; }
 
     QRectF boundingRect() const override { return QRectF(); }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 
 private:
     QPixmap m_pixmap;
-    double m_scale = 1.0;
+    double m_opacity = 1.0;
 };

@@ -196,7 +196,7 @@ void ovSceneProcessingBase::mousePressEvent(QGraphicsSceneMouseEvent* event)
     ovSceneBase::mousePressEvent(event);
 
     m_pixelPreview->setPos(event->scenePos() + QPointF(30, 30));
-    m_pixelPreview->setScale(event->modifiers() == Qt::AltModifier ? 0.3 : 1.0);
+    m_pixelPreview->setPreviewOpacity(event->modifiers() == Qt::AltModifier ? 0.3 : 1.0);
     updatePixelPreview(event);
 
     m_pressedOnEmpty = true;
@@ -234,7 +234,7 @@ void ovSceneProcessingBase::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (manager->isRemoteTaskRunning())
         return;
 
-    m_pixelPreview->setScale(event->modifiers() == Qt::AltModifier ? 0.3 : 1.0);
+    m_pixelPreview->setPreviewOpacity(event->modifiers() == Qt::AltModifier ? 0.3 : 1.0);
     updatePixelPreview(event);
 
     if (m_drawing && m_drawingTool)
@@ -336,7 +336,7 @@ void ovSceneProcessingBase::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     }
     if (routeToVoidEditor(event, event->button(), 2))
         return;
-    m_pixelPreview->setScale(1.0);
+    m_pixelPreview->setPreviewOpacity(1.0);
     if (event->button() == Qt::LeftButton)
         pushGeometryChanges(tr("Move MT"), false);
     if (event->button() == Qt::LeftButton && ovViewsHooks::setReferenceTool)

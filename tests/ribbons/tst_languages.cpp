@@ -197,7 +197,7 @@ void tst_languages::switchingLanguage()
     QCOMPARE(ovSettings::instance()->value("SoftwareLanguageShort").toString(), shortCode);
     QVERIFY(listener->changes >= 1);
     // The container renames its own tabs, the FILE tab retranslates itself.
-    QCOMPARE(ribbon->tabNames().value(0), fileTab);
+    QCOMPARE(ribbon->tabButton("FILE")->text(), fileTab);
     QCOMPARE(fileTabText(), loadFile);
     // Tabs keep their keys: look-ups and the stored tab survive the new names.
     QCOMPARE(ribbon->ribbonByName("FILE"), static_cast<QWidget*>(ovRibbon_File::instance()));
@@ -206,7 +206,7 @@ void tst_languages::switchingLanguage()
 
     // Choosing the language already checked installs the same translators again.
     choose(language);
-    QCOMPARE(ribbon->tabNames().value(0), fileTab);
+    QCOMPARE(ribbon->tabButton("FILE")->text(), fileTab);
     choose("English");
 }
 
@@ -218,7 +218,7 @@ void tst_languages::englishRemovesTranslators()
     QVERIFY(listener->changes > before);
     QCOMPARE(ovSettings::instance()->value("SoftwareLanguage").toString(), QStringLiteral("English"));
     QCOMPARE(ovSettings::instance()->value("SoftwareLanguageShort").toString(), QStringLiteral("en"));
-    QCOMPARE(ribbon->tabNames().value(0), QStringLiteral("FILE"));
+    QCOMPARE(ribbon->tabButton("FILE")->text(), QStringLiteral("FILE"));
     QCOMPARE(fileTabText(), QStringLiteral("Load File"));
     QCOMPARE(ribbon->settingsButton()->text(), QStringLiteral("Settings"));
     QCOMPARE(QCoreApplication::translate("ovTopRibbon", "FILE"), QStringLiteral("FILE"));
@@ -231,10 +231,10 @@ void tst_languages::storedLanguageAtStart()
     // A later start builds its tabs in the stored language and checks it in the menu.
     build();
     QVERIFY(ribbon->languageAction("Korean")->isChecked());
-    QCOMPARE(ribbon->tabNames().value(0), QStringLiteral("파일"));
+    QCOMPARE(ribbon->tabButton("FILE")->text(), QStringLiteral("파일"));
     QCOMPARE(fileTabText(), QStringLiteral("파일 열기"));
     choose("English");
-    QCOMPARE(ribbon->tabNames().value(0), QStringLiteral("FILE"));
+    QCOMPARE(ribbon->tabButton("FILE")->text(), QStringLiteral("FILE"));
 }
 
 void tst_languages::unknownStoredLanguageStaysEnglish()
@@ -243,7 +243,7 @@ void tst_languages::unknownStoredLanguageStaysEnglish()
     ovSettings::instance()->setValue("SoftwareLanguage", "Klingon");
     build();
     QVERIFY(ribbon->languageAction("English")->isChecked());
-    QCOMPARE(ribbon->tabNames().value(0), QStringLiteral("FILE"));
+    QCOMPARE(ribbon->tabButton("FILE")->text(), QStringLiteral("FILE"));
     QCOMPARE(ovSettings::instance()->value("SoftwareLanguage").toString(), QStringLiteral("Klingon"));
 }
 
@@ -271,7 +271,7 @@ void tst_languages::filesNeverFromWorkingDirectory()
     QVERIFY(ovTopRibbon::applicationTranslationCandidates("Chinese").first().endsWith("/lang/orvi_zh.qm"));
     QVERIFY(ovTopRibbon::applicationTranslationCandidates("English").isEmpty());
     choose("Korean");
-    QCOMPARE(ribbon->tabNames().value(0), QStringLiteral("파일"));
+    QCOMPARE(ribbon->tabButton("FILE")->text(), QStringLiteral("파일"));
     choose("English");
     QVERIFY(QDir::setCurrent(previous));
 }

@@ -90,7 +90,7 @@ void tst_topribbon::cleanup()
 
 void tst_topribbon::tabsInRegistrationOrder()
 {
-    QCOMPARE(ribbon->tabNames(), QStringList({"FILE", "PCB INSPECTION"}));
+    QCOMPARE(ribbon->tabNames(), QStringList({"TUTORIAL", "FILE", "VIEW", "MEASURE", "IMAGE", "PCB INSPECTION"}));
     QCOMPARE(ribbon->ribbonByName("FILE"), static_cast<QWidget*>(ovRibbon_File::instance()));
     QCOMPARE(ovRibbon_File::instance()->parent(), ribbon);
     // Nothing is open between construction and the first switch.
@@ -202,12 +202,12 @@ void tst_topribbon::lookupsByShownNameAndKey()
 
     // A tab registered with an explicit key.
     auto* other = new CountingRibbon(ribbon);
-    ribbon->addRibbon(QStringLiteral("측정"), other, QStringLiteral("MEASURE"));
-    QCOMPARE(ribbon->ribbonByName("MEASURE"), static_cast<QWidget*>(other));
-    ribbon->switchToTab("MEASURE");
-    QCOMPARE(ribbon->openTabKey(), QStringLiteral("MEASURE"));
+    ribbon->addRibbon(QStringLiteral("필터"), other, QStringLiteral("FILTERS"));
+    QCOMPARE(ribbon->ribbonByName("FILTERS"), static_cast<QWidget*>(other));
+    ribbon->switchToTab("FILTERS");
+    QCOMPARE(ribbon->openTabKey(), QStringLiteral("FILTERS"));
     ribbon->addRibbon(QStringLiteral("none"), nullptr);
-    QCOMPARE(ribbon->tabNames().size(), 3);
+    QCOMPARE(ribbon->tabNames().size(), 7);
 }
 
 void tst_topribbon::unknownTabOpensFile()

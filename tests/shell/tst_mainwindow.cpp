@@ -394,8 +394,8 @@ void tst_mainwindow::ribbonTabKeys_data()
     QTest::newRow("plain F") << int(Qt::Key_F) << int(Qt::NoModifier) << kTestTab;
     QTest::newRow("Ctrl+F") << int(Qt::Key_F) << int(Qt::ControlModifier) << kTestTab;
     QTest::newRow("Ctrl+Alt+F") << int(Qt::Key_F) << int(Qt::ControlModifier | Qt::AltModifier) << kTestTab;
-    // No "MEASURE" or "BGA DETECTION" tab is part of the program yet: the container opens FILE.
-    QTest::newRow("Alt+M") << int(Qt::Key_M) << int(Qt::AltModifier) << "FILE";
+    QTest::newRow("Alt+M") << int(Qt::Key_M) << int(Qt::AltModifier) << "MEASURE";
+    // No "BGA DETECTION" tab is part of the program yet: the container opens FILE.
     QTest::newRow("Alt+B") << int(Qt::Key_B) << int(Qt::AltModifier) << "FILE";
 }
 

@@ -1,0 +1,79 @@
+#include "docks/imaging/ovGreyHistogram.h"
+
+#include <algorithm>
+
+#include <opencv2/imgproc.hpp>
+
+namespace ovGreyHistogram {
+namespace {
+void count(const cv::Mat& grey, double low, double high, int bins, Result& result)
+{
+    const float range[] = {static_cast<float>(low), static_cast<float>(high)};
+    const float* ranges[] = {range};
+    const int channels[] = {0};
+    cv::Mat hist;
+    cv::calcHist(&grey, 1, channels, cv::Mat(), hist, 1, &bins, ranges, true, false);
+    result.counts.assign(hist.begin<float>(), hist.end<float>());
+    result.low = low;
+    result.high = high;
+}
+
+double peakOf(const std::vector<double>& counts)
+{
+    double inner = 0.0;
+    const size_t n = counts.size();
+    if (n > 4)
+        inner = *std::max_element(counts.begin() + 2, counts.end() - 2);
+    if (inner > 0.0)
+        return inner;
+    return counts.empty() ? 0.0 : *std::max_element(counts.begin(), counts.end());
+}
+} // namespace
+
+Status compute(const cv::Mat& image, const Params& params, Result& result)
+{
+    result = Result();
+    if (image.empty())
+        return Status::EmptyInput;
+    const int type = image.type();
+    if (type == CV_8UC1)
+    {
+        count(image, 0.0, 256.0, 256, result);
+    }
+    else if (type == CV_8UC3 || type == CV_8UC4)
+    {
+        cv::Mat grey;
+        cv::cvtColor(image, grey, type == CV_8UC3 ? cv::COLOR_BGR2GRAY : cv::COLOR_BGRA2GRAY);
+        count(grey, 0.0, 256.0, 256, result);
+    }
+    else if (type == CV_16UC1 || type == CV_16SC1)
+    {
+        double mn = 0.0, mx = 0.0;
+        cv::minMaxIdx(image, &mn, &mx);
+        const int bins = mx > mn ? std::max(1, params.bins) : 1;
+        // calcHist counts 16-bit data through float bin edges; the upper edge one past the
+        // maximum keeps the brightest pixels inside the last bin.
+        cv::Mat samples = image;
+        if (type == CV_16SC1)
+            image.convertTo(samples, CV_32F); // the histogram counter takes no signed 16-bit data
+        count(samples, mn - params.padding, mx + 1.0 + params.padding, bins, result);
+    }
+    else
+    {
+        return Status::UnsupportedType;
+    }
+    result.peak = peakOf(result.counts);
+    return Status::Ok;
+}
+
+std::vector<double> heights(const Result& result)
+{
+    std::vector<double> h;
+    if (result.peak <= 0.0)
+        return h;
+    h.reserve(result.counts.size());
+    for (double c : result.counts)
+        h.push_back(c / result.peak);
+    return h;
+}
+} // namespace ovGreyHistogram

@@ -1,0 +1,193 @@
+#include "ribbons/ovRibbon_Tutorials.h"
+
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSpacerItem>
+
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "platform/ovTrace.h"
+#include "shell/ovSettings.h"
+#include "views/ovCore_DisplayFramework.h"
+
+namespace {
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// A name read from the list that must stay inside its folder: no separators, no "..".
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String("..") && name != QLatin1String(".");
+}
+
+// A folder below the tutorials folder, or empty when the list names one outside it.
+QString folderInside(const QString& root, const QString& relative)
+{
+    const QString rootPath = QDir(root).canonicalPath();
+    const QString path = QDir(QDir(root).filePath(relative)).canonicalPath();
+    if (rootPath.isEmpty() || path.isEmpty() || !(path + QLatin1Char('/')).startsWith(rootPath + QLatin1Char('/')))
+        return QString();
+    return path;
+}
+} // namespace
+
+void ovRibbon_Tutorials::setTutorialsFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
+
+QString ovRibbon_Tutorials::tutorialsFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    // Looked up beside the program only, never from the working folder.
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tutorials"));
+}
+
+QString ovRibbon_Tutorials::tutorialListFile(const QString& languageCode)
+{
+    const QDir dir(tutorialsFolder());
+    for (const QString& code : {languageCode, QStringLiteral("en")})
+    {
+        if (!isPlainName(code))
+            continue;
+        const QString file = dir.filePath(QStringLiteral("tutorials-%1.ini").arg(code));
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
+}
+
+ovRibbon_Tutorials::ovRibbon_Tutorials(QWidget* parent) : ovRibbonBase(parent)
+{
+    setupUi();
+    loadTutorials();
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    connect(cb_mouse, QOverload<int>::of(&QComboBox::activated), framework,
+            &ovCore_DisplayFramework::slotSwitchMouseWheelBehavior);
+    connect(framework, &ovCore_DisplayFramework::sigMouseWheelSwitchImages, cb_mouse, &QComboBox::setCurrentIndex);
+}
+
+ovRibbon_Tutorials::~ovRibbon_Tutorials() = default;
+
+void ovRibbon_Tutorials::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ovRibbon_Tutorials"));
+    resize(881, 100);
+    horizontalLayout = new QHBoxLayout(this);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(6);
+    horizontalLayout->setContentsMargins(11, 0, 11, 0);
+    frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    layout = new QHBoxLayout(frame);
+    layout->setObjectName(QStringLiteral("layout"));
+    layout->setSpacing(6);
+    layout->setContentsMargins(11, 11, 11, 11);
+    horizontalLayout->addWidget(frame);
+    groupBox_5 = new QGroupBox(this);
+    groupBox_5->setObjectName(QStringLiteral("groupBox_5"));
+    gridLayout_4 = new QGridLayout(groupBox_5);
+    gridLayout_4->setObjectName(QStringLiteral("gridLayout_4"));
+    gridLayout_4->setSpacing(6);
+    gridLayout_4->setContentsMargins(11, 11, 11, 11);
+    cb_mouse = new QComboBox(groupBox_5);
+    cb_mouse->setObjectName(QStringLiteral("cb_mouse"));
+    gridLayout_4->addWidget(cb_mouse, 0, 0);
+    horizontalLayout->addWidget(groupBox_5);
+    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    retranslateUi();
+}
+
+void ovRibbon_Tutorials::retranslateUi()
+{
+    setWindowTitle(tr("Tutorials"));
+    groupBox_5->setTitle(tr("Mouse"));
+    cb_mouse->clear();
+    cb_mouse->addItem(tr("Zoom Images"));
+    cb_mouse->addItem(tr("Switch Images"));
+}
+
+void ovRibbon_Tutorials::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        retranslateUi();
+        loadTutorials();
+    }
+    ovRibbonBase::changeEvent(event);
+}
+
+void ovRibbon_Tutorials::loadTutorials()
+{
+    for (QWidget* button : qAsConst(m_buttons))
+    {
+        layout->removeWidget(button);
+        delete button;
+    }
+    m_buttons.clear();
+    m_list.reset();
+    const QString code =
+        ovSettings::instance()->value(QStringLiteral("SoftwareLanguageShort"), QStringLiteral("en")).toString();
+    const QString file = tutorialListFile(code);
+    if (file.isEmpty())
+    {
+        qCDebug(ovTrace) << "file doesn't exists";
+        return;
+    }
+    m_list = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    m_list->beginGroup(QStringLiteral("Global"));
+    const QStringList groups = m_list->value(QStringLiteral("Groups")).toStringList();
+    m_list->endGroup();
+    for (const QString& group : groups)
+    {
+        m_list->beginGroup(group);
+        const QString name = m_list->value(QStringLiteral("Name")).toString();
+        m_list->endGroup();
+        if (name.contains(QLatin1String("Void Inspection")) || name.contains(QLatin1String("BGA Detection")))
+            continue;
+        auto* button = new QCommandLinkButton(name, frame);
+        button->setAccessibleDescription(group);
+        connect(button, &QCommandLinkButton::clicked, this, &ovRibbon_Tutorials::slotLoadTutorials);
+        layout->addWidget(button);
+        m_buttons.append(button);
+    }
+}
+
+void ovRibbon_Tutorials::slotLoadTutorials()
+{
+    auto* button = qobject_cast<QWidget*>(sender());
+    if (!m_list || !button)
+        return;
+    m_list->beginGroup(button->accessibleDescription());
+    const QString folder = folderInside(tutorialsFolder(), m_list->value(QStringLiteral("Dir")).toString());
+    const QStringList names = m_list->value(QStringLiteral("Files")).toStringList();
+    m_list->endGroup();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QStringList paths;
+    for (const QString& name : names)
+        if (isPlainName(name))
+            paths << QDir(folder).filePath(name);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> images = manager->importImageFiles(paths, false, true);
+    for (ovImage* image : images)
+        image->setProperty("_bUpdateSceneSize", false);
+    if (!images.isEmpty())
+        manager->setProcessingImage(images.first());
+}

@@ -1,0 +1,110 @@
+// The TUTORIAL tab: the tutorial list of the interface language (English when that language has
+// none), the entries it leaves out, names from the list that would leave the tutorials folder,
+// and loading a tutorial's images.
+#include "ovTestSupport.h"
+
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDir>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "ribbonTestTools.h"
+#include "ribbons/ovRibbon_Tutorials.h"
+#include "shell/ovSettings.h"
+
+using ribbonTest::RecordingPeers;
+
+class tst_tutorials : public QObject
+{
+    Q_OBJECT
+private:
+    QString folder;
+    ovCore_ImageManager* manager = nullptr;
+
+    void writeList(const QString& code, const QString& body)
+    {
+        QVERIFY(ovTest::writeFile(QDir(folder).filePath(QStringLiteral("tutorials-%1.ini").arg(code)), body.toUtf8()));
+    }
+    void writeImage(const QString& relative)
+    {
+        const QString path = QDir(folder).filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QVERIFY(cv::imwrite(path.toStdString(), ovTest::makeRamp(8, 8, CV_8UC1, 0, 255)));
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void englishListWhenLanguageHasNone();
+    void noListShowsMouseGroupOnly();
+    void clickingLoadsImages();
+    void namesLeavingTheFolderRefused();
+};
+
+void tst_tutorials::initTestCase()
+{
+    manager = ovCore_ImageManager::instance();
+    manager->setPeers(new RecordingPeers);
+    folder = ovTest::makeTempFolder(QStringLiteral("tutorials"));
+    ovRibbon_Tutorials::setTutorialsFolder(folder);
+    writeList(QStringLiteral("en"), QStringLiteral("[Global]\nGroups=Board, Voids, Bga, Escape\n"
+                                                   "[Board]\nName=Board Basics\nDir=board\nFiles=a.png, b.png\n"
+                                                   "[Voids]\nName=Void Inspection Steps\nDir=voids\nFiles=v.png\n"
+                                                   "[Bga]\nName=The BGA Detection\nDir=bga\nFiles=g.png\n"
+                                                   "[Escape]\nName=Escape\nDir=../outside\nFiles=../x.png, a.png\n"));
+    writeImage(QStringLiteral("board/a.png"));
+    writeImage(QStringLiteral("board/b.png"));
+    writeImage(QStringLiteral("x.png"));
+}
+
+void tst_tutorials::cleanup()
+{
+    manager->slotRemoveAllVImages();
+}
+
+void tst_tutorials::englishListWhenLanguageHasNone()
+{
+    ovSettings::instance()->setValue("SoftwareLanguageShort", "kr");
+    QCOMPARE(ovRibbon_Tutorials::tutorialListFile("kr"), QDir(folder).filePath("tutorials-en.ini"));
+    ovRibbon_Tutorials tab;
+    QStringList texts;
+    for (QWidget* w : tab.tutorialButtons())
+        texts << static_cast<QCommandLinkButton*>(w)->text();
+    QCOMPARE(texts, QStringList({"Board Basics", "Escape"}));
+    QCOMPARE(tab.cb_mouse->count(), 2);
+    QCOMPARE(tab.cb_mouse->itemText(1), QStringLiteral("Switch Images"));
+}
+
+void tst_tutorials::noListShowsMouseGroupOnly()
+{
+    ovRibbon_Tutorials::setTutorialsFolder(ovTest::makeTempFolder(QStringLiteral("empty")));
+    ovRibbon_Tutorials tab;
+    QVERIFY(tab.tutorialButtons().isEmpty());
+    ovRibbon_Tutorials::setTutorialsFolder(folder);
+}
+
+void tst_tutorials::clickingLoadsImages()
+{
+    ovRibbon_Tutorials tab;
+    auto* board = static_cast<QCommandLinkButton*>(tab.tutorialButtons().at(0));
+    board->click();
+    QCOMPARE(manager->allImages().size(), 2);
+    QCOMPARE(manager->processingImage(), manager->allImages().first());
+    QVERIFY(manager->allImages().first()->property("_bUpdateSceneSize").isValid());
+    board->click(); // loaded again, as new images
+    QCOMPARE(manager->allImages().size(), 4);
+}
+
+void tst_tutorials::namesLeavingTheFolderRefused()
+{
+    ovRibbon_Tutorials tab;
+    auto* escape = static_cast<QCommandLinkButton*>(tab.tutorialButtons().at(1));
+    escape->click();
+    QVERIFY(manager->allImages().isEmpty());
+}
+
+OV_TEST_MAIN(tst_tutorials)
+#include "tst_tutorials.moc"
