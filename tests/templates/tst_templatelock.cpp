@@ -1,7 +1,8 @@
 // The template lock on the files of the template folder: without administrator rights every
 // rewrite is refused with "Template is Locked." and the files stay byte-identical; with them a
 // tool's element is updated in place, appended or removed, and the template information is
-// rewritten.
+// rewritten. An update of one tool in a file the program wrote replaces only that element's
+// bytes, with the same result as rewriting the whole document.
 #include "templatesTestTools.h"
 
 #include <QDir>
