@@ -1,6 +1,7 @@
 // Reading a large template: 2,555 drawn tools of every kind and 5 BGA robots with 1,000 pins
 // each (2,560 tools, the most an image takes), next to parsing the same file with
-// QXmlStreamReader alone; and the in-place update of one tool's element in that file.
+// QXmlStreamReader alone; and the update of one tool's element in that file, next to reading
+// and saving the file's bytes unchanged.
 #include "board/engine/ovPin.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovb_BGA.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -173,9 +175,29 @@ void BM_TemplateUpdate_Ours(benchmark::State& state)
         ovCore_ImageManager::instance()->slotUpdateTemplateFile(f.updated);
 }
 
+// What any rewrite of the file costs at least: reading its bytes and saving them again
+// through QSaveFile.
+void BM_TemplateUpdate_Reference(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString copy = f.folder + QStringLiteral("/copy.xml");
+    for (auto _ : state)
+    {
+        QFile file(f.path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        QSaveFile out(copy);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        if (!out.commit())
+            state.SkipWithError("cannot write the copy");
+    }
+}
+
 BENCHMARK(BM_TemplateRead_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TemplateRead_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TemplateUpdate_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateUpdate_Reference)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -106,7 +106,9 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
             return false;
         }
     }
-    if (!ovCore_TemplateFile::saveBytes(xml, ovCore_TemplateFile::documentBytes(image, type), &error))
+    ovCore_TemplateFile::ElementRanges ranges;
+    if (!ovCore_TemplateFile::saveDocumentBytes(xml, ovCore_TemplateFile::documentBytes(image, type, &ranges), ranges,
+                                                &error))
     {
         qCDebug(ovTrace) << "File open error";
         ovLog::log(QStringLiteral("File open error(%1)").arg(xml), 2);
@@ -262,8 +264,10 @@ bool ovCore_ImageManager::saveTemplateDocument(const QDomDocument& document, con
 {
     const QString path = ovCore_TemplateFile::xmlPath(m_settings->templateDir(), name);
     QString error;
+    ovCore_TemplateFile::ElementRanges ranges;
     if (!ovCore_TemplateFile::isSafeName(name) ||
-        !ovCore_TemplateFile::saveBytes(path, ovCore_TemplateFile::documentBytes(document), &error))
+        !ovCore_TemplateFile::saveDocumentBytes(path, ovCore_TemplateFile::documentBytes(document, &ranges), ranges,
+                                                &error))
     {
         ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
         return false;
@@ -281,44 +285,6 @@ QDomElement toolsOrReport(const QDomDocument& document)
     return tools;
 }
 
-// Brings an existing element up to date in place: attributes replaced (others kept), the
-// "Condition" children and the children of the element handlers replaced by fresh ones.
-void refreshElement(QDomElement& element, const QDomElement& fresh)
-{
-    const QDomNamedNodeMap attributes = fresh.attributes();
-    for (int i = 0; i < attributes.count(); ++i)
-    {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        element.setAttribute(attribute.name(), attribute.value());
-    }
-    // Condition keys live on the "Condition" children; a copy on the element would shadow them.
-    QStringList stale;
-    const QDomNamedNodeMap old = element.attributes();
-    for (int i = 0; i < old.count(); ++i)
-    {
-        const QString name = old.item(i).nodeName();
-        if (ovMTBase::conditionKeyClass(name) == 1 && !fresh.hasAttribute(name))
-            stale.append(name);
-    }
-    for (const QString& name : stale)
-        element.removeAttribute(name);
-
-    QStringList replaced = ovCore_TemplateFile::childElementTags();
-    replaced.append(ovCore_TemplateFile::kConditionTag);
-    QList<QDomElement> obsolete;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-    {
-        if (replaced.contains(child.tagName()))
-            obsolete.append(child);
-    }
-    for (QDomElement& child : obsolete)
-        element.removeChild(child);
-    QList<QDomNode> children;
-    for (QDomNode child = fresh.firstChild(); !child.isNull(); child = child.nextSibling())
-        children.append(child);
-    for (const QDomNode& child : children)
-        element.appendChild(child);
-}
 } // namespace
 
 void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
@@ -331,6 +297,25 @@ void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
         return;
     }
     ovImage* templ = tool->image();
+    // Most updates change one tool of a file this program wrote and nobody changed since: only
+    // that tool's element is replaced, without parsing and writing back the whole document.
+    if (ovCore_TemplateFile::isSafeName(templ->name()))
+    {
+        const QString path = ovCore_TemplateFile::xmlPath(m_settings->templateDir(), templ->name());
+        QString error;
+        switch (ovCore_TemplateFile::replaceToolElement(path, tool, &error))
+        {
+        case ovCore_TemplateFile::InPlace::Replaced:
+            ovLog::log(QStringLiteral("Update Template file (%1) %2").arg(path, timeOfDay()), 1);
+            emit sigTemplateUpdated(templ);
+            return;
+        case ovCore_TemplateFile::InPlace::WriteFailed:
+            ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
+            return;
+        case ovCore_TemplateFile::InPlace::NotKnown:
+            break;
+        }
+    }
     const std::unique_ptr<QDomDocument> document = openTemplateDocument(templ);
     if (!document)
         return;
@@ -342,7 +327,7 @@ void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
     if (element.isNull())
         tools.appendChild(fresh);
     else
-        refreshElement(element, fresh);
+        ovCore_TemplateFile::refreshToolElement(element, fresh);
     if (saveTemplateDocument(*document, templ->name()))
         emit sigTemplateUpdated(templ);
 }
@@ -428,7 +413,9 @@ bool ovCore_ImageManager::updateTemplateInfo(ovImage* templ)
     // The picture beside the file keeps its type whatever the image's property says now.
     info.setAttribute(QStringLiteral("DPN_ImageType"), ovCore_TemplateFile::templatePictureType(templ));
     QString error;
-    if (!ovCore_TemplateFile::saveBytes(path, ovCore_TemplateFile::documentBytes(document), &error))
+    ovCore_TemplateFile::ElementRanges ranges;
+    if (!ovCore_TemplateFile::saveDocumentBytes(path, ovCore_TemplateFile::documentBytes(document, &ranges), ranges,
+                                                &error))
     {
         ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
         return false;

@@ -1,13 +1,19 @@
 #include "core/ovCore_TemplateFile.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <functional>
 #include <limits>
+#include <string_view>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -110,7 +116,33 @@ QMap<QString, QString> attributeMap(const QDomElement& element)
     return map;
 }
 
-void writeNode(QXmlStreamWriter& writer, const QDomNode& node, bool idFirst)
+// Notes where the elements of one tools element land in the bytes being written.
+struct RangeRecorder
+{
+    const QByteArray* bytes = nullptr;
+    QDomNode tools; // whose child elements are noted
+    ovCore_TemplateFile::ElementRanges* ranges = nullptr;
+};
+
+void writeNode(QXmlStreamWriter& writer, const QDomNode& node, bool idFirst, RangeRecorder* recorder = nullptr);
+
+// Writes an element and notes its bytes. The writer puts out everything at once (the ">" of
+// the parent's start tag and the indentation come before the "<"; "/>" or the end tag is
+// written by writeEndElement), so the element is the text between the first "<" written and
+// the end of the bytes.
+void writeRecordedElement(QXmlStreamWriter& writer, const QDomElement& element, bool idFirst, RangeRecorder& recorder)
+{
+    const int before = recorder.bytes->size();
+    writeNode(writer, element, idFirst);
+    ovCore_TemplateFile::ElementRange range;
+    range.tag = element.tagName();
+    range.id = element.attribute(QStringLiteral("ID")).toInt(&range.hasId);
+    range.begin = recorder.bytes->indexOf('<', before);
+    range.end = recorder.bytes->size();
+    recorder.ranges->append(range);
+}
+
+void writeNode(QXmlStreamWriter& writer, const QDomNode& node, bool idFirst, RangeRecorder* recorder)
 {
     if (node.isElement())
     {
@@ -118,8 +150,14 @@ void writeNode(QXmlStreamWriter& writer, const QDomNode& node, bool idFirst)
         writer.writeStartElement(element.tagName());
         writeAttributes(writer, attributeMap(element), idFirst);
         const bool childrenAreTools = element.tagName() == ovCore_TemplateFile::kToolsTag;
+        const bool noted = recorder && node == recorder->tools;
         for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-            writeNode(writer, child, childrenAreTools);
+        {
+            if (noted && child.isElement())
+                writeRecordedElement(writer, child.toElement(), childrenAreTools, *recorder);
+            else
+                writeNode(writer, child, childrenAreTools, noted ? nullptr : recorder);
+        }
         writer.writeEndElement();
     }
     else if (node.isCDATASection())
@@ -150,6 +188,70 @@ QXmlStreamWriter* startDocument(QByteArray* bytes)
 bool isSixteenBitGrey(const cv::Mat& pixels)
 {
     return pixels.type() == CV_16UC1 || pixels.type() == CV_16SC1;
+}
+
+// --- the layouts of the files we wrote
+
+// A file as we last wrote it: what tells that it is still that file, and where its tools'
+// elements lie. All its bytes are hashed, as a change by someone else may keep the size and
+// fall within the resolution of the modification time.
+struct Layout
+{
+    qint64 size = 0;
+    QDateTime modified;
+    size_t hash = 0;
+    ovCore_TemplateFile::ElementRanges ranges;
+};
+
+// Layouts of this many files at most are kept (a few hundred bytes per tool each); an update
+// of a file whose layout was dropped rewrites the whole file, which notes it again.
+constexpr int kMaxLayouts = 64;
+
+QMutex& layoutMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, Layout>& layouts()
+{
+    static QHash<QString, Layout> map;
+    return map;
+}
+
+QString layoutKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+size_t contentHash(const QByteArray& bytes)
+{
+    return std::hash<std::string_view>()(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+void forgetLayout(const QString& path)
+{
+    const QString key = layoutKey(path);
+    QMutexLocker lock(&layoutMutex());
+    layouts().remove(key);
+}
+
+// Called once the bytes are in the file.
+void rememberLayout(const QString& path, const QByteArray& bytes, const ovCore_TemplateFile::ElementRanges& ranges)
+{
+    const QFileInfo info(path);
+    Layout layout;
+    layout.size = info.size();
+    layout.modified = info.lastModified();
+    layout.hash = contentHash(bytes);
+    layout.ranges = ranges;
+    if (layout.size != bytes.size())
+        return;
+    QMutexLocker lock(&layoutMutex());
+    QHash<QString, Layout>& map = layouts();
+    if (!map.contains(info.absoluteFilePath()) && map.size() >= kMaxLayouts)
+        map.erase(map.begin());
+    map.insert(info.absoluteFilePath(), layout);
 }
 } // namespace
 
@@ -270,7 +372,7 @@ QDomElement ovCore_TemplateFile::toolElement(ovMTBase* tool, QDomDocument& docum
     return element;
 }
 
-QByteArray ovCore_TemplateFile::documentBytes(ovImage* image, const QString& pictureType)
+QByteArray ovCore_TemplateFile::documentBytes(ovImage* image, const QString& pictureType, ElementRanges* ranges)
 {
     QByteArray bytes;
     QXmlStreamWriter* writer = startDocument(&bytes);
@@ -286,6 +388,9 @@ QByteArray ovCore_TemplateFile::documentBytes(ovImage* image, const QString& pic
     writer->writeEndElement();
 
     writer->writeStartElement(kToolsTag);
+    if (ranges)
+        ranges->clear();
+    RangeRecorder recorder{&bytes, QDomNode(), ranges};
     QDomDocument scratch;
     for (ovMTBase* tool : image->measurementTools())
     {
@@ -294,7 +399,10 @@ QByteArray ovCore_TemplateFile::documentBytes(ovImage* image, const QString& pic
         if (!tool || !tool->isFinished() || tool->isOverlayItem())
             continue;
         qCDebug(ovTrace) << "condition : " << tool->conditionText();
-        writeNode(*writer, toolElement(tool, scratch), true);
+        if (ranges)
+            writeRecordedElement(*writer, toolElement(tool, scratch), true, recorder);
+        else
+            writeNode(*writer, toolElement(tool, scratch), true);
     }
     writer->writeEndElement();
 
@@ -304,14 +412,17 @@ QByteArray ovCore_TemplateFile::documentBytes(ovImage* image, const QString& pic
     return bytes;
 }
 
-QByteArray ovCore_TemplateFile::documentBytes(const QDomDocument& document)
+QByteArray ovCore_TemplateFile::documentBytes(const QDomDocument& document, ElementRanges* ranges)
 {
     QByteArray bytes;
     QXmlStreamWriter* writer = startDocument(&bytes);
+    if (ranges)
+        ranges->clear();
+    RangeRecorder recorder{&bytes, toolsElement(document), ranges};
     for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling())
     {
         if (!node.isProcessingInstruction())
-            writeNode(*writer, node, false);
+            writeNode(*writer, node, false, ranges ? &recorder : nullptr);
     }
     writer->writeEndDocument();
     delete writer;
@@ -348,6 +459,8 @@ bool ovCore_TemplateFile::encodePicture(const cv::Mat& pixels, const QString& ty
 
 bool ovCore_TemplateFile::saveBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
+    // Whatever happens next, the file is no longer known to be the one last noted.
+    forgetLayout(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
     {
@@ -355,7 +468,10 @@ bool ovCore_TemplateFile::saveBytes(const QString& path, const QByteArray& bytes
             *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size())
+    // The bytes are flushed and checked before the commit: QSaveFile's commit puts the new
+    // file in place even when the last buffered bytes could not be written (a full disk), which
+    // would replace a good file by a cut one.
+    if (file.write(bytes) != bytes.size() || !file.flush())
     {
         if (error)
             *error = file.errorString();
@@ -369,6 +485,141 @@ bool ovCore_TemplateFile::saveBytes(const QString& path, const QByteArray& bytes
         return false;
     }
     return true;
+}
+
+bool ovCore_TemplateFile::saveDocumentBytes(const QString& path, const QByteArray& bytes, const ElementRanges& ranges,
+                                            QString* error)
+{
+    if (!saveBytes(path, bytes, error))
+        return false;
+    rememberLayout(path, bytes, ranges);
+    return true;
+}
+
+void ovCore_TemplateFile::refreshToolElement(QDomElement& element, const QDomElement& fresh)
+{
+    const QDomNamedNodeMap attributes = fresh.attributes();
+    for (int i = 0; i < attributes.count(); ++i)
+    {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        element.setAttribute(attribute.name(), attribute.value());
+    }
+    // Condition keys live on the "Condition" children; a copy on the element would shadow them.
+    QStringList stale;
+    const QDomNamedNodeMap old = element.attributes();
+    for (int i = 0; i < old.count(); ++i)
+    {
+        const QString name = old.item(i).nodeName();
+        if (ovMTBase::conditionKeyClass(name) == 1 && !fresh.hasAttribute(name))
+            stale.append(name);
+    }
+    for (const QString& name : stale)
+        element.removeAttribute(name);
+
+    QStringList replaced = childElementTags();
+    replaced.append(kConditionTag);
+    QList<QDomElement> obsolete;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    {
+        if (replaced.contains(child.tagName()))
+            obsolete.append(child);
+    }
+    for (QDomElement& child : obsolete)
+        element.removeChild(child);
+    QList<QDomNode> children;
+    for (QDomNode child = fresh.firstChild(); !child.isNull(); child = child.nextSibling())
+        children.append(child);
+    for (const QDomNode& child : children)
+        element.appendChild(child);
+}
+
+// --- replacing one tool's element
+
+ovCore_TemplateFile::InPlace ovCore_TemplateFile::replaceToolElement(const QString& path, ovMTBase* tool,
+                                                                     QString* error)
+{
+    if (!tool)
+        return InPlace::NotKnown;
+    const QString key = layoutKey(path);
+    Layout layout;
+    {
+        QMutexLocker lock(&layoutMutex());
+        const auto it = layouts().constFind(key);
+        if (it == layouts().constEnd())
+            return InPlace::NotKnown;
+        layout = it.value();
+    }
+    auto unknown = [&]() {
+        forgetLayout(path);
+        return InPlace::NotKnown;
+    };
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != layout.size || info.lastModified() != layout.modified)
+        return unknown();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unknown();
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.size() != layout.size || contentHash(bytes) != layout.hash)
+        return unknown();
+
+    // The same element the whole-document update would take: the first of the tool's type
+    // name and ID. A tool without one is appended by the whole-document update.
+    const QString tag = tool->typeName();
+    int index = -1;
+    for (int i = 0; i < layout.ranges.size() && index < 0; ++i)
+    {
+        const ElementRange& range = layout.ranges.at(i);
+        if (range.hasId && range.id == tool->id() && range.tag == tag)
+            index = i;
+    }
+    if (index < 0)
+        return InPlace::NotKnown;
+    const ElementRange range = layout.ranges.at(index);
+    if (range.begin < 0 || range.begin >= range.end || range.end > bytes.size())
+        return unknown();
+
+    // Only the old element is parsed; it is then written inside a root and a tools element,
+    // as the writer writes it at its depth in the file.
+    QDomDocument document;
+    if (!parseDocument(bytes.mid(int(range.begin), int(range.end - range.begin)), document))
+        return unknown();
+    QDomElement element = document.documentElement();
+    bool numbered = false;
+    if (element.tagName() != tag || element.attribute(QStringLiteral("ID")).toInt(&numbered) != range.id || !numbered)
+        return unknown();
+    refreshToolElement(element, toolElement(tool, document));
+    document.removeChild(element);
+    QDomElement root = document.createElement(kRootTag);
+    QDomElement tools = document.createElement(kToolsTag);
+    document.appendChild(root);
+    root.appendChild(tools);
+    tools.appendChild(element);
+    ElementRanges written;
+    const QByteArray framed = documentBytes(document, &written);
+    if (written.size() != 1 || written.first().begin < 0)
+        return unknown();
+    const qint64 length = written.first().end - written.first().begin;
+
+    QByteArray result;
+    result.reserve(int(bytes.size() - (range.end - range.begin) + length));
+    result.append(bytes.constData(), int(range.begin));
+    result.append(framed.constData() + written.first().begin, int(length));
+    result.append(bytes.constData() + range.end, int(bytes.size() - range.end));
+    if (!saveBytes(path, result, error))
+        return InPlace::WriteFailed;
+
+    const qint64 shift = length - (range.end - range.begin);
+    ElementRanges ranges = layout.ranges;
+    ranges[index].end = range.begin + length;
+    for (int i = index + 1; i < ranges.size(); ++i)
+    {
+        ranges[i].begin += shift;
+        ranges[i].end += shift;
+    }
+    rememberLayout(path, result, ranges);
+    return InPlace::Replaced;
 }
 
 // --- reading

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 #include <opencv2/core.hpp>
@@ -75,20 +76,62 @@ public:
     static QString pictureTypeForWriting(const ovImage* image);
 
     // --- writing
+    // Where the element of one tool lies in the bytes of a file: from the "<" of its start tag
+    // to one past the ">" that closes it. Noted by the writer for the elements below the tools
+    // element, so one tool's element can later be replaced without parsing the whole file.
+    struct ElementRange
+    {
+        QString tag;
+        int id = 0;
+        bool hasId = false; // "ID" is a whole number
+        qint64 begin = 0;
+        qint64 end = 0;
+    };
+    using ElementRanges = QVector<ElementRange>;
+
     // The whole XML file of an image: "DPN_ImageType" is given as `pictureType`, so the file
-    // names the picture that goes with it even before the image itself takes the type.
-    static QByteArray documentBytes(ovImage* image, const QString& pictureType);
+    // names the picture that goes with it even before the image itself takes the type. With
+    // `ranges`, also where each tool's element lies in it.
+    static QByteArray documentBytes(ovImage* image, const QString& pictureType, ElementRanges* ranges = nullptr);
     // The element of a tool as the writer and the in-place update make it: "ID", "Type", the
     // other attributes, the "Condition" children and the child elements of the handlers.
     static QDomElement toolElement(ovMTBase* tool, QDomDocument& document);
     // A parsed document written back in the writer's layout (4-space indentation, attributes
-    // in name order with "ID" and "Type" first).
-    static QByteArray documentBytes(const QDomDocument& document);
+    // in name order with "ID" and "Type" first); with `ranges`, also where the elements of the
+    // tools element (toolsElement) lie in it.
+    static QByteArray documentBytes(const QDomDocument& document, ElementRanges* ranges = nullptr);
+    // Brings a tool's element read from a file up to date with the tool's fresh element (from
+    // toolElement): the fresh attributes replace the old ones (others are kept, but condition
+    // keys the tool no longer has are dropped), and the "Condition" children and those of the
+    // child-element handlers are replaced by the fresh ones.
+    static void refreshToolElement(QDomElement& element, const QDomElement& fresh);
     // The pixels encoded in the picture format of `type`. False (with a reason) when OpenCV
     // cannot encode them; OpenCV's exceptions do not leave this function.
     static bool encodePicture(const cv::Mat& pixels, const QString& type, QByteArray* bytes, QString* error);
     // Writes the bytes through QSaveFile, so a failed write leaves the old file as it was.
     static bool saveBytes(const QString& path, const QByteArray& bytes, QString* error);
+    // Saves a whole template or scene file as saveBytes does and, once it is saved, keeps where
+    // its tools' elements lie (`ranges`, from documentBytes) together with what identifies the
+    // file as written: its size, its modification time and a hash of all its bytes.
+    static bool saveDocumentBytes(const QString& path, const QByteArray& bytes, const ElementRanges& ranges,
+                                  QString* error);
+
+    // --- replacing one tool's element
+    enum class InPlace
+    {
+        Replaced,   // the file holds the tool's new element
+        NotKnown,   // the file's layout is not known (not written by us, changed since, or the
+                    // tool has no element yet): the caller rewrites the whole file
+        WriteFailed // the new file could not be saved; the old one is as it was
+    };
+    // Replaces the element of `tool` (the first one of its type name and ID below the tools
+    // element) in the file at `path` without parsing the rest of the file: possible while the
+    // file is byte for byte what saveDocumentBytes or this function last wrote there. Only the
+    // old element is parsed; it is brought up to date with refreshToolElement and written as
+    // the writer writes it at that depth, the bytes around it are copied unchanged, and the
+    // result goes through QSaveFile. The file is then the same as after parsing, updating and
+    // writing back the whole document.
+    static InPlace replaceToolElement(const QString& path, ovMTBase* tool, QString* error);
 
     // --- reading
     // The deepest nesting of elements a file may have. The format needs five levels (root,

@@ -124,6 +124,10 @@ ovUserDatabase::ovUserDatabase(QObject* parent)
     : QObject(parent), m_store(QSettings::NativeFormat, QSettings::UserScope, checkedOrganisation(),
                                QString::fromLatin1(kApplication))
 {
+    // A password hash or the no-password switch is taken from this file only, never from the
+    // organisation's file or a system configuration folder, which QSettings would otherwise
+    // consult for a missing key (and which are not checked as this file is).
+    m_store.setFallbacksEnabled(false);
     qRegisterMetaType<USER_LEVEL>("USER_LEVEL");
     m_clock.start();
     protectStoreFile();

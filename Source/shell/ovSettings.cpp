@@ -82,6 +82,10 @@ ovSettings* ovSettings::instance()
 ovSettings::ovSettings()
     : m_store(QSettings::NativeFormat, QSettings::UserScope, checkedOrganisation(), QString::fromLatin1(kApplication))
 {
+    // Only our own file is read. QSettings would also look up missing keys in the
+    // organisation's file and in the system configuration folders: no program of ours writes
+    // them, their keys would pass for ours, and they are not checked as our file is.
+    m_store.setFallbacksEnabled(false);
     prepareDataFolders();
     migrateEarlierProduct();
     m_store.setValue(QStringLiteral("IsRunning"), true);
@@ -125,6 +129,8 @@ void ovSettings::migrateEarlierProduct()
                          QStringLiteral("earlier settings"));
     QSettings earlier(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
                       QString::fromLatin1(kEarlierApplication));
+    // Only the earlier product's own keys are taken over (as for the main store).
+    earlier.setFallbacksEnabled(false);
     const QStringList keys = earlier.allKeys();
     for (const QString& key : keys)
         m_store.setValue(key, earlier.value(key));

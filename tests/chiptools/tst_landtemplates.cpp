@@ -179,6 +179,10 @@ private slots:
         QTest::newRow("broken corner") << "RP_2"
                                        << "nan_3"
                                        << "RP_2";
+        // Whole-pixel rounding of a corner this far away overflowed.
+        QTest::newRow("far corner") << "RP_2"
+                                    << "-3e9_3"
+                                    << "RP_2";
     }
     void damagedValueFailsOnlyThatRobot()
     {

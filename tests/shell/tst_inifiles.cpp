@@ -8,6 +8,7 @@
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -56,6 +57,7 @@ private slots:
     void damagedSettingsStoreIsSetAside();
     void damagedEarlierStoreIsNotMigrated();
     void damagedPasswordStoreIsSetAside();
+    void otherFilesOfTheOrganisationAreNotRead();
 };
 
 void tst_inifiles::valuesDecodedThroughStreamsAreRefused_data()
@@ -192,6 +194,61 @@ void tst_inifiles::damagedPasswordStoreIsSetAside()
     QVERIFY(!database.logIn(QStringLiteral("secret-1")));
     QVERIFY(database.logIn(QStringLiteral("7orv")));
     QVERIFY(ovIniFile::isSafeFile(path));
+}
+
+void tst_inifiles::otherFilesOfTheOrganisationAreNotRead()
+{
+    // Besides its own file, QSettings reads the organisation's file in the user's folder and
+    // both files in every system configuration folder when a key is missing. None of them is
+    // ours: a crafted value there aborted the program, and their keys (a password hash
+    // among them) passed for ours. They are left alone, neither read nor moved.
+    const QString system = ovTest::makeTempFolder(QStringLiteral("xdg"));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system));
+    const QString settingsFile = nativeStore(QStringLiteral("KELM"), QStringLiteral("ORVI"));
+    const QString passwordFile = nativeStore(QStringLiteral("ORVI"), QStringLiteral("ORVI_UserDatabase"));
+    const QString userFolder = QFileInfo(QFileInfo(settingsFile).absolutePath()).absolutePath();
+    const QByteArray planted = ovUserDatabase::hashPassword(QStringLiteral("planted-1"), 1000).toLatin1();
+    const QByteArray foreign =
+        "[General]\nSoftwareLanguage=ko\npassword_hash=" + planted + "\nNoPassword=true\nkey=" + kHugeList + "\n";
+    const QStringList others = {userFolder + QStringLiteral("/KELM.conf"),
+                                userFolder + QStringLiteral("/ORVI.conf"),
+                                system + QStringLiteral("/KELM.conf"),
+                                system + QStringLiteral("/KELM/ORVI.conf"),
+                                system + QStringLiteral("/KELM/MK9R7.conf"),
+                                system + QStringLiteral("/ORVI.conf"),
+                                system + QStringLiteral("/ORVI/ORVI_UserDatabase.conf")};
+    for (const QString& path : others)
+        QVERIFY(ovTest::writeFile(path, foreign));
+    QFile::remove(settingsFile);
+    QFile::remove(passwordFile);
+    ovUserDatabase::setHashIterations(1000);
+
+    {
+        LogLines log;
+        ovSettings settings; // the program aborted here
+        QVERIFY(!settings.contains(QStringLiteral("SoftwareLanguage")));
+        QVERIFY(!settings.contains(QStringLiteral("key")));
+        QVERIFY(!settings.store()->allKeys().contains(QStringLiteral("password_hash")));
+        ovUserDatabase database;
+        QVERIFY(!database.isNoPasswordAllowed());
+        QVERIFY(!database.logIn(QStringLiteral("planted-1")));
+        QVERIFY(database.logIn(QStringLiteral("7orv")));
+        QVERIFY(!log.hasError(QStringLiteral("damaged")));
+    }
+    // Nothing was written into them or taken from them.
+    for (const QString& path : others)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), foreign);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));
+    }
+    QFile settingsStore(settingsFile);
+    QVERIFY(settingsStore.open(QIODevice::ReadOnly));
+    QVERIFY(!settingsStore.readAll().contains("SoftwareLanguage"));
+    for (const QString& path : others)
+        QFile::remove(path);
+    qunsetenv("XDG_CONFIG_DIRS");
 }
 
 OV_TEST_MAIN(tst_inifiles)

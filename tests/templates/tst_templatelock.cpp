@@ -1,15 +1,19 @@
 // The template lock on the files of the template folder: without administrator rights every
 // rewrite is refused with "Template is Locked." and the files stay byte-identical; with them a
 // tool's element is updated in place, appended or removed, and the template information is
-// rewritten.
+// rewritten. An update of one tool in a file the program wrote replaces only that element's
+// bytes, with the same result as rewriting the whole document.
 #include "templatesTestTools.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "core/ovvDialog_AlignmentSetting.h"
+#include <csignal>
+#include <sys/resource.h>
+
 #include "core/ovCore_TemplateFile.h"
+#include "core/ovvDialog_AlignmentSetting.h"
 #include "mtbase/ovDefectCondition.h"
 
 using namespace tplTest;
@@ -42,6 +46,42 @@ public:
         settings->setMaxScore(321);
         settings->setSpeed(QStringLiteral("x16"));
         return QDialog::Accepted;
+    }
+};
+
+// Attributes and child elements of a tool as the writer makes them: what the file must hold.
+QString toolText(ovMTBase* tool)
+{
+    QDomDocument document;
+    const QDomElement element = ovCore_TemplateFile::toolElement(tool, document);
+    QStringList parts;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i)
+        parts << attributes.item(i).nodeName() + QLatin1Char('=') + attributes.item(i).nodeValue();
+    parts.sort();
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        parts << child.tagName();
+    return parts.join(QLatin1Char('|'));
+}
+
+// Files larger than `bytes` cannot be written by this process while it lives, whoever runs
+// the test (also the administrator); a write past it fails instead of ending the process.
+struct FileSizeLimit
+{
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
     }
 };
 
@@ -185,6 +225,139 @@ private slots:
         QCOMPARE(back->measurementTools().at(0)->name(), QStringLiteral("renamed region"));
         QCOMPARE(back->measurementTools().at(0)->defectConditions().size(), 2);
         QCOMPARE(back->measurementTools().at(1)->pins().size(), 1);
+    }
+
+    // An update of one tool replaces only that tool's element in the file the program wrote;
+    // the file must be byte for byte what parsing, updating and writing back the whole
+    // document makes, also as elements grow and shrink (multi-byte names move what follows)
+    // and one update follows another, and it must read back as the tools are.
+    void inPlaceUpdatesEqualWholeRewrites_data()
+    {
+        QTest::addColumn<QList<int>>("order"); // indices of the tools updated in turn
+        QTest::newRow("first tool") << QList<int>{0};
+        QTest::newRow("robot with pins") << QList<int>{1};
+        QTest::newRow("last tool") << QList<int>{4};
+        QTest::newRow("one after another") << QList<int>{3, 0, 4, 1, 2};
+        QTest::newRow("same tool again and again") << QList<int>{2, 2, 2};
+    }
+    void inPlaceUpdatesEqualWholeRewrites()
+    {
+        QFETCH(QList<int>, order);
+        setAdmin(true);
+        for (int i = 0; i < 3; ++i)
+        {
+            ovMTBase* tool = m->createMeasurementTool(templ, RegionTool::kTypeId);
+            tool->setupAt(QPointF(10 + i, 3));
+            tool->setFinished();
+            tool->setUsage(tool->usage()); // as when it is drawn
+        }
+        m->slotUpdateTemplateFile(templ);
+        QCOMPARE(toolTags(parse(xmlPath())).size(), 5);
+        const QList<ovMTBase*> tools = templ->measurementTools();
+        for (int step = 0; step < order.size(); ++step)
+        {
+            ovMTBase* tool = tools.at(order.at(step));
+            const QByteArray before = readAll(xmlPath());
+            // Longer and shorter names by turns, with characters of two and three bytes.
+            tool->setName(QStringLiteral("Prüfung – %1 ").arg(step) + QString((step * 7) % 11, QChar(0x00e9)));
+            tool->setPos(step + 0.5, -step);
+            if (step % 2 == 0)
+                tool->addDefectCondition(new ovDefectCondition);
+            if (tool == robot)
+            {
+                qDeleteAll(robot->pins());
+                robot->pins().clear();
+                for (int p = 0; p < (step % 2 ? 1 : 3); ++p)
+                {
+                    auto* pin = new QObject;
+                    pin->setProperty("ID", p + 1);
+                    pin->setProperty("Note", QStringLiteral("<&\"> %1").arg(step));
+                    robot->pins().append(pin);
+                }
+            }
+            QString error;
+            QCOMPARE(ovCore_TemplateFile::replaceToolElement(xmlPath(), tool, &error),
+                     ovCore_TemplateFile::InPlace::Replaced);
+            const QByteArray inPlace = readAll(xmlPath());
+            QVERIFY(inPlace != before);
+            // The same update of the old file through the whole document.
+            QVERIFY(ovTest::writeFile(xmlPath(), before));
+            QCOMPARE(ovCore_TemplateFile::replaceToolElement(xmlPath(), tool, &error),
+                     ovCore_TemplateFile::InPlace::NotKnown);
+            m->slotUpdateTemplateFile(tool);
+            const QByteArray whole = readAll(xmlPath());
+            QVERIFY2(
+                inPlace == whole,
+                qPrintable(
+                    QStringLiteral("step %1: %2 against %3 bytes").arg(step).arg(inPlace.size()).arg(whole.size())));
+        }
+        // The next update goes in place again, and the file reads back as the tools are (the
+        // reader fixes every tool in place, so the tools are fixed first).
+        for (ovMTBase* tool : tools)
+            tool->setMovable(false);
+        m->slotUpdateTemplateFile(templ);
+        tools.first()->setName(QStringLiteral("last"));
+        QString error;
+        QCOMPARE(ovCore_TemplateFile::replaceToolElement(xmlPath(), tools.first(), &error),
+                 ovCore_TemplateFile::InPlace::Replaced);
+        std::unique_ptr<ovImage> back(m->readTemplateFile(xmlPath()));
+        QVERIFY(back);
+        QCOMPARE(back->measurementTools().size(), tools.size());
+        for (int i = 0; i < tools.size(); ++i)
+            QCOMPARE(toolText(back->measurementTools().at(i)), toolText(tools.at(i)));
+    }
+
+    // A file changed by someone else since the program wrote it is not patched from the old
+    // layout, even when the change keeps its size and its modification time: the change stays.
+    void inPlaceUpdateKeepsChangesMadeOnDisk()
+    {
+        setAdmin(true);
+        robot->setName(QStringLiteral("robot-a"));
+        m->slotUpdateTemplateFile(templ);
+        const QByteArray written = readAll(xmlPath());
+        const QDateTime modified = QFileInfo(xmlPath()).lastModified();
+        QByteArray edited = written;
+        const int at = edited.lastIndexOf("robot-a");
+        QVERIFY(at > 0);
+        edited[at + 6] = 'b';
+        QVERIFY(ovTest::writeFile(xmlPath(), edited));
+        QVERIFY(ovTest::setModified(xmlPath(), modified));
+        QCOMPARE(QFileInfo(xmlPath()).lastModified(), modified);
+
+        region->setName(QStringLiteral("region-new"));
+        m->slotUpdateTemplateFile(region);
+        const QDomDocument document = parse(xmlPath());
+        const QDomElement first = toolsOf(document).firstChildElement();
+        QCOMPARE(first.attribute(QStringLiteral("Name")), QStringLiteral("region-new"));
+        QCOMPARE(first.nextSiblingElement().attribute(QStringLiteral("Name")), QStringLiteral("robot-b"));
+    }
+
+    // A failed write of the updated file (here: a full disk, which cuts the file) leaves the
+    // old file and the folder as they were, says so in the log, and the next update writes
+    // the whole file again.
+    void failedInPlaceUpdateLeavesTheFile()
+    {
+        setAdmin(true);
+        m->slotUpdateTemplateFile(templ);
+        const QByteArray before = readAll(xmlPath());
+        const QStringList entries = QDir(folder).entryList(QDir::Files);
+        LogCatcher log;
+        QSignalSpy updated(m, &ovCore_ImageManager::sigTemplateUpdated);
+        {
+            FileSizeLimit limit(rlim_t(before.size()));
+            // The change of name reaches the file through the tool's own signal.
+            region->setName(QStringLiteral("a much longer name than the region had before"));
+        }
+        QVERIFY2(log.hasPrefix(QStringLiteral("IM: Can not open Template file ("), 2),
+                 qPrintable(log.lines.value(0).first));
+        QCOMPARE(updated.count(), 0);
+        QCOMPARE(readAll(xmlPath()), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), entries);
+
+        m->slotUpdateTemplateFile(region);
+        QCOMPARE(updated.count(), 1);
+        QCOMPARE(toolsOf(parse(xmlPath())).firstChildElement().attribute(QStringLiteral("Name")),
+                 QStringLiteral("a much longer name than the region had before"));
     }
 
     void adminAppendsAndRemovesElements()

@@ -1,5 +1,7 @@
 #include "board/chiptools/ovbParameterReader.h"
 
+#include "mtbase/ovMTBase.h"
+
 #include <QStringList>
 #include <QVariant>
 
@@ -83,6 +85,9 @@ bool ovbParameterReader::pointFromText(const QString& text, QPointF& point)
     const double x = parts.at(0).toDouble(&okX);
     const double y = parts.at(1).toDouble(&okY);
     if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    // Far positions would overflow whole-pixel rounding and region sums later on.
+    if (std::abs(x) > ovMTBase::kMaxCoordinate || std::abs(y) > ovMTBase::kMaxCoordinate)
         return false;
     point = QPointF(x, y);
     return true;

@@ -22,7 +22,8 @@ public:
     double real(const char* name, double fallback = 0.0);
 
     // A position written as "x_y" (the form of the robots' "RP_%1" attributes): false unless
-    // there are at least two parts and both are finite numbers; extra parts are ignored.
+    // there are at least two parts and both are finite numbers within the coordinates a tool
+    // may have (ovMTBase::kMaxCoordinate either way); extra parts are ignored.
     static bool pointFromText(const QString& text, QPointF& point);
     // The "x_y" text of a position, each coordinate in the general number format.
     static QString pointText(const QPointF& point);
