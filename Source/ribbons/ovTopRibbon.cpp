@@ -19,6 +19,7 @@
 #include <opencv2/core.hpp>
 
 #include "core/ovCore_ImageManager.h"
+#include "filters/ovRibbon_ImageFilters.h"
 #include "image/ovImage.h"
 #include "platform/ovTrace.h"
 #include "ribbons/ovRibbonBase.h"
@@ -187,8 +188,11 @@ void ovTopRibbon::createTabs()
 
     // The TUTORIAL, VIEW, MEASURE, IMAGE and FILTERS ribbons take their places around FILE in
     // the order of the keys above as their tabs join the program.
+    auto* filtersRibbon = new ovRibbon_ImageFilters(this);
+    filtersRibbon->hide();
     const QList<QPair<const char*, QWidget*>> own = {
         {kFileTab, m_fileRibbon.data()},
+        {kFiltersTab, filtersRibbon},
     };
     for (const auto& tab : own)
     {
@@ -198,7 +202,6 @@ void ovTopRibbon::createTabs()
     Q_UNUSED(kTutorialTab)
     Q_UNUSED(kViewTab)
     Q_UNUSED(kMeasureTab)
-    Q_UNUSED(kFiltersTab)
     m_buttonGroup.setExclusive(false);
     connect(&m_buttonGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &ovTopRibbon::slotSceneButtonClicked);
