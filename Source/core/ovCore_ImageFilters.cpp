@@ -174,9 +174,11 @@ LineResult runLine(cv::Mat& m, const QStringList& t, QString& reason)
         {
             const double x = toReal(numbers[i]);
             const double y = toReal(numbers[i + 1]);
-            if (!within(x, 0, 65535) || !within(y, 0, 65535))
+            // The curve editor records its end points half a unit outside the grey range
+            // (-0.5 for the left edge), so a small margin around it is accepted.
+            if (!within(x, -1, 65536) || !within(y, -1, 65536))
             {
-                reason = QStringLiteral("curve points must lie between 0 and 65535");
+                reason = QStringLiteral("curve points must lie between -1 and 65536");
                 return LineResult::Refused;
             }
             points.append(QPointF(x, y));

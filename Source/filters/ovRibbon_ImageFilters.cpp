@@ -3,6 +3,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDockBase.h"
 #include "filters/imaging/ovFilterOps.h"
+#include "filters/ovIFCurves.h"
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFUndoCommand.h"
 #include "image/ovImage.h"
@@ -186,9 +187,8 @@ void ovRibbon_ImageFilters::setupUi()
     int column = 0;
     for (QToolButton* b : {tb_invert, tb_contrast, tb_threshold, tb_gaussian, tb_sharpen, tb_edge, tb_gamma, tb_hdr})
         grids[4]->addWidget(b, 0, column++);
-    // The affine transform and curves panels are not part of this tab yet.
+    // The affine transform panel is not part of this tab yet.
     tb_affine->setEnabled(false);
-    tb_curves->setEnabled(false);
     retranslateUi();
 }
 
@@ -413,7 +413,10 @@ void ovRibbon_ImageFilters::slotStraightenImage()
     startPanel<ovIFPara_Straighten>(QT_TR_NOOP("Straighten"));
 }
 void ovRibbon_ImageFilters::slotAffineTransformation() {}
-void ovRibbon_ImageFilters::slotCurves() {}
+void ovRibbon_ImageFilters::slotCurves()
+{
+    startPanel<ovIFPara_Curves>(QT_TR_NOOP("Curves"));
+}
 void ovRibbon_ImageFilters::slotContrast()
 {
     startPanel<ovIFPara_Contrast>(QT_TR_NOOP("Contrast"));

@@ -13,11 +13,14 @@
 #include <opencv2/imgproc.hpp>
 
 #include "filters/imaging/ovFilterOps.h"
+#include "filters/ovIFCurves.h"
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFParaBase.h"
 #include "filters/ovRibbon_ImageFilters.h"
 #include "image/ovImage.h"
 #include "shell/ovSettings.h"
+#include <QComboBox>
+#include <QGraphicsView>
 
 namespace {
 const char* const kScript = "REM_Alignment_Script";
@@ -248,6 +251,54 @@ private slots:
         tab->slotUndo(); // nothing left to touch
         tab->slotGaussianBlur();
         QVERIFY(!panel());
+    }
+
+    void curvesPresetsMapAndRecordTheCurve()
+    {
+        const cv::Mat pixels = fixture(60, 80, CV_8UC1);
+        useImage(pixels);
+        tab->slotCurves();
+        auto* curves = qobject_cast<ovIFPara_Curves*>(panel());
+        QVERIFY(curves);
+        ovIFItem_Curves* item = curves->item();
+        QVERIFY(item->isInitialised());
+        QVERIFY(!item->histogramOutline().isEmpty());
+        // A fixed editor rectangle, so that the recorded numbers are known.
+        item->setRect(QRectF(1, 1, 510, 400));
+        item->setPreset(QStringLiteral("Negative"));
+        QCOMPARE(curves->parameterText(), QStringLiteral("-0.5,255,254.5,0,"));
+        item->setPreset(QStringLiteral("Lighter"));
+        QCOMPARE(curves->parameterText(), QStringLiteral("-0.5,0,127,153,254.5,255,"));
+        cv::Mat expected;
+        QCOMPARE(ovFilterOps::curves(pixels, expected, item->valuePoints()), ovFilterOps::Status::Ok);
+        QVERIFY(ovTest::sameMat(image->originalMat(), expected));
+        // "Custom" removes the points and keeps the last preview and text.
+        item->setPreset(QStringLiteral("Custom"));
+        QVERIFY(item->controlPoints().isEmpty());
+        QCOMPARE(curves->parameterText(), QStringLiteral("-0.5,0,127,153,254.5,255,"));
+        tab->parameterDialog()->accept();
+        QVERIFY(ovTest::sameMat(image->originalMat(), expected));
+        QCOMPARE(image->property(kScript).toString(), QStringLiteral("Curves -0.5,0,127,153,254.5,255,"));
+    }
+
+    void curvesAutoOn16Bit()
+    {
+        cv::Mat pixels = fixture(40, 50, CV_16UC1);
+        cv::normalize(pixels, pixels, 1000, 3000, cv::NORM_MINMAX);
+        useImage(pixels);
+        tab->slotCurves();
+        auto* curves = qobject_cast<ovIFPara_Curves*>(panel());
+        ovIFItem_Curves* item = curves->item();
+        const QRectF r = item->boundingRect();
+        curves->slotAuto();
+        QCOMPARE(item->controlPoints().size(), 2);
+        QCOMPARE(item->controlPoints()[0], QPointF(r.width() * 1000 / 65535, r.height()));
+        QCOMPARE(item->controlPoints()[1], QPointF(r.width() * 3000 / 65535, 0));
+        double lo = 0, hi = 0;
+        cv::minMaxLoc(image->originalMat(), &lo, &hi);
+        QVERIFY(hi > 60000); // stretched over the full range
+        tab->parameterDialog()->reject();
+        QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
     }
 
     void anotherImageCancelsTheDialogAndClearsHistory()
