@@ -1,11 +1,17 @@
 #include "filters/ovIFPanels.h"
 
 #include "board/engine/imaging/ovGreyTransforms.h"
+#include "core/ovCore_ImageManager.h"
 #include "filters/imaging/ovFilterOps.h"
+#include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
+#include "views/ovSceneBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -542,4 +548,164 @@ ovIFPara_HDR::ovIFPara_HDR(ovImage* image, const QString& title) : ovIFParaBase(
 {
     makeGrid(this, "ovIFPara_HDR");
     setWindowTitle(tr("HDR"));
+}
+
+// --- Affine transform
+
+ovIFPara_Rotate::ovIFPara_Rotate(ovImage* image, const QString& title) : ovIFParaBase(image, title)
+{
+    QGridLayout* grid = makeGrid(this, "ovIFPara_Rotate");
+    setWindowTitle(tr("Rotate"));
+    auto* turns = new QHBoxLayout();
+    turns->setObjectName(QStringLiteral("horizontalLayout"));
+    btn_aclock = new QPushButton(tr("Rotate AntiClockwise 90\u00B0"), this);
+    btn_aclock->setObjectName(QStringLiteral("btn_aclock"));
+    btn_clock = new QPushButton(tr("Rotate Clockwise 90\u00B0"), this);
+    btn_clock->setObjectName(QStringLiteral("btn_clock"));
+    for (QPushButton* b : {btn_aclock, btn_clock})
+    {
+        b->setMinimumHeight(40);
+        turns->addWidget(b);
+    }
+    grid->addLayout(turns, 0, 0, 1, 2);
+    auto* box = new QGroupBox(tr("Advanced Transformation"), this);
+    box->setObjectName(QStringLiteral("groupBox"));
+    auto* inner = new QGridLayout(box);
+    inner->setObjectName(QStringLiteral("gridLayout_2"));
+    auto* note =
+        new QLabel(tr("Note: \n   1. Wheel -> Scale\n   2. Control + Wheel -> Rotation\n   3. Middle button -> "
+                      "Translation"),
+                   box);
+    inner->addWidget(note, 0, 0, 1, 2);
+    const cv::Mat source = sourceImage();
+    spin_centerx = makeDouble(box, "spin_centerx", -99999, 99999, 1, 5, source.cols / 2);
+    spin_centery = makeDouble(box, "spin_centery", -99999, 99999, 1, 5, source.rows / 2);
+    spin_angle = makeDouble(box, "spin_angle", -360, 360, 2, 1, 0);
+    spin_scale = makeDouble(box, "spin_scale", 0.1, 100, 2, 0.1, 1);
+    spin_transx = makeDouble(box, "spin_transx", -99999, 99999, 1, 5, 0);
+    spin_transy = makeDouble(box, "spin_transy", -99999, 99999, 1, 5, 0);
+    const QList<QPair<QString, QDoubleSpinBox*>> rows = {
+        {tr("Rotate Center X : "), spin_centerx},
+        {tr("Rotate Center Y : "), spin_centery},
+        {tr("Rotate Degree ( -360\u00B0 ~ 360\u00B0 ) :"), spin_angle},
+        {tr("Image Scale ( 0.1 ~ 100 ) :"), spin_scale},
+        {tr("Translation X \uFF1A"), spin_transx},
+        {tr("Translation Y \uFF1A"), spin_transy},
+    };
+    const int rowAt[] = {1, 2, 3, 4, 7, 8};
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        inner->addWidget(new QLabel(rows[i].first, box), rowAt[i], 0);
+        inner->addWidget(rows[i].second, rowAt[i], 1);
+        connect(rows[i].second, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this] {
+            m_turns = 0;
+            slotParameterChanged();
+        });
+    }
+    btn_reset = new QPushButton(tr("Reset"), box);
+    btn_reset->setObjectName(QStringLiteral("btn_reset"));
+    inner->addWidget(btn_reset, 9, 1);
+    grid->addWidget(box, 1, 0, 1, 2);
+    connect(btn_aclock, &QPushButton::clicked, this, &ovIFPara_Rotate::slotTurn);
+    connect(btn_clock, &QPushButton::clicked, this, &ovIFPara_Rotate::slotTurn);
+    connect(btn_reset, &QPushButton::clicked, this, &ovIFPara_Rotate::slotResetParameters);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    connect(manager, &ovCore_ImageManager::sigSceneMouseMoved, this, &ovIFPara_Rotate::slotSceneMouseMoved);
+    connect(manager, &ovCore_ImageManager::sigSceneWheelEvent, this, &ovIFPara_Rotate::slotSceneWheelEvent);
+}
+
+ovIFPara_Rotate::~ovIFPara_Rotate()
+{
+    ovCore_ImageManager::instance()->setBlockSceneZoom(false);
+    ovCore_ImageManager::instance()->setBlockSceneTranslation(false);
+}
+
+void ovIFPara_Rotate::slotTurn()
+{
+    // Turns act on what is shown: two presses give a half turn.
+    m_turns = (m_turns + (sender() == btn_clock ? 1 : 3)) % 4;
+    updateNow();
+}
+
+void ovIFPara_Rotate::slotResetParameters()
+{
+    const cv::Mat source = sourceImage();
+    {
+        const QSignalBlocker b1(spin_centerx), b2(spin_centery), b3(spin_angle), b4(spin_scale), b5(spin_transx),
+            b6(spin_transy);
+        spin_centerx->setValue(source.cols / 2);
+        spin_centery->setValue(source.rows / 2);
+        spin_angle->setValue(0);
+        spin_scale->setValue(1);
+        spin_transx->setValue(0);
+        spin_transy->setValue(0);
+    }
+    m_turns = 0;
+    updateNow();
+}
+
+bool ovIFPara_Rotate::compute(const cv::Mat& source, cv::Mat& result)
+{
+    // On a preview-sized source the centre and shift scale with it.
+    const double f = sourceImage().cols > 0 ? static_cast<double>(source.cols) / sourceImage().cols : 1.0;
+    ovFilterOps::AffineParams p;
+    p.angle = spin_angle->value();
+    p.scale = spin_scale->value();
+    p.cx = static_cast<float>(spin_centerx->value() * f);
+    p.cy = static_cast<float>(spin_centery->value() * f);
+    p.tx = spin_transx->value() * f;
+    p.ty = spin_transy->value() * f;
+    if (ovFilterOps::affine(source, result, p) != Status::Ok)
+        return false;
+    for (int i = 0; i < m_turns; ++i)
+        if (ovFilterOps::quarterTurn(result, result, true) != Status::Ok)
+            return false;
+    return true;
+}
+
+void ovIFPara_Rotate::slotSceneMouseMoved(ovSceneBase*, QGraphicsSceneMouseEvent* event)
+{
+    ovImage* img = image();
+    if (!img || !event || !img->existingPixmapItem())
+        return;
+    const QPointF at = img->existingPixmapItem()->mapFromScene(event->scenePos());
+    const cv::Mat source = sourceImage();
+    const bool over = at.x() >= 0 && at.y() >= 0 && at.x() <= source.cols && at.y() <= source.rows;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->setBlockSceneZoom(over);
+    manager->setBlockSceneTranslation(over);
+    if (over && event->buttons() == Qt::MiddleButton)
+    {
+        const QPointF move = event->scenePos() - event->lastScenePos();
+        {
+            const QSignalBlocker b1(spin_transx), b2(spin_transy);
+            spin_transx->setValue(spin_transx->value() + move.x());
+            spin_transy->setValue(spin_transy->value() + move.y());
+        }
+        m_turns = 0;
+        slotParameterChanged();
+    }
+}
+
+void ovIFPara_Rotate::slotSceneWheelEvent(ovSceneBase*, QGraphicsSceneWheelEvent* event)
+{
+    if (!event || !ovCore_ImageManager::instance()->isBlockSceneZoom())
+        return;
+    if (event->modifiers() == Qt::ControlModifier)
+    {
+        const QSignalBlocker b(spin_angle);
+        spin_angle->setValue(spin_angle->value() + (event->delta() > 0 ? 5 : -5));
+    }
+    else
+    {
+        double s = event->delta() > 0 ? spin_scale->value() * 1.2 : spin_scale->value() / 1.2;
+        if (s <= 0.01)
+            s = 0.01;
+        if (s > 0.9 && s < 1.1)
+            s = 1.0;
+        const QSignalBlocker b(spin_scale);
+        spin_scale->setValue(s);
+    }
+    m_turns = 0;
+    slotParameterChanged();
 }

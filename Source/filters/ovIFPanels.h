@@ -176,3 +176,41 @@ public:
 protected:
     bool compute(const cv::Mat&, cv::Mat&) override { return false; }
 };
+
+class ovSceneBase;
+class QGraphicsSceneMouseEvent;
+class QGraphicsSceneWheelEvent;
+class QPushButton;
+
+// Quarter turns, and translation, rotation about a chosen centre and scaling typed in the boxes
+// or driven over the image by the wheel (scale; with Control the angle) and middle-button drags
+// (translation).
+class ovIFPara_Rotate : public ovIFParaBase
+{
+    Q_OBJECT
+public:
+    ovIFPara_Rotate(ovImage* image, const QString& title);
+    ~ovIFPara_Rotate() override;
+    QPushButton* btn_aclock = nullptr;
+    QPushButton* btn_clock = nullptr;
+    QDoubleSpinBox* spin_centerx = nullptr;
+    QDoubleSpinBox* spin_centery = nullptr;
+    QDoubleSpinBox* spin_angle = nullptr;
+    QDoubleSpinBox* spin_scale = nullptr;
+    QDoubleSpinBox* spin_transx = nullptr;
+    QDoubleSpinBox* spin_transy = nullptr;
+    QPushButton* btn_reset = nullptr;
+
+public slots:
+    void slotTurn();
+    void slotResetParameters();
+    void slotSceneWheelEvent(ovSceneBase* scene, QGraphicsSceneWheelEvent* event);
+    void slotSceneMouseMoved(ovSceneBase* scene, QGraphicsSceneMouseEvent* event);
+
+protected:
+    bool compute(const cv::Mat& source, cv::Mat& result) override;
+
+private:
+    // The last quarter turns, applied to the shown image; a change of a box drops them.
+    int m_turns = 0;
+};

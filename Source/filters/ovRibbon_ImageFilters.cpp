@@ -35,6 +35,17 @@ enum Direct
     Invert
 };
 
+bool sameMat(const cv::Mat& a, const cv::Mat& b)
+{
+    if (a.size() != b.size() || a.type() != b.type())
+        return false;
+    if (a.data == b.data)
+        return true;
+    cv::Mat difference;
+    cv::absdiff(a.reshape(1), b.reshape(1), difference);
+    return cv::countNonZero(difference.reshape(1)) == 0;
+}
+
 // A plain drawn glyph for buttons whose picture the resources do not carry.
 QIcon glyph(const QString& text, const QColor& colour)
 {
@@ -187,8 +198,6 @@ void ovRibbon_ImageFilters::setupUi()
     int column = 0;
     for (QToolButton* b : {tb_invert, tb_contrast, tb_threshold, tb_gaussian, tb_sharpen, tb_edge, tb_gamma, tb_hdr})
         grids[4]->addWidget(b, 0, column++);
-    // The affine transform panel is not part of this tab yet.
-    tb_affine->setEnabled(false);
     retranslateUi();
 }
 
@@ -301,8 +310,10 @@ void ovRibbon_ImageFilters::slotImageFilteringFinished(int iret)
     {
         const cv::Mat source = panel->sourceImage();
         const cv::Mat result = panel->resultImage();
-        // An empty result (nothing computed) acts as Cancel.
-        if (iret == QDialog::Accepted && !result.empty())
+        // An empty result (nothing computed) or one equal to the source acts as Cancel: no step
+        // and no script line for a filter that changed nothing.
+        const bool changed = !result.empty() && !sameMat(result, source);
+        if (iret == QDialog::Accepted && changed)
         {
             image->setOriginalMat(result, false);
             pushFilterStep(source, result, tr(panel->title().toLatin1().constData()),
@@ -412,7 +423,10 @@ void ovRibbon_ImageFilters::slotStraightenImage()
 {
     startPanel<ovIFPara_Straighten>(QT_TR_NOOP("Straighten"));
 }
-void ovRibbon_ImageFilters::slotAffineTransformation() {}
+void ovRibbon_ImageFilters::slotAffineTransformation()
+{
+    startPanel<ovIFPara_Rotate>(QT_TR_NOOP("Affine Transform"));
+}
 void ovRibbon_ImageFilters::slotCurves()
 {
     startPanel<ovIFPara_Curves>(QT_TR_NOOP("Curves"));

@@ -301,6 +301,43 @@ private slots:
         QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
     }
 
+    void affineTransformAndUnchangedResults()
+    {
+        const cv::Mat pixels = fixture(81, 101, CV_16UC1);
+        useImage(pixels);
+        tab->slotAffineTransformation();
+        auto* affine = qobject_cast<ovIFPara_Rotate*>(panel());
+        QVERIFY(affine);
+        QCOMPARE(affine->spin_centerx->value(), 50.0);
+        QCOMPARE(affine->spin_centery->value(), 40.0);
+        // OK before any change changes nothing and records nothing.
+        tab->parameterDialog()->accept();
+        QCOMPARE(tab->undoStack()->count(), 0);
+        QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
+
+        tab->slotAffineTransformation();
+        affine = qobject_cast<ovIFPara_Rotate*>(panel());
+        affine->btn_clock->click();
+        cv::Mat turned;
+        cv::rotate(pixels, turned, cv::ROTATE_90_CLOCKWISE);
+        QVERIFY(ovTest::sameMat(image->originalMat(), turned));
+        affine->spin_transx->setValue(7); // a change of a box drops the turn
+        settle();
+        cv::Mat shifted;
+        ovFilterOps::AffineParams p;
+        p.tx = 7;
+        p.cx = 50;
+        p.cy = 40;
+        QCOMPARE(ovFilterOps::affine(pixels, shifted, p), ovFilterOps::Status::Ok);
+        QVERIFY(ovTest::sameMat(image->originalMat(), shifted));
+        affine->slotResetParameters();
+        QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
+        affine->spin_angle->setValue(30);
+        tab->parameterDialog()->accept();
+        QCOMPARE(tab->undoStack()->count(), 1);
+        QVERIFY(image->property(kScript).toString() == QStringLiteral("Affine Transform "));
+    }
+
     void anotherImageCancelsTheDialogAndClearsHistory()
     {
         const cv::Mat pixels = fixture(50, 60, CV_8UC1);
