@@ -90,7 +90,7 @@ void tst_topribbon::cleanup()
 
 void tst_topribbon::tabsInRegistrationOrder()
 {
-    QCOMPARE(ribbon->tabNames(), QStringList({"FILE", "PCB INSPECTION"}));
+    QCOMPARE(ribbon->tabNames(), QStringList({"FILE", "FILTERS", "PCB INSPECTION"}));
     QCOMPARE(ribbon->ribbonByName("FILE"), static_cast<QWidget*>(ovRibbon_File::instance()));
     QCOMPARE(ovRibbon_File::instance()->parent(), ribbon);
     // Nothing is open between construction and the first switch.
@@ -207,7 +207,7 @@ void tst_topribbon::lookupsByShownNameAndKey()
     ribbon->switchToTab("MEASURE");
     QCOMPARE(ribbon->openTabKey(), QStringLiteral("MEASURE"));
     ribbon->addRibbon(QStringLiteral("none"), nullptr);
-    QCOMPARE(ribbon->tabNames().size(), 3);
+    QCOMPARE(ribbon->tabNames().size(), 4); // FILE, FILTERS, PCB INSPECTION and MEASURE
 }
 
 void tst_topribbon::unknownTabOpensFile()
