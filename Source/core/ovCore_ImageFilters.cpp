@@ -1,6 +1,7 @@
 #include "core/ovCore_ImageFilters.h"
 
 #include "board/engine/imaging/ovGreyTransforms.h"
+#include "filters/imaging/ovFilterOps.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -11,7 +12,7 @@ namespace ovImageFilters {
 namespace {
 // Kernels beyond this are refused: a script value of 99999 would otherwise allocate and run
 // for minutes on a board image.
-constexpr int kMaxKernel = 255;
+constexpr int kMaxKernel = ovFilterOps::kMaxKernel;
 constexpr int kMaxCurvePoints = 256;
 
 int makeOdd(int v)
@@ -19,215 +20,71 @@ int makeOdd(int v)
     return (v % 2 == 0) ? v + 1 : v;
 }
 
-bool isIntegerImage(const cv::Mat& m)
+bool ok(ovFilterOps::Status s)
 {
-    const int depth = m.depth();
-    return depth == CV_8U || depth == CV_8S || depth == CV_16U || depth == CV_16S || depth == CV_32S;
+    return s == ovFilterOps::Status::Ok;
+}
+
+std::vector<cv::Point2d> toPoints(const QVector<QPointF>& points)
+{
+    std::vector<cv::Point2d> out;
+    out.reserve(static_cast<size_t>(points.size()));
+    for (const QPointF& p : points)
+        out.emplace_back(p.x(), p.y());
+    return out;
 }
 } // namespace
 
+// The pixel work lives in the imaging layer (filters/imaging/ovFilterOps.h), shared with the
+// filter tab, the older filter manager and the filters dock; these wrappers keep the script's
+// Qt-typed interface.
 bool contrast(cv::Mat& image, double a, double b)
 {
-    if (image.empty() || !std::isfinite(a) || !std::isfinite(b))
-        return false;
-    const int type = image.type();
-    if (type != CV_8UC1 && type != CV_8UC3 && type != CV_8UC4 && type != CV_16UC1 && type != CV_16SC1)
-        return false;
-    // convertTo rounds halves to even and saturates to the type, as the filter is defined.
-    const cv::Mat copy = image.clone();
-    copy.convertTo(image, -1, a, b);
-    return true;
+    return ok(ovFilterOps::contrast(image, image, a, b));
 }
 
-QVector<double> splineSecondDerivatives(const QVector<QPointF>& p)
+QVector<double> splineSecondDerivatives(const QVector<QPointF>& sorted)
 {
-    const int n = p.size();
-    QVector<double> lower(n, 0.0);
-    QVector<double> diag(n, 1.0);
-    QVector<double> upper(n, 0.0);
-    QVector<double> right(n, 0.0);
-    for (int i = 1; i < n - 1; ++i)
-    {
-        lower[i] = (p[i].x() - p[i - 1].x()) / 6.0;
-        diag[i] = (p[i + 1].x() - p[i - 1].x()) / 3.0;
-        upper[i] = (p[i + 1].x() - p[i].x()) / 6.0;
-        right[i] = (p[i + 1].y() - p[i].y()) / (p[i + 1].x() - p[i].x()) -
-                   (p[i].y() - p[i - 1].y()) / (p[i].x() - p[i - 1].x());
-    }
-    for (int i = 1; i < n; ++i)
-    {
-        const double f = lower[i] / diag[i - 1];
-        diag[i] -= f * upper[i - 1];
-        right[i] -= f * right[i - 1];
-    }
-    for (int i = n - 2; i >= 0; --i)
-    {
-        const double f = upper[i] / diag[i + 1];
-        right[i] -= f * right[i + 1];
-    }
-    QVector<double> y2(n, 0.0);
-    for (int i = 0; i < n; ++i)
-        y2[i] = right[i] / diag[i];
-    return y2;
+    const std::vector<double> y2 = ovFilterOps::splineSecondDerivatives(toPoints(sorted));
+    return QVector<double>(y2.begin(), y2.end());
 }
 
 QVector<QPointF> curvePoints(QVector<QPointF> points, int cvType)
 {
     QVector<QPointF> curve;
-    if (points.isEmpty())
-        return curve;
-    const double maxv = cvType == CV_16UC1 ? 65535.0 : 255.0;
-    for (const QPointF& p : points)
-    {
-        // Points far outside the grey range would only make the sampling loops endless.
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || p.x() < -maxv || p.x() > 2.0 * maxv)
-            return curve;
-    }
-    std::stable_sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    const QVector<double> y2 = splineSecondDerivatives(points);
-
-    for (int x = 0; x < points.first().x(); ++x)
-        curve.append(QPointF(x, points.first().y()));
-    for (int i = 0; i + 1 < points.size(); ++i)
-    {
-        const double xc = points[i].x();
-        const double yc = points[i].y();
-        const double xn = points[i + 1].x();
-        const double yn = points[i + 1].y();
-        const double h = xn - xc;
-        if (!(h > 0.0))
-            continue;
-        for (int x = static_cast<int>(xc); x < xn; ++x)
-        {
-            const double t = (x - xc) / h;
-            const double s = 1.0 - t;
-            double y = s * yc + t * yn + (h * h / 6.0) * ((s * s * s - s) * y2[i] + (t * t * t - t) * y2[i + 1]);
-            y = std::min(std::max(y, 0.0), maxv);
-            curve.append(QPointF(x, y));
-        }
-    }
-    for (int x = static_cast<int>(points.last().x()); x < maxv; ++x)
-        curve.append(QPointF(x, points.last().y()));
+    for (const cv::Point2d& p : ovFilterOps::curvePoints(toPoints(points), cvType))
+        curve.append(QPointF(p.x, p.y));
     return curve;
 }
 
 bool curves(const cv::Mat& source, cv::Mat& destination, const QVector<QPointF>& points)
 {
-    if (points.size() < 2 || source.empty())
-        return false;
-    const int depth = source.depth();
-    if (depth != CV_8U && depth != CV_16U)
-        return false;
-    if (depth == CV_16U && source.channels() != 1)
-        return false;
-    for (int i = 0; i < points.size(); ++i)
-        for (int j = i + 1; j < points.size(); ++j)
-            if (points[i].x() == points[j].x())
-                return false; // two outputs for one input: no curve
-    const QVector<QPointF> samples = curvePoints(points, source.type());
-    const int n = samples.size();
-    if (n == 0)
-        return false;
-
-    cv::Mat result = source.clone();
-    if (depth == CV_8U)
-    {
-        cv::Mat table(1, 256, CV_8U);
-        for (int i = 0; i < 256; ++i)
-        {
-            const double y = std::trunc(samples[static_cast<int>(static_cast<qint64>(i) * n / 256)].y());
-            table.at<uchar>(i) = static_cast<uchar>(std::min(std::max(y, 0.0), 255.0));
-        }
-        cv::LUT(source, table, result);
-    }
-    else
-    {
-        std::vector<ushort> table(65536);
-        for (int i = 0; i < 65536; ++i)
-        {
-            const double y = std::trunc(samples[static_cast<int>(static_cast<qint64>(i) * n / 65536)].y());
-            table[static_cast<size_t>(i)] = static_cast<ushort>(std::min(std::max(y, 0.0), 65535.0));
-        }
-        for (int r = 0; r < result.rows; ++r)
-        {
-            ushort* p = result.ptr<ushort>(r);
-            for (int c = 0; c < result.cols; ++c)
-                p[c] = table[p[c]];
-        }
-    }
-    destination = result;
-    return true;
+    return ok(ovFilterOps::curves(source, destination, toPoints(points)));
 }
 
 bool edgeDetection(const cv::Mat& source, cv::Mat& destination, int low, int high)
 {
-    if (source.empty())
-        return false;
-    cv::Mat input = source;
-    if (source.depth() == CV_16U || source.depth() == CV_16S)
-        source.convertTo(input, CV_8U);
-    if (input.depth() != CV_8U)
-        return false;
-    cv::Mat edges;
-    cv::Canny(input, edges, low, high, 3, false);
-    destination = edges;
-    return true;
+    return ok(ovFilterOps::edgeDetection(source, destination, low, high));
 }
 
 bool gaussianBlur(const cv::Mat& source, cv::Mat& destination, int size, int sigma)
 {
-    if (source.empty() || size < 0 || sigma < 0 || size > kMaxKernel || sigma > kMaxKernel)
-        return false;
-    const int k = makeOdd(size);
-    cv::GaussianBlur(source, destination, cv::Size(k, k), makeOdd(sigma), 0);
-    return true;
+    return ok(ovFilterOps::gaussianBlur(source, destination, size, sigma));
 }
 
 bool invert(const cv::Mat& source, cv::Mat& destination)
 {
-    if (source.empty() || !isIntegerImage(source))
-        return false;
-    cv::bitwise_not(source, destination);
-    return true;
+    return ok(ovFilterOps::invert(source, destination));
 }
 
 bool sharpen(const cv::Mat& source, cv::Mat& destination, double amount, double radius, int threshold)
 {
-    if (source.empty() || !std::isfinite(amount) || !std::isfinite(radius) || !(radius > 0.0) || threshold < 0)
-        return false;
-    cv::Mat blurred;
-    cv::GaussianBlur(source, blurred, cv::Size(0, 0), radius, radius);
-    cv::Mat result;
-    cv::addWeighted(source, 1.0 + amount, blurred, -amount, 0.0, result, source.depth());
-    if (threshold > 0)
-    {
-        cv::Mat difference;
-        cv::absdiff(source, blurred, difference);
-        cv::Mat flat;
-        cv::compare(difference, cv::Scalar::all(threshold), flat, cv::CMP_LT);
-        if (flat.channels() > 1)
-        {
-            std::vector<cv::Mat> planes;
-            cv::split(flat, planes);
-            flat = planes[0];
-            for (size_t i = 1; i < planes.size(); ++i)
-                cv::bitwise_and(flat, planes[i], flat);
-        }
-        source.copyTo(result, flat);
-    }
-    destination = result;
-    return true;
+    return ok(ovFilterOps::sharpen(source, destination, amount, radius, threshold));
 }
 
 bool threshold(const cv::Mat& source, cv::Mat& destination, int value, int maximum, int type)
 {
-    if (source.empty())
-        return false;
-    if (type != cv::THRESH_BINARY && type != cv::THRESH_BINARY_INV && type != cv::THRESH_TOZERO &&
-        type != cv::THRESH_TOZERO_INV)
-        return false;
-    cv::threshold(source, destination, value, maximum, type);
-    return true;
+    return ok(ovFilterOps::threshold(source, destination, value, maximum, type));
 }
 
 bool rotate(cv::Mat& image, int angle)
@@ -317,9 +174,11 @@ LineResult runLine(cv::Mat& m, const QStringList& t, QString& reason)
         {
             const double x = toReal(numbers[i]);
             const double y = toReal(numbers[i + 1]);
-            if (!within(x, 0, 65535) || !within(y, 0, 65535))
+            // The curve editor records its end points half a unit outside the grey range
+            // (-0.5 for the left edge), so a small margin around it is accepted.
+            if (!within(x, -1, 65536) || !within(y, -1, 65536))
             {
-                reason = QStringLiteral("curve points must lie between 0 and 65535");
+                reason = QStringLiteral("curve points must lie between -1 and 65536");
                 return LineResult::Refused;
             }
             points.append(QPointF(x, y));

@@ -405,22 +405,24 @@ void ovCore_ImageManager::clearMTSelection()
 
 bool ovCore_ImageManager::isBlockSceneTranslation() const
 {
-    return m_settings->value(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTTRANSLATIONEVENT"), false).toBool();
+    return m_blockSceneTranslation;
 }
 
 void ovCore_ImageManager::setBlockSceneTranslation(bool block)
 {
-    m_settings->setValue(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTTRANSLATIONEVENT"), block);
+    // Held in memory: a block written to the settings store would outlive a crash and leave
+    // the scenes without panning at the next start.
+    m_blockSceneTranslation = block;
 }
 
 bool ovCore_ImageManager::isBlockSceneZoom() const
 {
-    return m_settings->value(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTZOOMEVENT"), false).toBool();
+    return m_blockSceneZoom;
 }
 
 void ovCore_ImageManager::setBlockSceneZoom(bool block)
 {
-    m_settings->setValue(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTZOOMEVENT"), block);
+    m_blockSceneZoom = block;
 }
 
 bool ovCore_ImageManager::isDisplayHidden() const

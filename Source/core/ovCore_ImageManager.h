@@ -478,6 +478,8 @@ private:
     ovSettings* m_settings = nullptr;
     cv::Mat m_lastAlignmentTransform;
     bool m_imageToTemplate = false;
+    bool m_blockSceneZoom = false;        // the affine panel takes the wheel over the image
+    bool m_blockSceneTranslation = false; // the affine panel takes middle-button drags
     ovTopRibbon* m_topRibbon = nullptr;
     ovRibbon_PCBInspection* m_pcbInspectionRibbon = nullptr;
     QPointer<QObject> m_templateDock;

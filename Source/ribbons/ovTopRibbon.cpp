@@ -19,6 +19,7 @@
 #include <opencv2/core.hpp>
 
 #include "core/ovCore_ImageManager.h"
+#include "filters/ovRibbon_ImageFilters.h"
 #include "image/ovImage.h"
 #include "platform/ovTrace.h"
 #include "ribbons/ovRibbonBase.h"
@@ -192,12 +193,13 @@ void ovTopRibbon::createTabs()
     m_fileRibbon->setParent(this);
     m_fileRibbon->hide();
 
-    // The FILTERS ribbon takes its place after IMAGE once its tab joins the program.
     auto* measure = new ovRibbon_Measurement(this);
+    auto* filtersRibbon = new ovRibbon_ImageFilters(this);
+    filtersRibbon->hide();
     const QList<QPair<const char*, QWidget*>> own = {
         {kTutorialTab, new ovRibbon_Tutorials(this)}, {kFileTab, m_fileRibbon.data()},
         {kViewTab, new ovRibbon_View(this)},          {kMeasureTab, measure},
-        {kImageTab, new ovRibbon_Image(this)},
+        {kImageTab, new ovRibbon_Image(this)},        {kFiltersTab, filtersRibbon},
     };
     for (const auto& tab : own)
     {
@@ -205,7 +207,6 @@ void ovTopRibbon::createTabs()
         addRibbon(tr(tab.first), tab.second, QString::fromLatin1(tab.first));
         m_ownRibbons.insert(QString::fromLatin1(tab.first), tab.second);
     }
-    Q_UNUSED(kFiltersTab)
     // New tools take the MEASURE tab's info settings.
     QPointer<ovRibbon_Measurement> measureTab(measure);
     ovViewsHooks::applyInfoSettings = [measureTab](ovMTBase* tool) {

@@ -124,6 +124,10 @@ void tst_alignmentscript::scriptLines_data()
     ovImageFilters::curves(img, curved, {QPointF(0, 0), QPointF(255, 255)});
     QTest::newRow("CURVES in upper case runs") << "CURVES 0,0,255,255" << img << curved << 1;
     QTest::newRow("curves in lower case runs") << "curves 0,0,255,255 ignored" << img << curved << 1;
+    cv::Mat edited;
+    ovImageFilters::curves(img, edited, {QPointF(-0.5, 0), QPointF(254.5, 255)});
+    QTest::newRow("the curve editor's line with its edge at -0.5 runs")
+        << "Curves -0.5,0,254.5,255," << img << edited << 1;
     QTest::newRow("Curves with five numbers is ignored") << "Curves 0,0,128,160,255" << img << img << 0;
     QTest::newRow("Curves without points is ignored") << "Curves" << img << img << 0;
     QTest::newRow("Curves with an empty point list is ignored") << "Curves " << img << img << 0;

@@ -90,7 +90,8 @@ void tst_topribbon::cleanup()
 
 void tst_topribbon::tabsInRegistrationOrder()
 {
-    QCOMPARE(ribbon->tabNames(), QStringList({"TUTORIAL", "FILE", "VIEW", "MEASURE", "IMAGE", "PCB INSPECTION"}));
+    QCOMPARE(ribbon->tabNames(),
+             QStringList({"TUTORIAL", "FILE", "VIEW", "MEASURE", "IMAGE", "FILTERS", "PCB INSPECTION"}));
     QCOMPARE(ribbon->ribbonByName("FILE"), static_cast<QWidget*>(ovRibbon_File::instance()));
     QCOMPARE(ovRibbon_File::instance()->parent(), ribbon);
     // Nothing is open between construction and the first switch.
@@ -202,12 +203,12 @@ void tst_topribbon::lookupsByShownNameAndKey()
 
     // A tab registered with an explicit key.
     auto* other = new CountingRibbon(ribbon);
-    ribbon->addRibbon(QStringLiteral("필터"), other, QStringLiteral("FILTERS"));
-    QCOMPARE(ribbon->ribbonByName("FILTERS"), static_cast<QWidget*>(other));
-    ribbon->switchToTab("FILTERS");
-    QCOMPARE(ribbon->openTabKey(), QStringLiteral("FILTERS"));
+    ribbon->addRibbon(QStringLiteral("추가"), other, QStringLiteral("EXTRA"));
+    QCOMPARE(ribbon->ribbonByName("EXTRA"), static_cast<QWidget*>(other));
+    ribbon->switchToTab("EXTRA");
+    QCOMPARE(ribbon->openTabKey(), QStringLiteral("EXTRA"));
     ribbon->addRibbon(QStringLiteral("none"), nullptr);
-    QCOMPARE(ribbon->tabNames().size(), 7);
+    QCOMPARE(ribbon->tabNames().size(), 8);
 }
 
 void tst_topribbon::unknownTabOpensFile()
@@ -381,12 +382,18 @@ void tst_topribbon::longLabelsWrap_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("two words") << "Capture Image" << "Capture\nImage";
-    QTest::newRow("balanced break") << "New Image from Clipboard" << "New Image\nfrom Clipboard";
-    QTest::newRow("short") << "Help" << "Help";
-    QTest::newRow("one long word") << "Calibrationcalibration" << "Calibrationcalibration";
-    QTest::newRow("already broken") << "Load\nFile" << "Load\nFile";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("two words") << "Capture Image"
+                               << "Capture\nImage";
+    QTest::newRow("balanced break") << "New Image from Clipboard"
+                                    << "New Image\nfrom Clipboard";
+    QTest::newRow("short") << "Help"
+                           << "Help";
+    QTest::newRow("one long word") << "Calibrationcalibration"
+                                   << "Calibrationcalibration";
+    QTest::newRow("already broken") << "Load\nFile"
+                                    << "Load\nFile";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_topribbon::longLabelsWrap()

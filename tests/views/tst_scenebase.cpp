@@ -40,7 +40,7 @@ class tst_SceneBase : public QObject
 private slots:
     void cleanup()
     {
-        ovSettings::instance()->setValue(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTZOOMEVENT"), false);
+        ovCore_ImageManager::instance()->setBlockSceneZoom(false);
     }
 
     void zoomSteps_data()
@@ -93,7 +93,7 @@ private slots:
         ovImage img(cv::Mat(500, 1000, CV_8UC1, cv::Scalar(90)), QStringLiteral("a"));
         Stage stage;
         stage.scene.slotSetProcessingImage(&img);
-        ovSettings::instance()->setValue(QStringLiteral("OVSETTINGS_BLOCKSCENE_DEFAULTZOOMEVENT"), true);
+        ovCore_ImageManager::instance()->setBlockSceneZoom(true);
         QSignalSpy wheelSignal(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigSceneWheelEvent);
         stage.wheel(120);
         QCOMPARE(wheelSignal.count(), 1);
