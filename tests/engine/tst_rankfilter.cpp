@@ -373,8 +373,10 @@ void tst_rankfilter::discMomentsEqualTheFloatFilter_data()
     // Tables: 0 the grey levels themselves, 1 levels divided by 255 as the local thresholds
     // make them, 2 negative and fractional values, 3 values too fine for integer sums (the
     // float filter itself is used then).
-    const int shapes[][2] = {{1, 1}, {1, 40}, {40, 1}, {7, 9}, {64, 67}, {301, 29}};
-    const double radii[] = {0.0, 2.5, 5.0, 17.0};
+    // The integer sums take four output rows at a time in bands of rows: row counts that leave
+    // one, two or three rows over in a band or in the image, and discs far larger than it.
+    const int shapes[][2] = {{1, 1}, {1, 40}, {40, 1}, {2, 3}, {7, 9}, {64, 67}, {301, 29}, {130, 70}};
+    const double radii[] = {0.0, 2.5, 5.0, 17.0, 40.0};
     for (int table = 0; table < 4; ++table)
         for (const auto& shape : shapes)
             for (double r : radii)
