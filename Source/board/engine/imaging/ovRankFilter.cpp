@@ -707,8 +707,12 @@ public:
 
     MomentBand(const cv::Mat& image, const std::vector<int>& kernel, const FixedPointTable& values,
                const FixedPointTable* squares, const ovRankFilter::MomentRows& rowOut)
-        : m_image(image), m_rowOut(rowOut), m_squared(squares != nullptr)
+        : m_image(image), m_rowOut(rowOut), m_squared(squares != nullptr),
+          m_buffers(threadBuffers().busy ? m_own : threadBuffers()), m_prefix(m_buffers.prefix),
+          m_prefixSq(m_buffers.prefixSq), m_sum(m_buffers.sum), m_sumSq(m_buffers.sumSq), m_lines(m_buffers.lines),
+          m_mean(m_buffers.mean), m_variance(m_buffers.variance)
     {
+        m_buffers.busy = true;
         m_width = image.cols;
         m_height = image.rows;
         m_R = kernel.back();
@@ -745,6 +749,20 @@ public:
             m_variance.resize(static_cast<size_t>(m_width));
         }
     }
+
+    ~MomentBand()
+    {
+        m_buffers.busy = false;
+        // Keep a thread's buffers for the next call, unless a huge disc made them huge.
+        const size_t keep = size_t(16) << 20;
+        if ((m_prefix.capacity() + m_prefixSq.capacity()) * sizeof(U) > keep)
+        {
+            std::vector<U>().swap(m_prefix);
+            std::vector<U>().swap(m_prefixSq);
+        }
+    }
+    MomentBand(const MomentBand&) = delete;
+    MomentBand& operator=(const MomentBand&) = delete;
 
     void run(int y0, int y1)
     {
@@ -829,25 +847,54 @@ private:
     int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_slots = 0, m_N = 0, m_stride = 0;
     double m_unit = 1.0, m_unitSq = 1.0;
     U m_values[256] = {}, m_squares[256] = {};
-    std::vector<U> m_prefix, m_prefixSq, m_sum, m_sumSq;
     std::vector<int> m_lo, m_hi;
-    std::vector<const U*> m_lines;
-    std::vector<float> m_mean, m_variance;
+
+    // The thread's buffers, kept from call to call: fresh ones for every call cost more in page
+    // faults and clearing than the sums themselves on small regions. A band made while another
+    // one is at work on the same thread (a row consumer calling back in) uses its own.
+    struct Buffers
+    {
+        bool busy = false;
+        std::vector<U> prefix, prefixSq, sum, sumSq;
+        std::vector<const U*> lines;
+        std::vector<float> mean, variance;
+    };
+    static Buffers& threadBuffers()
+    {
+        thread_local Buffers buffers;
+        return buffers;
+    }
+    Buffers m_own;
+    Buffers& m_buffers;
+    std::vector<U>&m_prefix, &m_prefixSq, &m_sum, &m_sumSq;
+    std::vector<const U*>& m_lines;
+    std::vector<float>&m_mean, &m_variance;
 };
 
 // Bands of rows for a parallel pass: a few per thread, so a thread held up elsewhere does not
-// hold up the whole image; each thread reuses its buffers over its bands.
-int bandCount(int rows, int R)
+// hold up the whole image; each thread reuses its buffers over its bands. A band also reads the
+// R rows above and below it, hence a least height per filter.
+int bandCount(int rows, int minBand)
 {
     const int threads = std::max(1, cv::getNumThreads());
-    const int minBand = std::max(16, R);
-    return std::max(1, std::min(rows / minBand, 2 * threads));
+    return std::max(1, std::min(rows / std::max(1, minBand), 2 * threads));
+}
+int bandHeight(int R)
+{
+    return std::max(16, R);
+}
+// The integer disc sums read 2R + 1 spans per row and pixel, against about one step for the
+// running sums of each line a band reads: bands of 32 rows lose about a tenth to the lines
+// around them, and keep every thread at work on large discs.
+int momentBandHeight(int R)
+{
+    return std::max(16, std::min(R, 32));
 }
 
 // `make` gives a band object (each thread's own) whose run(y0, y1) filters rows y0..y1 - 1.
-template <typename Make> void runBands(int rows, int R, const Make& make)
+template <typename Make> void runBands(int rows, int minBand, const Make& make)
 {
-    const int bands = bandCount(rows, R);
+    const int bands = bandCount(rows, minBand);
     const int threads = std::max(1, cv::getNumThreads());
     cv::parallel_for_(
         cv::Range(0, bands),
@@ -887,10 +934,10 @@ bool exactDiscMoments(const cv::Mat& image, const std::vector<int>& kernel, cons
     const bool narrow =
         N * fixedValues.largest < narrowLimit && (!withVariance || N * fixedSquares.largest < narrowLimit);
     if (narrow)
-        runBands(image.rows, R,
+        runBands(image.rows, momentBandHeight(R),
                  [&]() { return std::make_unique<MomentBand<uint32_t>>(image, kernel, fixedValues, sq, rowOut); });
     else
-        runBands(image.rows, R,
+        runBands(image.rows, momentBandHeight(R),
                  [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, fixedValues, sq, rowOut); });
     return true;
 }
@@ -998,11 +1045,13 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     if (!done)
     {
         if (filterType == Median && image.depth() == CV_8U)
-            runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
+            runBands(image.rows, bandHeight(R),
+                     [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
         else if (filterType == Median && image.depth() == CV_16U)
-            runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
+            runBands(image.rows, bandHeight(R),
+                     [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
         else
-            runBands(image.rows, R, [&]() { return std::make_unique<RankBand>(pass); });
+            runBands(image.rows, bandHeight(R), [&]() { return std::make_unique<RankBand>(pass); });
     }
     out.copyTo(image);
 }
