@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
 
 namespace {
 // Straightforward disc statistics over edge-replicated neighbours, for comparison.
@@ -104,6 +106,7 @@ private slots:
     void discMomentsEqualTheFloatFilter_data();
     void discMomentsEqualTheFloatFilter();
     void discMomentsRefuses();
+    void discMomentsCalledFromARowConsumer();
 };
 
 void tst_rankfilter::kernelShape_data()
@@ -373,8 +376,10 @@ void tst_rankfilter::discMomentsEqualTheFloatFilter_data()
     // Tables: 0 the grey levels themselves, 1 levels divided by 255 as the local thresholds
     // make them, 2 negative and fractional values, 3 values too fine for integer sums (the
     // float filter itself is used then).
-    const int shapes[][2] = {{1, 1}, {1, 40}, {40, 1}, {7, 9}, {64, 67}, {301, 29}};
-    const double radii[] = {0.0, 2.5, 5.0, 17.0};
+    // The integer sums take four output rows at a time in bands of rows: row counts that leave
+    // one, two or three rows over in a band or in the image, and discs far larger than it.
+    const int shapes[][2] = {{1, 1}, {1, 40}, {40, 1}, {2, 3}, {7, 9}, {64, 67}, {301, 29}, {130, 70}};
+    const double radii[] = {0.0, 2.5, 5.0, 17.0, 40.0};
     for (int table = 0; table < 4; ++table)
         for (const auto& shape : shapes)
             for (double r : radii)
@@ -454,6 +459,46 @@ void tst_rankfilter::discMomentsRefuses()
     QVERIFY(!ovRankFilter::discMoments(cv::Mat(5, 5, CV_8UC1, cv::Scalar(1)), 1e7, lut, true, count));
     QVERIFY(!ovRankFilter::discMoments(cv::Mat(5, 5, CV_8UC1, cv::Scalar(1)), 3, nullptr, true, count));
     QCOMPARE(calls, 0);
+}
+
+// A row consumer may itself ask for disc moments (of another region) while its rows are being
+// formed; the inner call must not take over the buffers of the outer one on the same thread.
+void tst_rankfilter::discMomentsCalledFromARowConsumer()
+{
+    float lut[256];
+    for (int g = 0; g < 256; ++g)
+        lut[g] = static_cast<float>(g) / 255.0f;
+    const cv::Mat outer = noise(90, 80, CV_8UC1, 5u), inner = noise(40, 50, CV_8UC1, 6u);
+    auto moments = [&](const cv::Mat& image, double radius, cv::Mat& mean, cv::Mat& variance,
+                       const std::function<void()>& duringRows) {
+        mean.create(image.size(), CV_32F);
+        variance.create(image.size(), CV_32F);
+        return ovRankFilter::discMoments(image, radius, lut, true, [&](int y, const float* m, const float* v) {
+            std::copy(m, m + image.cols, mean.ptr<float>(y));
+            std::copy(v, v + image.cols, variance.ptr<float>(y));
+            if (duringRows)
+                duringRows();
+        });
+    };
+    cv::Mat outerMean, outerVariance, innerMean, innerVariance;
+    QVERIFY(moments(outer, 30, outerMean, outerVariance, {}));
+    QVERIFY(moments(inner, 12, innerMean, innerVariance, {}));
+
+    std::mutex mutex;
+    int innerCalls = 0, innerMismatches = 0;
+    cv::Mat nestedMean, nestedVariance;
+    QVERIFY(moments(outer, 30, nestedMean, nestedVariance, [&]() {
+        cv::Mat m, v;
+        const bool done = moments(inner, 12, m, v, {});
+        std::lock_guard<std::mutex> lock(mutex);
+        ++innerCalls;
+        if (!done || cv::countNonZero(m != innerMean) || cv::countNonZero(v != innerVariance))
+            ++innerMismatches;
+    }));
+    QCOMPARE(innerCalls, outer.rows);
+    QCOMPARE(innerMismatches, 0);
+    QCOMPARE(cv::countNonZero(nestedMean != outerMean), 0);
+    QCOMPARE(cv::countNonZero(nestedVariance != outerVariance), 0);
 }
 
 OV_TEST_MAIN_APPLESS(tst_rankfilter)

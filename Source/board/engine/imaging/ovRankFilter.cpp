@@ -613,99 +613,86 @@ bool toFixedPoint(const double* values, FixedPointTable& table)
     return false;
 }
 
-// out[x] = sum over the disc rows i of hi[i][x] - lo[i][x]: the disc sums of one output row
-// from running sums along the lines. A block of pixels stays in registers while every disc
-// row adds its span.
-template <typename U>
-inline __attribute__((always_inline)) void sumSpansT(const U* const* hi, const U* const* lo, int H, int width, U* out)
+// Output rows taken together by the span sums.
+constexpr int SpanRows = 4;
+
+// 32-byte vectors of U (one AVX2 register; two SSE2 ones elsewhere), read and written at any
+// address of a line.
+typedef uint32_t SpanVector32 __attribute__((vector_size(32), aligned(4), may_alias));
+typedef uint64_t SpanVector64 __attribute__((vector_size(32), aligned(8), may_alias));
+template <typename U> struct SpanVectorOf;
+template <> struct SpanVectorOf<uint32_t>
 {
-    constexpr int Block = 64 / static_cast<int>(sizeof(U));
+    using type = SpanVector32;
+};
+template <> struct SpanVectorOf<uint64_t>
+{
+    using type = SpanVector64;
+};
+
+// Disc sums of SpanRows consecutive output rows from running sums along the lines: output row
+// k takes, over the disc rows i, lines[i + k][x + hi[i]] - lines[i + k][x + lo[i]]. Two vectors
+// of pixels of every output row stay in registers (named, so that they are not kept in memory)
+// while the disc rows add their spans, and each line serves the output rows one after the
+// other while it is in the nearest cache.
+template <typename U>
+inline __attribute__((always_inline)) void sumSpansT(const U* const* lines, const int* lo, const int* hi, int H,
+                                                     int width, U* const* out)
+{
+    static_assert(SpanRows == 4, "four output rows at a time");
+    constexpr int Lanes = static_cast<int>(32 / sizeof(U));
+    using V = typename SpanVectorOf<U>::type;
     int x = 0;
-    for (; x + Block <= width; x += Block)
+    for (; x + 2 * Lanes <= width; x += 2 * Lanes)
     {
-        U acc[Block] = {};
+        V a0 = {}, a1 = {}, b0 = {}, b1 = {}, c0 = {}, c1 = {}, d0 = {}, d1 = {};
         for (int i = 0; i < H; ++i)
         {
-            const U* a = hi[i] + x;
-            const U* b = lo[i] + x;
-            for (int j = 0; j < Block; ++j)
-                acc[j] += a[j] - b[j];
+            const int l = lo[i] + x, h = hi[i] + x;
+            const U* p = lines[i];
+            a0 += *reinterpret_cast<const V*>(p + h) - *reinterpret_cast<const V*>(p + l);
+            a1 += *reinterpret_cast<const V*>(p + h + Lanes) - *reinterpret_cast<const V*>(p + l + Lanes);
+            p = lines[i + 1];
+            b0 += *reinterpret_cast<const V*>(p + h) - *reinterpret_cast<const V*>(p + l);
+            b1 += *reinterpret_cast<const V*>(p + h + Lanes) - *reinterpret_cast<const V*>(p + l + Lanes);
+            p = lines[i + 2];
+            c0 += *reinterpret_cast<const V*>(p + h) - *reinterpret_cast<const V*>(p + l);
+            c1 += *reinterpret_cast<const V*>(p + h + Lanes) - *reinterpret_cast<const V*>(p + l + Lanes);
+            p = lines[i + 3];
+            d0 += *reinterpret_cast<const V*>(p + h) - *reinterpret_cast<const V*>(p + l);
+            d1 += *reinterpret_cast<const V*>(p + h + Lanes) - *reinterpret_cast<const V*>(p + l + Lanes);
         }
-        std::copy(acc, acc + Block, out + x);
+        *reinterpret_cast<V*>(out[0] + x) = a0;
+        *reinterpret_cast<V*>(out[0] + x + Lanes) = a1;
+        *reinterpret_cast<V*>(out[1] + x) = b0;
+        *reinterpret_cast<V*>(out[1] + x + Lanes) = b1;
+        *reinterpret_cast<V*>(out[2] + x) = c0;
+        *reinterpret_cast<V*>(out[2] + x + Lanes) = c1;
+        *reinterpret_cast<V*>(out[3] + x) = d0;
+        *reinterpret_cast<V*>(out[3] + x + Lanes) = d1;
     }
     for (; x < width; ++x)
-    {
-        U acc = 0;
-        for (int i = 0; i < H; ++i)
-            acc += hi[i][x] - lo[i][x];
-        out[x] = acc;
-    }
-}
-
-// Both sums of one output row at once: each disc row's spans of values and of squares.
-template <typename U>
-inline __attribute__((always_inline)) void sumSpans2T(const U* const* hi, const U* const* lo, const U* const* hiQ,
-                                                      const U* const* loQ, int H, int width, U* out, U* outQ)
-{
-    constexpr int Block = 64 / static_cast<int>(sizeof(U));
-    int x = 0;
-    for (; x + Block <= width; x += Block)
-    {
-        U acc[Block] = {}, accQ[Block] = {};
-        for (int i = 0; i < H; ++i)
+        for (int k = 0; k < SpanRows; ++k)
         {
-            const U* a = hi[i] + x;
-            const U* b = lo[i] + x;
-            const U* c = hiQ[i] + x;
-            const U* d = loQ[i] + x;
-            for (int j = 0; j < Block; ++j)
-            {
-                acc[j] += a[j] - b[j];
-                accQ[j] += c[j] - d[j];
-            }
+            U acc = 0;
+            for (int i = 0; i < H; ++i)
+                acc += lines[i + k][hi[i] + x] - lines[i + k][lo[i] + x];
+            out[k][x] = acc;
         }
-        std::copy(acc, acc + Block, out + x);
-        std::copy(accQ, accQ + Block, outQ + x);
-    }
-    for (; x < width; ++x)
-    {
-        U acc = 0, accQ = 0;
-        for (int i = 0; i < H; ++i)
-        {
-            acc += hi[i][x] - lo[i][x];
-            accQ += hiQ[i][x] - loQ[i][x];
-        }
-        out[x] = acc;
-        outQ[x] = accQ;
-    }
-}
-
-__attribute__((target_clones("avx2", "default"))) void sumSpans2(const uint32_t* const* hi, const uint32_t* const* lo,
-                                                                 const uint32_t* const* hiQ, const uint32_t* const* loQ,
-                                                                 int H, int width, uint32_t* out, uint32_t* outQ)
-{
-    sumSpans2T(hi, lo, hiQ, loQ, H, width, out, outQ);
-}
-
-__attribute__((target_clones("avx2", "default"))) void sumSpans2(const uint64_t* const* hi, const uint64_t* const* lo,
-                                                                 const uint64_t* const* hiQ, const uint64_t* const* loQ,
-                                                                 int H, int width, uint64_t* out, uint64_t* outQ)
-{
-    sumSpans2T(hi, lo, hiQ, loQ, H, width, out, outQ);
 }
 
 // Integer sums give the same result whatever the vector width, so wider vectors are used
 // where the processor has them.
-__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint32_t* const* hi, const uint32_t* const* lo,
-                                                                int H, int width, uint32_t* out)
+__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint32_t* const* lines, const int* lo,
+                                                                const int* hi, int H, int width, uint32_t* const* out)
 {
-    sumSpansT(hi, lo, H, width, out);
+    sumSpansT<uint32_t>(lines, lo, hi, H, width, out);
 }
 
-__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint64_t* const* hi, const uint64_t* const* lo,
-                                                                int H, int width, uint64_t* out)
+__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint64_t* const* lines, const int* lo,
+                                                                const int* hi, int H, int width, uint64_t* const* out)
 {
-    sumSpansT(hi, lo, H, width, out);
+    sumSpansT<uint64_t>(lines, lo, hi, H, width, out);
 }
 
 // Disc sums of table values (and of their squares) for a band of rows of an 8-bit image. The
@@ -720,12 +707,17 @@ public:
 
     MomentBand(const cv::Mat& image, const std::vector<int>& kernel, const FixedPointTable& values,
                const FixedPointTable* squares, const ovRankFilter::MomentRows& rowOut)
-        : m_image(image), m_rowOut(rowOut), m_squared(squares != nullptr)
+        : m_image(image), m_rowOut(rowOut), m_squared(squares != nullptr),
+          m_buffers(threadBuffers().busy ? m_own : threadBuffers()), m_prefix(m_buffers.prefix),
+          m_prefixSq(m_buffers.prefixSq), m_sum(m_buffers.sum), m_sumSq(m_buffers.sumSq), m_lines(m_buffers.lines),
+          m_mean(m_buffers.mean), m_variance(m_buffers.variance)
     {
+        m_buffers.busy = true;
         m_width = image.cols;
         m_height = image.rows;
         m_R = kernel.back();
         m_H = 2 * m_R + 1;
+        m_slots = m_H + SpanRows - 1; // the lines of SpanRows output rows
         m_N = kernel[static_cast<size_t>(2 * m_H)];
         m_stride = m_width + 2 * m_R + 1;
         m_unit = std::ldexp(1.0, -values.shift);
@@ -737,7 +729,7 @@ public:
             for (int g = 0; g < 256; ++g)
                 m_squares[g] = static_cast<U>(squares->values[g]);
         }
-        m_prefix.resize(static_cast<size_t>(m_H) * m_stride);
+        m_prefix.resize(static_cast<size_t>(m_slots) * m_stride);
         if (m_squared)
             m_prefixSq.resize(m_prefix.size());
         m_lo.resize(static_cast<size_t>(m_H));
@@ -748,61 +740,71 @@ public:
             m_lo[static_cast<size_t>(i)] = m_R - d;
             m_hi[static_cast<size_t>(i)] = m_R + d + 1;
         }
-        m_loPtr.resize(static_cast<size_t>(m_H));
-        m_hiPtr.resize(static_cast<size_t>(m_H));
-        m_loPtrQ.resize(static_cast<size_t>(m_H));
-        m_hiPtrQ.resize(static_cast<size_t>(m_H));
-        m_sum.resize(static_cast<size_t>(m_width));
+        m_lines.resize(static_cast<size_t>(m_slots));
+        m_sum.resize(static_cast<size_t>(SpanRows) * m_width);
         m_mean.resize(static_cast<size_t>(m_width));
         if (m_squared)
         {
-            m_sumSq.resize(static_cast<size_t>(m_width));
+            m_sumSq.resize(m_sum.size());
             m_variance.resize(static_cast<size_t>(m_width));
         }
     }
 
+    ~MomentBand()
+    {
+        m_buffers.busy = false;
+        // Keep a thread's buffers for the next call, unless a huge disc made them huge.
+        const size_t keep = size_t(16) << 20;
+        if ((m_prefix.capacity() + m_prefixSq.capacity()) * sizeof(U) > keep)
+        {
+            std::vector<U>().swap(m_prefix);
+            std::vector<U>().swap(m_prefixSq);
+        }
+    }
+    MomentBand(const MomentBand&) = delete;
+    MomentBand& operator=(const MomentBand&) = delete;
+
     void run(int y0, int y1)
     {
         int loaded = std::max(y0 - m_R, 0) - 1;
-        for (int y = y0; y < y1; ++y)
+        for (int y = y0; y < y1; y += SpanRows)
         {
-            const int need = std::min(y + m_R, m_height - 1);
+            const int rows = std::min(SpanRows, y1 - y);
+            const int need = std::min(y + rows - 1 + m_R, m_height - 1);
             while (loaded < need)
                 loadRow(++loaded);
-            // 32-bit sums of values and squares go together (fewer passes over the lines);
-            // 64-bit ones run out of registers that way.
-            if (m_squared && sizeof(U) == 4)
-            {
-                discSums2(y);
-            }
-            else
-            {
-                discSums(y, m_prefix.data(), m_sum.data());
-                if (m_squared)
-                    discSums(y, m_prefixSq.data(), m_sumSq.data());
-            }
+            // Rows past the band's end (at most SpanRows - 1) are summed too, over loaded lines,
+            // and dropped.
+            discSums(y, need, m_prefix.data(), m_sum.data());
+            if (m_squared)
+                discSums(y, need, m_prefixSq.data(), m_sumSq.data());
             const double N = m_N;
-            for (int x = 0; x < m_width; ++x)
+            for (int k = 0; k < rows; ++k)
             {
-                const double sum = static_cast<double>(static_cast<S>(m_sum[static_cast<size_t>(x)])) * m_unit;
-                m_mean[static_cast<size_t>(x)] = static_cast<float>(sum / N);
-                if (m_squared)
+                const U* sums = m_sum.data() + static_cast<size_t>(k) * m_width;
+                const U* sumsSq = m_squared ? m_sumSq.data() + static_cast<size_t>(k) * m_width : nullptr;
+                for (int x = 0; x < m_width; ++x)
                 {
-                    const double sq = static_cast<double>(static_cast<S>(m_sumSq[static_cast<size_t>(x)])) * m_unitSq;
-                    double var = (sq - sum * sum / N) / N;
-                    if (var > FLT_MAX)
-                        var = FLT_MAX;
-                    m_variance[static_cast<size_t>(x)] = static_cast<float>(var);
+                    const double sum = static_cast<double>(static_cast<S>(sums[x])) * m_unit;
+                    m_mean[static_cast<size_t>(x)] = static_cast<float>(sum / N);
+                    if (m_squared)
+                    {
+                        const double sq = static_cast<double>(static_cast<S>(sumsSq[x])) * m_unitSq;
+                        double var = (sq - sum * sum / N) / N;
+                        if (var > FLT_MAX)
+                            var = FLT_MAX;
+                        m_variance[static_cast<size_t>(x)] = static_cast<float>(var);
+                    }
                 }
+                m_rowOut(y + k, m_mean.data(), m_squared ? m_variance.data() : nullptr);
             }
-            m_rowOut(y, m_mean.data(), m_squared ? m_variance.data() : nullptr);
         }
     }
 
 private:
     void loadRow(int v)
     {
-        const int slot = v % m_H;
+        const int slot = v % m_slots;
         const uchar* src = m_image.ptr<uchar>(v);
         fillPrefix(src, m_values, m_prefix.data() + static_cast<size_t>(slot) * m_stride);
         if (m_squared)
@@ -824,62 +826,75 @@ private:
             *p++ = (acc += last);
     }
 
-    void discSums2(int y)
+    // Sums of output rows y .. y + SpanRows - 1 into SpanRows rows of `out`; lines past `need`
+    // (the last loaded one) stand in for those of dropped rows.
+    void discSums(int y, int need, const U* prefix, U* out)
     {
-        const int H = m_H;
-        for (int i = 0; i < H; ++i)
+        for (int j = 0; j < m_slots; ++j)
         {
-            const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
-            const size_t base = static_cast<size_t>(v % m_H) * m_stride;
-            const U* line = m_prefix.data() + base;
-            const U* lineQ = m_prefixSq.data() + base;
-            m_loPtr[static_cast<size_t>(i)] = line + m_lo[static_cast<size_t>(i)];
-            m_hiPtr[static_cast<size_t>(i)] = line + m_hi[static_cast<size_t>(i)];
-            m_loPtrQ[static_cast<size_t>(i)] = lineQ + m_lo[static_cast<size_t>(i)];
-            m_hiPtrQ[static_cast<size_t>(i)] = lineQ + m_hi[static_cast<size_t>(i)];
+            const int v = std::min(std::max(y + j - m_R, 0), need);
+            m_lines[static_cast<size_t>(j)] = prefix + static_cast<size_t>(v % m_slots) * m_stride;
         }
-        sumSpans2(m_hiPtr.data(), m_loPtr.data(), m_hiPtrQ.data(), m_loPtrQ.data(), H, m_width, m_sum.data(),
-                  m_sumSq.data());
-    }
-
-    void discSums(int y, const U* prefix, U* out)
-    {
-        const int H = m_H;
-        for (int i = 0; i < H; ++i)
-        {
-            const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
-            const U* line = prefix + static_cast<size_t>(v % m_H) * m_stride;
-            m_loPtr[static_cast<size_t>(i)] = line + m_lo[static_cast<size_t>(i)];
-            m_hiPtr[static_cast<size_t>(i)] = line + m_hi[static_cast<size_t>(i)];
-        }
-        sumSpans(m_hiPtr.data(), m_loPtr.data(), H, m_width, out);
+        U* rows[SpanRows];
+        for (int k = 0; k < SpanRows; ++k)
+            rows[k] = out + static_cast<size_t>(k) * m_width;
+        sumSpans(m_lines.data(), m_lo.data(), m_hi.data(), m_H, m_width, rows);
     }
 
     const cv::Mat& m_image;
     const ovRankFilter::MomentRows& m_rowOut;
     bool m_squared;
-    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_N = 0, m_stride = 0;
+    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_slots = 0, m_N = 0, m_stride = 0;
     double m_unit = 1.0, m_unitSq = 1.0;
     U m_values[256] = {}, m_squares[256] = {};
-    std::vector<U> m_prefix, m_prefixSq, m_sum, m_sumSq;
     std::vector<int> m_lo, m_hi;
-    std::vector<const U*> m_loPtr, m_hiPtr, m_loPtrQ, m_hiPtrQ;
-    std::vector<float> m_mean, m_variance;
+
+    // The thread's buffers, kept from call to call: fresh ones for every call cost more in page
+    // faults and clearing than the sums themselves on small regions. A band made while another
+    // one is at work on the same thread (a row consumer calling back in) uses its own.
+    struct Buffers
+    {
+        bool busy = false;
+        std::vector<U> prefix, prefixSq, sum, sumSq;
+        std::vector<const U*> lines;
+        std::vector<float> mean, variance;
+    };
+    static Buffers& threadBuffers()
+    {
+        thread_local Buffers buffers;
+        return buffers;
+    }
+    Buffers m_own;
+    Buffers& m_buffers;
+    std::vector<U>&m_prefix, &m_prefixSq, &m_sum, &m_sumSq;
+    std::vector<const U*>& m_lines;
+    std::vector<float>&m_mean, &m_variance;
 };
 
 // Bands of rows for a parallel pass: a few per thread, so a thread held up elsewhere does not
-// hold up the whole image; each thread reuses its buffers over its bands.
-int bandCount(int rows, int R)
+// hold up the whole image; each thread reuses its buffers over its bands. A band also reads the
+// R rows above and below it, hence a least height per filter.
+int bandCount(int rows, int minBand)
 {
     const int threads = std::max(1, cv::getNumThreads());
-    const int minBand = std::max(16, R);
-    return std::max(1, std::min(rows / minBand, 2 * threads));
+    return std::max(1, std::min(rows / std::max(1, minBand), 2 * threads));
+}
+int bandHeight(int R)
+{
+    return std::max(16, R);
+}
+// The integer disc sums read 2R + 1 spans per row and pixel, against about one step for the
+// running sums of each line a band reads: bands of 32 rows lose about a tenth to the lines
+// around them, and keep every thread at work on large discs.
+int momentBandHeight(int R)
+{
+    return std::max(16, std::min(R, 32));
 }
 
 // `make` gives a band object (each thread's own) whose run(y0, y1) filters rows y0..y1 - 1.
-template <typename Make> void runBands(int rows, int R, const Make& make)
+template <typename Make> void runBands(int rows, int minBand, const Make& make)
 {
-    const int bands = bandCount(rows, R);
+    const int bands = bandCount(rows, minBand);
     const int threads = std::max(1, cv::getNumThreads());
     cv::parallel_for_(
         cv::Range(0, bands),
@@ -919,10 +934,10 @@ bool exactDiscMoments(const cv::Mat& image, const std::vector<int>& kernel, cons
     const bool narrow =
         N * fixedValues.largest < narrowLimit && (!withVariance || N * fixedSquares.largest < narrowLimit);
     if (narrow)
-        runBands(image.rows, R,
+        runBands(image.rows, momentBandHeight(R),
                  [&]() { return std::make_unique<MomentBand<uint32_t>>(image, kernel, fixedValues, sq, rowOut); });
     else
-        runBands(image.rows, R,
+        runBands(image.rows, momentBandHeight(R),
                  [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, fixedValues, sq, rowOut); });
     return true;
 }
@@ -1030,11 +1045,13 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     if (!done)
     {
         if (filterType == Median && image.depth() == CV_8U)
-            runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
+            runBands(image.rows, bandHeight(R),
+                     [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
         else if (filterType == Median && image.depth() == CV_16U)
-            runBands(image.rows, R, [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
+            runBands(image.rows, bandHeight(R),
+                     [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
         else
-            runBands(image.rows, R, [&]() { return std::make_unique<RankBand>(pass); });
+            runBands(image.rows, bandHeight(R), [&]() { return std::make_unique<RankBand>(pass); });
     }
     out.copyTo(image);
 }
