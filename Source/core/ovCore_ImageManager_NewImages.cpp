@@ -6,6 +6,7 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovSaveFile.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -126,7 +127,7 @@ void ovCore_ImageManager::slotCaptureScreen()
     QSaveFile out(file);
     const QByteArray format = QFileInfo(file).suffix().toLatin1();
     if (!out.open(QIODevice::WriteOnly) || !desktop.save(&out, format.isEmpty() ? "PNG" : format.constData()) ||
-        !out.commit())
+        !ovCommitSaveFile(out))
     {
         ovLog::instance()->showLogInfo(tr("Cannot save the captured desktop to %1").arg(file), 2);
         return;

@@ -3,6 +3,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
+#include "platform/ovSaveFile.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -99,7 +100,7 @@ bool ovCore_ViewshotManager::spill(const QString& key)
         return false;
     QDir().mkpath(cacheFolder());
     QSaveFile file(cacheFilePath(key));
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !ovCommitSaveFile(file))
     {
         // The picture is the only copy: it stays in memory rather than being lost.
         ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: cannot save image %1").arg(key), 0);

@@ -10,6 +10,7 @@
 #include "docks/ovTemplateSettings.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
+#include "platform/ovSaveFile.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "shell/ovStyles.h"
@@ -802,7 +803,7 @@ bool ovDock_Templates::copyFile(QWidget* parent, QFile* source, QFile* target)
             error = out.errorString();
     }
     source->close();
-    if (ok && !out.commit())
+    if (ok && !ovCommitSaveFile(out))
     {
         ok = false;
         error = out.errorString();
@@ -913,7 +914,7 @@ void ovDock_Templates::slotReplaceImage()
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(reinterpret_cast<const char*>(encoded.data()), qint64(encoded.size())) != qint64(encoded.size()) ||
-        !out.commit())
+        !ovCommitSaveFile(out))
     {
         ovLog::log(tr("The picture of template %1 cannot be written: %2").arg(templ->name(), out.errorString()), 2);
         return;

@@ -125,13 +125,20 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     connect(m_board, &ovbBoardInspection::sigFinished, this, &ovRibbon_PCBInspection::slotInspectionFinished);
     ovCore_ImageManager::instance()->setBoardInspector(m_board);
 
+    // The dock waits, hidden, in the main window that holds this tab until Properties shows it.
     m_dock = new ovbDock_ToolProperties(this);
+    m_dock->hide();
     connect(m_dock, &ovbDock_ToolProperties::sigClosed, this, &ovRibbon_PCBInspection::slotDockClosed);
+    QMainWindow* window = nullptr;
+    for (QWidget* w = parentWidget(); w && !window; w = w->parentWidget())
+        window = qobject_cast<QMainWindow*>(w);
     for (QWidget* top : QApplication::topLevelWidgets())
     {
-        if (auto* window = qobject_cast<QMainWindow*>(top))
-            window->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+        if (!window)
+            window = qobject_cast<QMainWindow*>(top);
     }
+    if (window)
+        window->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
 
     connect(tb_showProperties, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotShowPropertiesPanel);
     connect(tb_createTemplate, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotCreateTemplate);

@@ -2,6 +2,7 @@
 
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovSaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,7 +121,7 @@ bool writeCsv(const Table& table, const QString& path, QString* error)
     QByteArray bytes = csvLine(header).toUtf8();
     for (const QVariantList& row : table.rows)
         bytes += csvLine(row).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !ovCommitSaveFile(file))
     {
         if (error)
             *error = file.errorString();
@@ -184,7 +185,7 @@ bool writeXlsx(const Table& table, const QString& path, QString* error)
     }
     const QByteArray bytes = made.readAll();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !ovCommitSaveFile(file))
     {
         if (error)
             *error = file.errorString();

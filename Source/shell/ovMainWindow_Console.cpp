@@ -6,6 +6,7 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
 #include "shell/ovConsoleParameters.h"
 #include "shell/ovLog.h"
@@ -175,7 +176,7 @@ bool ovMainWindow::saveActiveView(const QString& path)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.constData()) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.constData()) || !ovCommitSaveFile(file))
     {
         file.cancelWriting();
         ovLog::instance()->showLogInfo(tr("View not saved [%1]").arg(path), 2);

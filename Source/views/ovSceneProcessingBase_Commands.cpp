@@ -12,6 +12,7 @@
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
+#include "platform/ovSaveFile.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "views/ovAutoFit.h"
@@ -533,7 +534,7 @@ void ovSceneProcessingBase::slotCaptureImage()
     // Written beside the target and renamed, so a failed write never leaves half a picture.
     QSaveFile out(file);
     const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
-    if (!out.open(QIODevice::WriteOnly) || !pixmap.save(&out, format.constData()) || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !pixmap.save(&out, format.constData()) || !ovCommitSaveFile(out))
     {
         ovLog::instance()->showLogInfo(QStringLiteral("[Capture Image] : Saving failed, Path = %1").arg(file), 2);
         return;

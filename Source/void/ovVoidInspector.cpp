@@ -7,6 +7,7 @@
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
+#include "platform/ovSaveFile.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -656,7 +657,7 @@ void ovVoidInspector::writeBinaryImage()
         written = file.open(QIODevice::WriteOnly) &&
                   file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) ==
                       static_cast<qint64>(png.size()) &&
-                  file.commit();
+                  ovCommitSaveFile(file);
     }
     if (written)
         ovLog::log(tr("Void result image written: %1").arg(QDir::toNativeSeparators(path)), 0);

@@ -185,8 +185,10 @@ void tst_mainwindow::firstStart()
             QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
     QCOMPARE(m_window->dockWidgetArea(ribbon), Qt::TopDockWidgetArea);
     QCOMPARE(ovCore_ImageManager::instance()->topRibbon(), ribbon);
-    // The window's own tabs: VOID INSPECTION.
-    QCOMPARE(m_window->ribbonTabs().keys(), QStringList{QStringLiteral("VOID INSPECTION")});
+    // The window's own tabs: PCB INSPECTION and VOID INSPECTION.
+    QStringList own = m_window->ribbonTabs().keys();
+    own.sort();
+    QCOMPARE(own, QStringList({QStringLiteral("PCB INSPECTION"), QStringLiteral("VOID INSPECTION")}));
 
     // Only the processing scene is registered: start-up switches to it although it is not "Welcome".
     QList<ovSceneBase*>* scenes = ovCore_SceneManagement::instance()->scenes();
@@ -536,10 +538,11 @@ void tst_mainwindow::commandLineAppliesTemplate()
     ovDock_Templates* dock = m_window->templatesDock();
     QVERIFY(dock);
 
-    // A template folder holding "T1" with one point tool, handed over as the PCB tab does.
+    // A template folder holding "T1" with one point tool, handed over as the PCB tab does; the
+    // template has the board's size, as a template mapped onto a board must.
     const QString folder = ovTest::makeTempFolder("tmpl");
     {
-        ovImage templ(ovTest::makeRamp(48, 40, CV_8UC1, 20, 220), QStringLiteral("T1"));
+        ovImage templ(ovTest::makeRamp(30, 40, CV_8UC1, 20, 220), QStringLiteral("T1"));
         ovMTBase* tool = manager->createMeasurementTool(&templ, ovMT_Point::kTypeId);
         QVERIFY(tool);
         tool->setupAt(QPointF(12, 9));

@@ -3,14 +3,12 @@
 // tool's element is updated in place, appended or removed, and the template information is
 // rewritten. An update of one tool in a file the program wrote replaces only that element's
 // bytes, with the same result as rewriting the whole document.
+#include "ovFileSizeLimit.h"
 #include "templatesTestTools.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-
-#include <csignal>
-#include <sys/resource.h>
 
 #include "core/ovCore_TemplateFile.h"
 #include "core/ovvDialog_AlignmentSetting.h"
@@ -63,27 +61,6 @@ QString toolText(ovMTBase* tool)
         parts << child.tagName();
     return parts.join(QLatin1Char('|'));
 }
-
-// Files larger than `bytes` cannot be written by this process while it lives, whoever runs
-// the test (also the administrator); a write past it fails instead of ending the process.
-struct FileSizeLimit
-{
-    rlimit old{};
-    void (*oldHandler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
 
 QByteArray elementText(const QDomElement& element)
 {

@@ -1,0 +1,10 @@
+#include "platform/ovSaveFile.h"
+
+#include <QSaveFile>
+
+bool ovCommitSaveFile(QSaveFile& file)
+{
+    if (!file.isOpen() || !file.flush())
+        return false;
+    return file.commit();
+}
