@@ -58,7 +58,8 @@ void tst_outlineimaging::findsDisc()
     for (const cv::Point& p : result.outline)
     {
         const double r = std::hypot(p.x - centre.x, p.y - centre.y);
-        QVERIFY2(r >= radius - 1.0 && r <= radius + 3.0, qPrintable(QStringLiteral("%1,%2 r=%3").arg(p.x).arg(p.y).arg(r)));
+        QVERIFY2(r >= radius - 1.0 && r <= radius + 3.0,
+                 qPrintable(QStringLiteral("%1,%2 r=%3").arg(p.x).arg(p.y).arg(r)));
     }
     const cv::Rect bounds = cv::boundingRect(result.outline);
     QVERIFY(std::abs(bounds.x - (centre.x - radius)) <= 2);
@@ -80,8 +81,7 @@ void tst_outlineimaging::refuses_data()
     QTest::newRow("no width") << disc << cv::Rect2d(10, 10, 0, 50) << int(ovObjectOutlineStatus::TooSmall);
     QTest::newRow("4 px high") << disc << cv::Rect2d(10, 10, 50, 4) << int(ovObjectOutlineStatus::TooSmall);
     QTest::newRow("off the right") << disc << cv::Rect2d(400, 10, 50, 50) << int(ovObjectOutlineStatus::TooSmall);
-    QTest::newRow("not finite") << disc << cv::Rect2d(std::nan(""), 10, 50, 50)
-                                << int(ovObjectOutlineStatus::TooSmall);
+    QTest::newRow("not finite") << disc << cv::Rect2d(std::nan(""), 10, 50, 50) << int(ovObjectOutlineStatus::TooSmall);
     QTest::newRow("flat ground") << cv::Mat(100, 100, CV_8UC1, cv::Scalar(90)) << cv::Rect2d(10, 10, 50, 50)
                                  << int(ovObjectOutlineStatus::NotFound);
 }

@@ -14,8 +14,7 @@ ovObjectOutlineStatus ovFitObjectOutline(const cv::Mat& image, const cv::Rect2d&
     if (image.empty() || image.type() != CV_8UC1)
         return ovObjectOutlineStatus::BadImage;
     double x = box.x, y = box.y, w = box.width, h = box.height;
-    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) ||
-        !std::isfinite(h))
+    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
         return ovObjectOutlineStatus::TooSmall;
     if (x < 0.0)
     {
