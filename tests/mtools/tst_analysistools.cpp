@@ -5,9 +5,12 @@
 
 #include "mtoolsTestTools.h"
 
+#include "core/ovCore_MTManager.h"
+#include "mtbase/ovMTPoint.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMT_FillingRatio.h"
 #include "mtools/ovMT_RectAuto.h"
+#include "mtools/ovMT_Rectangle.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -36,6 +39,23 @@ class tst_AnalysisTools : public QObject
             return;
         QCoreApplication::processEvents();
         mtoolsTest::framework()->grab().save(QDir(folder).filePath(name));
+    }
+
+    // A finished rectangle at (x, y) of size w x h.
+    ovMT_Rectangle* selectedBox(double x, double y, double w, double h)
+    {
+        Pointer pointer(m_image);
+        auto* box = startDrawing<ovMT_Rectangle>();
+        pointer.drag(QPointF(x, y), QPointF(x + w, y + h));
+        return box;
+    }
+
+    void selectOnly(const QList<ovMTBase*>& tools)
+    {
+        mtoolsTest::scene()->clearSelection();
+        for (ovMTBase* tool : tools)
+            tool->setSelected(true);
+        QCOMPARE(ovCore_ImageManager::instance()->selectedMTs().size(), tools.size());
     }
 
 private slots:
@@ -171,6 +191,89 @@ private slots:
         for (ovTextItem_Annotation* label : ratio->ratioLabels())
             QVERIFY(!label->toPlainText().contains(QStringLiteral("nan")) &&
                     !label->toPlainText().contains(QStringLiteral("inf")));
+    }
+
+    void arrangerDistributes()
+    {
+        ovMT_Rectangle* a = selectedBox(200, 30, 20, 40);
+        ovMT_Rectangle* b = selectedBox(10, 100, 20, 40);
+        ovMT_Rectangle* c = selectedBox(50, 200, 20, 40);
+        selectOnly({a, b, c});
+        ovCore_MTManager::instance()->setReferenceMT(nullptr);
+        ovCore_MTManager::instance()->slotMTDistributeHorizontally();
+        QCOMPARE(b->pointsRectInParent().left(), 10.0);
+        QCOMPARE(c->pointsRectInParent().left(), 105.0);
+        QCOMPARE(a->pointsRectInParent().left(), 200.0);
+        // Vertically: tops 30, 100, 200 and heights 40, span 210, gap (210 - 120) / 2 = 45.
+        ovCore_MTManager::instance()->slotMTDistributeVertically();
+        QCOMPARE(b->pointsRectInParent().top(), 115.0);
+        QCOMPARE(a->pointsRectInParent().top(), 30.0);
+        shot(QStringLiteral("tools-arranger-distributed.png"));
+    }
+
+    void arrangerAlignsToReference()
+    {
+        ovMT_Rectangle* a = selectedBox(40, 30, 50, 40);
+        ovMT_Rectangle* b = selectedBox(150, 120, 80, 30);
+        selectOnly({a, b});
+        ovCore_MTManager* manager = ovCore_MTManager::instance();
+        manager->setReferenceMT(b);
+        manager->slotMTAlignLeft();
+        QCOMPARE(a->pointsRectInParent().left(), 150.0);
+        QCOMPARE(b->pointsRectInParent().left(), 150.0);
+        manager->slotMTAlignBottom();
+        QCOMPARE(a->pointsRectInParent().bottom(), 150.0);
+        manager->slotMTSetSameSize();
+        QVERIFY(near(QPointF(a->width(), a->height()), QPointF(80, 30)));
+        QCOMPARE(manager->getReferenceMTRect(), b->pointsRectInParent());
+
+        // The reference tool is deleted: the arranger falls back to the first selected tool
+        // instead of using the deleted one.
+        QPointer<ovMTBase> guard(b);
+        ovCore_ImageManager::instance()->deleteMeasurementTool(b);
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(manager->getReferenceMT(), static_cast<ovMTBase*>(a));
+        a->setSelected(false);
+        QCOMPARE(manager->getReferenceMT(), static_cast<ovMTBase*>(nullptr));
+        QCOMPARE(manager->getReferenceMTRect(), QRectF());
+    }
+
+    void arrangerIgnoresFlatReference()
+    {
+        ovMT_Rectangle* a = selectedBox(40, 30, 50, 40);
+        ovMT_Rectangle* b = selectedBox(150, 120, 80, 30);
+        selectOnly({a, b});
+        // A vertical line of a reference: the box squeezed to no width.
+        for (int corner : {1, 2})
+            b->points().at(corner)->setPos(b->points().at(0)->x(), b->points().at(corner)->y());
+        QCOMPARE(b->pointsRectInParent().width(), 0.0);
+        ovCore_MTManager::instance()->setReferenceMT(b);
+        const QRectF before = a->pointsRectInParent();
+        ovCore_MTManager::instance()->slotMTAlignLeft();
+        ovCore_MTManager::instance()->slotMTSetSameSize();
+        QCOMPARE(a->pointsRectInParent(), before);
+    }
+
+    void usageTexts_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("flagsText");
+        QTest::addColumn<QString>("namesText");
+        QTest::newRow("none") << 0 << QString() << QString();
+        QTest::newRow("0x40 alone") << 0x40 << QString() << QString();
+        QTest::newRow("mask and grouping") << (0x8 | 0x80) << QStringLiteral("Mask3 Grouping1 ")
+                                           << QStringLiteral("'Segmented Area as Void''Void Results Grouping'");
+        QTest::newRow("order") << (0x20 | 0x1 | 0x10) << QStringLiteral("Tool1 Tool2 Tool4 ")
+                               << QStringLiteral("'Image Alignment' 'Void Inspection' 'PCB Inspection' ");
+    }
+
+    void usageTexts()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, flagsText);
+        QFETCH(QString, namesText);
+        QCOMPARE(ovCore_MTManager::usageFlagsText(flags), flagsText);
+        QCOMPARE(ovCore_MTManager::usageNamesText(flags), namesText);
     }
 };
 
