@@ -9,6 +9,7 @@
 #include "mtbase/ovMTPoint.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMT_FillingRatio.h"
+#include "mtools/ovMT_PolygonWheelROI.h"
 #include "mtools/ovMT_RectAuto.h"
 #include "mtools/ovMT_Rectangle.h"
 
@@ -274,6 +275,63 @@ private slots:
         QFETCH(QString, namesText);
         QCOMPARE(ovCore_MTManager::usageFlagsText(flags), flagsText);
         QCOMPARE(ovCore_MTManager::usageNamesText(flags), namesText);
+    }
+
+    void wheelPolygonFlaws()
+    {
+        cv::Mat pixels(400, 500, CV_8UC1, cv::Scalar(50));
+        cv::circle(pixels, cv::Point(150, 150), 12, cv::Scalar(200), cv::FILLED);
+        cv::circle(pixels, cv::Point(350, 150), 12, cv::Scalar(200), cv::FILLED);
+        m_image = ovCore_ImageManager::instance()->newImageFromMat(pixels, QStringLiteral("wheel"), QString());
+        ovCore_ImageManager::instance()->setProcessingImage(m_image, true);
+        Pointer pointer(m_image);
+        auto* tool = startDrawing<ovMT_PolygonWheelROI>();
+        QVERIFY(tool);
+        pointer.click(QPointF(80, 80));
+        pointer.click(QPointF(260, 80));
+        pointer.doubleClick(QPointF(260, 260));
+        QVERIFY(tool->isFinished());
+        QSignalSpy changed(tool, &ovMT_PolygonWheelROI::sigDefectChanged);
+        // Without the preview nothing is searched.
+        tool->setThresholds(20, 255);
+        QCOMPARE(changed.count(), 0);
+        tool->setDefectPreview(true);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(tool->roiArea() > 0);
+        QVERIFY2(tool->defectArea() > 150 && tool->defectArea() < 460, qPrintable(QString::number(tool->defectArea())));
+        const cv::Mat mask = tool->defectMaskInImage(pixels.size());
+        QCOMPARE(int(mask.at<uchar>(150, 150)), 255);
+        QCOMPARE(cv::countNonZero(mask(cv::Rect(300, 100, 100, 100))), 0);
+        shot(QStringLiteral("tools-wheelpolygon.png"));
+
+        std::unique_ptr<ovMTBase> back(mtoolsTest::readBack(tool));
+        auto* read = qobject_cast<ovMT_PolygonWheelROI*>(back.get());
+        QVERIFY(read);
+        QVERIFY(read->defectPreview());
+        QCOMPARE(read->thresholdLower(), 20);
+        QCOMPARE(read->polygonInParent().size(), 3);
+        QCOMPARE(read->defectArea(), 0);
+
+        // A polygon touching the image's top border is out of range; results stay.
+        const int before = tool->defectArea();
+        tool->translatePoints(0, -80);
+        tool->setGaussian(5);
+        QCOMPARE(tool->defectArea(), before);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void wheelPolygonMissingParameters()
+    {
+        std::unique_ptr<ovMTBase> tool(
+            mtoolsTest::readFrom(ovMT_PolygonWheelROI::kTypeId, QStringLiteral("MT"),
+                                 {{QStringLiteral("PolygonPoints"), QStringLiteral("3_10_10_50_10_30_40_")},
+                                  {QStringLiteral("Gaussian"), QStringLiteral("7")}}));
+        auto* wheel = qobject_cast<ovMT_PolygonWheelROI*>(tool.get());
+        QVERIFY(wheel);
+        QCOMPARE(wheel->gaussian(), 7);
+        QCOMPARE(wheel->thresholdUpper(), 0);
+        QCOMPARE(wheel->defectTransparent(), 0);
+        QVERIFY(!wheel->defectPreview());
     }
 };
 
