@@ -9,6 +9,7 @@
 #include "mtbase/ovMTPoint.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMT_FillingRatio.h"
+#include "mtools/ovMT_LED.h"
 #include "mtools/ovMT_PolygonWheelROI.h"
 #include "mtools/ovMT_RectAuto.h"
 #include "mtools/ovMT_Rectangle.h"
@@ -332,6 +333,54 @@ private slots:
         QCOMPARE(wheel->thresholdUpper(), 0);
         QCOMPARE(wheel->defectTransparent(), 0);
         QVERIFY(!wheel->defectPreview());
+    }
+
+    void ledFrame()
+    {
+        Pointer pointer(m_image);
+        auto* led = startDrawing<ovMT_LED>();
+        QVERIFY(led);
+        pointer.drag(QPointF(100, 100), QPointF(160, 130));
+        QVERIFY(led->isFinished());
+        QCOMPARE(led->points().size(), 11);
+        const QList<QPointF> frame = mtoolsTest::positions(led).mid(7);
+        const QList<QPointF> expected{{80, 90}, {180, 90}, {180, 140}, {80, 140}};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(near(led->mapToParent(frame.at(i)), expected.at(i)), qPrintable(QString::number(i)));
+        QCOMPARE(led->cornerRect(), QRectF(80, 90, 100, 50));
+        QCOMPARE(led->results().value(QStringLiteral("Area")), 1800.0);
+        shot(QStringLiteral("tools-led.png"));
+
+        // Dragging a frame corner carries its two neighbours; the body stays.
+        led->setSelected(true);
+        pointer.drag(QPointF(180, 140), QPointF(200, 160));
+        QCOMPARE(led->cornerRect(), QRectF(80, 90, 120, 70));
+        QCOMPARE(led->width(), 60.0);
+        QCOMPARE(led->height(), 30.0);
+
+        std::unique_ptr<ovMTBase> back(mtoolsTest::readBack(led));
+        auto* read = qobject_cast<ovMT_LED*>(back.get());
+        QVERIFY(read);
+        QCOMPARE(read->cornerRect(), led->cornerRect());
+        QCOMPARE(read->width(), 60.0);
+
+        std::unique_ptr<ovMTBase> copy(ovCore_MTFactory::instance()->copy(*led));
+        auto* twin = qobject_cast<ovMT_LED*>(copy.get());
+        QVERIFY(twin);
+        QCOMPARE(twin->points().size(), 11);
+        QCOMPARE(twin->cornerRect(), led->cornerRect());
+    }
+
+    void ledClickWithoutDrag()
+    {
+        Pointer pointer(m_image);
+        auto* led = startDrawing<ovMT_LED>();
+        pointer.click(QPointF(100, 100));
+        QVERIFY(led->isFinished());
+        QCOMPARE(led->width(), 200.0);
+        QCOMPARE(led->height(), 100.0);
+        // No move while drawing: the frame stays on the click and has no size.
+        QCOMPARE(led->cornerRect().size(), QSizeF(0, 0));
     }
 };
 
