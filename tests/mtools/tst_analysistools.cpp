@@ -9,6 +9,7 @@
 #include "mtbase/ovMTPoint.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMT_FillingRatio.h"
+#include "mtools/ovMT_FitPoints.h"
 #include "mtools/ovMT_LED.h"
 #include "mtools/ovMT_PolygonWheelROI.h"
 #include "mtools/ovMT_RectAuto.h"
@@ -381,6 +382,48 @@ private slots:
         QCOMPARE(led->height(), 100.0);
         // No move while drawing: the frame stays on the click and has no size.
         QCOMPARE(led->cornerRect().size(), QSizeF(0, 0));
+    }
+
+    void fitPoints_data()
+    {
+        QTest::addColumn<QList<QPointF>>("clicks");
+        QTest::addColumn<QPointF>("end0");
+        QTest::addColumn<QPointF>("end1");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("diagonal") << QList<QPointF>{{100, 100}, {150, 150}, {200, 200}} << QPointF(100, 100)
+                                  << QPointF(200, 200) << 135.0;
+        QTest::newRow("horizontal") << QList<QPointF>{{100, 120}, {180, 120}, {300, 120}} << QPointF(100, 120)
+                                    << QPointF(300, 120) << 0.0;
+        QTest::newRow("vertical") << QList<QPointF>{{60, 300}, {60, 100}} << QPointF(60, 100) << QPointF(60, 300)
+                                  << 90.0;
+    }
+
+    void fitPoints()
+    {
+        QFETCH(QList<QPointF>, clicks);
+        QFETCH(QPointF, end0);
+        QFETCH(QPointF, end1);
+        QFETCH(double, angle);
+        Pointer pointer(m_image);
+        auto* tool = startDrawing<ovMT_FitPoints>();
+        QVERIFY(tool);
+        for (int i = 0; i < clicks.size() - 1; ++i)
+            pointer.click(clicks.at(i));
+        pointer.doubleClick(clicks.last());
+        QVERIFY(tool->isFinished());
+        const QPointF a = tool->mapToParent(tool->points().at(0)->pos());
+        const QPointF b = tool->mapToParent(tool->points().at(1)->pos());
+        QVERIFY2((near(a, end0, 0.05) && near(b, end1, 0.05)) || (near(a, end1, 0.05) && near(b, end0, 0.05)),
+                 qPrintable(QStringLiteral("%1,%2 %3,%4").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y())));
+        QVERIFY(std::fabs(tool->angle() - angle) < 0.05);
+        shot(QStringLiteral("tools-fitpoints.png"));
+
+        // The clicked points are stored and give the same line back.
+        std::unique_ptr<ovMTBase> back(mtoolsTest::readBack(tool));
+        auto* read = qobject_cast<ovMT_FitPoints*>(back.get());
+        QVERIFY(read);
+        QCOMPARE(read->points().size(), tool->points().size());
+        QVERIFY(std::fabs(read->angle() - tool->angle()) < 1e-6);
     }
 };
 
