@@ -11,6 +11,7 @@
 #include "mtools/ovMT_FillingRatio.h"
 #include "mtools/ovMT_FitPoints.h"
 #include "mtools/ovMT_LED.h"
+#include "mtools/ovMT_PinGame.h"
 #include "mtools/ovMT_PolygonWheelROI.h"
 #include "mtools/ovMT_RectAuto.h"
 #include "mtools/ovMT_Rectangle.h"
@@ -424,6 +425,89 @@ private slots:
         QVERIFY(read);
         QCOMPARE(read->points().size(), tool->points().size());
         QVERIFY(std::fabs(read->angle() - tool->angle()) < 1e-6);
+    }
+
+    void pinGame()
+    {
+        Pointer pointer(m_image);
+        auto* game = startDrawing<ovMT_PinGame>();
+        QVERIFY(game);
+        pointer.click(QPointF(10, 10));
+        QVERIFY(game->isFinished());
+        QVERIFY(game->isRunning());
+        QCOMPARE(game->points().at(0)->pos(), QPointF(400, 50));
+        QCOMPARE(game->wheelCentre(), QPointF(650, 300));
+        QCOMPARE(game->levels().size(), ovMT_PinGame::kLevels);
+        QCOMPARE(game->levels().at(13).pinsToShoot, 19);
+        QCOMPARE(game->level(), 1);
+        QCOMPARE(game->wheelPins().size(), 3);
+        QCOMPARE(game->waitingPins().size(), 6);
+        game->slotUpdateRotation();
+        // Odd levels turn counter-clockwise on screen.
+        QVERIFY(std::fabs(game->wheelPins().at(1).angle - 121.6) < 1e-9);
+        QCOMPARE(game->waitingPins().first().number, 6);
+
+        // Two shots into the same place: the second touches the first and the level restarts.
+        auto shoot = [game] {
+            game->slotStartPinning();
+            for (int i = 0; i < 200 && game->message().isEmpty(); ++i)
+            {
+                const int before = game->wheelPins().size();
+                game->slotUpdateStandBy();
+                if (game->wheelPins().size() != before)
+                    break;
+            }
+        };
+        shoot();
+        QCOMPARE(game->wheelPins().size(), 4);
+        shoot();
+        QCOMPARE(game->message(), QStringLiteral("Faild, Will be start after 1 Seconds"));
+        QVERIFY(ovMT_PinGame::isPaused());
+        shot(QStringLiteral("tools-pingame.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(game->message().isEmpty(), 5000);
+        QCOMPARE(game->level(), 1);
+        QCOMPARE(game->waitingPins().size(), 6);
+
+        // Six shots with the wheel turned on between them win the level.
+        // The wheel turns until the place under the hub is clear before each shot.
+        auto turnClear = [game] {
+            for (int i = 0; i < 400; ++i)
+            {
+                game->slotUpdateRotation();
+                bool clear = true;
+                for (const ovPinGamePin& pin : game->wheelPins())
+                    clear = clear && std::hypot(pin.x - 650, pin.y - 500) > 60;
+                if (clear)
+                    return;
+            }
+        };
+        for (int k = 0; k < 6; ++k)
+        {
+            turnClear();
+            shoot();
+        }
+        QVERIFY2(game->waitingPins().isEmpty(), qPrintable(game->message()));
+        game->slotUpdateRotation();
+        QCOMPARE(game->message(), QStringLiteral("Congratulations, Next level will be start after 1 Seconds"));
+        QTRY_VERIFY_WITH_TIMEOUT(game->level() == 2 && game->message().isEmpty(), 5000);
+        QCOMPARE(game->wheelPins().size(), 5);
+        const double before = game->wheelPins().first().angle;
+        game->slotUpdateRotation();
+        // Even levels turn the other way.
+        QVERIFY(game->wheelPins().first().angle < before);
+    }
+
+    void pinGameFromFile()
+    {
+        std::unique_ptr<ovMTBase> tool(mtoolsTest::readFrom(ovMT_PinGame::kTypeId, QStringLiteral("MT"), {}));
+        auto* game = qobject_cast<ovMT_PinGame*>(tool.get());
+        QVERIFY(game);
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setButton(Qt::LeftButton);
+        press.setButtons(Qt::LeftButton);
+        game->mousePressEvent(&press);
+        QCOMPARE(game->message(), QStringLiteral("Disabled, please add a new one"));
+        QVERIFY(!game->isRunning());
     }
 };
 
