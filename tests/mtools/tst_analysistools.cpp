@@ -429,6 +429,10 @@ private slots:
 
     void pinGame()
     {
+        // The board stands at (400, 50) with 500 x 800 pixels: an image that holds it.
+        m_image = ovCore_ImageManager::instance()->newImageFromMat(cv::Mat(900, 1000, CV_8UC1, cv::Scalar(60)),
+                                                                   QStringLiteral("game"), QString());
+        ovCore_ImageManager::instance()->setProcessingImage(m_image, true);
         Pointer pointer(m_image);
         auto* game = startDrawing<ovMT_PinGame>();
         QVERIFY(game);
