@@ -58,13 +58,16 @@ void ovMT_LiveWire::startOnImage(const cv::Mat& mat8)
     m_segmentEnd = QPoint(-1, -1);
     m_segmentLength = 0;
     m_traceState = NoSeed;
-    m_search.reset(new ovLiveWireSearch());
-    const ovLiveWireStatus status = m_search->prepare(mat8);
-    if (status != ovLiveWireStatus::Ok)
+    m_search.reset();
+    if (mat8.empty() || mat8.type() != CV_8UC1)
     {
-        ovLog::log(tr("[LiveWire] The image cannot be traced (%1).").arg(int(status)), 1);
-        m_search.reset();
+        ovLog::log(tr("[LiveWire] Only 8-bit grey pixels can be traced."), 1);
+        return;
     }
+    // The step terms are built on the worker with the first seed, so that choosing the tool
+    // on a large image does not hold up the window.
+    m_search.reset(new ovLiveWireSearch());
+    m_pixels = mat8.clone();
     m_committedPath.clear();
     m_liveSegment.clear();
     clearPoints();
@@ -99,9 +102,28 @@ void ovMT_LiveWire::restartSearch(const QPoint& seed)
     if (!m_search)
         return;
     endWorker(false, kCancelWaitMs);
-    m_search->beginRun(cv::Point(seed.x(), seed.y()));
     ovLiveWireSearch* search = m_search.get();
-    m_worker = QThread::create([search] { (void)search->run(); });
+    const cv::Point start(seed.x(), seed.y());
+    if (search->isPrepared())
+    {
+        // A new generation at once: the next move no longer traces the previous run.
+        search->beginRun(start);
+        m_worker = QThread::create([search] { (void)search->run(); });
+    }
+    else
+    {
+        const cv::Mat pixels = m_pixels;
+        m_pixels.release();
+        // Clears the cancel that ended the previous wait; the seed is set again once prepared.
+        search->beginRun(start);
+        m_worker = QThread::create([search, pixels, start] {
+            // A click or close during the preparation ends this run before it starts.
+            if (search->prepare(pixels) != ovLiveWireStatus::Ok || search->isCancelled() || search->isStopped())
+                return;
+            search->beginRun(start);
+            (void)search->run();
+        });
+    }
     m_worker->start(QThread::NormalPriority);
 }
 

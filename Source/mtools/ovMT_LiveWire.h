@@ -72,6 +72,8 @@ private:
     int m_imageWidth = 0;
     int m_imageHeight = 0;
     std::unique_ptr<ovLiveWireSearch> m_search;
+    // The pixels the search is prepared on with the first seed.
+    cv::Mat m_pixels;
     QThread* m_worker = nullptr;
     int m_traceState = NoSeed;
     QPolygonF m_committedPath;

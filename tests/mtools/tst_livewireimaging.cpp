@@ -250,7 +250,14 @@ void tst_livewireimaging::rapidRestartsWhileTracing()
     {
         const cv::Point seed(10 + (i * 37) % 230, 10 + (i * 53) % 230);
         search.beginRun(seed);
-        std::thread worker([&] { (void)search.run(); });
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            (void)search.run();
+            done = true;
+        });
+        // Until the worker has expanded the seed, nothing is traced; then its neighbours follow.
+        while (!done && search.tracePath(seed, path) == 0)
+            std::this_thread::yield();
         for (int k = 0; k < 20; ++k)
         {
             const cv::Point target(seed.x + (k % 5) - 2, seed.y + (k / 5) - 2);

@@ -136,8 +136,9 @@ ovLiveWireStatus ovLiveWireSearch::prepare(const cv::Mat& grey, const ovLiveWire
             m_flat[i] = (ax < 1e-7f && ay < 1e-7f) ? 1 : 0;
             const double h = range > 0.0 ? (pm[x] - minMag) / range : 0.0;
             const double fg = range > 0.0 ? (1.0 - h) : 1.0;
-            m_gradTerm[i] =
-                static_cast<float>(weights.gradient * fg + weights.edge * std::exp(-weights.edgeDecay * h) * fg);
+            // The edge term is off with the default weights; its exponential is then skipped.
+            const double edgeTerm = weights.edge != 0.0 ? weights.edge * std::exp(-weights.edgeDecay * h) * fg : 0.0;
+            m_gradTerm[i] = static_cast<float>(weights.gradient * fg + edgeTerm);
         }
     }
 

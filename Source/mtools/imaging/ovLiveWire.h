@@ -65,6 +65,7 @@ public:
 
     // Ends the executing run soon (checked at every expanded pixel); the next beginRun() clears it.
     void cancel() { m_cancel.store(true, std::memory_order_relaxed); }
+    bool isCancelled() const { return m_cancel.load(std::memory_order_relaxed); }
     // Ends the executing run and makes every later run return Stopped at once.
     void stop() { m_stop.store(true, std::memory_order_relaxed); }
     bool isStopped() const { return m_stop.load(std::memory_order_relaxed); }
