@@ -2,15 +2,27 @@
 
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
+#include "mtbase/ovMTParaDlg.h"
 #include "mtbase/ovMTPoint.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/imaging/ovObjectOutline.h"
+#include "mtools/ovMTPara_RectAuto.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 namespace {
 ovMTRegistrar<ovMT_RectAuto> registrar(ovMT_RectAuto::kTypeId, true);
+
+// The parameter dock hosts this panel for a selected automatic rectangle.
+const bool panelRegistered = [] {
+    ovMTParaDlg::registerPanel(ovMT_RectAuto::kTypeId, [](ovMTBase* tool, QWidget* parent) -> ovMTParaBase* {
+        auto* panel = new ovMTPara_RectAuto(parent);
+        panel->setMeasurementTool(tool);
+        return panel;
+    });
+    return true;
+}();
 
 QPointF middle(const QPointF& a, const QPointF& b)
 {

@@ -6,15 +6,19 @@
 #include "mtoolsTestTools.h"
 
 #include "core/ovCore_MTManager.h"
+#include "mtbase/ovMTParaDlg.h"
 #include "mtbase/ovMTPoint.h"
 #include "mtbase/ovTextItem_Annotation.h"
+#include "mtools/ovMTPara_RectAuto.h"
 #include "mtools/ovMT_FillingRatio.h"
 #include "mtools/ovMT_FitPoints.h"
 #include "mtools/ovMT_LED.h"
 #include "mtools/ovMT_PinGame.h"
 #include "mtools/ovMT_PolygonWheelROI.h"
 #include "mtools/ovMT_RectAuto.h"
+
 #include "mtools/ovMT_Rectangle.h"
+#include <QSpinBox>
 
 #include <opencv2/imgproc.hpp>
 
@@ -121,8 +125,15 @@ private slots:
         tool->setProperty(ovMT_RectAuto::kThresholdOffset, 250);
         pointer.drag(QPointF(110, 90), QPointF(300, 280));
         QVERIFY(tool->fittedOutline().isEmpty());
-        tool->setProperty(ovMT_RectAuto::kThresholdOffset, 0);
-        tool->fitToObject();
+        // The parameter dock's panel writes the offset and refits.
+        ovMTParaDlg dock(nullptr);
+        dock.setMeasurementTool(tool);
+        auto* panel = qobject_cast<ovMTPara_RectAuto*>(dock.panel());
+        QVERIFY(panel);
+        QCOMPARE(panel->thresholdOffsetBox()->value(), 250);
+        QCOMPARE(panel->rangeMaxBox()->value(), 200);
+        panel->thresholdOffsetBox()->setValue(0);
+        QCOMPARE(tool->property(ovMT_RectAuto::kThresholdOffset).toInt(), 0);
         QVERIFY(!tool->fittedOutline().isEmpty());
     }
 
