@@ -12,6 +12,7 @@
 
 #include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "core/ovCore_MTManager.h"
 #include "image/ovDialog_LoadRawImage.h"
 #include "image/ovDialog_NewImage.h"
 #include "image/ovDicomFile.h"
@@ -22,6 +23,7 @@
 #include "platform/ovTrace.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
+#include "views/ovViewsHooks.h"
 
 namespace {
 // After a view change: the view that showed the previous processing image may have taken the
@@ -141,6 +143,8 @@ ovCore_ImageManager::ovCore_ImageManager() : QObject(nullptr), m_peers(new ovCor
     m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
     // Template alignment: every start begins from the default alignment settings.
     copyAlignmentSettings(nullptr, nullptr);
+    // The processing scene tells the tool arranger which tool the user last released on.
+    ovViewsHooks::setReferenceTool = [](ovMTBase* mt) { ovCore_MTManager::instance()->setReferenceMT(mt); };
 }
 
 ovCore_ImageManager::~ovCore_ImageManager() = default;
