@@ -275,7 +275,9 @@ QPolygonF ovMT_Rectangle::outlineInParent() const
 void ovMT_Rectangle::fromXml(QDomNamedNodeMap attributes, QDomElement element)
 {
     ovMTBase::fromXml(attributes, element);
-    if (m_points.size() < 7)
+    // Four corners and the centre; the rotation handle's two points are not stored (and the
+    // automatic rectangle has none).
+    if (m_points.size() < 5)
         return;
     const char* const keys[4] = {"LeftTop", "RightTop", "RightBottom", "LeftBottom"};
     for (int i = 0; i < 4; ++i)
