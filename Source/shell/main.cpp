@@ -2,8 +2,10 @@
 // command line to the running one and ends.
 #include "platform/ovSingleInstance.h"
 #include "shell/ovMainWindow.h"
+#include "shell/ovSettings.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -23,7 +25,20 @@ int main(int argc, char** argv)
     ovMainWindow* window = ovMainWindow::instance();
     QObject::connect(&instance, &ovSingleInstance::sigMessageReceived, window,
                      &ovMainWindow::slotProcessConsoleParameters);
-    window->show();
+    // The window opens as it was left (maximised on a first start): the ribbon's tabs and groups
+    // do not fit the window's own first-start size.
+    const int state = ovSettings::instance()->windowState();
+    if (state & Qt::WindowFullScreen)
+        window->showFullScreen();
+    else if (state & Qt::WindowMaximized)
+    {
+        // Also sized to the screen, for desktops whose window manager does not maximise.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->availableGeometry());
+        window->showMaximized();
+    }
+    else
+        window->show();
     if (!joined.isEmpty() && window->slotProcessConsoleParameters(joined) == -1)
         return 0;
     // Every hand-over also brings the window to the front, after the parameters were handled.

@@ -11,8 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace
-{
+namespace {
 const char* const kOrganisation = "KELM";
 const char* const kApplication = "ORVI";
 const char* const kEarlierApplication = "MK9R7";
@@ -266,6 +265,13 @@ QByteArray ovSettings::windowGeometry() const
 void ovSettings::setWindowGeometry(const QByteArray& geometry)
 {
     m_store.setValue(QStringLiteral("WindowGeometry"), geometry);
+}
+
+int ovSettings::windowState() const
+{
+    bool ok = false;
+    const int state = m_store.value(QStringLiteral("WindowState")).toInt(&ok);
+    return ok ? state : int(Qt::WindowMaximized);
 }
 
 void ovSettings::setWindowState(int state)

@@ -55,6 +55,7 @@ public:
 
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);
+    int windowState() const;
     void setWindowState(int state);
 
     QSettings* store() { return &m_store; }
