@@ -24,6 +24,8 @@
 
 #include <QApplication>
 
+#include "benchEccReference.h"
+
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -232,44 +234,12 @@ void BM_TemplateApply_Reference(benchmark::State& state)
     double error = 0.0;
     for (auto _ : state)
     {
-        std::vector<cv::Mat> images(1);
-        std::vector<cv::Mat> templs(1);
-        s.pair.image16.convertTo(images[0], CV_32F);
-        s.pair.templ16.convertTo(templs[0], CV_32F);
-        while (images.back().cols / 2 >= 24)
-        {
-            cv::Mat a;
-            cv::Mat b;
-            cv::pyrDown(images.back(), a);
-            cv::pyrDown(templs.back(), b);
-            images.push_back(a);
-            templs.push_back(b);
-        }
-        cv::Mat warp = cv::Mat::eye(2, 3, CV_32F);
-        const int coarsest = static_cast<int>(images.size()) - 1;
-        for (int k = coarsest; k >= 1; --k)
-        {
-            if (k < coarsest)
-            {
-                warp.at<float>(0, 2) *= 2.0f;
-                warp.at<float>(1, 2) *= 2.0f;
-            }
-            try
-            {
-                cv::findTransformECC(
-                    templs[static_cast<size_t>(k)], images[static_cast<size_t>(k)], warp, cv::MOTION_AFFINE,
-                    cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 50, 1e-4), cv::noArray(), 1);
-            }
-            catch (const cv::Exception&)
-            {
-                state.SkipWithError("ECC did not converge");
-                return;
-            }
-        }
-        warp.at<float>(0, 2) *= 2.0f;
-        warp.at<float>(1, 2) *= 2.0f;
         cv::Mat found;
-        warp.convertTo(found, CV_64F);
+        if (!eccPyramidAffine(s.pair.image16, s.pair.templ16, found))
+        {
+            state.SkipWithError("ECC did not converge");
+            return;
+        }
         cv::Mat aligned;
         cv::warpAffine(s.pair.image16, aligned, found, s.pair.image16.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP,
                        cv::BORDER_CONSTANT, cv::Scalar(0));

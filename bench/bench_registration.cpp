@@ -10,6 +10,8 @@
 
 #include "../tests/registration/ovRegTestBoard.h"
 
+#include "benchEccReference.h"
+
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -81,44 +83,12 @@ void runReference(benchmark::State& state, int reduction)
     double error = 0.0;
     for (auto _ : state)
     {
-        std::vector<cv::Mat> images(1);
-        std::vector<cv::Mat> templs(1);
-        p.image.convertTo(images[0], CV_32F);
-        p.templ.convertTo(templs[0], CV_32F);
-        while (images.back().cols / 2 >= 24)
-        {
-            cv::Mat a;
-            cv::Mat b;
-            cv::pyrDown(images.back(), a);
-            cv::pyrDown(templs.back(), b);
-            images.push_back(a);
-            templs.push_back(b);
-        }
-        cv::Mat warp = cv::Mat::eye(2, 3, CV_32F);
-        const int coarsest = static_cast<int>(images.size()) - 1;
-        for (int k = coarsest; k >= 1; --k)
-        {
-            if (k < coarsest)
-            {
-                warp.at<float>(0, 2) *= 2.0f;
-                warp.at<float>(1, 2) *= 2.0f;
-            }
-            try
-            {
-                cv::findTransformECC(
-                    templs[static_cast<size_t>(k)], images[static_cast<size_t>(k)], warp, cv::MOTION_AFFINE,
-                    cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 50, 1e-4), cv::noArray(), 1);
-            }
-            catch (const cv::Exception&)
-            {
-                state.SkipWithError("ECC did not converge");
-                return;
-            }
-        }
-        warp.at<float>(0, 2) *= 2.0f;
-        warp.at<float>(1, 2) *= 2.0f;
         cv::Mat found;
-        warp.convertTo(found, CV_64F);
+        if (!eccPyramidAffine(p.image, p.templ, found))
+        {
+            state.SkipWithError("ECC did not converge");
+            return;
+        }
         error = ovTransformDistance(ovScaleTransform(found, reduction), p.truth, corners());
     }
     state.counters["corner_px"] = error;
