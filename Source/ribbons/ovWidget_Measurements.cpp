@@ -20,7 +20,7 @@ const char* const kType = "Type";
 const char* const kName = "Name";
 const char* const kDefaultUsage = "DefaultUsage";
 
-struct ButtonSpec
+struct ToolButtonEntry
 {
     int type;
     const char* name;
@@ -30,7 +30,7 @@ struct ButtonSpec
     int extra;
 };
 
-const ButtonSpec kButtons[] = {
+const ToolButtonEntry kButtons[] = {
     {13, "Chord", 1, "mt_chord", QT_TRANSLATE_NOOP("ovWidget_Measurements", "Chord"), 5},
     {1, "Point", 0, "mt_point", QT_TRANSLATE_NOOP("ovWidget_Measurements", "Point"), 5},
     {2, "Line", 0, "mt_line", QT_TRANSLATE_NOOP("ovWidget_Measurements", "Free Line"), 5},
@@ -121,15 +121,15 @@ QToolButton* ovWidget_Measurements::addToolButton(int type, const QString& name,
 
 void ovWidget_Measurements::buildButtons()
 {
-    for (const ButtonSpec& spec : kButtons)
+    for (const ToolButtonEntry& entry : kButtons)
     {
-        QToolButton* button = addToolButton(spec.type, QString::fromLatin1(spec.name), true);
-        button->setObjectName(QStringLiteral("tb_%1").arg(QString::fromLatin1(spec.icon)));
-        button->setProperty(kDefaultUsage, spec.usage);
-        if (spec.usage == MT_USAGE_IMAGE_ALIGNMENT)
+        QToolButton* button = addToolButton(entry.type, QString::fromLatin1(entry.name), true);
+        button->setObjectName(QStringLiteral("tb_%1").arg(QString::fromLatin1(entry.icon)));
+        button->setProperty(kDefaultUsage, entry.usage);
+        if (entry.usage == MT_USAGE_IMAGE_ALIGNMENT)
             button->setProperty("ButtonUsage", QStringLiteral("Alignment"));
-        button->setIcon(QIcon(QStringLiteral(":/ORVI/Icons/%1.png").arg(QString::fromLatin1(spec.icon))));
-        button->setToolTip(toolTipFor(tr(spec.label), spec.extra));
+        button->setIcon(QIcon(QStringLiteral(":/ORVI/Icons/%1.png").arg(QString::fromLatin1(entry.icon))));
+        button->setToolTip(toolTipFor(tr(entry.label), entry.extra));
         connect(button, &QToolButton::clicked, this, &ovWidget_Measurements::slotDrawButtonClicked);
     }
     QToolButton* settings = addToolButton(0, QString(), false);
