@@ -332,6 +332,11 @@ public:
         std::function<bool(const QString&, const QStringList&)> integrateReports;
         // Whether the 3-D plot can be drawn; unset asks the platform for an OpenGL context.
         std::function<bool()> hasOpenGL;
+        // The statistics collector: records an operator's (or the line's) judgement of an image
+        // (8 manually GOOD, 16 manually NG) and refreshes the statistics viewer's tables. Unset
+        // until the statistics database is part of the program; callers then log what they skip.
+        std::function<void(ovImage*, int)> setManualGoodOrNG;
+        std::function<void()> updateStatisticsTables;
     };
     static HandOffs& handOffs();
     // The result codes of generateReport, as the remote control answers them.
