@@ -5,6 +5,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
+#include "docks/ovDock_ImageFilters.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
@@ -269,12 +270,14 @@ void ovMainWindow::createDocks()
     framework->registerDockPanel(m_templatesDock, Qt::RightDockWidgetArea);
     ovCore_ImageManager::instance()->setTemplateDock(m_templatesDock);
     connect(m_templatesDock, &ovDock_Templates::sigTemplateLibraryBuilt, this, &ovMainWindow::slotRunPendingCommands);
+    m_filtersDock = new ovDock_ImageFilters(this);
+    framework->registerDockPanel(m_filtersDock, Qt::RightDockWidgetArea);
 
     // The order in which showDockWidgets() restores them.
     m_docks = {{QStringLiteral("REM_View_Images"), nullptr},
                {QStringLiteral("REM_View_Templates"), m_templatesDock.data()},
                {QStringLiteral("REM_View_MTs"), nullptr},
-               {QStringLiteral("REM_View_Filters"), nullptr},
+               {QStringLiteral("REM_View_Filters"), m_filtersDock.data()},
                {QStringLiteral("REM_View_MTUsage"), nullptr},
                {QStringLiteral("REM_View_Histogram"), nullptr}};
     showDockWidgets();

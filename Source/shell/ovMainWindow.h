@@ -10,6 +10,7 @@
 #include "ribbons/ovTopRibbon.h"
 
 class ovDock_Templates;
+class ovDock_ImageFilters;
 class ovSceneBase;
 class ovSettings;
 class ovStyles;
@@ -135,6 +136,7 @@ private:
     };
     QList<DockEntry> m_docks;
     QPointer<ovDock_Templates> m_templatesDock;
+    QPointer<ovDock_ImageFilters> m_filtersDock;
     QList<QList<QPair<QString, QString>>> m_pendingCommands;
     QHash<QString, QWidget*> m_ribbonTabs;
     QPointer<QWidget> m_printPanel;

@@ -92,6 +92,11 @@ private slots:
     void localThresholdMatchesBruteForce();
     void localThresholdContrastLimit();
     void comparisonAndPreviewSource();
+    void thumbnailSizeAndStretch_data();
+    void thumbnailSizeAndStretch();
+    void sobelEdgesKeepNegativeGradients();
+    void rangeMirrorStretchAndConversion();
+    void rotationsByWholeDegrees();
 };
 
 void tst_FilterOps::contrastMatchesRoundedSaturatedFormula_data()
@@ -511,6 +516,136 @@ void tst_FilterOps::comparisonAndPreviewSource()
     const cv::Mat small = randomImage(CV_8UC1, 10, 10);
     QCOMPARE(ovFilterOps::previewSource(small, out, 1024), Status::Ok);
     QCOMPARE(out.data, small.data); // shared, not copied
+}
+
+void tst_FilterOps::thumbnailSizeAndStretch_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("height");
+    QTest::newRow("100x50") << 50 << 100 << CV_8UC1 << 44;
+    QTest::newRow("51 high truncates") << 51 << 100 << CV_8UC1 << 44;
+    QTest::newRow("52 high made even") << 52 << 100 << CV_8UC1 << 46;
+    QTest::newRow("16-bit grey") << 50 << 100 << CV_16UC1 << 44;
+    QTest::newRow("16-bit three channels") << 50 << 100 << CV_16UC3 << 44;
+    QTest::newRow("very wide keeps a row pair") << 1 << 1000 << CV_8UC1 << 2;
+}
+
+void tst_FilterOps::thumbnailSizeAndStretch()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, type);
+    QFETCH(int, height);
+    cv::Mat m(rows, cols, type);
+    // A horizontal ramp 1000..3000: a grey 16-bit image is stretched onto 0..255, a colour one
+    // saturates to white.
+    for (int x = 0; x < cols; ++x)
+        m.col(x).setTo(
+            cv::Scalar::all(CV_MAT_DEPTH(type) == CV_16U ? 1000 + 2000 * x / std::max(1, cols - 1) : x % 256));
+    cv::Mat thumb;
+    QCOMPARE(ovFilterOps::thumbnail(m, thumb, 88), ovFilterOps::Status::Ok);
+    QCOMPARE(thumb.cols, 88);
+    QCOMPARE(thumb.rows, height);
+    QCOMPARE(thumb.depth(), CV_8U);
+    QCOMPARE(thumb.channels(), m.channels());
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(thumb.reshape(1), &lo, &hi);
+    if (type == CV_16UC1)
+    {
+        QVERIFY(lo <= 2);
+        QVERIFY(hi >= 253);
+    }
+    else if (type == CV_16UC3)
+        QCOMPARE(lo, 255.0);
+}
+
+void tst_FilterOps::sobelEdgesKeepNegativeGradients()
+{
+    // A bright square on a 1000 background: its right and bottom edges have negative
+    // gradients, which an unsigned computation would clip to nothing.
+    cv::Mat m(40, 40, CV_16UC1, cv::Scalar(1000));
+    m(cv::Rect(10, 10, 20, 20)).setTo(3000);
+    cv::Mat edges;
+    QCOMPARE(ovFilterOps::sobelEdges(m, edges, 3), ovFilterOps::Status::Ok);
+    QCOMPARE(edges.type(), CV_16UC1);
+    QCOMPARE(int(edges.at<ushort>(20, 2)), 1000); // flat: only the shift
+    QVERIFY(edges.at<ushort>(20, 9) > 1000);      // rising edge
+    QVERIFY(edges.at<ushort>(20, 30) > 1000);     // falling edge, kept by its magnitude
+    QVERIFY(edges.at<ushort>(30, 20) > 1000);
+    QCOMPARE(int(m.at<ushort>(15, 15)), 3000); // the source is untouched
+    QCOMPARE(ovFilterOps::sobelEdges(m, edges, 4), ovFilterOps::Status::BadParameter);
+    QCOMPARE(ovFilterOps::sobelEdges(cv::Mat(4, 4, CV_8UC1), edges, 3), ovFilterOps::Status::UnsupportedType);
+}
+
+void tst_FilterOps::rangeMirrorStretchAndConversion()
+{
+    cv::Mat m16 = (cv::Mat_<ushort>(1, 3) << 1000, 2500, 3000);
+    cv::Mat out;
+    QCOMPARE(ovFilterOps::mirrorRange(m16, out), ovFilterOps::Status::Ok);
+    QCOMPARE(int(out.at<ushort>(0)), 3000);
+    QCOMPARE(int(out.at<ushort>(1)), 1500);
+
+    const cv::Mat m8 = (cv::Mat_<uchar>(1, 3) << 50, 100, 150);
+    QCOMPARE(ovFilterOps::stretchRange(m8, out), ovFilterOps::Status::Ok);
+    QCOMPARE(int(out.at<uchar>(0)), 0);
+    QCOMPARE(int(out.at<uchar>(1)), 127);
+    QCOMPARE(int(out.at<uchar>(2)), 255);
+    const cv::Mat wide = (cv::Mat_<ushort>(1, 2) << 1000, 5000);
+    QCOMPARE(ovFilterOps::stretchRange(wide, out), ovFilterOps::Status::Ok);
+    QCOMPARE(out.type(), CV_16UC1);
+    QCOMPARE(int(out.at<ushort>(1)), 255);
+    const cv::Mat flat(3, 3, CV_8UC1, cv::Scalar(7));
+    QCOMPARE(ovFilterOps::stretchRange(flat, out), ovFilterOps::Status::Ok);
+    QCOMPARE(cv::countNonZero(out), 0);
+    QCOMPARE(ovFilterOps::stretchRange(cv::Mat(2, 2, CV_32FC1), out), ovFilterOps::Status::UnsupportedType);
+    // Four channels: the colours are stretched, alpha is kept.
+    const cv::Mat bgra(1, 2, CV_8UC4, cv::Scalar(50, 100, 150, 200));
+    cv::Mat bgra2 = bgra.clone();
+    bgra2.at<cv::Vec4b>(1) = cv::Vec4b(60, 70, 80, 90);
+    QCOMPARE(ovFilterOps::stretchRange(bgra2, out), ovFilterOps::Status::Ok);
+    QCOMPARE(int(out.at<cv::Vec4b>(0)[3]), 200);
+    QCOMPARE(int(out.at<cv::Vec4b>(1)[3]), 90);
+
+    // 16 bits to grey: the range 100..1100 onto 0..255; 0..1000 keeps 0 at 0.
+    const cv::Mat range = (cv::Mat_<ushort>(1, 2) << 100, 1100);
+    QCOMPARE(ovFilterOps::convertType(range, out, 0), ovFilterOps::Status::Ok);
+    QCOMPARE(out.type(), CV_8UC1);
+    QCOMPARE(int(out.at<uchar>(0)), 0);
+    QCOMPARE(int(out.at<uchar>(1)), 255);
+    QCOMPARE(int(range.at<ushort>(1)), 1100);
+    const cv::Mat fromZero = (cv::Mat_<ushort>(1, 2) << 0, 1000);
+    QCOMPARE(ovFilterOps::convertType(fromZero, out, 1), ovFilterOps::Status::Ok);
+    QCOMPARE(out.type(), CV_8UC3);
+    QCOMPARE(int(out.at<cv::Vec3b>(1)[0]), 255);
+    QCOMPARE(ovFilterOps::convertType(m8, out, 2), ovFilterOps::Status::Ok);
+    QCOMPARE(out.type(), CV_16UC1);
+    QCOMPARE(int(out.at<ushort>(2)), 150);
+    QCOMPARE(ovFilterOps::convertType(m8, out, 3), ovFilterOps::Status::BadParameter);
+    QCOMPARE(ovFilterOps::convertType(cv::Mat(2, 2, CV_32FC1), out, 0), ovFilterOps::Status::UnsupportedType);
+}
+
+void tst_FilterOps::rotationsByWholeDegrees()
+{
+    cv::Mat m(3, 5, CV_8UC1);
+    for (int i = 0; i < 15; ++i)
+        m.data[i] = uchar(i);
+    cv::Mat out, expected;
+    QCOMPARE(ovFilterOps::rotate(m, out, 90), ovFilterOps::Status::Ok);
+    cv::rotate(m, expected, cv::ROTATE_90_COUNTERCLOCKWISE);
+    QCOMPARE(cv::norm(out, expected, cv::NORM_INF), 0.0);
+    QCOMPARE(ovFilterOps::rotate(m, out, 270), ovFilterOps::Status::Ok);
+    cv::rotate(m, expected, cv::ROTATE_90_CLOCKWISE);
+    QCOMPARE(cv::norm(out, expected, cv::NORM_INF), 0.0);
+    QCOMPARE(ovFilterOps::rotate(m, out, 180), ovFilterOps::Status::Ok);
+    cv::rotate(m, expected, cv::ROTATE_180);
+    QCOMPARE(cv::norm(out, expected, cv::NORM_INF), 0.0);
+    QCOMPARE(ovFilterOps::rotate(m, out, 0), ovFilterOps::Status::Ok);
+    QCOMPARE(cv::norm(out, m, cv::NORM_INF), 0.0);
+    QCOMPARE(ovFilterOps::rotate(m, out, 45), ovFilterOps::Status::Ok);
+    QCOMPARE(out.size(), m.size());
+    QCOMPARE(ovFilterOps::rotate(m, out, 361), ovFilterOps::Status::BadParameter);
 }
 
 QTEST_APPLESS_MAIN(tst_FilterOps)

@@ -523,4 +523,256 @@ Status previewSource(const cv::Mat& source, cv::Mat& destination, int maxSide)
     });
 }
 
+Status thumbnail(const cv::Mat& source, cv::Mat& destination, int width)
+{
+    if (source.empty() || source.cols <= 0)
+        return Status::EmptyInput;
+    if (width < 2)
+        return Status::BadParameter;
+    int height = static_cast<int>(static_cast<long long>(source.rows) * width / source.cols);
+    if (height % 2 != 0)
+        ++height;
+    height = std::max(height, 2);
+    return guarded([&] {
+        cv::Mat eight;
+        if (source.channels() == 1 && (source.depth() == CV_16U || source.depth() == CV_16S))
+        {
+            const Status s = scaleTo8Bit(source, eight);
+            if (s != Status::Ok)
+                return s;
+        }
+        else
+            source.convertTo(eight, CV_8U);
+        cv::resize(eight, destination, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
+        return Status::Ok;
+    });
+}
+
+Status scaleTo8Bit(const cv::Mat& source, cv::Mat& destination)
+{
+    if (source.empty())
+        return Status::EmptyInput;
+    if (source.channels() != 1 || (source.depth() != CV_16U && source.depth() != CV_16S))
+        return Status::UnsupportedType;
+    return guarded([&] {
+        double lo = 0.0, hi = 0.0;
+        cv::minMaxLoc(source, &lo, &hi);
+        const double shift = lo > 0.0 ? lo : 0.0;
+        if (!(hi > shift))
+        {
+            destination = cv::Mat::zeros(source.size(), CV_8UC1);
+            return Status::Ok;
+        }
+        // |v - o| * 255 / (max - o): shift in float first, as values below the shift (negative
+        // signed samples) count by their distance.
+        cv::Mat shifted;
+        source.convertTo(shifted, CV_32F, 1.0, -shift);
+        shifted = cv::abs(shifted);
+        shifted.convertTo(destination, CV_8U, 255.0 / (hi - shift));
+        return Status::Ok;
+    });
+}
+
+Status sobelEdges(const cv::Mat& source, cv::Mat& destination, int kernel)
+{
+    if (source.empty())
+        return Status::EmptyInput;
+    if (source.channels() != 1 || (source.depth() != CV_16U && source.depth() != CV_16S))
+        return Status::UnsupportedType;
+    if (kernel != 1 && kernel != 3 && kernel != 5 && kernel != 7)
+        return Status::BadParameter;
+    return guarded([&] {
+        double lo = 0.0;
+        cv::minMaxLoc(source, &lo, nullptr);
+        const double shift = lo > 0.0 ? lo : 0.0;
+        cv::Mat shifted, gx, gy;
+        source.convertTo(shifted, CV_32F, 1.0, -shift);
+        cv::Sobel(shifted, gx, CV_32F, 1, 0, kernel);
+        cv::Sobel(shifted, gy, CV_32F, 0, 1, kernel);
+        cv::Mat sum = cv::abs(gx + gy);
+        sum.convertTo(destination, source.depth(), 1.0, shift);
+        return Status::Ok;
+    });
+}
+
+Status mirrorRange(const cv::Mat& source, cv::Mat& destination)
+{
+    if (source.empty())
+        return Status::EmptyInput;
+    if (source.channels() != 1 || (source.depth() != CV_16U && source.depth() != CV_16S))
+        return Status::UnsupportedType;
+    return guarded([&] {
+        double lo = 0.0, hi = 0.0;
+        cv::minMaxLoc(source, &lo, &hi);
+        source.convertTo(destination, source.depth(), -1.0, lo + hi);
+        return Status::Ok;
+    });
+}
+
+Status rotate(const cv::Mat& source, cv::Mat& destination, int angle)
+{
+    if (source.empty())
+        return Status::EmptyInput;
+    if (angle < 0 || angle > 360)
+        return Status::BadParameter;
+    return guarded([&] {
+        cv::Mat result;
+        switch (angle)
+        {
+        case 0:
+            result = source.clone();
+            break;
+        case 90:
+            cv::transpose(source, result);
+            cv::flip(result, result, 0);
+            break;
+        case 180:
+            cv::flip(source, result, -1);
+            break;
+        case 270:
+            cv::transpose(source, result);
+            cv::flip(result, result, 1);
+            break;
+        default: {
+            const cv::Point2f centre(static_cast<float>(source.cols / 2), static_cast<float>(source.rows / 2));
+            const cv::Mat m = cv::getRotationMatrix2D(centre, angle, 1.0);
+            cv::warpAffine(source, result, m, source.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+        }
+        }
+        destination = result;
+        return Status::Ok;
+    });
+}
+
+namespace {
+// The stretch of one matrix's samples; channels at or beyond `stretched` are copied.
+template <typename T>
+void stretchSamples(const cv::Mat& source, cv::Mat& result, int stretched, double lo, double d, double k)
+{
+    const int channels = source.channels();
+    const int width = source.cols * channels;
+    for (int y = 0; y < source.rows; ++y)
+    {
+        const T* s = source.ptr<T>(y);
+        T* r = result.ptr<T>(y);
+        for (int x = 0; x < width; ++x)
+            r[x] = (x % channels < stretched) ? cv::saturate_cast<T>(static_cast<int>((s[x] - lo) / d * k)) : s[x];
+    }
+}
+} // namespace
+
+Status stretchRange(const cv::Mat& source, cv::Mat& destination)
+{
+    if (source.empty())
+        return Status::EmptyInput;
+    const int type = source.type();
+    double k = 0.0;
+    if (type == CV_8UC1 || type == CV_8UC3 || type == CV_8UC4 || type == CV_16UC1)
+        k = 255.0;
+    else if (type == CV_16SC1)
+        k = 128.0;
+    else
+        return Status::UnsupportedType;
+    return guarded([&] {
+        double lo = 0.0, hi = 0.0;
+        cv::minMaxLoc(source.reshape(1), &lo, &hi);
+        const double d = hi - lo;
+        cv::Mat result(source.size(), type, cv::Scalar::all(0));
+        // Of four channels the fourth is alpha: kept as it was, not stretched.
+        const int stretched = std::min(source.channels(), 3);
+        if (!(d > 0.0))
+        {
+            if (source.channels() == 4)
+            {
+                const int fromTo[] = {3, 3};
+                cv::mixChannels(&source, 1, &result, 1, fromTo, 1);
+            }
+        }
+        else if (source.depth() == CV_8U)
+            stretchSamples<uchar>(source, result, stretched, lo, d, k);
+        else if (source.depth() == CV_16U)
+            stretchSamples<ushort>(source, result, stretched, lo, d, k);
+        else
+            stretchSamples<short>(source, result, stretched, lo, d, k);
+        destination = result;
+        return Status::Ok;
+    });
+}
+
+Status convertType(const cv::Mat& source, cv::Mat& destination, int target)
+{
+    if (source.empty())
+        return Status::EmptyInput;
+    if (target < 0 || target > 2)
+        return Status::BadParameter;
+    const int type = source.type();
+    return guarded([&] {
+        cv::Mat result;
+        if (type == CV_8UC1)
+        {
+            if (target == 0)
+                result = source.clone();
+            else if (target == 1)
+                cv::cvtColor(source, result, cv::COLOR_GRAY2BGR);
+            else
+                source.convertTo(result, CV_16U);
+        }
+        else if (type == CV_8UC3)
+        {
+            if (target == 1)
+                result = source.clone();
+            else
+            {
+                cv::cvtColor(source, result, cv::COLOR_BGR2GRAY);
+                if (target == 2)
+                    result.convertTo(result, CV_16U);
+            }
+        }
+        else if (type == CV_8UC4)
+        {
+            if (target == 0)
+                cv::cvtColor(source, result, cv::COLOR_BGRA2GRAY);
+            else if (target == 1)
+                cv::cvtColor(source, result, cv::COLOR_BGRA2BGR);
+            else
+                source.convertTo(result, CV_16U);
+        }
+        else if (type == CV_16UC1 || type == CV_16SC1)
+        {
+            if (target == 2)
+                result = source.clone();
+            else
+            {
+                const Status s = scaleTo8Bit(source, result);
+                if (s != Status::Ok)
+                    return s;
+                if (target == 1)
+                    cv::cvtColor(result, result, cv::COLOR_GRAY2BGR);
+            }
+        }
+        else
+            return Status::UnsupportedType;
+        destination = result;
+        return Status::Ok;
+    });
+}
+
+Status unsharpMask(const cv::Mat& source, cv::Mat& destination, int kernel, double sigma, double alpha, double beta,
+                   double gamma)
+{
+    if (source.empty())
+        return Status::EmptyInput;
+    if (kernel < 1 || kernel % 2 == 0 || kernel > kMaxKernel || !std::isfinite(sigma) || sigma < 0.0 ||
+        !std::isfinite(alpha) || !std::isfinite(beta) || !std::isfinite(gamma))
+        return Status::BadParameter;
+    return guarded([&] {
+        cv::Mat blurred;
+        cv::GaussianBlur(source, blurred, cv::Size(kernel, kernel), sigma, 0.0, cv::BORDER_REFLECT_101);
+        cv::Mat result;
+        cv::addWeighted(source, alpha, blurred, beta, gamma, result);
+        destination = result;
+        return Status::Ok;
+    });
+}
+
 } // namespace ovFilterOps

@@ -103,4 +103,36 @@ struct AffineParams
 // longer side is at most `maxSide`; an image already small enough is shared, not copied.
 [[nodiscard]] Status previewSource(const cv::Mat& source, cv::Mat& destination, int maxSide);
 
+// --- Routines of the filter manager's filters (the image filters dock)
+
+// The picture drawn on a filter button: `width` pixels wide, rows * width / cols high (truncated,
+// made even, at least 2), 8-bit with the source's channels, bilinear. A single-channel 16-bit
+// source is stretched from its minimum (0 when the minimum is not positive) to its maximum onto
+// 0..255; a constant one gives black. Any other source is converted with saturation.
+[[nodiscard]] Status thumbnail(const cv::Mat& source, cv::Mat& destination, int width);
+// |Sobel x + Sobel y| of a single-channel 16-bit image (kernel 1, 3, 5 or 7) measured from its
+// minimum (0 when the minimum is not positive), computed in float so that negative gradients are
+// kept, plus that minimum, saturated back to the source's depth.
+[[nodiscard]] Status sobelEdges(const cv::Mat& source, cv::Mat& destination, int kernel);
+// Mirrors a single-channel 16-bit image's value range onto itself: v becomes min + max - v.
+[[nodiscard]] Status mirrorRange(const cv::Mat& source, cv::Mat& destination);
+// Counter-clockwise rotation by a whole number of degrees (0..360): 0 a copy, 90, 180 and 270
+// exact quarter turns, any other angle a bilinear turn about (cols / 2, rows / 2) into the
+// source's size with black corners.
+[[nodiscard]] Status rotate(const cv::Mat& source, cv::Mat& destination, int angle);
+// Minimum/maximum stretch over all samples: v becomes (v - min) / (max - min) * K truncated, with
+// K = 255 for 8-bit images of 1 or 3 channels (of 4 channels the first three; the fourth is kept)
+// and single-channel 16-bit unsigned ones, K = 128 for single-channel 16-bit signed ones; the
+// result keeps the source's type. A constant image gives zeros.
+[[nodiscard]] Status stretchRange(const cv::Mat& source, cv::Mat& destination);
+// Type conversion: target 0 8-bit grey, 1 8-bit BGR, 2 16-bit unsigned, from 8-bit images of 1,
+// 3 or 4 channels and single-channel 16-bit ones (which go to 8 bits by the range scaling below).
+[[nodiscard]] Status convertType(const cv::Mat& source, cv::Mat& destination, int target);
+// A single-channel 16-bit image to 8 bits: |v - o| * 255 / (max - o), rounded and saturated,
+// with o the minimum when it is positive, else 0; a constant image gives zeros.
+[[nodiscard]] Status scaleTo8Bit(const cv::Mat& source, cv::Mat& destination);
+// alpha * source + beta * GaussianBlur(source, kernel x kernel, sigma) + gamma, saturated.
+[[nodiscard]] Status unsharpMask(const cv::Mat& source, cv::Mat& destination, int kernel, double sigma, double alpha,
+                                 double beta, double gamma);
+
 } // namespace ovFilterOps
