@@ -1,5 +1,7 @@
 #include "filters/ovIFPanels.h"
 
+#include "filters/ovHelperTools.h"
+
 #include "board/engine/imaging/ovGreyTransforms.h"
 #include "core/ovCore_ImageManager.h"
 #include "filters/imaging/ovFilterOps.h"
@@ -428,6 +430,7 @@ ovIFPara_Straighten::ovIFPara_Straighten(ovImage* image, const QString& title) :
         slotParameterChanged();
     });
     trackSlider(slider_angle);
+    addHelperItem(new ovHelper_ToolStraighten);
 }
 
 bool ovIFPara_Straighten::compute(const cv::Mat& source, cv::Mat& result)
@@ -454,6 +457,31 @@ ovIFPara_Crop::ovIFPara_Crop(ovImage* image, const QString& title) : ovIFParaBas
     grid->addWidget(spin_width, 2, 1);
     grid->addWidget(makeLabel(this, "label_4", tr("Height :")), 3, 0);
     grid->addWidget(spin_height, 3, 1);
+    auto* tool = new ovHelper_ToolCrop;
+    connect(tool, &ovHelper_ToolCrop::sigRectChanged, this, &ovIFPara_Crop::slotRectChangedFromHelper);
+    for (QDoubleSpinBox* s : {spin_x, spin_y, spin_width, spin_height})
+        connect(s, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ovIFPara_Crop::slotBoxesChanged);
+    addHelperItem(tool);
+}
+
+ovHelper_ToolCrop* ovIFPara_Crop::cropTool() const
+{
+    return static_cast<ovHelper_ToolCrop*>(helperItem());
+}
+
+void ovIFPara_Crop::slotRectChangedFromHelper(QRectF rect)
+{
+    const QSignalBlocker a(spin_x), b(spin_y), c(spin_width), d(spin_height);
+    spin_x->setValue(rect.x());
+    spin_y->setValue(rect.y());
+    spin_width->setValue(rect.width());
+    spin_height->setValue(rect.height());
+}
+
+void ovIFPara_Crop::slotBoxesChanged()
+{
+    const cv::Rect r = cropRect();
+    cropTool()->setRect(QRectF(r.x, r.y, r.width, r.height));
 }
 
 cv::Rect ovIFPara_Crop::cropRect() const
@@ -504,6 +532,21 @@ ovIFPara_Rescale::ovIFPara_Rescale(ovImage* image, const QString& title) : ovIFP
     }
     for (QDoubleSpinBox* s : {spin_xscale, spin_yscale, spin_width, spin_height})
         connect(s, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ovIFPara_Rescale::slotFieldChanged);
+    auto* tool = new ovHelper_ToolRescale;
+    connect(tool, &ovHelper_ToolRescale::sigSizeChanged, this, &ovIFPara_Rescale::slotRectChangedFromHelper);
+    addHelperItem(tool);
+}
+
+void ovIFPara_Rescale::slotRectChangedFromHelper(QSizeF size)
+{
+    const cv::Mat source = sourceImage();
+    if (source.empty())
+        return;
+    const QSignalBlocker a(spin_xscale), b(spin_yscale), c(spin_width), d(spin_height), e(cb_interpolation);
+    spin_width->setValue(size.width());
+    spin_height->setValue(size.height());
+    spin_xscale->setValue(size.width() / source.cols);
+    spin_yscale->setValue(size.height() / source.rows);
 }
 
 void ovIFPara_Rescale::slotFieldChanged()
@@ -532,6 +575,8 @@ void ovIFPara_Rescale::slotFieldChanged()
         const QSignalBlocker b(spin_yscale);
         spin_yscale->setValue(spin_height->value() / source.rows);
     }
+    if (auto* tool = static_cast<ovHelper_ToolRescale*>(helperItem()))
+        tool->setSize(QSizeF(spin_width->value(), spin_height->value()));
     slotParameterChanged();
 }
 

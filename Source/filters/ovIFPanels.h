@@ -2,7 +2,11 @@
 
 #include "filters/ovIFParaBase.h"
 
+#include <QRectF>
+#include <QSizeF>
+
 class QCheckBox;
+class ovHelper_ToolCrop;
 class QComboBox;
 class QDoubleSpinBox;
 class QSlider;
@@ -137,14 +141,23 @@ public:
     // The rectangle the typed values give, cut at the image's edge (it may reach the last column
     // and row); empty when nothing is left, and OK then keeps the image.
     cv::Rect cropRect() const;
+    ovHelper_ToolCrop* cropTool() const;
     QDoubleSpinBox* spin_x = nullptr;
     QDoubleSpinBox* spin_y = nullptr;
     QDoubleSpinBox* spin_width = nullptr;
     QDoubleSpinBox* spin_height = nullptr;
 
+public slots:
+    // The rectangle drawn on the image: the four boxes show it.
+    void slotRectChangedFromHelper(QRectF rect);
+
 protected:
     bool compute(const cv::Mat& source, cv::Mat& result) override;
     bool previewsChanges() const override { return false; }
+
+private:
+    // The typed values: the drawn rectangle follows them, cut at the image's edge.
+    void slotBoxesChanged();
 };
 
 class ovIFPara_Rescale : public ovIFParaBase
@@ -160,6 +173,8 @@ public:
 
 public slots:
     void slotFieldChanged();
+    // The frame dragged on the image: the four boxes show its size.
+    void slotRectChangedFromHelper(QSizeF size);
 
 protected:
     bool compute(const cv::Mat& source, cv::Mat& result) override;

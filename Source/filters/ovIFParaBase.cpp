@@ -2,11 +2,14 @@
 
 #include "filters/imaging/ovFilterOps.h"
 #include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
 #include "shell/ovSettings.h"
+#include "views/ovCore_DisplayFramework.h"
 
 #include <QAbstractSlider>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -25,10 +28,39 @@ ovIFParaBase::ovIFParaBase(ovImage* image, const QString& title) : QWidget(nullp
     connect(&m_coalesce, &QTimer::timeout, this, &ovIFParaBase::slotRunUpdate);
 }
 
-ovIFParaBase::~ovIFParaBase() = default;
+ovIFParaBase::~ovIFParaBase()
+{
+    if (m_helperItem)
+    {
+        removeHelperItem();
+        m_helperItem->disconnect(this);
+        delete m_helperItem;
+    }
+}
+
+void ovIFParaBase::addHelperItem(ovMTBase* item)
+{
+    m_helperItem = item;
+    if (item && m_image)
+        ovCore_DisplayFramework::instance()->addItemToActiveScene(item);
+}
+
+void ovIFParaBase::removeHelperItem()
+{
+    if (!m_helperItem || !m_helperItem->parentItem())
+        return;
+    ovCore_DisplayFramework::instance()->removeItemFromActiveScene(m_helperItem);
+    // The active view may show another image by now: the item never stays under an image item
+    // that is deleted with its scene.
+    if (m_helperItem->parentItem())
+        m_helperItem->setParentItem(nullptr);
+    if (m_helperItem->scene())
+        m_helperItem->scene()->removeItem(m_helperItem);
+}
 
 void ovIFParaBase::detachImage()
 {
+    removeHelperItem();
     m_image = nullptr;
     m_coalesce.stop();
 }

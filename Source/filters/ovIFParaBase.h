@@ -10,6 +10,7 @@
 #include <opencv2/core.hpp>
 
 class ovImage;
+class ovMTBase;
 class QAbstractSlider;
 class QVBoxLayout;
 
@@ -44,6 +45,8 @@ public:
     void showResult(const cv::Mat& result);
     // Forgets the image: the panel shows nothing more (the image was removed).
     void detachImage();
+    // The panel's item on the image (crop rectangle, rescale frame, straightening grid), or null.
+    ovMTBase* helperItem() const { return m_helperItem; }
 
     // Longer side of the preview-sized source.
     static constexpr int kPreviewSide = 1024;
@@ -61,6 +64,9 @@ protected:
     void trackSlider(QAbstractSlider* slider);
     // Runs the update now (the first preview at construction).
     void updateNow();
+    // Takes `item` as the panel's own item and lays it on the active view's image while the
+    // panel lives.
+    void addHelperItem(ovMTBase* item);
 
 private slots:
     void slotRunUpdate();
@@ -77,6 +83,9 @@ private:
     bool m_resultCurrent = false;
     QTimer m_coalesce;
     QList<QPointer<QAbstractSlider>> m_sliders;
+    ovMTBase* m_helperItem = nullptr;
+
+    void removeHelperItem();
 };
 
 // The one parameter dialog of the FILTERS tab: hosts exactly one panel, with OK and Cancel.

@@ -14,6 +14,7 @@
 
 #include "filters/imaging/ovFilterOps.h"
 #include "filters/ovIFCurves.h"
+#include "filters/ovHelperTools.h"
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFParaBase.h"
 #include "filters/ovRibbon_ImageFilters.h"
@@ -163,6 +164,20 @@ private slots:
         QVERIFY(ovTest::sameMat(image->originalMat(), pixels(cv::Rect(10, 20, 60, 70))));
         tab->slotUndo();
         QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
+
+        // The rectangle drawn on the image fills the boxes; typed boxes move the drawn rectangle,
+        // cut at the image's edge while the boxes keep what was typed.
+        tab->slotCropImage();
+        crop = qobject_cast<ovIFPara_Crop*>(panel());
+        QVERIFY(crop->cropTool());
+        crop->slotRectChangedFromHelper(QRectF(5, 6, 20, 30));
+        QCOMPARE(crop->spin_x->value(), 5.0);
+        QCOMPARE(crop->spin_height->value(), 30.0);
+        crop->spin_width->setValue(500);
+        QCOMPARE(crop->spin_width->value(), 500.0);
+        QCOMPARE(crop->cropTool()->rect(), QRectF(5, 6, 65, 30));
+        tab->parameterDialog()->accept();
+        QVERIFY(ovTest::sameMat(image->originalMat(), pixels(cv::Rect(5, 6, 65, 30))));
     }
 
     void livePreviewUsesPreviewSourceAndOkTheFullImage()
