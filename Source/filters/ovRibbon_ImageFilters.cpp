@@ -168,10 +168,12 @@ void ovRibbon_ImageFilters::setupUi()
     tb_comparison->setCheckable(true);
     grids[1]->addWidget(tb_history, 0, 1, 2, 1);
     grids[1]->addWidget(tb_comparison, 0, 2, 2, 1);
-    tb_crop = button("tb_crop", glyph(QStringLiteral("Cr"), geometry), 48, 48);
+    // Both stand on the group's top edge with their labels whole: the ribbon is no taller than
+    // an icon of 38 pixels with one line of text under it.
+    tb_crop = button("tb_crop", glyph(QStringLiteral("Cr"), geometry), 38, 38);
     tb_rescale = button("tb_rescale", glyph(QStringLiteral("Rs"), geometry), 32, 32);
-    grids[2]->addWidget(tb_crop, 0, 0, 3, 1);
-    grids[2]->addWidget(tb_rescale, 1, 1);
+    grids[2]->addWidget(tb_crop, 0, 0, 3, 1, Qt::AlignTop);
+    grids[2]->addWidget(tb_rescale, 0, 1, 3, 1, Qt::AlignTop);
     tb_straighten = button("tb_straighten", glyph(QStringLiteral("St"), geometry), 32, 32, true, 0);
     tb_affine = button("tb_affine", glyph(QStringLiteral("Af"), geometry), 24, 24, true, 0);
     tb_affine->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
