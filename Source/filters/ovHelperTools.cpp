@@ -3,6 +3,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTPoint.h"
+#include "views/ovCore_DisplayFramework.h"
 
 #include <QFont>
 #include <QGraphicsPixmapItem>
@@ -26,6 +27,17 @@ QPen greyOutline()
     return pen;
 }
 } // namespace
+
+void ovTakeHelperOffScene(ovMTBase* tool)
+{
+    if (!tool || !tool->parentItem())
+        return;
+    ovCore_DisplayFramework::instance()->removeItemFromActiveScene(tool);
+    if (tool->parentItem())
+        tool->setParentItem(nullptr);
+    if (tool->scene())
+        tool->scene()->removeItem(tool);
+}
 
 // --- crop rectangle
 

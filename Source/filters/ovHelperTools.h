@@ -9,6 +9,11 @@
 
 class ovImage;
 
+// Takes a tool laid on an image off its scene: from the active view's scene, and from any other
+// scene it still lies in (the active view may show another image by now), so that it never stays
+// under an image item that is deleted with its scene.
+void ovTakeHelperOffScene(ovMTBase* tool);
+
 // Graphics items laid on the image while a geometric filter is edited: a crop rectangle, a
 // rescale frame and a straightening grid. They live as long as the filter panel that owns them
 // and lie on the active scene (parented to the image's pixmap item, so their coordinates are

@@ -1,6 +1,7 @@
 #include "filters/ovIFParaBase.h"
 
 #include "filters/imaging/ovFilterOps.h"
+#include "filters/ovHelperTools.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "shell/ovSettings.h"
@@ -9,7 +10,6 @@
 #include <QAbstractSlider>
 #include <QDialogButtonBox>
 #include <QFrame>
-#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -47,15 +47,7 @@ void ovIFParaBase::addHelperItem(ovMTBase* item)
 
 void ovIFParaBase::removeHelperItem()
 {
-    if (!m_helperItem || !m_helperItem->parentItem())
-        return;
-    ovCore_DisplayFramework::instance()->removeItemFromActiveScene(m_helperItem);
-    // The active view may show another image by now: the item never stays under an image item
-    // that is deleted with its scene.
-    if (m_helperItem->parentItem())
-        m_helperItem->setParentItem(nullptr);
-    if (m_helperItem->scene())
-        m_helperItem->scene()->removeItem(m_helperItem);
+    ovTakeHelperOffScene(m_helperItem);
 }
 
 void ovIFParaBase::detachImage()

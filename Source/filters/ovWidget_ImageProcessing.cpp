@@ -2,6 +2,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "filters/ovFilterManager.h"
+#include "filters/ovHelperTools.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "shell/ovLog.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
-#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -270,16 +270,8 @@ void ovWidget_ImageProcessing::slotUpdateProcessedImage()
 
 void ovWidget_ImageProcessing::detachHelper()
 {
-    ovMTBase* helper = m_openFilter ? m_openFilter->helperTool() : nullptr;
-    if (!helper || !helper->parentItem())
-        return;
-    ovCore_DisplayFramework::instance()->removeItemFromActiveScene(helper);
-    // The active view may show another image by now: the item never stays under an image item
-    // that may be deleted with its scene.
-    if (helper->parentItem())
-        helper->setParentItem(nullptr);
-    if (helper->scene())
-        helper->scene()->removeItem(helper);
+    if (m_openFilter)
+        ovTakeHelperOffScene(m_openFilter->helperTool());
 }
 
 void ovWidget_ImageProcessing::closePanel()

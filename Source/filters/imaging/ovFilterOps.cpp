@@ -548,45 +548,57 @@ Status thumbnail(const cv::Mat& source, cv::Mat& destination, int width)
     });
 }
 
+namespace {
+// The routines below take single-channel 16-bit images only.
+Status grey16Status(const cv::Mat& m)
+{
+    if (m.empty())
+        return Status::EmptyInput;
+    if (m.channels() != 1 || (m.depth() != CV_16U && m.depth() != CV_16S))
+        return Status::UnsupportedType;
+    return Status::Ok;
+}
+
+// The image in float measured from its minimum (0 when the minimum is not positive); `shift`
+// receives that minimum and `hi` the maximum.
+cv::Mat fromMinimum(const cv::Mat& source, double& shift, double& hi)
+{
+    double lo = 0.0;
+    cv::minMaxLoc(source, &lo, &hi);
+    shift = lo > 0.0 ? lo : 0.0;
+    cv::Mat shifted;
+    source.convertTo(shifted, CV_32F, 1.0, -shift);
+    return shifted;
+}
+} // namespace
+
 Status scaleTo8Bit(const cv::Mat& source, cv::Mat& destination)
 {
-    if (source.empty())
-        return Status::EmptyInput;
-    if (source.channels() != 1 || (source.depth() != CV_16U && source.depth() != CV_16S))
-        return Status::UnsupportedType;
+    if (const Status s = grey16Status(source); s != Status::Ok)
+        return s;
     return guarded([&] {
-        double lo = 0.0, hi = 0.0;
-        cv::minMaxLoc(source, &lo, &hi);
-        const double shift = lo > 0.0 ? lo : 0.0;
+        double shift = 0.0, hi = 0.0;
+        // |v - o| * 255 / (max - o): values below the shift (negative signed samples) count by
+        // their distance.
+        const cv::Mat shifted = cv::abs(fromMinimum(source, shift, hi));
         if (!(hi > shift))
-        {
             destination = cv::Mat::zeros(source.size(), CV_8UC1);
-            return Status::Ok;
-        }
-        // |v - o| * 255 / (max - o): shift in float first, as values below the shift (negative
-        // signed samples) count by their distance.
-        cv::Mat shifted;
-        source.convertTo(shifted, CV_32F, 1.0, -shift);
-        shifted = cv::abs(shifted);
-        shifted.convertTo(destination, CV_8U, 255.0 / (hi - shift));
+        else
+            shifted.convertTo(destination, CV_8U, 255.0 / (hi - shift));
         return Status::Ok;
     });
 }
 
 Status sobelEdges(const cv::Mat& source, cv::Mat& destination, int kernel)
 {
-    if (source.empty())
-        return Status::EmptyInput;
-    if (source.channels() != 1 || (source.depth() != CV_16U && source.depth() != CV_16S))
-        return Status::UnsupportedType;
+    if (const Status s = grey16Status(source); s != Status::Ok)
+        return s;
     if (kernel != 1 && kernel != 3 && kernel != 5 && kernel != 7)
         return Status::BadParameter;
     return guarded([&] {
-        double lo = 0.0;
-        cv::minMaxLoc(source, &lo, nullptr);
-        const double shift = lo > 0.0 ? lo : 0.0;
-        cv::Mat shifted, gx, gy;
-        source.convertTo(shifted, CV_32F, 1.0, -shift);
+        double shift = 0.0, hi = 0.0;
+        const cv::Mat shifted = fromMinimum(source, shift, hi);
+        cv::Mat gx, gy;
         cv::Sobel(shifted, gx, CV_32F, 1, 0, kernel);
         cv::Sobel(shifted, gy, CV_32F, 0, 1, kernel);
         cv::Mat sum = cv::abs(gx + gy);
@@ -597,10 +609,8 @@ Status sobelEdges(const cv::Mat& source, cv::Mat& destination, int kernel)
 
 Status mirrorRange(const cv::Mat& source, cv::Mat& destination)
 {
-    if (source.empty())
-        return Status::EmptyInput;
-    if (source.channels() != 1 || (source.depth() != CV_16U && source.depth() != CV_16S))
-        return Status::UnsupportedType;
+    if (const Status s = grey16Status(source); s != Status::Ok)
+        return s;
     return guarded([&] {
         double lo = 0.0, hi = 0.0;
         cv::minMaxLoc(source, &lo, &hi);
