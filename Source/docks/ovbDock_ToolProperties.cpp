@@ -1,7 +1,13 @@
 #include "docks/ovbDock_ToolProperties.h"
 
 #include "board/engine/ovbInspection.h"
+#include "board/engine/ovPinManager.h"
 #include "board/engine/ovbRobot.h"
+#include "board/panels/ovbPara_3Section.h"
+#include "board/panels/ovbPara_BGA.h"
+#include "board/panels/ovbPara_General.h"
+#include "board/panels/ovbPara_QFP.h"
+#include "board/panels/ovbPara_Ring.h"
 #include "board/panels/ovbPara_Info.h"
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "board/pcb/ovbBoardInspection.h"
@@ -77,6 +83,19 @@ ovbDock_ToolProperties::ovbDock_ToolProperties(QWidget* parent) : ovDockBase(par
     m_alignmentPanel = new ovbPara_Alignment(groupBox_3);
     m_alignmentPanel->setDock(this);
     m_alignmentPanel->hide();
+    auto* bgaPanel = new ovbPara_BGA(groupBox_3);
+    connect(bgaPanel, &ovbPara_BGA::sigResetParameters, this, &ovbDock_ToolProperties::slotResetRobotParameters);
+    connect(bgaPanel, &ovbPara_BGA::sigEditPins, this, &ovbDock_ToolProperties::slotEditRobotPins);
+    connect(bgaPanel, &ovbPara_BGA::sigInspectSelectedRobots, this,
+            &ovbDock_ToolProperties::slotInspectSelectedRobots);
+    m_parameterPanels = {new ovbPara_General(groupBox_3), new ovbPara_3Section(groupBox_3),
+                         new ovbPara_Ring(groupBox_3), bgaPanel, new ovbPara_QFP(groupBox_3),
+                         new ovbPara_NSections(groupBox_3)};
+    for (ovbParaPanel* panel : qAsConst(m_parameterPanels))
+    {
+        panel->setDock(this);
+        panel->hide();
+    }
 
     m_robotTableModel = new ovbTableModel_DockProperty(this);
     m_robotDelegate = new ovbRobotDelegate(m_tableView);
@@ -367,6 +386,59 @@ void ovbDock_ToolProperties::slotRemoveMeasurementTools(QList<ovMTBase*>)
     refreshRobotTable();
 }
 
+QList<ovbRobot*> ovbDock_ToolProperties::selectedRobots() const
+{
+    QList<ovbRobot*> out;
+    for (const QPointer<ovbRobot>& robot : m_selectedRobots)
+        if (robot)
+            out.append(robot.data());
+    return out;
+}
+
+QList<ovMTBase*> ovbDock_ToolProperties::selectedTools() const
+{
+    QList<ovMTBase*> out;
+    for (const QPointer<ovMTBase>& tool : m_selectedTools)
+        if (tool)
+            out.append(tool.data());
+    return out;
+}
+
+ovbParaPanel* ovbDock_ToolProperties::parameterPanel(int typeId) const
+{
+    for (ovbParaPanel* panel : m_parameterPanels)
+        if (panel->servesType(typeId))
+            return panel;
+    return nullptr;
+}
+
+ovbParaPanel* ovbDock_ToolProperties::toolPanel(const ovMTBase* tool) const
+{
+    for (ovbParaPanel* panel : m_parameterPanels)
+        if (panel->serves(tool))
+            return panel;
+    return nullptr;
+}
+
+void ovbDock_ToolProperties::saveEditedTools(const QList<ovMTBase*>& tools)
+{
+    if (!m_currentImage || !m_currentImage->isTemplate() || tools.isEmpty())
+        return;
+    // One edited tool replaces only its own element in the template file; several rewrite the
+    // file once.
+    if (tools.size() == 1)
+        ovCore_ImageManager::instance()->slotUpdateTemplateFile(tools.first());
+    else
+        ovCore_ImageManager::instance()->slotUpdateTemplateFile(m_currentImage.data());
+}
+
+void ovbDock_ToolProperties::slotEditRobotPins()
+{
+    const QList<ovbRobot*> robots = selectedRobots();
+    if (robots.size() == 1)
+        ovPinManager::instance()->showEditor(robots.first());
+}
+
 void ovbDock_ToolProperties::slotUpdateTemplate()
 {
     if (m_currentImage && m_currentImage->isTemplate())
@@ -472,9 +544,21 @@ void ovbDock_ToolProperties::showParameterPanel()
         m_currentPanel->hide();
         m_currentPanel = nullptr;
     }
-    // The parameter panels of the robot types are not part of this dock: an image's and a
-    // template's robots both show their judgement and report here.
-    if ((m_currentImage && m_currentRobot) || m_selectedTools.size() == 1)
+    // A robot (or tool) of a type with a parameter panel shows that panel, loaded with it; other
+    // robots show their judgement and report.
+    ovMTBase* shown = m_currentRobot ? static_cast<ovMTBase*>(m_currentRobot.data())
+                                     : (m_selectedTools.size() == 1 ? m_selectedTools.first().data() : nullptr);
+    ovbParaPanel* panel = toolPanel(shown);
+    if (m_currentImage && shown && panel)
+    {
+        m_panelLayout->setEnabled(true);
+        m_currentPanel = panel;
+        m_panelLayout->addWidget(panel);
+        panel->setRobot(shown);
+        panel->setEnabled(shown->imageKind() != ovImage::KindTemplate || isAdministrator());
+        panel->show();
+    }
+    else if ((m_currentImage && m_currentRobot) || m_selectedTools.size() == 1)
     {
         m_panelLayout->setEnabled(true);
         m_currentPanel = m_infoPanel;

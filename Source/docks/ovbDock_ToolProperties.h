@@ -7,6 +7,7 @@
 #pragma once
 
 #include "board/engine/ovbRobot.h"
+#include "board/panels/ovbPanelHost.h"
 #include "core/ovUserLevel.h"
 #include "docks/ovDockBase.h"
 #include "image/ovImage.h"
@@ -22,6 +23,7 @@
 
 class ovbPara_Alignment;
 class ovbPara_Info;
+class ovbParaPanel;
 class ovbRobotDelegate;
 class ovbTableModel_DockProperty;
 class QGraphicsPixmapItem;
@@ -36,7 +38,7 @@ class QTabWidget;
 class QTableView;
 class QVBoxLayout;
 
-class ovbDock_ToolProperties : public ovDockBase
+class ovbDock_ToolProperties : public ovDockBase, public ovbPanelHost
 {
     Q_OBJECT
     Q_PROPERTY(int AnimationValue READ animationValue WRITE setAnimationValue)
@@ -46,7 +48,15 @@ public:
 
     // One robot inspected with the failure rule: a robot whose inspection could not judge it is
     // NG with at least the "Missing" flag.
-    bool inspectRobot(ovbRobot* robot, bool force);
+    bool inspectRobot(ovbRobot* robot, bool force) override;
+    // What the parameter panels work on and how their edits are kept.
+    QList<ovbRobot*> selectedRobots() const override;
+    QList<ovMTBase*> selectedTools() const override;
+    void saveEditedTools(const QList<ovMTBase*>& tools) override;
+    void refreshInspectionImage() override { slotUpdateInspectionImage(); }
+    // The parameter panel of a robot type code (null for a type without one).
+    ovbParaPanel* parameterPanel(int typeId) const;
+    ovbParaPanel* toolPanel(const ovMTBase* tool) const;
     // Zooms the main view onto a robot of the type chosen on the PCB tab ("SetFocus",
     // "SetFocusType" properties of this dock) and selects it.
     void focusOnToolType(ovImage* image);
@@ -97,6 +107,7 @@ private slots:
 public slots:
     void slotResetRobotParameters();
     void slotInspectSelectedRobots();
+    void slotEditRobotPins();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -136,6 +147,7 @@ private:
     ovbPara_Info* m_infoPanel = nullptr;
     ovbPara_Alignment* m_alignmentPanel = nullptr;
     QWidget* m_currentPanel = nullptr;
+    QList<ovbParaPanel*> m_parameterPanels;
 
     QList<QPointer<ovbRobot>> m_selectedRobots;
     QList<QPointer<ovMTBase>> m_selectedTools;

@@ -1,0 +1,455 @@
+// The robot parameter panels: loading never writes back, an edit writes only its own parameter
+// onto the selected robots the panel serves, and a burst of edits re-inspects and saves once.
+#include "../bga/bgaTestBoard.h"
+#include "board/chiptools/ovb_3Sections.h"
+#include "board/engine/ovPin.h"
+#include "board/engine/ovbInspection.h"
+#include "board/panels/ovbPanelHost.h"
+#include "board/panels/ovbPara_3Section.h"
+#include "board/panels/ovbPara_BGA.h"
+#include "board/panels/ovbPara_General.h"
+#include "board/panels/ovbPara_Ring.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "board/pintools/ovb_BGA.h"
+#include "board/ringtools/ovb_Ring.h"
+#include "image/ovImage.h"
+#include "ovTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// The dock as the panels see it: a selection, and a record of what they asked for.
+class Host : public ovbPanelHost
+{
+public:
+    QList<ovbRobot*> robots;
+    QList<ovbRobot*> inspected;
+    QList<QList<ovMTBase*>> saves;
+    int redraws = 0;
+    bool realInspection = false;
+
+    QList<ovbRobot*> selectedRobots() const override { return robots; }
+    QList<ovMTBase*> selectedTools() const override { return {}; }
+    bool inspectRobot(ovbRobot* robot, bool force) override
+    {
+        inspected.append(robot);
+        return realInspection ? ovbInspection::instance()->inspectRobot(robot, force) : true;
+    }
+    void saveEditedTools(const QList<ovMTBase*>& tools) override { saves.append(tools); }
+    void refreshInspectionImage() override { ++redraws; }
+};
+
+std::unique_ptr<ovbRobot> makeRobot(int type)
+{
+    std::unique_ptr<ovbRobot> robot(ovRobotFactory::instance()->makeRobot(type));
+    if (!robot)
+        qFatal("no robot of type %d", type);
+    ovRobotFactory::applyDefaultsOnce(robot.get());
+    return robot;
+}
+
+std::unique_ptr<ovbParaPanel> makePanel(int type)
+{
+    switch (type)
+    {
+    case RobotRect:
+    case RobotPolygon:
+        return std::make_unique<ovbPara_General>();
+    case Robot3Sections:
+    case RobotMLCC:
+        return std::make_unique<ovbPara_3Section>();
+    case RobotRing:
+        return std::make_unique<ovbPara_Ring>();
+    case RobotBGA:
+        return std::make_unique<ovbPara_BGA>();
+    }
+    return nullptr;
+}
+
+template <class W> W* widget(ovbParaPanel& panel, const char* name)
+{
+    auto* w = qobject_cast<W*>(panel.editor(QString::fromLatin1(name)));
+    if (!w)
+        qFatal("no widget %s", name);
+    return w;
+}
+
+// Changes a widget the way a user does (its user signal fires).
+void edit(ovbParaPanel& panel, const char* name, const QVariant& value)
+{
+    QWidget* w = panel.editor(QString::fromLatin1(name));
+    QVERIFY2(w, name);
+    if (auto* s = qobject_cast<QSpinBox*>(w))
+        s->setValue(value.toInt());
+    else if (auto* d = qobject_cast<QDoubleSpinBox*>(w))
+        d->setValue(value.toDouble());
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+    {
+        c->setCurrentIndex(value.toInt());
+        emit c->activated(value.toInt());
+    }
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setChecked(value.toBool());
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setChecked(value.toBool());
+}
+} // namespace
+
+class tst_ParamPanels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_host = Host(); }
+
+    void loadingNeverWritesBack_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("created");
+        QTest::newRow("rectangle threshold to") << int(RobotRect) << "ThresholdTo" << QVariant(50);
+        QTest::newRow("polygon morph size") << int(RobotPolygon) << "MorphSize" << QVariant(1);
+        QTest::newRow("rectangle wrong part") << int(RobotRect) << "WrongPartValue" << QVariant(16);
+        QTest::newRow("chip manhattan") << int(Robot3Sections) << "CheckManhattan" << QVariant(true);
+        QTest::newRow("mlcc sensitivity") << int(RobotMLCC) << "ManhattanSensitivity" << QVariant(5);
+        QTest::newRow("ring nothing") << int(RobotRing) << "" << QVariant();
+        QTest::newRow("bga nothing") << int(RobotBGA) << "" << QVariant();
+    }
+    // Showing a robot adds the missing defaults but neither re-inspects nor saves, even after
+    // the panel had time to settle.
+    void loadingNeverWritesBack()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        QFETCH(QVariant, created);
+        auto robot = makeRobot(type);
+        if (!key.isEmpty())
+            robot->setProperty(key.toLatin1().constData(), QVariant());
+        auto panel = makePanel(type);
+        panel->setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel->setSettleDelay(1);
+        panel->setRobot(robot.get());
+        QTest::qWait(20);
+        QVERIFY(!panel->hasPendingEdits());
+        QVERIFY(m_host.inspected.isEmpty());
+        QVERIFY(m_host.saves.isEmpty());
+        if (!key.isEmpty())
+            QCOMPARE(robot->property(key.toLatin1().constData()), created);
+    }
+
+    void editWritesOnlyItsParameter_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("editedKey");
+        // A stored value the panel's widgets cannot show; it must survive the unrelated edit.
+        QTest::addColumn<QString>("keptKey");
+        QTest::addColumn<QVariant>("kept");
+        QTest::newRow("rectangle: area min beyond range")
+            << int(RobotRect) << "spin_boundary" << QVariant(9) << "BoundaryOffset"
+            << "BaseLength" << QVariant(5000);
+        QTest::newRow("rectangle: wrong part above 999")
+            << int(RobotRect) << "spin_angleOffset" << QVariant(77) << "AngleOffset"
+            << "WrongPartValue" << QVariant(4000);
+        QTest::newRow("chip: manhattan above 9")
+            << int(Robot3Sections) << "spin_boundary" << QVariant(3) << "BoundaryOffset"
+            << "ManhattanSensitivity" << QVariant(42);
+        QTest::newRow("ring: continuity window 0") << int(RobotRing) << "spin_offset" << QVariant(0.5) << "FineOffset"
+                                                   << "ContinuityWindow" << QVariant(0);
+        QTest::newRow("bga: maxima tolerance 900") << int(RobotBGA) << "spin_filterMin" << QVariant(7) << ""
+                                                   << "MaximaTol" << QVariant(900);
+    }
+    void editWritesOnlyItsParameter()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, edited);
+        QFETCH(QVariant, value);
+        QFETCH(QString, editedKey);
+        QFETCH(QString, keptKey);
+        QFETCH(QVariant, kept);
+        auto robot = makeRobot(type);
+        robot->setProperty(keptKey.toLatin1().constData(), kept);
+        auto panel = makePanel(type);
+        panel->setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel->setRobot(robot.get());
+        edit(*panel, edited.toLatin1().constData(), value);
+        panel->settle();
+        QCOMPARE(robot->property(keptKey.toLatin1().constData()), kept);
+        if (!editedKey.isEmpty())
+            QCOMPARE(robot->property(editedKey.toLatin1().constData()).toDouble(), value.toDouble());
+        QCOMPARE(m_host.inspected.size(), 1);
+        QCOMPARE(m_host.saves.size(), 1);
+    }
+
+    // Out-of-range stored members of the robot base survive too: an area limit above the spin
+    // box's maximum and a roundness above 1.
+    void outOfRangeMembersSurviveUnrelatedEdits()
+    {
+        auto robot = makeRobot(RobotRect);
+        robot->ParaLandAreaMin = {2000000};
+        robot->LandRoundness = 3.5;
+        robot->AutoThresholdingSigma = 12345.0;
+        ovbPara_General panel;
+        panel.setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel.setRobot(robot.get());
+        edit(panel, "cb_checkBoundary", false);
+        edit(panel, "spin_lengthOffsetMax", 11);
+        panel.settle();
+        QCOMPARE(robot->ParaLandAreaMin.value(0), 2000000);
+        QCOMPARE(robot->LandRoundness, 3.5);
+        QCOMPARE(robot->AutoThresholdingSigma, 12345.0);
+        QCOMPARE(robot->property("CheckBoundary").toBool(), false);
+        QCOMPARE(robot->property("LengthOffsetMax").toInt(), 11);
+    }
+
+    // A spin box held down: every step reaches the robots at once, but the inspection and the
+    // template write-back run once when the steps stop.
+    void burstSettlesOnce()
+    {
+        auto a = makeRobot(RobotRect);
+        auto b = makeRobot(RobotPolygon);
+        auto ring = makeRobot(RobotRing);
+        const QVector<int> ringAreas = ring->ParaLandAreaMin;
+        ovbPara_General panel;
+        panel.setDock(&m_host);
+        panel.setSettleDelay(60);
+        m_host.robots = {a.get(), b.get(), ring.get()};
+        panel.setRobot(a.get());
+        QSignalSpy settled(&panel, &ovbParaPanel::sigSettled);
+        auto* spin = widget<QSpinBox>(panel, "spin_areaMin");
+        const int start = spin->value();
+        for (int step = 1; step <= 20; ++step)
+        {
+            spin->stepUp();
+            QTest::qWait(5);
+        }
+        QCOMPARE(a->ParaLandAreaMin.value(0), start + 20);
+        QCOMPARE(b->ParaLandAreaMin.value(0), start + 20);
+        QVERIFY(settled.wait(1000));
+        QTest::qWait(100);
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(m_host.inspected.size(), 2); // each served robot once; the ring robot is skipped
+        QCOMPARE(m_host.saves.size(), 1);
+        QCOMPARE(m_host.saves.first().size(), 2);
+        QCOMPARE(m_host.redraws, 1);
+        QCOMPARE(ring->ParaLandAreaMin, ringAreas);
+    }
+
+    // Edits waiting to settle belong to the robots they were made on, not to the next one shown.
+    void loadingAnotherRobotSettlesFirst()
+    {
+        auto a = makeRobot(RobotRect);
+        auto b = makeRobot(RobotRect);
+        ovbPara_General panel;
+        panel.setDock(&m_host);
+        panel.setSettleDelay(10000);
+        m_host.robots = {a.get()};
+        panel.setRobot(a.get());
+        edit(panel, "spin_boundary", 12);
+        QVERIFY(panel.hasPendingEdits());
+        m_host.robots = {b.get()};
+        panel.setRobot(b.get());
+        QVERIFY(!panel.hasPendingEdits());
+        QCOMPARE(m_host.inspected, QList<ovbRobot*>{a.get()});
+        QCOMPARE(m_host.saves.size(), 1);
+        QCOMPARE(b->property("BoundaryOffset").toInt(), 6);
+    }
+
+    // "Ratio"/"Pixel" is a bool of the robot and the unit of both limits.
+    void ratioPixelSwitchesUnits()
+    {
+        auto robot = makeRobot(RobotRect);
+        robot->IsUseAreaRatio = true;
+        robot->ParaLandAreaMin = {40};
+        ovbPara_General panel;
+        panel.setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel.setRobot(robot.get());
+        QCOMPARE(widget<QSpinBox>(panel, "spin_areaMin")->suffix(), QStringLiteral("%"));
+        edit(panel, "cb_evaluateArea", 1);
+        QCOMPARE(robot->IsUseAreaRatio, false);
+        QCOMPARE(widget<QSpinBox>(panel, "spin_areaMin")->suffix(), QStringLiteral("px²"));
+        QCOMPARE(robot->ParaLandAreaMin.value(0), 40); // the number is not converted
+    }
+
+    // A language change refills combo texts in place: the stored index stays and nothing is
+    // written or re-inspected.
+    void languageChangeWritesNothing()
+    {
+        auto robot = makeRobot(RobotRing);
+        robot->setProperty("IgnoreVoidsBy", 1);
+        ovbPara_Ring panel;
+        panel.setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel.setRobot(robot.get());
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&panel, &change);
+        QCOMPARE(widget<QComboBox>(panel, "comb_ignoreVoids")->currentIndex(), 1);
+        QVERIFY(!panel.hasPendingEdits());
+        QCOMPARE(robot->property("IgnoreVoidsBy").toInt(), 1);
+    }
+
+    void ringDegree_data()
+    {
+        QTest::addColumn<int>("storedCount");
+        QTest::addColumn<int>("shownDegree");
+        QTest::addColumn<int>("editedDegree");
+        QTest::addColumn<int>("newCount");
+        QTest::newRow("120 fragments") << 120 << 3 << 4 << 90;
+        QTest::newRow("rounded down") << 90 << 4 << 7 << 51;
+        QTest::newRow("no fragments") << 0 << 4 << 10 << 36;
+        QTest::newRow("negative count") << -5 << 4 << 1 << 360;
+    }
+    // The ring shows its fragment count as a division degree; a count that divides nothing
+    // shows the form's degree instead of dividing by zero.
+    void ringDegree()
+    {
+        QFETCH(int, storedCount);
+        QFETCH(int, shownDegree);
+        QFETCH(int, editedDegree);
+        QFETCH(int, newCount);
+        auto robot = makeRobot(RobotRing);
+        robot->LandCount = {storedCount};
+        ovbPara_Ring panel;
+        panel.setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel.setRobot(robot.get());
+        QCOMPARE(widget<QSpinBox>(panel, "spin_degree")->value(), shownDegree);
+        edit(panel, "spin_degree", editedDegree);
+        QCOMPARE(robot->LandCount.value(0), newCount);
+        QVERIFY(robot->IsUseAutoThresholding);
+        panel.settle();
+        panel.setRobot(robot.get());
+        QCOMPARE(widget<QSpinBox>(panel, "spin_degree")->value(), editedDegree);
+    }
+
+    // With "Auto" the thickness is what the inspection found, shown without writing it again.
+    void ringAutoValuesReadBack()
+    {
+        auto robot = makeRobot(RobotRing);
+        robot->setProperty("ThicknessAuto", true);
+        robot->ParaLandAreaMin = {20, 15};
+        ovbPara_Ring panel;
+        panel.setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel.setRobot(robot.get());
+        QVERIFY(!widget<QSpinBox>(panel, "spin_thickness")->isEnabled());
+        edit(panel, "spin_minSize", 20);
+        robot->ParaLandAreaMin[0] = 120; // as the inspection leaves it
+        panel.settle();
+        QCOMPARE(widget<QSpinBox>(panel, "spin_thickness")->value(), 120);
+        QVERIFY(!panel.hasPendingEdits());
+        QCOMPARE(m_host.inspected.size(), 1);
+    }
+
+    // Both lands of a chip share one limit; the body's entry is left alone. "Vertical" turns the
+    // sections, and the wrong-chip preview flag follows the radius edit only.
+    void chipLandsOrientationAndWrongChip()
+    {
+        auto robot = makeRobot(RobotMLCC);
+        auto* chip = qobject_cast<ovb_3Sections*>(robot.get());
+        QVERIFY(chip);
+        chip->setRect(10, 10, 90, 30, false);
+        chip->ParaLandAreaMin = {10, 77, 10};
+        ovbPara_3Section panel;
+        panel.setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel.setRobot(robot.get());
+        QCOMPARE(robot->property("Processing_CheckWrongPart").toBool(), false);
+        edit(panel, "spin_areaMin", 40);
+        QCOMPARE(chip->ParaLandAreaMin, (QVector<int>{40, 77, 40}));
+        const QList<QRectF> before = chip->sectionRects();
+        edit(panel, "cb_isVertical", !widget<QCheckBox>(panel, "cb_isVertical")->isChecked());
+        QCOMPARE(chip->NSection_Horizontal, !widget<QCheckBox>(panel, "cb_isVertical")->isChecked());
+        QVERIFY(chip->sectionRects() != before);
+        edit(panel, "spin_cwRadius", 9);
+        QCOMPARE(robot->property("Processing_CheckWrongPart").toBool(), true);
+        edit(panel, "spin_cwWidth", 8);
+        QCOMPARE(robot->property("Processing_CheckWrongPart").toBool(), false);
+        QCOMPARE(robot->property("CheckWrongPartSegRadius").toInt(), 9);
+    }
+
+    // A per-pin limit reaches every pin of every selected BGA robot; other pin settings stay;
+    // a segmentation change rebuilds the pins once for the whole burst.
+    void bgaPinsFollowTheirOwnSetting()
+    {
+        bgaTest::Board board;
+        bgaTest::Setup s;
+        bgaTest::makeTemplate(s, bgaTest::draw(board), board.robotRect());
+        ovb_BGA* robot = s.robot;
+        QCOMPARE(robot->pinList().size(), 25);
+        for (ovPin* pin : robot->pinList())
+        {
+            pin->setSideOverhang(3);
+            pin->setProperty("built", 1);
+        }
+        const auto rebuilt = [robot] { return !robot->pinList().first()->property("built").isValid(); };
+        ovbPara_BGA panel;
+        panel.setDock(&m_host);
+        m_host.realInspection = true;
+        m_host.robots = {robot};
+        panel.setRobot(robot);
+        edit(panel, "spin_areaMin", 55);
+        edit(panel, "cb_evaluateArea", 1);
+        panel.settle();
+        for (ovPin* pin : robot->pinList())
+        {
+            QCOMPARE(pin->areaMin(), 55.0);
+            QCOMPARE(pin->areaCompare(), 1);
+            QCOMPARE(pin->sideOverhang(), 3);
+        }
+        QCOMPARE(widget<QSpinBox>(panel, "spin_areaMin")->suffix(), QStringLiteral("px²"));
+
+        edit(panel, "spin_areaMax", 250);
+        panel.settle();
+        QVERIFY(!rebuilt()); // a limit does not rebuild the pins
+
+        panel.setSettleDelay(10000);
+        for (int k = 5; k <= 8; ++k)
+            edit(panel, "spin_smKernel", k);
+        QCOMPARE(robot->SmoothingKernel, 8);
+        QVERIFY(!rebuilt()); // not yet: the burst has not settled
+        panel.settle();
+        QVERIFY(rebuilt());
+        QCOMPARE(m_host.saves.size(), 3);
+        QCOMPARE(robot->pinList().size(), 25);
+    }
+
+    // A robot of another type neither loads into the panel nor is written by it.
+    void otherTypesAreLeftAlone()
+    {
+        auto ring = makeRobot(RobotRing);
+        auto rect = makeRobot(RobotRect);
+        rect->setProperty("BoundaryOffset", 9);
+        ovbPara_General panel;
+        panel.setDock(&m_host);
+        m_host.robots = {ring.get()};
+        panel.setRobot(rect.get());
+        panel.setRobot(ring.get());
+        QCOMPARE(widget<QSpinBox>(panel, "spin_boundary")->value(), 9);
+        edit(panel, "spin_boundary", 2);
+        panel.settle();
+        QVERIFY(!ring->property("BoundaryOffset").isValid());
+        QVERIFY(m_host.inspected.isEmpty());
+        QCOMPARE(m_host.redraws, 1);
+    }
+
+private:
+    Host m_host;
+};
+
+OV_TEST_MAIN(tst_ParamPanels)
+#include "tst_parampanels.moc"
