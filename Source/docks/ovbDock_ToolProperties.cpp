@@ -1,14 +1,15 @@
 #include "docks/ovbDock_ToolProperties.h"
 
-#include "board/engine/ovbInspection.h"
 #include "board/engine/ovPinManager.h"
+#include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbPara_3Section.h"
 #include "board/panels/ovbPara_BGA.h"
 #include "board/panels/ovbPara_General.h"
+#include "board/panels/ovbPara_Info.h"
 #include "board/panels/ovbPara_QFP.h"
 #include "board/panels/ovbPara_Ring.h"
-#include "board/panels/ovbPara_Info.h"
+#include "board/panels/ovbPara_Tools.h"
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
@@ -86,11 +87,12 @@ ovbDock_ToolProperties::ovbDock_ToolProperties(QWidget* parent) : ovDockBase(par
     auto* bgaPanel = new ovbPara_BGA(groupBox_3);
     connect(bgaPanel, &ovbPara_BGA::sigResetParameters, this, &ovbDock_ToolProperties::slotResetRobotParameters);
     connect(bgaPanel, &ovbPara_BGA::sigEditPins, this, &ovbDock_ToolProperties::slotEditRobotPins);
-    connect(bgaPanel, &ovbPara_BGA::sigInspectSelectedRobots, this,
-            &ovbDock_ToolProperties::slotInspectSelectedRobots);
-    m_parameterPanels = {new ovbPara_General(groupBox_3), new ovbPara_3Section(groupBox_3),
-                         new ovbPara_Ring(groupBox_3), bgaPanel, new ovbPara_QFP(groupBox_3),
-                         new ovbPara_NSections(groupBox_3)};
+    connect(bgaPanel, &ovbPara_BGA::sigInspectSelectedRobots, this, &ovbDock_ToolProperties::slotInspectSelectedRobots);
+    m_parameterPanels = {new ovbPara_General(groupBox_3),    new ovbPara_3Section(groupBox_3),
+                         new ovbPara_Ring(groupBox_3),       bgaPanel,
+                         new ovbPara_QFP(groupBox_3),        new ovbPara_NSections(groupBox_3),
+                         new ovbPara_AutoLine(groupBox_3),   new ovbPara_Mask(groupBox_3),
+                         new ovbPara_Overlapping(groupBox_3)};
     for (ovbParaPanel* panel : qAsConst(m_parameterPanels))
     {
         panel->setDock(this);

@@ -8,10 +8,14 @@
 #include "board/panels/ovbPara_3Section.h"
 #include "board/panels/ovbPara_BGA.h"
 #include "board/panels/ovbPara_General.h"
+#include "board/panels/ovbPara_QFP.h"
 #include "board/panels/ovbPara_Ring.h"
+#include "board/panels/ovbPara_Tools.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovb_BGA.h"
+#include "board/pintools/ovb_NSections.h"
 #include "board/ringtools/ovb_Ring.h"
+#include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
 #include "ovTestSupport.h"
 
@@ -38,7 +42,8 @@ public:
     bool realInspection = false;
 
     QList<ovbRobot*> selectedRobots() const override { return robots; }
-    QList<ovMTBase*> selectedTools() const override { return {}; }
+    QList<ovMTBase*> tools;
+    QList<ovMTBase*> selectedTools() const override { return tools; }
     bool inspectRobot(ovbRobot* robot, bool force) override
     {
         inspected.append(robot);
@@ -71,6 +76,12 @@ std::unique_ptr<ovbParaPanel> makePanel(int type)
         return std::make_unique<ovbPara_Ring>();
     case RobotBGA:
         return std::make_unique<ovbPara_BGA>();
+    case RobotQFP:
+        return std::make_unique<ovbPara_QFP>();
+    case RobotNSections:
+        return std::make_unique<ovbPara_NSections>();
+    case RobotAutoLine:
+        return std::make_unique<ovbPara_AutoLine>();
     }
     return nullptr;
 }
@@ -122,6 +133,10 @@ private slots:
         QTest::newRow("chip manhattan") << int(Robot3Sections) << "CheckManhattan" << QVariant(true);
         QTest::newRow("mlcc sensitivity") << int(RobotMLCC) << "ManhattanSensitivity" << QVariant(5);
         QTest::newRow("ring nothing") << int(RobotRing) << "" << QVariant();
+        QTest::newRow("auto line sigma") << int(RobotAutoLine) << "PI_Sigma" << QVariant(5.0);
+        QTest::newRow("auto line max length") << int(RobotAutoLine) << "PI_maxLength" << QVariant(20.0);
+        QTest::newRow("qfp nothing") << int(RobotQFP) << "" << QVariant();
+        QTest::newRow("n-section nothing") << int(RobotNSections) << "" << QVariant();
         QTest::newRow("bga nothing") << int(RobotBGA) << "" << QVariant();
     }
     // Showing a robot adds the missing defaults but neither re-inspects nor saves, even after
@@ -167,6 +182,12 @@ private slots:
             << "ManhattanSensitivity" << QVariant(42);
         QTest::newRow("ring: continuity window 0") << int(RobotRing) << "spin_offset" << QVariant(0.5) << "FineOffset"
                                                    << "ContinuityWindow" << QVariant(0);
+        QTest::newRow("qfp: local radius absent")
+            << int(RobotQFP) << "spin_boundary" << QVariant(9) << "CheckBoundaryOffset"
+            << "LocalRadius" << QVariant();
+        QTest::newRow("auto line: sigma beyond 10")
+            << int(RobotAutoLine) << "sb_maxLength" << QVariant(44.0) << "PI_maxLength"
+            << "PI_Sigma" << QVariant(25.0);
         QTest::newRow("bga: maxima tolerance 900") << int(RobotBGA) << "spin_filterMin" << QVariant(7) << ""
                                                    << "MaximaTol" << QVariant(900);
     }
@@ -426,6 +447,114 @@ private slots:
         QVERIFY(rebuilt());
         QCOMPARE(m_host.saves.size(), 3);
         QCOMPARE(robot->pinList().size(), 25);
+    }
+
+    // The outer part of a QFP lead has limits of its own; an N-section robot's Sauvola range with
+    // a fraction and an area minimum beyond the box survive an edit of something else.
+    void leadLimitsAndSauvolaRange()
+    {
+        auto qfp = makeRobot(RobotQFP);
+        qfp->ParaLandAreaMin = {30, 30};
+        ovbPara_QFP qfpPanel;
+        qfpPanel.setDock(&m_host);
+        m_host.robots = {qfp.get()};
+        qfpPanel.setRobot(qfp.get());
+        edit(qfpPanel, "spin_areaMin_2", 45);
+        QCOMPARE(qfp->ParaLandAreaMin, (QVector<int>{30, 45}));
+        edit(qfpPanel, "cb_evaluateVolume", 1);
+        QCOMPARE(widget<QSpinBox>(qfpPanel, "spin_volumeMax_2")->suffix(), QStringLiteral("px³"));
+        QCOMPARE(widget<QSpinBox>(qfpPanel, "spin_areaMax_2")->suffix(), QStringLiteral("%"));
+        qfpPanel.settle();
+
+        auto robot = makeRobot(RobotNSections);
+        auto* nsection = qobject_cast<ovb_NSections*>(robot.get());
+        nsection->sauvolaRange = 128.4;
+        nsection->ParaLandAreaMin = {5000};
+        ovbPara_NSections panel;
+        panel.setDock(&m_host);
+        m_host.robots = {robot.get(), qfp.get()};
+        panel.setRobot(robot.get());
+        edit(panel, "cb_short", !nsection->IsInspectShort);
+        panel.settle();
+        QCOMPARE(nsection->sauvolaRange, 128.4);
+        QCOMPARE(nsection->ParaLandAreaMin.value(0), 5000);
+        QCOMPARE(qfp->IsInspectShort, true); // the QFP robot in the selection is not written
+        edit(panel, "spin_offset", 200);
+        QCOMPARE(nsection->sauvolaRange, 200.0);
+    }
+
+    // The strategy is stored in a form every language matches; an unknown text shows no item
+    // and is kept until the strategy itself is chosen.
+    void autoLineStrategy_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("largest") << QVariant(QStringLiteral("Largest")) << 1;
+        QTest::newRow("other case") << QVariant(QStringLiteral("thick")) << -1;
+        QTest::newRow("absent") << QVariant() << -1;
+    }
+    void autoLineStrategy()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, shown);
+        auto robot = makeRobot(RobotAutoLine);
+        robot->setProperty("PI_Strategy", stored);
+        ovbPara_AutoLine panel;
+        panel.setDock(&m_host);
+        m_host.robots = {robot.get()};
+        panel.setRobot(robot.get());
+        auto* strategy = widget<QComboBox>(panel, "cb_strategy");
+        QCOMPARE(strategy->currentIndex(), shown);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&panel, &change);
+        QCOMPARE(strategy->currentIndex(), shown);
+        edit(panel, "sb_sigma", 2.5);
+        QCOMPARE(robot->property("PI_Strategy"), stored);
+        edit(panel, "cb_strategy", 0);
+        QCOMPARE(robot->property("PI_Strategy").toString(), QStringLiteral("Thick"));
+        panel.settle();
+        QCOMPARE(m_host.inspected.size(), 1);
+    }
+
+    // Preprocessing tools are found by usage, not by type; they are saved but never inspected.
+    void maskAndOverlappingTools()
+    {
+        std::unique_ptr<ovMTBase> mask(ovCore_MTFactory::instance()->create(ovCore_MTFactory::kGenericTypeId));
+        std::unique_ptr<ovMTBase> overlap(ovCore_MTFactory::instance()->create(ovCore_MTFactory::kGenericTypeId));
+        std::unique_ptr<ovMTBase> ruler(ovCore_MTFactory::instance()->create(ovCore_MTFactory::kGenericTypeId));
+        QVERIFY(mask && overlap && ruler);
+        mask->setUsage(64);
+        mask->setProperty("MaskThresholdSigma", 150.0);
+        overlap->setProperty("MT_Usage", QStringLiteral("Overlapping Tool"));
+        overlap->setProperty("OL_SmallRadius", 150);
+        m_host.tools = {mask.get(), overlap.get(), ruler.get()};
+
+        ovbPara_Mask maskPanel;
+        ovbPara_Overlapping overlapPanel;
+        QVERIFY(maskPanel.serves(mask.get()) && !maskPanel.serves(overlap.get()) && !maskPanel.serves(ruler.get()));
+        QVERIFY(overlapPanel.serves(overlap.get()) && !overlapPanel.serves(mask.get()));
+        maskPanel.setDock(&m_host);
+        overlapPanel.setDock(&m_host);
+        maskPanel.setRobot(mask.get());
+        QVERIFY(!widget<QSpinBox>(maskPanel, "spin_threshold")->isEnabled() ==
+                mask->property("MaskAutoThreshold").toBool());
+        edit(maskPanel, "spin_roiTop", 5);
+        maskPanel.settle();
+        QCOMPARE(mask->property("MaskOffsetTop").toInt(), 5);
+        QCOMPARE(mask->property("MaskThresholdSigma").toDouble(), 150.0);
+        QVERIFY(!ruler->property("MaskOffsetTop").isValid());
+
+        overlapPanel.setRobot(overlap.get());
+        QCOMPARE(overlap->property("OL_RemoveSmallRadius"), QVariant(true));
+        QCOMPARE(overlap->property("OL_BigRadius"), QVariant(35));
+        edit(overlapPanel, "spin_bigRadius", 50);
+        overlapPanel.settle();
+        QCOMPARE(overlap->property("OL_SmallRadius").toInt(), 150);
+        QCOMPARE(overlap->property("OL_BigRadius").toInt(), 50);
+        QVERIFY(m_host.inspected.isEmpty());
+        QCOMPARE(m_host.saves.size(), 2);
+        QCOMPARE(m_host.saves.at(0), QList<ovMTBase*>{mask.get()});
+        QCOMPARE(m_host.saves.at(1), QList<ovMTBase*>{overlap.get()});
     }
 
     // A robot of another type neither loads into the panel nor is written by it.

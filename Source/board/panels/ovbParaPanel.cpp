@@ -254,7 +254,8 @@ void ovbParaPanel::setWidgetValue(QWidget* widget, const QVariant& value)
     else if (auto* w = qobject_cast<QDoubleSpinBox*>(widget))
         w->setValue(value.toDouble());
     else if (auto* w = qobject_cast<QComboBox*>(widget))
-        w->setCurrentIndex(qBound(0, value.toInt(), w->count() - 1));
+        // A stored choice no item matches shows no item.
+        w->setCurrentIndex(value.toInt() < 0 ? -1 : qMin(value.toInt(), w->count() - 1));
 }
 
 QWidget* ovbParaPanel::editor(const QString& objectName) const
@@ -488,6 +489,8 @@ void ovbParaPanel::settle()
             }
             tool->update();
         }
+        if (!edited.isEmpty())
+            afterSettle(edited);
         blockEditorSignals(false);
         if (!edited.isEmpty())
             m_host->saveEditedTools(edited);

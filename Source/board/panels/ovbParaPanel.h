@@ -64,7 +64,7 @@ public:
     // Loads a robot (or other tool) of a type the panel serves; others leave the widgets alone.
     virtual void setRobot(QObject* robot);
     ovMTBase* robot() const { return m_robot.data(); }
-    bool serves(const ovMTBase* tool) const;
+    virtual bool serves(const ovMTBase* tool) const;
     bool servesType(int typeId) const { return m_types.contains(typeId); }
 
     // Runs what waits for the edits to settle now: re-inspection of the edited robots, the
@@ -98,6 +98,8 @@ protected:
     // Before and after the re-inspection of one robot at settling.
     virtual void beforeInspect(ovbRobot* robot) { Q_UNUSED(robot); }
     virtual void afterInspect(ovbRobot* robot) { Q_UNUSED(robot); }
+    // After the edited tools were re-inspected, before they are written back.
+    virtual void afterSettle(const QList<ovMTBase*>& edited) { Q_UNUSED(edited); }
     // After any edit and after loading: suffixes and enabled states that depend on several widgets.
     virtual void refreshDependentWidgets() {}
 
