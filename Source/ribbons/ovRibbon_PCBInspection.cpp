@@ -3,6 +3,7 @@
 #include "board/engine/ovImagaePreprocessor.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
+#include "board/panels/ovbStatus.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
@@ -139,6 +140,19 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     }
     if (window)
         window->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+
+    // The tray records float over the image display, hidden until asked for.
+    m_traySimple = new ovbStatus_Simple(this);
+    m_trayDetail = new ovbStatus_Detail(this);
+    m_trayDetail->setSimplePanel(m_traySimple);
+    if (ovCore_DisplayFramework::exists())
+    {
+        ovCore_DisplayFramework::instance()->addOverlayWidget(m_traySimple);
+        ovCore_DisplayFramework::instance()->addOverlayWidget(m_trayDetail);
+    }
+    m_traySimple->hide();
+    m_trayDetail->hide();
+    connect(m_traySimple, &ovbStatus_Simple::sigShowDetail, this, &ovRibbon_PCBInspection::slotSwitchDeailStat);
 
     connect(tb_showProperties, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotShowPropertiesPanel);
     connect(tb_createTemplate, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotCreateTemplate);
@@ -591,6 +605,14 @@ bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
     }
 }
 
+void ovRibbon_PCBInspection::slotSwitchDeailStat()
+{
+    m_trayDetail->setVisible(!m_trayDetail->isVisible());
+    m_traySimple->setDetailButtonText(m_trayDetail->isVisible() ? tr("Close") : tr("Open"));
+    if (ovCore_DisplayFramework::exists())
+        ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
+}
+
 ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path)
 {
     if (cb_focus->isChecked() && cb_focusType->currentText() == QLatin1String("ImageView"))
@@ -615,6 +637,8 @@ ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path)
         if (!m_board->inspectNow(image, true) && image->statusFlags() == 0)
             manager->emitImageStatusChanged(image);
         m_dock->refreshRobotTable();
+        if (m_trayDetail && m_trayDetail->isVisible())
+            m_trayDetail->addInspectedImage(image);
     }
     return image;
 }

@@ -19,6 +19,8 @@ class ovMTBase;
 class ovSceneBase;
 class ovbBoardInspection;
 class ovbDock_ToolProperties;
+class ovbStatus_Detail;
+class ovbStatus_Simple;
 class ovbRobot;
 class QAction;
 class QCheckBox;
@@ -43,6 +45,8 @@ public:
     ovImage* currentTemplate() const { return m_currentTemplate.data(); }
     ovImage* currentImage() const { return m_currentImage.data(); }
     ovbDock_ToolProperties* dock() const { return m_dock; }
+    ovbStatus_Detail* trayDetail() const { return m_trayDetail; }
+    ovbStatus_Simple* traySimple() const { return m_traySimple; }
     ovbBoardInspection* boardInspection() const { return m_board; }
 
     // The robot factories of the program (a new robot by type code; a copy of a robot).
@@ -69,6 +73,8 @@ public slots:
     void slotStartAutoTestingTool() {}
     void slotShowStatistics() {}
     void slotSetFocus();
+    // Shows the tray records' detail panel when hidden and hides it when shown.
+    void slotSwitchDeailStat();
     void slotSetReviewMode() {}
     bool mapROIsToCurrentImage();
     void slotClear();
@@ -122,6 +128,8 @@ private:
     QPointer<ovImage> m_currentTemplate;
     QPointer<ovImage> m_currentImage;
     ovbDock_ToolProperties* m_dock = nullptr;
+    ovbStatus_Simple* m_traySimple = nullptr;
+    ovbStatus_Detail* m_trayDetail = nullptr;
     ovbBoardInspection* m_board = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;

@@ -1,0 +1,872 @@
+#include "board/panels/ovbStatus.h"
+
+#include "board/engine/ovbRobot.h"
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kListFile = QStringLiteral(".orviTrayRecord.ini");
+constexpr int kMaxNameLength = 100;
+constexpr int kSequenceToStart = 5;
+
+// Tool families of the summary, by robot type code.
+enum Family
+{
+    General,
+    Mlcc,
+    Qfp,
+    Bga,
+    Mic,
+    FamilyCount
+};
+
+int familyOf(int type)
+{
+    switch (type)
+    {
+    case RobotRect:
+    case RobotPolygon:
+        return General;
+    case RobotMLCC:
+        return Mlcc;
+    case RobotQFP:
+        return Qfp;
+    case RobotBGA:
+        return Bga;
+    case RobotRing:
+        return Mic;
+    }
+    return -1;
+}
+
+struct Counts
+{
+    int total = 0;
+    int good = 0;
+    int ng = 0;
+};
+
+QString summary(const QString& title, const Counts& boards, const Counts* families, bool padded)
+{
+    const auto n = [padded](int v) { return padded ? QStringLiteral("%1").arg(v, 5) : QString::number(v); };
+    QString text = QStringLiteral("<h2><b><font color=\"#FF0000\">Tray: %1</font></b></h2>").arg(title.toHtmlEscaped());
+    if (!padded)
+    {
+        text += QStringLiteral("<h3><b>&nbsp;Boards:   total=&nbsp;%1, good=&nbsp;%2, ng=&nbsp;%3</b></h3>")
+                    .arg(n(boards.total), n(boards.good), n(boards.ng));
+        text += QStringLiteral("<b><font size=\"4\">general: total=&nbsp;%1, good=&nbsp;%2, ng=&nbsp;%3</font><br>")
+                    .arg(n(families[General].total), n(families[General].good), n(families[General].ng));
+        text +=
+            QStringLiteral("<font size=\"4\">&nbsp;&nbsp;&nbsp;mlcc: total= %1, good=&nbsp;%2, ng=&nbsp;%3</font><br>")
+                .arg(n(families[Mlcc].total), n(families[Mlcc].good), n(families[Mlcc].ng));
+        text += QStringLiteral("<font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;qfp: total=&nbsp;%1, good=&nbsp;%2, "
+                               "ng=&nbsp;%3</font><br>")
+                    .arg(n(families[Qfp].total), n(families[Qfp].good), n(families[Qfp].ng));
+        text += QStringLiteral("<font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;bga: total=&nbsp;%1, good=&nbsp;%2, "
+                               "ng=&nbsp;%3</font><br>")
+                    .arg(n(families[Bga].total), n(families[Bga].good), n(families[Bga].ng));
+        text += QStringLiteral("<font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;mic: total=&nbsp;%1, good=&nbsp;%2, "
+                               "ng=&nbsp;%3</font><br></b>")
+                    .arg(n(families[Mic].total), n(families[Mic].good), n(families[Mic].ng));
+        return text;
+    }
+    text += QStringLiteral("<h3><b>&nbsp;Boards:   total=%1, good=%2, ng=%3</b></h3>")
+                .arg(n(boards.total), n(boards.good), n(boards.ng));
+    const char* lines[FamilyCount] = {
+        "<b><font size=\"4\">general: total=%1, good=%2, ng=%3</font><br>",
+        "<b><font size=\"4\">&nbsp;&nbsp;&nbsp;mlcc: total=%1, good=%2, ng=%3</font><br>",
+        "<b><font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;qfp: total=%1, good=%2, ng=%3</font><br>",
+        "<b><font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;bga: total=%1, good=%2, ng=%3</font><br>",
+        "<b><font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;mic: total=%1, good=%2, ng=%3</font><br></b>"};
+    for (int f = 0; f < FamilyCount; ++f)
+        text += QString::fromLatin1(lines[f]).arg(n(families[f].total), n(families[f].good), n(families[f].ng));
+    return text;
+}
+
+QLabel* picture(QWidget* parent, const char* name, const char* icon)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    label->setMaximumSize(16, 16);
+    label->setScaledContents(true);
+    label->setPixmap(QPixmap(QString::fromLatin1(icon)));
+    return label;
+}
+} // namespace
+
+// --- compact panel
+
+ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ovbStatus_Simple"));
+    resize(815, 24);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setMinimumHeight(24);
+    setMaximumHeight(24);
+    setStyleSheet(QStringLiteral("QWidget {background-color:rgb(26,26,26);}QFrame {background-color:rgb(26,26,26); "
+                                 "color:rgb(168,168,168)}"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    outer->addWidget(frame);
+    auto* row = new QHBoxLayout(frame);
+    row->setSpacing(6);
+    const QMargins m = row->contentsMargins();
+    row->setContentsMargins(m.left(), 1, m.right(), 1);
+    const auto caption = [this, frame](const char* name, const char* text, const char* tip) {
+        auto* label = new QLabel(frame);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        m_texts.append({label, QByteArray(text)});
+        label->setToolTip(tr(tip));
+        return label;
+    };
+    const auto value = [frame](const char* name, const QString& text) {
+        auto* label = new QLabel(text, frame);
+        label->setObjectName(QString::fromLatin1(name));
+        return label;
+    };
+    QLabel* p9 = picture(frame, "label_9", ":/ORVI/Icons/board/grid_26.png");
+    p9->setToolTip(tr("Good Count"));
+    row->addWidget(p9);
+    row->addWidget(caption("label_4", "Current tray : ", "Board Count"));
+    row->addWidget(lb_current = value("lb_current", QString()));
+    QLabel* p7 = picture(frame, "label_7", ":/ORVI/Icons/board/sum.png");
+    p7->setToolTip(tr("Good Count"));
+    row->addWidget(p7);
+    row->addWidget(caption("label_8", "Total Board :", "Good Count"));
+    row->addWidget(lb_total = value("lb_total", QStringLiteral("0")));
+    QLabel* p3 = picture(frame, "label_3", ":/ORVI/Icons/board/ok_26.png");
+    p3->setToolTip(tr("Good Count"));
+    row->addWidget(p3);
+    row->addWidget(caption("label_5", "Good :", "Good Count"));
+    row->addWidget(lb_good = value("lb_good", QStringLiteral("0")));
+    QLabel* p1 = picture(frame, "label", ":/ORVI/Icons/board/cancel_26.png");
+    p1->setToolTip(tr("NG Count"));
+    row->addWidget(p1);
+    row->addWidget(caption("label_6", "NG : ", "NG Count"));
+    row->addWidget(lb_ng = value("lb_ng", QStringLiteral("0")));
+    tb_open = new QToolButton(frame);
+    tb_open->setObjectName(QStringLiteral("tb_open"));
+    tb_open->setIcon(QIcon(QStringLiteral(":/ORVI/Icons/board/open_26.png")));
+    tb_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tb_open->setAutoRaise(true);
+    row->addWidget(tb_open);
+    m_texts.append({tb_open, QByteArray("Open")});
+    connect(tb_open, &QToolButton::clicked, this, &ovbStatus_Simple::sigShowDetail);
+    retranslateUi();
+}
+
+void ovbStatus_Simple::retranslateUi()
+{
+    setWindowTitle(tr("Simple Status"));
+    for (const auto& [widget, text] : qAsConst(m_texts))
+    {
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(tr(text.constData()));
+        else if (auto* button = qobject_cast<QToolButton*>(widget))
+            button->setText(tr(text.constData()));
+    }
+}
+
+void ovbStatus_Simple::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void ovbStatus_Simple::setCurrentTray(const QString& name)
+{
+    lb_current->setText(name);
+}
+void ovbStatus_Simple::setTotalBoards(int n)
+{
+    lb_total->setNum(n);
+}
+void ovbStatus_Simple::setGoodBoards(int n)
+{
+    lb_good->setNum(n);
+}
+void ovbStatus_Simple::setNGBoards(int n)
+{
+    lb_ng->setNum(n);
+}
+void ovbStatus_Simple::setDetailButtonText(const QString& text)
+{
+    // The button's text follows the caller from now on, not the form's "Open".
+    for (int i = 0; i < m_texts.size(); ++i)
+        if (m_texts.at(i).first == tb_open)
+            m_texts.removeAt(i);
+    tb_open->setText(text);
+}
+QString ovbStatus_Simple::currentTray() const
+{
+    return lb_current->text();
+}
+QString ovbStatus_Simple::counts() const
+{
+    return QStringLiteral("%1/%2/%3").arg(lb_total->text(), lb_good->text(), lb_ng->text());
+}
+
+// --- detail panel: form
+
+QString ovbStatus_Detail::defaultFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("ORVI/.ovrecords"));
+}
+
+ovbStatus_Detail::ovbStatus_Detail(QWidget* parent, const QString& folder)
+    : QWidget(parent), m_folder(folder.isEmpty() ? defaultFolder() : folder)
+{
+    setupUi();
+    // The folder holds names that become file names: only its owner may write into it.
+    QDir().mkpath(m_folder);
+    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_list = std::make_unique<QSettings>(QDir(m_folder).filePath(kListFile), QSettings::IniFormat);
+
+    m_menu = new QMenu(m_table);
+    QAction* remove = m_menu->addAction(tr("Remove"));
+    QAction* removeAll = m_menu->addAction(tr("Remove All"));
+    connect(remove, &QAction::triggered, this, &ovbStatus_Detail::slotRemoveRecords);
+    connect(removeAll, &QAction::triggered, this, &ovbStatus_Detail::slotRemoveAllRecords);
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ovbStatus_Detail::slotTraySelectionChanged);
+    connect(m_table, &QTableView::customContextMenuRequested, this, &ovbStatus_Detail::slotShowContextMenu);
+    connect(m_model, &QStandardItemModel::itemChanged, this, &ovbStatus_Detail::slotItemChanged);
+
+    QStringList names;
+    for (const QString& key : m_list->childKeys())
+        if (isValidTrayName(key))
+            names << key;
+    loadTrays(names, true);
+}
+
+ovbStatus_Detail::~ovbStatus_Detail() = default;
+
+void ovbStatus_Detail::setupUi()
+{
+    setObjectName(QStringLiteral("ovbStatus_Detail"));
+    resize(1001, 300);
+    setMinimumHeight(300);
+    setMaximumHeight(300);
+    auto* outer = new QHBoxLayout(this);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    outer->addWidget(frame);
+    auto* grid = new QGridLayout(frame);
+    auto* left = new QVBoxLayout();
+    left->setSpacing(0);
+    auto* strip = new QFrame(frame);
+    strip->setObjectName(QStringLiteral("frame_3"));
+    strip->setFrameShape(QFrame::StyledPanel);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setSpacing(2);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QFrame(strip);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    stripLayout->addWidget(line);
+    left->addWidget(strip);
+    m_table = new QTableView(frame);
+    m_table->setObjectName(QStringLiteral("tableView"));
+    m_table->setMinimumWidth(500);
+    left->addWidget(m_table);
+    grid->addLayout(left, 0, 0);
+    auto* right = new QVBoxLayout();
+    auto* tabFrame = new QFrame(frame);
+    tabFrame->setObjectName(QStringLiteral("frame_2"));
+    tabFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tabFrame->setFrameShape(QFrame::StyledPanel);
+    auto* tabGrid = new QGridLayout(tabFrame);
+    tabGrid->setSpacing(0);
+    tabGrid->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(tabFrame);
+    m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    auto* statsTab = new QWidget();
+    statsTab->setObjectName(QStringLiteral("tab_2"));
+    auto* statsLayout = new QHBoxLayout(statsTab);
+    statsLayout->setSpacing(0);
+    statsLayout->setContentsMargins(0, 2, 0, 0);
+    m_text = new QTextEdit(statsTab);
+    m_text->setObjectName(QStringLiteral("textEdit"));
+    m_text->setReadOnly(true);
+    QFont font(QStringLiteral("Lucida Console"), 9);
+    font.setStyleHint(QFont::Monospace);
+    m_text->setFont(font);
+    m_text->setStyleSheet(QStringLiteral("QTextEdit{border: 0px solid #404040; font:9pt \"Courier New\" ; }"));
+    statsLayout->addWidget(m_text);
+    auto* paramTab = new QWidget();
+    paramTab->setObjectName(QStringLiteral("tab"));
+    auto* paramLayout = new QVBoxLayout(paramTab);
+    m_parameters = new QTextEdit(paramTab);
+    m_parameters->setObjectName(QStringLiteral("te_parameters"));
+    paramLayout->addWidget(m_parameters);
+    m_tabs->addTab(statsTab, QString());
+    m_tabs->addTab(paramTab, QString());
+    m_tabs->setCurrentIndex(1);
+    tabGrid->addWidget(m_tabs, 0, 0);
+    right->addWidget(tabFrame);
+    grid->addLayout(right, 0, 3);
+
+    m_model = new QStandardItemModel(0, 5, this);
+    m_selection = new QItemSelectionModel(m_model, this);
+    m_table->setModel(m_model);
+    m_table->setSelectionModel(m_selection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setSortingEnabled(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(20);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    const int widths[] = {80, 100, 100, 100};
+    for (int c = 0; c < 4; ++c)
+        m_table->setColumnWidth(c, widths[c]);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section {background-color:rgb(64,64,64); border:1px solid "
+                       "#202020;color:#808080;}QHeaderView::section:checked{background-color:gray;color:#FFFFFF;}"));
+    m_table->setStyleSheet(QStringLiteral("QTableView {border:1px solid #404040}"));
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::tab-bar { background-color: rgb( 16,16,16); color : rgb(255,255,0); left: 10px}QTabWidget::pane "
+        "{background-color:rgb(24,24,24); border: 1px solid #404040;border-bottom: 2px solid #404040}QTabBar::tab { "
+        "background-color: rgb(24,24,24); padding : 2px; width: 100px; font:bold; border-top-left-radius: "
+        "2px;border-top-right-radius: 2px;}QTabBar::tab::hover {background: rgb(255,48,48);}QTabBar::tab:selected "
+        "{background-color: rgb(48,48,48); border-bottom:0px; border-color:rgb(64,64,64)}QTabBar::tab:!selected { "
+        "margin-top: 2px;  background-color: rgb(36,36,36); border-color:rgb(48,48,48)}"));
+    retranslateUi();
+}
+
+void ovbStatus_Detail::retranslateUi()
+{
+    setWindowTitle(tr("Detail Status"));
+    m_tabs->setTabText(0, tr("Statistics"));
+    m_tabs->setTabText(1, tr("Parameters"));
+    m_model->setHorizontalHeaderLabels({tr("TRAY"), tr("TOTAL BOARD"), tr("GOOD"), tr("NG"), tr("TIME")});
+}
+
+void ovbStatus_Detail::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+QString ovbStatus_Detail::summaryText() const
+{
+    return m_text->toPlainText();
+}
+
+QString ovbStatus_Detail::summaryHtml() const
+{
+    return m_text->toHtml();
+}
+
+// --- names and files
+
+bool ovbStatus_Detail::isValidTrayName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.size() > kMaxNameLength || name.contains(QLatin1String("..")) ||
+        name + QStringLiteral(".ini") == kListFile)
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+QString ovbStatus_Detail::trayPath(const QString& name) const
+{
+    if (!isValidTrayName(name))
+        return QString();
+    const QDir dir(m_folder);
+    const QString path = QDir::cleanPath(dir.filePath(name + QStringLiteral(".ini")));
+    // The cleaned path must still name a file directly in the records folder.
+    if (QFileInfo(path).absolutePath() != QFileInfo(QDir::cleanPath(dir.absolutePath())).absoluteFilePath())
+        return QString();
+    return path;
+}
+
+QString ovbStatus_Detail::fileMagic(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QString();
+    const QDateTime birth = info.birthTime();
+    if (birth.isValid())
+        return birth.toLocalTime().toString(Qt::ISODate);
+    // No creation time on this file system: the file's identity as far as it can be seen.
+    return QStringLiteral("%1|%2|%3")
+        .arg(info.absoluteFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+// --- recording
+
+ovbTrayFrame ovbStatus_Detail::makeFrameRecord(int frame, int board, ovImage* image) const
+{
+    ovbTrayFrame record;
+    record.frame = frame;
+    record.board = board;
+    record.good = !image->isNG();
+    record.path = image->fullPath().isEmpty() ? image->name() : image->fullPath();
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        auto* robot = qobject_cast<ovbRobot*>(tool);
+        if (!robot)
+            continue;
+        record.chips.append({robot->typeId(), robot->id(), robot->isResultGood(), robot->name()});
+    }
+    return record;
+}
+
+void ovbStatus_Detail::clearBoards()
+{
+    m_boards.clear();
+    m_sequence = 0;
+    m_lastBoard = -1;
+    m_hasLastFrame = false;
+    m_lastFrame = 0;
+    m_pending.clear();
+}
+
+ovbTrayBoard* ovbStatus_Detail::boardRecord(int number)
+{
+    for (int i = m_boards.size() - 1; i >= 0; --i)
+        if (m_boards[i].board == number)
+            return &m_boards[i];
+    return nullptr;
+}
+
+void ovbStatus_Detail::addInspectedImage(ovImage* image)
+{
+    if (!image)
+        return;
+    QString name = image->fileName();
+    if (name.isEmpty())
+        name = QFileInfo(image->name()).fileName();
+    if (!name.startsWith(QLatin1String("Module")))
+        return;
+    static const QRegularExpression separators(QStringLiteral("[_|\\.]"));
+    const QStringList parts = name.split(separators);
+    if (parts.size() != 3)
+        return;
+    const int board = parts.at(0).mid(6).toInt();
+    const int frameNumber = parts.at(1).mid(5).toInt();
+    const ovbTrayFrame frame = makeFrameRecord(frameNumber, board, image);
+
+    if (board == 0 && frameNumber == 0)
+        beginTray(frame);
+
+    switch (m_state)
+    {
+    case Idle:
+        return;
+    case Collecting:
+        if (!m_hasLastFrame || frameNumber == m_lastFrame + 1 || frameNumber == 0)
+            ++m_sequence;
+        else
+            m_sequence = 0;
+        m_hasLastFrame = true;
+        m_lastFrame = frameNumber;
+        m_lastBoard = board;
+        m_pending.append(frame);
+        if (m_sequence == kSequenceToStart)
+            startTray();
+        return;
+    case Recording:
+        break;
+    }
+    if (!(frameNumber == 0 || (m_hasLastFrame && frameNumber == m_lastFrame + 1)))
+    {
+        qDebug() << "auto inspection stopped";
+        m_state = Idle;
+        clearBoards();
+        return;
+    }
+    ovbTrayBoard* record = boardRecord(board);
+    if (frameNumber == 0 && record)
+        record->frames.clear();
+    if (!record)
+    {
+        // A board first seen above frame 0 is counted as well, so the live counts agree with
+        // what the file gives when it is read again.
+        m_boards.append(ovbTrayBoard{board, true, {}});
+        record = &m_boards.last();
+    }
+    qDebug() << "add new frame : " << frameNumber;
+    if (!frame.good)
+        record->good = false;
+    record->frames.append(frame);
+    m_hasLastFrame = true;
+    m_lastFrame = frameNumber;
+    m_lastBoard = board;
+    writeFrame(frame);
+    updateCurrentTray();
+}
+
+void ovbStatus_Detail::beginTray(const ovbTrayFrame& first)
+{
+    m_state = Collecting;
+    clearBoards();
+    m_text->clear();
+    m_text->setPlainText(QStringLiteral("Preparing new Tray...\n"));
+    // The same first image inspected again replaces its earlier record. A tray without a
+    // fingerprint is never taken for another one.
+    const QString magic = fileMagic(first.path);
+    if (magic.isEmpty())
+        return;
+    for (const QString& key : m_list->childKeys())
+    {
+        if (m_list->value(key).toString() != magic || !isValidTrayName(key))
+            continue;
+        const QList<QStandardItem*> rows = m_model->findItems(key, Qt::MatchExactly, 0);
+        if (rows.size() == 1)
+            m_model->removeRow(rows.first()->row());
+        if (key == m_currentName)
+            m_current.reset();
+        const QString path = trayPath(key);
+        if (!path.isEmpty())
+            QFile::remove(path);
+        m_list->remove(key);
+        m_text->append(QStringLiteral("Dataset exists, will update it.."));
+        m_reusedName = key;
+    }
+    m_list->sync();
+}
+
+void ovbStatus_Detail::startTray()
+{
+    qDebug() << "add a new tray, process previous frames";
+    QString name = m_reusedName;
+    m_reusedName.clear();
+    if (name.isEmpty())
+    {
+        int highest = 0;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+        {
+            const QString text = m_model->item(row, 0)->text();
+            if (text.startsWith(QLatin1String("Tray_")))
+                highest = qMax(highest, text.mid(5).toInt());
+        }
+        name = QStringLiteral("Tray_%1").arg(highest + 1);
+    }
+    m_currentName = name;
+    const QString start = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    m_current.reset();
+    const QString path = trayPath(name);
+    if (path.isEmpty())
+    {
+        m_state = Idle;
+        clearBoards();
+        return;
+    }
+    m_current = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    m_current->clear();
+    QString magic;
+    for (const ovbTrayFrame& f : qAsConst(m_pending))
+        if (f.board == 0 && f.frame == 0)
+            magic = fileMagic(f.path);
+    m_list->setValue(name, magic);
+    m_list->sync();
+    m_current->setValue(QStringLiteral("Time_InspectionFinished"), start);
+    m_current->setValue(QStringLiteral("FileMagic"), magic);
+    appendRow(name, 0, 0, 0, start);
+    m_currentRow = QPersistentModelIndex(m_model->index(m_model->rowCount() - 1, 0));
+    m_selection->clearSelection();
+    m_selection->select(m_currentRow, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_state = Recording;
+    m_boards.clear();
+    const QList<ovbTrayFrame> pending = m_pending;
+    m_pending.clear();
+    for (const ovbTrayFrame& f : pending)
+    {
+        ovbTrayBoard* board = boardRecord(f.board);
+        if (!board)
+        {
+            m_boards.append(ovbTrayBoard{f.board, true, {}});
+            board = &m_boards.last();
+        }
+        if (!f.good)
+            board->good = false;
+        updateCurrentTray();
+        writeFrame(f);
+        board->frames.append(f);
+        m_hasLastFrame = true;
+        m_lastFrame = f.frame;
+        m_lastBoard = f.board;
+    }
+    updateCurrentTray();
+}
+
+void ovbStatus_Detail::writeFrame(const ovbTrayFrame& frame)
+{
+    if (!m_current)
+        return;
+    m_current->beginGroup(QStringLiteral("Board%1").arg(frame.board));
+    m_current->beginGroup(QStringLiteral("Frame%1").arg(frame.frame));
+    m_current->setValue(QStringLiteral("IsGood"), frame.good);
+    for (const ovbTrayChip& chip : frame.chips)
+        m_current->setValue(QStringLiteral("Chip_%1_%2_%3").arg(chip.id).arg(chip.type).arg(chip.name), chip.good);
+    m_current->endGroup();
+    m_current->endGroup();
+    m_current->sync();
+}
+
+void ovbStatus_Detail::stopRecording()
+{
+    m_state = Idle;
+    clearBoards();
+    m_current.reset();
+    m_currentName.clear();
+    m_currentRow = QPersistentModelIndex();
+}
+
+// --- table and summary
+
+void ovbStatus_Detail::appendRow(const QString& name, int boards, int good, int ng, const QString& time)
+{
+    QList<QStandardItem*> items;
+    auto* nameItem = new QStandardItem(name);
+    nameItem->setAccessibleText(name);
+    items << nameItem;
+    for (const QString& text : {QString::number(boards), QString::number(good), QString::number(ng), time})
+    {
+        auto* item = new QStandardItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setEditable(false);
+        items << item;
+    }
+    const bool blocked = m_model->blockSignals(true);
+    m_model->appendRow(items);
+    m_model->blockSignals(blocked);
+    m_table->viewport()->update();
+}
+
+void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)
+{
+    Counts total;
+    Counts families[FamilyCount];
+    for (const QString& name : names)
+    {
+        const QString path = trayPath(name);
+        if (path.isEmpty())
+            continue;
+        QSettings store(path, QSettings::IniFormat);
+        Counts tray;
+        for (const QString& boardGroup : store.childGroups())
+        {
+            if (!boardGroup.startsWith(QLatin1String("Board")))
+                continue;
+            store.beginGroup(boardGroup);
+            bool good = true;
+            for (const QString& frameGroup : store.childGroups())
+            {
+                if (!frameGroup.startsWith(QLatin1String("Frame")))
+                    continue;
+                store.beginGroup(frameGroup);
+                good = good && store.value(QStringLiteral("IsGood"), false).toBool();
+                for (const QString& key : store.childKeys())
+                {
+                    if (!key.startsWith(QLatin1String("Chip")))
+                        continue;
+                    // A key without a type part counts in no family.
+                    const QStringList parts = key.split(QLatin1Char('_'));
+                    const int family = parts.size() > 2 ? familyOf(parts.at(2).toInt()) : -1;
+                    if (family < 0)
+                        continue;
+                    const bool chipGood = store.value(key, false).toBool();
+                    ++families[family].total;
+                    ++(chipGood ? families[family].good : families[family].ng);
+                }
+                store.endGroup();
+            }
+            store.endGroup();
+            ++tray.total;
+            ++(good ? tray.good : tray.ng);
+        }
+        total.total += tray.total;
+        total.good += tray.good;
+        total.ng += tray.ng;
+        if (addRows)
+            appendRow(name, tray.total, tray.good, tray.ng,
+                      store.value(QStringLiteral("Time_InspectionFinished")).toString());
+    }
+    const QString title = names.isEmpty() ? QStringLiteral("No Trays")
+                                          : (names.size() == 1 ? names.first() : QStringLiteral("Multi-Trays"));
+    if (m_simple)
+    {
+        m_simple->setCurrentTray(title);
+        m_simple->setTotalBoards(total.total);
+        m_simple->setGoodBoards(total.good);
+        m_simple->setNGBoards(total.ng);
+    }
+    m_text->clear();
+    m_text->setHtml(summary(title, total, families, false));
+}
+
+void ovbStatus_Detail::updateCurrentTray()
+{
+    Counts boards;
+    Counts families[FamilyCount];
+    for (const ovbTrayBoard& board : qAsConst(m_boards))
+    {
+        ++boards.total;
+        ++(board.good ? boards.good : boards.ng);
+        for (const ovbTrayFrame& frame : board.frames)
+            for (const ovbTrayChip& chip : frame.chips)
+            {
+                const int family = familyOf(chip.type);
+                if (family < 0)
+                    continue;
+                ++families[family].total;
+                ++(chip.good ? families[family].good : families[family].ng);
+            }
+    }
+    // The row of the tray being recorded, wherever sorting has moved it.
+    QString title = m_currentName;
+    if (m_currentRow.isValid())
+    {
+        const int row = m_currentRow.row();
+        m_model->item(row, 1)->setData(boards.total, Qt::DisplayRole);
+        m_model->item(row, 2)->setData(boards.good, Qt::DisplayRole);
+        m_model->item(row, 3)->setData(boards.ng, Qt::DisplayRole);
+        title = m_model->item(row, 0)->text();
+    }
+    if (m_simple)
+    {
+        m_simple->setCurrentTray(title);
+        m_simple->setTotalBoards(boards.total);
+        m_simple->setGoodBoards(boards.good);
+        m_simple->setNGBoards(boards.ng);
+    }
+    m_text->clear();
+    m_text->setHtml(summary(title, boards, families, true));
+}
+
+void ovbStatus_Detail::slotTraySelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    const QModelIndexList rows = m_selection->selectedRows(0);
+    if (rows.isEmpty())
+        return;
+    QStringList names;
+    for (const QModelIndex& index : rows)
+        names << index.data().toString();
+    loadTrays(names, false);
+}
+
+void ovbStatus_Detail::slotShowContextMenu(const QPoint& pos)
+{
+    m_menu->popup(m_table->viewport()->mapToGlobal(pos));
+}
+
+void ovbStatus_Detail::slotRemoveRecords()
+{
+    QModelIndexList rows = m_selection->selectedRows(0);
+    while (!rows.isEmpty())
+    {
+        const QString name = rows.first().data(Qt::AccessibleTextRole).toString().isEmpty()
+                                 ? rows.first().data().toString()
+                                 : rows.first().data(Qt::AccessibleTextRole).toString();
+        // Removing the tray being recorded ends the recording rather than leaving its store
+        // writing into a file nobody lists.
+        if (!m_currentName.isEmpty() && name == m_currentName)
+            stopRecording();
+        const QString path = trayPath(name);
+        if (!path.isEmpty())
+            QFile::remove(path);
+        m_model->removeRow(rows.first().row());
+        rows = m_selection->selectedRows(0);
+        if (isValidTrayName(name))
+            m_list->remove(name);
+        m_text->clear();
+    }
+    m_list->sync();
+}
+
+void ovbStatus_Detail::slotRemoveAllRecords()
+{
+    m_table->selectAll();
+    slotRemoveRecords();
+}
+
+void ovbStatus_Detail::slotItemChanged(QStandardItem* item)
+{
+    qDebug() << "Item changed : " << item->row() << ", " << item->column();
+    const QString oldName = item->accessibleText();
+    if (item->column() != 0 || oldName.isEmpty())
+        return;
+    const QString newName = item->text();
+    if (newName == oldName)
+        return;
+    const QString from = trayPath(oldName);
+    const QString to = trayPath(newName);
+    const auto restore = [&] {
+        const bool blocked = m_model->blockSignals(true);
+        item->setText(oldName);
+        m_model->blockSignals(blocked);
+    };
+    // A name that would leave the records folder, or that another tray has, is refused.
+    if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to) || m_list->contains(newName))
+    {
+        restore();
+        return;
+    }
+    const bool recording = oldName == m_currentName;
+    if (recording && m_current)
+        m_current->sync();
+    if (recording)
+        m_current.reset();
+    QFile::rename(from, to);
+    m_list->setValue(newName, m_list->value(oldName).toString());
+    m_list->remove(oldName);
+    m_list->sync();
+    if (recording)
+    {
+        // The tray being recorded goes on growing under its new name.
+        m_currentName = newName;
+        if (m_state != Idle)
+            m_current = std::make_unique<QSettings>(to, QSettings::IniFormat);
+    }
+    const bool blocked = m_model->blockSignals(true);
+    item->setAccessibleText(newName);
+    m_model->blockSignals(blocked);
+    slotTraySelectionChanged(QItemSelection(), QItemSelection());
+}

@@ -1,0 +1,169 @@
+// Production tray records and their two panels over the image display. During automatic
+// inspection every inspected image named "Module<board>_Frame<frame>.<ext>" is a frame of a board
+// of a tray; a tray starts at board 0, frame 0 and is recorded once five frames in sequence have
+// arrived. Each tray is an INI file in the records folder, listed in ".orviTrayRecord.ini" under
+// its name with a fingerprint of its first image, so inspecting the same images again replaces
+// the earlier record. The detail panel shows a table of the trays and a summary per tool family;
+// the compact panel one line with the current tray's counts.
+#pragma once
+
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class ovImage;
+class QItemSelection;
+class QItemSelectionModel;
+class QLabel;
+class QMenu;
+class QSettings;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+
+struct ovbTrayChip
+{
+    int type = 0;
+    int id = 0;
+    bool good = true;
+    QString name;
+};
+
+struct ovbTrayFrame
+{
+    int frame = 0;
+    int board = 0;
+    bool good = true;
+    QList<ovbTrayChip> chips;
+    QString path;
+};
+
+struct ovbTrayBoard
+{
+    int board = 0;
+    bool good = true;
+    QList<ovbTrayFrame> frames;
+};
+
+class ovbStatus_Simple : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ovbStatus_Simple(QWidget* parent = nullptr);
+
+    void setCurrentTray(const QString& name);
+    void setTotalBoards(int n);
+    void setGoodBoards(int n);
+    void setNGBoards(int n);
+    void setDetailButtonText(const QString& text);
+    QString currentTray() const;
+    QString counts() const; // "total/good/ng"
+
+signals:
+    void sigShowDetail();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateUi();
+
+    QLabel* lb_current = nullptr;
+    QLabel* lb_total = nullptr;
+    QLabel* lb_good = nullptr;
+    QLabel* lb_ng = nullptr;
+    QToolButton* tb_open = nullptr;
+    QList<QPair<QWidget*, QByteArray>> m_texts;
+};
+
+class ovbStatus_Detail : public QWidget
+{
+    Q_OBJECT
+public:
+    enum State
+    {
+        Idle = 0,
+        Collecting = 1,
+        Recording = 2
+    };
+
+    // The records live in `folder`; by default the user's own records folder (created private).
+    explicit ovbStatus_Detail(QWidget* parent = nullptr, const QString& folder = QString());
+    ~ovbStatus_Detail() override;
+
+    static QString defaultFolder();
+    // A tray name that may become a file name in the records folder.
+    static bool isValidTrayName(const QString& name);
+    // What identifies a tray by its first image: the file's creation time where the file system
+    // keeps one, else its path, size and modification time; empty for a missing file.
+    static QString fileMagic(const QString& path);
+
+    void setSimplePanel(ovbStatus_Simple* simple) { m_simple = simple; }
+    ovbStatus_Simple* simplePanel() const { return m_simple; }
+
+    // The entry point of recording: an image that automatic inspection has just judged.
+    void addInspectedImage(ovImage* image);
+    void loadTrays(const QStringList& names, bool addRows);
+    void updateCurrentTray();
+
+    QString folder() const { return m_folder; }
+    QString trayPath(const QString& name) const;
+    State state() const { return m_state; }
+    QString currentTrayName() const { return m_currentName; }
+    const QList<ovbTrayBoard>& boards() const { return m_boards; }
+    QStandardItemModel* model() const { return m_model; }
+    QTableView* tableView() const { return m_table; }
+    QString summaryText() const;
+    QString summaryHtml() const;
+
+public slots:
+    void slotTraySelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void slotShowContextMenu(const QPoint& pos);
+    void slotRemoveRecords();
+    void slotRemoveAllRecords();
+    void slotItemChanged(QStandardItem* item);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setupUi();
+    void retranslateUi();
+    ovbTrayFrame makeFrameRecord(int frame, int board, ovImage* image) const;
+    void clearBoards();
+    void startTray();
+    void writeFrame(const ovbTrayFrame& frame);
+    void beginTray(const ovbTrayFrame& first);
+    void appendRow(const QString& name, int boards, int good, int ng, const QString& time);
+    ovbTrayBoard* boardRecord(int number);
+    void stopRecording();
+
+    ovbStatus_Simple* m_simple = nullptr;
+    std::unique_ptr<QSettings> m_list;
+    std::unique_ptr<QSettings> m_current;
+    QString m_folder;
+    QString m_currentName;
+    QPersistentModelIndex m_currentRow;
+    int m_lastBoard = -1;
+    bool m_hasLastFrame = false;
+    int m_lastFrame = 0;
+    State m_state = Idle;
+    QList<ovbTrayBoard> m_boards;
+    int m_sequence = 0;
+    QList<ovbTrayFrame> m_pending;
+    QString m_reusedName;
+
+    QStandardItemModel* m_model = nullptr;
+    QItemSelectionModel* m_selection = nullptr;
+    QMenu* m_menu = nullptr;
+    QTableView* m_table = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QTextEdit* m_text = nullptr;
+    QTextEdit* m_parameters = nullptr;
+};

@@ -1,0 +1,275 @@
+// Tray records: a scripted run of board images gives exactly the expected INI files, trays of the
+// same images replace each other, and names typed into the table never leave the records folder.
+#include "board/engine/ovbRobot.h"
+#include "board/panels/ovbStatus.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "image/ovImage.h"
+#include "ovTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+using Flat = QMap<QString, QString>;
+
+// Every key of an INI file with its value as text.
+Flat read(const QString& path)
+{
+    Flat out;
+    QSettings store(path, QSettings::IniFormat);
+    for (const QString& key : store.allKeys())
+        out.insert(key, store.value(key).toString());
+    return out;
+}
+
+class Run
+{
+public:
+    QString images = ovTest::makeTempFolder(QStringLiteral("images"));
+    QString records = ovTest::makeTempFolder(QStringLiteral("records"));
+    std::unique_ptr<ovbStatus_Simple> simple = std::make_unique<ovbStatus_Simple>();
+    std::unique_ptr<ovbStatus_Detail> detail;
+    QList<std::shared_ptr<ovImage>> kept;
+
+    Run() { reopen(); }
+    void reopen()
+    {
+        detail = std::make_unique<ovbStatus_Detail>(nullptr, records);
+        detail->setSimplePanel(simple.get());
+    }
+    // One inspected image with a rectangle robot (id 7) and a BGA robot (id 9).
+    void add(const QString& name, bool ng = false, bool bgaGood = true, bool withFile = true)
+    {
+        const QString path = QDir(images).filePath(name);
+        if (withFile && !QFile::exists(path))
+            ovTest::writeFile(path, "x");
+        auto image = std::make_shared<ovImage>(cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)), name);
+        image->setSourceFile(path);
+        image->setNG(ng);
+        for (auto [type, id, good] : {std::tuple<int, int, bool>{RobotRect, 7, true}, {RobotBGA, 9, bgaGood}})
+        {
+            ovbRobot* robot = ovRobotFactory::instance()->makeRobot(type);
+            robot->setId(id);
+            robot->setName(QStringLiteral("R%1").arg(id));
+            robot->resultGood = good;
+            image->measurementTools().append(robot);
+        }
+        detail->addInspectedImage(image.get());
+        qDeleteAll(image->measurementTools());
+        image->measurementTools().clear();
+    }
+    QString tray(const QString& name) const { return QDir(records).filePath(name + QStringLiteral(".ini")); }
+    Flat list() const { return read(QDir(records).filePath(QStringLiteral(".orviTrayRecord.ini"))); }
+    QString row(int r) const
+    {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c)
+            cells << detail->model()->item(r, c)->text();
+        return cells.join(QLatin1Char('|'));
+    }
+};
+} // namespace
+
+class tst_TrayRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Five frames in sequence start the tray; later frames are added as they come; the file
+    // holds exactly the header keys and one group per frame with its chips.
+    void scriptedRunWritesExactFiles()
+    {
+        Run run;
+        for (int f = 0; f < 4; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f));
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Collecting);
+        QVERIFY(!QFile::exists(run.tray(QStringLiteral("Tray_1"))));
+        run.add(QStringLiteral("Module0_Frame4.png"), false, false);
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Recording);
+        run.add(QStringLiteral("Module1_Frame5.png"), true);
+        run.add(QStringLiteral("Module1_Frame6.png"));
+
+        Flat file = read(run.tray(QStringLiteral("Tray_1")));
+        const QString magic =
+            ovbStatus_Detail::fileMagic(QDir(run.images).filePath(QStringLiteral("Module0_Frame0.png")));
+        QVERIFY(!magic.isEmpty());
+        QCOMPARE(file.take(QStringLiteral("FileMagic")), magic);
+        QVERIFY(!file.take(QStringLiteral("Time_InspectionFinished")).isEmpty());
+        Flat expected;
+        const auto frame = [&expected](int board, int f, bool good, bool bga) {
+            const QString group = QStringLiteral("Board%1/Frame%2/").arg(board).arg(f);
+            expected.insert(group + QStringLiteral("IsGood"), good ? "true" : "false");
+            expected.insert(group + QStringLiteral("Chip_7_102_R7"), "true");
+            expected.insert(group + QStringLiteral("Chip_9_101_R9"), bga ? "true" : "false");
+        };
+        for (int f = 0; f < 4; ++f)
+            frame(0, f, true, true);
+        frame(0, 4, true, false);
+        frame(1, 5, false, true);
+        frame(1, 6, true, true);
+        QCOMPARE(file, expected);
+        QCOMPARE(run.list(), (Flat{{QStringLiteral("Tray_1"), magic}}));
+        // Board 1 was first seen above frame 0 and still counts, as it does when read back.
+        QCOMPARE(run.detail->boards().size(), 2);
+        QCOMPARE(run.row(0), QStringLiteral("Tray_1|2|1|1"));
+        QCOMPARE(run.simple->counts(), QStringLiteral("2/1/1"));
+        run.reopen();
+        QCOMPARE(run.row(0), QStringLiteral("Tray_1|2|1|1"));
+        QVERIFY(run.detail->summaryText().contains(QStringLiteral("bga: total=  7, good=  6, ng=  1")) ||
+                run.detail->summaryText().contains(QStringLiteral("bga: total= 7, good= 6, ng= 1")));
+    }
+
+    void ignoredNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no prefix") << "Board0_Frame0.png";
+        QTest::newRow("extra separator") << "Module0__Frame0.png";
+        QTest::newRow("two suffixes") << "Module0_Frame0.old.png";
+        QTest::newRow("no suffix") << "Module0_Frame0";
+        QTest::newRow("lower case") << "module0_Frame0.png";
+    }
+    void ignoredNames()
+    {
+        QFETCH(QString, name);
+        Run run;
+        run.add(name);
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Idle);
+    }
+
+    // The same first image inspected again replaces the earlier tray under its name; images
+    // whose identity cannot be read never replace anything.
+    void sameImagesReplaceTheirTray()
+    {
+        Run run;
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f));
+        run.detail->model()->item(0, 0)->setText(QStringLiteral("Morning"));
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f), f == 2);
+        QCOMPARE(run.detail->model()->rowCount(), 1);
+        QCOMPARE(run.row(0), QStringLiteral("Morning|1|0|1"));
+        QCOMPARE(run.list().keys(), QStringList{QStringLiteral("Morning")});
+
+        Run bare;
+        for (int round = 0; round < 2; ++round)
+            for (int f = 0; f < 5; ++f)
+                bare.add(QStringLiteral("Module0_Frame%1.png").arg(f), false, true, false);
+        QCOMPARE(bare.detail->model()->rowCount(), 2);
+        QCOMPARE(bare.list().size(), 2);
+        QVERIFY(bare.list().value(QStringLiteral("Tray_1")).isEmpty());
+    }
+
+    // A recording stops at a frame out of sequence; the next tray takes the next free number.
+    void stopsOutOfSequenceAndNumbersTrays()
+    {
+        Run run;
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f));
+        run.add(QStringLiteral("Module0_Frame9.png"));
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Idle);
+        run.add(QStringLiteral("Module0_Frame10.png"));
+        QVERIFY(!read(run.tray(QStringLiteral("Tray_1"))).contains(QStringLiteral("Board0/Frame10/IsGood")));
+        run.detail->model()->item(0, 0)->setText(QStringLiteral("Tray_4"));
+        QDir(run.images).removeRecursively();
+        QDir().mkpath(run.images);
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f), false, true, false);
+        QCOMPARE(run.detail->currentTrayName(), QStringLiteral("Tray_5"));
+    }
+
+    void namesStayInTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("parent folder") << "../escaped" << false;
+        QTest::newRow("absolute") << "/tmp/escaped" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("the list file") << ".orviTrayRecord" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("control character") << QStringLiteral("a\nb") << false;
+        QTest::newRow("plain") << "Night shift 2" << true;
+    }
+    // A typed name that would leave the records folder is refused and the old name comes
+    // back; an accepted one renames the file, the list key, and where the recording goes on.
+    void namesStayInTheFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, taken);
+        Run run;
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f));
+        const QString magic = run.list().value(QStringLiteral("Tray_1"));
+        run.detail->model()->item(0, 0)->setText(name);
+        const QString now = taken ? name : QStringLiteral("Tray_1");
+        QCOMPARE(run.detail->model()->item(0, 0)->text(), now);
+        QCOMPARE(run.list(), (Flat{{now, magic}}));
+        QVERIFY(QFile::exists(run.tray(now)));
+        QCOMPARE(QDir(run.records).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        run.add(QStringLiteral("Module1_Frame5.png"));
+        QVERIFY(read(run.tray(now)).contains(QStringLiteral("Board1/Frame5/IsGood")));
+        QCOMPARE(QDir(run.records).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // Removing the tray being recorded ends the recording instead of re-creating an unlisted
+    // file; keys of the list that are not tray names are never turned into paths.
+    void removingTheRecordingTray()
+    {
+        Run run;
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f));
+        run.detail->slotRemoveAllRecords();
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Idle);
+        run.add(QStringLiteral("Module1_Frame5.png"));
+        QCOMPARE(QDir(run.records).entryList(QDir::Files | QDir::Hidden), QStringList{".orviTrayRecord.ini"});
+        QVERIFY(run.list().isEmpty());
+
+        // A planted key naming a file outside the folder with the first image's fingerprint.
+        const QString outside = ovTest::makeTempFolder(QStringLiteral("outside"));
+        ovTest::writeFile(QDir(outside).filePath(QStringLiteral("victim.ini")), "keep");
+        const QString planted = QDir(run.records).relativeFilePath(QDir(outside).filePath(QStringLiteral("victim")));
+        {
+            QSettings list(QDir(run.records).filePath(QStringLiteral(".orviTrayRecord.ini")), QSettings::IniFormat);
+            list.setValue(planted,
+                          ovbStatus_Detail::fileMagic(QDir(run.images).filePath(QStringLiteral("Module0_Frame0.png"))));
+        }
+        run.reopen();
+        run.add(QStringLiteral("Module0_Frame0.png"));
+        QVERIFY(QFile::exists(QDir(outside).filePath(QStringLiteral("victim.ini"))));
+    }
+
+    // After the table was sorted, the counts still land in the recording tray's own row.
+    void countsFollowTheRecordingRowAfterSorting()
+    {
+        Run run;
+        for (const char* name : {"Zeta", "Alpha"})
+        {
+            QSettings store(run.tray(QString::fromLatin1(name)), QSettings::IniFormat);
+            store.setValue(QStringLiteral("Time_InspectionFinished"), QStringLiteral("2026-01-01 08:00:00"));
+            QSettings list(QDir(run.records).filePath(QStringLiteral(".orviTrayRecord.ini")), QSettings::IniFormat);
+            list.setValue(QString::fromLatin1(name), QStringLiteral("m"));
+        }
+        run.reopen();
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f));
+        run.detail->tableView()->sortByColumn(0, Qt::DescendingOrder);
+        run.add(QStringLiteral("Module1_Frame5.png"), true);
+        for (int r = 0; r < run.detail->model()->rowCount(); ++r)
+        {
+            const QString row = run.row(r);
+            if (row.startsWith(QLatin1String("Tray_1")))
+                QCOMPARE(row, QStringLiteral("Tray_1|2|1|1"));
+            else
+                QVERIFY2(row.endsWith(QLatin1String("|0|0|0")), qPrintable(row));
+        }
+        QCOMPARE(run.simple->currentTray(), QStringLiteral("Tray_1"));
+    }
+};
+
+OV_TEST_MAIN(tst_TrayRecords)
+#include "tst_trayrecords.moc"
