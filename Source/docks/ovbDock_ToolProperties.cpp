@@ -3,6 +3,7 @@
 #include "board/engine/ovPinManager.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
+#include "board/panels/ovbLibrary.h"
 #include "board/panels/ovbPara_3Section.h"
 #include "board/panels/ovbPara_BGA.h"
 #include "board/panels/ovbPara_General.h"
@@ -98,6 +99,8 @@ ovbDock_ToolProperties::ovbDock_ToolProperties(QWidget* parent) : ovDockBase(par
         panel->setDock(this);
         panel->hide();
     }
+    m_library = new ovbLibrary(tabWidget);
+    tabWidget->addTab(m_library, tr("Library"));
 
     m_robotTableModel = new ovbTableModel_DockProperty(this);
     m_robotDelegate = new ovbRobotDelegate(m_tableView);
@@ -237,6 +240,8 @@ void ovbDock_ToolProperties::retranslateUi()
     m_templateBox->setTitle(tr("Template ROI"));
     m_inspectionBox->setTitle(tr("Current Image ROI"));
     tabWidget->setTabText(0, tr("Table"));
+    if (m_library)
+        tabWidget->setTabText(1, tr("Library"));
 }
 
 void ovbDock_ToolProperties::changeEvent(QEvent* event)
@@ -513,6 +518,7 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
 
     ovbRobot* robot = m_selectedRobots.first().data();
     m_currentRobot = robot;
+    m_library->setSelectedRobot(robot);
     robot->update();
     showParameterPanel();
     // The robot is judged as it is now, then the panel shows that judgement.

@@ -24,6 +24,7 @@
 class ovbPara_Alignment;
 class ovbPara_Info;
 class ovbParaPanel;
+class ovbLibrary;
 class ovbRobotDelegate;
 class ovbTableModel_DockProperty;
 class QGraphicsPixmapItem;
@@ -57,6 +58,7 @@ public:
     // The parameter panel of a robot type code (null for a type without one).
     ovbParaPanel* parameterPanel(int typeId) const;
     ovbParaPanel* toolPanel(const ovMTBase* tool) const;
+    ovbLibrary* library() const { return m_library; }
     // Zooms the main view onto a robot of the type chosen on the PCB tab ("SetFocus",
     // "SetFocusType" properties of this dock) and selects it.
     void focusOnToolType(ovImage* image);
@@ -148,6 +150,7 @@ private:
     ovbPara_Alignment* m_alignmentPanel = nullptr;
     QWidget* m_currentPanel = nullptr;
     QList<ovbParaPanel*> m_parameterPanels;
+    ovbLibrary* m_library = nullptr;
 
     QList<QPointer<ovbRobot>> m_selectedRobots;
     QList<QPointer<ovMTBase>> m_selectedTools;
