@@ -11,6 +11,7 @@
 #include "board/panels/ovbPara_QFP.h"
 #include "board/panels/ovbPara_Ring.h"
 #include "board/panels/ovbPara_Tools.h"
+#include "board/panels/ovbPreview.h"
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
@@ -164,9 +165,11 @@ void ovbDock_ToolProperties::setupUi()
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setMouseTracking(true);
-        scene = new QGraphicsScene(this);
+        // Zoom, pan, grey read-out and the large pixel viewer on double-click.
+        auto* preview = new ovbPreview_ToolProperties(this);
+        scene = preview;
         scene->setBackgroundBrush(QColor(24, 24, 24));
-        item = scene->addPixmap(QPixmap());
+        item = preview->pictureItem();
         view->setScene(scene);
         layout->addWidget(view);
         return view;
