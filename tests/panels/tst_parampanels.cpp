@@ -15,15 +15,22 @@
 #include "board/pintools/ovb_BGA.h"
 #include "board/pintools/ovb_NSections.h"
 #include "board/ringtools/ovb_Ring.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
+#include "core/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "ovTestSupport.h"
+#include "shell/ovSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -51,6 +58,13 @@ public:
     }
     void saveEditedTools(const QList<ovMTBase*>& tools) override { saves.append(tools); }
     void refreshInspectionImage() override { ++redraws; }
+};
+
+class SilentPeers : public ovCore_ImageManagerPeers
+{
+public:
+    int execDialog(QDialog*) override { return 0; }
+    void warningBox(const QString&, const QString&) override {}
 };
 
 std::unique_ptr<ovbRobot> makeRobot(int type)
@@ -555,6 +569,77 @@ private slots:
         QCOMPARE(m_host.saves.size(), 2);
         QCOMPARE(m_host.saves.at(0), QList<ovMTBase*>{mask.get()});
         QCOMPARE(m_host.saves.at(1), QList<ovMTBase*>{overlap.get()});
+    }
+
+    // The edits of a settled burst reach the template file on disk in one write, and reading
+    // the template back gives the robots the new value.
+    void burstReachesTheTemplateFile()
+    {
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        manager->setPeers(new SilentPeers);
+        ovUserDatabase::setHashIterations(1000);
+        {
+            QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ORVI"),
+                            QStringLiteral("ORVI_UserDatabase"));
+            store.setValue(QStringLiteral("password_hash"), ovUserDatabase::hashPassword(QStringLiteral("pw"), 1000));
+        }
+        QVERIFY(ovUserDatabase::instance()->logIn(QStringLiteral("pw")));
+        const QString folder = ovSettings::instance()->templateDir();
+        QDir().mkpath(folder);
+        ovImage templ(cv::Mat(200, 300, CV_8UC1, cv::Scalar(128)), QStringLiteral("burst"));
+        templ.markAsTemplate();
+        QList<ovbRobot*> robots;
+        for (int k = 0; k < 2; ++k)
+        {
+            ovbRobot* robot = ovRobotFactory::instance()->makeRobot(RobotRect);
+            ovRobotFactory::applyDefaultsOnce(robot);
+            robot->setRect(20 + 120 * k, 20, 80, 60, false);
+            robot->setImage(&templ);
+            templ.measurementTools().append(robot);
+            robots.append(robot);
+        }
+        QVERIFY(manager->writeTemplateFile(&templ, folder, QStringLiteral("burst"), true));
+        const QString path = QDir(folder).filePath(QStringLiteral("burst.xml"));
+
+        class FileHost : public Host
+        {
+        public:
+            ovImage* image = nullptr;
+            void saveEditedTools(const QList<ovMTBase*>& tools) override
+            {
+                Host::saveEditedTools(tools);
+                if (tools.size() == 1)
+                    ovCore_ImageManager::instance()->slotUpdateTemplateFile(tools.first());
+                else
+                    ovCore_ImageManager::instance()->slotUpdateTemplateFile(image);
+            }
+        } host;
+        host.image = &templ;
+        host.robots = robots;
+        ovbPara_General panel;
+        panel.setDock(&host);
+        panel.setSettleDelay(10000);
+        panel.setRobot(robots.first());
+        const QDateTime written = QFileInfo(path).lastModified();
+        for (int v = 61; v <= 70; ++v)
+            edit(panel, "spin_areaMax", v);
+        QCOMPARE(QFileInfo(path).lastModified(), written); // nothing written while the burst goes on
+        panel.settle();
+        QCOMPARE(host.saves.size(), 1);
+        std::unique_ptr<ovImage> reread(manager->readTemplateFile(path));
+        QVERIFY(reread);
+        int found = 0;
+        for (ovMTBase* tool : reread->measurementTools())
+            if (auto* robot = qobject_cast<ovbRobot*>(tool))
+            {
+                QCOMPARE(robot->ParaLandAreaMax.value(0), 70);
+                ++found;
+            }
+        QCOMPARE(found, 2);
+        qDeleteAll(reread->measurementTools());
+        reread->measurementTools().clear();
+        qDeleteAll(templ.measurementTools());
+        templ.measurementTools().clear();
     }
 
     // A robot of another type neither loads into the panel nor is written by it.
