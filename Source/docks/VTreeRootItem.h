@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "image/ovImage.h"
+
 class QTreeWidgetItem;
 class ovImage;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docks/ovDockBase.h"
+#include "image/ovImage.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,7 +9,6 @@
 #include <opencv2/core.hpp>
 
 class QLabel;
-class ovImage;
 class ovMTBase;
 class ovWidget_DockHistogram;
 

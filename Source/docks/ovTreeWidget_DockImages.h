@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include "image/ovImage.h"
+
 #include <functional>
 
 class QDrag;

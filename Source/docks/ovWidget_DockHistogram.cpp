@@ -17,7 +17,8 @@ ovWidget_DockHistogram::~ovWidget_DockHistogram() = default;
 QPolygonF ovWidget_DockHistogram::curvePolygon(const QList<double>& values, int w, int h, double maximum)
 {
     QPolygonF polygon;
-    if (maximum == 0.0)
+    // No values: nothing to draw, not even the baseline.
+    if (maximum == 0.0 || values.isEmpty())
         return polygon;
     const int n = values.size();
     polygon.reserve(n + 2);

@@ -79,6 +79,40 @@ void calcHistOf(const cv::Mat& plane, const cv::Mat& mask, double low, double hi
 }
 } // namespace
 
+Status bins(const cv::Mat& image, const cv::Mat& mask, double low, double high, std::vector<double>& counts)
+{
+    counts.clear();
+    if (image.empty())
+        return Status::EmptyInput;
+    if (image.channels() != 1)
+        return Status::UnsupportedType;
+    if (!mask.empty() && (mask.size() != image.size() || mask.type() != CV_8UC1))
+        return Status::MaskMismatch;
+    if (!(high > low))
+        return Status::EmptyInput;
+    switch (image.depth())
+    {
+    case CV_8U:
+        if (low == 0.0 && high == 256.0)
+            count8(image, mask, counts);
+        else
+            calcHistOf(image, mask, low, high, counts);
+        return Status::Ok;
+    case CV_16U:
+        count16<ushort>(image, mask, low, high, counts);
+        return Status::Ok;
+    case CV_16S:
+        count16<short>(image, mask, low, high, counts);
+        return Status::Ok;
+    case CV_32F:
+    case CV_64F:
+        calcHistOf(image, mask, low, high, counts);
+        return Status::Ok;
+    default:
+        return Status::UnsupportedType;
+    }
+}
+
 Status compute(const cv::Mat& image, const cv::Mat& mask, Result& result)
 {
     result = Result();
@@ -120,12 +154,9 @@ Status compute(const cv::Mat& image, const cv::Mat& mask, Result& result)
                               : hi + 1.0;
             if (!(result.high > result.low))
                 result.high = result.low + 1.0;
-            if (depth == CV_16U)
-                count16<ushort>(image, mask, result.low, result.high, result.counts[0]);
-            else if (depth == CV_16S)
-                count16<short>(image, mask, result.low, result.high, result.counts[0]);
-            else
-                calcHistOf(image, mask, result.low, result.high, result.counts[0]);
+            const Status status = bins(image, mask, result.low, result.high, result.counts[0]);
+            if (status != Status::Ok)
+                return status;
         }
         double lo = 0.0;
         double hi = 0.0;

@@ -46,6 +46,11 @@ struct Result
 // same range, so results agree with it bin for bin.
 [[nodiscard]] Status compute(const cv::Mat& image, const cv::Mat& mask, Result& result);
 
+// Only the kBins counts of one-channel `image` over [low, high) inside `mask`, mapped as
+// calcHist maps them; what compute() uses for every grey image.
+[[nodiscard]] Status bins(const cv::Mat& image, const cv::Mat& mask, double low, double high,
+                          std::vector<double>& counts);
+
 // Mean and standard deviation of a profile (population deviation, as meanStdDev).
 void profileStatistics(const std::vector<double>& values, double& mean, double& stdDev);
 } // namespace ovDockHistogram
