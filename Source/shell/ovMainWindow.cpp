@@ -5,8 +5,10 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
+#include "acquisition/ovScreenCapture.h"
 #include "docks/ovDock_Histogram.h"
 #include "docks/ovDock_ImageFilters.h"
+#include "ribbons/ovRibbon_File.h"
 #include "docks/ovDock_Images.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
@@ -116,6 +118,8 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     // Print-images and image-report panels: their cancel signals are connected in
     // setPrintPanels() once the report panels are part of the program.
     createDocks();
+    // The FILE tab's "Capture Screen" and the Ctrl+1 shortcut start the capture overlay.
+    ovRibbon_File::setScreenCaptureStarter(&ovScreenCapture::startShared);
     switchToStartScene();
 
     const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
