@@ -12,11 +12,13 @@
 #include "docks/ovDock_Images.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
+#include "mtbase/ovMTBase.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovWidget_Measurements.h"
 #include "shell/ovAssistantManager.h"
+#include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
@@ -120,6 +122,7 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     createDocks();
     // The FILE tab's "Capture Screen" and the Ctrl+1 shortcut start the capture overlay.
     ovRibbon_File::setScreenCaptureStarter(&ovScreenCapture::startShared);
+    ovMTBase::setPropertyDialogRunner(&ovDialog_ImageProperty::runForTool);
     switchToStartScene();
 
     const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
