@@ -65,7 +65,7 @@ void ovDock_Histogram::setupUi()
     }
     layout->addLayout(grid);
     m_painter = new ovWidget_DockHistogram(content);
-    layout->addWidget(m_painter);
+    layout->addWidget(m_painter, 1);
     setWidget(content);
     retranslateUi();
 }
