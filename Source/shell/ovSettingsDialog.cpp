@@ -82,6 +82,8 @@ void ovSettingsDialog::setupUi()
     auto wrapNote = [](const QString& text, QWidget* parent) {
         auto* note = new QLabel(text, parent);
         note->setWordWrap(true);
+        // A wrapped label asks for one line's height; the notes need all of theirs.
+        note->setMinimumHeight(note->fontMetrics().lineSpacing() * (text.count(QLatin1Char('\n')) + 2));
         return note;
     };
 
