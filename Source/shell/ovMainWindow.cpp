@@ -12,6 +12,7 @@
 #include "docks/ovDock_Images.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
+#include "docks/ovWidget_Plotting.h"
 #include "mtbase/ovMTBase.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
@@ -123,6 +124,7 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     // The FILE tab's "Capture Screen" and the Ctrl+1 shortcut start the capture overlay.
     ovRibbon_File::setScreenCaptureStarter(&ovScreenCapture::startShared);
     ovMTBase::setPropertyDialogRunner(&ovDialog_ImageProperty::runForTool);
+    ovGraphicsView::setPlotFactory([](QWidget* view) { return new ovWidget_Plotting(view); });
     switchToStartScene();
 
     const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
