@@ -44,10 +44,14 @@ void count16(const cv::Mat& plane, const cv::Mat& mask, double low, double high,
                 ++table[p[x] + offset];
         else
         {
-            const uchar* m = mask.ptr<uchar>(y);
+            // Rows the mask leaves out entirely are skipped with one vectorised test; inside a
+            // row the count is branch-free.
+            const cv::Mat maskRow = mask.row(y);
+            if (cv::countNonZero(maskRow) == 0)
+                continue;
+            const uchar* m = maskRow.ptr<uchar>(0);
             for (int x = 0; x < plane.cols; ++x)
-                if (m[x])
-                    ++table[p[x] + offset];
+                table[p[x] + offset] += m[x] != 0;
         }
     }
     const double a = kBins / (high - low);
