@@ -10,6 +10,7 @@
 #include "docks/ovDock_ImageFilters.h"
 #include "ribbons/ovRibbon_File.h"
 #include "docks/ovDock_Images.h"
+#include "docks/ovDock_MTUsage.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
 #include "docks/ovWidget_Plotting.h"
@@ -274,7 +275,7 @@ void ovMainWindow::createDocks()
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     // Images, filters (images tabbed onto it), templates, histogram and usage docks go right,
     // the measurement-tool report dock to the bottom; each is registered with the display
-    // framework, which docks it and follows its visibility. The filters, usage and report docks
+    // framework, which docks it and follows its visibility. The filters and report docks
     // join here once they are part of the program.
     ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
     auto* imagesDock = new ovDock_Images(this);
@@ -289,13 +290,15 @@ void ovMainWindow::createDocks()
     tabifyDockWidget(imagesDock, m_filtersDock);
     auto* histogramDock = new ovDock_Histogram(this);
     framework->registerDockPanel(histogramDock, Qt::RightDockWidgetArea);
+    auto* usageDock = new ovDock_MTUsage(this);
+    framework->registerDockPanel(usageDock, Qt::RightDockWidgetArea);
 
     // The order in which showDockWidgets() restores them.
     m_docks = {{QStringLiteral("REM_View_Images"), imagesDock},
                {QStringLiteral("REM_View_Templates"), m_templatesDock.data()},
                {QStringLiteral("REM_View_MTs"), nullptr},
                {QStringLiteral("REM_View_Filters"), m_filtersDock.data()},
-               {QStringLiteral("REM_View_MTUsage"), nullptr},
+               {QStringLiteral("REM_View_MTUsage"), usageDock},
                {QStringLiteral("REM_View_Histogram"), histogramDock}};
     showDockWidgets();
 }
