@@ -11,8 +11,8 @@ ovDectorDriver* ovDectorDriver::instance()
 
 ovDectorDriver::ovDectorDriver()
 {
-    connect(this, &ovDectorDriver::sigStartImgAcquistion, ovEzSensorP::instance(),
-            &ovEzSensorP::slotStartImgAcquistion, Qt::UniqueConnection);
+    connect(this, &ovDectorDriver::sigStartImgAcquistion, ovEzSensorP::instance(), &ovEzSensorP::slotStartImgAcquistion,
+            Qt::UniqueConnection);
 }
 
 ovDectorDriver::~ovDectorDriver() = default;

@@ -36,8 +36,7 @@ ovEzSensorP::ovEzSensorP()
     connect(this, &ovEzSensorP::sigProcessEnd, this, &ovEzSensorP::slotSignalsEnd);
     connect(this, &ovEzSensorP::sigUpdateAcquistionState, m_dialog, &ovProgressDialog::slotUpDateAcquisitionState,
             Qt::UniqueConnection);
-    connect(m_dialog, &ovProgressDialog::sigTerminate, this, &ovEzSensorP::slotCancelAcquisition,
-            Qt::UniqueConnection);
+    connect(m_dialog, &ovProgressDialog::sigTerminate, this, &ovEzSensorP::slotCancelAcquisition, Qt::UniqueConnection);
     connect(this, &ovEzSensorP::sigProcessEnd, m_dialog, &ovProgressDialog::slotClose, Qt::UniqueConnection);
 }
 
@@ -98,8 +97,8 @@ bool ovEzSensorP::writeFrame(const QString& path, const uint16_t* samples, size_
     const qint64 bytes = static_cast<qint64>(count * sizeof(uint16_t));
     // Samples are stored little-endian, which is this machine's order.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "frame files are little-endian");
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(samples), bytes) != bytes || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(samples), bytes) != bytes ||
+        !file.commit())
     {
         if (error)
             *error = file.errorString();
@@ -268,7 +267,8 @@ void ovEzSensorP::slotAcquisition(uint iPara1, long)
     if (m_saveFiles)
     {
         const QString path =
-            QDir(m_saveFolder).filePath(frameFileName(QDateTime::currentDateTime(), QStringLiteral("raw"), m_frameSize));
+            QDir(m_saveFolder)
+                .filePath(frameFileName(QDateTime::currentDateTime(), QStringLiteral("raw"), m_frameSize));
         QString error;
         if (!writeFrame(path, m_frame.data(), m_frame.size(), &error))
         {
@@ -313,7 +313,8 @@ void ovEzSensorP::slotCalibration(uint iPara1, long)
     if (m_saveFiles)
     {
         const QString path =
-            QDir(m_saveFolder).filePath(frameFileName(QDateTime::currentDateTime(), QStringLiteral("cap"), m_imageSize));
+            QDir(m_saveFolder)
+                .filePath(frameFileName(QDateTime::currentDateTime(), QStringLiteral("cap"), m_imageSize));
         QString error;
         if (!writeFrame(path, m_image.data(), m_image.size(), &error))
         {

@@ -366,8 +366,8 @@ void ovScreenCapture::paintEvent(QPaintEvent*)
         painter.drawPixmap(QRect(corner, QSize(84, 84)), source.scaled(84, 84));
         painter.drawRect(QRect(corner, QSize(84, 84)));
         painter.drawRect(p.x() + 38, p.y() + 78, 4, 4);
-        const QColor colour = QColor(m_screenshot.toImage().pixel(
-            qBound(0, p.x(), m_screenshot.width() - 1), qBound(0, p.y(), m_screenshot.height() - 1)));
+        const QColor colour = QColor(m_screenshot.toImage().pixel(qBound(0, p.x(), m_screenshot.width() - 1),
+                                                                  qBound(0, p.y(), m_screenshot.height() - 1)));
         const QString text =
             QStringLiteral("rgb(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).toUpper();
         QRect box = painter.fontMetrics().boundingRect(text);
@@ -390,9 +390,8 @@ void ovScreenCapture::slotSaveToFile()
     if (m_result.isNull())
         return;
     const QString proposed = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
-    const QString chosen = saveNameAsker()
-                               ? saveNameAsker()(this, proposed)
-                               : QFileDialog::getSaveFileName(this, tr("Save Image"), proposed, tr(".PNG"));
+    const QString chosen = saveNameAsker() ? saveNameAsker()(this, proposed)
+                                           : QFileDialog::getSaveFileName(this, tr("Save Image"), proposed, tr(".PNG"));
     if (!chosen.isEmpty())
     {
         const QString path = geo::pngFileName(chosen);

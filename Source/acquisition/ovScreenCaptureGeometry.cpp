@@ -8,8 +8,8 @@
 namespace ovScreenCaptureGeometry {
 QRect selection(const QPoint& press, const QPoint& release)
 {
-    return QRect(std::min(press.x(), release.x()), std::min(press.y(), release.y()),
-                 std::abs(release.x() - press.x()), std::abs(release.y() - press.y()));
+    return QRect(std::min(press.x(), release.x()), std::min(press.y(), release.y()), std::abs(release.x() - press.x()),
+                 std::abs(release.y() - press.y()));
 }
 
 int handleAt(const QRect& region, const QPoint& p, int tolerance)

@@ -111,9 +111,7 @@ void sdkCalibrationCallback(void* record)
     detector->m_calibrationSink(event);
 }
 
-ovSdkDetector::ovSdkDetector() : m_api(new Api)
-{
-}
+ovSdkDetector::ovSdkDetector() : m_api(new Api) {}
 
 ovSdkDetector::~ovSdkDetector()
 {
@@ -149,23 +147,53 @@ bool ovSdkDetector::isInstalled()
 
 const QStringList& ovSdkDetector::acquisitionFunctions()
 {
-    static const QStringList names = {
-        "VD_IsUnicode",          "VD_DialogH",           "VD_LogOpen",
-        "VD_LogMsg",             "VD_LogClose",          "VD_LogFlush",
-        "VD_GetHomeDirectory",   "VD_IniProfSetSection", "VD_IniProfGetStr",
-        "VD_IntParam",           "VD_StrParam",          "VDACQ_SetFrameDim",
-        "VDACQ_GetFrameDim",     "VDACQ_Connect",        "VDACQ_SendCommand",
-        "VDACQ_SendCommandParam", "VDACQ_StartFrame",    "VDACQ_VendorCommand",
-        "VDACQ_Abort",           "VDACQ_Close",          "VDACQ_GetDetectorAddr",
-        "VDACQ_SetDetectorAddr", "VDACQ_SetFGRec",       "VDACQ_GetFGRec",
-        "VDACQ_GetFGFrameNum",   "VDACQ_FGFreeze",       "VDACQ_GetDetectorInfo",
-        "VDACQ_SetDetectorInfo", "VDC_GetImageDim",      "VDC_CutImage",
-        "VDC_Process",           "VDC_Abort",            "VDC_Close",
-        "VDC_GetCalibrationDirectory", "VDC_SetCalibrationDirectory", "VDC_GetImgCutParams",
-        "VDC_SetImgCutParams",   "VDIP_Process",         "VDIP_Abort",
-        "VDIP_Close",            "VD_Set_Acquisition",   "VD_Set_Calibration",
-        "VD_Set_ImgProcess",     "VD_GetImage",          "VD_GetImageA",
-        "VD_GetImageSP",         "VD_GetImageCancel"};
+    static const QStringList names = {"VD_IsUnicode",
+                                      "VD_DialogH",
+                                      "VD_LogOpen",
+                                      "VD_LogMsg",
+                                      "VD_LogClose",
+                                      "VD_LogFlush",
+                                      "VD_GetHomeDirectory",
+                                      "VD_IniProfSetSection",
+                                      "VD_IniProfGetStr",
+                                      "VD_IntParam",
+                                      "VD_StrParam",
+                                      "VDACQ_SetFrameDim",
+                                      "VDACQ_GetFrameDim",
+                                      "VDACQ_Connect",
+                                      "VDACQ_SendCommand",
+                                      "VDACQ_SendCommandParam",
+                                      "VDACQ_StartFrame",
+                                      "VDACQ_VendorCommand",
+                                      "VDACQ_Abort",
+                                      "VDACQ_Close",
+                                      "VDACQ_GetDetectorAddr",
+                                      "VDACQ_SetDetectorAddr",
+                                      "VDACQ_SetFGRec",
+                                      "VDACQ_GetFGRec",
+                                      "VDACQ_GetFGFrameNum",
+                                      "VDACQ_FGFreeze",
+                                      "VDACQ_GetDetectorInfo",
+                                      "VDACQ_SetDetectorInfo",
+                                      "VDC_GetImageDim",
+                                      "VDC_CutImage",
+                                      "VDC_Process",
+                                      "VDC_Abort",
+                                      "VDC_Close",
+                                      "VDC_GetCalibrationDirectory",
+                                      "VDC_SetCalibrationDirectory",
+                                      "VDC_GetImgCutParams",
+                                      "VDC_SetImgCutParams",
+                                      "VDIP_Process",
+                                      "VDIP_Abort",
+                                      "VDIP_Close",
+                                      "VD_Set_Acquisition",
+                                      "VD_Set_Calibration",
+                                      "VD_Set_ImgProcess",
+                                      "VD_GetImage",
+                                      "VD_GetImageA",
+                                      "VD_GetImageSP",
+                                      "VD_GetImageCancel"};
     return names;
 }
 
@@ -194,7 +222,9 @@ bool ovSdkDetector::loadAcquisitionLibrary()
             m_library.unload();
             return false;
         }
-    auto bind = [this](auto& slot, const char* name) { slot = reinterpret_cast<std::decay_t<decltype(slot)>>(m_library.resolve(name)); };
+    auto bind = [this](auto& slot, const char* name) {
+        slot = reinterpret_cast<std::decay_t<decltype(slot)>>(m_library.resolve(name));
+    };
     bind(m_api->isUnicode, "VD_IsUnicode");
     bind(m_api->logOpen, "VD_LogOpen");
     bind(m_api->logMsg, "VD_LogMsg");
@@ -243,7 +273,7 @@ int ovSdkDetector::prepare(QString& error)
     auto enumerate = reinterpret_cast<EnumFn>(enumLibrary.resolve("VDEIOra_EnumConnected"));
     auto prepareFn = reinterpret_cast<PrepareFn>(enumLibrary.resolve("VDEIOra_Prepare"));
     auto errText = reinterpret_cast<ErrTextFn>(enumLibrary.resolve("VDEIOra_GetErrMsgText"));
-    const char* missing = !isUnicode ? "VDEIOra_IsUnicode"
+    const char* missing = !isUnicode   ? "VDEIOra_IsUnicode"
                           : !enumerate ? "VDEIOra_EnumConnected"
                           : !prepareFn ? "VDEIOra_Prepare"
                           : !errText   ? "VDEIOra_GetErrMsgText"

@@ -27,9 +27,7 @@ ovSimulatedDetector::ovSimulatedDetector(const Options& options) : m_options(opt
     makePanel();
 }
 
-ovSimulatedDetector::ovSimulatedDetector() : ovSimulatedDetector(Options())
-{
-}
+ovSimulatedDetector::ovSimulatedDetector() : ovSimulatedDetector(Options()) {}
 
 ovSimulatedDetector::~ovSimulatedDetector()
 {

@@ -20,9 +20,9 @@ public:
         int exposureMs = 60;
         int prepareCode = 1;
         QString ipEntry = QStringLiteral("  1");
-        bool failAcquisition = false;  // the frame reports an error instead of completing
-        bool failCalibration = false;  // calibration reports an error instead of completing
-        bool silentAbort = false;      // an abort ends the stage without an error event
+        bool failAcquisition = false; // the frame reports an error instead of completing
+        bool failCalibration = false; // calibration reports an error instead of completing
+        bool silentAbort = false;     // an abort ends the stage without an error event
         unsigned seed = 1;
     };
     explicit ovSimulatedDetector(const Options& options);

@@ -176,8 +176,7 @@ void ovDock_Images::buildContextMenu()
 void ovDock_Images::refreshTitle()
 {
     const ovTreeWidget_DockImages::Counts counts = m_tree->imageCounts();
-    setWindowTitle(tr("Images") +
-                   QStringLiteral(" [T%1|G%2|N%3]").arg(counts.total).arg(counts.good).arg(counts.ng));
+    setWindowTitle(tr("Images") + QStringLiteral(" [T%1|G%2|N%3]").arg(counts.total).arg(counts.good).arg(counts.ng));
 }
 
 void ovDock_Images::slotAddVImages(QList<ovImage*>& images)
@@ -240,8 +239,8 @@ void ovDock_Images::slotOpenRecentFile()
     if (images.isEmpty())
     {
         // A file that is already loaded only becomes the processing image; its entry stays.
-        const bool loaded = manager->findImageByNameOrKey(QFileInfo(path).absoluteFilePath()) ||
-                            manager->findImageByNameOrKey(path);
+        const bool loaded =
+            manager->findImageByNameOrKey(QFileInfo(path).absoluteFilePath()) || manager->findImageByNameOrKey(path);
         if (!loaded)
         {
             ovSettings* settings = ovSettings::instance();

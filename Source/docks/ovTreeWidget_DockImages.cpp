@@ -429,7 +429,8 @@ void ovTreeWidget_DockImages::mouseMoveEvent(QMouseEvent* event)
             mime->setText(dragText(image));
             m_drag = new QDrag(this);
             m_drag->setMimeData(mime);
-            m_drag->setPixmap(QPixmap::fromImage(image->pixmap().toImage()
+            m_drag->setPixmap(QPixmap::fromImage(image->pixmap()
+                                                     .toImage()
                                                      .convertToFormat(QImage::Format_ARGB32)
                                                      .scaledToHeight(80, Qt::FastTransformation)));
             m_drag->exec(Qt::CopyAction);

@@ -211,10 +211,9 @@ void ovWidget_Plotting::setData(const cv::Mat& gray8)
     if (gray8.empty())
         return;
     clearData();
-    const cv::Rect2d roi = m_regions.isEmpty()
-                               ? cv::Rect2d()
-                               : cv::Rect2d(m_regions.first().x(), m_regions.first().y(), m_regions.first().width(),
-                                            m_regions.first().height());
+    const cv::Rect2d roi = m_regions.isEmpty() ? cv::Rect2d()
+                                               : cv::Rect2d(m_regions.first().x(), m_regions.first().y(),
+                                                            m_regions.first().width(), m_regions.first().height());
     if (m_grid.build(gray8, m_regions.isEmpty() ? nullptr : &roi) != ovPlotGrid::Status::Ok)
         return;
     if (cb_invert->isChecked())

@@ -18,22 +18,21 @@ bool isFlagRow(const QString& name)
 }
 
 // The image attributes' row labels, for the translation tools.
-const char* const kImageLabels[] = {
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliSource"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliSourceValue"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliTarget"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliTargetValue"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Calibrated"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DefaultMax"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DefaultMin"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DisplayMax"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DisplayMin"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "FilterSizePatch"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Resolution"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Scaled"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "ScenePosX"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "ScenePosY"),
-    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "UseRegistration")};
+const char* const kImageLabels[] = {QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliSource"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliSourceValue"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliTarget"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliTargetValue"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Calibrated"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DefaultMax"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DefaultMin"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DisplayMax"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DisplayMin"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "FilterSizePatch"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Resolution"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Scaled"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "ScenePosX"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "ScenePosY"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "UseRegistration")};
 } // namespace
 
 ovDialog_ImageProperty::ovDialog_ImageProperty(QWidget* parent) : QDialog(parent)
@@ -64,8 +63,7 @@ int ovDialog_ImageProperty::rowCount() const
     return m_form->rowCount();
 }
 
-QLineEdit* ovDialog_ImageProperty::addRow(const QString& label, const QString& name, const QString& value,
-                                          bool enabled)
+QLineEdit* ovDialog_ImageProperty::addRow(const QString& label, const QString& name, const QString& value, bool enabled)
 {
     auto* edit = new QLineEdit(value, this);
     edit->setEnabled(enabled);
@@ -127,10 +125,10 @@ void ovDialog_ImageProperty::applyProperties(QObject* object)
         {
             if (!map.contains(it.key()))
                 continue;
-            map[it.key()].value = isFlagRow(it.key())
-                                      ? (it.value()->text() == QLatin1String("true") ? QStringLiteral("1")
-                                                                                      : QStringLiteral("0"))
-                                      : it.value()->text();
+            map[it.key()].value =
+                isFlagRow(it.key())
+                    ? (it.value()->text() == QLatin1String("true") ? QStringLiteral("1") : QStringLiteral("0"))
+                    : it.value()->text();
         }
         image->setAttributes(map);
     }

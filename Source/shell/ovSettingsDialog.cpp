@@ -145,8 +145,8 @@ void ovSettingsDialog::setupUi()
 
     auto* clearAll = new QGroupBox(tr("[Clear All] function"), general);
     clearAll->setMinimumHeight(41);
-    cb_clearAllFunction =
-        new QCheckBox(tr("If checked, [Clear All] button will also clear the inspection result of the image."), clearAll);
+    cb_clearAllFunction = new QCheckBox(
+        tr("If checked, [Clear All] button will also clear the inspection result of the image."), clearAll);
     cb_clearAllFunction->setObjectName(QStringLiteral("cb_clearAllFunction"));
     cb_clearAllFunction->setGeometry(10, 20, 548, 16);
     generalLayout->addWidget(clearAll);
@@ -348,6 +348,4 @@ void ovSettingsDialog::slotUpdateDatabase()
     emit sigRemoveRecords(keptFrom(m_pendingKeepOption, QDate::currentDate()), QDateTime());
 }
 
-void ovSettingsDialog::slotKardoFunctionParasChanged()
-{
-}
+void ovSettingsDialog::slotKardoFunctionParasChanged() {}

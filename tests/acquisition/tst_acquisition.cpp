@@ -3,8 +3,8 @@
 // each stage ends the run and writes nothing for that stage, a failed stage or an unwritable
 // folder reports failure and keeps no path; the file names, the image-processing entry, the
 // progress window and the loader's refusal of anything outside the program's folder.
-#include "ovTestSupport.h"
 #include "ovLogCatcher.h"
+#include "ovTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -193,8 +193,9 @@ void tst_acquisition::cancelInEachStage()
     ovEzSensorP* sensor = ovEzSensorP::instance();
     QSignalSpy finished(driver, &ovDectorDriver::sigImgAcquisitionFinished);
     QSignalSpy ended(sensor, &ovEzSensorP::sigProcessEnd);
-    QMetaObject::Connection hook =
-        connect(sensor, &ovEzSensorP::sigUpdateAcquistionState, sensor, [&](int state) {
+    QMetaObject::Connection hook = connect(
+        sensor, &ovEzSensorP::sigUpdateAcquistionState, sensor,
+        [&](int state) {
             if (state == stateToCancelAt)
             {
                 // The operator's double click on the progress window.
@@ -202,7 +203,8 @@ void tst_acquisition::cancelInEachStage()
                                   Qt::NoModifier);
                 QCoreApplication::sendEvent(sensor->progressDialog(), &click);
             }
-        }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     driver->slotStartImgAcquisition();
     QVERIFY(finished.wait(5000));
     disconnect(hook);

@@ -132,10 +132,14 @@ void tst_screencapture::pngName_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("bare") << "/tmp/a" << "/tmp/a.png";
-    QTest::newRow("with png") << "/tmp/a.png" << "/tmp/a.png";
-    QTest::newRow("upper case") << "/tmp/a.PNG" << "/tmp/a.PNG";
-    QTest::newRow("other suffix") << "/tmp/a.jpg" << "/tmp/a.jpg.png";
+    QTest::newRow("bare") << "/tmp/a"
+                          << "/tmp/a.png";
+    QTest::newRow("with png") << "/tmp/a.png"
+                              << "/tmp/a.png";
+    QTest::newRow("upper case") << "/tmp/a.PNG"
+                                << "/tmp/a.PNG";
+    QTest::newRow("other suffix") << "/tmp/a.jpg"
+                                  << "/tmp/a.jpg.png";
 }
 
 void tst_screencapture::pngName()

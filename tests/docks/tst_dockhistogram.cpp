@@ -95,8 +95,8 @@ void tst_dockhistogram::againstCalcHist()
         QVERIFY(result.high > mx);
         cv::Mat asFloat;
         image.convertTo(asFloat, CV_32F);
-        expected = reference(CV_MAT_DEPTH(type) == CV_16U ? image : asFloat, mask, float(result.low),
-                             float(result.high));
+        expected =
+            reference(CV_MAT_DEPTH(type) == CV_16U ? image : asFloat, mask, float(result.low), float(result.high));
     }
     QCOMPARE(result.counts[0], expected);
     const double counted = std::accumulate(result.counts[0].begin(), result.counts[0].end(), 0.0);

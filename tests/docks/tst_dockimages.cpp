@@ -5,9 +5,9 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
 #include <QMessageBox>
 #include <QSlider>
+#include <QToolButton>
 #include <QTreeWidgetItem>
 
 #include "core/ovCore_ImageManager.h"
@@ -133,8 +133,10 @@ void tst_dockimages::removalQuestion_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("one") << QStringList{"a"} << "Remove Image [a]? " << "Remove Image";
-    QTest::newRow("three") << QStringList{"a", "b", "c"} << "Remove Images [a; b; c]? " << "Remove Images";
+    QTest::newRow("one") << QStringList{"a"} << "Remove Image [a]? "
+                         << "Remove Image";
+    QTest::newRow("three") << QStringList{"a", "b", "c"} << "Remove Images [a; b; c]? "
+                           << "Remove Images";
     QTest::newRow("four") << QStringList{"a", "b", "c", "d"} << "Remove Images [a; b; c ...]? "
                           << "Remove Images: a; b; c; d";
 }
@@ -201,8 +203,7 @@ void tst_dockimages::recentActions()
     for (int i = 0; i < 20; ++i)
         files.append(QStringLiteral("/data/img%1.png").arg(i));
     ovSettings::instance()->setValue(QStringLiteral("RecentFileList"), files);
-    ovSettings::instance()->setValue(QStringLiteral("RecentDirList"),
-                                     QStringList{"/data/a", "/data/b", "/data/c"});
+    ovSettings::instance()->setValue(QStringLiteral("RecentDirList"), QStringList{"/data/a", "/data/b", "/data/c"});
     dock.slotUpdateRecentFileActions();
     int visibleFiles = 0;
     for (QAction* action : dock.recentFileActions())

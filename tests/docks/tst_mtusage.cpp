@@ -58,10 +58,12 @@ void tst_mtusage::idsShown_data()
     QTest::addColumn<QList<int>>("ids");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("three") << QList<int>{3, 17, 125} << "3 17 125 " << "3 17 125 ";
+    QTest::newRow("three") << QList<int>{3, 17, 125} << "3 17 125 "
+                           << "3 17 125 ";
     QTest::newRow("four long") << QList<int>{1001, 1002, 1003, 1004} << "1001 1002 1003  ..."
                                << "1001 1002 1003 1004 ";
-    QTest::newRow("none") << QList<int>{} << "Please Select One MT" << "";
+    QTest::newRow("none") << QList<int>{} << "Please Select One MT"
+                          << "";
 }
 
 void tst_mtusage::idsShown()

@@ -1,8 +1,8 @@
 // The shell's dialogs: the settings dialog reads its keys (limits and defaults), writes them
 // only on OK, handles the keep period's questions and locks the administrator's tabs; the
 // about box shows the stored version and logs the install folder once per opening.
-#include "ovTestSupport.h"
 #include "ovLogCatcher.h"
+#include "ovTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,13 +35,22 @@ private slots:
 };
 
 namespace {
-const QStringList kKeys = {"CaptureImage_DefaultQuality", "OVSETTING_General_OpenImageAfterCaptureImage",
-                           "OVSETTING_GENERAL_KEYBOARD_HOOK", "OVSETTING_General_ShowInspectionStatus",
-                           "OVSETTING_General_CaptureResultingImage", "OVSETTING_CLEAR_ALL_FUNC",
-                           "OVSETTING_UDP_AlignementError", "OVSETTING_UDP_NO_OBJECT", "DefaultCalibrationFromUDPCMD",
-                           "OVSETTINGS_USELASTCALIBRATION", "OVSETTINGS_CurrentTabIndex", "_ANALYST_DATA_KEEP_PEROID",
-                           "_KARDO_FUNCTIONS_ENABLE_BGA_HEIGHT_VOLUME", "_KARDO_FUNCTIONS_ENABLE_BGA_SOLDERBALL",
-                           "OVSETTINGS_CASTING_ENABLE_ASTM", "ORVI_Version"};
+const QStringList kKeys = {"CaptureImage_DefaultQuality",
+                           "OVSETTING_General_OpenImageAfterCaptureImage",
+                           "OVSETTING_GENERAL_KEYBOARD_HOOK",
+                           "OVSETTING_General_ShowInspectionStatus",
+                           "OVSETTING_General_CaptureResultingImage",
+                           "OVSETTING_CLEAR_ALL_FUNC",
+                           "OVSETTING_UDP_AlignementError",
+                           "OVSETTING_UDP_NO_OBJECT",
+                           "DefaultCalibrationFromUDPCMD",
+                           "OVSETTINGS_USELASTCALIBRATION",
+                           "OVSETTINGS_CurrentTabIndex",
+                           "_ANALYST_DATA_KEEP_PEROID",
+                           "_KARDO_FUNCTIONS_ENABLE_BGA_HEIGHT_VOLUME",
+                           "_KARDO_FUNCTIONS_ENABLE_BGA_SOLDERBALL",
+                           "OVSETTINGS_CASTING_ENABLE_ASTM",
+                           "ORVI_Version"};
 } // namespace
 
 void tst_shelldialogs::init()

@@ -63,5 +63,6 @@ void ovPlotGrid::clear()
 
 size_t ovPlotGrid::bytes() const
 {
-    return values.capacity() * sizeof(double) + (columnPointers.capacity() + regionPointers.capacity()) * sizeof(double*);
+    return values.capacity() * sizeof(double) +
+           (columnPointers.capacity() + regionPointers.capacity()) * sizeof(double*);
 }
