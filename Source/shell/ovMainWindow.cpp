@@ -275,8 +275,8 @@ void ovMainWindow::createDocks()
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     // Images, filters (images tabbed onto it), templates, histogram and usage docks go right,
     // the measurement-tool report dock to the bottom; each is registered with the display
-    // framework, which docks it and follows its visibility. The filters and report docks
-    // join here once they are part of the program.
+    // framework, which docks it and follows its visibility. The report dock joins here once it
+    // is part of the program.
     ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
     auto* imagesDock = new ovDock_Images(this);
     framework->registerDockPanel(imagesDock, Qt::RightDockWidgetArea);
