@@ -14,6 +14,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "platform/ovTrace.h"
 #include "platform/x11/ovGlobalHotkey.h"
+#include "shell/ovAbout.h"
 #include "shell/ovSettings.h"
 #include "ribbons/ovRibbonButton.h"
 #include "shell/ovStyles.h"
@@ -67,10 +68,14 @@ ovRibbon_File::ovRibbon_File(QWidget* parent) : ovRibbonBase(parent)
     connect(tb_captureScene, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCaptureScene);
     connect(tb_calibration, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCalibration);
     connect(tb_help, &QToolButton::clicked, manager, &ovCore_ImageManager::slotShowHelpFile);
-    // Printing, reporting and the about box are services of other parts of the
-    // program; their buttons stay disabled until those parts are built in.
-    for (QToolButton* button : {tb_printImages, tb_report, tb_about})
+    // Printing and reporting are services of other parts of the program; their buttons stay
+    // disabled until those parts are built in.
+    for (QToolButton* button : {tb_printImages, tb_report})
         button->setEnabled(false);
+    connect(tb_about, &QToolButton::clicked, this, [] {
+        ovAbout about(nullptr);
+        about.exec();
+    });
     buildRecentMenu();
     buildLoadSaveExportMenus();
 

@@ -1,6 +1,7 @@
 // The language choice of the ribbon container: the Settings menu with its Languages submenu,
 // the translators of the three non-English languages and the two language settings.
 #include "ribbons/ovTopRibbon.h"
+#include "shell/ovSettingsDialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -128,10 +129,11 @@ void ovTopRibbon::buildMenus()
     m_settingsMenu->addMenu(m_languagesMenu);
     tb_language->setMenu(m_settingsMenu);
 
-    // The settings dialog belongs to the application shell; until the shell offers it the entry
-    // is shown but cannot be chosen.
     m_settingsAction = new QAction(tr(kSettings), this);
-    m_settingsAction->setEnabled(false);
+    connect(m_settingsAction, &QAction::triggered, this, [] {
+        ovSettingsDialog dialog(nullptr);
+        dialog.exec();
+    });
     m_actionTexts.insert(QString::fromLatin1(kSettings), m_settingsAction);
     m_settingsMenu->addSeparator();
     m_settingsMenu->addAction(m_settingsAction);

@@ -5,14 +5,22 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
+#include "acquisition/ovScreenCapture.h"
+#include "docks/ovDock_Histogram.h"
 #include "docks/ovDock_ImageFilters.h"
+#include "ribbons/ovRibbon_File.h"
+#include "docks/ovDock_Images.h"
+#include "docks/ovDock_MTUsage.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
+#include "docks/ovWidget_Plotting.h"
+#include "mtbase/ovMTBase.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovWidget_Measurements.h"
 #include "shell/ovAssistantManager.h"
+#include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovCrashReporter.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
@@ -114,6 +122,10 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     // Print-images and image-report panels: their cancel signals are connected in
     // setPrintPanels() once the report panels are part of the program.
     createDocks();
+    // The FILE tab's "Capture Screen" and the Ctrl+1 shortcut start the capture overlay.
+    ovRibbon_File::setScreenCaptureStarter(&ovScreenCapture::startShared);
+    ovMTBase::setPropertyDialogRunner(&ovDialog_ImageProperty::runForTool);
+    ovGraphicsView::setPlotFactory([](QWidget* view) { return new ovWidget_Plotting(view); });
     switchToStartScene();
 
     const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
@@ -263,23 +275,31 @@ void ovMainWindow::createDocks()
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     // Images, filters (images tabbed onto it), templates, histogram and usage docks go right,
     // the measurement-tool report dock to the bottom; each is registered with the display
-    // framework, which docks it and follows its visibility. The images, filters, histogram,
-    // usage and report docks join here once they are part of the program.
+    // framework, which docks it and follows its visibility. The report dock joins here once it
+    // is part of the program.
     ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    auto* imagesDock = new ovDock_Images(this);
+    framework->registerDockPanel(imagesDock, Qt::RightDockWidgetArea);
     m_templatesDock = new ovDock_Templates(this);
     framework->registerDockPanel(m_templatesDock, Qt::RightDockWidgetArea);
     ovCore_ImageManager::instance()->setTemplateDock(m_templatesDock);
     connect(m_templatesDock, &ovDock_Templates::sigTemplateLibraryBuilt, this, &ovMainWindow::slotRunPendingCommands);
     m_filtersDock = new ovDock_ImageFilters(this);
     framework->registerDockPanel(m_filtersDock, Qt::RightDockWidgetArea);
+    // The filters share the image list's place, one tab each.
+    tabifyDockWidget(imagesDock, m_filtersDock);
+    auto* histogramDock = new ovDock_Histogram(this);
+    framework->registerDockPanel(histogramDock, Qt::RightDockWidgetArea);
+    auto* usageDock = new ovDock_MTUsage(this);
+    framework->registerDockPanel(usageDock, Qt::RightDockWidgetArea);
 
     // The order in which showDockWidgets() restores them.
-    m_docks = {{QStringLiteral("REM_View_Images"), nullptr},
+    m_docks = {{QStringLiteral("REM_View_Images"), imagesDock},
                {QStringLiteral("REM_View_Templates"), m_templatesDock.data()},
                {QStringLiteral("REM_View_MTs"), nullptr},
                {QStringLiteral("REM_View_Filters"), m_filtersDock.data()},
-               {QStringLiteral("REM_View_MTUsage"), nullptr},
-               {QStringLiteral("REM_View_Histogram"), nullptr}};
+               {QStringLiteral("REM_View_MTUsage"), usageDock},
+               {QStringLiteral("REM_View_Histogram"), histogramDock}};
     showDockWidgets();
 }
 

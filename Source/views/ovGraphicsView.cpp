@@ -565,7 +565,13 @@ void ovGraphicsView::dropEvent(QDropEvent* event)
         if (parts.size() < 2)
             return;
         ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-        ovImage* img = manager->findImageByName(parts.at(1));
+        // The image list drags an image's identity; older senders give a file name.
+        ovImage* img = nullptr;
+        for (ovImage* image : manager->allImages())
+            if (image->id() == parts.at(1))
+                img = image;
+        if (!img)
+            img = manager->findImageByName(parts.at(1));
         if (!img)
             return;
         if (m_name == QLatin1String("View0"))

@@ -177,9 +177,10 @@ void tst_filetab::unavailableServicesDisabled()
     QVERIFY(!log.texts.filter(QStringLiteral("[Help]")).isEmpty());
     QVERIFY(file->tb_captureScene->isEnabled() && file->tb_calibration->isEnabled());
 
-    for (QToolButton* button :
-         {file->tb_printImages, file->tb_report, file->tb_captureScreen, file->tb_about, file->tb_exportExcel})
+    for (QToolButton* button : {file->tb_printImages, file->tb_report, file->tb_captureScreen, file->tb_exportExcel})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    // The about box is part of the program.
+    QVERIFY(file->tb_about->isEnabled());
     for (const char* text : {"Export to CSV(All Images)", "Export Settings", "Integrate Report"})
         QVERIFY2(!file->action(text)->isEnabled(), text);
     // Saving and loading scenes are part of the program.

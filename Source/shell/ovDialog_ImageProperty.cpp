@@ -1,0 +1,161 @@
+#include "shell/ovDialog_ImageProperty.h"
+
+#include "image/ovAttribute.h"
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+bool isFlagRow(const QString& name)
+{
+    return name == QLatin1String("Calibrated") || name == QLatin1String("UseRegistration");
+}
+
+// The image attributes' row labels, for the translation tools.
+const char* const kImageLabels[] = {QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliSource"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliSourceValue"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliTarget"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "CaliTargetValue"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Calibrated"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DefaultMax"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DefaultMin"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DisplayMax"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "DisplayMin"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "FilterSizePatch"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Resolution"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "Scaled"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "ScenePosX"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "ScenePosY"),
+                                    QT_TRANSLATE_NOOP("ovDialog_ImageProperty", "UseRegistration")};
+} // namespace
+
+ovDialog_ImageProperty::ovDialog_ImageProperty(QWidget* parent) : QDialog(parent)
+{
+    Q_UNUSED(kImageLabels);
+    setObjectName(QStringLiteral("ovDialog_ImageProperty"));
+    setWindowTitle(tr("Image Property"));
+    resize(767, 511);
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(6);
+    layout->setContentsMargins(11, 11, 11, 11);
+    m_form = new QFormLayout;
+    m_form->setObjectName(QStringLiteral("formLayout"));
+    m_form->setSpacing(6);
+    layout->addLayout(m_form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+ovDialog_ImageProperty::~ovDialog_ImageProperty() = default;
+
+int ovDialog_ImageProperty::rowCount() const
+{
+    return m_form->rowCount();
+}
+
+QLineEdit* ovDialog_ImageProperty::addRow(const QString& label, const QString& name, const QString& value, bool enabled)
+{
+    auto* edit = new QLineEdit(value, this);
+    edit->setEnabled(enabled);
+    m_form->addRow(label, edit);
+    m_edits.insert(name, edit);
+    return edit;
+}
+
+void ovDialog_ImageProperty::showImageProperties(QObject* object)
+{
+    const QString type = object ? object->property("VTYPE").toString() : QString();
+    if (type == QLatin1String("VIMAGE"))
+    {
+        auto* image = qobject_cast<ovImage*>(object);
+        if (!image)
+            return;
+        const ovAttributeMap map = image->attributes();
+        for (const bool readOnly : {false, true})
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+            {
+                if (it.value().readOnly != readOnly)
+                    continue;
+                const QString& name = it.key();
+                const QString label = name == QLatin1String("ID")
+                                          ? name
+                                          : QCoreApplication::translate("ovDialog_ImageProperty", name.toUtf8());
+                QString value = it.value().value;
+                if (isFlagRow(name))
+                    value = value == QLatin1String("1") ? QStringLiteral("true") : QStringLiteral("false");
+                addRow(label, name, value, !readOnly);
+            }
+        return;
+    }
+    if (type == QLatin1String("VMT"))
+    {
+        auto* tool = qobject_cast<ovMTBase*>(object);
+        if (!tool)
+            return;
+        ovAttributeMap map = tool->toAttributes();
+        addRow(QStringLiteral("ID"), QStringLiteral("ID"), map.value(QStringLiteral("ID")).value, false);
+        addRow(QStringLiteral("Name"), QStringLiteral("Name"), map.value(QStringLiteral("Name")).value, true);
+        map.remove(QStringLiteral("ID"));
+        map.remove(QStringLiteral("Name"));
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            addRow(it.key(), it.key(), it.value().value, !it.value().readOnly);
+    }
+}
+
+void ovDialog_ImageProperty::applyProperties(QObject* object)
+{
+    const QString type = object ? object->property("VTYPE").toString() : QString();
+    if (type == QLatin1String("VIMAGE"))
+    {
+        auto* image = qobject_cast<ovImage*>(object);
+        if (!image)
+            return;
+        ovAttributeMap map = image->attributes();
+        for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+        {
+            if (!map.contains(it.key()))
+                continue;
+            map[it.key()].value =
+                isFlagRow(it.key())
+                    ? (it.value()->text() == QLatin1String("true") ? QStringLiteral("1") : QStringLiteral("0"))
+                    : it.value()->text();
+        }
+        image->setAttributes(map);
+    }
+    else if (type == QLatin1String("VMT"))
+    {
+        auto* tool = qobject_cast<ovMTBase*>(object);
+        if (!tool)
+            return;
+        ovAttributeMap map = tool->toAttributes();
+        for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+            if (map.contains(it.key()))
+                map[it.key()].value = it.value()->text();
+        tool->setAttributes(map);
+    }
+}
+
+void ovDialog_ImageProperty::runForTool(ovMTBase* tool)
+{
+    ovDialog_ImageProperty dialog;
+    dialog.showImageProperties(tool);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.applyProperties(tool);
+}
+
+void ovDialog_ImageProperty::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(tr("Image Property"));
+    QDialog::changeEvent(event);
+}

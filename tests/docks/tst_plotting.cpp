@@ -1,0 +1,157 @@
+// The 3-D surface plot: one column-major copy of the image shared by the whole image and the
+// region, the region clamped as the plot asks, inverting twice restores the values, colour map
+// files (comment skipped, a last line without a line feed kept, typed names that are no plain
+// word refused), and the widget itself built and loaded (skipped where no OpenGL is available).
+#include "ovTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QOpenGLContext>
+
+#include "docks/imaging/ovPlotGrid.h"
+#include "docks/ovWidget_Plotting.h"
+
+#include <qwtplot3d/qwt3d_surfaceplot.h>
+
+class tst_plotting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void gridLayoutAndSharedRegion();
+    void regionClamp_data();
+    void regionClamp();
+    void invertTwiceRestores();
+    void colorMapFiles();
+    void colorMapNames_data();
+    void colorMapNames();
+    void widgetLoadsAndAnimates();
+};
+
+void tst_plotting::gridLayoutAndSharedRegion()
+{
+    cv::Mat image(48, 64, CV_8UC1);
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.cols; ++x)
+            image.at<uchar>(y, x) = uchar((x * 3 + y) % 256);
+    ovPlotGrid grid;
+    const cv::Rect2d roi(10, 5, 20, 12);
+    QCOMPARE(grid.build(image, &roi), ovPlotGrid::Status::Ok);
+    QCOMPARE(grid.columns, 64);
+    QCOMPARE(grid.rows, 48);
+    for (int x : {0, 13, 63})
+        for (int y : {0, 7, 47})
+            QCOMPARE(grid.columnPointers[size_t(x)][y], double(image.at<uchar>(y, x)));
+    QVERIFY(grid.hasRegion());
+    QCOMPARE(grid.region, cv::Rect(10, 5, 20, 12));
+    QCOMPARE(grid.regionPointers[3][4], double(image.at<uchar>(5 + 4, 10 + 3)));
+    // The region reads the same copy: no second array of the image's size.
+    QCOMPARE(grid.bytes(), size_t(64 * 48) * sizeof(double) + size_t(64 + 20) * sizeof(double*));
+    QCOMPARE(grid.build(cv::Mat(4, 4, CV_16UC1), nullptr), ovPlotGrid::Status::UnsupportedType);
+    QCOMPARE(grid.build(cv::Mat(), nullptr), ovPlotGrid::Status::EmptyInput);
+    QCOMPARE(grid.columns, 0);
+}
+
+void tst_plotting::regionClamp_data()
+{
+    QTest::addColumn<QRectF>("roi");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("negative left") << QRectF(-10, 20, 200, 100) << QRect(0, 20, 200, 100);
+    QTest::newRow("to the right edge") << QRectF(600, 400, 40, 80) << QRect(600, 400, 39, 79);
+    QTest::newRow("fractions truncated") << QRectF(10.9, 10.9, 50.9, 50.9) << QRect(10, 10, 50, 50);
+    QTest::newRow("too small") << QRectF(100, 100, 4, 50) << QRect();
+    QTest::newRow("too low after clamping") << QRectF(100, 476, 50, 50) << QRect();
+}
+
+void tst_plotting::regionClamp()
+{
+    QFETCH(QRectF, roi);
+    QFETCH(QRect, expected);
+    ovPlotGrid grid;
+    const cv::Rect2d r(roi.x(), roi.y(), roi.width(), roi.height());
+    QCOMPARE(grid.build(cv::Mat(480, 640, CV_8UC1, cv::Scalar(7)), &r), ovPlotGrid::Status::Ok);
+    const QRect got(grid.region.x, grid.region.y, grid.region.width, grid.region.height);
+    QCOMPARE(got, expected);
+    QCOMPARE(grid.hasRegion(), !expected.isNull());
+}
+
+void tst_plotting::invertTwiceRestores()
+{
+    ovPlotGrid grid;
+    const cv::Mat image = ovTest::makeRamp(20, 30, CV_8UC1, 0, 255);
+    QCOMPARE(grid.build(image, nullptr), ovPlotGrid::Status::Ok);
+    const std::vector<double> before = grid.values;
+    grid.invert();
+    QCOMPARE(grid.columnPointers[0][0], 255.0 - before[0]);
+    QCOMPARE(grid.columnPointers[29][19], 255.0 - before[29 * 20 + 19]);
+    grid.invert();
+    QVERIFY(grid.values == before);
+}
+
+void tst_plotting::colorMapFiles()
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("maps"));
+    const QString path = folder + QStringLiteral("/T.MAP");
+    QVERIFY(ovTest::writeFile(path, "0 128 255 a comment\n255 0 0\n10.5 20 30"));
+    QVector<QColor> colours;
+    QVERIFY(ovWidget_Plotting::readColorMapFile(colours, path));
+    QCOMPARE(colours.size(), 3);
+    QCOMPARE(colours[0].redF(), 0.0);
+    QVERIFY(qAbs(colours[0].greenF() - 128 / 255.0) < 1e-4);
+    QCOMPARE(colours[0].blueF(), 1.0);
+    // The last line has no line feed and still counts.
+    QVERIFY(qAbs(colours[2].redF() - 10.5 / 255.0) < 1e-4);
+    QVERIFY(ovTest::writeFile(path, "no numbers here\n1 2 3\n"));
+    QVERIFY(ovWidget_Plotting::readColorMapFile(colours, path));
+    QVERIFY(colours.isEmpty());
+    QVERIFY(!ovWidget_Plotting::readColorMapFile(colours, folder + QStringLiteral("/missing.MAP")));
+    QVERIFY(!ovWidget_Plotting::readColorMapFile(colours, QString()));
+}
+
+void tst_plotting::colorMapNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("GRAY") << "GRAY" << true;
+    QTest::newRow("_STANDARD") << "_STANDARD" << true;
+    QTest::newRow("parent folder") << "../../etc/passwd" << false;
+    QTest::newRow("absolute") << "/tmp/x" << false;
+    QTest::newRow("blank") << "GR AY" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_plotting::colorMapNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    const QString file = ovWidget_Plotting::colorMapFile(name);
+    QCOMPARE(!file.isEmpty(), accepted);
+    if (accepted)
+        QVERIFY(file.endsWith(QStringLiteral("/colormaps/%1.MAP").arg(name)));
+}
+
+void tst_plotting::widgetLoadsAndAnimates()
+{
+    QOpenGLContext probe;
+    if (!probe.create())
+        QSKIP("no OpenGL context on this platform");
+    ovWidget_Plotting plot;
+    plot.setROIs({QRectF(10, 10, 40, 30)});
+    QVERIFY(!plot.cb_image->isChecked());
+    plot.setData(ovTest::makeRamp(120, 160, CV_8UC1, 0, 255));
+    plot.updateData();
+    plot.show();
+    QVERIFY(plot.grid().hasRegion());
+    plot.setROIs({});
+    QVERIFY(plot.cb_image->isChecked());
+    plot.cb_invert->click();
+    QCOMPARE(plot.grid().columnPointers[0][0], 255.0);
+    plot.surface()->setRotation(0, 0, 359.7);
+    plot.slotAnimationZ();
+    QVERIFY(qAbs(plot.surface()->zRotation() - 1 / 3.0) < 1e-3);
+    plot.slotAnimation(QStringLiteral("AnimationX"));
+    plot.slotHide();
+    QVERIFY(!plot.isVisible());
+}
+
+OV_TEST_MAIN(tst_plotting)
+#include "tst_plotting.moc"
