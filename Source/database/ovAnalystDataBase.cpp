@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+#include <array>
+#include <unordered_map>
 
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
@@ -636,33 +638,55 @@ void ovAnalystDataBase::aggregate(QSqlQuery& q, const QMap<int, TrayPeriod>& tra
 {
     QMap<int, QString> groups;
     groupNameIDInfo(groups, QString());
-    // Keyed by group ID so the output is in ascending group ID whatever order the rows come in.
-    QMap<int, GroupStatistics> byGroup;
+    // SQLite counts the images per group, tray, module and result (a few rows per tray
+    // instead of one per image); they are sorted into the nested maps once per key.
+    struct Key
+    {
+        int group, tray, module;
+        bool operator==(const Key& o) const { return group == o.group && tray == o.tray && module == o.module; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<qint64>()((qint64(k.group) << 40) ^ (qint64(k.tray) << 16) ^ qint64(k.module));
+        }
+    };
+    std::unordered_map<Key, std::array<int, 10>, KeyHash> counts;
+    Key last{0, 0, 0};
+    std::array<int, 10>* lastCounters = nullptr;
     while (q.next())
     {
-        const int groupID = q.value(0).toInt();
-        const int trayID = q.value(1).toInt();
+        const Key key{q.value(0).toInt(), q.value(1).toInt(), q.value(3).toInt()};
         const int result = q.value(2).toInt();
-        const int module = q.value(3).toInt();
         // A foreign or damaged row must not count outside the ten places.
         if (result < 0 || result > 9)
             continue;
-        auto g = byGroup.find(groupID);
+        if (!lastCounters || !(key == last))
+        {
+            lastCounters = &counts.try_emplace(key, std::array<int, 10>{}).first->second;
+            last = key;
+        }
+        (*lastCounters)[result] += q.value(4).toInt();
+    }
+    // Keyed by group ID so the output is in ascending group ID whatever order the rows came in.
+    QMap<int, GroupStatistics> byGroup;
+    for (const auto& entry : counts)
+    {
+        const Key& k = entry.first;
+        auto g = byGroup.find(k.group);
         if (g == byGroup.end())
         {
-            g = byGroup.insert(groupID, GroupStatistics());
-            g->groupName = groups.value(groupID);
+            g = byGroup.insert(k.group, GroupStatistics());
+            g->groupName = groups.value(k.group);
         }
-        auto tray = g->trayModuleCounts.find(trayID);
-        if (tray == g->trayModuleCounts.end())
-        {
-            tray = g->trayModuleCounts.insert(trayID, QMap<int, QList<int>>());
-            g->trayPeriods.insert(trayID, trays.value(trayID));
-        }
-        auto counters = tray->find(module);
-        if (counters == tray->end())
-            counters = tray->insert(module, QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        (*counters)[result] += 1;
+        if (!g->trayPeriods.contains(k.tray))
+            g->trayPeriods.insert(k.tray, trays.value(k.tray));
+        QList<int> list;
+        list.reserve(10);
+        for (int c : entry.second)
+            list.append(c);
+        g->trayModuleCounts[k.tray].insert(k.module, list);
     }
     for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
         out.append(it.value());
@@ -676,9 +700,10 @@ void ovAnalystDataBase::statisticsOfPeriod(QList<GroupStatistics>& out, const QD
     trayTableInfo(trays, from, to);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT templateGroupID, trayID, inspectionResult, moduleNumber FROM _ANALYST_IMAGE_INFO "
-                             "WHERE trayID IN (SELECT ID FROM _ANALYST_TRAY_INFO WHERE endTime >= ? AND startTime <= "
-                             "?)"));
+    q.prepare(
+        QStringLiteral("SELECT templateGroupID, trayID, inspectionResult, moduleNumber, COUNT(*) FROM "
+                       "_ANALYST_IMAGE_INFO WHERE trayID IN (SELECT ID FROM _ANALYST_TRAY_INFO WHERE endTime >= ? "
+                       "AND startTime <= ?) GROUP BY templateGroupID, trayID, moduleNumber, inspectionResult"));
     q.addBindValue(toSeconds(from));
     q.addBindValue(toSeconds(to));
     if (!q.exec())
@@ -698,8 +723,9 @@ void ovAnalystDataBase::statisticsFromTray(QList<GroupStatistics>& out, int firs
     trayTableInfo(trays, firstTrayID);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT templateGroupID, trayID, inspectionResult, moduleNumber FROM _ANALYST_IMAGE_INFO "
-                             "WHERE trayID >= ? ORDER BY templateGroupID"));
+    q.prepare(QStringLiteral("SELECT templateGroupID, trayID, inspectionResult, moduleNumber, COUNT(*) FROM "
+                             "_ANALYST_IMAGE_INFO WHERE trayID >= ? GROUP BY templateGroupID, trayID, moduleNumber, "
+                             "inspectionResult"));
     q.addBindValue(firstTrayID);
     if (!exec(q, "statisticsFromTray"))
         return;

@@ -140,6 +140,8 @@ void ovAnalystViewer::setupUi()
     m_textEdit->setObjectName(QStringLiteral("textEdit"));
     m_textEdit->setReadOnly(true);
     m_textEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Wide enough for the summary's lines, whatever the tray table claims.
+    m_textEdit->setMinimumWidth(m_textEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
     m_gridLayout6->addWidget(m_textEdit, 1, 2);
     m_gridLayout7->addLayout(m_gridLayout6, 0, 0);
     setWidget(m_widget);
