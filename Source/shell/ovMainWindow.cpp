@@ -5,6 +5,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
+#include "database/ovLibraryPeers.h"
 #include "docks/ovDock_ImageFilters.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
@@ -213,6 +214,8 @@ void ovMainWindow::buildCentralArea()
     m_measurementsPanel->show();
 
     ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    // The image manager asks the image library for a loaded file's stored UUID and name.
+    ovCore_ImageManager::instance()->setPeers(new ovLibraryPeers);
     if (m_measurementsPanel)
         m_workSplitter->addWidget(m_measurementsPanel);
     m_workSplitter->addWidget(framework);
