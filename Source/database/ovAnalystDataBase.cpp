@@ -14,7 +14,7 @@
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
-Q_LOGGING_CATEGORY(lcStatistics, "orvi.statistics")
+Q_LOGGING_CATEGORY(lcStatistics, "orvi.statistics", QtInfoMsg)
 
 namespace {
 const char* const kResultTypes[] = {"GOOD",

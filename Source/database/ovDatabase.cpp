@@ -17,7 +17,7 @@
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
-Q_LOGGING_CATEGORY(lcLibrary, "orvi.library")
+Q_LOGGING_CATEGORY(lcLibrary, "orvi.library", QtInfoMsg)
 
 namespace {
 // The main table's columns in their stored order; rows are read by position.
@@ -206,14 +206,12 @@ QPair<QDateTime, QDateTime> ovDatabase::filterBounds(SHOWIMAGES filter, const QD
     }
 }
 
-QStringList ovDatabase::paths(SHOWIMAGES filter, const QDateTime& now)
+bool ovDatabase::runFilter(QSqlQuery& q, SHOWIMAGES filter, const QDateTime& now, int& column)
 {
-    QStringList out;
     if (!isOpen() || filter < SHOW_ALL || filter > SHOW_THIS_YEAR)
-        return out;
-    QSqlQuery q(m_db);
+        return false;
     q.setForwardOnly(true);
-    int column = 2;
+    column = 2;
     switch (filter)
     {
     case SHOW_ALL:
@@ -255,10 +253,34 @@ QStringList ovDatabase::paths(SHOWIMAGES filter, const QDateTime& now)
         break;
     }
     }
-    if (run(q, "paths"))
+    return run(q, "filter");
+}
+
+QStringList ovDatabase::paths(SHOWIMAGES filter, const QDateTime& now)
+{
+    QStringList out;
+    QSqlQuery q(m_db);
+    int column = 2;
+    if (runFilter(q, filter, now, column))
     {
         while (q.next())
             out << q.value(column).toString();
+    }
+    return out;
+}
+
+QList<ovLibraryImageRecord*> ovDatabase::records(SHOWIMAGES filter, const QDateTime& now)
+{
+    QList<ovLibraryImageRecord*> out;
+    QSqlQuery q(m_db);
+    int column = 2;
+    if (!runFilter(q, filter, now, column))
+        return out;
+    while (q.next())
+    {
+        const QString path = q.value(column).toString();
+        if (ovLibraryImageRecord* r = column == 2 ? recordFromRow(path, &q) : record(path))
+            out << r;
     }
     return out;
 }
@@ -282,28 +304,39 @@ ovLibraryImageRecord* ovDatabase::record(const QString& fullPath)
 {
     if (fullPath.isEmpty())
         return nullptr;
+    if (m_records.contains(fullPath))
+        return m_records.value(fullPath).get();
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE fullname = ?"));
+    q.addBindValue(fullPath);
+    const bool found = run(q, "record") && q.next();
+    return recordFromRow(fullPath, found ? &q : nullptr);
+}
+
+ovLibraryImageRecord* ovDatabase::recordFromRow(const QString& fullPath, const QSqlQuery* row)
+{
+    if (fullPath.isEmpty())
+        return nullptr;
+    // A record once built is reused by every later listing until its image is removed.
     auto found = m_records.find(fullPath);
     if (found != m_records.end())
         return found.value().get();
     auto r = std::make_shared<ovLibraryImageRecord>();
     r->fullPath = fullPath;
     r->folder = folderOf(fullPath);
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE fullname = ?"));
-    q.addBindValue(fullPath);
-    if (run(q, "record") && q.next())
+    if (row)
     {
-        r->uuid = q.value(0).toString();
-        r->displayname = q.value(1).toString();
-        r->grouping = q.value(3).toString();
-        r->resolution = q.value(4).toString();
-        r->filesize = q.value(5).toLongLong();
-        r->createdtime = q.value(6).toLongLong();
-        r->inspected = q.value(8).toInt();
-        r->isdefect = q.value(9).toInt();
-        const QString comments = q.value(11).toString();
+        r->uuid = row->value(0).toString();
+        r->displayname = row->value(1).toString();
+        r->grouping = row->value(3).toString();
+        r->resolution = row->value(4).toString();
+        r->filesize = row->value(5).toLongLong();
+        r->createdtime = row->value(6).toLongLong();
+        r->inspected = row->value(8).toInt();
+        r->isdefect = row->value(9).toInt();
+        const QString comments = row->value(11).toString();
         r->comments = comments == QLatin1String("0") ? QString() : comments;
-        r->type = q.value(12).toInt();
+        r->type = row->value(12).toInt();
     }
     m_records.insert(fullPath, r);
     return r.get();

@@ -91,6 +91,8 @@ public:
 
     // The record of a path (loaded from its row when first asked, then reused).
     ovLibraryImageRecord* record(const QString& fullPath);
+    // The records a filter shows, in row order, read from the filter's own rows in one pass.
+    QList<ovLibraryImageRecord*> records(SHOWIMAGES filter, const QDateTime& now = QDateTime::currentDateTime());
     int totalCount() const { return m_totalCount; }
 
     // --- edits
@@ -123,6 +125,9 @@ public slots:
 
 private:
     bool inTransaction(const std::function<bool()>& work);
+    // Runs the filter's statement; false when it failed. `pathColumn` is 2 for main-table rows.
+    bool runFilter(QSqlQuery& q, SHOWIMAGES filter, const QDateTime& now, int& pathColumn);
+    ovLibraryImageRecord* recordFromRow(const QString& fullPath, const QSqlQuery* row);
 
     QSqlDatabase m_db;
     QString m_connection;

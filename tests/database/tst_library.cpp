@@ -150,6 +150,20 @@ private slots:
         QCOMPARE(r->comments, QString());
         QCOMPARE(r->folder, QStringLiteral("/data"));
         QCOMPARE(store->record(QStringLiteral("/data/b.png")), r);
+        // A listing reuses the record and builds the others from its rows.
+        insertRow(*store, QStringLiteral("/data/c.png"), QStringLiteral("{c}"), 100, QStringLiteral("grp"));
+        const QList<ovLibraryImageRecord*> listed = store->records(SHOW_ALL);
+        QCOMPARE(listed.size(), 2);
+        QVERIFY(listed.contains(r));
+        for (const ovLibraryImageRecord* l : listed)
+        {
+            if (l != r)
+            {
+                QCOMPARE(l->uuid, QStringLiteral("{c}"));
+                QCOMPARE(l->grouping, QStringLiteral("grp"));
+                QCOMPARE(l->filesize, Q_INT64_C(5000000000));
+            }
+        }
     }
 
     // Paths, groups and comments with quotes are stored as given; a group named like a
