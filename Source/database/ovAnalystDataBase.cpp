@@ -156,7 +156,13 @@ void ovAnalystDataBase::createTables()
         q.exec();
     }
     if (began)
-        qCDebug(lcStatistics) << "Statistics DB Commit " << m_db.commit();
+    {
+        // Never inside the trace statement: a disabled category does not evaluate it.
+        const bool committed = m_db.commit();
+        qCDebug(lcStatistics) << "Statistics DB Commit " << committed;
+        if (!committed)
+            m_db.rollback();
+    }
 }
 
 bool ovAnalystDataBase::closeDatabase()
