@@ -702,6 +702,8 @@ void ovAnalystDataBase::statisticsOfPeriod(QList<GroupStatistics>& out, const QD
 {
     if (!from.isValid() || !to.isValid() || !isOpen())
         return;
+    // One read transaction: the three reads see one state of the file and share one lock.
+    const bool own = !m_inRecording && m_db.transaction();
     QMap<int, TrayPeriod> trays;
     trayTableInfo(trays, from, to);
     QSqlQuery q(m_db);
@@ -713,11 +715,12 @@ void ovAnalystDataBase::statisticsOfPeriod(QList<GroupStatistics>& out, const QD
     q.addBindValue(toSeconds(from));
     q.addBindValue(toSeconds(to));
     if (!q.exec())
-    {
         ovLog::log(q.lastError().text(), 0);
-        return;
-    }
-    aggregate(q, trays, out);
+    else
+        aggregate(q, trays, out);
+    q.finish();
+    if (own)
+        m_db.commit();
 }
 
 void ovAnalystDataBase::statisticsFromTray(QList<GroupStatistics>& out, int firstTrayID)
@@ -725,6 +728,7 @@ void ovAnalystDataBase::statisticsFromTray(QList<GroupStatistics>& out, int firs
     if (!isOpen())
         return;
     firstTrayID = qMax(1, firstTrayID);
+    const bool own = !m_inRecording && m_db.transaction();
     QMap<int, TrayPeriod> trays;
     trayTableInfo(trays, firstTrayID);
     QSqlQuery q(m_db);
@@ -733,9 +737,11 @@ void ovAnalystDataBase::statisticsFromTray(QList<GroupStatistics>& out, int firs
                              "_ANALYST_IMAGE_INFO WHERE trayID >= ? GROUP BY templateGroupID, trayID, moduleNumber, "
                              "inspectionResult"));
     q.addBindValue(firstTrayID);
-    if (!exec(q, "statisticsFromTray"))
-        return;
-    aggregate(q, trays, out);
+    if (exec(q, "statisticsFromTray"))
+        aggregate(q, trays, out);
+    q.finish();
+    if (own)
+        m_db.commit();
 }
 
 void ovAnalystDataBase::logTableReadTimes()
