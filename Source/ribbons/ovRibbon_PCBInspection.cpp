@@ -9,6 +9,8 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovUserDatabase.h"
+#include "database/ovAnalyst.h"
+#include "database/ovAnalystViewer.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -154,6 +156,11 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     m_trayDetail->hide();
     connect(m_traySimple, &ovbStatus_Simple::sigShowDetail, this, &ovRibbon_PCBInspection::slotSwitchDeailStat);
 
+    // The statistics: the remote control's hand-offs reach the collector, and the viewer waits
+    // hidden at the bottom of the main window (it prunes the database to the keep period now).
+    ovAnalyst::installHandOffs();
+    m_statistics = new ovAnalystViewer();
+
     connect(tb_showProperties, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotShowPropertiesPanel);
     connect(tb_createTemplate, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotCreateTemplate);
     connect(tb_alignmentSettings, &QToolButton::clicked, ovCore_ImageManager::instance(),
@@ -192,6 +199,8 @@ ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
     if (ovCore_ImageManager::instance()->boardInspector() == m_board)
         ovCore_ImageManager::instance()->setBoardInspector(nullptr);
     delete m_dock;
+    if (m_statistics)
+        m_statistics->deleteLater();
     delete m_addToolMenu;
     delete m_templateMenu;
 }
@@ -548,6 +557,17 @@ void ovRibbon_PCBInspection::slotInspectionProgress(int done, int)
         m_statusProgress->setValue(done);
 }
 
+ovAnalystViewer* ovRibbon_PCBInspection::statisticsViewer() const
+{
+    return m_statistics.data();
+}
+
+void ovRibbon_PCBInspection::slotShowStatistics()
+{
+    if (m_statistics)
+        m_statistics->setVisible(!m_statistics->isVisible());
+}
+
 void ovRibbon_PCBInspection::slotInspectionFinished(ovImage* image, bool judged, bool cancelled)
 {
     tb_inspection->setEnabled(true);
@@ -559,6 +579,10 @@ void ovRibbon_PCBInspection::slotInspectionFinished(ovImage* image, bool judged,
     pb_inspection->setValue(pb_inspection->maximum());
     if (!image)
         return;
+    // Every board verdict reaches the statistics; the collector skips boards without a
+    // template of a template-library group.
+    if (!cancelled)
+        ovAnalyst::instance()->recordImages({image});
     if (cancelled)
         logInfo(tr("[Inspection] %1: stopped, the board is not judged").arg(image->name()), 1);
     else if (!judged && (image->statusFlags() & ovImage::StatusDarkOrWhite))

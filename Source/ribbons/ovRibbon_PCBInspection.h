@@ -22,6 +22,7 @@ class ovbDock_ToolProperties;
 class ovbStatus_Detail;
 class ovbStatus_Simple;
 class ovbRobot;
+class ovAnalystViewer;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -47,6 +48,7 @@ public:
     ovbDock_ToolProperties* dock() const { return m_dock; }
     ovbStatus_Detail* trayDetail() const { return m_trayDetail; }
     ovbStatus_Simple* traySimple() const { return m_traySimple; }
+    ovAnalystViewer* statisticsViewer() const;
     ovbBoardInspection* boardInspection() const { return m_board; }
 
     // The robot factories of the program (a new robot by type code; a copy of a robot).
@@ -71,7 +73,8 @@ public slots:
     // returns at once.
     void inspectImage(ovImage* vimage);
     void slotStartAutoTestingTool() {}
-    void slotShowStatistics() {}
+    // Shows or hides the statistics viewer.
+    void slotShowStatistics();
     void slotSetFocus();
     // Shows the tray records' detail panel when hidden and hides it when shown.
     void slotSwitchDeailStat();
@@ -130,6 +133,7 @@ private:
     ovbDock_ToolProperties* m_dock = nullptr;
     ovbStatus_Simple* m_traySimple = nullptr;
     ovbStatus_Detail* m_trayDetail = nullptr;
+    QPointer<ovAnalystViewer> m_statistics;
     ovbBoardInspection* m_board = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;

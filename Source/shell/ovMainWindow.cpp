@@ -6,6 +6,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "acquisition/ovScreenCapture.h"
+#include "database/ovLibraryPeers.h"
 #include "docks/ovDock_Histogram.h"
 #include "docks/ovDock_ImageFilters.h"
 #include "ribbons/ovRibbon_File.h"
@@ -225,6 +226,8 @@ void ovMainWindow::buildCentralArea()
     m_measurementsPanel->show();
 
     ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    // The image manager asks the image library for a loaded file's stored UUID and name.
+    ovCore_ImageManager::instance()->setPeers(new ovLibraryPeers);
     if (m_measurementsPanel)
         m_workSplitter->addWidget(m_measurementsPanel);
     m_workSplitter->addWidget(framework);

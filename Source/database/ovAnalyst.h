@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "database/ovAnalystTypes.h"
+
+class ovImage;
+class ovAnalystDataBase;
+
+// The statistics collector: the one way inspection results reach the statistics database.
+// It records the loaded images as one tray, applies an operator's later GOOD/NG judgement to
+// an image's stored result, clears or prunes the database, and tells the viewer when to
+// refresh. GUI thread only.
+class ovAnalyst : public QObject
+{
+    Q_OBJECT
+public:
+    // The program's collector on the program's store, created on first use and kept until the
+    // process ends.
+    static ovAnalyst* instance();
+    // Makes the image manager's hand-offs (remote "Auto Inspection Stopped" and the GOOD/NG
+    // judgement) reach the program's collector.
+    static void installHandOffs();
+
+    // A collector on another store (tests, benchmarks); the store must outlive it.
+    explicit ovAnalyst(ovAnalystDataBase* store, QObject* parent = nullptr);
+
+    // The group of the template library that holds a template; the program asks the template
+    // dock the image manager knows.
+    using GroupOfTemplate = std::function<QString(const QString& templateName)>;
+    void setGroupOfTemplate(GroupOfTemplate resolver) { m_groupOfTemplate = std::move(resolver); }
+    // The images slotUpdateTables records; the program takes all images of the image manager.
+    void setImageSource(std::function<QList<ovImage*>()> source) { m_imageSource = std::move(source); }
+    // How a failed database write is shown; the program shows a modal "Warning" box.
+    void setWarningSink(std::function<void(const QString&, const QString&)> sink) { m_warn = std::move(sink); }
+
+    ovAnalystDataBase* store() const { return m_store; }
+
+    // Records the inspected images that used a template of a template-library group as one
+    // tray, all in one transaction; the tray ID, or -1 when nothing qualified or a step
+    // failed (the database then holds nothing of it).
+    int recordTray(const QList<ovImage*>& images);
+    void recordImages(const QList<ovImage*>& images);
+
+    void removeRecordsAndRefresh(const QDateTime& from, const QDateTime& to);
+    void clearAllTablesAndRefresh();
+
+    int lastTrayID() const { return m_lastTrayID; }
+    QString lastGroupName() const { return m_lastGroupName; }
+
+    void statisticsOfPeriod(QList<GroupStatistics>& out, const QDateTime& from, const QDateTime& to);
+    void statisticsFromTray(QList<GroupStatistics>& out, int firstTrayID);
+    void allTrayPeriods(QMap<int, TrayPeriod>& out);
+    void groupNamesByID(QMap<int, QString>& out);
+    // The stored row of an image and the name of its group; false when it was never recorded.
+    bool recordOfImage(const ovImage* image, ImageInfo& row, QString& groupName);
+    ovImage* findImageByName(const QString& name) const;
+
+    // The module number in a display name "<6 characters><number>_<rest>": -1 without one.
+    static int moduleNumberOf(const QString& displayName);
+    // The result type of an image at recording, from its status bits and automatic verdict.
+    static int resultAtRecording(int statusFlags, bool isNG);
+    // The result type after an operator's judgement; 0 when nothing changes.
+    static int resultAfterJudgement(int statusFlags, bool isNG, int storedResult, int judgement);
+
+signals:
+    // True: rebuild everything for the viewer's period; false: add the trays from lastTrayID on.
+    void sigUpdateViewer(bool isDeleteAll = false);
+    // A judgement was stored; the status is the image's result as stored before the change.
+    void sigSetManualGoodOrNG(ovImage* image, _ANALYST_INSPECTION_STATUS storedStatus,
+                              IMAGE_READY_FOR_INSPECTION targetStatus);
+
+public slots:
+    void slotUpdateTables();
+    void slotSetManualGoodOrNG(ovImage* image, IMAGE_READY_FOR_INSPECTION judgement);
+    void slotRemoveRecords(QDateTime dateTime1, QDateTime dateTime2 = QDateTime());
+    void slotClearAllTables();
+
+private:
+    ovAnalystDataBase* m_store = nullptr;
+    int m_lastTrayID = -1;
+    QString m_lastGroupName;
+    GroupOfTemplate m_groupOfTemplate;
+    std::function<QList<ovImage*>()> m_imageSource;
+    std::function<void(const QString&, const QString&)> m_warn;
+};

@@ -1,0 +1,768 @@
+#include "database/ovAnalystDataBase.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+#include <array>
+#include <unordered_map>
+
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+Q_LOGGING_CATEGORY(lcStatistics, "orvi.statistics", QtInfoMsg)
+
+namespace {
+const char* const kResultTypes[] = {"GOOD",
+                                    "NG",
+                                    "OVER KILL",
+                                    "UNDER KILL",
+                                    "ALIGNMENT ERROR",
+                                    "NO OBJECT",
+                                    "ALIGNMENT TO GOOD",
+                                    "ALIGNMENT TO NG",
+                                    "UNKNOWN ERROR"};
+
+// Times are stored as seconds since 1970 UTC and shown in local time.
+qint64 toSeconds(const QDateTime& t)
+{
+    return t.toSecsSinceEpoch();
+}
+
+QDateTime fromSeconds(const QVariant& v)
+{
+    if (v.isNull())
+        return QDateTime();
+    return QDateTime::fromSecsSinceEpoch(v.toLongLong());
+}
+
+bool exec(QSqlQuery& q, const char* who)
+{
+    if (q.exec())
+        return true;
+    qCDebug(lcStatistics) << who << q.lastError().text();
+    return false;
+}
+} // namespace
+
+ovAnalystDataBase* ovAnalystDataBase::instance()
+{
+    // Needed until the process ends: the collector, the viewer, the remote control and the
+    // settings dialog all reach it here, so nobody deletes it.
+    static ovAnalystDataBase* store = new ovAnalystDataBase();
+    return store;
+}
+
+QString ovAnalystDataBase::defaultFilePath()
+{
+    // The folder path is followed directly by the file name (no separator): files of
+    // earlier installations lie there and are read as they are.
+    return QStringLiteral("%1orvi.statistics.sqlite").arg(ovSettings::databaseDir());
+}
+
+ovAnalystDataBase::ovAnalystDataBase(QObject* parent) : QObject(parent), m_filePath(defaultFilePath())
+{
+    m_interactive = true;
+    if (openDatabase())
+        createTables();
+}
+
+ovAnalystDataBase::ovAnalystDataBase(const QString& filePath, QObject* parent) : QObject(parent), m_filePath(filePath)
+{
+    if (openDatabase())
+        createTables();
+}
+
+ovAnalystDataBase::~ovAnalystDataBase()
+{
+    closeDatabase();
+}
+
+bool ovAnalystDataBase::openDatabase()
+{
+    // A connection of its own, never the library store's nor another statistics store's.
+    m_connection = QStringLiteral("orvi.statistics.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(m_filePath);
+    qCDebug(lcStatistics) << "Database direction: " << m_filePath;
+    if (m_db.open())
+    {
+        QSqlQuery pragma(m_db);
+        pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        return m_db.isOpen();
+    }
+    ovLog::log(tr("Statistics DB open error: %1").arg(m_db.lastError().text()), 2);
+    if (m_interactive)
+        QMessageBox::information(nullptr, QString(), tr("Statistics DB open error"));
+    return false;
+}
+
+bool ovAnalystDataBase::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void ovAnalystDataBase::createTables()
+{
+    if (!isOpen())
+        return;
+    QSqlQuery q(m_db);
+    const char* const tables[] = {
+        "CREATE TABLE IF NOT EXISTS _ANALYST_GROUP_INFO(ID INTEGER PRIMARY KEY,groupName VARCHAR(128))",
+        "CREATE TABLE IF NOT EXISTS _ANALYST_TEMPLATE_INFO(ID INTEGER PRIMARY KEY,templateName VARCHAR(128),groupID "
+        "INTEGER)",
+        "CREATE TABLE IF NOT EXISTS _ANALYST_TRAY_INFO(ID INTEGER PRIMARY KEY,startTime INTEGER,endTime INTEGER)",
+        "CREATE TABLE IF NOT EXISTS _ANALYST_IMAGE_INFO(imageID VARCHAR(128) PRIMARY KEY,imageName "
+        "VARCHAR(128),templateID INTEGER,templateGroupID INTEGER,trayID INTEGER,inspectionResult INTEGER,moduleNumber "
+        "INTEGER)"};
+    for (const char* sql : tables)
+    {
+        if (!q.exec(QString::fromLatin1(sql)))
+            qCDebug(lcStatistics) << q.lastError().text();
+    }
+    // The period queries and the name look-ups of every recording run on these.
+    const char* const indexes[] = {
+        "CREATE INDEX IF NOT EXISTS _ANALYST_IMAGE_INFO_TRAY ON _ANALYST_IMAGE_INFO(trayID)",
+        "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_START ON _ANALYST_TRAY_INFO(startTime)",
+        "CREATE INDEX IF NOT EXISTS _ANALYST_TRAY_INFO_END ON _ANALYST_TRAY_INFO(endTime)",
+        "CREATE INDEX IF NOT EXISTS _ANALYST_GROUP_INFO_NAME ON _ANALYST_GROUP_INFO(groupName)",
+        "CREATE INDEX IF NOT EXISTS _ANALYST_TEMPLATE_INFO_NAME ON _ANALYST_TEMPLATE_INFO(templateName)"};
+    for (const char* sql : indexes)
+    {
+        if (!q.exec(QString::fromLatin1(sql)))
+            qCDebug(lcStatistics) << q.lastError().text();
+    }
+    if (!q.exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS _ANALYST_INSPECTION_RESULT_TYPE(ID INTEGER,inspectionResultType VARCHAR(30))")))
+    {
+        qCDebug(lcStatistics) << q.lastError().text();
+        return;
+    }
+    // The table has no key: its nine rows are written once, not again at every start.
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_INSPECTION_RESULT_TYPE")) || !q.next() ||
+        q.value(0).toInt() > 0)
+        return;
+    const bool began = m_db.transaction();
+    qCDebug(lcStatistics) << "Statistics DB transaction begin" << began;
+    q.prepare(QStringLiteral("INSERT INTO _ANALYST_INSPECTION_RESULT_TYPE(ID, inspectionResultType) VALUES(?, ?)"));
+    for (int i = 0; i < 9; ++i)
+    {
+        q.addBindValue(i + 1);
+        q.addBindValue(QString::fromLatin1(kResultTypes[i]));
+        q.exec();
+    }
+    if (began)
+    {
+        // Never inside the trace statement: a disabled category does not evaluate it.
+        const bool committed = m_db.commit();
+        qCDebug(lcStatistics) << "Statistics DB Commit " << committed;
+        if (!committed)
+            m_db.rollback();
+    }
+}
+
+bool ovAnalystDataBase::closeDatabase()
+{
+    if (m_db.isValid())
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    return true;
+}
+
+bool ovAnalystDataBase::beginRecording()
+{
+    if (!isOpen() || m_inRecording)
+        return false;
+    m_inRecording = m_db.transaction();
+    return m_inRecording;
+}
+
+bool ovAnalystDataBase::endRecording(bool commit)
+{
+    if (!m_inRecording)
+        return false;
+    m_inRecording = false;
+    if (commit && m_db.commit())
+        return true;
+    if (commit)
+        qCDebug(lcStatistics) << "recording failed to commit" << m_db.lastError().text();
+    m_db.rollback();
+    return false;
+}
+
+bool ovAnalystDataBase::beginWrite(const char* who)
+{
+    if (m_inRecording)
+        return true;
+    if (m_db.transaction())
+        return true;
+    qCDebug(lcStatistics) << who << "failed to begin transaction " << m_db.lastError().text();
+    return false;
+}
+
+bool ovAnalystDataBase::endWrite(const char* who, bool ok)
+{
+    // Inside a recording the recording's own end commits or takes everything back.
+    if (m_inRecording)
+        return ok;
+    if (ok && m_db.commit())
+        return true;
+    if (ok)
+        qCDebug(lcStatistics) << who << "failed to commit " << m_db.lastError().text();
+    m_db.rollback();
+    return false;
+}
+
+bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayID)
+{
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "updateTrayInfoTable: database is not open";
+        return false;
+    }
+    // A tray without a valid period could never be found or pruned again.
+    if (!period.startTime.isValid() || !period.endTime.isValid() || period.endTime < period.startTime)
+    {
+        qCDebug(lcStatistics) << "updateTrayInfoTable: invalid period";
+        return false;
+    }
+    const qint64 start = toSeconds(period.startTime);
+    const qint64 end = toSeconds(period.endTime);
+    qCDebug(lcStatistics) << "start Time: " << period.startTime.toString(Qt::ISODate)
+                          << "end Time: " << period.endTime.toString(Qt::ISODate);
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT ID FROM _ANALYST_TRAY_INFO WHERE startTime >= ? AND endTime <= ?"));
+    q.addBindValue(start);
+    q.addBindValue(end);
+    if (!exec(q, "updateTrayInfoTable"))
+        return false;
+    QList<int> found;
+    while (q.next())
+        found << q.value(0).toInt();
+    if (found.size() == 1)
+    {
+        // The reused tray takes the whole new period, so its images stay inside it.
+        QSqlQuery widen(m_db);
+        widen.prepare(QStringLiteral("UPDATE _ANALYST_TRAY_INFO SET startTime = ?, endTime = ? WHERE ID = ?"));
+        widen.addBindValue(start);
+        widen.addBindValue(end);
+        widen.addBindValue(found.first());
+        if (!exec(widen, "updateTrayInfoTable"))
+            return false;
+        trayID = found.first();
+        return true;
+    }
+    QSqlQuery insert(m_db);
+    insert.prepare(QStringLiteral("INSERT INTO _ANALYST_TRAY_INFO (startTime, endTime) VALUES(?, ?)"));
+    insert.addBindValue(start);
+    insert.addBindValue(end);
+    if (!insert.exec())
+    {
+        qCDebug(lcStatistics) << "Failed to updateTrayInfoTable" << insert.lastError().text();
+        return false;
+    }
+    trayID = insert.lastInsertId().toInt();
+    return true;
+}
+
+bool ovAnalystDataBase::updateGroupInfoTable(const QList<GroupInfo>& groups)
+{
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "updateGroupInfoTable Failed to open DB";
+        return false;
+    }
+    if (!beginWrite("updateGroupInfoTable"))
+        return false;
+    QSqlQuery q(m_db);
+    // A name already present keeps its ID; a new one gets the next ID.
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO _ANALYST_GROUP_INFO (ID, groupName) VALUES((SELECT ID FROM "
+                             "_ANALYST_GROUP_INFO WHERE groupName = ?), ?)"));
+    bool ok = true;
+    for (const GroupInfo& g : groups)
+    {
+        q.addBindValue(g.groupName);
+        q.addBindValue(g.groupName);
+        if (!exec(q, "updateGroupInfoTable"))
+        {
+            ok = false;
+            break;
+        }
+    }
+    return endWrite("updateGroupInfoTable", ok);
+}
+
+bool ovAnalystDataBase::updateTemplateInfoTable(const QList<TemplateInfo>& templates)
+{
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "updateTemplateInfoTable Failed to open DB";
+        return false;
+    }
+    if (!beginWrite("updateTemplateInfoTable"))
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO _ANALYST_TEMPLATE_INFO (ID, templateName, groupID) "
+                             "VALUES((SELECT ID FROM _ANALYST_TEMPLATE_INFO WHERE templateName = ?), ?, ?)"));
+    bool ok = true;
+    for (const TemplateInfo& t : templates)
+    {
+        q.addBindValue(t.templateName);
+        q.addBindValue(t.templateName);
+        q.addBindValue(t.groupID);
+        if (!exec(q, "updateTemplateInfoTable"))
+        {
+            ok = false;
+            break;
+        }
+    }
+    return endWrite("updateTemplateInfoTable", ok);
+}
+
+bool ovAnalystDataBase::updateImageInfoTable(const QList<ImageInfo>& images)
+{
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "updateImageInfoTable Failed to open DB";
+        return false;
+    }
+    if (!beginWrite("updateImageInfoTable"))
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO _ANALYST_IMAGE_INFO VALUES(?, ?, ?, ?, ?, ?, ?)"));
+    bool ok = true;
+    for (const ImageInfo& i : images)
+    {
+        q.addBindValue(i.imageID);
+        q.addBindValue(i.imageName);
+        q.addBindValue(i.templateID);
+        q.addBindValue(i.templateGroupID);
+        q.addBindValue(i.trayID);
+        q.addBindValue(i.inspectionResult);
+        q.addBindValue(i.moduleNumber);
+        if (!exec(q, "updateImageInfoTable"))
+        {
+            ok = false;
+            break;
+        }
+    }
+    return endWrite("updateImageInfoTable", ok);
+}
+
+bool ovAnalystDataBase::updateInspectionResult(const QString& imageID, int result)
+{
+    if (result < ANALYST_GOOD || result > ANALYST_UNKNOWN_ERROR || !isOpen())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE _ANALYST_IMAGE_INFO SET inspectionResult = ? WHERE imageID = ?"));
+    q.addBindValue(result);
+    q.addBindValue(imageID);
+    return exec(q, "updateInspectionResult");
+}
+
+void ovAnalystDataBase::clearAllTables()
+{
+    if (!isOpen() || !beginWrite("clearAllTables"))
+        return;
+    QSqlQuery q(m_db);
+    bool ok = true;
+    for (const char* sql : {"DELETE FROM _ANALYST_GROUP_INFO", "DELETE FROM _ANALYST_TEMPLATE_INFO",
+                            "DELETE FROM _ANALYST_TRAY_INFO", "DELETE FROM _ANALYST_IMAGE_INFO"})
+        ok = q.exec(QString::fromLatin1(sql)) && ok;
+    if (!endWrite("clearAllTables", ok))
+        qCDebug(lcStatistics) << "clearAllTables failed to commit";
+}
+
+void ovAnalystDataBase::removeRecords(const QDateTime& from, const QDateTime& to)
+{
+    if ((!from.isValid() && !to.isValid()) || !isOpen())
+        return;
+    QString images, trays;
+    QList<qint64> values;
+    if (from.isValid() && to.isValid())
+    {
+        images = QStringLiteral("DELETE FROM _ANALYST_IMAGE_INFO WHERE trayID IN (SELECT ID FROM _ANALYST_TRAY_INFO "
+                                "WHERE startTime >= ? AND endTime <= ?)");
+        trays = QStringLiteral("DELETE FROM _ANALYST_TRAY_INFO WHERE startTime >= ? AND endTime <= ?");
+        values << toSeconds(from) << toSeconds(to);
+    }
+    else if (from.isValid())
+    {
+        images = QStringLiteral(
+            "DELETE FROM _ANALYST_IMAGE_INFO WHERE trayID IN (SELECT ID FROM _ANALYST_TRAY_INFO WHERE startTime < ?)");
+        trays = QStringLiteral("DELETE FROM _ANALYST_TRAY_INFO WHERE startTime < ?");
+        values << toSeconds(from);
+    }
+    else
+    {
+        images = QStringLiteral(
+            "DELETE FROM _ANALYST_IMAGE_INFO WHERE trayID IN (SELECT ID FROM _ANALYST_TRAY_INFO WHERE endTime >= ?)");
+        trays = QStringLiteral("DELETE FROM _ANALYST_TRAY_INFO WHERE endTime >= ?");
+        values << toSeconds(to);
+    }
+    if (!beginWrite("removeRecords"))
+        return;
+    bool ok = true;
+    // The image rows first: their selection needs the trays.
+    for (const QString& sql : {images, trays})
+    {
+        QSqlQuery q(m_db);
+        q.prepare(sql);
+        for (qint64 v : values)
+            q.addBindValue(v);
+        ok = exec(q, "removeRecords") && ok;
+    }
+    endWrite("removeRecords", ok);
+}
+
+// --- reads
+
+namespace {
+QSqlQuery selectByName(const QSqlDatabase& db, const QString& table, const QString& column, const QString& name)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (name.isEmpty())
+    {
+        q.prepare(QStringLiteral("SELECT * FROM %1").arg(table));
+    }
+    else
+    {
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, column));
+        q.addBindValue(name);
+    }
+    return q;
+}
+} // namespace
+
+void ovAnalystDataBase::groupNameIDInfo(QList<GroupInfo>& out, const QString& name)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "groupNameIDInfo Failed to open DB";
+        return;
+    }
+    out.clear();
+    QSqlQuery q = selectByName(m_db, QStringLiteral("_ANALYST_GROUP_INFO"), QStringLiteral("groupName"), name);
+    if (exec(q, "groupNameIDInfo"))
+    {
+        while (q.next())
+            out.append(GroupInfo{q.value(0).toInt(), q.value(1).toString()});
+    }
+    qCDebug(lcStatistics) << QStringLiteral("groupNameIDInfo time: %1 ms").arg(timer.elapsed());
+}
+
+void ovAnalystDataBase::groupNameIDInfo(QMap<int, QString>& out, const QString& name)
+{
+    QList<GroupInfo> rows;
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "groupNameIDInfo Failed to open DB";
+        return;
+    }
+    groupNameIDInfo(rows, name);
+    out.clear();
+    for (const GroupInfo& g : rows)
+        out.insert(g.ID, g.groupName);
+}
+
+void ovAnalystDataBase::groupNameIDInfo(QMap<QString, int>& out, const QString& name)
+{
+    QList<GroupInfo> rows;
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "groupNameIDInfo Failed to open DB";
+        return;
+    }
+    groupNameIDInfo(rows, name);
+    out.clear();
+    for (const GroupInfo& g : rows)
+        out.insert(g.groupName, g.ID);
+}
+
+void ovAnalystDataBase::templateNameIDInfo(QList<TemplateInfo>& out, const QString& name)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "templateNameIDInfo: database is not open";
+        return;
+    }
+    out.clear();
+    QSqlQuery q = selectByName(m_db, QStringLiteral("_ANALYST_TEMPLATE_INFO"), QStringLiteral("templateName"), name);
+    if (exec(q, "templateNameIDInfo"))
+    {
+        while (q.next())
+            out.append(TemplateInfo{q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt()});
+    }
+    qCDebug(lcStatistics) << QStringLiteral("templateNameIDInfo time: %1 ms").arg(timer.elapsed());
+}
+
+void ovAnalystDataBase::templateNameIDInfo(QMultiMap<QString, int>& out, const QString& name)
+{
+    QList<TemplateInfo> rows;
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "templateNameIDInfo: database is not open";
+        return;
+    }
+    templateNameIDInfo(rows, name);
+    out.clear();
+    for (const TemplateInfo& t : rows)
+    {
+        out.insert(t.templateName, t.ID);
+        out.insert(t.templateName, t.groupID);
+    }
+}
+
+bool ovAnalystDataBase::imageTableInfo(ImageInfo& out, const QString& imageID)
+{
+    if (imageID.isNull())
+        return false;
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "imageTableInfo Failed to open DB";
+        return false;
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM _ANALYST_IMAGE_INFO WHERE imageID = ?"));
+    q.addBindValue(imageID);
+    if (!exec(q, "imageTableInfo") || !q.next())
+        return false;
+    out.imageID = q.value(0).toString();
+    out.imageName = q.value(1).toString();
+    out.templateID = q.value(2).toInt();
+    out.templateGroupID = q.value(3).toInt();
+    out.trayID = q.value(4).toInt();
+    out.inspectionResult = q.value(5).toInt();
+    out.moduleNumber = q.value(6).toInt();
+    return true;
+}
+
+void ovAnalystDataBase::imageTableInfo(QList<ImageInfo>& out, const QString& imageName)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "imageTableInfo Failed to open DB";
+        return;
+    }
+    out.clear();
+    QSqlQuery q = selectByName(m_db, QStringLiteral("_ANALYST_IMAGE_INFO"), QStringLiteral("imageName"), imageName);
+    if (exec(q, "imageTableInfo"))
+    {
+        while (q.next())
+        {
+            ImageInfo i;
+            i.imageID = q.value(0).toString();
+            i.imageName = q.value(1).toString();
+            i.templateID = q.value(2).toInt();
+            i.templateGroupID = q.value(3).toInt();
+            i.trayID = q.value(4).toInt();
+            i.inspectionResult = q.value(5).toInt();
+            i.moduleNumber = q.value(6).toInt();
+            out.append(i);
+        }
+    }
+    qCDebug(lcStatistics) << QStringLiteral("imageTableInfo time: %1 ms").arg(timer.elapsed());
+}
+
+void ovAnalystDataBase::trayTableInfo(QList<TrayPeriod>& out, int firstTrayID)
+{
+    QMap<int, TrayPeriod> rows;
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "trayTableInfo: database is not open";
+        return;
+    }
+    trayTableInfo(rows, firstTrayID);
+    out = rows.values();
+}
+
+void ovAnalystDataBase::trayTableInfo(QMap<int, TrayPeriod>& out, int firstTrayID)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "trayTableInfo: database is not open";
+        return;
+    }
+    out.clear();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (firstTrayID > 0)
+    {
+        q.prepare(QStringLiteral("SELECT * FROM _ANALYST_TRAY_INFO WHERE ID >= ?"));
+        q.addBindValue(firstTrayID);
+    }
+    else
+    {
+        q.prepare(QStringLiteral("SELECT * FROM _ANALYST_TRAY_INFO"));
+    }
+    if (exec(q, "trayTableInfo"))
+    {
+        while (q.next())
+            out.insert(q.value(0).toInt(), TrayPeriod{fromSeconds(q.value(1)), fromSeconds(q.value(2))});
+    }
+    qCDebug(lcStatistics) << QStringLiteral("trayTableInfo time: %1 ms").arg(timer.elapsed());
+}
+
+void ovAnalystDataBase::trayTableInfo(QMap<int, TrayPeriod>& out, const QDateTime& from, const QDateTime& to)
+{
+    if (!isOpen())
+    {
+        qCDebug(lcStatistics) << "trayTableInfo Failed to open DB";
+        return;
+    }
+    out.clear();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM _ANALYST_TRAY_INFO WHERE endTime >= ? AND startTime <= ?"));
+    q.addBindValue(toSeconds(from));
+    q.addBindValue(toSeconds(to));
+    if (exec(q, "trayTableInfo"))
+    {
+        while (q.next())
+            out.insert(q.value(0).toInt(), TrayPeriod{fromSeconds(q.value(1)), fromSeconds(q.value(2))});
+    }
+}
+
+void ovAnalystDataBase::aggregate(QSqlQuery& q, const QMap<int, TrayPeriod>& trays, QList<GroupStatistics>& out)
+{
+    QMap<int, QString> groups;
+    groupNameIDInfo(groups, QString());
+    // SQLite counts the images per group, tray, module and result (a few rows per tray
+    // instead of one per image); they are sorted into the nested maps once per key.
+    struct Key
+    {
+        int group, tray, module;
+        bool operator==(const Key& o) const { return group == o.group && tray == o.tray && module == o.module; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<qint64>()((qint64(k.group) << 40) ^ (qint64(k.tray) << 16) ^ qint64(k.module));
+        }
+    };
+    std::unordered_map<Key, std::array<int, 10>, KeyHash> counts;
+    Key last{0, 0, 0};
+    std::array<int, 10>* lastCounters = nullptr;
+    while (q.next())
+    {
+        const Key key{q.value(0).toInt(), q.value(1).toInt(), q.value(3).toInt()};
+        const int result = q.value(2).toInt();
+        // A foreign or damaged row must not count outside the ten places.
+        if (result < 0 || result > 9)
+            continue;
+        if (!lastCounters || !(key == last))
+        {
+            lastCounters = &counts.try_emplace(key, std::array<int, 10>{}).first->second;
+            last = key;
+        }
+        (*lastCounters)[result] += q.value(4).toInt();
+    }
+    // Keyed by group ID so the output is in ascending group ID whatever order the rows came in.
+    QMap<int, GroupStatistics> byGroup;
+    for (const auto& entry : counts)
+    {
+        const Key& k = entry.first;
+        auto g = byGroup.find(k.group);
+        if (g == byGroup.end())
+        {
+            g = byGroup.insert(k.group, GroupStatistics());
+            g->groupName = groups.value(k.group);
+        }
+        if (!g->trayPeriods.contains(k.tray))
+            g->trayPeriods.insert(k.tray, trays.value(k.tray));
+        QList<int> list;
+        list.reserve(10);
+        for (int c : entry.second)
+            list.append(c);
+        g->trayModuleCounts[k.tray].insert(k.module, list);
+    }
+    for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
+        out.append(it.value());
+}
+
+void ovAnalystDataBase::statisticsOfPeriod(QList<GroupStatistics>& out, const QDateTime& from, const QDateTime& to)
+{
+    if (!from.isValid() || !to.isValid() || !isOpen())
+        return;
+    // One read transaction: the three reads see one state of the file and share one lock.
+    const bool own = !m_inRecording && m_db.transaction();
+    QMap<int, TrayPeriod> trays;
+    trayTableInfo(trays, from, to);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT templateGroupID, trayID, inspectionResult, moduleNumber, COUNT(*) FROM "
+                       "_ANALYST_IMAGE_INFO WHERE trayID IN (SELECT ID FROM _ANALYST_TRAY_INFO WHERE endTime >= ? "
+                       "AND startTime <= ?) GROUP BY templateGroupID, trayID, moduleNumber, inspectionResult"));
+    q.addBindValue(toSeconds(from));
+    q.addBindValue(toSeconds(to));
+    if (!q.exec())
+        ovLog::log(q.lastError().text(), 0);
+    else
+        aggregate(q, trays, out);
+    q.finish();
+    if (own)
+        m_db.commit();
+}
+
+void ovAnalystDataBase::statisticsFromTray(QList<GroupStatistics>& out, int firstTrayID)
+{
+    if (!isOpen())
+        return;
+    firstTrayID = qMax(1, firstTrayID);
+    const bool own = !m_inRecording && m_db.transaction();
+    QMap<int, TrayPeriod> trays;
+    trayTableInfo(trays, firstTrayID);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT templateGroupID, trayID, inspectionResult, moduleNumber, COUNT(*) FROM "
+                             "_ANALYST_IMAGE_INFO WHERE trayID >= ? GROUP BY templateGroupID, trayID, moduleNumber, "
+                             "inspectionResult"));
+    q.addBindValue(firstTrayID);
+    if (exec(q, "statisticsFromTray"))
+        aggregate(q, trays, out);
+    q.finish();
+    if (own)
+        m_db.commit();
+}
+
+void ovAnalystDataBase::logTableReadTimes()
+{
+    QList<GroupInfo> groups;
+    QList<TemplateInfo> templates;
+    QList<ImageInfo> images;
+    groupNameIDInfo(groups, QString());
+    templateNameIDInfo(templates, QString());
+    imageTableInfo(images, QString());
+}
+
+void ovAnalystDataBase::logDriverFeatures()
+{
+    if (!isOpen())
+        return;
+    const QSqlDriver* d = m_db.driver();
+    qCDebug(lcStatistics) << "Does sqlite have feature of unicode:" << d->hasFeature(QSqlDriver::Unicode);
+    qCDebug(lcStatistics) << "Does sqlite have feature of LastInsertId:" << d->hasFeature(QSqlDriver::LastInsertId);
+    qCDebug(lcStatistics) << "Does sqlite have feature of Transactions:" << d->hasFeature(QSqlDriver::Transactions);
+    qCDebug(lcStatistics) << "Does sqlite have feature of PreparedQueries:"
+                          << d->hasFeature(QSqlDriver::PreparedQueries);
+    qCDebug(lcStatistics) << "Does sqlite have feature of QuerySize:" << d->hasFeature(QSqlDriver::QuerySize);
+}

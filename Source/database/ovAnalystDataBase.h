@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QMap>
+#include <QMultiMap>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "database/ovAnalystTypes.h"
+
+class QSqlQuery;
+
+// The statistics database: one SQLite file of template groups, templates, trays and the
+// result type of every recorded image. The collector writes batches through it and the viewer
+// reads per-group counters of a period. Every value reaches SQLite as a bound parameter, so
+// names with quotes or SQL text are stored as they are. GUI thread only.
+class ovAnalystDataBase : public QObject
+{
+    Q_OBJECT
+public:
+    // The program's store on "<database folder>orvi.statistics.sqlite", created on first use
+    // and kept until the process ends.
+    static ovAnalystDataBase* instance();
+    static QString defaultFilePath();
+
+    // Opens (and prepares) the file; a failure to open shows "Statistics DB open error" when
+    // the store is the program's own, else it is only logged.
+    explicit ovAnalystDataBase(QObject* parent = nullptr);
+    ovAnalystDataBase(const QString& filePath, QObject* parent);
+    ~ovAnalystDataBase() override;
+
+    bool openDatabase();
+    void createTables();
+    bool closeDatabase();
+    bool isOpen() const;
+    QString filePath() const { return m_filePath; }
+
+    // One recording as one transaction: the writers below then join it instead of committing
+    // on their own, and endRecording(false) (or a failed step) takes every row of it back.
+    bool beginRecording();
+    bool endRecording(bool commit);
+
+    // A tray of the period: reuses the one stored tray that lies within it (widened to the
+    // period), else adds one. An invalid period is refused.
+    bool updateTrayInfoTable(const TrayPeriod& period, int& trayID);
+    // Each writer stores its whole list or, when any row fails, nothing (rolled back).
+    bool updateGroupInfoTable(const QList<GroupInfo>& groups);
+    bool updateTemplateInfoTable(const QList<TemplateInfo>& templates);
+    bool updateImageInfoTable(const QList<ImageInfo>& images);
+    // Result types 1 to 9 only; true also when no row has that image key.
+    bool updateInspectionResult(const QString& imageID, int result);
+    void clearAllTables();
+    // Both valid: trays lying within [from, to]; only from: trays that started before it;
+    // only to: trays that ended at or after it. Their image rows go with them.
+    void removeRecords(const QDateTime& from, const QDateTime& to);
+
+    // --- reads (an output is emptied first, only while the store is open)
+    void groupNameIDInfo(QList<GroupInfo>& out, const QString& name);
+    void groupNameIDInfo(QMap<int, QString>& out, const QString& name);
+    void groupNameIDInfo(QMap<QString, int>& out, const QString& name);
+    void templateNameIDInfo(QList<TemplateInfo>& out, const QString& name);
+    // Per template name two values, newest first: its group ID, then its ID.
+    void templateNameIDInfo(QMultiMap<QString, int>& out, const QString& name);
+    bool imageTableInfo(ImageInfo& out, const QString& imageID);
+    void imageTableInfo(QList<ImageInfo>& out, const QString& imageName);
+    void trayTableInfo(QList<TrayPeriod>& out, int firstTrayID);
+    // The trays overlapping [from, to].
+    void trayTableInfo(QMap<int, TrayPeriod>& out, const QDateTime& from, const QDateTime& to);
+    void trayTableInfo(QMap<int, TrayPeriod>& out, int firstTrayID);
+    // Appends one entry per group, in ascending group ID.
+    void statisticsOfPeriod(QList<GroupStatistics>& out, const QDateTime& from, const QDateTime& to);
+    void statisticsFromTray(QList<GroupStatistics>& out, int firstTrayID);
+
+    void logTableReadTimes();
+    void logDriverFeatures();
+
+private:
+    bool beginWrite(const char* who);
+    bool endWrite(const char* who, bool ok);
+    void aggregate(QSqlQuery& query, const QMap<int, TrayPeriod>& trays, QList<GroupStatistics>& out);
+
+    QSqlDatabase m_db;
+    QString m_connection;
+    QString m_filePath;
+    bool m_interactive = false;
+    bool m_inRecording = false;
+};

@@ -1,0 +1,212 @@
+#include "database/ovAnalystViewTab.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+#include "image/ovImage.h"
+
+namespace {
+QList<int> zeros(int n)
+{
+    QList<int> list;
+    list.reserve(n);
+    for (int i = 0; i < n; ++i)
+        list.append(0);
+    return list;
+}
+} // namespace
+
+ovAnalystViewTab::ovAnalystViewTab(QWidget* parent) : QTableView(parent)
+{
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setMinimumSectionSize(60);
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section {background-color:rgb(64,64,64); border:1px solid "
+                       "#202020;color:#808080;}QHeaderView::section:checked{background-color:gray;color:#FFFFFF;}"));
+    setStyleSheet(QStringLiteral("QTableView {border:0px;}"));
+    m_model = new QStandardItemModel(this);
+    setModel(m_model);
+}
+
+bool ovAnalystViewTab::isCounted(const QList<int>& p)
+{
+    return p.value(1) > 0 || p.value(2) > 0 || p.value(3) > 0 || p.value(4) > 0 || p.value(5) > 0 || p.value(7) > 0 ||
+           p.value(8) > 0;
+}
+
+bool ovAnalystViewTab::isGood(const QList<int>& p)
+{
+    return p.value(2) == 0 && p.value(4) == 0 && p.value(5) == 0 && p.value(8) == 0;
+}
+
+void ovAnalystViewTab::setHeader()
+{
+    const QStringList headers = {QStringLiteral("TrayID"),         QStringLiteral("Start Time"),
+                                 QStringLiteral("End Time"),       QStringLiteral("Total(M)"),
+                                 QStringLiteral("Good(M)"),        QStringLiteral("NG(M)"),
+                                 QStringLiteral("Good"),           QStringLiteral("NG"),
+                                 QStringLiteral("OverKill"),       QStringLiteral("UnderKill"),
+                                 QStringLiteral("AlignmentError"), QStringLiteral("NoObject")};
+    for (int c = 0; c < headers.size(); ++c)
+    {
+        auto* item = new QStandardItem(headers.at(c));
+        item->setEditable(false);
+        item->setTextAlignment(Qt::AlignCenter);
+        m_model->setHorizontalHeaderItem(c, item);
+    }
+    m_nextRow = 0;
+}
+
+void ovAnalystViewTab::setCell(int row, int column, const QString& text)
+{
+    auto* item = new QStandardItem(text);
+    item->setEditable(false);
+    item->setTextAlignment(Qt::AlignCenter);
+    m_model->setItem(row, column, item);
+}
+
+void ovAnalystViewTab::showTotals(int trayID)
+{
+    const int row = m_rowOfTray.value(trayID, -1);
+    if (row < 0)
+        return;
+    const QList<int>& t = m_trayTotals[trayID];
+    for (int k = 0; k < TotalCount; ++k)
+        setCell(row, 3 + k, QStringLiteral("%1").arg(t.value(k)));
+}
+
+void ovAnalystViewTab::addGroupStatistics(const GroupStatistics& statistics)
+{
+    if (statistics.trayModuleCounts.isEmpty())
+        return;
+    if (m_rowList.isEmpty())
+        setHeader();
+    const QString format = QStringLiteral("yyyy/M/dd hh:mm:ss");
+    for (auto tray = statistics.trayModuleCounts.cbegin(); tray != statistics.trayModuleCounts.cend(); ++tray)
+    {
+        const int trayID = tray.key();
+        // A tray shown already (a reused tray, a refetch) keeps its one row with the new numbers.
+        int row = m_rowOfTray.value(trayID, -1);
+        if (row < 0)
+        {
+            row = m_nextRow++;
+            m_rowList.append(row);
+            m_rowOfTray.insert(trayID, row);
+        }
+        const TrayPeriod period = statistics.trayPeriods.value(trayID);
+        setCell(row, 0, QStringLiteral("Tray%1").arg(trayID));
+        setCell(row, 1, period.startTime.isValid() ? period.startTime.toString(format) : QString());
+        setCell(row, 2, period.endTime.isValid() ? period.endTime.toString(format) : QString());
+
+        QMap<int, QList<int>> modules;
+        QList<int> sums = zeros(9);
+        for (auto m = tray.value().cbegin(); m != tray.value().cend(); ++m)
+        {
+            QList<int>& p = modules[m.key()];
+            if (p.isEmpty())
+                p = zeros(9);
+            for (int k = 1; k <= 8; ++k)
+            {
+                p[k] += m.value().value(k);
+                sums[k] += m.value().value(k);
+            }
+        }
+        m_trayModuleTotals.insert(trayID, modules);
+        QList<int> t = zeros(TotalCount);
+        for (const QList<int>& p : qAsConst(modules))
+        {
+            if (!isCounted(p))
+                continue;
+            t[TotalModules] += 1;
+            t[isGood(p) ? GoodModules : NGModules] += 1;
+        }
+        t[GoodImages] = sums[1];
+        t[NGImages] = sums[2];
+        t[OverKill] = sums[3];
+        t[UnderKill] = sums[4];
+        t[Alignment] = sums[5] + sums[7] + sums[8];
+        t[NoObject] = sums[6];
+        m_trayTotals.insert(trayID, t);
+        showTotals(trayID);
+    }
+}
+
+void ovAnalystViewTab::applyManualJudgement(int trayID, int moduleNumber, ovImage* image, int storedResult,
+                                            int judgement)
+{
+    if (!image || !m_trayModuleTotals.contains(trayID) || !m_trayModuleTotals[trayID].contains(moduleNumber))
+        return;
+    QList<int>& p = m_trayModuleTotals[trayID][moduleNumber];
+    QList<int>& t = m_trayTotals[trayID];
+    const int flags = image->statusFlags();
+    // One image moves from one place to another: of the module counters (from, to) and,
+    // where the image columns show it, of the tray's totals.
+    int from = 0, to = 0, totalFrom = -1, totalTo = -1;
+    int setNG = -1; // 0 clears, 1 sets the image's NG flag
+    if (flags & ovAnalystFlags::ManualGood)
+    {
+        if (judgement != IMAGE_JUDGED_NG)
+            return;
+        from = ANALYST_OVER_KILL, to = ANALYST_NG, totalFrom = OverKill, totalTo = NGImages;
+    }
+    else if (flags & ovAnalystFlags::ManualNG)
+    {
+        if (judgement != IMAGE_JUDGED_GOOD)
+            return;
+        from = ANALYST_UNDER_KILL, to = ANALYST_GOOD, totalFrom = UnderKill, totalTo = GoodImages;
+    }
+    else if (flags & ovAnalystFlags::AlignmentError)
+    {
+        if (judgement == IMAGE_JUDGED_GOOD)
+            from = ANALYST_ALIGNMENT_ERROR, to = ANALYST_ALIGNMENT_TO_GOOD;
+        else if (judgement == IMAGE_JUDGED_NG)
+            from = ANALYST_ALIGNMENT_ERROR, to = ANALYST_ALIGNMENT_TO_NG;
+        else
+            return;
+    }
+    else if (flags != 0)
+    {
+        return;
+    }
+    else if (image->isNG())
+    {
+        if (judgement != IMAGE_JUDGED_GOOD)
+            return;
+        if (storedResult == ANALYST_ALIGNMENT_TO_NG)
+            from = ANALYST_ALIGNMENT_TO_NG, to = ANALYST_ALIGNMENT_TO_GOOD, setNG = 0;
+        else
+            from = ANALYST_NG, to = ANALYST_OVER_KILL, totalFrom = NGImages, totalTo = OverKill;
+    }
+    else
+    {
+        if (judgement != IMAGE_JUDGED_NG)
+            return;
+        if (storedResult == ANALYST_ALIGNMENT_TO_GOOD)
+            from = ANALYST_ALIGNMENT_TO_GOOD, to = ANALYST_ALIGNMENT_TO_NG, setNG = 1;
+        else
+            from = ANALYST_GOOD, to = ANALYST_UNDER_KILL, totalFrom = GoodImages, totalTo = UnderKill;
+    }
+    // The module must hold the image where its state says it is; otherwise the table shows
+    // another recording and is left alone rather than driven below zero.
+    if (p.value(from) <= 0)
+        return;
+    const bool goodBefore = isGood(p);
+    p[from] -= 1;
+    p[to] += 1;
+    const bool goodAfter = isGood(p);
+    if (totalFrom >= 0)
+    {
+        t[totalFrom] -= 1;
+        t[totalTo] += 1;
+    }
+    if (goodBefore != goodAfter)
+    {
+        t[GoodModules] += goodAfter ? 1 : -1;
+        t[NGModules] += goodAfter ? -1 : 1;
+    }
+    if (setNG >= 0)
+        image->setNG(setNG == 1);
+    showTotals(trayID);
+}

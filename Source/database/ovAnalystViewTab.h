@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QTableView>
+
+#include "database/ovAnalystTypes.h"
+
+class QStandardItemModel;
+class ovImage;
+
+// The tray table of one template group in the statistics viewer: a row per tray with its
+// period, the modules counted, good and NG, and the images of each result type. Filled from a
+// group's counters and adjusted in place after an operator's judgement.
+class ovAnalystViewTab : public QTableView
+{
+    Q_OBJECT
+public:
+    enum Total
+    {
+        TotalModules = 0,
+        GoodModules,
+        NGModules,
+        GoodImages,
+        NGImages,
+        OverKill,
+        UnderKill,
+        Alignment,
+        NoObject,
+        TotalCount
+    };
+
+    explicit ovAnalystViewTab(QWidget* parent = nullptr);
+
+    // One row per tray of the group; a tray already shown gets its row and totals replaced.
+    void addGroupStatistics(const GroupStatistics& statistics);
+    // An operator's judgement of an image recorded in `trayID` under `moduleNumber`, with its
+    // result as stored before the judgement. A tray or module the table does not show, or a
+    // judgement the image's state does not allow, changes nothing. May set or clear the
+    // image's NG flag where an alignment verdict is judged again.
+    void applyManualJudgement(int trayID, int moduleNumber, ovImage* image, int storedResult, int judgement);
+
+    // Per tray the nine numbers of its row (Total(M) .. NoObject).
+    const QMap<int, QList<int>>& trayTotals() const { return m_trayTotals; }
+    QStandardItemModel* tableModel() const { return m_model; }
+    // A module counts when it holds any image but NO OBJECT; it is good without NG, UNDER
+    // KILL, ALIGNMENT ERROR or ALIGNMENT TO NG images.
+    static bool isCounted(const QList<int>& p);
+    static bool isGood(const QList<int>& p);
+
+private:
+    void setHeader();
+    void setCell(int row, int column, const QString& text);
+    void showTotals(int trayID);
+
+    QList<int> m_rowList;
+    QMap<int, int> m_rowOfTray;
+    int m_nextRow = 0;
+    QStandardItemModel* m_model = nullptr;
+    QMap<int, QList<int>> m_trayTotals;
+    QMap<int, QMap<int, QList<int>>> m_trayModuleTotals;
+};

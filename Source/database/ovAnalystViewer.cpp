@@ -1,0 +1,509 @@
+#include "database/ovAnalystViewer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpacerItem>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "database/ovAnalyst.h"
+#include "database/ovAnalystViewTab.h"
+#include "image/ovImage.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+#include "shell/ovStyles.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcStatistics)
+
+namespace {
+const char* const kDisplayPeriodKey = "_ANALYST_STATISTIC_DISPLAY_PEROID";
+const char* const kKeepPeriodKey = "_ANALYST_DATA_KEEP_PEROID";
+
+QList<int> sumTotals(const QMap<int, QList<int>>& trayTotals)
+{
+    QList<int> sum{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const QList<int>& t : trayTotals)
+    {
+        for (int k = 0; k < 9; ++k)
+            sum[k] += t.value(k);
+    }
+    return sum;
+}
+} // namespace
+
+ovAnalystViewer::ovAnalystViewer(QWidget* parent, ovAnalyst* collector)
+    : QDockWidget(parent), m_collector(collector ? collector : ovAnalyst::instance())
+{
+    m_warn = [](const QString& title, const QString& text) {
+        QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+    };
+    m_ask = [](const QString& title, const QString& text) {
+        return QMessageBox::warning(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+    m_saveFile = [](const QString& caption, const QString& path, const QString& filter) {
+        return QFileDialog::getSaveFileName(nullptr, caption, path, filter);
+    };
+    setupUi();
+    for (QWidget* top : QApplication::topLevelWidgets())
+    {
+        if (auto* window = qobject_cast<QMainWindow*>(top))
+        {
+            window->addDockWidget(Qt::BottomDockWidgetArea, this);
+            window->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+        }
+    }
+    m_tabWidget->setStyleSheet(ovStyles::windowStyle());
+    m_textEdit->setStyleSheet(ovStyles::windowStyle());
+    hide();
+
+    connect(m_collector, &ovAnalyst::sigUpdateViewer, this, &ovAnalystViewer::slotUpdateView);
+    connect(m_collector, &ovAnalyst::sigSetManualGoodOrNG, this, &ovAnalystViewer::slotlSetManuaGoodOrNG);
+    connect(m_update, &QPushButton::clicked, this, &ovAnalystViewer::slotApplieChangedStatisticsParams);
+    connect(m_period, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ovAnalystViewer::slotStatisticsParasChanged);
+    connect(m_exportAll, &QPushButton::clicked, this, &ovAnalystViewer::slotExportAllStatistics);
+    connect(m_exportCurrent, &QPushButton::clicked, this, &ovAnalystViewer::slotExportCurModel);
+    connect(m_tabWidget, &QTabWidget::currentChanged, this, &ovAnalystViewer::slotUpdateStatisticData);
+    initFromSettings();
+}
+
+// The collector and the store stay: the remote control and the settings dialog reach them
+// through their accessors for as long as the program runs.
+ovAnalystViewer::~ovAnalystViewer() = default;
+
+void ovAnalystViewer::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ovAnalystViewer"));
+    resize(1123, 336);
+    m_widget = new QWidget(this);
+    m_widget->setObjectName(QStringLiteral("widget"));
+    m_gridLayout7 = new QGridLayout(m_widget);
+    m_gridLayout7->setObjectName(QStringLiteral("gridLayout_7"));
+    m_gridLayout7->setSpacing(6);
+    m_gridLayout7->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout6 = new QGridLayout();
+    m_gridLayout6->setObjectName(QStringLiteral("gridLayout_6"));
+    m_gridLayout6->setSpacing(6);
+    m_gridLayout6->setHorizontalSpacing(3);
+    m_gridLayout6->setContentsMargins(3, 3, 3, 3);
+    m_gridLayout = new QGridLayout();
+    m_gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    m_gridLayout->setSpacing(6);
+    m_gridLayout->setVerticalSpacing(0);
+    m_gridLayout->setContentsMargins(3, 3, 3, 3);
+
+    m_label2 = new QLabel(m_widget);
+    m_label2->setObjectName(QStringLiteral("label_2"));
+    m_period = new QComboBox(m_widget);
+    m_period->setObjectName(QStringLiteral("cbStatisticsPeroid"));
+    m_label3 = new QLabel(m_widget);
+    m_label3->setObjectName(QStringLiteral("label_3"));
+    m_label3->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
+    m_from = new QDateTimeEdit(m_widget);
+    m_from->setObjectName(QStringLiteral("dateTimeEditFrom"));
+    m_label4 = new QLabel(m_widget);
+    m_label4->setObjectName(QStringLiteral("label_4"));
+    m_label4->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
+    m_to = new QDateTimeEdit(m_widget);
+    m_to->setObjectName(QStringLiteral("dateTimeEditTo"));
+    m_update = new QPushButton(m_widget);
+    m_update->setObjectName(QStringLiteral("pbUpdateStatistics"));
+    m_exportCurrent = new QPushButton(m_widget);
+    m_exportCurrent->setObjectName(QStringLiteral("pbExportCurModel"));
+    m_exportAll = new QPushButton(m_widget);
+    m_exportAll->setObjectName(QStringLiteral("pbExport"));
+    int column = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_label2, m_period, m_label3, m_from, m_label4, m_to, m_update,
+                                                      m_exportCurrent, m_exportAll})
+        m_gridLayout->addWidget(w, 0, column++);
+
+    m_gridLayout6->addLayout(m_gridLayout, 0, 0, 1, 2);
+    m_gridLayout6->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    m_tabWidget = new QTabWidget(m_widget);
+    m_tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    m_tabWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_gridLayout6->addWidget(m_tabWidget, 1, 0, 1, 2);
+    m_textEdit = new QTextEdit(m_widget);
+    m_textEdit->setObjectName(QStringLiteral("textEdit"));
+    m_textEdit->setReadOnly(true);
+    m_textEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Wide enough for the summary's lines, whatever the tray table claims.
+    m_textEdit->setMinimumWidth(m_textEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
+    m_gridLayout6->addWidget(m_textEdit, 1, 2);
+    m_gridLayout7->addLayout(m_gridLayout6, 0, 0);
+    setWidget(m_widget);
+    retranslateUi();
+    m_tabWidget->setCurrentIndex(-1);
+}
+
+void ovAnalystViewer::retranslateUi()
+{
+    setWindowTitle(tr("Analyst Viewer"));
+    m_label2->setText(tr("Statistical  Period :"));
+    {
+        // Refilling returns the combo to "Today"; the editors follow through the slot.
+        const QSignalBlocker block(m_period);
+        m_period->clear();
+        m_period->addItems({tr("Today"), tr("Last 7 Days"), tr("Last 30 Days"), tr("This Week"), tr("This Month")});
+        m_period->setCurrentIndex(0);
+    }
+    m_periodIndex = 0;
+    m_label3->setText(tr("From:"));
+    m_label4->setText(tr("To:"));
+    m_update->setText(tr("Update Statistics"));
+    m_exportCurrent->setText(tr("Export Current"));
+    m_exportAll->setText(tr("Export All"));
+    setPeriodRange();
+}
+
+void ovAnalystViewer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDockWidget::changeEvent(event);
+}
+
+QDateTime ovAnalystViewer::periodStart(int periodIndex, const QDate& today)
+{
+    QDate from = today;
+    switch (periodIndex)
+    {
+    case 1:
+        from = today.addDays(-6);
+        break;
+    case 2:
+        from = today.addDays(-29);
+        break;
+    case 3:
+        from = today.addDays(1 - today.dayOfWeek());
+        break;
+    case 4:
+        from = QDate(today.year(), today.month(), 1);
+        break;
+    default:
+        break;
+    }
+    return QDateTime(from, QTime(0, 0));
+}
+
+QDateTime ovAnalystViewer::keepCutOff(int keepIndex, const QDate& today)
+{
+    switch (keepIndex)
+    {
+    case 1:
+        return QDateTime(today.addDays(-6), QTime(0, 0));
+    case 2:
+        return QDateTime(today.addDays(-30), QTime(0, 0));
+    default:
+        return QDateTime(today, QTime(0, 0));
+    }
+}
+
+void ovAnalystViewer::setPeriodRange()
+{
+    const QDate today = QDate::currentDate();
+    m_from->setDateTime(periodStart(m_period->currentIndex(), today));
+    m_to->setDateTime(QDateTime(today, QTime(23, 59, 59, 999)));
+}
+
+void ovAnalystViewer::initFromSettings()
+{
+    ovSettings* settings = ovSettings::instance();
+    m_keepPeriodIndex = settings->value(QLatin1String(kKeepPeriodKey), 0).toInt();
+    if (settings->contains(QLatin1String(kDisplayPeriodKey)))
+    {
+        m_period->setCurrentIndex(settings->value(QLatin1String(kDisplayPeriodKey)).toInt());
+        m_periodIndex = m_period->currentIndex();
+    }
+    setPeriodRange();
+    // Every start prunes to the keep period and fills the view through the collector's signal.
+    m_collector->removeRecordsAndRefresh(keepCutOff(m_keepPeriodIndex, QDate::currentDate()), QDateTime());
+}
+
+void ovAnalystViewer::slotStatisticsParasChanged()
+{
+    if (!sender() || sender()->objectName() != QLatin1String("cbStatisticsPeroid"))
+        return;
+    m_periodIndex = m_period->currentIndex();
+    setPeriodRange();
+}
+
+void ovAnalystViewer::slotUpdateView(bool isDeleteAll)
+{
+    ovLog::log(QStringLiteral("slotUpdateView"), 0);
+    if (isDeleteAll)
+    {
+        const QDateTime from = m_from->dateTime();
+        const QDateTime to = m_to->dateTime();
+        if (to < from)
+        {
+            m_warn(tr("Warning"), tr("Start date time is larger than end date time, please check it."));
+            return;
+        }
+        m_tabWidget->clear();
+        qDeleteAll(m_groupTabs);
+        m_groupTabs.clear();
+        m_fetchedStatistics.clear();
+        m_collector->statisticsOfPeriod(m_fetchedStatistics, from, to);
+        qCDebug(lcStatistics) << "startDateTime:" << from << "  EndDateTime: " << to;
+        ovLog::log(QStringLiteral("%1,%2").arg(from.toString(Qt::TextDate), to.toString(Qt::TextDate)), 0);
+        addToTableView();
+        m_fetchedStatistics.clear();
+    }
+    else
+    {
+        ovLog::log(QStringLiteral("last Insert ID is %1").arg(m_collector->lastTrayID()), 0);
+        m_fetchedStatistics.clear();
+        // A failed or empty recording adds nothing: the tables already show every tray.
+        if (m_collector->lastTrayID() >= 1)
+        {
+            m_collector->statisticsFromTray(m_fetchedStatistics, m_collector->lastTrayID());
+            addToTableView();
+        }
+        m_fetchedStatistics.clear();
+    }
+    slotUpdateStatisticData(m_tabWidget->currentIndex());
+}
+
+void ovAnalystViewer::addToTableView()
+{
+    for (const GroupStatistics& g : qAsConst(m_fetchedStatistics))
+    {
+        ovAnalystViewTab* tab = m_groupTabs.value(g.groupName);
+        if (!tab)
+        {
+            ovLog::log(QStringLiteral("addToTableView in"), 0);
+            tab = new ovAnalystViewTab(this);
+            m_groupTabs.insert(g.groupName, tab);
+            m_tabWidget->addTab(tab, g.groupName);
+        }
+        if (!g.trayModuleCounts.isEmpty())
+        {
+            tab->addGroupStatistics(g);
+            m_tabWidget->setCurrentWidget(tab);
+        }
+    }
+}
+
+void ovAnalystViewer::slotApplieChangedStatisticsParams()
+{
+    if (m_to->dateTime() < m_from->dateTime())
+    {
+        m_warn(tr("Warning"), tr("Start date time is larger than end date time, please check it."));
+        return;
+    }
+    ovSettings::instance()->setValue(QLatin1String(kDisplayPeriodKey), m_period->currentIndex());
+    slotUpdateView(true);
+}
+
+void ovAnalystViewer::slotlSetManuaGoodOrNG(ovImage* image, _ANALYST_INSPECTION_STATUS curStatus,
+                                            IMAGE_READY_FOR_INSPECTION targetStatus)
+{
+    // The image's own tray and group, as stored, whichever tray was recorded last.
+    ImageInfo row;
+    QString groupName;
+    if (!m_collector->recordOfImage(image, row, groupName))
+        return;
+    ovAnalystViewTab* tab = m_groupTabs.value(groupName);
+    if (!tab)
+        return;
+    tab->applyManualJudgement(row.trayID, row.moduleNumber, image, curStatus, targetStatus);
+    m_tabWidget->setCurrentWidget(tab);
+    slotUpdateStatisticData(m_tabWidget->currentIndex());
+}
+
+QString ovAnalystViewer::summaryText(const QString& groupName, const QMap<int, QList<int>>& trayTotals)
+{
+    const QList<int> s = sumTotals(trayTotals);
+    QString text = QStringLiteral("%1\n").arg(groupName);
+    if (s[0] == 0)
+    {
+        text += QStringLiteral("Total(M)     %1\n").arg(0);
+        text += QStringLiteral("Good(M)    %1 (%2)\n").arg(s[1]).arg(0);
+        text += QStringLiteral("NG(M)      %1 (%2)\n").arg(s[2]).arg(0);
+    }
+    else
+    {
+        text += QStringLiteral("Total(M)     %1\n").arg(s[0]);
+        text += QStringLiteral("Good(M)    %1 (%2%)\n").arg(s[1]).arg(s[1] * 100.0 / s[0]);
+        text += QStringLiteral("Ng(M)        %1 (%2%)\n").arg(s[2]).arg(s[2] * 100.0 / s[0]);
+    }
+    text += QStringLiteral("Total Images:\nGood [%1],  NG [%2],  Overkill [%3],  Underkill [%4],  Alignment [%5],  "
+                           "NoObject [%6]\n")
+                .arg(s[3])
+                .arg(s[4])
+                .arg(s[5])
+                .arg(s[6])
+                .arg(s[7])
+                .arg(s[8]);
+    return text;
+}
+
+void ovAnalystViewer::slotUpdateStatisticData(int index)
+{
+    if (index < 0)
+        return;
+    m_textEdit->clear();
+    auto* tab = qobject_cast<ovAnalystViewTab*>(m_tabWidget->widget(index));
+    if (!tab)
+        return;
+    // Plain text: a group name is shown as it is, never read as markup.
+    m_textEdit->setPlainText(summaryText(m_groupTabs.key(tab), tab->trayTotals()));
+}
+
+void ovAnalystViewer::slotClearAllTables()
+{
+    if (m_ask(tr("Warning"), tr("Do you want to delete all records in database?")))
+        m_collector->clearAllTablesAndRefresh();
+}
+
+void ovAnalystViewer::slotUpdateDatabase()
+{
+    ovSettings* settings = ovSettings::instance();
+    const int stored = settings->value(QLatin1String(kKeepPeriodKey), 0).toInt();
+    if (m_keepPeriodIndex >= stored)
+    {
+        settings->setValue(QLatin1String(kKeepPeriodKey), m_keepPeriodIndex);
+        return;
+    }
+    if (!m_ask(tr("Warning"), tr("Reducing data keeping period may delete records beyond this period.")))
+        return;
+    settings->setValue(QLatin1String(kKeepPeriodKey), m_keepPeriodIndex);
+    m_collector->removeRecordsAndRefresh(keepCutOff(m_keepPeriodIndex, QDate::currentDate()), QDateTime());
+}
+
+// --- CSV export
+
+QString ovAnalystViewer::csvField(const QString& text)
+{
+    // A spreadsheet must neither run a name as a formula nor split it into columns; a plain
+    // name stays exactly as it is.
+    QString field = text;
+    if (!field.isEmpty() && QStringLiteral("=+-@").contains(field.at(0)))
+        field.prepend(QLatin1Char('\''));
+    if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')) ||
+        field.contains(QLatin1Char('\r')))
+        field = QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return field;
+}
+
+QString ovAnalystViewer::csvBlock(const QString& groupName, const QMap<int, QList<int>>& trayTotals,
+                                  const QMap<int, TrayPeriod>& periods)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd hh-mm-ss");
+    QString text = QStringLiteral("%1\n").arg(csvField(groupName));
+    text += QStringLiteral("TrayID, Start Time, EndTime, Total(M), Good(M), NG(M), Good, NG, Overkill, Underkill, "
+                           "AlignmentError, No Object\n");
+    for (auto it = trayTotals.cbegin(); it != trayTotals.cend(); ++it)
+    {
+        const TrayPeriod p = periods.value(it.key());
+        QStringList fields;
+        fields << QString::number(it.key()) << (p.startTime.isValid() ? p.startTime.toString(format) : QString())
+               << (p.endTime.isValid() ? p.endTime.toString(format) : QString());
+        for (int k = 0; k < 9; ++k)
+            fields << QString::number(it.value().value(k));
+        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    const QList<int> s = sumTotals(trayTotals);
+    if (s[0] != 0)
+    {
+        text += QStringLiteral("Total(M)     %1\n").arg(s[0]);
+        text += QStringLiteral("Good(M)    %1 (%2%)\n").arg(s[1]).arg(s[1] * 100.0 / s[0]);
+        text += QStringLiteral("NG(M)        %1 (%2%)\n").arg(s[2]).arg(s[2] * 100.0 / s[0]);
+    }
+    else
+    {
+        text += QStringLiteral("Total(M)     %1\n").arg(0);
+        text += QStringLiteral("Good(M)    %1 (%2)\n").arg(s[1]).arg(0);
+        text += QStringLiteral("NG(M)      %1 (%2)\n").arg(s[2]).arg(0);
+    }
+    text += QStringLiteral("\n\n\n");
+    return text;
+}
+
+bool ovAnalystViewer::exportToFile(const QString& path, bool currentOnly, QString* error)
+{
+    QList<ovAnalystViewTab*> tabs;
+    if (currentOnly)
+    {
+        auto* tab = qobject_cast<ovAnalystViewTab*>(m_tabWidget->currentWidget());
+        if (!tab)
+        {
+            if (error)
+                *error = tr("There is no statistics table to export.");
+            return false;
+        }
+        tabs << tab;
+    }
+    else
+    {
+        for (int i = 0; i < m_tabWidget->count(); ++i)
+        {
+            if (auto* tab = qobject_cast<ovAnalystViewTab*>(m_tabWidget->widget(i)))
+                tabs << tab;
+        }
+    }
+    QMap<int, TrayPeriod> periods;
+    m_collector->allTrayPeriods(periods);
+    QString text;
+    for (ovAnalystViewTab* tab : qAsConst(tabs))
+        text += csvBlock(m_groupTabs.key(tab), tab->trayTotals(), periods);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 || !file.commit())
+    {
+        if (error)
+            *error = tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void ovAnalystViewer::exportTabs(bool currentOnly)
+{
+    ovSettings* settings = ovSettings::instance();
+    const QString defaultName =
+        QStringLiteral("%1.csv").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+    const QString chosen =
+        m_saveFile(tr("Save to CSV File"), settings->lastDir(ovSettings::LastDirImage) + QLatin1Char('/') + defaultName,
+                   tr("CSV (*.csv)"));
+    if (chosen.isEmpty())
+        return;
+    if (!chosen.endsWith(QLatin1String("csv"), Qt::CaseSensitive))
+    {
+        qCDebug(lcStatistics) << "(slotExportToExcel) Extension should be CSV.";
+        m_warn(QString(), tr("Extension should be CSV."));
+        return;
+    }
+    settings->setLastDir(ovSettings::LastDirImage, QFileInfo(chosen).absolutePath());
+    if (currentOnly && m_tabWidget->count() == 0)
+        return;
+    QString error;
+    if (!exportToFile(chosen, currentOnly, &error))
+    {
+        ovLog::log(error, 2);
+        m_warn(tr("Warning"), error);
+    }
+}
+
+void ovAnalystViewer::slotExportAllStatistics()
+{
+    exportTabs(false);
+}
+
+void ovAnalystViewer::slotExportCurModel()
+{
+    exportTabs(true);
+}

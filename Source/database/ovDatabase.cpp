@@ -1,0 +1,607 @@
+#include "database/ovDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+Q_LOGGING_CATEGORY(lcLibrary, "orvi.library", QtInfoMsg)
+
+namespace {
+// The main table's columns in their stored order; rows are read by position.
+const char* const kColumns[] = {"uuid",        "displayname", "fullname",  "grouping",  "resolution",  "filesize",
+                                "createdtime", "addedtime",   "inspected", "isdefect",  "defectratio", "comments",
+                                "type",        "reserved1",   "reserved2", "reserved3", "reserved4"};
+const char* const kColumnTypes[] = {"varchar(256)", "varchar(256)",  "varchar(512)", "varchar(256)", "varchar(128)",
+                                    "integer",      "integer",       "integer",      "integer",      "integer",
+                                    "integer",      "varchar(2048)", "integer",      "integer",      "integer",
+                                    "varchar(512)", "varchar(512)"};
+constexpr int kColumnCount = 17;
+
+bool run(QSqlQuery& q, const char* who)
+{
+    if (q.exec())
+        return true;
+    qCDebug(lcLibrary) << who << q.lastError().text();
+    return false;
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).path() == QLatin1String(".") && !path.contains(QLatin1Char('/')) ? path
+                                                                                            : QFileInfo(path).path();
+}
+} // namespace
+
+ovDatabase* ovDatabase::instance()
+{
+    static ovDatabase* store = [] {
+        auto* s = new ovDatabase(defaultFilePath(), ovSettings::thumbnailsDir());
+        if (!s->isOpen())
+            QMessageBox::information(nullptr, QString(), tr("DB open error"));
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        connect(manager, &ovCore_ImageManager::sigAddVImages, s, &ovDatabase::slotAddVImages);
+        connect(manager, &ovCore_ImageManager::sigLastImportImages, s, &ovDatabase::slotLastImportImages);
+        connect(manager, &ovCore_ImageManager::sigImageRenamed, s, &ovDatabase::slotImageRenamed);
+        return s;
+    }();
+    return store;
+}
+
+QString ovDatabase::defaultFilePath()
+{
+    // Folder path and file name without separator: library files of earlier installations
+    // lie there and are read as they are.
+    return QStringLiteral("%1orvi.db.sqlite").arg(ovSettings::databaseDir());
+}
+
+ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, QObject* parent)
+    : QObject(parent), m_filePath(filePath), m_thumbnailPrefix(thumbnailPrefix)
+{
+    if (open())
+        createTables();
+}
+
+ovDatabase::~ovDatabase()
+{
+    close();
+}
+
+bool ovDatabase::open()
+{
+    if (isOpen())
+        return true;
+    m_connection = QStringLiteral("orvi.library.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(m_filePath);
+    if (m_db.open())
+        return true;
+    ovLog::log(tr("DB open error: %1").arg(m_db.lastError().text()), 2);
+    return false;
+}
+
+bool ovDatabase::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void ovDatabase::close()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+int ovDatabase::createTables()
+{
+    if (!isOpen())
+        return 0;
+    QSqlQuery q(m_db);
+    // A main table of another version keeps its rows: missing trailing columns are added,
+    // extra ones stay (rows are read by the first seventeen positions).
+    const QSqlRecord existing = m_db.record(QStringLiteral("_ORVIMAIN"));
+    if (!existing.isEmpty() && existing.count() < kColumnCount)
+    {
+        for (int c = existing.count(); c < kColumnCount; ++c)
+        {
+            if (!q.exec(QStringLiteral("ALTER TABLE _ORVIMAIN ADD COLUMN %1 %2")
+                            .arg(QLatin1String(kColumns[c]), QLatin1String(kColumnTypes[c]))))
+                qCDebug(lcLibrary) << q.lastError().text();
+        }
+    }
+    const char* const tables[] = {
+        "create table if not exists _ORVIMAIN(uuid varchar(256), displayname varchar(256), fullname varchar(512) "
+        "primary key,grouping varchar(256),resolution varchar(128),filesize integer,createdtime integer,addedtime "
+        "integer,inspected integer,isdefect integer,defectratio integer,comments varchar(2048),type integer,reserved1 "
+        "integer,reserved2 integer,reserved3 varchar(512),reserved4 varchar(512))",
+        "create table if not exists _LASTIMPORT(fullname varchar(512) primary key)",
+        "create table if not exists _FAVORITE(fullname varchar(512) primary key)",
+        "create table if not exists _TEMPLATES(fullname varchar(512) primary key)",
+        "create table if not exists _GROUPS(groupname varchar(256) primary key)",
+        "create index if not exists _ORVIMAIN_ADDED on _ORVIMAIN(addedtime)",
+        "create index if not exists _ORVIMAIN_UUID on _ORVIMAIN(uuid)"};
+    for (const char* sql : tables)
+    {
+        if (!q.exec(QString::fromLatin1(sql)))
+            qCDebug(lcLibrary) << q.lastError().text();
+    }
+    m_totalCount = 0;
+    if (q.exec(QStringLiteral("SELECT Count(*) FROM _ORVIMAIN")) && q.next())
+        m_totalCount = q.value(0).toInt();
+    qCDebug(lcLibrary) << "Total images: " << m_totalCount;
+    return m_totalCount;
+}
+
+QVariant ovDatabase::value(const QString& fullPath, const QString& column)
+{
+    if (!isOpen())
+        return QVariant(QString());
+    int index = -1;
+    for (int c = 0; c <= 13; ++c)
+    {
+        if (column == QLatin1String(kColumns[c]))
+            index = c;
+    }
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE fullname = ?"));
+    q.addBindValue(fullPath);
+    if (!run(q, "value"))
+        return QVariant(QString());
+    if (index < 0)
+        return QVariant(0);
+    if (!q.next())
+        return QVariant();
+    return q.value(index);
+}
+
+QString ovDatabase::thumbnailPath(const QString& uuid) const
+{
+    const QUuid id(uuid);
+    if (id.isNull() || id.toString() != uuid)
+        return QString();
+    return m_thumbnailPrefix + uuid + QStringLiteral(".png");
+}
+
+QPair<QDateTime, QDateTime> ovDatabase::filterBounds(SHOWIMAGES filter, const QDateTime& now)
+{
+    // Whole days from midnight, half-open: an image added at 00:00:10 belongs to its day.
+    const QDate today = now.date();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    auto at = [](const QDate& d) { return QDateTime(d, QTime(0, 0)); };
+    switch (filter)
+    {
+    case SHOW_RECENT:
+        return {now.addMonths(-1), QDateTime()};
+    case SHOW_TODAY:
+        return {at(today), QDateTime()};
+    case SHOW_YESTERDAY:
+        return {at(today.addDays(-1)), at(today)};
+    case SHOW_THIS_WEEK:
+        return {at(monday), QDateTime()};
+    case SHOW_LAST_WEEK:
+        return {at(monday.addDays(-7)), at(monday)};
+    case SHOW_THIS_MONTH:
+        return {at(firstOfMonth), QDateTime()};
+    case SHOW_LAST_MONTH:
+        return {at(firstOfMonth.addMonths(-1)), at(firstOfMonth)};
+    case SHOW_THIS_YEAR:
+        return {at(QDate(today.year(), 1, 1)), QDateTime()};
+    default:
+        return {QDateTime(), QDateTime()};
+    }
+}
+
+bool ovDatabase::runFilter(QSqlQuery& q, SHOWIMAGES filter, const QDateTime& now, int& column)
+{
+    if (!isOpen() || filter < SHOW_ALL || filter > SHOW_THIS_YEAR)
+        return false;
+    q.setForwardOnly(true);
+    column = 2;
+    switch (filter)
+    {
+    case SHOW_ALL:
+        q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN"));
+        break;
+    case SHOW_FAVORITE:
+        q.prepare(QStringLiteral("SELECT * FROM _FAVORITE"));
+        column = 0;
+        break;
+    case SHOW_LAST_IMPORT:
+        q.prepare(QStringLiteral("SELECT * FROM _LASTIMPORT"));
+        column = 0;
+        break;
+    case SHOW_TEMPLATES:
+        q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE type = 1"));
+        break;
+    case SHOW_INSPECTED:
+        q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE inspected = 1"));
+        break;
+    case SHOW_GOOD:
+        q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE isdefect = 0 AND inspected = 1"));
+        break;
+    case SHOW_DEFECT:
+        q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE isdefect = 1"));
+        break;
+    default: {
+        const QPair<QDateTime, QDateTime> b = filterBounds(filter, now);
+        if (b.second.isValid())
+        {
+            q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE addedtime >= ? AND addedtime < ?"));
+            q.addBindValue(b.first.toSecsSinceEpoch());
+            q.addBindValue(b.second.toSecsSinceEpoch());
+        }
+        else
+        {
+            q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE addedtime >= ?"));
+            q.addBindValue(b.first.toSecsSinceEpoch());
+        }
+        break;
+    }
+    }
+    return run(q, "filter");
+}
+
+QStringList ovDatabase::paths(SHOWIMAGES filter, const QDateTime& now)
+{
+    QStringList out;
+    QSqlQuery q(m_db);
+    int column = 2;
+    if (runFilter(q, filter, now, column))
+    {
+        while (q.next())
+            out << q.value(column).toString();
+    }
+    return out;
+}
+
+QList<ovLibraryImageRecord*> ovDatabase::records(SHOWIMAGES filter, const QDateTime& now)
+{
+    QList<ovLibraryImageRecord*> out;
+    QSqlQuery q(m_db);
+    int column = 2;
+    if (!runFilter(q, filter, now, column))
+        return out;
+    while (q.next())
+    {
+        const QString path = q.value(column).toString();
+        if (ovLibraryImageRecord* r = column == 2 ? recordFromRow(path, &q) : record(path))
+            out << r;
+    }
+    return out;
+}
+
+QStringList ovDatabase::pathsOfGroup(const QString& group)
+{
+    QStringList out;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT fullname FROM _ORVIMAIN WHERE grouping = ?"));
+    q.addBindValue(group);
+    if (run(q, "pathsOfGroup"))
+    {
+        while (q.next())
+            out << q.value(0).toString();
+    }
+    return out;
+}
+
+ovLibraryImageRecord* ovDatabase::record(const QString& fullPath)
+{
+    if (fullPath.isEmpty())
+        return nullptr;
+    if (m_records.contains(fullPath))
+        return m_records.value(fullPath).get();
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT * FROM _ORVIMAIN WHERE fullname = ?"));
+    q.addBindValue(fullPath);
+    const bool found = run(q, "record") && q.next();
+    return recordFromRow(fullPath, found ? &q : nullptr);
+}
+
+ovLibraryImageRecord* ovDatabase::recordFromRow(const QString& fullPath, const QSqlQuery* row)
+{
+    if (fullPath.isEmpty())
+        return nullptr;
+    // A record once built is reused by every later listing until its image is removed.
+    auto found = m_records.find(fullPath);
+    if (found != m_records.end())
+        return found.value().get();
+    auto r = std::make_shared<ovLibraryImageRecord>();
+    r->fullPath = fullPath;
+    r->folder = folderOf(fullPath);
+    if (row)
+    {
+        r->uuid = row->value(0).toString();
+        r->displayname = row->value(1).toString();
+        r->grouping = row->value(3).toString();
+        r->resolution = row->value(4).toString();
+        r->filesize = row->value(5).toLongLong();
+        r->createdtime = row->value(6).toLongLong();
+        r->inspected = row->value(8).toInt();
+        r->isdefect = row->value(9).toInt();
+        const QString comments = row->value(11).toString();
+        r->comments = comments == QLatin1String("0") ? QString() : comments;
+        r->type = row->value(12).toInt();
+    }
+    m_records.insert(fullPath, r);
+    return r.get();
+}
+
+bool ovDatabase::inTransaction(const std::function<bool()>& work)
+{
+    if (!isOpen() || !m_db.transaction())
+        return false;
+    if (work() && m_db.commit())
+        return true;
+    m_db.rollback();
+    return false;
+}
+
+int ovDatabase::addImages(const QList<ovImage*>& images)
+{
+    int added = 0;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const bool ok = inTransaction([&] {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _ORVIMAIN VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, '0', ?, 0, "
+                                 "0, '', '')"));
+        for (ovImage* image : images)
+        {
+            if (!image || image->fullPath().isEmpty() || !QFileInfo::exists(image->fullPath()))
+                continue;
+            const QFileInfo info(image->fullPath());
+            const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+            q.addBindValue(image->id());
+            q.addBindValue(image->name());
+            q.addBindValue(image->fullPath());
+            q.addBindValue(QStringLiteral("%1 x %2").arg(image->width()).arg(image->height()));
+            q.addBindValue(info.size());
+            q.addBindValue(created.toSecsSinceEpoch());
+            q.addBindValue(now);
+            q.addBindValue(image->isInspected() ? 1 : 0);
+            q.addBindValue(image->isNG() ? 1 : 0);
+            q.addBindValue(image->isTemplate() ? 1 : 0);
+            if (!run(q, "addImages"))
+                return false;
+            added += q.numRowsAffected() > 0 ? 1 : 0;
+        }
+        return true;
+    });
+    if (!ok)
+        return 0;
+    m_totalCount += added;
+    if (added > 0)
+        emit sigRecordsChanged();
+    return added;
+}
+
+bool ovDatabase::setFavorite(const QString& fullPath, bool on)
+{
+    QSqlQuery q(m_db);
+    q.prepare(on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE VALUES(?)")
+                 : QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
+    q.addBindValue(fullPath);
+    return isOpen() && run(q, "setFavorite");
+}
+
+bool ovDatabase::setLastImport(const QStringList& paths)
+{
+    return inTransaction([&] {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("DELETE FROM _LASTIMPORT")))
+            return false;
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _LASTIMPORT VALUES(?)"));
+        for (const QString& p : paths)
+        {
+            q.addBindValue(p);
+            if (!run(q, "setLastImport"))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool ovDatabase::setComments(const QStringList& paths, const QString& text)
+{
+    const bool ok = inTransaction([&] {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET comments = ? WHERE fullname = ?"));
+        for (const QString& p : paths)
+        {
+            q.addBindValue(text.isEmpty() ? QStringLiteral("0") : text);
+            q.addBindValue(p);
+            if (!run(q, "setComments"))
+                return false;
+        }
+        return true;
+    });
+    if (ok)
+    {
+        for (const QString& p : paths)
+        {
+            if (m_records.contains(p))
+                m_records[p]->comments = text == QLatin1String("0") ? QString() : text;
+        }
+        emit sigRecordsChanged();
+    }
+    return ok;
+}
+
+bool ovDatabase::setGrouping(const QStringList& paths, const QString& group)
+{
+    const bool ok = inTransaction([&] {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE fullname = ?"));
+        for (const QString& p : paths)
+        {
+            q.addBindValue(group);
+            q.addBindValue(p);
+            if (!run(q, "setGrouping"))
+                return false;
+        }
+        return true;
+    });
+    if (ok)
+    {
+        for (const QString& p : paths)
+        {
+            if (m_records.contains(p))
+                m_records[p]->grouping = group;
+        }
+        emit sigRecordsChanged();
+    }
+    return ok;
+}
+
+bool ovDatabase::renameGroup(const QString& from, const QString& to)
+{
+    if (to.isEmpty() || from == to)
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE grouping = ?"));
+    q.addBindValue(to);
+    q.addBindValue(from);
+    if (!isOpen() || !run(q, "renameGroup"))
+        return false;
+    for (auto& r : m_records)
+    {
+        if (r->grouping == from)
+            r->grouping = to;
+    }
+    emit sigRecordsChanged();
+    return true;
+}
+
+bool ovDatabase::removeGroup(const QString& group)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = '' WHERE grouping = ?"));
+    q.addBindValue(group);
+    if (!isOpen() || !run(q, "removeGroup"))
+        return false;
+    for (auto& r : m_records)
+    {
+        if (r->grouping == group)
+            r->grouping.clear();
+    }
+    emit sigRecordsChanged();
+    return true;
+}
+
+bool ovDatabase::renameImage(const QString& uuid, const QString& displayName)
+{
+    if (displayName.isEmpty() || uuid.isEmpty())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET displayname = ? WHERE uuid = ?"));
+    q.addBindValue(displayName);
+    q.addBindValue(uuid);
+    if (!isOpen() || !run(q, "renameImage"))
+        return false;
+    for (auto& r : m_records)
+    {
+        if (r->uuid == uuid)
+            r->displayname = displayName;
+    }
+    emit sigRecordsChanged();
+    return true;
+}
+
+int ovDatabase::removeImages(const QStringList& paths)
+{
+    // A removal is never entered twice at once (a listing or a second removal waits).
+    if (m_removing)
+        return 0;
+    m_removing = true;
+    int removed = 0;
+    QStringList thumbnails;
+    const bool ok = inTransaction([&] {
+        QSqlQuery uuid(m_db), main(m_db), favorite(m_db);
+        uuid.prepare(QStringLiteral("SELECT uuid FROM _ORVIMAIN WHERE fullname = ?"));
+        main.prepare(QStringLiteral("DELETE FROM _ORVIMAIN WHERE fullname = ?"));
+        favorite.prepare(QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
+        for (const QString& p : paths)
+        {
+            uuid.addBindValue(p);
+            if (run(uuid, "removeImages") && uuid.next())
+                thumbnails << thumbnailPath(uuid.value(0).toString());
+            uuid.finish();
+            main.addBindValue(p);
+            favorite.addBindValue(p);
+            if (!run(main, "removeImages") || !run(favorite, "removeImages"))
+                return false;
+            removed += main.numRowsAffected() > 0 ? 1 : 0;
+        }
+        return true;
+    });
+    if (ok)
+    {
+        // Records go first so nobody lists a removed image again; files only after the
+        // rows are gone for good.
+        for (const QString& p : paths)
+            m_records.remove(p);
+        for (const QString& t : qAsConst(thumbnails))
+        {
+            if (!t.isEmpty())
+                QFile::remove(t);
+        }
+        m_totalCount = qMax(0, m_totalCount - removed);
+        emit sigRecordsChanged();
+    }
+    m_removing = false;
+    return ok ? removed : 0;
+}
+
+bool ovDatabase::writeThumbnail(const QString& uuid, const QImage& picture)
+{
+    const QString path = thumbnailPath(uuid);
+    if (path.isEmpty() || picture.isNull())
+        return false;
+    const QImage scaled = picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !file.commit())
+    {
+        qCDebug(lcLibrary) << "thumbnail not written" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ovDatabase::slotAddVImages(QList<ovImage*>& images)
+{
+    addImages(images);
+}
+
+void ovDatabase::slotLastImportImages(QStringList& paths)
+{
+    setLastImport(paths);
+}
+
+void ovDatabase::slotImageRenamed(ovImage* image)
+{
+    if (image)
+        renameImage(image->id(), image->name());
+}
+
+void ovDatabase::slotUpdateThumbnail(ovImage* image)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (!image || manager->isRemoteTaskRunning())
+        return;
+    writeThumbnail(image->id(), manager->captureActiveView().toImage());
+}

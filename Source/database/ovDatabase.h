@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QImage;
+class ovImage;
+
+// The display filters of the image library.
+enum SHOWIMAGES
+{
+    SHOW_ALL = 0,
+    SHOW_RECENT,
+    SHOW_FAVORITE,
+    SHOW_TEMPLATES,
+    SHOW_INSPECTED,
+    SHOW_GOOD,
+    SHOW_DEFECT,
+    SHOW_LAST_IMPORT,
+    SHOW_TODAY,
+    SHOW_YESTERDAY,
+    SHOW_THIS_WEEK,
+    SHOW_LAST_WEEK,
+    SHOW_THIS_MONTH,
+    SHOW_LAST_MONTH,
+    SHOW_THIS_YEAR
+};
+
+// The library's in-memory record of one image.
+struct ovLibraryImageRecord
+{
+    QString uuid;
+    QString fullPath;
+    QString displayname;
+    QString folder;
+    QString comments;
+    bool shown = true;
+    QString resolution;
+    qint64 createdtime = 0;
+    qint64 filesize = 0;
+    QString grouping;
+    int inspected = 0;
+    int isdefect = 0;
+    int type = 0;
+};
+
+// The image library's store: one SQLite file of the images the operator worked with (names,
+// customised group, resolution, size, times, inspection state, comments, kind), favourites
+// and the last import, plus a 200 x 150 PNG thumbnail per image. Every value is bound, so
+// paths, names, groups and comments are stored as they are. GUI thread only.
+class ovDatabase : public QObject
+{
+    Q_OBJECT
+public:
+    // The program's store on "<database folder>orvi.db.sqlite", opened and set up on first use.
+    static ovDatabase* instance();
+    static QString defaultFilePath();
+
+    // A store on another file and thumbnail folder prefix (tests, benchmarks).
+    ovDatabase(const QString& filePath, const QString& thumbnailPrefix, QObject* parent = nullptr);
+    ~ovDatabase() override;
+
+    bool open();
+    // Creates missing tables; a main table from another version keeps its rows (missing
+    // columns are added). Returns the number of images.
+    int createTables();
+    void close();
+    bool isOpen() const;
+
+    // One column of the image's row by name ("uuid", "displayname", ... "reserved1"): an
+    // invalid value without a row, 0 for another name, an empty text when the file is closed.
+    QVariant value(const QString& fullPath, const QString& column);
+
+    // The thumbnail file of a UUID ("Thumbnails{...}.png" in the data folder); empty when the
+    // text is not a well-formed UUID, so a stored value never names another file.
+    QString thumbnailPath(const QString& uuid) const;
+
+    // The [start, end) bounds of a time filter at `now`: midnight-based, invalid when open.
+    static QPair<QDateTime, QDateTime> filterBounds(SHOWIMAGES filter, const QDateTime& now);
+    // The full paths a filter shows, in row order; the customised group's images.
+    QStringList paths(SHOWIMAGES filter, const QDateTime& now = QDateTime::currentDateTime());
+    QStringList pathsOfGroup(const QString& group);
+
+    // The record of a path (loaded from its row when first asked, then reused).
+    ovLibraryImageRecord* record(const QString& fullPath);
+    // The records a filter shows, in row order, read from the filter's own rows in one pass.
+    QList<ovLibraryImageRecord*> records(SHOWIMAGES filter, const QDateTime& now = QDateTime::currentDateTime());
+    int totalCount() const { return m_totalCount; }
+
+    // --- edits
+    // Adds the images that have a file and no row yet; returns how many rows were added.
+    int addImages(const QList<ovImage*>& images);
+    bool setFavorite(const QString& fullPath, bool on);
+    bool setLastImport(const QStringList& paths);
+    bool setComments(const QStringList& paths, const QString& text);
+    bool setGrouping(const QStringList& paths, const QString& group);
+    // A renamed group takes its images along; a removed group leaves them ungrouped.
+    bool renameGroup(const QString& from, const QString& to);
+    bool removeGroup(const QString& group);
+    // The display name of the row with that UUID (the file is not touched).
+    bool renameImage(const QString& uuid, const QString& displayName);
+    // Removes the images' rows, favourites, records and thumbnails in one transaction;
+    // returns the number of rows removed (0 when it failed and nothing changed).
+    int removeImages(const QStringList& paths);
+    // Writes the image's thumbnail from a picture of it (stretched to 200 x 150).
+    bool writeThumbnail(const QString& uuid, const QImage& picture);
+
+signals:
+    // Paths of images whose records or rows changed, so a shown library can refresh.
+    void sigRecordsChanged();
+
+public slots:
+    void slotAddVImages(QList<ovImage*>& images);
+    void slotLastImportImages(QStringList& paths);
+    void slotImageRenamed(ovImage* image);
+    void slotUpdateThumbnail(ovImage* image);
+
+private:
+    bool inTransaction(const std::function<bool()>& work);
+    // Runs the filter's statement; false when it failed. `pathColumn` is 2 for main-table rows.
+    bool runFilter(QSqlQuery& q, SHOWIMAGES filter, const QDateTime& now, int& pathColumn);
+    ovLibraryImageRecord* recordFromRow(const QString& fullPath, const QSqlQuery* row);
+
+    QSqlDatabase m_db;
+    QString m_connection;
+    QString m_filePath;
+    QString m_thumbnailPrefix;
+    int m_totalCount = 0;
+    bool m_removing = false;
+    QHash<QString, std::shared_ptr<ovLibraryImageRecord>> m_records;
+};

@@ -1,0 +1,118 @@
+// The image library at production size: listing 20,000 images (every path of the "All
+// Images" filter and its record) against plain sqlite3 selecting the same rows.
+#include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "database/ovDatabase.h"
+
+namespace {
+constexpr int kImages = 20000;
+
+QString seededLibrary()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    path = dir.filePath(QStringLiteral("library.sqlite"));
+    {
+        ovDatabase create(path, dir.filePath(QStringLiteral("Thumbnails")));
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO _ORVIMAIN VALUES(?, ?, ?, '', '2048 x 2048', 8388608, 1700000000, ?, 1, ?, 0, "
+                       "'0', 0, 0, 0, '', '')",
+                       -1, &insert, nullptr);
+    for (int i = 0; i < kImages; ++i)
+    {
+        const QByteArray uuid = QUuid::createUuid().toByteArray();
+        const QByteArray name = QStringLiteral("Module%1_top.tif").arg(i).toUtf8();
+        const QByteArray full = QStringLiteral("/data/line%1/Module%2_top.tif").arg(i / 500).arg(i).toUtf8();
+        sqlite3_bind_text(insert, 1, uuid.constData(), uuid.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, name.constData(), name.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, full.constData(), full.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 4, 1700000000 + i);
+        sqlite3_bind_int(insert, 5, i % 13 == 0);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+// A fresh store each time, so every record is read from its row as on a first listing.
+void BM_List20000_Ours(benchmark::State& state)
+{
+    const QString path = seededLibrary();
+    for (auto _ : state)
+    {
+        ovDatabase store(path, QString());
+        const QList<ovLibraryImageRecord*> records = store.records(SHOW_ALL);
+        qint64 bytes = 0;
+        for (const ovLibraryImageRecord* r : records)
+            bytes += r->filesize;
+        if (records.size() != kImages)
+            state.SkipWithError("wrong number of images");
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// Plain sqlite3: all columns of all rows in one prepared select inside one transaction.
+void BM_List20000_Reference(benchmark::State& state)
+{
+    const QString path = seededLibrary();
+    for (auto _ : state)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM _ORVIMAIN", -1, &select, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        int rows = 0;
+        qint64 bytes = 0;
+        while (sqlite3_step(select) == SQLITE_ROW)
+        {
+            QString full = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)));
+            benchmark::DoNotOptimize(full);
+            bytes += sqlite3_column_int64(select, 5);
+            ++rows;
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        if (rows != kImages)
+            state.SkipWithError("wrong number of images");
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+BENCHMARK(BM_List20000_Ours)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_List20000_Reference)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    const QByteArray root = QFile::encodeName(home.path());
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_DATA_HOME", root + "/.local/share");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
