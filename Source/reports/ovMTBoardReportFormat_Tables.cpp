@@ -311,10 +311,24 @@ EvalCells mlccCells(const ovbRobot* r, int section)
     return e;
 }
 
-EvalCells pinCells(const ovbRobot* r, const ovPin* pin, bool bga)
+// What the pin lines read of their robot, read once per robot rather than once per pin.
+struct PinRobot
+{
+    explicit PinRobot(const ovbRobot* robot)
+        : r(robot), result(robot->resultText()), checkShort(robot->property("IsCheckShort").toBool()),
+          checkBoundary(robot->property("IsCheckBoundary").toBool())
+    {}
+    const ovbRobot* r;
+    QString result;
+    bool checkShort;
+    bool checkBoundary;
+};
+
+EvalCells pinCells(const PinRobot& robot, const ovPin* pin, bool bga)
 {
     EvalCells e;
-    const QString result = r->resultText();
+    const ovbRobot* r = robot.r;
+    const QString& result = robot.result;
     const SectionValues v = pinSection(pin);
     if (pin->checkArea())
         e.set(Area, {num(v.area)});
@@ -331,7 +345,7 @@ EvalCells pinCells(const ovbRobot* r, const ovPin* pin, bool bga)
         e.set(VolumeRatio, {num(v.volumeRatio())});
     if (!bga)
     {
-        if (r->property("IsCheckShort").toBool())
+        if (robot.checkShort)
             e.status(Short, result, QStringLiteral("Short"), QStringLiteral("Short"), QStringLiteral("No Short"));
         return e;
     }
@@ -344,7 +358,7 @@ EvalCells pinCells(const ovbRobot* r, const ovPin* pin, bool bga)
     if (pin->checkSolderHeight())
         e.set(Height, {num(pin->solderHeight(0)),
                        QStringLiteral("(%1~%2)").arg(num(pin->solderHeightMin())).arg(num(pin->solderHeightMax()))});
-    if (r->property("IsCheckBoundary").toBool())
+    if (robot.checkBoundary)
         e.status(Boundary, result, QStringLiteral("Boundary"), QStringLiteral("Boundary"),
                  QStringLiteral("No Boundary"));
     if (pin->checkVoid())
@@ -533,12 +547,13 @@ QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
         case RobotBGA: {
             const bool bga = type == RobotBGA;
             summary(false);
+            const PinRobot facts(r);
             for (const ovPin* pin : pinsOf(r))
             {
                 ovReportLine line = detailStart(bga ? pin : nullptr);
                 if (t[9])
                     line << QString::number(pin->id());
-                pinCells(r, pin, bga).write(line, t, 10, 40);
+                pinCells(facts, pin, bga).write(line, t, 10, 40);
                 if (pathTicked)
                     line << filler;
                 lines << line;

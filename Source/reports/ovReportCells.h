@@ -24,4 +24,5 @@ inline QString filler()
 QString csvField(const QString& cell);
 // The cells of one CSV line, each followed by "," (the last one too); no line end.
 QString csvLine(const QStringList& cells);
+void appendCsvLine(QString& to, const QStringList& cells);
 } // namespace ovReportCells

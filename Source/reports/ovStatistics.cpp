@@ -9,6 +9,7 @@
 #include "shell/ovSettings.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSaveFile>
@@ -121,64 +122,93 @@ ovStatistics* ovStatistics::instance()
     return statistics;
 }
 
-QByteArray ovStatistics::csvBytes(const QList<ovImage*>& images, bool* cancelled, const Progress& progress)
+bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, bool* cancelled, const Progress& progress)
 {
+    using ovReportCells::appendCsvLine;
     using ovReportCells::csvField;
-    using ovReportCells::csvLine;
     if (cancelled)
         *cancelled = false;
-    QString text;
     ovMTBoardReportFormat* format = ovReportWidgetManager::instance()->mtBoardReportFormat();
+    const bool data = dataExportOn();
+    const bool defects = defectExportOn();
     int done = 0;
+    QString text;
+    // One image at a time goes to the device, so a large export never holds the whole file.
     for (const ovImage* image : images)
     {
         if (progress && !progress(done++, int(images.size())))
         {
             if (cancelled)
                 *cancelled = true;
-            return QByteArray();
+            return false;
         }
-        if (!image || !dataExportOn())
+        if (!image || !data)
             continue;
+        text.clear();
         const QString path = csvField(image->fullPath());
         text += tr("Image") + QLatin1Char(',') + path + QLatin1String("\r\n");
-        text += csvLine(format->itemHeaderTitles()) + QLatin1Char('\n');
+        appendCsvLine(text, format->itemHeaderTitles());
+        text += QLatin1Char('\n');
         for (const ovReportLines& lines : format->itemRows(image))
             for (const ovReportLine& line : lines)
-                text += csvLine(line) + QLatin1Char('\n');
-        if (defectExportOn())
+            {
+                appendCsvLine(text, line);
+                text += QLatin1Char('\n');
+            }
+        if (defects)
             for (const ovbRobot* robot : bgaRobots(image))
             {
                 text += QLatin1String("\n\n");
                 text += tr("defect") + QLatin1Char(',') + path + QLatin1String("\r\n");
-                text += csvLine(format->defectHeaderTitles(image)) + QLatin1Char('\n');
+                appendCsvLine(text, format->defectHeaderTitles(image));
+                text += QLatin1Char('\n');
                 for (const QStringList& row : format->defectRows(robot))
-                    text += csvLine(row) + QLatin1Char('\n');
+                {
+                    appendCsvLine(text, row);
+                    text += QLatin1Char('\n');
+                }
             }
         text += QLatin1String("\n\n");
+        const QByteArray bytes = text.toUtf8();
+        if (out.write(bytes) != bytes.size())
+            return false;
     }
     if (progress)
         progress(done, int(images.size()));
-    return text.toUtf8();
+    return true;
+}
+
+QByteArray ovStatistics::csvBytes(const QList<ovImage*>& images, bool* cancelled, const Progress& progress)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeCsvTo(buffer, images, cancelled, progress))
+        return QByteArray();
+    return buffer.data();
 }
 
 bool ovStatistics::writeCsv(const QList<ovImage*>& images, const QString& fileName, QString* error,
                             const Progress& progress)
 {
-    bool cancelled = false;
-    const QByteArray bytes = csvBytes(images, &cancelled, progress);
-    if (cancelled)
-    {
-        if (error)
-            *error = kCancelled;
-        return false;
-    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
     {
         if (error)
             *error = file.errorString();
+        return false;
+    }
+    bool cancelled = false;
+    if (!writeCsvTo(file, images, &cancelled, progress))
+    {
+        if (error)
+            *error = cancelled ? kCancelled : file.errorString();
         file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+    {
+        if (error)
+            *error = file.errorString();
         return false;
     }
     return true;
@@ -187,7 +217,8 @@ bool ovStatistics::writeCsv(const QList<ovImage*>& images, const QString& fileNa
 bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& images, QString* error,
                                 const Progress& progress)
 {
-    const int sheet = book.addSheet(QStringLiteral("PCB"), 0);
+    int sheet = book.addSheet(QStringLiteral("PCB"), 0);
+    int sheets = 1;
     if (!dataExportOn())
         return true;
     TableFormats formats(book);
@@ -196,10 +227,11 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
     const QList<int> widths = format->itemColumnWidths();
     const int n = int(titles.size());
     const QString filler = ovReportCells::filler();
+    const bool defects = defectExportOn();
     int row = 0;
     int done = 0;
     bool full = false;
-    // Every write checks the format's limits; the first refused cell ends the export.
+    // Every write checks the format's limits; a refused cell ends the export.
     auto text = [&](int r, int c, const QString& value) {
         if (!book.setText(sheet, r, c, value))
             full = true;
@@ -208,7 +240,20 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         if (!book.setFormat(sheet, r, c, xf))
             full = true;
     };
+    auto tooBig = [&](const QString& what) {
+        if (error)
+            *error = tr("%1 does not fit into one .xls sheet (at most %2 rows and %3 columns); choose CSV for it.")
+                         .arg(what)
+                         .arg(ovXlsWorkbook::MaxRows)
+                         .arg(ovXlsWorkbook::MaxColumns);
+        return false;
+    };
 
+    struct DefectBlock
+    {
+        QStringList titles;
+        QList<QStringList> rows;
+    };
     for (const ovImage* image : images)
     {
         if (progress && !progress(done++, int(images.size())))
@@ -219,6 +264,29 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         }
         if (!image)
             continue;
+        const QList<ovReportLines> items = format->itemRows(image);
+        QList<DefectBlock> blocks;
+        int height = 2;
+        for (const ovReportLines& lines : items)
+            height += int(lines.size());
+        height += 2;
+        if (defects)
+            for (const ovbRobot* robot : bgaRobots(image))
+            {
+                blocks.append({format->defectHeaderTitles(image), format->defectRows(robot)});
+                height += 2 + int(blocks.last().rows.size()) + 2;
+            }
+        // An image's block never splits: one that does not fit under the last one starts a
+        // further sheet "PCB (2)", "PCB (3)"... placed before "Sheet1".
+        if (row + height - 2 > ovXlsWorkbook::MaxRows)
+        {
+            if (row == 0 || height - 2 > ovXlsWorkbook::MaxRows)
+                return tooBig(image->fullPath());
+            ++sheets;
+            sheet = book.addSheet(QStringLiteral("PCB (%1)").arg(sheets), sheets - 1);
+            row = 0;
+        }
+
         const int titleRow = row;
         text(row, 0, QStringLiteral("Image"));
         text(row, 1, image->fullPath());
@@ -238,7 +306,7 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         ++row;
 
         const int firstData = row;
-        for (const ovReportLines& lines : format->itemRows(image))
+        for (const ovReportLines& lines : items)
             for (int l = 0; l < lines.size(); ++l)
             {
                 const ovReportLine& cells = lines.at(l);
@@ -261,45 +329,34 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         }
         row += 2;
 
-        if (defectExportOn())
-            for (const ovbRobot* robot : bgaRobots(image))
-            {
-                text(row, 0, QStringLiteral("Defects"));
-                ++row;
-                const QStringList defectTitles = format->defectHeaderTitles(image);
-                const int m = int(defectTitles.size());
-                for (int j = 0; j < m; ++j)
-                {
-                    text(row, j, defectTitles.at(j));
-                    look(row, j, formats.title(TableFormats::columnClass(j, m)));
-                }
-                ++row;
-                const QList<QStringList> rows = format->defectRows(robot);
-                for (int i = 0; i < rows.size(); ++i)
-                {
-                    for (int c = 0; c < rows.at(i).size(); ++c)
-                        text(row + i, c, rows.at(i).at(c));
-                    for (int j = 0; j < m; ++j)
-                    {
-                        const auto rowClass =
-                            rows.size() == 1
-                                ? TableFormats::OnlyRow
-                                : (i == 0 ? TableFormats::FirstRow
-                                          : (i == rows.size() - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
-                        look(row + i, j, formats.body(TableFormats::columnClass(j, m), rowClass));
-                    }
-                }
-                row += int(rows.size()) + 2;
-            }
-        if (full)
+        for (const DefectBlock& block : blocks)
         {
-            if (error)
-                *error = tr("The results do not fit into one .xls sheet (at most %1 rows and %2 columns); "
-                            "export fewer images or choose CSV.")
-                             .arg(ovXlsWorkbook::MaxRows)
-                             .arg(ovXlsWorkbook::MaxColumns);
-            return false;
+            text(row, 0, QStringLiteral("Defects"));
+            ++row;
+            const int m = int(block.titles.size());
+            for (int j = 0; j < m; ++j)
+            {
+                text(row, j, block.titles.at(j));
+                look(row, j, formats.title(TableFormats::columnClass(j, m)));
+            }
+            ++row;
+            const QList<QStringList>& rows = block.rows;
+            for (int i = 0; i < rows.size(); ++i)
+            {
+                for (int c = 0; c < rows.at(i).size(); ++c)
+                    text(row + i, c, rows.at(i).at(c));
+                const auto rowClass =
+                    rows.size() == 1
+                        ? TableFormats::OnlyRow
+                        : (i == 0 ? TableFormats::FirstRow
+                                  : (i == rows.size() - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
+                for (int j = 0; j < m; ++j)
+                    look(row + i, j, formats.body(TableFormats::columnClass(j, m), rowClass));
+            }
+            row += int(rows.size()) + 2;
         }
+        if (full)
+            return tooBig(image->fullPath());
     }
     if (progress)
         progress(done, int(images.size()));

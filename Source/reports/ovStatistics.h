@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QIODevice;
 class ovImage;
 class ovXlsWorkbook;
 
@@ -36,6 +37,9 @@ public:
     bool exportToCSV(const QList<ovImage*>& images, QString fileName);
     bool exportToExcel(const QList<ovImage*>& images, QString fileName);
 
+    // Writes the CSV text to the device; false when cancelled or a write failed.
+    bool writeCsvTo(QIODevice& out, const QList<ovImage*>& images, bool* cancelled = nullptr,
+                    const Progress& progress = Progress());
     // The whole CSV text (what writeCsv writes), for the callers that want it in memory.
     QByteArray csvBytes(const QList<ovImage*>& images, bool* cancelled = nullptr,
                         const Progress& progress = Progress());

@@ -1,8 +1,10 @@
 #include "reports/ovXlsWorkbook.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // The largest data part of one record; longer data continues in CONTINUE records.
@@ -297,6 +299,11 @@ QByteArray ovXlsWorkbook::sheetStream(const Sheet& sheet, bool selected) const
         record(out, RecDimensions, d);
     }
 
+    qint64 used = 0;
+    for (const auto& cells : sheet.rows)
+        used += qint64(cells.size());
+    out.reserve(int(std::min<qint64>(out.size() + used * 14 + 4096, std::numeric_limits<int>::max() / 2)));
+    // The cell records are the bulk of a large sheet: written straight into the stream.
     for (size_t r = 0; r < sheet.rows.size(); ++r)
     {
         const auto& cells = sheet.rows[r];
@@ -305,17 +312,21 @@ QByteArray ovXlsWorkbook::sheetStream(const Sheet& sheet, bool selected) const
             const Cell& cell = cells[c];
             if (!cell.used)
                 continue;
-            QByteArray d;
-            put16(d, quint32(r));
-            put16(d, quint32(c));
-            put16(d, quint32(cell.format));
-            if (cell.text >= 0)
+            const bool text = cell.text >= 0;
+            const quint32 v[] = {text ? RecLabelSst : RecBlank, text ? 10u : 6u, quint32(r), quint32(c),
+                                 quint32(cell.format)};
+            char bytes[14];
+            for (int i = 0; i < 5; ++i)
             {
-                put32(d, quint32(cell.text));
-                record(out, RecLabelSst, d);
+                bytes[2 * i] = char(v[i] & 0xFF);
+                bytes[2 * i + 1] = char((v[i] >> 8) & 0xFF);
             }
-            else
-                record(out, RecBlank, d);
+            if (text)
+            {
+                for (int i = 0; i < 4; ++i)
+                    bytes[10 + i] = char((quint32(cell.text) >> (8 * i)) & 0xFF);
+            }
+            out.append(bytes, text ? 14 : 10);
         }
     }
 
@@ -447,15 +458,14 @@ QByteArray ovXlsWorkbook::workbookStream() const
     return out;
 }
 
-QByteArray ovXlsWorkbook::compoundDocument(const QByteArray& streamIn, const QString& streamName)
+bool ovXlsWorkbook::writeCompoundDocument(QIODevice& device, const QByteArray& stream, const QString& streamName)
 {
     constexpr quint32 FreeSect = 0xFFFFFFFF, EndOfChain = 0xFFFFFFFE, FatSect = 0xFFFFFFFD, DifSect = 0xFFFFFFFC;
     constexpr int SectorSize = 512, PerSector = SectorSize / 4;
 
-    QByteArray stream = streamIn;
-    if (stream.size() < 4096)
-        stream.append(QByteArray(4096 - stream.size(), '\0'));
-    const quint32 streamSectors = quint32((stream.size() + SectorSize - 1) / SectorSize);
+    // Below 4,096 bytes the format would keep the stream in a mini stream: padded instead.
+    const qint64 paddedSize = std::max<qint64>(stream.size(), 4096);
+    const quint32 streamSectors = quint32((paddedSize + SectorSize - 1) / SectorSize);
     const quint32 dirSectors = 1;
 
     // FAT sectors cover every sector including themselves and the DIFAT sectors that list them
@@ -485,7 +495,6 @@ QByteArray ovXlsWorkbook::compoundDocument(const QByteArray& streamIn, const QSt
         fat[int(difatStart + i)] = DifSect;
 
     QByteArray out;
-    out.reserve(int(SectorSize * (totalSectors + 1)));
     const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     out.append(reinterpret_cast<const char*>(signature), 8);
     out.append(QByteArray(16, '\0'));
@@ -507,8 +516,12 @@ QByteArray ovXlsWorkbook::compoundDocument(const QByteArray& streamIn, const QSt
     for (quint32 i = 0; i < 109; ++i)
         put32(out, i < fatSectors ? fatStart + i : FreeSect);
 
-    out.append(stream);
-    out.append(QByteArray(int(streamSectors) * SectorSize - stream.size(), '\0'));
+    if (device.write(out) != out.size() || device.write(stream) != stream.size())
+        return false;
+    const QByteArray padding(int(qint64(streamSectors) * SectorSize - stream.size()), '\0');
+    if (device.write(padding) != padding.size())
+        return false;
+    out.clear();
 
     auto dirEntry = [&out](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
         QByteArray e;
@@ -529,7 +542,7 @@ QByteArray ovXlsWorkbook::compoundDocument(const QByteArray& streamIn, const QSt
         out.append(e);
     };
     dirEntry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0);
-    dirEntry(streamName, 2, 0xFFFFFFFF, 0, quint32(stream.size()));
+    dirEntry(streamName, 2, 0xFFFFFFFF, 0, quint32(paddedSize));
     for (int i = 0; i < 2; ++i)
     {
         QByteArray empty(128, '\0');
@@ -550,7 +563,15 @@ QByteArray ovXlsWorkbook::compoundDocument(const QByteArray& streamIn, const QSt
         }
         put32(out, d + 1 < difatSectors ? difatStart + d + 1 : EndOfChain);
     }
-    return out;
+    return device.write(out) == out.size();
+}
+
+QByteArray ovXlsWorkbook::compoundDocument(const QByteArray& stream, const QString& streamName)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeCompoundDocument(buffer, stream, streamName);
+    return buffer.data();
 }
 
 QByteArray ovXlsWorkbook::fileBytes() const
@@ -567,8 +588,7 @@ bool ovXlsWorkbook::save(const QString& path, QString* error) const
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = fileBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeCompoundDocument(file, workbookStream(), QStringLiteral("Workbook")) || !file.commit())
     {
         if (error)
             *error = file.errorString();

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+class QIODevice;
+
 class ovXlsWorkbook
 {
 public:
@@ -102,6 +104,7 @@ public:
     // A compound document holding one stream of the given name; the stream is padded to the
     // size below which the format would want a mini stream.
     static QByteArray compoundDocument(const QByteArray& stream, const QString& streamName);
+    static bool writeCompoundDocument(QIODevice& device, const QByteArray& stream, const QString& streamName);
 
 private:
     struct Cell

@@ -6,6 +6,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "docks/ovDock_ImageFilters.h"
+#include "reports/ovReportWidgetManager.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
@@ -109,6 +110,9 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     statusBar()->showMessage(tr("Ready"));
     setAcceptDrops(true);
 
+    // The result exports reach the report generation ("-g", remote command) through the image
+    // manager.
+    ovReportWidgetManager::installHandOffs();
     buildCentralArea();
     addOwnRibbonTabs();
     // Print-images and image-report panels: their cancel signals are connected in

@@ -449,6 +449,37 @@ print(json.dumps({"cells": [s.cell_value(r, 0) for r in range(s.nrows)]}))
         QCOMPARE(f.readAll(), QByteArray("earlier"));
     }
 
+    // An image block that no longer fits under the last one continues on a further sheet.
+    void xlsFurtherSheet()
+    {
+        Board first(QStringLiteral("/one.tif"));
+        Board second(QStringLiteral("/two.tif"));
+        for (Board* board : {&first, &second})
+        {
+            ovbRobot* bga = board->add(RobotBGA, QStringLiteral("U1"), 1);
+            for (int i = 0; i < 40000; ++i)
+                bga->pins().append(new ovPin);
+        }
+        chooseItems({0});
+        const QString file = ovTest::makeTempFolder(QStringLiteral("xlstwo")) + QStringLiteral("/two.xls");
+        QString error;
+        QVERIFY2(ovStatistics::instance()->writeExcel({first.image.get(), second.image.get()}, file, &error),
+                 qPrintable(error));
+        bool available = false;
+        const QJsonObject o = readWithXlrd(file, QStringLiteral(R"(
+import sys, json, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+print(json.dumps({"sheets": b.sheet_names(), "rows": [s.nrows for s in b.sheets()],
+                  "first": b.sheet_by_index(1).cell_value(0, 1)}))
+)"),
+                                           &available);
+        if (!available)
+            QSKIP("python3-xlrd is not installed");
+        QCOMPARE(o["sheets"].toArray(), QJsonArray({"PCB", "PCB (2)", "Sheet1"}));
+        QCOMPARE(o["rows"].toArray(), QJsonArray({40003, 40003, 0}));
+        QCOMPARE(o["first"].toString(), QStringLiteral("/two.tif"));
+    }
+
     void compoundDocument_data()
     {
         QTest::addColumn<int>("size");
