@@ -140,7 +140,7 @@ int at(const QVector<int>& values, int i)
 class EvalCells
 {
 public:
-    void set(Group g, const QStringList& cells) { m_values.insert(int(g), cells); }
+    void set(Group g, const QStringList& cells) { m_values[size_t(g)] = cells; }
     void status(Group g, const QString& resultText, const QString& word, const QString& yes, const QString& no)
     {
         set(g, {resultText.contains(word) ? yes : no});
@@ -148,6 +148,7 @@ public:
     // Writes positions from..to (inclusive) in order.
     void write(ovReportLine& line, const Ticks& ticks, int from, int to) const
     {
+        const QString filler = ovReportCells::filler();
         for (int p = from; p <= to;)
         {
             int width = 1;
@@ -155,16 +156,16 @@ public:
                 ++width;
             if (ticks[size_t(p)])
             {
-                const QStringList cells = m_values.value(p);
+                const QStringList& cells = m_values[size_t(p)];
                 for (int i = 0; i < width; ++i)
-                    line << (i < cells.size() ? cells.at(i) : ovReportCells::filler());
+                    line << (i < cells.size() ? cells.at(i) : filler);
             }
             p += width;
         }
     }
 
 private:
-    QHash<int, QStringList> m_values;
+    std::array<QStringList, ovMTBoardReportFormat::ItemPositions> m_values;
 };
 
 struct SectionValues
@@ -369,6 +370,7 @@ EvalCells pinCells(const PinRobot& robot, const ovPin* pin, bool bga)
 ovReportLine identityCells(const ovbRobot* r, const Ticks& t)
 {
     ovReportLine line;
+    line.reserve(ovMTBoardReportFormat::ItemPositions);
     if (t[0])
         line << r->name();
     if (t[1])
@@ -483,6 +485,7 @@ QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
         };
         auto detailStart = [&](const ovPin* pin) {
             ovReportLine line;
+            line.reserve(n);
             // A pin line shows the pin's own result and defect under RESULT and DEFECT when those
             // columns are chosen; every other identity column is empty.
             for (int p = 0; p <= 8; ++p)
@@ -636,6 +639,7 @@ QList<QStringList> ovMTBoardReportFormat::defectRows(const ovbRobot* robot)
                                               v->isNG() ? QStringLiteral("NG") : QStringLiteral("Good"),
                                               v->ngText().isEmpty() ? good : v->ngText()};
         QStringList row;
+        row.reserve(DefectColumns);
         for (int c = 0; c < DefectColumns; ++c)
             if (on[c])
                 row << cells[c];

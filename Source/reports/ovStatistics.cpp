@@ -144,7 +144,7 @@ bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, boo
         }
         if (!image || !data)
             continue;
-        text.clear();
+        text.resize(0); // keeps the buffer for the next image
         const QString path = csvField(image->fullPath());
         text += tr("Image") + QLatin1Char(',') + path + QLatin1String("\r\n");
         appendCsvLine(text, format->itemHeaderTitles());
