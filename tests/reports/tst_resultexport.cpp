@@ -14,6 +14,7 @@
 #include "reports/ovXlsWorkbook.h"
 #include "shell/ovSettings.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -228,6 +229,39 @@ private slots:
 
         ovSettings::instance()->setValue(QStringLiteral("Evaluation_Report_Format_Data_Export"), false);
         QVERIFY(ovStatistics::instance()->csvBytes(images).isEmpty());
+    }
+
+    // OK stores every tick and the cell count of a full line; Cancel and closing bring back the
+    // stored ticks. The dialog is the one the manager hands out, hidden until shown.
+    void formatDialog()
+    {
+        ovMTBoardReportFormat* dialog = format();
+        QCOMPARE(format(), dialog);
+        QVERIFY(dialog->isHidden());
+        auto box = [dialog](const char* name) { return dialog->findChild<QCheckBox*>(QString::fromLatin1(name)); };
+        QVERIFY(box("cb_length") && box("cb_name") && box("cb_defectStatus"));
+        dialog->loadSettings();
+
+        for (auto* b : dialog->findChildren<QCheckBox*>())
+            b->setChecked(false);
+        box("cb_length")->setChecked(true);
+        dialog->slotOK();
+        QCOMPARE(ovSettings::instance()->value(QStringLiteral("MT_Board_Report_Format_Item_Count")).toInt(), 2);
+        QCOMPARE(format()->itemHeaderTitles(), QStringList({"LENGTH", "Tolerance"}));
+        QCOMPARE(ovSettings::instance()->value(QStringLiteral("MT_Board_Defect_Report_Format_Check_Status")).toBool(),
+                 false);
+
+        box("cb_name")->setChecked(true);
+        box("cb_length")->setChecked(false);
+        dialog->slotCancel();
+        QVERIFY(!box("cb_name")->isChecked());
+        QVERIFY(box("cb_length")->isChecked());
+        QCOMPARE(format()->itemHeaderTitles(), QStringList({"LENGTH", "Tolerance"}));
+
+        chooseAllColumns();
+        dialog->loadSettings();
+        dialog->slotOK();
+        QCOMPARE(ovSettings::instance()->value(QStringLiteral("MT_Board_Report_Format_Item_Count")).toInt(), 42);
     }
 
     void headerAndWidths()
