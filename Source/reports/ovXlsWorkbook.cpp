@@ -262,7 +262,19 @@ bool ovXlsWorkbook::setColumnWidth(int sheet, int column, int width)
     return true;
 }
 
-QByteArray ovXlsWorkbook::sheetStream(const Sheet& sheet, bool selected) const
+qint64 ovXlsWorkbook::sheetSize(const Sheet& sheet)
+{
+    qint64 size = 20 + 16 * qint64(sheet.widths.size()) + 18 + 22 + 4;
+    for (const auto& cells : sheet.rows)
+        for (const Cell& cell : cells)
+            if (cell.used)
+                size += cell.text >= 0 ? 14 : 10;
+    for (int from = 0; from < sheet.merges.size(); from += 1026)
+        size += 6 + 8 * std::min(1026, int(sheet.merges.size()) - from);
+    return size;
+}
+
+bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& sink) const
 {
     QByteArray out;
     record(out, RecBof, bof(0x0010));
@@ -299,11 +311,10 @@ QByteArray ovXlsWorkbook::sheetStream(const Sheet& sheet, bool selected) const
         record(out, RecDimensions, d);
     }
 
-    qint64 used = 0;
-    for (const auto& cells : sheet.rows)
-        used += qint64(cells.size());
-    out.reserve(int(std::min<qint64>(out.size() + used * 14 + 4096, std::numeric_limits<int>::max() / 2)));
-    // The cell records are the bulk of a large sheet: written straight into the stream.
+    // The cell records are the bulk of a large sheet: they go to the sink in pieces of about a
+    // megabyte, so the sheet is never held twice.
+    constexpr int Piece = 1 << 20;
+    out.reserve(Piece + 64);
     for (size_t r = 0; r < sheet.rows.size(); ++r)
     {
         const auto& cells = sheet.rows[r];
@@ -327,6 +338,12 @@ QByteArray ovXlsWorkbook::sheetStream(const Sheet& sheet, bool selected) const
                     bytes[10 + i] = char((quint32(cell.text) >> (8 * i)) & 0xFF);
             }
             out.append(bytes, text ? 14 : 10);
+            if (out.size() >= Piece)
+            {
+                if (!sink(out))
+                    return false;
+                out.resize(0);
+            }
         }
     }
 
@@ -360,10 +377,10 @@ QByteArray ovXlsWorkbook::sheetStream(const Sheet& sheet, bool selected) const
         record(out, RecMergedCells, d);
     }
     record(out, RecEof, QByteArray());
-    return out;
+    return sink(out);
 }
 
-QByteArray ovXlsWorkbook::workbookStream() const
+QByteArray ovXlsWorkbook::globals() const
 {
     QByteArray out;
     record(out, RecBof, bof(0x0005));
@@ -450,21 +467,57 @@ QByteArray ovXlsWorkbook::workbookStream() const
     sst.end();
     record(out, RecEof, QByteArray());
 
+    qint64 at = out.size();
     for (size_t i = 0; i < m_sheets.size(); ++i)
     {
-        set32(out, sheetOffsetAt[int(i)], quint32(out.size()));
-        out.append(sheetStream(m_sheets[i], i == 0));
+        set32(out, sheetOffsetAt[int(i)], quint32(at));
+        at += sheetSize(m_sheets[i]);
     }
     return out;
 }
 
-bool ovXlsWorkbook::writeCompoundDocument(QIODevice& device, const QByteArray& stream, const QString& streamName)
+qint64 ovXlsWorkbook::writeStream(const Sink& sink) const
+{
+    const QByteArray head = globals();
+    if (!sink(head))
+        return -1;
+    qint64 size = head.size();
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+    {
+        if (!writeSheet(m_sheets[i], i == 0, sink))
+            return -1;
+        size += sheetSize(m_sheets[i]);
+    }
+    return size;
+}
+
+qint64 ovXlsWorkbook::streamSize() const
+{
+    qint64 size = globals().size();
+    for (const Sheet& sheet : m_sheets)
+        size += sheetSize(sheet);
+    return size;
+}
+
+QByteArray ovXlsWorkbook::workbookStream() const
+{
+    QByteArray out;
+    writeStream([&out](const QByteArray& piece) {
+        out.append(piece);
+        return true;
+    });
+    return out;
+}
+
+bool ovXlsWorkbook::writeCompoundDocument(QIODevice& device, qint64 streamBytes,
+                                          const std::function<bool(const Sink&)>& writeStreamTo,
+                                          const QString& streamName)
 {
     constexpr quint32 FreeSect = 0xFFFFFFFF, EndOfChain = 0xFFFFFFFE, FatSect = 0xFFFFFFFD, DifSect = 0xFFFFFFFC;
     constexpr int SectorSize = 512, PerSector = SectorSize / 4;
 
     // Below 4,096 bytes the format would keep the stream in a mini stream: padded instead.
-    const qint64 paddedSize = std::max<qint64>(stream.size(), 4096);
+    const qint64 paddedSize = std::max<qint64>(streamBytes, 4096);
     const quint32 streamSectors = quint32((paddedSize + SectorSize - 1) / SectorSize);
     const quint32 dirSectors = 1;
 
@@ -516,9 +569,16 @@ bool ovXlsWorkbook::writeCompoundDocument(QIODevice& device, const QByteArray& s
     for (quint32 i = 0; i < 109; ++i)
         put32(out, i < fatSectors ? fatStart + i : FreeSect);
 
-    if (device.write(out) != out.size() || device.write(stream) != stream.size())
+    if (device.write(out) != out.size())
         return false;
-    const QByteArray padding(int(qint64(streamSectors) * SectorSize - stream.size()), '\0');
+    qint64 written = 0;
+    const bool streamed = writeStreamTo([&device, &written](const QByteArray& piece) {
+        written += piece.size();
+        return device.write(piece) == piece.size();
+    });
+    if (!streamed || written != streamBytes)
+        return false;
+    const QByteArray padding(int(qint64(streamSectors) * SectorSize - streamBytes), '\0');
     if (device.write(padding) != padding.size())
         return false;
     out.clear();
@@ -570,7 +630,8 @@ QByteArray ovXlsWorkbook::compoundDocument(const QByteArray& stream, const QStri
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    writeCompoundDocument(buffer, stream, streamName);
+    writeCompoundDocument(
+        buffer, stream.size(), [&stream](const Sink& sink) { return sink(stream); }, streamName);
     return buffer.data();
 }
 
@@ -588,7 +649,8 @@ bool ovXlsWorkbook::save(const QString& path, QString* error) const
             *error = file.errorString();
         return false;
     }
-    if (!writeCompoundDocument(file, workbookStream(), QStringLiteral("Workbook")) || !file.commit())
+    const auto writer = [this](const Sink& sink) { return writeStream(sink) >= 0; };
+    if (!writeCompoundDocument(file, streamSize(), writer, QStringLiteral("Workbook")) || !file.commit())
     {
         if (error)
             *error = file.errorString();

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -104,7 +105,11 @@ public:
     // A compound document holding one stream of the given name; the stream is padded to the
     // size below which the format would want a mini stream.
     static QByteArray compoundDocument(const QByteArray& stream, const QString& streamName);
-    static bool writeCompoundDocument(QIODevice& device, const QByteArray& stream, const QString& streamName);
+    // The same, written to a device: the stream of the given size comes from the writer, which
+    // hands it to the sink piece by piece.
+    using Sink = std::function<bool(const QByteArray&)>;
+    static bool writeCompoundDocument(QIODevice& device, qint64 streamBytes,
+                                      const std::function<bool(const Sink&)>& writeStreamTo, const QString& streamName);
 
 private:
     struct Cell
@@ -126,7 +131,13 @@ private:
     };
 
     Cell* cellAt(int sheet, int row, int column);
-    QByteArray sheetStream(const Sheet& sheet, bool selected) const;
+    static qint64 sheetSize(const Sheet& sheet);
+    bool writeSheet(const Sheet& sheet, bool selected, const Sink& sink) const;
+    // The workbook globals, with the sheets' offsets as sheetSize gives them.
+    QByteArray globals() const;
+    // Hands the whole stream to the sink; its size, or -1 when the sink refused a piece.
+    qint64 writeStream(const Sink& sink) const;
+    qint64 streamSize() const;
 
     QVector<Font> m_fonts;
     QVector<Format> m_formats;
