@@ -199,7 +199,12 @@ ovXlsWorkbook::Cell* ovXlsWorkbook::cellAt(int sheet, int row, int column)
         rows.resize(size_t(row) + 1);
     auto& cells = rows[size_t(row)];
     if (size_t(column) >= cells.size())
+    {
+        // A row is filled from the left, one cell at a time: room for a whole table line at once.
+        if (cells.capacity() <= size_t(column))
+            cells.reserve(std::max<size_t>(size_t(column) + 1, std::max<size_t>(16, 2 * cells.capacity())));
         cells.resize(size_t(column) + 1);
+    }
     return &cells[size_t(column)];
 }
 
