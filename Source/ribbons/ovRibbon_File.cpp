@@ -1,14 +1,19 @@
 #include "ribbons/ovRibbon_File.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include "core/ovCore_ImageManager.h"
@@ -16,7 +21,10 @@
 #include "platform/x11/ovGlobalHotkey.h"
 #include "shell/ovAbout.h"
 #include "shell/ovSettings.h"
+#include "reports/ovStatistics.h"
 #include "ribbons/ovRibbonButton.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
 #include "shell/ovStyles.h"
 
 namespace {
@@ -274,8 +282,8 @@ void ovRibbon_File::buildLoadSaveExportMenus()
         connect(addMenuAction(m_saveMenu, entry.first), &QAction::triggered, manager, entry.second);
     }
 
-    // The result exporter, the report column dialog and the report integrator are not part of
-    // the program yet.
+    // The measurement report column dialog ("Export Settings") and the report integrator are
+    // not part of the program yet.
     m_exportMenu = new QMenu(this);
     m_exportMenu->setStyleSheet(ovStyles::treeListStyle());
     tb_exportExcel->setMenu(m_exportMenu);
@@ -292,10 +300,57 @@ void ovRibbon_File::buildLoadSaveExportMenus()
         }
         QAction* action = addMenuAction(m_exportMenu, entry.first);
         if (entry.second)
+        {
             action->setObjectName(QString::fromLatin1(entry.second));
-        action->setEnabled(false);
+            connect(action, &QAction::triggered, this, &ovRibbon_File::slotExportToExcel);
+        }
+        else
+            action->setEnabled(false);
     }
-    tb_exportExcel->setEnabled(false);
+}
+
+void ovRibbon_File::slotExportToExcel()
+{
+    m_exportMenu->hide();
+    const auto* action = qobject_cast<const QAction*>(sender());
+    if (!action)
+        return;
+    const QString name = action->objectName();
+    const bool csv = name.contains(QLatin1String("CSV"));
+    if (!csv && !name.contains(QLatin1String("Excel")))
+        return;
+    ovSettings* settings = ovSettings::instance();
+    QString folder = settings->lastDir(ovSettings::LastDirImage);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suffix = csv ? QStringLiteral("csv") : QStringLiteral("xls");
+    const QString file = QFileDialog::getSaveFileName(this, csv ? tr("Save to CSV File") : tr("Save to XLS File"),
+                                                      QDir(folder).filePath(QStringLiteral("Board0.") + suffix),
+                                                      csv ? tr("CSV (*.csv)") : tr("XLS (*.xls)"));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(suffix))
+    {
+        QMessageBox::information(this, QString(), csv ? tr("Extension should be CSV.") : tr("Extension should be XLS."),
+                                 QMessageBox::Yes);
+        return;
+    }
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QList<ovImage*> images;
+    if (name.contains(QLatin1String("All")))
+        images = manager->allImages();
+    else if (!manager->selectedImages().isEmpty())
+        images << manager->selectedImages().first();
+    if (images.isEmpty())
+    {
+        ovLog::instance()->showLogInfo(tr("No image(s) loaded, please load image(s) first."), 2);
+        return;
+    }
+    settings->setLastDir(ovSettings::LastDirImage, QFileInfo(file).absolutePath());
+    if (csv)
+        ovStatistics::instance()->exportToCSV(images, file);
+    else
+        ovStatistics::instance()->exportToExcel(images, file);
 }
 
 void ovRibbon_File::slotImportImages()

@@ -90,6 +90,8 @@ public slots:
     void slotClearHistory();
     void slotUpdateRecentFileActions();
     void slotImportImages();
+    // The four result-export entries of the Export menu, told apart by their object names.
+    void slotExportToExcel();
 
 protected:
     void changeEvent(QEvent* event) override;

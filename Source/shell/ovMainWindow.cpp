@@ -12,6 +12,7 @@
 #include "ribbons/ovRibbon_File.h"
 #include "docks/ovDock_Images.h"
 #include "docks/ovDock_MTUsage.h"
+#include "reports/ovReportWidgetManager.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
 #include "docks/ovWidget_Plotting.h"
@@ -118,6 +119,9 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     statusBar()->showMessage(tr("Ready"));
     setAcceptDrops(true);
 
+    // The result exports reach the report generation ("-g", remote command) through the image
+    // manager.
+    ovReportWidgetManager::installHandOffs();
     buildCentralArea();
     addOwnRibbonTabs();
     // Print-images and image-report panels: their cancel signals are connected in

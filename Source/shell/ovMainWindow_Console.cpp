@@ -148,8 +148,9 @@ void ovMainWindow::runCommandOptions(const QList<QPair<QString, QString>>& optio
         }
         else if (key == QLatin1String("-g"))
         {
-            // Written through the image manager's report once reports are part of the program.
-            ovLog::instance()->showLogInfo(tr("Reports are not available: %1").arg(value), 2);
+            const int result = manager->generateReport(value, QString());
+            if (result != ovCore_ImageManager::ReportWritten)
+                ovLog::instance()->showLogInfo(tr("No report written to %1 (result %2).").arg(value).arg(result), 2);
         }
         else if (key == QLatin1String("-r"))
         {

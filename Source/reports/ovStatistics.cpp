@@ -1,0 +1,411 @@
+#include "reports/ovStatistics.h"
+
+#include "board/engine/ovbRobot.h"
+#include "image/ovImage.h"
+#include "reports/ovMTBoardReportFormat.h"
+#include "reports/ovReportWidgetManager.h"
+#include "reports/ovXlsWorkbook.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSaveFile>
+
+namespace {
+bool dataExportOn()
+{
+    return ovSettings::instance()->value(QStringLiteral("Evaluation_Report_Format_Data_Export"), true).toBool();
+}
+
+bool defectExportOn()
+{
+    return ovSettings::instance()->value(QStringLiteral("MT_Board_Defect_Report_Format_Check_Defect"), false).toBool();
+}
+
+QList<const ovbRobot*> bgaRobots(const ovImage* image)
+{
+    QList<const ovbRobot*> robots;
+    for (ovMTBase* tool : image->measurementTools())
+        if (tool && tool->typeId() == RobotBGA)
+            if (const auto* robot = qobject_cast<const ovbRobot*>(tool))
+                robots << robot;
+    return robots;
+}
+
+const QString kCancelled = QStringLiteral("Cancelled");
+
+// The fifteen cell formats of the tables: titles by column class, body cells by column class
+// and row class (first, middle, last, only).
+class TableFormats
+{
+public:
+    enum ColumnClass
+    {
+        FirstColumn,
+        MiddleColumn,
+        LastColumn
+    };
+    enum RowClass
+    {
+        FirstRow,
+        MiddleRow,
+        LastRow,
+        OnlyRow
+    };
+
+    explicit TableFormats(ovXlsWorkbook& book) : m_book(book)
+    {
+        ovXlsWorkbook::Font font;
+        font.colour = 0;
+        font.weight = 700;
+        m_titleFont = book.addFont(font);
+        font.weight = 400;
+        m_bodyFont = book.addFont(font);
+    }
+
+    static ColumnClass columnClass(int column, int n)
+    {
+        return column == 0 ? FirstColumn : (column == n - 1 ? LastColumn : MiddleColumn);
+    }
+
+    int title(ColumnClass c)
+    {
+        if (m_title[c] < 0)
+        {
+            ovXlsWorkbook::Format f = base(c, m_titleFont);
+            f.top = ovXlsWorkbook::Thick;
+            f.bottom = ovXlsWorkbook::Double;
+            m_title[c] = m_book.addFormat(f);
+        }
+        return m_title[c];
+    }
+
+    int body(ColumnClass c, RowClass r)
+    {
+        if (m_body[c][r] < 0)
+        {
+            ovXlsWorkbook::Format f = base(c, m_bodyFont);
+            f.top = (r == FirstRow || r == OnlyRow) ? ovXlsWorkbook::Double : ovXlsWorkbook::Thin;
+            f.bottom = (r == LastRow || r == OnlyRow) ? ovXlsWorkbook::Thick : ovXlsWorkbook::Thin;
+            if (c == LastColumn)
+                f.vertical = ovXlsWorkbook::AlignMiddle;
+            m_body[c][r] = m_book.addFormat(f);
+        }
+        return m_body[c][r];
+    }
+
+private:
+    static ovXlsWorkbook::Format base(ColumnClass c, int font)
+    {
+        ovXlsWorkbook::Format f;
+        f.font = font;
+        f.horizontal = ovXlsWorkbook::AlignCentre;
+        f.vertical = ovXlsWorkbook::AlignTop;
+        f.left = c == FirstColumn ? ovXlsWorkbook::Thick : ovXlsWorkbook::Thin;
+        f.right = c == LastColumn ? ovXlsWorkbook::Thick : ovXlsWorkbook::Thin;
+        return f;
+    }
+
+    ovXlsWorkbook& m_book;
+    int m_titleFont = 0, m_bodyFont = 0;
+    int m_title[3] = {-1, -1, -1};
+    int m_body[3][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
+};
+} // namespace
+
+ovStatistics* ovStatistics::instance()
+{
+    static ovStatistics* statistics = new ovStatistics;
+    return statistics;
+}
+
+bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, bool* cancelled, const Progress& progress)
+{
+    using ovReportCells::appendCsvLine;
+    using ovReportCells::csvField;
+    if (cancelled)
+        *cancelled = false;
+    ovMTBoardReportFormat* format = ovReportWidgetManager::instance()->mtBoardReportFormat();
+    const bool data = dataExportOn();
+    const bool defects = defectExportOn();
+    int done = 0;
+    QString text;
+    // One image at a time goes to the device, so a large export never holds the whole file.
+    for (const ovImage* image : images)
+    {
+        if (progress && !progress(done++, int(images.size())))
+        {
+            if (cancelled)
+                *cancelled = true;
+            return false;
+        }
+        if (!image || !data)
+            continue;
+        text.resize(0); // keeps the buffer for the next image
+        const QString path = csvField(image->fullPath());
+        text += tr("Image") + QLatin1Char(',') + path + QLatin1String("\r\n");
+        appendCsvLine(text, format->itemHeaderTitles());
+        text += QLatin1Char('\n');
+        for (const ovReportLines& lines : format->itemRows(image))
+            for (const ovReportLine& line : lines)
+            {
+                appendCsvLine(text, line);
+                text += QLatin1Char('\n');
+            }
+        if (defects)
+            for (const ovbRobot* robot : bgaRobots(image))
+            {
+                text += QLatin1String("\n\n");
+                text += tr("defect") + QLatin1Char(',') + path + QLatin1String("\r\n");
+                appendCsvLine(text, format->defectHeaderTitles(image));
+                text += QLatin1Char('\n');
+                for (const QStringList& row : format->defectRows(robot))
+                {
+                    appendCsvLine(text, row);
+                    text += QLatin1Char('\n');
+                }
+            }
+        text += QLatin1String("\n\n");
+        const QByteArray bytes = text.toUtf8();
+        if (out.write(bytes) != bytes.size())
+            return false;
+    }
+    if (progress)
+        progress(done, int(images.size()));
+    return true;
+}
+
+QByteArray ovStatistics::csvBytes(const QList<ovImage*>& images, bool* cancelled, const Progress& progress)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeCsvTo(buffer, images, cancelled, progress))
+        return QByteArray();
+    return buffer.data();
+}
+
+bool ovStatistics::writeCsv(const QList<ovImage*>& images, const QString& fileName, QString* error,
+                            const Progress& progress)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+    {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    bool cancelled = false;
+    if (!writeCsvTo(file, images, &cancelled, progress))
+    {
+        if (error)
+            *error = cancelled ? kCancelled : file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+    {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& images, QString* error,
+                                const Progress& progress)
+{
+    int sheet = book.addSheet(QStringLiteral("PCB"), 0);
+    int sheets = 1;
+    if (!dataExportOn())
+        return true;
+    TableFormats formats(book);
+    ovMTBoardReportFormat* format = ovReportWidgetManager::instance()->mtBoardReportFormat();
+    const QStringList titles = format->itemHeaderTitles();
+    const QList<int> widths = format->itemColumnWidths();
+    const int n = int(titles.size());
+    const QString filler = ovReportCells::filler();
+    const bool defects = defectExportOn();
+    int row = 0;
+    int done = 0;
+    bool full = false;
+    // Every write checks the format's limits; a refused cell ends the export.
+    auto text = [&](int r, int c, const QString& value) {
+        if (!book.setText(sheet, r, c, value))
+            full = true;
+    };
+    auto look = [&](int r, int c, int xf) {
+        if (!book.setFormat(sheet, r, c, xf))
+            full = true;
+    };
+    auto tooBig = [&](const QString& what) {
+        if (error)
+            *error = tr("%1 does not fit into one .xls sheet (at most %2 rows and %3 columns); choose CSV for it.")
+                         .arg(what)
+                         .arg(ovXlsWorkbook::MaxRows)
+                         .arg(ovXlsWorkbook::MaxColumns);
+        return false;
+    };
+
+    struct DefectBlock
+    {
+        QStringList titles;
+        QList<QStringList> rows;
+    };
+    for (const ovImage* image : images)
+    {
+        if (progress && !progress(done++, int(images.size())))
+        {
+            if (error)
+                *error = kCancelled;
+            return false;
+        }
+        if (!image)
+            continue;
+        const QList<ovReportLines> items = format->itemRows(image);
+        QList<DefectBlock> blocks;
+        int height = 2;
+        for (const ovReportLines& lines : items)
+            height += int(lines.size());
+        height += 2;
+        if (defects)
+            for (const ovbRobot* robot : bgaRobots(image))
+            {
+                blocks.append({format->defectHeaderTitles(image), format->defectRows(robot)});
+                height += 2 + int(blocks.last().rows.size()) + 2;
+            }
+        // An image's block never splits: one that does not fit under the last one starts a
+        // further sheet "PCB (2)", "PCB (3)"... placed before "Sheet1".
+        if (row + height - 2 > ovXlsWorkbook::MaxRows)
+        {
+            if (row == 0 || height - 2 > ovXlsWorkbook::MaxRows)
+                return tooBig(image->fullPath());
+            ++sheets;
+            sheet = book.addSheet(QStringLiteral("PCB (%1)").arg(sheets), sheets - 1);
+            row = 0;
+        }
+
+        const int titleRow = row;
+        text(row, 0, QStringLiteral("Image"));
+        text(row, 1, image->fullPath());
+        // A path cell spans the table only where there are at least two columns to its right
+        // to join; a range of one cell is no merge.
+        if (n >= 3)
+            book.merge(sheet, row, 1, 1, n - 1);
+        ++row;
+        for (int j = 0; j < n; ++j)
+        {
+            book.setColumnWidth(sheet, j, widths.value(j));
+            text(row, j, titles.at(j));
+        }
+        for (int r = titleRow; r <= row; ++r)
+            for (int j = 0; j < n; ++j)
+                look(r, j, formats.title(TableFormats::columnClass(j, n)));
+        ++row;
+
+        const int firstData = row;
+        for (const ovReportLines& lines : items)
+            for (int l = 0; l < lines.size(); ++l)
+            {
+                const ovReportLine& cells = lines.at(l);
+                for (int c = 0; c < cells.size(); ++c)
+                {
+                    // The further lines of a robot leave their leading empty cell blank, so that
+                    // the robot's first line stands out.
+                    if (l > 0 && c == 0 && cells.at(c) == filler)
+                        continue;
+                    text(row, c, cells.at(c));
+                }
+                ++row;
+            }
+        for (int r = firstData; r < row; ++r)
+        {
+            const auto rowClass = r == firstData ? TableFormats::FirstRow
+                                                 : (r == row - 1 ? TableFormats::LastRow : TableFormats::MiddleRow);
+            for (int j = 0; j < n; ++j)
+                look(r, j, formats.body(TableFormats::columnClass(j, n), rowClass));
+        }
+        row += 2;
+
+        for (const DefectBlock& block : blocks)
+        {
+            text(row, 0, QStringLiteral("Defects"));
+            ++row;
+            const int m = int(block.titles.size());
+            for (int j = 0; j < m; ++j)
+            {
+                text(row, j, block.titles.at(j));
+                look(row, j, formats.title(TableFormats::columnClass(j, m)));
+            }
+            ++row;
+            const QList<QStringList>& rows = block.rows;
+            for (int i = 0; i < rows.size(); ++i)
+            {
+                for (int c = 0; c < rows.at(i).size(); ++c)
+                    text(row + i, c, rows.at(i).at(c));
+                const auto rowClass =
+                    rows.size() == 1
+                        ? TableFormats::OnlyRow
+                        : (i == 0 ? TableFormats::FirstRow
+                                  : (i == rows.size() - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
+                for (int j = 0; j < m; ++j)
+                    look(row + i, j, formats.body(TableFormats::columnClass(j, m), rowClass));
+            }
+            row += int(rows.size()) + 2;
+        }
+        if (full)
+            return tooBig(image->fullPath());
+    }
+    if (progress)
+        progress(done, int(images.size()));
+    return true;
+}
+
+bool ovStatistics::writeExcel(const QList<ovImage*>& images, const QString& fileName, QString* error,
+                              const Progress& progress)
+{
+    ovXlsWorkbook book;
+    if (!fillWorkbook(book, images, error, progress))
+        return false;
+    return book.save(fileName, error);
+}
+
+bool ovStatistics::interactiveExport(bool csv, const QList<ovImage*>& images, const QString& fileName)
+{
+    QProgressDialog dialog(tr("Exporting results..."), tr("Cancel"), 0, int(images.size()));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(500);
+    auto progress = [&dialog](int done, int total) {
+        dialog.setMaximum(total);
+        dialog.setValue(done);
+        return !dialog.wasCanceled();
+    };
+    QString error;
+    const bool ok = csv ? writeCsv(images, fileName, &error, progress) : writeExcel(images, fileName, &error, progress);
+    dialog.reset();
+    if (ok)
+        return true;
+    if (error == kCancelled)
+    {
+        ovLog::instance()->showLogInfo(tr("Export cancelled; %1 was not changed.").arg(fileName), 1);
+        return false;
+    }
+    ovLog::instance()->showLogInfo(
+        tr("unable to save file(%1) in %2")
+            .arg(error, csv ? QStringLiteral("exportToCSV") : QStringLiteral("exportToExcel")),
+        2);
+    QMessageBox::information(nullptr, tr("Unable to save file"), error, QMessageBox::Ok);
+    return false;
+}
+
+bool ovStatistics::exportToCSV(const QList<ovImage*>& images, QString fileName)
+{
+    return interactiveExport(true, images, fileName);
+}
+
+bool ovStatistics::exportToExcel(const QList<ovImage*>& images, QString fileName)
+{
+    return interactiveExport(false, images, fileName);
+}

@@ -1,0 +1,148 @@
+// A small writer of .xls workbooks: BIFF8 records inside a compound document (OLE2), enough for
+// text cells with fonts, borders, merged ranges and column widths. Needs no spreadsheet program.
+// Everything is kept in memory until save(); a workbook of the format's maximum size (65,536 rows
+// of 256 columns) is refused cell by cell instead of being written past the limit.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+
+class ovXlsWorkbook
+{
+public:
+    static constexpr int MaxRows = 65536;
+    static constexpr int MaxColumns = 256;
+    // The cell format every cell has until given another (the workbook's default cell XF).
+    static constexpr int DefaultFormat = 15;
+
+    // Line styles of a border, as the format numbers them.
+    enum Line : quint8
+    {
+        NoLine = 0,
+        Thin = 1,
+        Thick = 5,
+        Double = 6
+    };
+    enum HorizontalAlign : quint8
+    {
+        AlignGeneral = 0,
+        AlignLeft = 1,
+        AlignCentre = 2,
+        AlignRight = 3
+    };
+    enum VerticalAlign : quint8
+    {
+        AlignTop = 0,
+        AlignMiddle = 1,
+        AlignBottom = 2
+    };
+
+    struct Font
+    {
+        QString name = QStringLiteral("Arial");
+        int height = 200; // twips
+        int weight = 400;
+        int colour = 0x7FFF;
+        bool operator==(const Font& o) const
+        {
+            return name == o.name && height == o.height && weight == o.weight && colour == o.colour;
+        }
+    };
+
+    struct Format
+    {
+        int font = 0; // index returned by addFont
+        HorizontalAlign horizontal = AlignGeneral;
+        VerticalAlign vertical = AlignBottom;
+        Line left = NoLine, right = NoLine, top = NoLine, bottom = NoLine;
+        int borderColour = 0;
+        bool operator==(const Format& o) const
+        {
+            return font == o.font && horizontal == o.horizontal && vertical == o.vertical && left == o.left &&
+                   right == o.right && top == o.top && bottom == o.bottom && borderColour == o.borderColour;
+        }
+        // The border field of the record: left, right, top, bottom in four-bit steps.
+        quint16 borderField() const { return quint16(left | (right << 4) | (top << 8) | (bottom << 12)); }
+        quint8 alignmentByte() const { return quint8(horizontal | (vertical << 4)); }
+    };
+
+    // A new workbook holds the one empty sheet "Sheet1".
+    ovXlsWorkbook();
+
+    // Font index for the description: an equal font already added is reused.
+    int addFont(const Font& font);
+    // Cell format (XF) index for the description: an equal format already added is reused.
+    int addFormat(const Format& format);
+
+    // Inserts an empty sheet at the position (clamped to the sheet count); returns its index.
+    // Sheet names are cut to the format's 31 characters.
+    int addSheet(const QString& name, int position = -1);
+    int sheetCount() const { return int(m_sheets.size()); }
+    QString sheetName(int sheet) const;
+
+    // Each returns false, and changes nothing, for a sheet, row or column outside the format.
+    bool setText(int sheet, int row, int column, const QString& text);
+    bool setFormat(int sheet, int row, int column, int format);
+    bool merge(int sheet, int row, int column, int rows, int columns);
+    bool setColumnWidth(int sheet, int column, int width);
+
+    // The "Workbook" stream (BIFF8 records) and the whole file.
+    QByteArray workbookStream() const;
+    QByteArray fileBytes() const;
+    // Writes the file atomically: an earlier file of that name stays as it was when this fails.
+    // On failure `error` (when given) holds the reason.
+    bool save(const QString& path, QString* error = nullptr) const;
+
+    // A compound document holding one stream of the given name; the stream is padded to the
+    // size below which the format would want a mini stream.
+    static QByteArray compoundDocument(const QByteArray& stream, const QString& streamName);
+    // The same, written to a device: the stream of the given size comes from the writer, which
+    // hands it to the sink piece by piece.
+    using Sink = std::function<bool(const QByteArray&)>;
+    static bool writeCompoundDocument(QIODevice& device, qint64 streamBytes,
+                                      const std::function<bool(const Sink&)>& writeStreamTo, const QString& streamName);
+
+private:
+    struct Cell
+    {
+        int text = -1; // shared-string index, -1 for a formatted empty cell
+        int format = DefaultFormat;
+        bool used = false;
+    };
+    struct Sheet
+    {
+        QString name;
+        std::vector<std::vector<Cell>> rows;
+        QVector<QPair<int, int>> widths; // column, width
+        struct Range
+        {
+            int row, column, rows, columns;
+        };
+        QVector<Range> merges;
+    };
+
+    Cell* cellAt(int sheet, int row, int column);
+    static qint64 sheetSize(const Sheet& sheet);
+    bool writeSheet(const Sheet& sheet, bool selected, const Sink& sink) const;
+    // The workbook globals, with the sheets' offsets as sheetSize gives them.
+    QByteArray globals() const;
+    // Hands the whole stream to the sink; its size, or -1 when the sink refused a piece.
+    qint64 writeStream(const Sink& sink) const;
+    qint64 streamSize() const;
+
+    QVector<Font> m_fonts;
+    QVector<Format> m_formats;
+    std::vector<Sheet> m_sheets;
+    QStringList m_strings;
+    QHash<QString, int> m_stringIndex;
+    qint64 m_textCells = 0;
+};

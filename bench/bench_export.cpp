@@ -1,0 +1,160 @@
+// The board result export of 200 images of 20 robots each (18 rectangle robots and 2 BGA robots
+// of 1,000 pins and 3,000 voids), with the void tables on, to CSV and .xls; against writing the
+// same number of cells as plain text. The 200 entries are one board listed 200 times: the export
+// builds every entry's tables anew, so the work is that of 200 boards.
+#include "board/engine/ovPin.h"
+#include "board/engine/ovbRobot.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "image/ovImage.h"
+#include "image/ovVoid.h"
+#include "reports/ovMTBoardReportFormat.h"
+#include "reports/ovReportWidgetManager.h"
+#include "reports/ovStatistics.h"
+#include "shell/ovSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+struct Fixture
+{
+    std::unique_ptr<ovImage> image;
+    QList<ovImage*> images;
+    QTemporaryDir dir;
+    qint64 cells = 0;
+
+    Fixture()
+    {
+        ovSettings::instance()->setValue(QStringLiteral("MT_Board_Defect_Report_Format_Check_Defect"), true);
+        image = std::make_unique<ovImage>(cv::Mat(64, 64, CV_8UC1, cv::Scalar(0)), QStringLiteral("board"));
+        image->setFullPath(QStringLiteral("/data/boards/board_0001.tif"));
+        for (int i = 0; i < 20; ++i)
+        {
+            const bool bga = i % 10 == 9;
+            ovbRobot* robot = ovRobotFactory::instance()->createRobot(bga ? RobotBGA : RobotRect);
+            ovRobotFactory::applyDefaultsOnce(robot);
+            robot->setRect(10 + i, 20, 30, 40, false);
+            robot->setName(QStringLiteral("R%1").arg(i));
+            robot->setId(i + 1);
+            robot->setImage(image.get());
+            robot->IsInspectSize = true;
+            robot->setMeasuredLandArea(1500 + i, 0);
+            if (bga)
+                for (int p = 0; p < 1000; ++p)
+                {
+                    auto* pin = new ovPin;
+                    pin->setPinStatus(p % 7 == 0 ? 2 : 0);
+                    pin->setCheckArea(true);
+                    pin->setAreaSize(400 + p % 13, 0);
+                    robot->pins().append(pin);
+                    for (int v = 0; v < 3; ++v)
+                    {
+                        auto* hole = new ovVoid(robot);
+                        hole->setNumber(p * 3 + v);
+                        hole->setRect(p % 40 * 10.0, p / 40 * 10.0, 3.5, 4.25);
+                        hole->setArea(11.7 + v);
+                        hole->setDiameter(3.9);
+                        hole->setAreaRatio(0.031 * v);
+                        hole->setDiameterRatio(0.17);
+                        robot->addVoid(hole);
+                    }
+                }
+            image->measurementTools().append(robot);
+        }
+        for (int i = 0; i < 200; ++i)
+            images << image.get();
+        ovMTBoardReportFormat* format = ovReportWidgetManager::instance()->mtBoardReportFormat();
+        for (const ovReportLines& lines : format->itemRows(image.get()))
+            for (const ovReportLine& line : lines)
+                cells += line.size();
+        for (ovMTBase* tool : image->measurementTools())
+            for (const QStringList& row : format->defectRows(qobject_cast<ovbRobot*>(tool)))
+                cells += row.size();
+        cells *= images.size();
+    }
+    ~Fixture()
+    {
+        qDeleteAll(image->measurementTools());
+        image->measurementTools().clear();
+    }
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ExportCSV_Ours(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+    {
+        QString error;
+        if (!ovStatistics::instance()->writeCsv(f.images, f.file("out.csv"), &error))
+            state.SkipWithError(qPrintable(error));
+    }
+    state.counters["cells"] = double(f.cells);
+    state.counters["bytes"] = double(QFile(f.file("out.csv")).size());
+}
+BENCHMARK(BM_ExportCSV_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportXLS_Ours(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+    {
+        QString error;
+        if (!ovStatistics::instance()->writeExcel(f.images, f.file("out.xls"), &error))
+            state.SkipWithError(qPrintable(error));
+    }
+    state.counters["cells"] = double(f.cells);
+    state.counters["bytes"] = double(QFile(f.file("out.xls")).size());
+}
+BENCHMARK(BM_ExportXLS_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Export_Reference(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString cell = QStringLiteral("1234.5");
+    for (auto _ : state)
+    {
+        QFile file(f.file("reference.txt"));
+        if (!file.open(QIODevice::WriteOnly))
+            state.SkipWithError("cannot write");
+        QTextStream out(&file);
+        for (qint64 i = 0; i < f.cells; ++i)
+        {
+            out << cell << ',';
+            if (i % 40 == 39)
+                out << '\n';
+        }
+    }
+    state.counters["cells"] = double(f.cells);
+}
+BENCHMARK(BM_Export_Reference)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The export reads its column choice from the settings store: a home of its own keeps the
+    // user's settings out of it.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
