@@ -18,6 +18,8 @@
 class ovMTBase;
 class ovSceneBase;
 class ovbBoardInspection;
+class ovbDialog_BatchTool;
+class ovbDialog_Export;
 class ovbDock_ToolProperties;
 class ovbStatus_Detail;
 class ovbStatus_Simple;
@@ -70,7 +72,11 @@ public slots:
     // Judges the image; a press of Inspect maps the template first. Runs on worker threads;
     // returns at once.
     void inspectImage(ovImage* vimage);
-    void slotStartAutoTestingTool() {}
+    // Batch tool and exports (ovRibbon_PCBInspection_Batch.cpp).
+    void slotStartAutoTestingTool();
+    void slotExportToExcel();
+    void slotExportImgsTemps();
+    void slotExportSetting();
     void slotShowStatistics() {}
     void slotSetFocus();
     // Shows the tray records' detail panel when hidden and hides it when shown.
@@ -121,6 +127,8 @@ private:
     // and no administrator is logged in.
     bool lockedTemplateTool(const QList<ovMTBase*>& tools) const;
     void setFontColorButton(const QColor& colour);
+    void setupBatchAndExport();
+    void retranslateBatchAndExport();
     void slotInspectionStarted(ovImage* image, int robots);
     void slotInspectionProgress(int done, int total);
     void slotInspectionFinished(ovImage* image, bool judged, bool cancelled);
@@ -169,4 +177,10 @@ private:
     QToolButton* tb_fontColor = nullptr;
     QGroupBox* groupBox = nullptr;
     QLabel* label_TemplateName = nullptr;
+    QGroupBox* gb_auto = nullptr;
+    QToolButton* tb_batch = nullptr;
+    QToolButton* tb_exportExcel = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    QPointer<ovbDialog_BatchTool> m_batchTool;
+    ovbDialog_Export* m_exportDialog = nullptr;
 };
