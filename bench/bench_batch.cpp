@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <opencv2/imgcodecs.hpp>
 
 using namespace ovAlignmentKeys;
@@ -187,16 +188,17 @@ void BM_AutoAssign_Ours(benchmark::State& state)
         for (int k = 0; k < 10; ++k)
             pictures.push_back(pcbTest::boardView(l, 0.3 * k, cv::Point2d(k % 3, -(k % 4))));
     }
+    double ms = 0.0;
     for (auto _ : state)
     {
+        const auto begin = std::chrono::steady_clock::now();
         const std::vector<ovBatchAssignment> out = ovBatchAssignAll(
             int(pictures.size()), [&](int i) { return pictures[size_t(i)]; }, templates, params);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         benchmark::DoNotOptimize(out.data());
     }
     const double pairs = double(pictures.size() * templates.size());
-    state.counters["ms_per_pair"] =
-        benchmark::Counter(pairs * double(state.iterations()) / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_pair"] = ms / (pairs * double(state.iterations()));
 }
 } // namespace
 

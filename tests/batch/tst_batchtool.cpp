@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSettings>
 #include <QSignalSpy>
@@ -70,6 +71,10 @@ private slots:
     void picturesThatCannotBeJudgedNeverMatch_data();
     void picturesThatCannotBeJudgedNeverMatch();
     void longRunHoldsBoundedMemory();
+    void autoConfAssignsOnWorkers();
+    void removeConfigForgetsTheFile();
+    void saveNames_data();
+    void saveNames();
 
 private:
     QString makeFolder(int boards);
@@ -435,6 +440,70 @@ void tst_batchtool::longRunHoldsBoundedMemory()
     QCOMPARE(rss.size(), 2);
     qInfo("resident memory after 10 pictures: %d KB, after 200: %d KB", rss[0], rss[1]);
     QVERIFY2(rss[1] - rss[0] < 40 * 1024, qPrintable(QStringLiteral("%1 -> %2 KB").arg(rss[0]).arg(rss[1])));
+}
+
+void tst_batchtool::autoConfAssignsOnWorkers()
+{
+    const QString folder = makeFolder(2);
+    QVERIFY(ovTest::writeFile(QDir(folder).filePath(QStringLiteral("broken.png")), QByteArray("not a picture")));
+    // A flat picture matches every template equally badly.
+    QVERIFY(cv::imwrite(QDir(folder).filePath(QStringLiteral("flat.png")).toStdString(),
+                        cv::Mat(400, 400, CV_8U, cv::Scalar(128))));
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(true);
+    QVERIFY(dlg.isAssigning());
+    dlg.waitForAutoAssign();
+    QVERIFY(!dlg.isAssigning());
+    QCOMPARE(dlg.configLabel(), QStringLiteral("Found configure file"));
+    QSettings zoo(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+    QCOMPARE(zoo.childGroups(), (QStringList{"board00.png", "board01.png", "broken.png", "flat.png"}));
+    QCOMPARE(zoo.value("board00.png/Template").toString(), QStringLiteral("BoardT"));
+    QCOMPARE(zoo.value("board01.png/Template").toString(), QStringLiteral("BoardT"));
+    QCOMPARE(zoo.value("board01.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
+    QCOMPARE(zoo.value("broken.png/Template").toString(), QStringLiteral("NotDecided"));
+    QCOMPARE(zoo.value("flat.png/Template").toString(), QStringLiteral("NotDecided"));
+    QVERIFY(!zoo.contains("broken.png/Chip_U1"));
+    QCOMPARE(cell(dlg.images(), 1, 1), QStringLiteral("BoardT"));
+}
+
+void tst_batchtool::removeConfigForgetsTheFile()
+{
+    const QString folder = makeFolder(1);
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(false);
+    QCOMPARE(dlg.images()->rowCount(), 1);
+    dlg.slotRemoveConfiguration();
+    QVERIFY(!dlg.configuration());
+    QCOMPARE(dlg.images()->rowCount(), 0);
+    // An edit after the removal must not bring back a partial file.
+    dlg.slotApplyTemplate(QStringLiteral("BoardT"));
+    dlg.slotResetTemplate();
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("zoo.ini"))));
+
+    // No key closes the window.
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+}
+
+void tst_batchtool::saveNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("png") << "/out/a.png" << "/out/a";
+    QTest::newRow("tiff") << "/out/board.tiff" << "/out/board";
+    QTest::newRow("no suffix") << "/out/abcdef" << "/out/abcdef";
+    QTest::newRow("dotted folder") << "/lot.a/img7" << "/lot.a/img7";
+}
+
+void tst_batchtool::saveNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, base);
+    QCOMPARE(ovbDialog_BatchTool::saveBase(chosen), base);
 }
 
 OV_TEST_MAIN(tst_batchtool)
