@@ -115,10 +115,9 @@ void BM_BatchFolder_Ours(benchmark::State& state)
     FolderSetup& s = folderSetup();
     ovbBatchRun run;
     int judged = 0;
-    QObject::connect(&run, &ovbBatchRun::sigImageDone,
-                     [&](int, ovImage*, const ovbBatch::ImageJudgement& j, qint64) {
-                         judged += j.failure.isEmpty() ? 1 : 0;
-                     });
+    QObject::connect(&run, &ovbBatchRun::sigImageDone, [&](int, ovImage*, const ovbBatch::ImageJudgement& j, qint64) {
+        judged += j.failure.isEmpty() ? 1 : 0;
+    });
     for (auto _ : state)
     {
         judged = 0;

@@ -10,6 +10,7 @@
 #include "shell/ovSettings.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -17,16 +18,17 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
-QToolButton* autoButton(QWidget* parent, const QString& name, const QString& icon)
+QToolButton* autoButton(QWidget* parent, const QString& name, const QString& icon, QStyle::StandardPixmap fallback)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setIcon(QIcon(icon));
+    b->setIcon(QFile::exists(icon) ? QIcon(icon) : parent->style()->standardIcon(fallback));
     b->setIconSize(QSize(32, 32));
     return b;
 }
@@ -39,9 +41,10 @@ void ovRibbon_PCBInspection::setupBatchAndExport()
     auto* grid = new QGridLayout(gb_auto);
     grid->setSpacing(2);
     grid->setContentsMargins(4, 2, 4, 2);
-    tb_batch = autoButton(gb_auto, QStringLiteral("tb_batch"), QStringLiteral(":/ORVI/Icons/board/options32.png"));
-    tb_exportExcel =
-        autoButton(gb_auto, QStringLiteral("tb_exportExcel"), QStringLiteral(":/ORVI/Icons/board/export.png"));
+    tb_batch = autoButton(gb_auto, QStringLiteral("tb_batch"), QStringLiteral(":/ORVI/Icons/board/options32.png"),
+                          QStyle::SP_FileDialogListView);
+    tb_exportExcel = autoButton(gb_auto, QStringLiteral("tb_exportExcel"),
+                                QStringLiteral(":/ORVI/Icons/board/export.png"), QStyle::SP_DialogSaveButton);
     tb_exportExcel->setPopupMode(QToolButton::InstantPopup);
     grid->addWidget(tb_batch, 0, 0);
     grid->addWidget(tb_exportExcel, 0, 1);
@@ -86,10 +89,15 @@ void ovRibbon_PCBInspection::retranslateBatchAndExport()
     tb_exportExcel->setText(tr("Export"));
     tb_exportExcel->setToolTip(tr("Export Report"));
     const QList<QAction*> actions = m_exportMenu->actions();
-    const char* texts[] = {QT_TR_NOOP("Export to CSV(Selected Image)"), QT_TR_NOOP("Export to CSV(All Images)"),
+    const char* texts[] = {QT_TR_NOOP("Export to CSV(Selected Image)"),
+                           QT_TR_NOOP("Export to CSV(All Images)"),
                            nullptr,
-                           QT_TR_NOOP("Export to Excel(Selected Image)"), QT_TR_NOOP("Export to Excel(All Images)"),
-                           nullptr, QT_TR_NOOP("Export Images/Templates"), nullptr, QT_TR_NOOP("Export Settings")};
+                           QT_TR_NOOP("Export to Excel(Selected Image)"),
+                           QT_TR_NOOP("Export to Excel(All Images)"),
+                           nullptr,
+                           QT_TR_NOOP("Export Images/Templates"),
+                           nullptr,
+                           QT_TR_NOOP("Export Settings")};
     for (int i = 0; i < actions.size() && i < int(sizeof(texts) / sizeof(texts[0])); ++i)
     {
         if (texts[i])
@@ -123,14 +131,15 @@ void ovRibbon_PCBInspection::slotExportToExcel()
     const bool csv = name.startsWith(QLatin1String("CSV"));
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovSettings* settings = ovSettings::instance();
-    const QString file = QFileDialog::getSaveFileName(
-        this, tr("Save File"), settings->lastDir(ovSettings::LastDirImage),
-        csv ? tr("CSV files (*.csv)") : tr("Excel files (*.xls)"));
+    const QString file =
+        QFileDialog::getSaveFileName(this, tr("Save File"), settings->lastDir(ovSettings::LastDirImage),
+                                     csv ? tr("CSV files (*.csv)") : tr("Excel files (*.xls)"));
     if (file.isEmpty())
         return;
     if (!file.endsWith(csv ? QLatin1String("csv") : QLatin1String("xls")))
     {
-        manager->peers()->warningBox(tr("Export"), csv ? tr("Extension should be CSV.") : tr("Extension should be XLS."));
+        manager->peers()->warningBox(tr("Export"),
+                                     csv ? tr("Extension should be CSV.") : tr("Extension should be XLS."));
         return;
     }
     QList<ovImage*> images;

@@ -47,19 +47,22 @@ void tst_batchassign::boardsFindTheirTemplate()
                                         pcbTest::boardView(boardA(), -1.0, cv::Point2d(-2, 4)),
                                         pcbTest::boardView(boardB(), 0.0, cv::Point2d(0, 0))};
     std::atomic<int> calls{0};
-    const std::vector<ovBatchAssignment> out = ovBatchAssignAll(
-        3, [&](int i) { ++calls; return pictures[size_t(i)]; }, templates, params, nullptr, {});
+    const std::vector<ovBatchAssignment> out = ovBatchAssignAll(3,
+                                                                [&](int i) {
+                                                                    ++calls;
+                                                                    return pictures[size_t(i)];
+                                                                },
+                                                                templates, params, nullptr, {});
     QCOMPARE(calls.load(), 3);
     QCOMPARE(int(out.size()), 3);
     const int expected[] = {1, 0, 1};
     for (int i = 0; i < 3; ++i)
     {
         QVERIFY(out[size_t(i)].valid);
-        QVERIFY2(out[size_t(i)].templateIndex == expected[i],
-                 qPrintable(QStringLiteral("picture %1 -> %2 (score %3)")
-                                .arg(i)
-                                .arg(out[size_t(i)].templateIndex)
-                                .arg(out[size_t(i)].bestScore)));
+        QVERIFY2(out[size_t(i)].templateIndex == expected[i], qPrintable(QStringLiteral("picture %1 -> %2 (score %3)")
+                                                                             .arg(i)
+                                                                             .arg(out[size_t(i)].templateIndex)
+                                                                             .arg(out[size_t(i)].bestScore)));
         QVERIFY(out[size_t(i)].bestScore < params.acceptBelow);
     }
     // Two equal templates: the earlier one wins the tie.

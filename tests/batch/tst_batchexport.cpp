@@ -92,11 +92,10 @@ void tst_batchexport::imagesWithTemplates()
     std::unique_ptr<ovImage> other(fileTemplate(src + "/tpl/Other.bmp", "Other"));
     std::unique_ptr<ovImage> a(fileImage(src + "/a.png", "Board"));
     std::unique_ptr<ovImage> b(fileImage(src + "/b.png", "Board"));
-    std::unique_ptr<ovImage> c(fileImage(src + "/c.png"));            // never inspected
+    std::unique_ptr<ovImage> c(fileImage(src + "/c.png"));           // never inspected
     std::unique_ptr<ovImage> e(fileImage(src + "/e.png", "Closed")); // its template is not open
-    const QStringList failed =
-        ovbDialog_Export::exportFiles(ovbDialog_Export::ImagesWithTemplates, d, {a.get(), b.get(), c.get(), e.get()},
-                                      {t.get(), other.get()});
+    const QStringList failed = ovbDialog_Export::exportFiles(
+        ovbDialog_Export::ImagesWithTemplates, d, {a.get(), b.get(), c.get(), e.get()}, {t.get(), other.get()});
     QCOMPARE(failed, QStringList());
     QCOMPARE(entries(d), (QStringList{"Board.bmp", "Board.xml", "TemplateManagement.ini", "a.png", "b.png", "c.png",
                                       "e.png", "zoo.ini"}));
@@ -164,9 +163,12 @@ void tst_batchexport::xmlBesideThePicture_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("xml");
-    QTest::newRow("dot in folder") << "/lot.a/t.bmp" << "/lot.a/t.xml";
-    QTest::newRow("dots in name") << "/lots/board.rev.tif" << "/lots/board.rev.xml";
-    QTest::newRow("no suffix") << "/lots/board" << "/lots/board.xml";
+    QTest::newRow("dot in folder") << "/lot.a/t.bmp"
+                                   << "/lot.a/t.xml";
+    QTest::newRow("dots in name") << "/lots/board.rev.tif"
+                                  << "/lots/board.rev.xml";
+    QTest::newRow("no suffix") << "/lots/board"
+                               << "/lots/board.xml";
 }
 
 void tst_batchexport::xmlBesideThePicture()

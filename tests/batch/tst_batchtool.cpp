@@ -110,8 +110,7 @@ void tst_batchtool::folderImagesAreComparedLiterally_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("template source left out, any case")
-        << QStringList{"Board_A.xml", "Board_A.bmp", "board_a.tif", "img1.png", "notes.txt"}
-        << QStringList{"img1.png"};
+        << QStringList{"Board_A.xml", "Board_A.bmp", "board_a.tif", "img1.png", "notes.txt"} << QStringList{"img1.png"};
     // A name with pattern characters is a name: "a+b" leaves out a+b.png and keeps aab.png.
     QTest::newRow("no pattern matching") << QStringList{"a+b.xml", "a+b.png", "aab.png"} << QStringList{"aab.png"};
     QTest::newRow("suffix case") << QStringList{"X1.PNG", "x2.Tiff", "x3.jpeg"} << QStringList{"X1.PNG", "x2.Tiff"};
@@ -149,7 +148,8 @@ void tst_batchtool::chipValues()
 
 void tst_batchtool::recordFileAndReport()
 {
-    const QString path = QDir(ovTest::makeTempFolder(QStringLiteral("rec"))).filePath(QStringLiteral("BatchRecord.ini"));
+    const QString path =
+        QDir(ovTest::makeTempFolder(QStringLiteral("rec"))).filePath(QStringLiteral("BatchRecord.ini"));
     const QDateTime when(QDate(2026, 3, 2), QTime(10, 11, 12));
     ovbBatch::Counters c;
     c.total[QStringLiteral("A")] = 10;
@@ -232,7 +232,9 @@ void tst_batchtool::folderRunWritesConfigRecordAndReport()
     dlg.configuration()->sync();
     QString expectedNew;
     for (int i = 0; i < 3; ++i)
-        expectedNew += QStringLiteral("[board%1.png]\nChips=\nPath=%2\nTemplate=NotDecided\n\n").arg(i, 2, 10, QLatin1Char('0')).arg(folder);
+        expectedNew += QStringLiteral("[board%1.png]\nChips=\nPath=%2\nTemplate=NotDecided\n\n")
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .arg(folder);
     expectedNew.chop(1);
     QCOMPARE(readText(zoo), expectedNew);
 
@@ -297,9 +299,10 @@ void tst_batchtool::folderRunWritesConfigRecordAndReport()
     dlg.recordFile()->sync();
     const QString recordText = readText(dlg.recordFile()->fileName());
     const QString group = QStringLiteral("[") + QString(ovbBatch::recordGroup(folder)).replace("\\", "%5C") + "]";
-    QVERIFY2(recordText.contains(group + QStringLiteral("\nComments=\nInspection=Complete\n"
-                                                        "KardoBGA=\"3;3;0;0;0\"\nKardoRectangle=\"11;12;2;0;1\"\nTime=")),
-             qPrintable(recordText));
+    QVERIFY2(
+        recordText.contains(group + QStringLiteral("\nComments=\nInspection=Complete\n"
+                                                   "KardoBGA=\"3;3;0;0;0\"\nKardoRectangle=\"11;12;2;0;1\"\nTime=")),
+        qPrintable(recordText));
     QCOMPARE(cell(dlg.recordTable(), dlg.recordTable()->rowCount() - 1, 0), folder);
     QCOMPARE(cell(dlg.recordTable(), dlg.recordTable()->rowCount() - 1, 1), QStringLiteral("95.8333%"));
     QCOMPARE(dlg.reportText(),
@@ -422,13 +425,12 @@ void tst_batchtool::longRunHoldsBoundedMemory()
     int mostLoaded = 0;
     int matched = 0;
     QVector<int> rss;
-    connect(&run, &ovbBatchRun::sigImageDone, &run,
-            [&](int row, ovImage*, const ovbBatch::ImageJudgement& j, qint64) {
-                mostLoaded = std::max(mostLoaded, int(m->allImages().size()));
-                matched += j.failure.isEmpty() ? 1 : 0;
-                if (row == 9 || row == 199)
-                    rss << residentKB();
-            });
+    connect(&run, &ovbBatchRun::sigImageDone, &run, [&](int row, ovImage*, const ovbBatch::ImageJudgement& j, qint64) {
+        mostLoaded = std::max(mostLoaded, int(m->allImages().size()));
+        matched += j.failure.isEmpty() ? 1 : 0;
+        if (row == 9 || row == 199)
+            rss << residentKB();
+    });
     QSignalSpy finished(&run, &ovbBatchRun::sigFinished);
     QVERIFY(run.start(jobs, &config, &counters));
     QVERIFY(finished.wait(600000));
@@ -451,6 +453,14 @@ void tst_batchtool::autoConfAssignsOnWorkers()
                         cv::Mat(400, 400, CV_8U, cv::Scalar(128))));
     ovbDialog_BatchTool dlg;
     dlg.selectFolder(folder);
+    // Stopped: nothing is written.
+    dlg.createConfiguration(true);
+    QVERIFY(dlg.isAssigning());
+    dlg.slotStopInspection();
+    dlg.waitForAutoAssign();
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("zoo.ini"))));
+    QCOMPARE(dlg.configLabel(), QStringLiteral("No configure file"));
+
     dlg.createConfiguration(true);
     QVERIFY(dlg.isAssigning());
     dlg.waitForAutoAssign();
@@ -465,6 +475,13 @@ void tst_batchtool::autoConfAssignsOnWorkers()
     QCOMPARE(zoo.value("flat.png/Template").toString(), QStringLiteral("NotDecided"));
     QVERIFY(!zoo.contains("broken.png/Chip_U1"));
     QCOMPARE(cell(dlg.images(), 1, 1), QStringLiteral("BoardT"));
+
+    // New Config over it: every picture undecided again, the chips stay.
+    dlg.createConfiguration(false);
+    QSettings again(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+    QCOMPARE(again.value("board01.png/Template").toString(), QStringLiteral("NotDecided"));
+    QCOMPARE(again.value("board01.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
+    QCOMPARE(cell(dlg.images(), 1, 1), QStringLiteral("NotDecided"));
 }
 
 void tst_batchtool::removeConfigForgetsTheFile()
@@ -493,10 +510,14 @@ void tst_batchtool::saveNames_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("base");
-    QTest::newRow("png") << "/out/a.png" << "/out/a";
-    QTest::newRow("tiff") << "/out/board.tiff" << "/out/board";
-    QTest::newRow("no suffix") << "/out/abcdef" << "/out/abcdef";
-    QTest::newRow("dotted folder") << "/lot.a/img7" << "/lot.a/img7";
+    QTest::newRow("png") << "/out/a.png"
+                         << "/out/a";
+    QTest::newRow("tiff") << "/out/board.tiff"
+                          << "/out/board";
+    QTest::newRow("no suffix") << "/out/abcdef"
+                               << "/out/abcdef";
+    QTest::newRow("dotted folder") << "/lot.a/img7"
+                                   << "/lot.a/img7";
 }
 
 void tst_batchtool::saveNames()

@@ -48,7 +48,7 @@ QString typeLine(const QString& type, const TypeSums& s)
 
 QStringList folderImages(const QString& folder)
 {
-    static const QSet<QString> pictures{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("tif"),
+    static const QSet<QString> pictures{QStringLiteral("bmp"),  QStringLiteral("jpg"), QStringLiteral("tif"),
                                         QStringLiteral("tiff"), QStringLiteral("png"), QStringLiteral("gif")};
     const QDir dir(folder);
     QSet<QString> templateBases;

@@ -163,7 +163,8 @@ void ovbBatchRun::beginCurrent()
     if (!templ)
     {
         // Never judged against whatever template happens to be chosen in the tab.
-        ovLog::log(tr("Batch: template [%1] is not open, image %2 is not inspected").arg(job.templateName, job.path), 2);
+        ovLog::log(tr("Batch: template [%1] is not open, image %2 is not inspected").arg(job.templateName, job.path),
+                   2);
         image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
         finishCurrent(image);
         return;

@@ -22,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -139,7 +141,10 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
     setupUi();
     setWindowIcon(QIcon(QStringLiteral(":/ORVI/Icons/orvi_32x32.ico")));
     setSizeGripEnabled(true);
-    resize(1693, 844);
+    // The full size where the screen has room for it.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1693, 844);
+    resize(std::min(1693, screen.width()), std::min(844, screen.height()));
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     toolSettings = new QSettings(QStringLiteral("ORVI"), QStringLiteral("KardoTesting"), this);
@@ -165,9 +170,8 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
     dirModel = new QFileSystemModel(this);
     dirModel->setRootPath(QDir::homePath());
     imageModel = new QStandardItemModel(this);
-    imageModel->setHorizontalHeaderLabels(
-        {QStringLiteral("Image"), QStringLiteral("Template"), QStringLiteral("Match"), QStringLiteral("Creation"),
-         QStringLiteral("Time")});
+    imageModel->setHorizontalHeaderLabels({QStringLiteral("Image"), QStringLiteral("Template"), QStringLiteral("Match"),
+                                           QStringLiteral("Creation"), QStringLiteral("Time")});
     chipModel = new QStandardItemModel(this);
     chipModel->setHorizontalHeaderLabels(
         {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Status"), QStringLiteral("Inspection")});
@@ -213,7 +217,7 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
     const QString last = toolSettings->value(QStringLiteral("LastDir")).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
     {
-        for (QDir d(last);; )
+        for (QDir d(last);;)
         {
             tv_dir->expand(dirModel->index(d.absolutePath()));
             if (!d.cdUp())
@@ -341,8 +345,8 @@ void ovbDialog_BatchTool::setupUi()
     pb_run->setValue(0);
     bar1->addWidget(label_config);
     bar1->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{cb_changeTmplDir, btn_clearORVI, btn_autoConf, btn_inspect,
-                                                      btn_stop, pb_run})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cb_changeTmplDir, btn_clearORVI, btn_autoConf, btn_inspect, btn_stop, pb_run})
         bar1->addWidget(w);
 
     auto* bar2 = new QHBoxLayout;
@@ -368,9 +372,9 @@ void ovbDialog_BatchTool::setupUi()
     btn_saveImage = new QPushButton(this);
     btn_saveImage->setObjectName(QStringLiteral("btn_saveImage"));
     btn_saveImage->setMaximumWidth(60);
-    for (QWidget* w : std::initializer_list<QWidget*>{cb_filter, label, cb_applyTemplate, btn_resetTemplate,
-                                                      cb_clearAllImages, btn_updateMTs, btn_inspectImage,
-                                                      btn_saveImage})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cb_filter, label, cb_applyTemplate, btn_resetTemplate, cb_clearAllImages,
+                                         btn_updateMTs, btn_inspectImage, btn_saveImage})
         bar2->addWidget(w);
 
     auto* bar3 = new QHBoxLayout;
@@ -410,8 +414,8 @@ void ovbDialog_BatchTool::setupUi()
     btn_commentsEditor->setObjectName(QStringLiteral("btn_commentsEditor"));
     btn_commentsEditor->setCheckable(true);
     btn_commentsEditor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    for (QWidget* w : std::initializer_list<QWidget*>{btn_removeRecord, btn_selectAllRecords, btn_onTop,
-                                                      btn_commentsEditor})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btn_removeRecord, btn_selectAllRecords, btn_onTop, btn_commentsEditor})
         recordBar->addWidget(w);
     lower->addLayout(recordBar, 0, 0, 1, 2);
     tv_record = new QTableView(this);
@@ -550,6 +554,8 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
     assign->images = ovbBatch::folderImages(folder);
     if (!autoAssign)
     {
+        assign->future.reportStarted();
+        assign->future.reportFinished();
         m_assign = assign;
         slotAutoAssignFinished();
         return;
@@ -567,15 +573,15 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
     {
         m_assignWatcher = new QFutureWatcher<void>(this);
         connect(m_assignWatcher, &QFutureWatcher<void>::finished, this, &ovbDialog_BatchTool::slotAutoAssignFinished);
-        connect(m_assignWatcher, &QFutureWatcher<void>::progressValueChanged, this, [this](int value) {
-            pb_run->setValue(value);
-        });
+        connect(m_assignWatcher, &QFutureWatcher<void>::progressValueChanged, this,
+                [this](int value) { pb_run->setValue(value); });
     }
     label_config->setText(tr("Assigning templates..."));
     pb_run->setMaximum(std::max(1, int(assign->images.size())));
     pb_run->setValue(0);
-    btn_autoConf->setEnabled(false);
-    btn_inspect->setEnabled(false);
+    // The folder stays chosen until its file is written.
+    for (QWidget* w : std::initializer_list<QWidget*>{tv_dir, btn_autoConf, btn_inspect})
+        w->setEnabled(false);
     assign->future.setProgressRange(0, assign->images.size());
     assign->future.reportStarted();
     m_assignWatcher->setFuture(assign->future.future());
@@ -583,8 +589,7 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
         const QString folder = assign->folder;
         const QStringList images = assign->images;
         assign->result = ovBatchAssignAll(
-            images.size(),
-            [&](int i) { return ovbBatchRun::readGreyPicture(QDir(folder).filePath(images.at(i))); },
+            images.size(), [&](int i) { return ovbBatchRun::readGreyPicture(QDir(folder).filePath(images.at(i))); },
             assign->templates, params, &assign->stop, [&](int done) { assign->future.setProgressValue(done); });
         assign->future.reportFinished();
     });
@@ -602,12 +607,28 @@ void ovbDialog_BatchTool::waitForAutoAssign()
 
 void ovbDialog_BatchTool::slotAutoAssignFinished()
 {
+    // A late signal of an earlier assignment must not end the one under way.
+    if (m_assign && m_assignWatcher && !m_assign->future.isFinished())
+        return;
     const std::shared_ptr<Assign> assign = std::move(m_assign);
     m_assign.reset();
-    btn_autoConf->setEnabled(runState != 0);
-    btn_inspect->setEnabled(runState != 0);
-    if (!assign || !config || assign->stop)
+    const bool idle = runState != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{tv_dir, btn_autoConf, btn_inspect})
+        w->setEnabled(idle);
+    if (!assign)
         return;
+    const QString file = QDir(assign->folder).filePath(QLatin1String(ovbBatch::ConfigFileName));
+    if (assign->stop)
+    {
+        // A stopped assignment writes nothing.
+        label_config->setText(QFileInfo(file).isFile() ? tr("Found configure file") : tr("No configure file"));
+        return;
+    }
+    if (!config || config->fileName() != file)
+    {
+        delete config;
+        config = new QSettings(file, QSettings::IniFormat, this);
+    }
     for (int i = 0; i < assign->images.size(); ++i)
     {
         config->beginGroup(assign->images.at(i));
@@ -948,8 +969,7 @@ void ovbDialog_BatchTool::slotLoadTemplateThumbnails()
     {
         cb_applyTemplate->addItem(t->name());
         const QPointF at((n % columns) * 210 + 15, (n / columns) * 160 + 20);
-        auto* item =
-            scene->addPixmap(t->pixmap().scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        auto* item = scene->addPixmap(t->pixmap().scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         item->setPos(at);
         item->setToolTip(t->fullPath());
         QGraphicsTextItem* text = scene->addText(t->name(), font);
@@ -1293,9 +1313,10 @@ void ovbDialog_BatchTool::slotSaveImage()
             lastSaveName = QString::number(lastSaveName.toInt() + 1);
         else
             lastSaveName = row.data().toString();
-        const QString chosen = QFileDialog::getSaveFileName(
-            nullptr, tr("Save Files"), ovSettings::instance()->lastDir(ovSettings::LastDirImage) + QLatin1Char('/') + lastSaveName,
-            tr("Images (*.png *.xpm *.jpg *bmp *tif)"));
+        const QString chosen = QFileDialog::getSaveFileName(nullptr, tr("Save Files"),
+                                                            ovSettings::instance()->lastDir(ovSettings::LastDirImage) +
+                                                                QLatin1Char('/') + lastSaveName,
+                                                            tr("Images (*.png *.xpm *.jpg *bmp *tif)"));
         if (chosen.isEmpty())
             continue;
         const QString base = saveBase(chosen);
@@ -1316,8 +1337,9 @@ void ovbDialog_BatchTool::slotSaveImage()
                                                          base + QStringLiteral("-reg.bmp")))
                 failed << base + QStringLiteral("-reg.bmp");
             const cv::Mat original = ovbBatchRun::readGreyPicture(image->fullPath());
-            if (original.empty() || !ovCore_ImageManager::writeExportPicture(
-                                        ovCore_ImageManager::exportPixels(original), base + QStringLiteral("-zorig.bmp")))
+            if (original.empty() ||
+                !ovCore_ImageManager::writeExportPicture(ovCore_ImageManager::exportPixels(original),
+                                                         base + QStringLiteral("-zorig.bmp")))
                 failed << base + QStringLiteral("-zorig.bmp");
         }
         const QPixmap shot = manager->captureActiveView();

@@ -56,7 +56,8 @@ void copyTemplate(const ovImage* t, const QDir& d, QHash<QString, QString>& writ
 {
     copyOnce(t->fullPath(), d.filePath(QFileInfo(t->fullPath()).fileName()), written, failed);
     const QString xml = ovbDialog_Export::templateXmlPath(t);
-    const QString target = isSingleComponent(t->name()) ? t->name() + QStringLiteral(".xml") : QFileInfo(xml).fileName();
+    const QString target =
+        isSingleComponent(t->name()) ? t->name() + QStringLiteral(".xml") : QFileInfo(xml).fileName();
     copyOnce(xml, d.filePath(target), written, failed);
 }
 } // namespace
@@ -187,7 +188,9 @@ ovbDialog_Export::Choice ovbDialog_Export::choice() const
 
 void ovbDialog_Export::setChoice(Choice c)
 {
-    (c == Images ? radioButtonOrgImgs : c == AllTemplates ? radioButtonAllTmpls : radioButtonOrgImgsWithTmpls)
+    (c == Images         ? radioButtonOrgImgs
+     : c == AllTemplates ? radioButtonAllTmpls
+                         : radioButtonOrgImgsWithTmpls)
         ->setChecked(true);
 }
 
@@ -256,7 +259,8 @@ void ovbDialog_Export::slotDirSelectionChanged(const QItemSelection&, const QIte
 {
     const QModelIndexList rows = dirSelection->selectedRows(0);
     if (rows.size() == 1)
-        lineEditPath->setText(proposal(dirModel->fileInfo(rows.first()).absoluteFilePath(), QDateTime::currentDateTime()));
+        lineEditPath->setText(
+            proposal(dirModel->fileInfo(rows.first()).absoluteFilePath(), QDateTime::currentDateTime()));
 }
 
 void ovbDialog_Export::slotChooseExportPath()
@@ -298,8 +302,8 @@ QString ovbDialog_Export::templateXmlPath(const ovImage* templ)
 {
     const QFileInfo picture(templ->fullPath());
     const QString suffix = picture.suffix();
-    const QString name = suffix.isEmpty() ? picture.fileName()
-                                          : picture.fileName().left(picture.fileName().size() - suffix.size() - 1);
+    const QString name =
+        suffix.isEmpty() ? picture.fileName() : picture.fileName().left(picture.fileName().size() - suffix.size() - 1);
     return picture.dir().filePath(name + QStringLiteral(".xml"));
 }
 
@@ -362,6 +366,6 @@ void ovbDialog_Export::exportNow()
     if (failed.isEmpty())
         manager->peers()->warningBox(tr("Export"), tr("Files have been exported to ") + d);
     else
-        manager->peers()->warningBox(tr("Export"), tr("Files have been exported to %1, except:\n%2")
-                                                       .arg(d, failed.join(QLatin1Char('\n'))));
+        manager->peers()->warningBox(
+            tr("Export"), tr("Files have been exported to %1, except:\n%2").arg(d, failed.join(QLatin1Char('\n'))));
 }

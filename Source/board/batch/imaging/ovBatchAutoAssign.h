@@ -11,7 +11,7 @@
 
 struct ovBatchAssignParams
 {
-    int side = 250;            // pictures and templates are reduced to side x side before registering
+    int side = 250;              // pictures and templates are reduced to side x side before registering
     double acceptBelow = 1000.0; // a best score at or above this leaves the picture undecided
 };
 
@@ -19,7 +19,7 @@ struct ovBatchAssignment
 {
     int templateIndex = -1; // -1: undecided (no template, empty or unreadable picture, poor match)
     double bestScore = 0.0;
-    bool valid = false;     // false: the picture could not be registered at all
+    bool valid = false; // false: the picture could not be registered at all
 };
 
 // Reduces a picture (8 or 16 bits, grey or colour) to the 8-bit grey square the assignment
