@@ -16,10 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 
 namespace {
 QString readText(const QString& path)
@@ -304,6 +306,10 @@ void tst_batchtool::folderRunWritesConfigRecordAndReport()
                                                    "KardoBGA=\"3;3;0;0;0\"\nKardoRectangle=\"11;12;2;0;1\"\nTime=")),
         qPrintable(recordText));
     QCOMPARE(cell(dlg.recordTable(), dlg.recordTable()->rowCount() - 1, 0), folder);
+    // The record table's view sees the new row.
+    auto* recordView = dlg.findChild<QTableView*>(QStringLiteral("tv_record"));
+    QVERIFY(recordView);
+    QCOMPARE(recordView->verticalHeader()->count(), dlg.recordTable()->rowCount());
     QCOMPARE(cell(dlg.recordTable(), dlg.recordTable()->rowCount() - 1, 1), QStringLiteral("95.8333%"));
     QCOMPARE(dlg.reportText(),
              folder + QStringLiteral("\n"

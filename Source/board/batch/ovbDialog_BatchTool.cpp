@@ -445,6 +445,9 @@ void ovbDialog_BatchTool::setupUi()
     lower->addWidget(tv_record, 1, 0);
     lower->addWidget(tabWidget, 1, 1);
     grid->addLayout(lower, 1, 1);
+    // No button takes Return: the window answers no key but F1, F2 and F6.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     retranslateUi();
 }
 
@@ -1202,7 +1205,8 @@ void ovbDialog_BatchTool::writeFolderRecord(bool complete)
         logInfo(tr("The batch record %1 could not be written").arg(records->fileName()), 2);
     const QString completion = complete ? QStringLiteral("Complete") : QStringLiteral("Incomplete");
     const QList<QStandardItem*> rows = recordModel->findItems(folder, Qt::MatchExactly, 0);
-    QSignalBlocker block(recordModel);
+    // The table's own edits are no comments typed by the user (views must still see them).
+    m_fillingRecords = true;
     int row = -1;
     if (rows.size() == 1)
     {
@@ -1218,9 +1222,7 @@ void ovbDialog_BatchTool::writeFolderRecord(bool complete)
     setCell(recordModel, row, 1, ovbBatch::accuracyText(accuracy));
     setCell(recordModel, row, 2, now.toString(Qt::ISODate));
     setCell(recordModel, row, 3, completion);
-    block.unblock();
-    tv_record->viewport()->update();
-    const QSignalBlocker quiet(recordSelection);
+    m_fillingRecords = false;
     recordSelection->select(recordModel->index(row, 0),
                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const int state = runState;
@@ -1257,7 +1259,7 @@ void ovbDialog_BatchTool::slotRecordClicked(const QModelIndex&)
 void ovbDialog_BatchTool::slotRecordItemChanged(QStandardItem* item)
 {
     const QModelIndexList rows = recordSelection->selectedRows(0);
-    if (!item || item->column() != 4 || rows.size() != 1)
+    if (m_fillingRecords || !item || item->column() != 4 || rows.size() != 1)
         return;
     records->setValue(ovbBatch::recordGroup(rows.first().data().toString()) + QStringLiteral("/Comments"),
                       item->text());
@@ -1272,8 +1274,9 @@ void ovbDialog_BatchTool::slotCommentsChanged()
     const QString text = text_comments->toPlainText();
     records->setValue(ovbBatch::recordGroup(rows.first().data().toString()) + QStringLiteral("/Comments"), text);
     records->sync();
-    const QSignalBlocker block(recordModel);
+    m_fillingRecords = true;
     setCell(recordModel, rows.first().row(), 4, text);
+    m_fillingRecords = false;
 }
 
 void ovbDialog_BatchTool::slotRemoveRecord()

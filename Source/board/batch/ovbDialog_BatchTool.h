@@ -175,6 +175,7 @@ private:
     ovbBatch::Counters m_counters;
     bool selectionSync = true;
     bool changeTemplateDir = false;
+    bool m_fillingRecords = false;
 
     ovbBatchRun* m_run = nullptr;
     RunKind m_runKind = RunNone;
