@@ -49,7 +49,7 @@ cv::Mat ovbBatchRun::readGreyPicture(const QString& path)
         switch (pixels.channels())
         {
         case 1:
-            out = pixels.clone();
+            out = pixels; // the probe goes now: its buffer is ours, no copy
             break;
         case 3:
             cv::cvtColor(pixels, out, cv::COLOR_BGR2GRAY);
