@@ -1,5 +1,6 @@
 #include "ribbons/ovRibbon_PCBInspection.h"
 
+#include "board/batch/ovbDialog_BatchTool.h"
 #include "board/engine/ovImagaePreprocessor.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
@@ -181,6 +182,7 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     cb_review->hide();
 
     buildMenus();
+    setupBatchAndExport();
     connect(tb_semi, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotLoadImages);
     connect(tb_inspection, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotInspect);
     connect(tb_stop, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotStopInspection);
@@ -198,6 +200,9 @@ ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
     m_board->waitForFinished();
     if (ovCore_ImageManager::instance()->boardInspector() == m_board)
         ovCore_ImageManager::instance()->setBoardInspector(nullptr);
+    if (ovCore_ImageManager::instance()->pcbInspectionRibbon() == this)
+        ovCore_ImageManager::instance()->setPcbInspectionRibbon(nullptr);
+    delete m_batchTool.data(); // a top-level window without parent
     delete m_dock;
     if (m_statistics)
         m_statistics->deleteLater();
@@ -429,6 +434,7 @@ void ovRibbon_PCBInspection::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
     {
         retranslateUi();
+        retranslateBatchAndExport();
         for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
             it.value()->setText(tr(it.key().toUtf8().constData()));
         for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)

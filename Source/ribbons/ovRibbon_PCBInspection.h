@@ -18,6 +18,8 @@
 class ovMTBase;
 class ovSceneBase;
 class ovbBoardInspection;
+class ovbDialog_BatchTool;
+class ovbDialog_Export;
 class ovbDock_ToolProperties;
 class ovbStatus_Detail;
 class ovbStatus_Simple;
@@ -72,7 +74,11 @@ public slots:
     // Judges the image; a press of Inspect maps the template first. Runs on worker threads;
     // returns at once.
     void inspectImage(ovImage* vimage);
-    void slotStartAutoTestingTool() {}
+    // Batch tool and exports (ovRibbon_PCBInspection_Batch.cpp).
+    void slotStartAutoTestingTool();
+    void slotExportToExcel();
+    void slotExportImgsTemps();
+    void slotExportSetting();
     // Shows or hides the statistics viewer.
     void slotShowStatistics();
     void slotSetFocus();
@@ -124,6 +130,8 @@ private:
     // and no administrator is logged in.
     bool lockedTemplateTool(const QList<ovMTBase*>& tools) const;
     void setFontColorButton(const QColor& colour);
+    void setupBatchAndExport();
+    void retranslateBatchAndExport();
     void slotInspectionStarted(ovImage* image, int robots);
     void slotInspectionProgress(int done, int total);
     void slotInspectionFinished(ovImage* image, bool judged, bool cancelled);
@@ -173,4 +181,10 @@ private:
     QToolButton* tb_fontColor = nullptr;
     QGroupBox* groupBox = nullptr;
     QLabel* label_TemplateName = nullptr;
+    QGroupBox* gb_auto = nullptr;
+    QToolButton* tb_batch = nullptr;
+    QToolButton* tb_exportExcel = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    QPointer<ovbDialog_BatchTool> m_batchTool;
+    ovbDialog_Export* m_exportDialog = nullptr;
 };

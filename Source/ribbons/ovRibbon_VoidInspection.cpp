@@ -1,4 +1,5 @@
 #include "ribbons/ovRibbon_VoidInspection.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
 
 #include "core/ovCore_ImageManager.h"
 #include "core/ovUserDatabase.h"
@@ -150,9 +151,14 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
     connect(cb_setSegmentAsVoid, &QCheckBox::clicked, this, &ovRibbon_VoidInspection::slotSetSegmentedAsVoidTool);
     connect(tb_createTemplate, &QToolButton::clicked, ovCore_ImageManager::instance(),
             &ovCore_ImageManager::slotNewTemplateFromCurrent);
-    // The batch tool, the manual void editor and the void statistics belong to parts of the
+    // The manual void editor and the void statistics belong to parts of the
     // program that this tab does not hold; their buttons stay visible but cannot be used.
-    for (QToolButton* missing : {tb_batch, tb_editor, tb_statistics})
+    // The batch tool is the PCB tab's one window.
+    connect(tb_batch, &QToolButton::clicked, this, [] {
+        if (ovRibbon_PCBInspection* pcb = ovCore_ImageManager::instance()->pcbInspectionRibbon())
+            pcb->slotStartAutoTestingTool();
+    });
+    for (QToolButton* missing : {tb_editor, tb_statistics})
     {
         missing->setEnabled(false);
         missing->setToolTip(tr("Not available in this program"));

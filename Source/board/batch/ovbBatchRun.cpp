@@ -1,0 +1,218 @@
+#include "board/batch/ovbBatchRun.h"
+
+#include "board/pcb/ovbBoardInspection.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "shell/ovLog.h"
+
+#include <QFileInfo>
+#include <QFutureInterface>
+#include <QSettings>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <opencv2/imgproc.hpp>
+
+struct ovbBatchRun::Loaded
+{
+    int index = -1;
+    cv::Mat pixels;
+    QFutureInterface<void> future;
+};
+
+ovbBatchRun::ovbBatchRun(QObject* parent) : QObject(parent), m_board(new ovbBoardInspection(this))
+{
+    // The batch run has its own road (never installed as the manager's hand-off): the tab's
+    // inspector and its chosen template stay as the operator left them.
+    connect(&m_watcher, &QFutureWatcher<void>::finished, this, &ovbBatchRun::slotPreloaded);
+    connect(m_board, &ovbBoardInspection::sigFinished, this, &ovbBatchRun::slotBoardFinished);
+    connect(m_board, &ovbBoardInspection::sigProgress, this, &ovbBatchRun::sigRobotProgress);
+}
+
+ovbBatchRun::~ovbBatchRun()
+{
+    m_running = false;
+    m_watcher.waitForFinished();
+    m_board->cancel();
+    m_board->waitForFinished();
+}
+
+cv::Mat ovbBatchRun::readGreyPicture(const QString& path)
+{
+    ovImage probe(path);
+    if (!probe.reloadFromFile())
+        return cv::Mat();
+    const cv::Mat& pixels = probe.originalMat();
+    cv::Mat out;
+    try
+    {
+        switch (pixels.channels())
+        {
+        case 1:
+            out = pixels; // the probe goes now: its buffer is ours, no copy
+            break;
+        case 3:
+            cv::cvtColor(pixels, out, cv::COLOR_BGR2GRAY);
+            break;
+        case 4:
+            cv::cvtColor(pixels, out, cv::COLOR_BGRA2GRAY);
+            break;
+        default:
+            break;
+        }
+    }
+    catch (const cv::Exception&)
+    {
+        out.release();
+    }
+    return out;
+}
+
+bool ovbBatchRun::start(const QVector<Job>& jobs, QSettings* config, ovbBatch::Counters* counters)
+{
+    if (m_running || jobs.isEmpty() || !config || !counters)
+        return false;
+    m_jobs = jobs;
+    m_config = config;
+    m_counters = counters;
+    m_current = 0;
+    m_stopRequested = false;
+    m_running = true;
+    m_previous.clear();
+    m_image.clear();
+    m_waitingForPixels = true;
+    m_clock.start();
+    emit sigProgress(0, m_jobs.size());
+    preload(0);
+    return true;
+}
+
+void ovbBatchRun::stop()
+{
+    if (!m_running)
+        return;
+    m_stopRequested = true;
+    // Between two pictures nothing is being judged: the run ends at once.
+    if (m_waitingForPixels)
+    {
+        m_waitingForPixels = false;
+        m_running = false;
+        emit sigFinished(false);
+    }
+}
+
+void ovbBatchRun::preload(int index)
+{
+    if (index < 0 || index >= m_jobs.size())
+        return;
+    auto loaded = std::make_shared<Loaded>();
+    loaded->index = index;
+    const QString path = m_jobs.at(index).path;
+    loaded->future.reportStarted();
+    m_loading = loaded;
+    m_watcher.setFuture(loaded->future.future());
+    QThreadPool::globalInstance()->start([loaded, path] {
+        loaded->pixels = readGreyPicture(path);
+        loaded->future.reportFinished();
+    });
+}
+
+void ovbBatchRun::slotPreloaded()
+{
+    if (m_running && m_waitingForPixels && m_loading && m_loading->index == m_current)
+        beginCurrent();
+}
+
+void ovbBatchRun::beginCurrent()
+{
+    m_waitingForPixels = false;
+    const std::shared_ptr<Loaded> loaded = std::move(m_loading);
+    m_loading.reset();
+    const Job job = m_jobs.at(m_current);
+    cv::Mat pixels = loaded ? loaded->pixels : cv::Mat();
+    // The next picture is read while this one is judged.
+    preload(m_current + 1);
+
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* image = nullptr;
+    if (!pixels.empty())
+    {
+        image = manager->newImageFromMat(pixels, QFileInfo(job.path).fileName(), job.path);
+        pixels.release();
+    }
+    if (!image)
+    {
+        ovLog::log(tr("Batch: image not loaded [%1]").arg(job.path), 2);
+        emit sigImageStarted(job.row, nullptr);
+        finishCurrent(nullptr);
+        return;
+    }
+    m_image = image;
+    manager->addImage(image, false);
+    emit sigImageStarted(job.row, image);
+
+    ovImage* templ = nullptr;
+    for (ovImage* t : manager->templates())
+    {
+        if (t->name() == job.templateName)
+        {
+            templ = t;
+            break;
+        }
+    }
+    if (!templ)
+    {
+        // Never judged against whatever template happens to be chosen in the tab.
+        ovLog::log(tr("Batch: template [%1] is not open, image %2 is not inspected").arg(job.templateName, job.path),
+                   2);
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+        finishCurrent(image);
+        return;
+    }
+    image->copyCalibration(templ, false);
+    m_board->setTemplate(templ);
+    // A refused start has reported through sigFinished already.
+    m_board->start(image, true);
+}
+
+void ovbBatchRun::slotBoardFinished(ovImage* image, bool, bool)
+{
+    if (!m_running || m_waitingForPixels || !m_image || image != m_image.data())
+        return;
+    finishCurrent(image);
+}
+
+void ovbBatchRun::finishCurrent(ovImage* image)
+{
+    const Job& job = m_jobs.at(m_current);
+    const ovbBatch::ImageJudgement judgement =
+        ovbBatch::judgeImage(image, *m_config, QFileInfo(job.path).fileName(), *m_counters);
+    const qint64 ms = m_clock.restart();
+    emit sigImageDone(job.row, image, judgement, ms);
+    emit sigProgress(m_current + 1, m_jobs.size());
+    if (m_freeJudged && m_previous && m_previous != image)
+        ovCore_ImageManager::instance()->slotRemoveVImage(m_previous.data());
+    m_previous = image;
+    m_image.clear();
+    // The next picture begins from the event loop, never inside the inspector's signal.
+    m_waitingForPixels = true;
+    QTimer::singleShot(0, this, &ovbBatchRun::advance);
+}
+
+void ovbBatchRun::advance()
+{
+    if (!m_running)
+        return;
+    if (m_stopRequested || m_current + 1 >= m_jobs.size())
+    {
+        const bool complete = !m_stopRequested;
+        m_running = false;
+        m_waitingForPixels = false;
+        emit sigFinished(complete);
+        return;
+    }
+    ++m_current;
+    m_clock.restart();
+    if (m_loading && m_loading->future.isFinished())
+        beginCurrent();
+}

@@ -1,0 +1,221 @@
+// The batch tool: folders of board pictures whose right verdicts are known, each folder's
+// "zoo.ini" (template per picture, expected verdict per chip), runs that judge the pictures
+// against their templates (on workers, with progress, the picture being judged shown, and Stop)
+// and the accuracy records of "BatchRecord.ini".
+#pragma once
+
+#include "board/batch/ovbBatchConfig.h"
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QItemDelegate>
+#include <QItemSelection>
+#include <QPointer>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QGraphicsView;
+class QItemSelectionModel;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+class QStandardItem;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QTreeView;
+class ovImage;
+class ovbBatchRun;
+class ovbDialog_BatchTool;
+struct ovBatchAssignment;
+
+// A combo box editor with a fixed list; a committed value reaches the tool's template or chip
+// handling, chosen by the table's first header.
+class VDelegateCombox : public QItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit VDelegateCombox(const QStringList& items) : items(items) {}
+    QStringList items;
+    ovbDialog_BatchTool* owner = nullptr;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+};
+
+class ovbDialog_BatchTool : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ovbDialog_BatchTool(QWidget* parent = nullptr);
+    ~ovbDialog_BatchTool() override;
+
+    // Configuration (the selected folder's "zoo.ini").
+    void createConfiguration(bool autoAssign);
+    void loadConfiguration(QSettings* configuration);
+    void setImageTemplate(const QModelIndex& index, const QString& templateName);
+    void assignTemplateChips(const QString& templateName);
+    void setChipValue(const QModelIndex& index, const QString& value);
+    void loadImageChips(const QString& imageName);
+    // Records.
+    void writeFolderRecord(bool complete);
+    // The base of the three files of "Save" for a chosen file: the path without its suffix.
+    static QString saveBase(const QString& chosenPath);
+
+    // For the ribbon and for tests.
+    bool isRunning() const { return runState == 0; }
+    bool isAssigning() const { return m_assignWatcher && m_assignWatcher->isRunning(); }
+    void waitForAutoAssign();
+    QSettings* configuration() const { return config; }
+    QStandardItemModel* images() const { return imageModel; }
+    QStandardItemModel* chips() const { return chipModel; }
+    QStandardItemModel* recordTable() const { return recordModel; }
+    QItemSelectionModel* imageSelectionModel() const { return imageSelection; }
+    QItemSelectionModel* chipSelectionModel() const { return chipSelection; }
+    QItemSelectionModel* recordSelectionModel() const { return recordSelection; }
+    QString reportText() const;
+    QString configLabel() const;
+    const ovbBatch::Counters& counters() const { return m_counters; }
+    QSettings* recordFile() const { return records; }
+    // Selects one folder in the tree (as a click would).
+    void selectFolder(const QString& folder);
+
+signals:
+    void sigChangeTmplDirTestBoard(QString folder);
+    void sigUpdateStastistics();
+    // A run (folder, folders or images) ended; the record has been written.
+    void sigRunFinished(bool complete);
+
+public slots:
+    void slotLoadTemplateThumbnails();
+    void slotOpenFile();
+    void slotOpenConfigFile();
+    void slotShowDirMenu(const QPoint& point);
+    void slotNewConfiguration();
+    void slotRemoveConfiguration();
+    void slotInspectCurrentDir();
+    void slotInspectSelectedDirs();
+    void slotAutoConfig();
+    void slotInspectAllDirs() {}
+    void slotInspectImages();
+    void slotSaveImage();
+    void slotInspectCurrentImage() {}
+    void slotStopInspection();
+    void slotResetTemplate();
+    void slotRemoveRecord();
+    void slotSelectAllRecords();
+    void slotApplyTemplate(const QString& templateName);
+    void slotDirSelectionChanged(const QItemSelection&, const QItemSelection&);
+    void slotImageSelectionChanged(const QItemSelection&, const QItemSelection&);
+    void slotRecordSelectionChanged(const QItemSelection&, const QItemSelection&);
+    void slotRecordClicked(const QModelIndex& index);
+    void slotRecordItemChanged(QStandardItem* item);
+    void slotFilterTextChanged(const QString& text);
+    void slotSetChipAsNG();
+    void slotCommentsChanged();
+    void slotSetIsChangeTmplDir();
+    void slotUpdateMTsFromTemplate();
+    void slotSetOnTop(bool flag);
+    void slotShowCommentsEditor(bool flag);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum RunKind
+    {
+        RunNone,
+        RunFolder,
+        RunFolders,
+        RunImages
+    };
+    void setupUi();
+    void retranslateUi();
+    void loadRecords();
+    QString selectedFolder() const;
+    int selectedDirRowCount() const;
+    QModelIndex imageIndex(int row, int column) const;
+    void setRunControls(bool running);
+    bool startFolderRun();
+    void startNextFolder();
+    void showPreview(ovImage* image);
+    void slotRunImageStarted(int row, ovImage* image);
+    void slotRunImageDone(int row, ovImage* image, const ovbBatch::ImageJudgement& judgement, qint64 ms);
+    void slotRunFinished(bool complete);
+    void slotAutoAssignFinished();
+
+    QMenu* dirMenu = nullptr;
+    QSettings* toolSettings = nullptr;
+    QFileSystemModel* dirModel = nullptr;
+    QStandardItemModel* imageModel = nullptr;
+    QStandardItemModel* chipModel = nullptr;
+    QStandardItemModel* recordModel = nullptr;
+    QItemSelectionModel* dirSelection = nullptr;
+    QItemSelectionModel* imageSelection = nullptr;
+    QItemSelectionModel* chipSelection = nullptr;
+    QItemSelectionModel* recordSelection = nullptr;
+    VDelegateCombox* templateDelegate = nullptr;
+    VDelegateCombox* statusDelegate = nullptr;
+    VDelegateCombox* inspectionDelegate = nullptr;
+    QSettings* config = nullptr;
+    QSettings* records = nullptr;
+    int runState = 2;
+    ovbBatch::Counters m_counters;
+    bool selectionSync = true;
+    bool changeTemplateDir = false;
+    bool m_fillingRecords = false;
+
+    ovbBatchRun* m_run = nullptr;
+    RunKind m_runKind = RunNone;
+    QStringList m_pendingFolders;
+    bool m_foldersStopped = false;
+    // Automatic assignment on workers.
+    struct Assign;
+    std::shared_ptr<Assign> m_assign;
+    QFutureWatcher<void>* m_assignWatcher = nullptr;
+
+    // The form.
+    QLabel* label_image = nullptr;
+    QGraphicsView* gv_image = nullptr;
+    QPushButton* btn_showTemplate = nullptr;
+    QGraphicsView* graphicsView = nullptr;
+    QLabel* label_config = nullptr;
+    QCheckBox* cb_changeTmplDir = nullptr;
+    QPushButton* btn_clearORVI = nullptr;
+    QPushButton* btn_autoConf = nullptr;
+    QPushButton* btn_inspect = nullptr;
+    QPushButton* btn_stop = nullptr;
+    QProgressBar* pb_run = nullptr;
+    QComboBox* cb_filter = nullptr;
+    QLabel* label = nullptr;
+    QComboBox* cb_applyTemplate = nullptr;
+    QPushButton* btn_resetTemplate = nullptr;
+    QCheckBox* cb_clearAllImages = nullptr;
+    QPushButton* btn_updateMTs = nullptr;
+    QPushButton* btn_inspectImage = nullptr;
+    QPushButton* btn_saveImage = nullptr;
+    QPushButton* btn_setChipNG = nullptr;
+    QTreeView* tv_dir = nullptr;
+    QTableView* tv_image = nullptr;
+    QTableView* tv_chip = nullptr;
+    QPushButton* btn_removeRecord = nullptr;
+    QPushButton* btn_selectAllRecords = nullptr;
+    QPushButton* btn_onTop = nullptr;
+    QPushButton* btn_commentsEditor = nullptr;
+    QTableView* tv_record = nullptr;
+    QTabWidget* tabWidget = nullptr;
+    QTextEdit* te_statistical = nullptr;
+    QTextEdit* text_comments = nullptr;
+};

@@ -1,0 +1,116 @@
+// Automatic template assignment: boards find the template they were made from, ties keep the
+// earlier template, and pictures that cannot be registered stay undecided.
+#include "ovTestSupport.h"
+
+#include "../pcb/pcbTestBoard.h"
+
+#include "board/batch/imaging/ovBatchAutoAssign.h"
+
+#include <QTest>
+
+namespace {
+pcbTest::Layout boardA()
+{
+    pcbTest::Layout l = pcbTest::smallBoard();
+    l.seed = 5;
+    return l;
+}
+
+pcbTest::Layout boardB()
+{
+    pcbTest::Layout l;
+    l.seed = 9;
+    l.bgaRows = 3;
+    l.bgaCols = 7;
+    l.bgaOrigin = cv::Point(60, 220);
+    l.lands = {cv::Rect(60, 60, 60, 20), cv::Rect(200, 60, 60, 20)};
+    return l;
+}
+} // namespace
+
+class tst_batchassign : public QObject
+{
+    Q_OBJECT
+private slots:
+    void boardsFindTheirTemplate();
+    void undecided_data();
+    void undecided();
+    void sixteenBitPicturesAreReduced();
+};
+
+void tst_batchassign::boardsFindTheirTemplate()
+{
+    const ovBatchAssignParams params;
+    const std::vector<cv::Mat> templates{ovBatchAssignThumbnail(pcbTest::templateView(boardA()), params.side),
+                                         ovBatchAssignThumbnail(pcbTest::templateView(boardB()), params.side)};
+    const std::vector<cv::Mat> pictures{pcbTest::boardView(boardB(), 1.5, cv::Point2d(3, 2)),
+                                        pcbTest::boardView(boardA(), -1.0, cv::Point2d(-2, 4)),
+                                        pcbTest::boardView(boardB(), 0.0, cv::Point2d(0, 0))};
+    std::atomic<int> calls{0};
+    const std::vector<ovBatchAssignment> out = ovBatchAssignAll(3,
+                                                                [&](int i) {
+                                                                    ++calls;
+                                                                    return pictures[size_t(i)];
+                                                                },
+                                                                templates, params, nullptr, {});
+    QCOMPARE(calls.load(), 3);
+    QCOMPARE(int(out.size()), 3);
+    const int expected[] = {1, 0, 1};
+    for (int i = 0; i < 3; ++i)
+    {
+        QVERIFY(out[size_t(i)].valid);
+        QVERIFY2(out[size_t(i)].templateIndex == expected[i], qPrintable(QStringLiteral("picture %1 -> %2 (score %3)")
+                                                                             .arg(i)
+                                                                             .arg(out[size_t(i)].templateIndex)
+                                                                             .arg(out[size_t(i)].bestScore)));
+        QVERIFY(out[size_t(i)].bestScore < params.acceptBelow);
+    }
+    // Two equal templates: the earlier one wins the tie.
+    const std::vector<cv::Mat> twins{templates[1], templates[1]};
+    QCOMPARE(ovBatchAssignOne(ovBatchAssignThumbnail(pictures[0], params.side), twins, params).templateIndex, 0);
+}
+
+void tst_batchassign::undecided_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("unreadable picture") << 0 << false;
+    QTest::newRow("no template open") << 1 << true;
+    QTest::newRow("flat picture") << 2 << true;
+    QTest::newRow("limit not reached") << 3 << true;
+}
+
+void tst_batchassign::undecided()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, valid);
+    ovBatchAssignParams params;
+    std::vector<cv::Mat> templates{ovBatchAssignThumbnail(pcbTest::templateView(boardA()), params.side)};
+    cv::Mat picture = pcbTest::boardView(boardA(), 0.5, cv::Point2d(1, 1));
+    if (kind == 0)
+        picture = cv::Mat();
+    if (kind == 1)
+        templates.clear();
+    if (kind == 2)
+        picture = cv::Mat(400, 400, CV_8U, cv::Scalar(128));
+    if (kind == 3)
+        params.acceptBelow = 0.0; // nothing is good enough
+    const ovBatchAssignment a = ovBatchAssignOne(ovBatchAssignThumbnail(picture, params.side), templates, params);
+    QCOMPARE(a.templateIndex, -1);
+    QCOMPARE(a.valid, valid);
+}
+
+void tst_batchassign::sixteenBitPicturesAreReduced()
+{
+    pcbTest::Layout l = boardA();
+    l.sixteenBit = true;
+    const cv::Mat t = ovBatchAssignThumbnail(pcbTest::templateView(l), 250);
+    QCOMPARE(t.type(), CV_8UC1);
+    QCOMPARE(t.size(), cv::Size(250, 250));
+    // 42000 of 65535 is about 164 of 255.
+    QVERIFY(std::abs(cv::mean(t)[0] - 160.0) < 15.0);
+    QVERIFY(ovBatchAssignThumbnail(cv::Mat(10, 10, CV_32FC2), 250).empty());
+}
+
+OV_TEST_MAIN_APPLESS(tst_batchassign)
+#include "tst_batchassign.moc"

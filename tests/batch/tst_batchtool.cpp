@@ -1,0 +1,537 @@
+// The batch tool end to end on a fixture folder: the configuration file, template assignment
+// and chips, a folder run on workers (verdicts, Match column, counters), the record file and
+// its accuracy report, Stop, pictures that cannot be judged, and the memory a long run holds.
+#include "batchFixture.h"
+#include "ovTestSupport.h"
+
+#include "board/batch/ovbBatchConfig.h"
+#include "board/batch/ovbBatchRun.h"
+#include "board/batch/ovbDialog_BatchTool.h"
+#include "board/engine/ovbInspection.h"
+#include "board/engine/ovbRobot.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "shell/ovSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+QString readText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+int residentKB()
+{
+    const QString status = readText(QStringLiteral("/proc/self/status"));
+    for (const QString& line : status.split(QLatin1Char('\n')))
+    {
+        if (line.startsWith(QLatin1String("VmRSS:")))
+            return line.mid(6).trimmed().split(QLatin1Char(' ')).first().toInt();
+    }
+    return 0;
+}
+
+void selectRows(ovbDialog_BatchTool& dlg, QItemSelectionModel* selection, const QList<int>& rows)
+{
+    selection->clearSelection();
+    for (int r : rows)
+        selection->select(selection->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Q_UNUSED(dlg);
+}
+
+QString cell(QStandardItemModel* model, int row, int column)
+{
+    return model->index(row, column).data().toString();
+}
+} // namespace
+
+class tst_batchtool : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void folderImagesAreComparedLiterally_data();
+    void folderImagesAreComparedLiterally();
+    void chipValues_data();
+    void chipValues();
+    void recordFileAndReport();
+    void recordGroupsSurviveTheIniFile();
+    void folderRunWritesConfigRecordAndReport();
+    void stopGivesIncomplete();
+    void picturesThatCannotBeJudgedNeverMatch_data();
+    void picturesThatCannotBeJudgedNeverMatch();
+    void longRunHoldsBoundedMemory();
+    void autoConfAssignsOnWorkers();
+    void removeConfigForgetsTheFile();
+    void saveNames_data();
+    void saveNames();
+
+private:
+    QString makeFolder(int boards);
+    ovImage* m_template = nullptr;
+    pcbTest::Layout m_layout;
+};
+
+void tst_batchtool::initTestCase()
+{
+    qRegisterMetaType<ovImage*>("ovImage*");
+    ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
+    m_layout = pcbTest::smallBoard();
+    m_template = batchTest::makeTemplate(m_layout, QStringLiteral("BoardT"));
+}
+
+// Boards board00.png.. (land 2 left out of board01), the template's picture and XML beside them.
+QString tst_batchtool::makeFolder(int boards)
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("lot"));
+    for (int i = 0; i < boards; ++i)
+    {
+        const QString path = QDir(folder).filePath(QStringLiteral("board%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        if (!batchTest::writeBoard(path, m_layout, i == 1 ? std::vector<int>{2} : std::vector<int>{}, 1.0 + 0.5 * i))
+            return QString();
+    }
+    ovTest::writeFile(QDir(folder).filePath(QStringLiteral("BoardT.png")), QByteArray("x"));
+    ovTest::writeFile(QDir(folder).filePath(QStringLiteral("BoardT.xml")), QByteArray("<x/>"));
+    return folder;
+}
+
+void tst_batchtool::folderImagesAreComparedLiterally_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("template source left out, any case")
+        << QStringList{"Board_A.xml", "Board_A.bmp", "board_a.tif", "img1.png", "notes.txt"} << QStringList{"img1.png"};
+    // A name with pattern characters is a name: "a+b" leaves out a+b.png and keeps aab.png.
+    QTest::newRow("no pattern matching") << QStringList{"a+b.xml", "a+b.png", "aab.png"} << QStringList{"aab.png"};
+    QTest::newRow("suffix case") << QStringList{"X1.PNG", "x2.Tiff", "x3.jpeg"} << QStringList{"X1.PNG", "x2.Tiff"};
+    QTest::newRow("dots") << QStringList{"t.v2.xml", "t.bmp", "t.v3.png", "u.v2.png"} << QStringList{"u.v2.png"};
+}
+
+void tst_batchtool::folderImagesAreComparedLiterally()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("names"));
+    for (const QString& f : files)
+        QVERIFY(ovTest::writeFile(QDir(folder).filePath(f), QByteArray("x")));
+    QCOMPARE(ovbBatch::folderImages(folder), expected);
+}
+
+void tst_batchtool::chipValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("agrees");
+    QTest::newRow("good good") << "KardoRectangle;Good;Good" << true;
+    QTest::newRow("ng ng") << "KardoBGA;NG;NG" << true;
+    QTest::newRow("good unknown") << "KardoBGA;Good;Unknown" << false;
+    QTest::newRow("two fields") << "KardoBGA;Good" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("four fields") << "KardoBGA;Good;Good;x" << false;
+}
+
+void tst_batchtool::chipValues()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, agrees);
+    QCOMPARE(ovbBatch::chipValueAgrees(value), agrees);
+}
+
+void tst_batchtool::recordFileAndReport()
+{
+    const QString path =
+        QDir(ovTest::makeTempFolder(QStringLiteral("rec"))).filePath(QStringLiteral("BatchRecord.ini"));
+    const QDateTime when(QDate(2026, 3, 2), QTime(10, 11, 12));
+    ovbBatch::Counters c;
+    c.total[QStringLiteral("A")] = 10;
+    c.matched[QStringLiteral("A")] = 9;
+    c.expectedNg[QStringLiteral("A")] = 2;
+    c.overkill[QStringLiteral("A")] = 1;
+    c.total[QStringLiteral("KardoRectangleLong")] = 2;
+    c.matched[QStringLiteral("KardoRectangleLong")] = 1;
+    c.underkill[QStringLiteral("KardoRectangleLong")] = 1;
+    c.total[QStringLiteral("Old")] = 1;
+    {
+        QSettings records(path, QSettings::IniFormat);
+        ovbBatch::writeFolderRecord(records, QStringLiteral("/lots/lot1"), c, true, when);
+        records.setValue(QStringLiteral("\\lots\\lot1/Comments"), QStringLiteral("first lot"));
+        // The second record of the folder keeps the comments and drops the type it lacks now.
+        c.total.remove(QStringLiteral("Old"));
+        const double accuracy = ovbBatch::writeFolderRecord(records, QStringLiteral("/lots/lot1"), c, false, when);
+        // Each type weighs the same: (0.9 + 0.5) / 2, not 10 / 12.
+        QCOMPARE(ovbBatch::accuracyText(accuracy), QStringLiteral("70%"));
+        QCOMPARE(ovbBatch::accuracyText(ovbBatch::recordAccuracy(records, QStringLiteral("\\lots\\lot1"))),
+                 QStringLiteral("70%"));
+    }
+    QCOMPARE(readText(path), QStringLiteral("[%5Clots%5Clot1]\n"
+                                            "A=\"9;10;2;1;0\"\n"
+                                            "Comments=first lot\n"
+                                            "Inspection=Incomplete\n"
+                                            "KardoRectangleLong=\"1;2;0;0;1\"\n"
+                                            "Time=2026-03-02T10:11:12\n"));
+
+    QSettings records(path, QSettings::IniFormat);
+    const QString report = ovbBatch::accuracyReport(records, {QStringLiteral("/lots/lot1")});
+    QCOMPARE(report, QStringLiteral("/lots/lot1\n"
+                                    "A              : matched=   9, total=  10, NG=  2, accuracy=    90%\n"
+                                    "KardoRectangleLong: matched=   1, total=   2, NG=  0, accuracy=    50%\n"
+                                    "\n\n-------------------------------------------------------------\n\n"
+                                    "A              : matched=   9, total=  10, NG=  2, accuracy=    90%\n"
+                                    "                overkill=    10%, underkill=     0%\n\n"
+                                    "KardoRectangleLong: matched=   1, total=   2, NG=  0, accuracy=    50%\n"
+                                    "                overkill=     0%, underkill=    50%\n\n"
+                                    "\n------------- total accuracy 70%-----------------\n\n\n"));
+    // No type line: no report at all.
+    QCOMPARE(ovbBatch::accuracyReport(records, {QStringLiteral("/nowhere")}), QString());
+}
+
+void tst_batchtool::recordGroupsSurviveTheIniFile()
+{
+    const QString path = QDir(ovTest::makeTempFolder(QStringLiteral("ini"))).filePath(QStringLiteral("r.ini"));
+    const QStringList folders{QStringLiteral("/home/op/lots/lot 1"), QStringLiteral("D:/lots/lot1"),
+                              QStringLiteral("/a/b:c/d")};
+    {
+        QSettings s(path, QSettings::IniFormat);
+        for (const QString& f : folders)
+            s.setValue(ovbBatch::recordGroup(f) + QStringLiteral("/Time"), f);
+    }
+    QSettings s(path, QSettings::IniFormat);
+    QStringList back;
+    for (const QString& g : s.childGroups())
+    {
+        back << ovbBatch::recordFolder(g);
+        QCOMPARE(s.value(g + QStringLiteral("/Time")).toString(), ovbBatch::recordFolder(g));
+    }
+    QStringList sorted = folders;
+    sorted.sort();
+    back.sort();
+    QCOMPARE(back, sorted);
+    // Records written with "\" paths read back as the same folder.
+    QCOMPARE(ovbBatch::recordGroup(QStringLiteral("D:\\lots\\lot1")), QStringLiteral("D:\\lots\\lot1"));
+}
+
+void tst_batchtool::folderRunWritesConfigRecordAndReport()
+{
+    const QString folder = makeFolder(3);
+    QVERIFY(!folder.isEmpty());
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    QCOMPARE(dlg.configLabel(), QStringLiteral("No configure file"));
+    dlg.createConfiguration(false);
+    QCOMPARE(dlg.images()->rowCount(), 3);
+    const QString zoo = QDir(folder).filePath(QStringLiteral("zoo.ini"));
+    dlg.configuration()->sync();
+    QString expectedNew;
+    for (int i = 0; i < 3; ++i)
+        expectedNew += QStringLiteral("[board%1.png]\nChips=\nPath=%2\nTemplate=NotDecided\n\n")
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .arg(folder);
+    expectedNew.chop(1);
+    QCOMPARE(readText(zoo), expectedNew);
+
+    // All three take the template; board01 lacks land R2 (the second twin): the user expects NG
+    // there. On board02 the user expects the unnamed land NG, which it is not (underkill).
+    selectRows(dlg, dlg.imageSelectionModel(), {0, 1, 2});
+    dlg.slotApplyTemplate(QStringLiteral("BoardT"));
+    QCOMPARE(dlg.chips()->rowCount(), 5);
+    QStringList names;
+    for (int r = 0; r < 5; ++r)
+        names << cell(dlg.chips(), r, 0);
+    QCOMPARE(names, (QStringList{"U1", "R1", "R2#3", "R2#4", "#5"}));
+    // Selecting a picture lists its chips as the file orders them.
+    selectRows(dlg, dlg.imageSelectionModel(), {1});
+    selectRows(dlg, dlg.chipSelectionModel(), {dlg.chips()->findItems("R2#4").first()->row()});
+    dlg.slotSetChipAsNG();
+    selectRows(dlg, dlg.imageSelectionModel(), {2});
+    QCOMPARE(cell(dlg.chips(), 0, 0), QStringLiteral("#5"));
+    selectRows(dlg, dlg.chipSelectionModel(), {0});
+    dlg.slotSetChipAsNG();
+    dlg.configuration()->sync();
+    // Values holding ";" are quoted by the INI format.
+    const QString chips = QStringLiteral("Chip_%23%1=\"KardoRectangle;%2;Unknown\"\n"
+                                         "Chip_R1=\"KardoRectangle;Good;Unknown\"\n"
+                                         "Chip_R2%233=\"KardoRectangle;Good;Unknown\"\n"
+                                         "Chip_R2%234=\"KardoRectangle;%3;Unknown\"\n"
+                                         "Chip_U1=\"KardoBGA;Good;Unknown\"\n");
+    QString expectedChips;
+    expectedChips += QStringLiteral("[board00.png]\n") + chips.arg(5).arg("Good", "Good") +
+                     QStringLiteral("Chips=\nPath=%1\nTemplate=BoardT\n\n").arg(folder);
+    expectedChips += QStringLiteral("[board01.png]\n") + chips.arg(5).arg("Good", "NG") +
+                     QStringLiteral("Chips=\nPath=%1\nTemplate=BoardT\n\n").arg(folder);
+    expectedChips += QStringLiteral("[board02.png]\n") + chips.arg(5).arg("NG", "Good") +
+                     QStringLiteral("Chips=\nPath=%1\nTemplate=BoardT\n").arg(folder);
+    QCOMPARE(readText(zoo).split('\n'), expectedChips.split('\n'));
+
+    QSignalSpy finished(&dlg, &ovbDialog_BatchTool::sigRunFinished);
+    dlg.slotInspectCurrentDir();
+    QVERIFY(dlg.isRunning());
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(cell(dlg.images(), 0, 2), QStringLiteral("Match"));
+    QCOMPARE(cell(dlg.images(), 1, 2), QStringLiteral("Match"));
+    QCOMPARE(cell(dlg.images(), 2, 2), QStringLiteral("NotMatch"));
+    QVERIFY(cell(dlg.images(), 2, 4).endsWith(QLatin1String("ms")));
+    // The chip table shows the last picture: the unnamed land judged Good against NG, in red.
+    QCOMPARE(cell(dlg.chips(), 0, 3), QStringLiteral("Good"));
+    QCOMPARE(dlg.chips()->item(0, 0)->background().color(), QColor(Qt::red));
+    for (int r = 1; r < 5; ++r)
+        QVERIFY(dlg.chips()->item(r, 0)->data(Qt::BackgroundRole).isNull());
+    // The run judges but never writes its verdicts into the configuration.
+    QCOMPARE(readText(zoo), expectedChips);
+
+    const ovbBatch::Counters& c = dlg.counters();
+    QCOMPARE(c.total.value("KardoBGA"), 3);
+    QCOMPARE(c.total.value("KardoRectangle"), 12);
+    QCOMPARE(c.matched.value("KardoRectangle"), 11);
+    QCOMPARE(c.expectedNg.value("KardoRectangle"), 2);
+    QCOMPARE(c.underkill.value("KardoRectangle"), 1);
+    QCOMPARE(c.overkill.value("KardoRectangle"), 0);
+
+    dlg.recordFile()->sync();
+    const QString recordText = readText(dlg.recordFile()->fileName());
+    const QString group = QStringLiteral("[") + QString(ovbBatch::recordGroup(folder)).replace("\\", "%5C") + "]";
+    QVERIFY2(
+        recordText.contains(group + QStringLiteral("\nComments=\nInspection=Complete\n"
+                                                   "KardoBGA=\"3;3;0;0;0\"\nKardoRectangle=\"11;12;2;0;1\"\nTime=")),
+        qPrintable(recordText));
+    QCOMPARE(cell(dlg.recordTable(), dlg.recordTable()->rowCount() - 1, 0), folder);
+    // The record table's view sees the new row.
+    auto* recordView = dlg.findChild<QTableView*>(QStringLiteral("tv_record"));
+    QVERIFY(recordView);
+    QCOMPARE(recordView->verticalHeader()->count(), dlg.recordTable()->rowCount());
+    QCOMPARE(cell(dlg.recordTable(), dlg.recordTable()->rowCount() - 1, 1), QStringLiteral("95.8333%"));
+    QCOMPARE(dlg.reportText(),
+             folder + QStringLiteral("\n"
+                                     "KardoBGA       : matched=   3, total=   3, NG=  0, accuracy=   100%\n"
+                                     "KardoRectangle : matched=  11, total=  12, NG=  2, accuracy= 91.67%\n"
+                                     "\n\n-------------------------------------------------------------\n\n"
+                                     "KardoBGA       : matched=   3, total=   3, NG=  0, accuracy=   100%\n"
+                                     "                overkill=     0%, underkill=     0%\n\n"
+                                     "KardoRectangle : matched=  11, total=  12, NG=  2, accuracy= 91.67%\n"
+                                     "                overkill=     0%, underkill= 8.333%\n\n"
+                                     "\n------------- total accuracy 95.8333%-----------------\n\n\n"));
+    // Only the last picture stays loaded.
+    int loaded = 0;
+    for (ovImage* image : ovCore_ImageManager::instance()->allImages())
+        loaded += image->fullPath().startsWith(folder) ? 1 : 0;
+    QCOMPARE(loaded, 1);
+}
+
+void tst_batchtool::stopGivesIncomplete()
+{
+    const QString folder = makeFolder(5);
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(false);
+    selectRows(dlg, dlg.imageSelectionModel(), {0, 1, 2, 3, 4});
+    dlg.slotApplyTemplate(QStringLiteral("BoardT"));
+    // The second picture is being judged when Stop comes: it is finished, no other begins.
+    ovbBatchRun* run = dlg.findChild<ovbBatchRun*>();
+    QVERIFY(run);
+    int started = 0;
+    connect(run, &ovbBatchRun::sigImageStarted, &dlg, [&](int, ovImage*) {
+        if (++started == 2)
+            dlg.slotStopInspection();
+    });
+    for (int r = 0; r < 5; ++r)
+        dlg.images()->item(r, 2)->setText(QStringLiteral("before"));
+    QSignalSpy finished(&dlg, &ovbDialog_BatchTool::sigRunFinished);
+    dlg.slotInspectCurrentDir();
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(started, 2);
+    QCOMPARE(cell(dlg.images(), 0, 2), QStringLiteral("Match"));
+    QCOMPARE(cell(dlg.images(), 1, 2), QStringLiteral("NotMatch")); // land R2 left out, expected Good
+    for (int r = 2; r < 5; ++r)
+        QCOMPARE(cell(dlg.images(), r, 2), QStringLiteral("before"));
+    dlg.recordFile()->sync();
+    QSettings records(dlg.recordFile()->fileName(), QSettings::IniFormat);
+    QCOMPARE(records.value(ovbBatch::recordGroup(folder) + QStringLiteral("/Inspection")).toString(),
+             QStringLiteral("Incomplete"));
+    QCOMPARE(records.value(ovbBatch::recordGroup(folder) + QStringLiteral("/KardoBGA")).toString(),
+             QStringLiteral("2;2;0;0;0"));
+    QVERIFY(!dlg.isRunning());
+}
+
+void tst_batchtool::picturesThatCannotBeJudgedNeverMatch_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::newRow("template not open") << "NoSuchTemplate" << QByteArray();
+    QTest::newRow("unreadable picture") << "BoardT" << QByteArray("not a png");
+    QTest::newRow("size differs") << "BoardT" << QByteArray("small");
+}
+
+void tst_batchtool::picturesThatCannotBeJudgedNeverMatch()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QByteArray, picture);
+    const QString folder = makeFolder(1);
+    const QString path = QDir(folder).filePath(QStringLiteral("board00.png"));
+    if (picture == "small")
+        QVERIFY(cv::imwrite(path.toStdString(), pcbTest::templateView(m_layout)(cv::Rect(0, 0, 200, 200))));
+    else if (!picture.isEmpty())
+        QVERIFY(ovTest::writeFile(path, picture));
+
+    // The image group holds only agreeing chips: a loose rule would call it a match.
+    {
+        QSettings zoo(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+        zoo.beginGroup(QStringLiteral("board00.png"));
+        zoo.setValue(QStringLiteral("Template"), templateName);
+        zoo.setValue(QStringLiteral("Chip_U1"), QStringLiteral("KardoBGA;Good;Good"));
+        zoo.setValue(QStringLiteral("Chip_R1"), QStringLiteral("KardoRectangle;NG;NG"));
+        zoo.endGroup();
+    }
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    QCOMPARE(dlg.configLabel(), QStringLiteral("Found configure file"));
+    QCOMPARE(cell(dlg.images(), 0, 2), QStringLiteral("Match"));
+    QSignalSpy finished(&dlg, &ovbDialog_BatchTool::sigRunFinished);
+    dlg.slotInspectCurrentDir();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(cell(dlg.images(), 0, 2), QStringLiteral("NotMatch"));
+    const ovbBatch::Counters& c = dlg.counters();
+    QCOMPARE(c.total.value("KardoBGA"), 1);
+    QCOMPARE(c.total.value("KardoRectangle"), 1);
+    QCOMPARE(c.matched.value("KardoBGA"), 0);
+    QCOMPARE(c.matched.value("KardoRectangle"), 0);
+    QCOMPARE(c.expectedNg.value("KardoRectangle"), 1);
+}
+
+void tst_batchtool::longRunHoldsBoundedMemory()
+{
+    // 200 pictures of one board through the template, read from one file under many names.
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("long"));
+    const QString first = QDir(folder).filePath(QStringLiteral("p000.png"));
+    QVERIFY(batchTest::writeBoard(first, m_layout, {}, 1.0));
+    QVector<ovbBatchRun::Job> jobs;
+    QSettings config(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+    for (int i = 0; i < 200; ++i)
+    {
+        const QString path = QDir(folder).filePath(QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0')));
+        if (i > 0)
+            QVERIFY(QFile::copy(first, path));
+        jobs.append({i, path, QStringLiteral("BoardT")});
+    }
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    m->slotRemoveAllVImages();
+    ovbBatch::Counters counters;
+    ovbBatchRun run;
+    int mostLoaded = 0;
+    int matched = 0;
+    QVector<int> rss;
+    connect(&run, &ovbBatchRun::sigImageDone, &run, [&](int row, ovImage*, const ovbBatch::ImageJudgement& j, qint64) {
+        mostLoaded = std::max(mostLoaded, int(m->allImages().size()));
+        matched += j.failure.isEmpty() ? 1 : 0;
+        if (row == 9 || row == 199)
+            rss << residentKB();
+    });
+    QSignalSpy finished(&run, &ovbBatchRun::sigFinished);
+    QVERIFY(run.start(jobs, &config, &counters));
+    QVERIFY(finished.wait(600000));
+    QCOMPARE(matched, 200);
+    QCOMPARE(counters.total.value("KardoBGA"), 200);
+    // The picture being judged and the one shown before it, never more.
+    QVERIFY2(mostLoaded <= 2, qPrintable(QString::number(mostLoaded)));
+    QCOMPARE(m->allImages().size(), 1);
+    QCOMPARE(rss.size(), 2);
+    qInfo("resident memory after 10 pictures: %d KB, after 200: %d KB", rss[0], rss[1]);
+    QVERIFY2(rss[1] - rss[0] < 40 * 1024, qPrintable(QStringLiteral("%1 -> %2 KB").arg(rss[0]).arg(rss[1])));
+}
+
+void tst_batchtool::autoConfAssignsOnWorkers()
+{
+    const QString folder = makeFolder(2);
+    QVERIFY(ovTest::writeFile(QDir(folder).filePath(QStringLiteral("broken.png")), QByteArray("not a picture")));
+    // A flat picture matches every template equally badly.
+    QVERIFY(cv::imwrite(QDir(folder).filePath(QStringLiteral("flat.png")).toStdString(),
+                        cv::Mat(400, 400, CV_8U, cv::Scalar(128))));
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    // Stopped: nothing is written.
+    dlg.createConfiguration(true);
+    QVERIFY(dlg.isAssigning());
+    dlg.slotStopInspection();
+    dlg.waitForAutoAssign();
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("zoo.ini"))));
+    QCOMPARE(dlg.configLabel(), QStringLiteral("No configure file"));
+
+    dlg.createConfiguration(true);
+    QVERIFY(dlg.isAssigning());
+    dlg.waitForAutoAssign();
+    QVERIFY(!dlg.isAssigning());
+    QCOMPARE(dlg.configLabel(), QStringLiteral("Found configure file"));
+    QSettings zoo(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+    QCOMPARE(zoo.childGroups(), (QStringList{"board00.png", "board01.png", "broken.png", "flat.png"}));
+    QCOMPARE(zoo.value("board00.png/Template").toString(), QStringLiteral("BoardT"));
+    QCOMPARE(zoo.value("board01.png/Template").toString(), QStringLiteral("BoardT"));
+    QCOMPARE(zoo.value("board01.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
+    QCOMPARE(zoo.value("broken.png/Template").toString(), QStringLiteral("NotDecided"));
+    QCOMPARE(zoo.value("flat.png/Template").toString(), QStringLiteral("NotDecided"));
+    QVERIFY(!zoo.contains("broken.png/Chip_U1"));
+    QCOMPARE(cell(dlg.images(), 1, 1), QStringLiteral("BoardT"));
+
+    // New Config over it: every picture undecided again, the chips stay.
+    dlg.createConfiguration(false);
+    QSettings again(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+    QCOMPARE(again.value("board01.png/Template").toString(), QStringLiteral("NotDecided"));
+    QCOMPARE(again.value("board01.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
+    QCOMPARE(cell(dlg.images(), 1, 1), QStringLiteral("NotDecided"));
+}
+
+void tst_batchtool::removeConfigForgetsTheFile()
+{
+    const QString folder = makeFolder(1);
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(false);
+    QCOMPARE(dlg.images()->rowCount(), 1);
+    dlg.slotRemoveConfiguration();
+    QVERIFY(!dlg.configuration());
+    QCOMPARE(dlg.images()->rowCount(), 0);
+    // An edit after the removal must not bring back a partial file.
+    dlg.slotApplyTemplate(QStringLiteral("BoardT"));
+    dlg.slotResetTemplate();
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("zoo.ini"))));
+
+    // No key closes the window.
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+}
+
+void tst_batchtool::saveNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("png") << "/out/a.png"
+                         << "/out/a";
+    QTest::newRow("tiff") << "/out/board.tiff"
+                          << "/out/board";
+    QTest::newRow("no suffix") << "/out/abcdef"
+                               << "/out/abcdef";
+    QTest::newRow("dotted folder") << "/lot.a/img7"
+                                   << "/lot.a/img7";
+}
+
+void tst_batchtool::saveNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, base);
+    QCOMPARE(ovbDialog_BatchTool::saveBase(chosen), base);
+}
+
+OV_TEST_MAIN(tst_batchtool)
+#include "tst_batchtool.moc"
