@@ -162,6 +162,7 @@ private:
     QGroupBox* gb_manualInspection = nullptr;
     QToolButton* tb_semi = nullptr;
     QToolButton* tb_clear = nullptr;
+    QToolButton* tb_stat = nullptr;
     QToolButton* tb_inspection = nullptr;
     QToolButton* tb_stop = nullptr;
     QProgressBar* pb_inspection = nullptr;

@@ -4,6 +4,8 @@
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "board/batch/ovbDialog_Export.h"
 #include "core/ovCore_ImageManager.h"
+#include "reports/ovMTBoardReportFormat.h"
+#include "reports/ovReportWidgetManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
 #include "shell/ovLog.h"
@@ -46,8 +48,13 @@ void ovRibbon_PCBInspection::setupBatchAndExport()
     tb_exportExcel = autoButton(gb_auto, QStringLiteral("tb_exportExcel"),
                                 QStringLiteral(":/ORVI/Icons/board/export.png"), QStyle::SP_DialogSaveButton);
     tb_exportExcel->setPopupMode(QToolButton::InstantPopup);
+    // The statistics viewer: shown only in the image manager's debug mode.
+    tb_stat = autoButton(gb_auto, QStringLiteral("tb_stat"), QStringLiteral(":/ORVI/Icons/board/statistics_48.png"),
+                         QStyle::SP_FileDialogDetailedView);
+    tb_stat->setVisible(ovCore_ImageManager::instance()->isDebugMode());
     grid->addWidget(tb_batch, 0, 0);
     grid->addWidget(tb_exportExcel, 0, 1);
+    grid->addWidget(tb_stat, 0, 2);
     // Before the template name, which closes the tab.
     const int at = horizontalLayout->indexOf(groupBox);
     horizontalLayout->insertWidget(at < 0 ? horizontalLayout->count() : at, gb_auto);
@@ -69,11 +76,10 @@ void ovRibbon_PCBInspection::setupBatchAndExport()
     m_exportMenu->addSeparator();
     add("Images/Templates", &ovRibbon_PCBInspection::slotExportImgsTemps);
     m_exportMenu->addSeparator();
-    QAction* columns = add("Export Settings", &ovRibbon_PCBInspection::slotExportSetting);
-    // The report column dialog belongs to the reports; until they install it the entry waits.
-    columns->setEnabled(false);
+    add("Export Settings", &ovRibbon_PCBInspection::slotExportSetting);
     tb_exportExcel->setMenu(m_exportMenu);
     connect(tb_batch, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotStartAutoTestingTool);
+    connect(tb_stat, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotShowStatistics);
     retranslateBatchAndExport();
     // The void tab opens the same batch window through the manager.
     ovCore_ImageManager::instance()->setPcbInspectionRibbon(this);
@@ -86,6 +92,8 @@ void ovRibbon_PCBInspection::retranslateBatchAndExport()
     gb_auto->setTitle(tr("Automation"));
     tb_batch->setText(tr("Batch"));
     tb_batch->setToolTip(tr("Run Inline Simulation Tool"));
+    tb_stat->setText(tr("Statistics"));
+    tb_stat->setToolTip(tr("Show Statistics Information"));
     tb_exportExcel->setText(tr("Export"));
     tb_exportExcel->setToolTip(tr("Export Report"));
     const QList<QAction*> actions = m_exportMenu->actions();
@@ -174,5 +182,6 @@ void ovRibbon_PCBInspection::slotExportImgsTemps()
 
 void ovRibbon_PCBInspection::slotExportSetting()
 {
-    ovLog::instance()->showLogInfo(tr("The report column settings are not available in this program"), 1);
+    // The board export's column choice, kept by the report manager for every export.
+    ovReportWidgetManager::instance()->mtBoardReportFormat()->exec();
 }

@@ -1,6 +1,7 @@
 // The language choice of the ribbon container: the Settings menu with its Languages submenu,
 // the translators of the three non-English languages and the two language settings.
 #include "ribbons/ovTopRibbon.h"
+#include "database/ovAnalyst.h"
 #include "shell/ovSettingsDialog.h"
 
 #include <QAction>
@@ -132,6 +133,11 @@ void ovTopRibbon::buildMenus()
     m_settingsAction = new QAction(tr(kSettings), this);
     connect(m_settingsAction, &QAction::triggered, this, [] {
         ovSettingsDialog dialog(nullptr);
+        // The dialog's record actions reach the statistics collector.
+        ovAnalyst* analyst = ovAnalyst::instance();
+        connect(&dialog, &ovSettingsDialog::sigClearAllTables, analyst, &ovAnalyst::slotClearAllTables);
+        connect(&dialog, &ovSettingsDialog::sigRemoveRecords, analyst,
+                [analyst](QDateTime from, QDateTime to) { analyst->slotRemoveRecords(from, to); });
         dialog.exec();
     });
     m_actionTexts.insert(QString::fromLatin1(kSettings), m_settingsAction);
