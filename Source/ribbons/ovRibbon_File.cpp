@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <QToolButton>
 
 #include "core/ovCore_ImageManager.h"
+#include "reports/ovDialog_MrgReport.h"
+#include "shell/ovLog.h"
 #include "platform/ovTrace.h"
 #include "platform/x11/ovGlobalHotkey.h"
 #include "shell/ovSettings.h"
@@ -119,7 +122,29 @@ void ovRibbon_File::slotSendImgToORVI(QImage image)
         ovCore_ImageManager::instance()->addCapturedImage(image);
 }
 
-ovRibbon_File::~ovRibbon_File() = default;
+ovRibbon_File::~ovRibbon_File()
+{
+    ovCore_ImageManager::handOffs().integrateReports = nullptr;
+    delete m_reportIntegrator;
+}
+
+void ovRibbon_File::slotReportIntegrator()
+{
+    m_reportIntegrator->exec();
+}
+
+bool ovRibbon_File::integrateReports(const QString& targetPath, const QStringList& files)
+{
+    // A remote caller names the target: only a workbook, and never through a link to elsewhere.
+    const QFileInfo target(targetPath);
+    if (target.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0 || target.isSymLink() ||
+        target.isDir())
+    {
+        ovLog::log(QStringLiteral("Integrate Report: refused target %1").arg(targetPath), 2);
+        return false;
+    }
+    return m_reportIntegrator->integrate(targetPath, files);
+}
 
 QToolButton* ovRibbon_File::makeButton(QWidget* parent, const char* objectName, const char* icon)
 {
@@ -269,8 +294,7 @@ void ovRibbon_File::buildLoadSaveExportMenus()
         connect(addMenuAction(m_saveMenu, entry.first), &QAction::triggered, manager, entry.second);
     }
 
-    // The result exporter, the report column dialog and the report integrator are not part of
-    // the program yet.
+    // The result exporter and the report column dialog are not part of the program yet.
     m_exportMenu = new QMenu(this);
     m_exportMenu->setStyleSheet(ovStyles::treeListStyle());
     tb_exportExcel->setMenu(m_exportMenu);
@@ -288,9 +312,13 @@ void ovRibbon_File::buildLoadSaveExportMenus()
         QAction* action = addMenuAction(m_exportMenu, entry.first);
         if (entry.second)
             action->setObjectName(QString::fromLatin1(entry.second));
-        action->setEnabled(false);
+        action->setEnabled(entry.first == kIntegrateReport);
     }
-    tb_exportExcel->setEnabled(false);
+    m_reportIntegrator = new ovDialog_MrgReport();
+    connect(m_actions.value(QString::fromLatin1(kIntegrateReport)), &QAction::triggered, this,
+            &ovRibbon_File::slotReportIntegrator);
+    ovCore_ImageManager::handOffs().integrateReports = [this](const QString& target, const QStringList& files)
+    { return integrateReports(target, files); };
 }
 
 void ovRibbon_File::slotImportImages()
