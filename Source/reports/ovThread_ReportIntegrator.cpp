@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
+#include <QtConcurrent>
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -99,13 +101,22 @@ int shownLength(const ovXlsxCell& cell)
     switch (cell.type)
     {
     case ovXlsxCell::String: {
-        int longest = 0;
-        for (const QStringRef& line : cell.text.splitRef(QLatin1Char('\n')))
-            longest = qMax(longest, line.size());
+        int longest = 0, current = 0;
+        for (const QChar c : cell.text)
+        {
+            current = c == QLatin1Char('\n') ? 0 : current + 1;
+            longest = qMax(longest, current);
+        }
         return longest;
     }
-    case ovXlsxCell::Number:
-        return QString::number(cell.number, 'g', 10).size();
+    case ovXlsxCell::Number: {
+        // Integral digits, sign and a few decimals: the cell's number format decides the rest.
+        double magnitude = std::fabs(cell.number);
+        int digits = 1;
+        for (; magnitude >= 10.0 && digits < 16; magnitude /= 10.0)
+            ++digits;
+        return digits + (cell.number < 0 ? 1 : 0) + (cell.number != std::floor(cell.number) ? 3 : 0);
+    }
     case ovXlsxCell::Boolean:
         return 5;
     default:
@@ -177,13 +188,39 @@ void ovThread_ReportIntegrator::run()
     qint64 rowOffset = 0;
     bool rowsExhausted = false;
 
-    for (const QString& path : qAsConst(m_files))
+    // Inputs are read ahead on the pool while earlier ones are written; writing stays in order.
+    struct ReadResult
     {
+        ovXlsxSheet sheet;
+        QString error;
+        bool ok = false;
+    };
+    const ovXlsxLimits limits = m_limits;
+    auto readAt = [&limits](const QString& path) {
+        ReadResult result;
+        result.ok = ovReadXlsxFirstSheet(path, result.sheet, result.error, limits);
+        return result;
+    };
+    const int readAhead = qMax(2, QThread::idealThreadCount() - 1);
+    QVector<QFuture<ReadResult>> reads(m_files.size());
+    auto startRead = [&](int i) {
+        if (i < m_files.size())
+            reads[i] = QtConcurrent::run(readAt, m_files.at(i));
+    };
+    for (int i = 0; i < readAhead; ++i)
+        startRead(i);
+
+    for (int index = 0; index < m_files.size(); ++index)
+    {
+        const QString& path = m_files.at(index);
         if (m_stop)
             break;
-        ovXlsxSheet src;
-        QString error;
-        if (!ovReadXlsxFirstSheet(path, src, error, m_limits))
+        startRead(index + readAhead);
+        ReadResult read = reads[index].result();
+        reads[index] = QFuture<ReadResult>();
+        ovXlsxSheet& src = read.sheet;
+        const QString& error = read.error;
+        if (!read.ok)
         {
             emit sigError(QStringLiteral("Failed to load file(") + path + QStringLiteral(") : ") + error);
             emit sigProcessNext();
@@ -297,6 +334,8 @@ void ovThread_ReportIntegrator::run()
         emit sigProcessNext();
     }
 
+    for (QFuture<ReadResult>& pending : reads)
+        pending.waitForFinished();
     bool saved = false;
     if (!m_stop)
     {

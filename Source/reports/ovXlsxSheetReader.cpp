@@ -667,6 +667,7 @@ bool readWorksheet(XlsxArchive& zip, const QString& part, const ovXlsxLimits& li
     if (!zip.read(part, data, error))
         return false;
     BoundedXml xml(data, limits.maxXmlDepth);
+    sheet.cells.reserve(int(qMin<qint64>(data.size() / 48, limits.maxCells)));
     struct SharedFormula
     {
         QString text;
@@ -749,17 +750,28 @@ bool readWorksheet(XlsxArchive& zip, const QString& part, const ovXlsxLimits& li
             cell = ovXlsxCell();
             cell.row = row;
             cell.col = nextCol;
-            int r = 0, c = 0;
-            if (xml.hasAttr("r") && parseCellRef(xml.attr("r"), r, c))
+            // One pass over the attributes: cells are the bulk of every workbook.
+            cellType.clear();
+            for (const QXmlStreamAttribute& a : xml.xml.attributes())
             {
-                cell.row = r;
-                cell.col = c;
+                const QStringRef an = a.name();
+                if (an == QLatin1String("r"))
+                {
+                    int r = 0, c = 0;
+                    if (parseCellRef(a.value().toString(), r, c))
+                    {
+                        cell.row = r;
+                        cell.col = c;
+                    }
+                }
+                else if (an == QLatin1String("s"))
+                    cell.style = a.value().toInt();
+                else if (an == QLatin1String("t"))
+                    cellType = a.value().toString();
             }
             nextCol = cell.col + 1;
-            cell.style = xml.attr("s").toInt();
             if (cell.style < 0 || cell.style >= sheet.styles.size())
                 cell.style = 0;
-            cellType = xml.attr("t");
             value.clear();
             hasValue = false;
         }

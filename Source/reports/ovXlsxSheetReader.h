@@ -60,6 +60,8 @@ struct ovXlsxCell
     int style = 0;       // index into ovXlsxSheet::styles
 };
 
+Q_DECLARE_TYPEINFO(ovXlsxCell, Q_MOVABLE_TYPE);
+
 struct ovXlsxMerge
 {
     int firstRow = 0;
