@@ -13,6 +13,7 @@
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
+#include "void/ovVoidEditorDialog.h"
 #include "void/ovvDialog_VoidDefinition.h"
 
 #include <QAction>
@@ -150,9 +151,10 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
     connect(cb_setSegmentAsVoid, &QCheckBox::clicked, this, &ovRibbon_VoidInspection::slotSetSegmentedAsVoidTool);
     connect(tb_createTemplate, &QToolButton::clicked, ovCore_ImageManager::instance(),
             &ovCore_ImageManager::slotNewTemplateFromCurrent);
-    // The batch tool, the manual void editor and the void statistics belong to parts of the
-    // program that this tab does not hold; their buttons stay visible but cannot be used.
-    for (QToolButton* missing : {tb_batch, tb_editor, tb_statistics})
+    connect(tb_editor, &QToolButton::clicked, this, &ovRibbon_VoidInspection::slotVoidEditing);
+    // The batch tool and the void statistics belong to parts of the program that this tab does
+    // not hold; their buttons stay visible but cannot be used.
+    for (QToolButton* missing : {tb_batch, tb_statistics})
     {
         missing->setEnabled(false);
         missing->setToolTip(tr("Not available in this program"));
@@ -1880,4 +1882,27 @@ void ovRibbon_VoidInspection::slotExportToExcel()
         ovLog::log(tr("Unable to save file %1: %2").arg(QDir::toNativeSeparators(file), error), 2);
         QMessageBox::information(nullptr, tr("Unable to save file"), error);
     }
+}
+
+void ovRibbon_VoidInspection::slotVoidEditing()
+{
+    if (!m_voidEditor)
+    {
+        m_voidEditor = new ovVoidEditor();
+        connect(m_voidEditor, &ovVoidEditor::sigFinishVoidEditing, this, &ovRibbon_VoidInspection::slotFinishVoidEditing);
+        connect(this, &ovRibbon_VoidInspection::sigClearDefects, m_voidEditor, &ovVoidEditor::slotClearDefect);
+    }
+    m_voidEditor->setProcessingImage(ovCore_ImageManager::instance()->processingImage());
+    m_voidEditor->showEditor();
+}
+
+void ovRibbon_VoidInspection::slotFinishVoidEditing(cv::Mat& mask)
+{
+    ovImage* image = ovCore_ImageManager::instance()->processingImage();
+    if (!image || mask.empty())
+        return;
+    syncInspector();
+    if (inspector()->processingImage() != image)
+        inspector()->setProcessingImage(image);
+    inspector()->reinspectWithEditedVoidMask(mask);
 }

@@ -65,10 +65,10 @@ void tst_voideditimaging::connectedEraserErasesOnlyTheTouchedVoid()
     QFETCH(int, left);
     cv::Mat o = overlay(200, 100);
     // Voids that stay in every case but the "three" one are counted by the components left.
-    cv::circle(o, {50, 50}, 30, kVoid, 4);   // ring
-    cv::circle(o, {150, 20}, 6, kVoid, -1);  // spot A
-    cv::circle(o, {150, 50}, 6, kVoid, -1);  // spot B
-    cv::circle(o, {150, 80}, 6, kVoid, -1);  // spot C
+    cv::circle(o, {50, 50}, 30, kVoid, 4);  // ring
+    cv::circle(o, {150, 20}, 6, kVoid, -1); // spot A
+    cv::circle(o, {150, 50}, 6, kVoid, -1); // spot B
+    cv::circle(o, {150, 80}, 6, kVoid, -1); // spot C
     std::vector<cv::Point> stroke;
     if (scene == "ring")
     {
