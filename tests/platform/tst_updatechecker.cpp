@@ -7,7 +7,10 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -19,12 +22,21 @@ class TinyHttpServer : public QTcpServer
 public:
     QHash<QByteArray, QByteArray> files;
     QList<QByteArray> requested;
+    // With a certificate and key the server speaks HTTPS.
+    QSslCertificate certificate;
+    QSslKey key;
 
 protected:
     void incomingConnection(qintptr handle) override
     {
-        auto* socket = new QTcpSocket(this);
+        auto* socket = new QSslSocket(this);
         socket->setSocketDescriptor(handle);
+        if (!certificate.isNull())
+        {
+            socket->setLocalCertificate(certificate);
+            socket->setPrivateKey(key);
+            socket->startServerEncryption();
+        }
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
             const QByteArray request = socket->readAll();
             const QByteArray path = request.split(' ').value(1);
@@ -56,6 +68,7 @@ private slots:
     void refusesAnInstallerWithAnotherHash();
     void refusesAFileNameLeavingTheFolder();
     void endsOnlyAnOrviProcess();
+    void checksHttpsCertificates();
 
 private:
     void serve(TinyHttpServer& server, ovUpdateChecker& checker)
@@ -150,6 +163,49 @@ void tst_UpdateChecker::endsOnlyAnOrviProcess()
     QVERIFY(!ovEndOrviProcess(QCoreApplication::applicationPid(), 10));
     QVERIFY(!ovEndOrviProcess(1, 10));
     QVERIFY(!ovEndOrviProcess(0, 10));
+}
+
+void tst_UpdateChecker::checksHttpsCertificates()
+{
+    if (!QSslSocket::supportsSsl() || QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        QSKIP("no TLS support or no openssl tool");
+    // A self-signed certificate for 127.0.0.1, made for this test.
+    const QString dir = ovTest::makeTempFolder();
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem"});
+    QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+    QFile certFile(dir + "/cert.pem"), keyFile(dir + "/key.pem");
+    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    TinyHttpServer server;
+    server.certificate = QSslCertificate(&certFile, QSsl::Pem);
+    server.key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
+    QVERIFY(!server.certificate.isNull() && !server.key.isNull());
+    server.files.insert("/updates/autoupdate.xml",
+                        description("ORVI.run", QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex()));
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/updates/autoupdate.xml").arg(server.serverPort()));
+
+    // Not signed by a trusted authority: the description is not taken.
+    {
+        ovUpdateChecker checker;
+        checker.setDescriptionUrls({url});
+        QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+        checker.check(QStringLiteral("ORVI-Kardo"), 1, 0, 0);
+        QVERIFY(checked.wait(10000));
+        QVERIFY(!checked.first().first().toBool());
+    }
+    // Trusted: offered.
+    {
+        ovUpdateChecker checker;
+        checker.setDescriptionUrls({url});
+        checker.setCaCertificates({server.certificate});
+        QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+        checker.check(QStringLiteral("ORVI-Kardo"), 1, 0, 0);
+        QVERIFY(checked.wait(10000));
+        QVERIFY(checked.first().first().toBool());
+    }
 }
 
 OV_TEST_MAIN(tst_UpdateChecker)
