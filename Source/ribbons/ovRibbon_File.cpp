@@ -17,6 +17,8 @@
 #include <QToolButton>
 
 #include "core/ovCore_ImageManager.h"
+#include "reports/ovDialog_MrgReport.h"
+#include "shell/ovLog.h"
 #include "platform/ovTrace.h"
 #include "platform/x11/ovGlobalHotkey.h"
 #include "shell/ovAbout.h"
@@ -132,7 +134,29 @@ void ovRibbon_File::slotSendImgToORVI(QImage image)
         ovCore_ImageManager::instance()->addCapturedImage(image);
 }
 
-ovRibbon_File::~ovRibbon_File() = default;
+ovRibbon_File::~ovRibbon_File()
+{
+    ovCore_ImageManager::handOffs().integrateReports = nullptr;
+    delete m_reportIntegrator;
+}
+
+void ovRibbon_File::slotReportIntegrator()
+{
+    m_reportIntegrator->exec();
+}
+
+bool ovRibbon_File::integrateReports(const QString& targetPath, const QStringList& files)
+{
+    // A remote caller names the target: only a workbook, and never through a link to elsewhere.
+    const QFileInfo target(targetPath);
+    if (target.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0 || target.isSymLink() ||
+        target.isDir())
+    {
+        ovLog::log(QStringLiteral("Integrate Report: refused target %1").arg(targetPath), 2);
+        return false;
+    }
+    return m_reportIntegrator->integrate(targetPath, files);
+}
 
 QToolButton* ovRibbon_File::makeButton(QWidget* parent, const char* objectName, const char* icon)
 {
@@ -282,8 +306,7 @@ void ovRibbon_File::buildLoadSaveExportMenus()
         connect(addMenuAction(m_saveMenu, entry.first), &QAction::triggered, manager, entry.second);
     }
 
-    // The measurement report column dialog ("Export Settings") and the report integrator are
-    // not part of the program yet.
+    // The measurement report column dialog ("Export Settings") is not part of the program yet.
     m_exportMenu = new QMenu(this);
     m_exportMenu->setStyleSheet(ovStyles::treeListStyle());
     tb_exportExcel->setMenu(m_exportMenu);
@@ -305,8 +328,13 @@ void ovRibbon_File::buildLoadSaveExportMenus()
             connect(action, &QAction::triggered, this, &ovRibbon_File::slotExportToExcel);
         }
         else
-            action->setEnabled(false);
+            action->setEnabled(entry.first == kIntegrateReport);
     }
+    m_reportIntegrator = new ovDialog_MrgReport();
+    connect(m_actions.value(QString::fromLatin1(kIntegrateReport)), &QAction::triggered, this,
+            &ovRibbon_File::slotReportIntegrator);
+    ovCore_ImageManager::handOffs().integrateReports = [this](const QString& target, const QStringList& files)
+    { return integrateReports(target, files); };
 }
 
 void ovRibbon_File::slotExportToExcel()

@@ -17,6 +17,7 @@ class QHBoxLayout;
 class QMenu;
 class QSpacerItem;
 class QToolButton;
+class ovDialog_MrgReport;
 
 // The ribbon of the FILE tab: loading images, scenes and new images, saving, the recent
 // images, printing, reporting, exporting results, capture, calibration, help and about.
@@ -55,6 +56,9 @@ public:
     QAction* action(const QString& text) const { return m_actions.value(text); }
     QList<QAction*> recentFileActions() const { return m_recentFileActions; }
     QList<QAction*> recentDirActions() const { return m_recentDirActions; }
+    // The report integrator, for the remote command: merges the .xlsx files into the target.
+    bool integrateReports(const QString& targetPath, const QStringList& files);
+    ovDialog_MrgReport* reportIntegrator() const { return m_reportIntegrator; }
 
     // The form.
     QHBoxLayout* horizontalLayout_2 = nullptr;
@@ -92,6 +96,7 @@ public slots:
     void slotImportImages();
     // The four result-export entries of the Export menu, told apart by their object names.
     void slotExportToExcel();
+    void slotReportIntegrator();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -115,4 +120,5 @@ private:
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
     ovGlobalHotkey* m_hotkey = nullptr;
+    ovDialog_MrgReport* m_reportIntegrator = nullptr;
 };

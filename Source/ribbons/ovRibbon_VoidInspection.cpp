@@ -14,6 +14,7 @@
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
+#include "void/ovVoidEditorDialog.h"
 #include "void/ovvDialog_VoidDefinition.h"
 
 #include <QAction>
@@ -151,14 +152,15 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
     connect(cb_setSegmentAsVoid, &QCheckBox::clicked, this, &ovRibbon_VoidInspection::slotSetSegmentedAsVoidTool);
     connect(tb_createTemplate, &QToolButton::clicked, ovCore_ImageManager::instance(),
             &ovCore_ImageManager::slotNewTemplateFromCurrent);
-    // The manual void editor and the void statistics belong to parts of the
-    // program that this tab does not hold; their buttons stay visible but cannot be used.
+    connect(tb_editor, &QToolButton::clicked, this, &ovRibbon_VoidInspection::slotVoidEditing);
     // The batch tool is the PCB tab's one window.
     connect(tb_batch, &QToolButton::clicked, this, [] {
         if (ovRibbon_PCBInspection* pcb = ovCore_ImageManager::instance()->pcbInspectionRibbon())
             pcb->slotStartAutoTestingTool();
     });
-    for (QToolButton* missing : {tb_editor, tb_statistics})
+    // The void statistics belong to a part of the program that this tab does not hold; its
+    // button stays visible but cannot be used.
+    for (QToolButton* missing : {tb_statistics})
     {
         missing->setEnabled(false);
         missing->setToolTip(tr("Not available in this program"));
@@ -1886,4 +1888,27 @@ void ovRibbon_VoidInspection::slotExportToExcel()
         ovLog::log(tr("Unable to save file %1: %2").arg(QDir::toNativeSeparators(file), error), 2);
         QMessageBox::information(nullptr, tr("Unable to save file"), error);
     }
+}
+
+void ovRibbon_VoidInspection::slotVoidEditing()
+{
+    if (!m_voidEditor)
+    {
+        m_voidEditor = new ovVoidEditor();
+        connect(m_voidEditor, &ovVoidEditor::sigFinishVoidEditing, this, &ovRibbon_VoidInspection::slotFinishVoidEditing);
+        connect(this, &ovRibbon_VoidInspection::sigClearDefects, m_voidEditor, &ovVoidEditor::slotClearDefect);
+    }
+    m_voidEditor->setProcessingImage(ovCore_ImageManager::instance()->processingImage());
+    m_voidEditor->showEditor();
+}
+
+void ovRibbon_VoidInspection::slotFinishVoidEditing(cv::Mat& mask)
+{
+    ovImage* image = ovCore_ImageManager::instance()->processingImage();
+    if (!image || mask.empty())
+        return;
+    syncInspector();
+    if (inspector()->processingImage() != image)
+        inspector()->setProcessingImage(image);
+    inspector()->reinspectWithEditedVoidMask(mask);
 }

@@ -26,6 +26,8 @@
 #include "core/ovUserLevel.h"
 #include "void/ovVoidInspector.h"
 
+class ovVoidEditor;
+
 class ovImage;
 class ovMTBase;
 class ovSceneProcessingBase;
@@ -200,12 +202,20 @@ public slots:
     void slotShowSumInfo();
     // Stops the running inspection after the ROI being measured.
     void slotCancelInspection();
+    // The manual void editor: opened on the current image; its edited void mask judges the
+    // image's void ROIs again.
+    void slotVoidEditing();
+    void slotFinishVoidEditing(cv::Mat& mask);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+public:
+    ovVoidEditor* voidEditor() const { return m_voidEditor; }
+
 private:
+    ovVoidEditor* m_voidEditor = nullptr;
     void setupUi();
     void retranslateUi();
     void connectParameterSignals();

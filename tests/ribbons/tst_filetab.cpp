@@ -13,9 +13,9 @@
 
 #include "core/ovCore_FilePrompts.h"
 #include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtools/ovMT_Point.h"
-#include "image/ovImage.h"
 #include "ribbonTestTools.h"
 #include "ribbons/ovRibbon_File.h"
 #include "shell/ovSettings.h"
@@ -177,16 +177,24 @@ void tst_filetab::unavailableServicesDisabled()
     QVERIFY(!log.texts.filter(QStringLiteral("[Help]")).isEmpty());
     QVERIFY(file->tb_captureScene->isEnabled() && file->tb_calibration->isEnabled());
 
-    for (QToolButton* button : {file->tb_printImages, file->tb_report, file->tb_captureScreen, file->tb_exportExcel})
+    // Without a screen-capture starter (the main window installs it) Capture Screen waits.
+    for (QToolButton* button : {file->tb_printImages, file->tb_report, file->tb_captureScreen})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-    // The about box is part of the program.
+    // The about box and the exports are part of the program.
     QVERIFY(file->tb_about->isEnabled());
-    for (const char* text : {"Export to CSV(All Images)", "Export Settings", "Integrate Report"})
+    for (const char* text : {"Export Settings"})
         QVERIFY2(!file->action(text)->isEnabled(), text);
+    // The report integrator is reached from the menu and, for the remote command, through the
+    // image manager, which refuses a target that is no workbook without starting anything.
+    QVERIFY(file->tb_exportExcel->isEnabled());
+    QVERIFY(file->action("Integrate Report")->isEnabled());
+    QVERIFY(ovCore_ImageManager::handOffs().integrateReports);
+    QVERIFY(!manager->integrateReports(ovTest::homeDir() + QStringLiteral("/out.pdf"), {}));
+    QVERIFY(!QFile::exists(ovTest::homeDir() + QStringLiteral("/out.pdf")));
     // Saving and loading scenes are part of the program.
     QVERIFY(file->tb_saveImage->isEnabled());
-    for (const char* text : {"Load Scenes", "Save Selected Images", "Save Selected Scenes", "Save All Images",
-                             "Save All Scenes"})
+    for (const char* text :
+         {"Load Scenes", "Save Selected Images", "Save Selected Scenes", "Save All Images", "Save All Scenes"})
         QVERIFY2(file->action(text)->isEnabled(), text);
     QVERIFY(file->tb_importImages->isEnabled());
     QVERIFY(file->tb_recentImages->isEnabled());
@@ -451,8 +459,8 @@ void tst_filetab::sceneSavedAndLoadedThroughMenus()
     else
         prompts->saveNames << target;
 
-    ovImage* image = manager->newImageFromMat(ovTest::makeRamp(64, 48, CV_16UC1, 100, 4000),
-                                              QStringLiteral("board.tif"), QString());
+    ovImage* image =
+        manager->newImageFromMat(ovTest::makeRamp(64, 48, CV_16UC1, 100, 4000), QStringLiteral("board.tif"), QString());
     manager->setProcessingImage(image, true);
     image->setSelected(true);
     ovMTBase* tool = manager->createMeasurementTool(image, ovMT_Point::kTypeId);

@@ -1,0 +1,169 @@
+#include "platform/ovUpdateChecker.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QSslConfiguration>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+constexpr qint64 kMaxDescriptionBytes = 1 << 20;
+constexpr qint64 kMaxInstallerBytes = qint64(2) << 30;
+} // namespace
+
+ovUpdateChecker::ovUpdateChecker(QObject* parent) : QObject(parent)
+{
+    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+ovUpdateChecker::~ovUpdateChecker()
+{
+    cancelDownload();
+}
+
+QNetworkReply* ovUpdateChecker::get(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    if (!m_caCertificates.isEmpty())
+    {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setCaCertificates(m_caCertificates);
+        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        request.setSslConfiguration(ssl);
+    }
+    return m_network.get(request);
+}
+
+void ovUpdateChecker::check(const QString& application, int major, int minor, int build)
+{
+    m_application = application;
+    m_version[0] = major;
+    m_version[1] = minor;
+    m_version[2] = build;
+    m_offered = false;
+    fetchDescription(0);
+}
+
+void ovUpdateChecker::fetchDescription(int index)
+{
+    if (index >= m_descriptionUrls.size())
+    {
+        emit sigChecked(false, QStringLiteral("[AutoUpdater]: Check update finished[ false ]"));
+        return;
+    }
+    QNetworkReply* reply = get(m_descriptionUrls.at(index));
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxDescriptionBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, index]() {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status != 200)
+        {
+            // The next address, or the end of the check.
+            fetchDescription(index + 1);
+            return;
+        }
+        QString warning;
+        const bool parsed = ovParseUpdateDescription(reply->readAll(), m_application, m_offer, warning);
+        m_offered = parsed && ovIsOfferUsable(m_offer, m_version[0], m_version[1], m_version[2]);
+        emit sigChecked(m_offered, parsed ? QString() : warning);
+    });
+}
+
+void ovUpdateChecker::download()
+{
+    if (!m_offered || m_download)
+        return;
+    m_downloaded.clear();
+    fetchInstaller(0);
+}
+
+void ovUpdateChecker::fetchInstaller(int index)
+{
+    const QString name = ovSafeInstallerName(m_offer.fileName);
+    if (name.isEmpty() || index >= m_downloadBases.size())
+    {
+        emit sigDownloadFailed(QStringLiteral("[AutoUpdater]: Download Error"));
+        return;
+    }
+    QUrl url = m_downloadBases.at(index);
+    url.setPath(url.path() + QStringLiteral("/updates/") + name);
+    QNetworkReply* reply = get(url);
+    m_download = reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (received > kMaxInstallerBytes)
+            reply->abort();
+        emit sigProgress(received, total);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, index, name]() {
+        reply->deleteLater();
+        m_download = nullptr;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            return;
+        if (reply->error() != QNetworkReply::NoError || status != 200)
+        {
+            fetchInstaller(index + 1);
+            return;
+        }
+        const QByteArray bytes = reply->readAll();
+        if (!ovInstallerMatches(bytes, m_offer.sha256))
+        {
+            emit sigDownloadFailed(QStringLiteral("[AutoUpdater]: Download Error: the installer does not carry "
+                                                  "the published SHA-256; it was not kept"));
+            return;
+        }
+        // A folder of our own (mode 0700) under a name nobody else chose.
+        m_folder = std::make_unique<QTemporaryDir>();
+        if (!m_folder->isValid())
+        {
+            emit sigDownloadFailed(
+                QStringLiteral("Unable to save the file %1: %2.").arg(name, m_folder->errorString()));
+            return;
+        }
+        const QString path = m_folder->filePath(name);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        {
+            emit sigDownloadFailed(QStringLiteral("Unable to save the file %1: %2.").arg(path, file.errorString()));
+            return;
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_downloaded = path;
+        emit sigDownloaded(path);
+    });
+}
+
+void ovUpdateChecker::cancelDownload()
+{
+    if (m_download)
+    {
+        QNetworkReply* reply = m_download;
+        m_download = nullptr;
+        reply->abort();
+    }
+}
+
+bool ovEndOrviProcess(qint64 pid, int waitMs)
+{
+    if (pid <= 1)
+        return false;
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    const QFileInfo exe(proc + QStringLiteral("/exe"));
+    if (exe.symLinkTarget().isEmpty() || QFileInfo(exe.symLinkTarget()).fileName() != QLatin1String("ORVI"))
+        return false;
+    if (::kill(pid_t(pid), SIGTERM) != 0)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (QFileInfo::exists(proc) && timer.elapsed() < waitMs)
+        QThread::msleep(100);
+    return !QFileInfo::exists(proc);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ovUpdateDescription.h"
+
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkReply;
+
+// Fetches the update description, decides whether an update is offered, and downloads the
+// installer into a private folder, keeping it only when its SHA-256 is the published one.
+// HTTPS replies are checked against their certificates (the system's, or those given).
+class ovUpdateChecker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ovUpdateChecker(QObject* parent = nullptr);
+    ~ovUpdateChecker() override;
+
+    // The description is tried at each address in turn; installers at base + "/updates/" + name.
+    void setDescriptionUrls(const QList<QUrl>& urls) { m_descriptionUrls = urls; }
+    void setDownloadBases(const QList<QUrl>& bases) { m_downloadBases = bases; }
+    // Trusted certificate authorities in place of the system's (tests, private update servers).
+    void setCaCertificates(const QList<QSslCertificate>& certificates) { m_caCertificates = certificates; }
+
+    void check(const QString& application, int major, int minor, int build);
+    const ovUpdateOffer& offer() const { return m_offer; }
+    bool isOffered() const { return m_offered; }
+
+    void download();
+    void cancelDownload();
+    // The verified installer, empty until sigDownloaded.
+    QString downloadedFile() const { return m_downloaded; }
+
+signals:
+    // The check ended; `offered` when a newer, usable version is published.
+    void sigChecked(bool offered, QString message);
+    void sigProgress(qint64 received, qint64 total);
+    void sigDownloaded(QString path);
+    void sigDownloadFailed(QString message);
+
+private:
+    QNetworkReply* get(const QUrl& url);
+    void fetchDescription(int index);
+    void fetchInstaller(int index);
+
+    QNetworkAccessManager m_network;
+    QList<QUrl> m_descriptionUrls;
+    QList<QUrl> m_downloadBases;
+    QList<QSslCertificate> m_caCertificates;
+    QString m_application;
+    int m_version[3] = {0, 0, 0};
+    ovUpdateOffer m_offer;
+    bool m_offered = false;
+    QPointer<QNetworkReply> m_download;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_downloaded;
+};
+
+// Asks the ORVI process `pid` to end (SIGTERM) when that process really is ORVI, and waits up to
+// `waitMs` for it to go. Never ends a process by name. True when it has ended.
+bool ovEndOrviProcess(qint64 pid, int waitMs = 30000);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "reports/ovXlsxSheetReader.h"
+
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+
+// Stacks the first sheets of several .xlsx workbooks, in list order, onto the one sheet "Sheet1"
+// of a new workbook, with their values, formulas, cell formats, merged ranges and pictures. Runs in
+// a thread of its own; the merged workbook replaces the target only when the whole run succeeded,
+// so a stopped or failed run leaves the target as it was.
+class ovThread_ReportIntegrator : public QThread
+{
+    Q_OBJECT
+public:
+    explicit ovThread_ReportIntegrator(QObject* parent = nullptr);
+    ~ovThread_ReportIntegrator() override;
+
+    // Called while no run is active, right before start().
+    void setJob(const QStringList& files, const QString& targetPath);
+    void requestStop();
+    // The bounds applied to every input (tests lower them).
+    void setLimits(const ovXlsxLimits& limits) { m_limits = limits; }
+
+signals:
+    void sigProcessNext();
+    void sigError(QString text);
+    void sigFinished();
+
+protected:
+    void run() override;
+
+private:
+    std::atomic_bool m_stop{false};
+    QString m_targetPath;
+    QStringList m_files;
+    ovXlsxLimits m_limits;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class ovUpdateChecker;
+
+// The update offer: shown only when a newer, published and verifiable version exists; downloads
+// the installer, keeps it only when its SHA-256 matches, and offers to save and/or install it.
+class ovAutoUpdater : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ovAutoUpdater(QWidget* parent = nullptr);
+    void startCheck(const QString& application, int major, int minor, int build);
+    ovUpdateChecker* checker() const { return m_checker; }
+
+public slots:
+    void slotCheckUpdateFinished(bool offered, const QString& message);
+    void slotQuit();
+    void slotDownload();
+    void slotFileDownloaded(const QString& path);
+    void slotUpdateDownloadProgress(qint64 received, qint64 total);
+
+private:
+    void installAndEnd(const QString& path);
+
+    ovUpdateChecker* m_checker = nullptr;
+    QString m_application;
+    int m_version[3] = {0, 0, 0};
+    QLabel* label_title = nullptr;
+    QLabel* label_version = nullptr;
+    QTextEdit* textEdit = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QPushButton* btn_remindMeLater = nullptr;
+    QPushButton* btn_download = nullptr;
+};

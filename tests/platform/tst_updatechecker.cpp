@@ -1,0 +1,212 @@
+// The update checker against a small HTTP server of the test's own: an offer from the second
+// description address, a download kept only with the published SHA-256 in a private folder, and
+// no offer for an installer name that leaves the folder.
+#include "ovTestSupport.h"
+
+#include "platform/ovUpdateChecker.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+// Answers GET requests from a table of paths; 404 for the rest.
+class TinyHttpServer : public QTcpServer
+{
+public:
+    QHash<QByteArray, QByteArray> files;
+    QList<QByteArray> requested;
+    // With a certificate and key the server speaks HTTPS.
+    QSslCertificate certificate;
+    QSslKey key;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QSslSocket(this);
+        socket->setSocketDescriptor(handle);
+        if (!certificate.isNull())
+        {
+            socket->setLocalCertificate(certificate);
+            socket->setPrivateKey(key);
+            socket->startServerEncryption();
+        }
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
+            const QByteArray request = socket->readAll();
+            const QByteArray path = request.split(' ').value(1);
+            requested << path;
+            const bool known = files.contains(path);
+            const QByteArray body = known ? files.value(path) : QByteArray("missing");
+            socket->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                          QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
+
+QByteArray description(const QByteArray& file, const QByteArray& hash)
+{
+    return "<ORVI><ORVI-Kardo><Publish>1</Publish><AppVersion>2.8.1</AppVersion><ChangeLogs>notes</ChangeLogs>"
+           "<Filename>" +
+           file + "</Filename><SHA256>" + hash + "</SHA256></ORVI-Kardo></ORVI>";
+}
+} // namespace
+
+class tst_UpdateChecker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void offersAndDownloadsAVerifiedInstaller();
+    void refusesAnInstallerWithAnotherHash();
+    void refusesAFileNameLeavingTheFolder();
+    void endsOnlyAnOrviProcess();
+    void checksHttpsCertificates();
+
+private:
+    void serve(TinyHttpServer& server, ovUpdateChecker& checker)
+    {
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        // The first address has no description: the second one is asked.
+        checker.setDescriptionUrls(
+            {QUrl(base + "/orvi/updates/autoupdate.xml"), QUrl(base + "/updates/autoupdate.xml")});
+        checker.setDownloadBases({QUrl(base + "/primary"), QUrl(base)});
+    }
+};
+
+void tst_UpdateChecker::offersAndDownloadsAVerifiedInstaller()
+{
+    const QByteArray installer(300000, 'i');
+    TinyHttpServer server;
+    server.files.insert(
+        "/updates/autoupdate.xml",
+        description("ORVI-2.8.1.run", QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()));
+    server.files.insert("/updates/ORVI-2.8.1.run", installer);
+    ovUpdateChecker checker;
+    serve(server, checker);
+    QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+    checker.check(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
+    QVERIFY(checked.wait(10000));
+    QVERIFY(checked.first().first().toBool());
+    QCOMPARE(checker.offer().changeLogs, QStringLiteral("notes"));
+    // Installed is newer: no offer.
+    checker.check(QStringLiteral("ORVI-Kardo"), 2, 9, 0);
+    QVERIFY(checked.wait(10000));
+    QVERIFY(!checked.last().first().toBool());
+
+    checker.check(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
+    QVERIFY(checked.wait(10000));
+    QSignalSpy downloaded(&checker, &ovUpdateChecker::sigDownloaded);
+    checker.download();
+    QVERIFY(downloaded.wait(10000));
+    const QString path = downloaded.first().first().toString();
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("ORVI-2.8.1.run"));
+    // A private folder of the checker's own, readable by the owner only.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), installer);
+    QVERIFY(server.requested.contains("/primary/updates/ORVI-2.8.1.run"));
+}
+
+void tst_UpdateChecker::refusesAnInstallerWithAnotherHash()
+{
+    TinyHttpServer server;
+    server.files.insert(
+        "/updates/autoupdate.xml",
+        description("ORVI.run", QCryptographicHash::hash("genuine", QCryptographicHash::Sha256).toHex()));
+    server.files.insert("/updates/ORVI.run", "tampered");
+    ovUpdateChecker checker;
+    serve(server, checker);
+    QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+    checker.check(QStringLiteral("ORVI-Kardo"), 1, 0, 0);
+    QVERIFY(checked.wait(10000));
+    QVERIFY(checked.first().first().toBool());
+    QSignalSpy failed(&checker, &ovUpdateChecker::sigDownloadFailed);
+    QSignalSpy downloaded(&checker, &ovUpdateChecker::sigDownloaded);
+    checker.download();
+    QVERIFY(failed.wait(10000));
+    QVERIFY(failed.first().first().toString().contains(QStringLiteral("SHA-256")));
+    QCOMPARE(downloaded.count(), 0);
+    QVERIFY(checker.downloadedFile().isEmpty());
+}
+
+void tst_UpdateChecker::refusesAFileNameLeavingTheFolder()
+{
+    TinyHttpServer server;
+    server.files.insert(
+        "/updates/autoupdate.xml",
+        description("../../.profile", QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex()));
+    ovUpdateChecker checker;
+    serve(server, checker);
+    QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+    checker.check(QStringLiteral("ORVI-Kardo"), 1, 0, 0);
+    QVERIFY(checked.wait(10000));
+    QVERIFY(!checked.first().first().toBool());
+    checker.download();
+    for (const QByteArray& path : qAsConst(server.requested))
+        QVERIFY2(!path.contains(".profile"), path.constData());
+}
+
+void tst_UpdateChecker::endsOnlyAnOrviProcess()
+{
+    // This test process is not ORVI: it is never signalled.
+    QVERIFY(!ovEndOrviProcess(QCoreApplication::applicationPid(), 10));
+    QVERIFY(!ovEndOrviProcess(1, 10));
+    QVERIFY(!ovEndOrviProcess(0, 10));
+}
+
+void tst_UpdateChecker::checksHttpsCertificates()
+{
+    if (!QSslSocket::supportsSsl() || QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        QSKIP("no TLS support or no openssl tool");
+    // A self-signed certificate for 127.0.0.1, made for this test.
+    const QString dir = ovTest::makeTempFolder();
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem"});
+    QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+    QFile certFile(dir + "/cert.pem"), keyFile(dir + "/key.pem");
+    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    TinyHttpServer server;
+    server.certificate = QSslCertificate(&certFile, QSsl::Pem);
+    server.key = QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem);
+    QVERIFY(!server.certificate.isNull() && !server.key.isNull());
+    server.files.insert("/updates/autoupdate.xml",
+                        description("ORVI.run", QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex()));
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/updates/autoupdate.xml").arg(server.serverPort()));
+
+    // Not signed by a trusted authority: the description is not taken.
+    {
+        ovUpdateChecker checker;
+        checker.setDescriptionUrls({url});
+        QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+        checker.check(QStringLiteral("ORVI-Kardo"), 1, 0, 0);
+        QVERIFY(checked.wait(10000));
+        QVERIFY(!checked.first().first().toBool());
+    }
+    // Trusted: offered.
+    {
+        ovUpdateChecker checker;
+        checker.setDescriptionUrls({url});
+        checker.setCaCertificates({server.certificate});
+        QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+        checker.check(QStringLiteral("ORVI-Kardo"), 1, 0, 0);
+        QVERIFY(checked.wait(10000));
+        QVERIFY(checked.first().first().toBool());
+    }
+}
+
+OV_TEST_MAIN(tst_UpdateChecker)
+#include "tst_updatechecker.moc"
