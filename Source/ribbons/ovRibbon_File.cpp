@@ -1,5 +1,7 @@
 #include "ribbons/ovRibbon_File.h"
 
+#include "remote/VUDPServer.h"
+
 #include <QAction>
 #include <QDir>
 #include <QEvent>
@@ -97,6 +99,9 @@ ovRibbon_File::ovRibbon_File(QWidget* parent) : ovRibbonBase(parent)
     if (ovSettings::instance()->value(QStringLiteral("OVSETTING_GENERAL_KEYBOARD_HOOK"), false).toBool() &&
         !setKeyboardHook(true))
         qCDebug(ovTrace) << "Capture shortcut Ctrl+1 not available on this desktop";
+
+    m_udpServer = new VUDPServer(this);
+    m_udpServer->start();
 }
 
 bool ovRibbon_File::setKeyboardHook(bool on)

@@ -9,6 +9,8 @@
 
 #include "ribbons/ovRibbonBase.h"
 
+class VUDPServer;
+
 class ovGlobalHotkey;
 class QAction;
 class QGridLayout;
@@ -121,4 +123,6 @@ private:
     QHash<QString, QMenu*> m_menus;
     ovGlobalHotkey* m_hotkey = nullptr;
     ovDialog_MrgReport* m_reportIntegrator = nullptr;
+    // The remote-control server works for the rest of the process once the tab is built.
+    VUDPServer* m_udpServer = nullptr;
 };

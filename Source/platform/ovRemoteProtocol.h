@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The remote-control datagrams that ORVI's server and its clients (the folder watcher, the test
+// client) exchange on the loopback interface. One definition for all three programs, so the
+// layout and the codes cannot drift apart.
+//
+// Request:  "ORVI", 4 bytes never read, identifier (u16 LE), command (u16 LE), payload length
+//           (i32 LE), payload in the local 8-bit encoding.
+// Reply:    "ORVIORVI", identifier (u16 LE), result (u16 LE), text length (i32 LE), text in
+//           Latin-1 (characters outside it become "?").
+//
+// The protocol has no authentication and replies go to one fixed port: it serves one user on
+// one machine. The server takes requests only from loopback sockets of its own user
+// (ovLoopbackPeer.h); clients bind the reply port without address reuse and take only replies
+// that carry the magic and an identifier they sent.
+namespace ovRemote
+{
+constexpr quint16 kServerPort = 8149;
+constexpr quint16 kReplyPort = 8150;
+constexpr int kHeaderSize = 16;
+// The largest UDP payload over IPv4: a reply above it cannot be sent.
+constexpr int kMaxDatagramSize = 65507;
+constexpr int kMaxReplyText = kMaxDatagramSize - kHeaderSize;
+
+enum Result : quint16
+{
+    Success = 0,
+    Failure = 1,
+    ErrParameter = 2,
+    ErrMemory = 3,
+    ErrNoImage = 4,
+    ErrCommandNotSupported = 5,
+    ErrNotInspected = 6,
+    ErrNoTemplate = 7
+};
+
+enum Command : quint16
+{
+    AddImage = 100,
+    AddImageWithTemplate = 101,
+    RemoveImage = 102,
+    RemoveAllImages = 103,
+    InspectImage = 104,
+    Calibration = 105,
+    ShowWindow = 106,
+    HideWindow = 107,
+    ShowImage = 108,
+    GenerateReport = 109,
+    CaptureImage = 110,
+    AddImageWithCalibration = 112,
+    IntegrateReport = 113,
+    LoadTemplates = 114,
+    GetVersion = 200,
+    GetAllTemplateNames = 202,
+    GetDefectInfo = 203,
+    GetRoiList = 204,
+    GetAllImageIds = 205,
+    InspectRois = 210,
+    AddImageWithTemplateAndRois = 300,
+    AddAndInspectImage = 301,
+    AutoInspectionStarted = 500,
+    AutoInspectionStopped = 599,
+    Feedback = 900
+};
+
+// "VUDP_RET_SUCCESS" ... "VUDP_RET_ERR_NO_TEMPLATE" for 0 to 7, "Unknown" otherwise.
+QString resultName(int result);
+
+// Why a received request was not taken.
+enum class RequestError
+{
+    None,
+    Short,          // fewer bytes than a whole header
+    ForeignMagic,   // does not start with "ORVI"
+    BadLength       // the length field is negative or claims more bytes than follow the header
+};
+
+struct Request
+{
+    quint16 id = 0;
+    quint16 command = 0;
+    qint32 length = 0;
+    QByteArray payload; // the encoded bytes, exactly `length` of them
+};
+
+// Reads a request without ever reading past the datagram.
+[[nodiscard]] RequestError decodeRequest(const QByteArray& datagram, Request* request);
+QByteArray encodeRequest(quint16 id, quint16 command, const QByteArray& payload);
+// The payload text in the local 8-bit encoding, both ways (UTF-8 on Linux).
+QByteArray encodePayload(const QString& text);
+QString decodePayload(const QByteArray& bytes);
+
+struct Reply
+{
+    quint16 id = 0;
+    quint16 result = 0;
+    qint32 length = 0;
+    QString text;
+};
+
+// Latin-1 text, "?" for what Latin-1 cannot hold; the length field counts bytes.
+QByteArray encodeReply(quint16 id, quint16 result, const QString& text);
+// False for a datagram shorter than the header or without "ORVIORVI". The text is the bytes
+// after the header (at most `length` of them) read as UTF-8 up to the first zero byte.
+[[nodiscard]] bool decodeReply(const QByteArray& datagram, Reply* reply);
+
+// The payload split at every ";", empty fields kept or dropped as the command prescribes.
+QStringList splitFields(const QString& payload, bool keepEmpty);
+
+// Client request numbering: 1, 2, ... 30001, then 1 again.
+quint16 nextRequestId(quint16 last);
+} // namespace ovRemote

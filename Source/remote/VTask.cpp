@@ -1,0 +1,673 @@
+#include "remote/VTask.h"
+
+#include "board/engine/ovbRobot.h"
+#include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
+#include "image/ovImage.h"
+#include "platform/ovSaveFile.h"
+#include "ribbons/ovRibbonBase.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
+#include "ribbons/ovTopRibbon.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLocale>
+#include <QPixmap>
+#include <QSaveFile>
+
+using namespace ovRemote;
+
+namespace
+{
+constexpr int kStatusNoObject = ovImage::StatusDarkOrWhite;
+constexpr int kStatusAlignmentError = ovImage::StatusAlignmentError;
+constexpr int kStatusManualGood = 8;
+constexpr int kStatusManualNG = 16;
+
+QString trTask(const char* text)
+{
+    return QCoreApplication::translate("VTask", text);
+}
+
+ovCore_ImageManager* manager()
+{
+    return ovCore_ImageManager::instance();
+}
+
+// A length or pixel count from a request: a plain decimal number above 0. Anything else would
+// calibrate a pixel as 0 (every later length divides by it) or as a negative size.
+bool positiveNumber(const QString& text, double* value)
+{
+    bool ok = false;
+    *value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*value) && *value > 0.0;
+}
+
+QString robotList(const ovImage* image, bool withName)
+{
+    QString text;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        auto* robot = dynamic_cast<ovbRobot*>(tool);
+        if (!robot || tool->typeName() == QLatin1String("KardoAlignment"))
+            continue;
+        const QString first = withName ? tool->name() : QString::number(tool->id());
+        text += QStringLiteral("%1:%2:%3;").arg(first, tool->typeName(), robot->resultText());
+    }
+    return text;
+}
+
+ovRibbonBase* voidTab()
+{
+    ovTopRibbon* top = manager()->topRibbon();
+    return top ? qobject_cast<ovRibbonBase*>(top->ribbonByName(QStringLiteral("VOID INSPECTION"))) : nullptr;
+}
+} // namespace
+
+VTask::VTask(const Request& request) : m_request(request)
+{
+}
+
+void VTask::parse()
+{
+    m_id = m_request.id;
+    m_command = m_request.command;
+    m_length = m_request.length;
+    m_payload = decodePayload(m_request.payload);
+    ovLog::log(QStringLiteral("[UDP]: Received new package...[%1] [%2] [%3]").arg(m_id).arg(m_command).arg(m_payload),
+               0);
+}
+
+void VTask::execute()
+{
+    parse();
+    manager()->setRemoteTaskRunning(true);
+    m_result = Success;
+    m_text.clear();
+    run();
+    manager()->setRemoteTaskRunning(false);
+    // Every failure answers with an empty text; 114's memory shortage is the one that explains.
+    if (m_result != Success && m_command != LoadTemplates)
+        m_text.clear();
+    buildReply(m_result, m_text);
+}
+
+void VTask::buildReply(quint16 result, const QString& text)
+{
+    m_reply = encodeReply(m_id, result, text);
+    if (m_reply.size() > kMaxDatagramSize)
+    {
+        ovLog::log(trTask("[UDP] The reply to request %1 (command %2) is %3 bytes, more than one datagram holds; "
+                          "answered as a failure.")
+                       .arg(m_id)
+                       .arg(m_command)
+                       .arg(m_reply.size()),
+                   2);
+        m_result = Failure;
+        m_text.clear();
+        m_reply = encodeReply(m_id, Failure, QString());
+    }
+}
+
+void VTask::answer(quint16 result, const QString& text)
+{
+    m_result = result;
+    m_text = text;
+}
+
+bool VTask::isSafeOutputPath(const QString& path, QString* why)
+{
+    auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return refuse(QStringLiteral("not an absolute path"));
+    const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
+    if (parts.contains(QStringLiteral("..")))
+        return refuse(QStringLiteral("contains \"..\""));
+    const QFileInfo target(path);
+    if (target.fileName().isEmpty())
+        return refuse(QStringLiteral("names no file"));
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return refuse(QStringLiteral("its folder does not exist"));
+    if (target.isSymLink())
+        return refuse(QStringLiteral("is a symbolic link"));
+    if (target.exists() && !target.isFile())
+        return refuse(QStringLiteral("is not a file"));
+    return true;
+}
+
+QString VTask::verdictOf(const ovImage* image)
+{
+    const int status = image->statusFlags();
+    ovSettings* settings = ovSettings::instance();
+    if (status == 0)
+        return image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD");
+    if (status == kStatusNoObject)
+        return settings->value(QStringLiteral("OVSETTING_UDP_NO_OBJECT"), QStringLiteral("GOOD")).toString();
+    if (status == kStatusAlignmentError)
+        return settings->value(QStringLiteral("OVSETTING_UDP_AlignementError"), QStringLiteral("NG")).toString();
+    return QStringLiteral("NG");
+}
+
+bool VTask::templateLoaded(const QString& name)
+{
+    for (const ovImage* templ : manager()->templates())
+        if (templ->name() == name)
+            return true;
+    return false;
+}
+
+ovImage* VTask::latestImageNamed(const QString& name)
+{
+    const QList<ovImage*> images = manager()->allImages();
+    for (int i = images.size() - 1; i >= 0; --i)
+        if (images.at(i)->fileName() == name)
+            return images.at(i);
+    return manager()->findImageByNameOrKey(name);
+}
+
+ovImage* VTask::importWithTemplate(const QString& path, const QString& templateName)
+{
+    ovCore_ImageManager* m = manager();
+    const bool found = templateLoaded(templateName);
+    // Selecting by name also clears the selection when there is no such template, so the board
+    // inspection never judges the image with the template of an earlier request.
+    m->selectTemplate(templateName);
+    ovImage* image = nullptr;
+    if (ovRibbon_PCBInspection* pcb = m->pcbInspectionRibbon())
+    {
+        image = pcb->loadAndInspectImage(path);
+    }
+    else
+    {
+        const QList<ovImage*> loaded = m->importImageFiles({path});
+        image = loaded.isEmpty() ? nullptr : loaded.first();
+        if (image && found)
+        {
+            ovCore_BoardInspector* board = m->boardInspector();
+            if (!board || !board->inspectBoard(image))
+                ovLog::log(trTask("Image %1 was not judged with template %2").arg(image->name(), templateName), 2);
+        }
+    }
+    if (image && !found)
+    {
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+        image->setInspected(true);
+        m->emitImageStatusChanged(image);
+    }
+    return image;
+}
+
+void VTask::run()
+{
+    switch (m_command)
+    {
+    case AddImage:
+        return addImages();
+    case AddImageWithTemplate:
+        return addWithTemplate(false);
+    case InspectRois:
+        return addWithTemplate(true);
+    case AddImageWithTemplateAndRois:
+        return addWithTemplateAndRois();
+    case AddAndInspectImage:
+        return addAndInspect();
+    case InspectImage:
+        return inspect();
+    case AddImageWithCalibration:
+        return addWithCalibration();
+    case Calibration:
+        return calibrate();
+    case RemoveImage:
+        return removeImage();
+    case RemoveAllImages:
+        manager()->slotRemoveAllVImages();
+        return answer(Success);
+    case ShowImage:
+        return showImage();
+    case ShowWindow:
+        manager()->emitSetWindowState(Qt::WindowMaximized);
+        return answer(Success);
+    case HideWindow:
+        manager()->emitSetWindowState(Qt::WindowMinimized);
+        return answer(Success);
+    case GenerateReport:
+        return generateReport();
+    case CaptureImage:
+        return captureImage();
+    case IntegrateReport:
+        return integrateReport();
+    case LoadTemplates:
+        return loadTemplates();
+    case GetVersion:
+        return answer(Success, QStringLiteral("%1.%2.%3")
+                                   .arg(ovCore_ImageManager::versionMajor())
+                                   .arg(ovCore_ImageManager::versionMinor())
+                                   .arg(ovCore_ImageManager::buildNumber()));
+    case GetAllTemplateNames:
+        return templateNames();
+    case GetAllImageIds:
+        return imageIds();
+    case GetDefectInfo:
+        return defectInfo();
+    case GetRoiList:
+        return roiList();
+    case AutoInspectionStarted:
+        return answer(Success);
+    case AutoInspectionStopped:
+        return autoInspectionStopped();
+    case Feedback:
+        return feedback();
+    default:
+        return answer(ErrCommandNotSupported);
+    }
+}
+
+// --- loading and inspecting
+
+void VTask::addImages()
+{
+    const QStringList paths = splitFields(m_payload, false);
+    if (paths.isEmpty())
+        return answer(ErrParameter);
+    QStringList ids;
+    for (const ovImage* image : manager()->importImageFiles(paths))
+        ids << image->id();
+    answer(Success, ids.join(QLatin1Char(';')));
+}
+
+void VTask::addWithTemplate(bool withVoids)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ovSettings* settings = ovSettings::instance();
+    if (withVoids)
+        settings->setProperty("Save_VoidBinaryImage", true);
+    const QStringList fields = splitFields(m_payload, false);
+    if (fields.size() != 2)
+    {
+        answer(ErrParameter);
+    }
+    else
+    {
+        const QString path = fields.at(0);
+        const QString templateName = fields.at(1);
+        QString why;
+        // The void result picture goes beside the image as "<name>_R0.png".
+        const QFileInfo file(path);
+        const QString binaryPath = QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral("_R0.png"));
+        if (withVoids && !isSafeOutputPath(binaryPath, &why))
+        {
+            ovLog::log(trTask("[UDP] Refused: the void result picture %1 %2").arg(binaryPath, why), 2);
+            answer(ErrParameter);
+        }
+        else if (ovImage* image = importWithTemplate(path, templateName))
+        {
+            bool voidDefective = false;
+            if (withVoids && templateLoaded(templateName))
+            {
+                if (manager()->processingImage() != image)
+                    manager()->setProcessingImage(image, true);
+                ovRibbonBase* tab = voidTab();
+                if (tab && tab->inspectCurrentImage())
+                    voidDefective = image->isVoidDefective();
+                else
+                    ovLog::log(trTask("[UDP] No void inspection: the voids of %1 were not inspected.").arg(image->name()),
+                               2);
+            }
+            QString verdict = verdictOf(image);
+            if (voidDefective && image->statusFlags() == 0)
+                verdict = QStringLiteral("NG");
+            if (!withVoids)
+            {
+                answer(Success, image->id() + QLatin1Char(';') + verdict);
+            }
+            else
+            {
+                QString text = image->id() + QLatin1Char(';');
+                text += QStringLiteral("%1;").arg(static_cast<int>(InspectRois));
+                text += verdict + QLatin1Char(';');
+                text += QStringLiteral("%1").arg(1) + QLatin1Char(';');
+                if (image->isCalibrated())
+                    text += QStringLiteral("%1 ").arg(QString::number(image->calibratedLength(1.0), 'g',
+                                                                      QLocale::FloatingPointShortest)) +
+                            image->caliTargetUnit();
+                else
+                    text += QStringLiteral("1 Pixel");
+                answer(Success, text);
+            }
+        }
+        else
+        {
+            answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
+        }
+    }
+    ovLog::log(trTask("Total inspection time: %1 ms").arg(clock.elapsed()), 1);
+    if (withVoids)
+        settings->setProperty("Save_VoidBinaryImage", false);
+}
+
+void VTask::addWithTemplateAndRois()
+{
+    const QStringList fields = splitFields(m_payload, false);
+    if (fields.size() != 2)
+        return answer(ErrParameter);
+    ovImage* image = importWithTemplate(fields.at(0), fields.at(1));
+    if (!image)
+        return answer(templateLoaded(fields.at(1)) ? ErrNoImage : ErrNoTemplate);
+    answer(Success, robotList(image, false));
+}
+
+void VTask::addAndInspect()
+{
+    const QStringList fields = splitFields(m_payload, false);
+    if (fields.size() != 2)
+        return answer(ErrParameter);
+    const QList<ovImage*> loaded = manager()->importImageFiles({fields.at(0)});
+    if (loaded.isEmpty())
+        return answer(ErrNoImage);
+    // The image just imported, not the first loaded namesake of it.
+    ovImage* image = loaded.first();
+    const QString templateName = fields.at(1);
+    ovCore_BoardInspector* board = manager()->boardInspector();
+    if (!templateLoaded(templateName) || !board)
+    {
+        ovLog::log(trTask("[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available")
+                       .arg(image->name(), templateName),
+                   2);
+        return answer(Failure);
+    }
+    manager()->selectTemplate(templateName);
+    if (!board->inspectBoard(image))
+        return answer(Failure);
+    answer(Success, image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD"));
+}
+
+void VTask::inspect()
+{
+    const QStringList fields = splitFields(m_payload, true);
+    if (fields.size() != 1 && fields.size() != 2)
+        return answer(ErrParameter);
+    const bool done = manager()->inspectImage(fields.at(0), fields.size() == 2 ? fields.at(1) : QString());
+    answer(done ? Success : Failure);
+}
+
+void VTask::addWithCalibration()
+{
+    const QStringList fields = splitFields(m_payload, false);
+    if (fields.size() != 3 && fields.size() != 4)
+        return answer(ErrParameter);
+    double first = 0.0;
+    double second = 0.0;
+    if (!positiveNumber(fields.at(1), &first) || (fields.size() == 4 && !positiveNumber(fields.at(2), &second)))
+        return answer(ErrParameter);
+    if (!QFileInfo(fields.at(0)).isFile())
+        return answer(ErrNoImage);
+    const QList<ovImage*> loaded = manager()->importImageFiles({fields.at(0)});
+    if (loaded.isEmpty())
+        return answer(Failure);
+    ovImage* image = loaded.first();
+    const bool calibrated = fields.size() == 3
+                                ? manager()->setImageCalibrationDefaultUnit(image, first, first)
+                                : manager()->setImageCalibration(image, first, second, fields.at(3));
+    if (!calibrated)
+        return answer(Failure);
+    answer(Success, image->id());
+}
+
+void VTask::calibrate()
+{
+    const QStringList fields = splitFields(m_payload, true);
+    if (fields.size() != 3)
+        return answer(ErrParameter);
+    ovImage* image = manager()->findImageByName(fields.at(0));
+    if (!image)
+        return answer(ErrNoImage);
+    double size = 0.0;
+    if (!positiveNumber(fields.at(1), &size))
+        return answer(ErrParameter);
+    if (!manager()->setImageCalibrationDefaultUnit(image, size, size))
+        return answer(Failure);
+    manager()->setProcessingImage(image, true);
+    answer(Success);
+}
+
+// --- images, windows and templates
+
+void VTask::removeImage()
+{
+    ovImage* image = manager()->findImageByName(m_payload);
+    if (!image)
+        return answer(ErrNoImage);
+    manager()->slotRemoveVImage(image);
+    answer(Success);
+}
+
+void VTask::showImage()
+{
+    ovImage* image = manager()->findImageByName(m_payload);
+    if (!image)
+        return answer(Failure);
+    manager()->setProcessingImage(image, true);
+    answer(Success);
+}
+
+void VTask::captureImage()
+{
+    const QStringList fields = splitFields(m_payload, true);
+    if (fields.size() != 2)
+        return answer(ErrParameter);
+    const QString& out = fields.at(1);
+    QString why;
+    const QByteArray format = QFileInfo(out).suffix().toLower().toLatin1();
+    if (!isSafeOutputPath(out, &why))
+    {
+        ovLog::log(trTask("[UDP] Capture refused: %1 %2").arg(out, why), 2);
+        return answer(ErrParameter);
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format))
+    {
+        ovLog::log(trTask("[UDP] Capture refused: no picture type for %1").arg(out), 2);
+        return answer(ErrParameter);
+    }
+    // The latest image of that name: a line's watcher captures the image it has just added.
+    ovImage* image = latestImageNamed(fields.at(0));
+    if (!image)
+        return answer(ErrNoImage);
+    image->setCapturePath(out);
+    manager()->setProcessingImage(image, true);
+    const QPixmap picture = manager()->captureActiveView();
+    if (picture.isNull())
+        return answer(ErrNoImage);
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.constData()) || !ovCommitSaveFile(file))
+    {
+        file.cancelWriting();
+        ovLog::log(trTask("[UDP] Capture not written [%1]").arg(out), 2);
+        return answer(Failure);
+    }
+    answer(Success);
+}
+
+void VTask::loadTemplates()
+{
+    const QStringList fields = splitFields(m_payload, false);
+    if (fields.isEmpty())
+        return answer(ErrParameter);
+    const QString folder = fields.at(0);
+    if (!QFileInfo(folder).isDir())
+    {
+        ovLog::log(trTask("[UDP] No template folder %1: the folder stays as it was.").arg(folder), 2);
+        return answer(Failure);
+    }
+    auto* dock = qobject_cast<ovDock_Templates*>(manager()->templateDock());
+    if (!dock)
+    {
+        ovLog::log(trTask("[UDP] No template library: the folder stays as it was."), 2);
+        return answer(Failure);
+    }
+    dock->changeTemplateDir(folder);
+    if (dock->isOutOfMemory())
+        return answer(ErrMemory, QStringLiteral(";Insufficient memory error occurred"));
+    answer(Success, QLatin1Char(';') + folder);
+}
+
+// --- queries
+
+void VTask::templateNames()
+{
+    QString text;
+    for (const ovImage* templ : manager()->templates())
+        text += templ->name() + QLatin1Char(';');
+    if (text.isEmpty())
+        return answer(ErrNoImage);
+    answer(Success, text);
+}
+
+void VTask::imageIds()
+{
+    QString text;
+    for (const ovImage* image : manager()->allImages())
+        if (!image->isTemplate())
+            text += image->id() + QLatin1Char(';');
+    if (text.isEmpty())
+        return answer(ErrNoImage);
+    answer(Success, text);
+}
+
+void VTask::defectInfo()
+{
+    const ovImage* image = manager()->findImageByName(m_payload);
+    if (!image)
+        return answer(ErrNoImage);
+    if (!image->isInspected())
+        return answer(ErrNotInspected);
+    answer(Success, image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD"));
+}
+
+void VTask::roiList()
+{
+    const ovImage* image = manager()->findImageByName(m_payload);
+    if (!image)
+        return answer(ErrNoImage);
+    if (!image->isInspected())
+        return answer(ErrNotInspected);
+    answer(Success, robotList(image, true));
+}
+
+// --- reports
+
+void VTask::generateReport()
+{
+    const QStringList fields = splitFields(m_payload, true);
+    if (fields.size() != 1 && fields.size() != 2)
+        return answer(ErrParameter);
+    const QString file = fields.last();
+    QString why;
+    if (!isSafeOutputPath(file, &why))
+    {
+        ovLog::log(trTask("[UDP] Report refused: %1 %2").arg(file, why), 2);
+        return answer(ErrParameter);
+    }
+    const QString which = fields.size() == 2 ? fields.at(0) : QString();
+    const QFileInfo before(file);
+    const QDateTime modified = before.exists() ? before.lastModified() : QDateTime();
+    const int result = manager()->generateReport(file, which);
+    if (result == ovCore_ImageManager::ReportWritten)
+    {
+        // A writer that says it wrote but left no file behind has failed.
+        const QFileInfo after(file);
+        if (!after.isFile() || (modified.isValid() && after.lastModified() < modified))
+            return answer(Failure);
+    }
+    answer(static_cast<quint16>(result));
+}
+
+void VTask::integrateReport()
+{
+    const QStringList fields = splitFields(m_payload, true);
+    if (fields.size() < 2)
+        return answer(ErrParameter);
+    QString why;
+    if (!isSafeOutputPath(fields.at(0), &why))
+    {
+        ovLog::log(trTask("[UDP] Report integration refused: %1 %2").arg(fields.at(0), why), 2);
+        return answer(ErrParameter);
+    }
+    answer(manager()->integrateReports(fields.at(0), fields.mid(1)) ? Success : Failure);
+}
+
+// --- automatic inspection and feedback
+
+void VTask::autoInspectionStopped()
+{
+    const auto& hooks = ovCore_ImageManager::handOffs();
+    if (hooks.updateStatisticsTables)
+        hooks.updateStatisticsTables();
+    else
+        ovLog::log(trTask("[UDP] No statistics database: the statistics tables were not refreshed."), 0);
+    ovLog::log(QStringLiteral("VUDP_AUTOINSPECTION_STOP"), 0);
+    answer(Success);
+}
+
+void VTask::feedback()
+{
+    const QStringList fields = splitFields(m_payload, true);
+    if (fields.size() != 2)
+        return answer(ErrParameter);
+    ovCore_ImageManager* m = manager();
+    ovImage* image = m->findImageByName(fields.at(0));
+    if (!image)
+        image = m->findImageByNameOrKey(fields.at(0));
+    if (!image)
+        return answer(ErrNoImage);
+    const QString verdict = fields.at(1);
+    const bool good = verdict.compare(QLatin1String("GOOD"), Qt::CaseInsensitive) == 0;
+    const bool ng = !good && verdict.compare(QLatin1String("NG"), Qt::CaseInsensitive) == 0;
+    if (!good && !ng)
+    {
+        ovLog::log(trTask("[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.").arg(verdict, image->name()),
+                   1);
+        return answer(Success);
+    }
+    const auto& hooks = ovCore_ImageManager::handOffs();
+    if (hooks.setManualGoodOrNG)
+        hooks.setManualGoodOrNG(image, good ? kStatusManualGood : kStatusManualNG);
+    else
+        ovLog::log(trTask("[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.")
+                       .arg(image->name()),
+                   0);
+    const int status = image->statusFlags();
+    if (good)
+    {
+        if (status == 0 && image->isNG())
+            image->setStatusFlags(kStatusManualGood);
+        else if (status != 0 && (status & (kStatusAlignmentError | kStatusManualNG)))
+            image->setStatusFlags(0);
+        image->setNG(false);
+    }
+    else
+    {
+        if (status == 0 && !image->isNG())
+            image->setStatusFlags(kStatusManualNG);
+        else if (status != 0 && (status & (kStatusAlignmentError | kStatusManualGood)))
+            image->setStatusFlags(0);
+        image->setNG(true);
+    }
+    for (ovMTBase* tool : image->measurementTools())
+        if (auto* robot = dynamic_cast<ovbRobot*>(tool))
+            if (!good || !robot->isResultGood())
+                robot->setResult(good);
+    m->setProcessingImage(image, true);
+    m->emitImageStatusChanged(image);
+    m->updateActiveScene();
+    answer(Success);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ovRemoteProtocol.h"
+
+#include <QByteArray>
+#include <QString>
+
+class ovImage;
+
+// One accepted remote request: its numbers and payload, the command carried out on the image
+// manager and the reply datagram. Runs in the GUI thread, synchronously.
+class VTask
+{
+public:
+    explicit VTask(const ovRemote::Request& request);
+
+    // Decodes the payload and logs the request.
+    void parse();
+    // Carries out the command and builds the reply (result code and text).
+    void execute();
+    // The reply datagram; a text that would not fit one datagram is logged and answered with
+    // result 1 and no text, so the client never waits for a reply that cannot be sent.
+    void buildReply(quint16 result, const QString& text);
+
+    quint16 id() const { return m_id; }
+    quint16 command() const { return m_command; }
+    QString payload() const { return m_payload; }
+    quint16 result() const { return m_result; }
+    QString text() const { return m_text; }
+    const QByteArray& reply() const { return m_reply; }
+
+    // An output file named by a request: an absolute path without "..", in an existing folder,
+    // that is not a symbolic link. Anything else could make the program write over another file.
+    static bool isSafeOutputPath(const QString& path, QString* why = nullptr);
+    // The verdict text for a newly inspected image from its inspection status.
+    static QString verdictOf(const ovImage* image);
+
+private:
+    void run();
+    void addImages();
+    void addWithTemplate(bool withVoids);
+    void addWithTemplateAndRois();
+    void addAndInspect();
+    void inspect();
+    void addWithCalibration();
+    void calibrate();
+    void removeImage();
+    void showImage();
+    void generateReport();
+    void captureImage();
+    void integrateReport();
+    void loadTemplates();
+    void templateNames();
+    void imageIds();
+    void defectInfo();
+    void roiList();
+    void autoInspectionStopped();
+    void feedback();
+
+    ovImage* importWithTemplate(const QString& path, const QString& templateName);
+    static bool templateLoaded(const QString& name);
+    static ovImage* latestImageNamed(const QString& name);
+    void answer(quint16 result, const QString& text = QString());
+
+    ovRemote::Request m_request;
+    quint16 m_id = 0;
+    quint16 m_command = 0;
+    qint32 m_length = 0;
+    QString m_payload;
+    quint16 m_result = ovRemote::Success;
+    QString m_text;
+    QByteArray m_reply;
+};

@@ -1,0 +1,141 @@
+#include "remote/VUDPServer.h"
+
+#include "platform/ovLoopbackPeer.h"
+#include "platform/ovRemoteProtocol.h"
+#include "platform/ovTrace.h"
+#include "remote/VTask.h"
+#include "shell/ovLog.h"
+#include "shell/ovSettings.h"
+
+#include <QCoreApplication>
+#include <QNetworkDatagram>
+
+#include <unistd.h>
+
+namespace
+{
+QString trServer(const char* text)
+{
+    return QCoreApplication::translate("VUDPServer", text);
+}
+
+quint16 portSetting(const char* key, quint16 fallback)
+{
+    bool ok = false;
+    const uint port = ovSettings::instance()->value(QLatin1String(key), fallback).toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : fallback;
+}
+} // namespace
+
+void writeUdpReturnStringDefaults()
+{
+    ovSettings* settings = ovSettings::instance();
+    const QString alignment = QStringLiteral("OVSETTING_UDP_AlignementError");
+    const QString noObject = QStringLiteral("OVSETTING_UDP_NO_OBJECT");
+    if (settings->value(alignment).isNull())
+        settings->setValue(alignment, QStringLiteral("NG"));
+    if (settings->value(noObject).isNull())
+        settings->setValue(noObject, QStringLiteral("GOOD"));
+}
+
+VUDPServer::VUDPServer(QObject* parent) : QObject(parent)
+{
+    m_replyPort = portSetting("RemoteControl_ReplyPort", ovRemote::kReplyPort);
+    writeUdpReturnStringDefaults();
+}
+
+VUDPServer::~VUDPServer()
+{
+    if (m_receive)
+        m_receive->close();
+    m_reply.close();
+}
+
+bool VUDPServer::start()
+{
+    if (m_receive)
+    {
+        qCDebug(ovTrace) << "UDP socket already exists";
+        return false;
+    }
+    m_receive = new QUdpSocket(this);
+    const quint16 port = portSetting("RemoteControl_ServerPort", ovRemote::kServerPort);
+    // No address sharing: a second program bound to the port would take requests meant for us.
+    if (!m_receive->bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress))
+    {
+        ovLog::log(trServer("Remote control not available: port %1 is in use (%2).").arg(port).arg(m_receive->errorString()),
+                   2);
+        return false;
+    }
+    qCDebug(ovTrace) << "Start UDP server... Success.";
+    connect(m_receive, &QUdpSocket::readyRead, this, &VUDPServer::slotReadPendingDatagrams);
+    return true;
+}
+
+bool VUDPServer::isListening() const
+{
+    return m_receive && m_receive->state() == QAbstractSocket::BoundState;
+}
+
+void VUDPServer::slotReadPendingDatagrams()
+{
+    // A command that lets the event loop run must not see the next request start inside it:
+    // the outer call reads the queue once the reply is sent.
+    if (m_busy || !m_receive)
+        return;
+    m_busy = true;
+    while (m_receive->hasPendingDatagrams())
+    {
+        const QNetworkDatagram datagram = m_receive->receiveDatagram();
+        handle(datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+    }
+    m_busy = false;
+}
+
+void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort)
+{
+    ovRemote::Request request;
+    switch (ovRemote::decodeRequest(datagram, &request))
+    {
+    case ovRemote::RequestError::Short:
+        return drop(Drop::Short, trServer("Datagram size error (%1 bytes)").arg(datagram.size()));
+    case ovRemote::RequestError::ForeignMagic:
+        return drop(Drop::ForeignMagic, trServer("[Magic Verify] Datagram is not for ORVI: %1")
+                                            .arg(QString::fromLatin1(datagram.left(8).toHex())));
+    case ovRemote::RequestError::BadLength:
+        return drop(Drop::BadLength, trServer("Datagram of %1 bytes with a payload length that does not fit it")
+                                         .arg(datagram.size()));
+    case ovRemote::RequestError::None:
+        break;
+    }
+    // The loopback address is shared by every user of the machine: only our own user's
+    // programs may load, remove, judge or write files through us.
+    if (!ovLoopbackPeer::isOwnLoopbackSender(sender, senderPort, ::getuid()))
+        return drop(Drop::ForeignSender,
+                    trServer("Datagram from %1 port %2, not a socket of this user").arg(sender.toString()).arg(senderPort));
+
+    VTask task(request);
+    task.execute();
+    qCDebug(ovTrace) << "UDP result" << task.result();
+    send(task);
+}
+
+void VUDPServer::drop(Drop kind, const QString& detail)
+{
+    int& count = m_dropped[static_cast<int>(kind)];
+    ++count;
+    // Once per kind in the log: a flood of junk must not bury the log or slow the server.
+    if (count == 1)
+        ovLog::log(trServer("[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message.").arg(detail),
+                   2);
+    qCDebug(ovTrace) << "UDP dropped:" << detail;
+}
+
+void VUDPServer::send(const VTask& task)
+{
+    const QByteArray& reply = task.reply();
+    const qint64 sent = m_reply.writeDatagram(reply, QHostAddress::LocalHost, m_replyPort);
+    if (sent != reply.size())
+        ovLog::log(trServer("[UDP] The reply to request %1 was not sent: %2").arg(task.id()).arg(m_reply.errorString()),
+                   2);
+}
