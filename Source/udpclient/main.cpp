@@ -1,0 +1,13 @@
+#include "udpclient/ovUDPClient.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("KELM"));
+    QApplication::setApplicationName(QStringLiteral("UDP Client"));
+    ovUDPClient dialog;
+    dialog.show();
+    return application.exec();
+}

@@ -1,0 +1,251 @@
+// The remote-control datagrams as ORVI and its clients read and write them, and the check of who
+// sent a request: the kernel's socket tables give each loopback socket's owner.
+#include "ovTestSupport.h"
+
+#include "platform/ovLoopbackPeer.h"
+#include "platform/ovRemoteProtocol.h"
+
+#include <QDir>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace
+{
+QByteArray header(const char* magic, quint16 id, quint16 command, qint32 length)
+{
+    QByteArray data(magic, 4);
+    data.append("\xAA\xBB\xCC\xDD", 4); // whatever the client's buffer held
+    QByteArray numbers(8, '\0');
+    qToLittleEndian<quint16>(id, numbers.data());
+    qToLittleEndian<quint16>(command, numbers.data() + 2);
+    qToLittleEndian<qint32>(length, numbers.data() + 4);
+    return data + numbers;
+}
+
+// One line of /proc/net/udp or udp6 as the kernel prints it.
+QByteArray socketLine(const QByteArray& address, quint16 port, uint uid)
+{
+    return QByteArray("  12: ") + address + ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0') +
+           " 00000000:0000 07 00000000:00000000 00:00000000 00000000 " + QByteArray::number(uid) +
+           "        0 123456 2 0000000000000000 0\n";
+}
+
+const QByteArray kTableHead =
+    "   sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n";
+} // namespace
+
+class tst_remoteprotocol : public QObject
+{
+    Q_OBJECT
+private slots:
+    void requests_data();
+    void requests();
+    void requestRoundTrip();
+    void replies();
+    void replyReading_data();
+    void replyReading();
+    void fieldsAndIdentifiers();
+    void socketOwners_data();
+    void socketOwners();
+    void senderCheck();
+};
+
+void tst_remoteprotocol::requests_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("payload");
+    const int none = int(ovRemote::RequestError::None);
+    QTest::newRow("version, identifier 7") << header("ORVI", 7, 200, 0) << none << 7 << 200 << QByteArray();
+    QTest::newRow("identifier 65535 kept") << header("ORVI", 65535, 200, 0) << none << 65535 << 200 << QByteArray();
+    QTest::newRow("payload") << header("ORVI", 3, 102, 5) + "a.png" << none << 3 << 102 << QByteArray("a.png");
+    // Bytes between the header and the payload are not part of it.
+    QTest::newRow("payload is the tail") << header("ORVI", 3, 102, 2) + "xyz" << none << 3 << 102 << QByteArray("yz");
+    QTest::newRow("7 bytes") << QByteArray("ORVIabc") << int(ovRemote::RequestError::Short) << 0 << 0 << QByteArray();
+    QTest::newRow("3 bytes") << QByteArray("ORV") << int(ovRemote::RequestError::Short) << 0 << 0 << QByteArray();
+    QTest::newRow("header of 12 bytes") << header("ORVI", 1, 200, 0).left(12) << int(ovRemote::RequestError::Short)
+                                        << 0 << 0 << QByteArray();
+    QTest::newRow("8 bytes, other magic") << QByteArray("ABCDEFGH") << int(ovRemote::RequestError::ForeignMagic) << 0
+                                          << 0 << QByteArray();
+    QTest::newRow("lower-case magic") << header("orvi", 1, 200, 0) << int(ovRemote::RequestError::ForeignMagic) << 0
+                                      << 0 << QByteArray();
+    QTest::newRow("length past the end") << header("ORVI", 1, 102, 9) + "abc" << int(ovRemote::RequestError::BadLength)
+                                         << 0 << 0 << QByteArray();
+    QTest::newRow("length reaching into the header")
+        << header("ORVI", 1, 102, 19) + "abc" << int(ovRemote::RequestError::BadLength) << 0 << 0 << QByteArray();
+    QTest::newRow("negative length") << header("ORVI", 1, 102, -4) + "abcd" << int(ovRemote::RequestError::BadLength)
+                                     << 0 << 0 << QByteArray();
+}
+
+void tst_remoteprotocol::requests()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(int, error);
+    ovRemote::Request request;
+    QCOMPARE(int(ovRemote::decodeRequest(datagram, &request)), error);
+    if (error != int(ovRemote::RequestError::None))
+        return;
+    QFETCH(int, id);
+    QFETCH(int, command);
+    QFETCH(QByteArray, payload);
+    QCOMPARE(int(request.id), id);
+    QCOMPARE(int(request.command), command);
+    QCOMPARE(request.payload, payload);
+}
+
+void tst_remoteprotocol::requestRoundTrip()
+{
+    // What a client builds, the server reads back: a path with a space and a non-ASCII letter.
+    const QString path = QStringLiteral("/data/Prüfung 1/board.png;T1");
+    const QByteArray datagram = ovRemote::encodeRequest(30001, ovRemote::AddImageWithTemplate, ovRemote::encodePayload(path));
+    QVERIFY(datagram.startsWith("ORVI"));
+    ovRemote::Request request;
+    QCOMPARE(int(ovRemote::decodeRequest(datagram, &request)), int(ovRemote::RequestError::None));
+    QCOMPARE(int(request.id), 30001);
+    QCOMPARE(int(request.command), 101);
+    QCOMPARE(request.length, datagram.size() - 16);
+    QCOMPARE(ovRemote::decodePayload(request.payload), path);
+}
+
+void tst_remoteprotocol::replies()
+{
+    // é is one byte (0xE9) counted once; a character Latin-1 lacks becomes "?".
+    const QByteArray reply = ovRemote::encodeReply(65535, ovRemote::Success, QStringLiteral("caf\u00e9\u4e2d"));
+    QCOMPARE(reply.left(8), QByteArray("ORVIORVI"));
+    QCOMPARE(reply.size(), 16 + 5);
+    QCOMPARE(qFromLittleEndian<quint16>(reply.constData() + 8), quint16(65535));
+    QCOMPARE(qFromLittleEndian<quint16>(reply.constData() + 10), quint16(0));
+    QCOMPARE(qFromLittleEndian<qint32>(reply.constData() + 12), 5);
+    QCOMPARE(reply.mid(16), QByteArray("caf\xE9?"));
+
+    const QByteArray failure = ovRemote::encodeReply(4, ovRemote::ErrNoImage, QString());
+    QCOMPARE(failure.size(), 16);
+    QCOMPARE(qFromLittleEndian<quint16>(failure.constData() + 10), quint16(4));
+
+    QCOMPARE(ovRemote::resultName(0), QStringLiteral("VUDP_RET_SUCCESS"));
+    QCOMPARE(ovRemote::resultName(5), QStringLiteral("VUDP_RET_ERR_CMD_NOT_SUPPORT"));
+    QCOMPARE(ovRemote::resultName(7), QStringLiteral("VUDP_RET_ERR_NO_TEMPLATE"));
+    QCOMPARE(ovRemote::resultName(8), QStringLiteral("Unknown"));
+    QCOMPARE(ovRemote::resultName(-1), QStringLiteral("Unknown"));
+}
+
+void tst_remoteprotocol::replyReading_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("version") << ovRemote::encodeReply(9, 0, QStringLiteral("2.7.100")) << true << 9 << "2.7.100";
+    QTest::newRow("stops at a zero byte") << ovRemote::encodeReply(2, 0, QStringLiteral("ab")).replace(17, 1, "\0", 1)
+                                          << true << 2 << "a";
+    // A length that claims more than arrived reads only what is there.
+    QByteArray cut = ovRemote::encodeReply(3, 0, QStringLiteral("abcdef"));
+    cut.chop(3);
+    QTest::newRow("cut short") << cut << true << 3 << "abc";
+    QTest::newRow("15 bytes") << ovRemote::encodeReply(1, 0, QString()).left(15) << false << 0 << "";
+    QTest::newRow("request, not a reply") << ovRemote::encodeRequest(1, 200, QByteArray()) << false << 0 << "";
+}
+
+void tst_remoteprotocol::replyReading()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(bool, accepted);
+    ovRemote::Reply reply;
+    QCOMPARE(ovRemote::decodeReply(datagram, &reply), accepted);
+    if (!accepted)
+        return;
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QCOMPARE(int(reply.id), id);
+    QCOMPARE(reply.text, text);
+}
+
+void tst_remoteprotocol::fieldsAndIdentifiers()
+{
+    QCOMPARE(ovRemote::splitFields(QStringLiteral("a;;b;"), false), (QStringList{"a", "b"}));
+    QCOMPARE(ovRemote::splitFields(QStringLiteral("a;;b;"), true), (QStringList{"a", "", "b", ""}));
+    QCOMPARE(ovRemote::splitFields(QStringLiteral(";;"), false), QStringList());
+    QCOMPARE(ovRemote::splitFields(QStringLiteral("img.png;"), true), (QStringList{"img.png", ""}));
+    QCOMPARE(ovRemote::nextRequestId(0), quint16(1));
+    QCOMPARE(ovRemote::nextRequestId(30000), quint16(30001));
+    QCOMPARE(ovRemote::nextRequestId(30001), quint16(1));
+}
+
+void tst_remoteprotocol::socketOwners_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QList<uint>>("owners");
+    const QByteArray v4 = kTableHead + socketLine("0100007F", 0x1F96, 1000) + socketLine("00000000", 0xC350, 1001) +
+                          socketLine("0100A8C0", 0xC351, 1002) + socketLine("0100007F", 0xC352, 1003) +
+                          socketLine("0200007F", 0xC352, 1000) + "garbage line\n";
+    QTest::newRow("loopback socket") << v4 << 0x1F96 << QList<uint>{1000};
+    QTest::newRow("wildcard socket") << v4 << 0xC350 << QList<uint>{1001};
+    // A socket bound to another interface cannot have sent on the loopback.
+    QTest::newRow("other interface") << v4 << 0xC351 << QList<uint>{};
+    QTest::newRow("two sockets on one port") << v4 << 0xC352 << QList<uint>{1003, 1000};
+    QTest::newRow("no such port") << v4 << 0x1234 << QList<uint>{};
+    const QByteArray v6 = kTableHead + socketLine("00000000000000000000000000000000", 0xD000, 1000) +
+                          socketLine("00000000000000000000000001000000", 0xD001, 1004) +
+                          socketLine("0000000000000000FFFF00000100007F", 0xD002, 1005) +
+                          socketLine("000080FE00000000FF005450F6A4FEFE", 0xD003, 1006);
+    QTest::newRow("v6 wildcard (dual stack)") << v6 << 0xD000 << QList<uint>{1000};
+    QTest::newRow("v6 loopback") << v6 << 0xD001 << QList<uint>{1004};
+    QTest::newRow("v4-mapped loopback") << v6 << 0xD002 << QList<uint>{1005};
+    QTest::newRow("v6 link-local") << v6 << 0xD003 << QList<uint>{};
+    QTest::newRow("empty table") << QByteArray() << 0xD000 << QList<uint>{};
+}
+
+void tst_remoteprotocol::socketOwners()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(int, port);
+    QFETCH(QList<uint>, owners);
+    QList<uint> found;
+    for (uid_t uid : ovLoopbackPeer::ownersOfPort(table, quint16(port)))
+        found << uint(uid);
+    QCOMPARE(found, owners);
+}
+
+void tst_remoteprotocol::senderCheck()
+{
+    // Tables of our own: one port of ours, one shared with another user, one of another user.
+    const QString proc = ovTest::makeTempFolder(QStringLiteral("procnet"));
+    const uint me = ::getuid();
+    QVERIFY(ovTest::writeFile(proc + QStringLiteral("/udp"),
+                              kTableHead + socketLine("0100007F", 40000, me) + socketLine("00000000", 40001, me) +
+                                  socketLine("0100007F", 40001, me + 1) + socketLine("0100007F", 40002, me + 1)));
+    QVERIFY(ovTest::writeFile(proc + QStringLiteral("/udp6"), kTableHead));
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    QVERIFY(ovLoopbackPeer::isOwnLoopbackSender(loopback, 40000, me, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40001, me, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40002, me, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40003, me, proc)); // no socket: nobody to trust
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(QHostAddress(QStringLiteral("192.168.0.1")), 40000, me, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40000, me, proc + QStringLiteral("/missing")));
+
+    // The kernel's own tables: a datagram from a socket of this process passes, for both kinds
+    // of socket a client makes (an unbound one and one bound to the loopback).
+    QUdpSocket receiver;
+    QVERIFY(receiver.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QUdpSocket unbound;
+    QUdpSocket bound;
+    QVERIFY(bound.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    for (QUdpSocket* sender : {&unbound, &bound})
+    {
+        QCOMPARE(sender->writeDatagram("x", QHostAddress::LocalHost, receiver.localPort()), qint64(1));
+        QTRY_VERIFY(receiver.hasPendingDatagrams());
+        const QNetworkDatagram datagram = receiver.receiveDatagram();
+        QVERIFY2(ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), quint16(datagram.senderPort()), me),
+                 qPrintable(datagram.senderAddress().toString()));
+        QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), quint16(datagram.senderPort()), me + 1));
+    }
+}
+
+OV_TEST_MAIN(tst_remoteprotocol)
+#include "tst_remoteprotocol.moc"
