@@ -1,0 +1,603 @@
+// ORVI's remote-control server in the test process: requests sent over the loopback as a line's
+// client sends them, every reply read back. Commands that need the board and void tabs are
+// driven against the real program in tst_remoteprogram.
+#include "ovLogCatcher.h"
+#include "ovTestSupport.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "platform/ovRemoteProtocol.h"
+#include "remote/VTask.h"
+#include "remote/VUDPServer.h"
+#include "remote/ovSettingsUDP.h"
+#include "shell/ovSettings.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace
+{
+quint16 freePort()
+{
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
+        return 0;
+    return probe.localPort();
+}
+
+// A file written by a report writer stand-in.
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+} // namespace
+
+class tst_udpserver : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void frameAndUnknownCommands();
+    void junkIsDroppedAndLoggedOncePerKind();
+    void oneRequestAtATime();
+    void imagesAndQueries();
+    void calibration_data();
+    void calibration();
+    void feedback_data();
+    void feedback();
+    void statisticsWithoutDatabase();
+    void outputPathsAreChecked_data();
+    void outputPathsAreChecked();
+    void reportsAnswerWhatWasWritten();
+    void replyTooLongForADatagram();
+    void verdictTexts_data();
+    void verdictTexts();
+    void returnStringsDialog();
+    void startOnlyOnce();
+
+private:
+    ovRemote::Reply request(quint16 command, const QString& payload, bool* answered = nullptr);
+    QString image(const QString& name);
+
+    VUDPServer* m_server = nullptr;
+    QUdpSocket* m_client = nullptr;
+    QUdpSocket* m_replies = nullptr;
+    quint16 m_serverPort = 0;
+    quint16 m_id = 0;
+    QString m_folder;
+};
+
+void tst_udpserver::initTestCase()
+{
+    m_replies = new QUdpSocket(this);
+    QVERIFY(m_replies->bind(QHostAddress(QHostAddress::LocalHost), 0));
+    m_serverPort = freePort();
+    QVERIFY(m_serverPort);
+    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
+    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies->localPort());
+    m_server = new VUDPServer(this);
+    QVERIFY(m_server->start());
+    QVERIFY(m_server->isListening());
+    m_client = new QUdpSocket(this);
+    m_folder = ovTest::makeTempFolder(QStringLiteral("remote"));
+}
+
+void tst_udpserver::init()
+{
+    ovCore_ImageManager::instance()->slotRemoveAllVImages();
+}
+
+void tst_udpserver::cleanup()
+{
+    ovCore_ImageManager::HandOffs& hooks = ovCore_ImageManager::handOffs();
+    hooks.exportPdf = nullptr;
+    hooks.exportCsv = nullptr;
+    hooks.exportExcel = nullptr;
+    hooks.integrateReports = nullptr;
+    hooks.setManualGoodOrNG = nullptr;
+    hooks.updateStatisticsTables = nullptr;
+    while (m_replies->hasPendingDatagrams())
+        m_replies->receiveDatagram();
+}
+
+void tst_udpserver::cleanupTestCase()
+{
+    ovCore_ImageManager::instance()->slotRemoveAllVImages();
+}
+
+QString tst_udpserver::image(const QString& name)
+{
+    const QString path = m_folder + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(path))
+        cv::imwrite(QFile::encodeName(path).toStdString(), ovTest::makeRamp(40, 60, CV_8UC1, 10, 240));
+    return path;
+}
+
+ovRemote::Reply tst_udpserver::request(quint16 command, const QString& payload, bool* answered)
+{
+    m_id = ovRemote::nextRequestId(m_id);
+    m_client->writeDatagram(ovRemote::encodeRequest(m_id, command, ovRemote::encodePayload(payload)),
+                            QHostAddress::LocalHost, m_serverPort);
+    ovRemote::Reply reply;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000)
+    {
+        if (m_replies->hasPendingDatagrams())
+        {
+            const bool ok = ovRemote::decodeReply(m_replies->receiveDatagram().data(), &reply);
+            if (ok && reply.id == m_id)
+            {
+                if (answered)
+                    *answered = true;
+                return reply;
+            }
+            continue;
+        }
+        QTest::qWait(5);
+    }
+    if (answered)
+        *answered = false;
+    reply.result = 0xFFFF;
+    return reply;
+}
+
+void tst_udpserver::frameAndUnknownCommands()
+{
+    const ovRemote::Reply version = request(ovRemote::GetVersion, QString());
+    QCOMPARE(version.result, quint16(0));
+    QCOMPARE(version.text, QStringLiteral("2.7.%1").arg(ovCore_ImageManager::buildNumber()));
+    for (quint16 code : {quint16(111), quint16(201), quint16(0), quint16(65535)})
+    {
+        const ovRemote::Reply reply = request(code, QStringLiteral("x"));
+        QCOMPARE(reply.result, quint16(ovRemote::ErrCommandNotSupported));
+        QVERIFY(reply.text.isEmpty());
+    }
+    // The remote-task flag is down again once a request is answered.
+    QVERIFY(!ovCore_ImageManager::instance()->isRemoteTaskRunning());
+}
+
+void tst_udpserver::junkIsDroppedAndLoggedOncePerKind()
+{
+    ovLogCatcher log;
+    const int before = log.texts.size();
+    QByteArray badLength = ovRemote::encodeRequest(1, 200, "abc");
+    badLength[12] = 50;
+    const QList<QByteArray> junk{QByteArray("ORV"), QByteArray("ORVIabc"), ovRemote::encodeRequest(1, 200, "").left(12),
+                                 QByteArray("HTTP/1.1 200 OK\r\n"), badLength};
+    for (int i = 0; i < 10000; ++i)
+    {
+        m_client->writeDatagram(junk.at(i % junk.size()), QHostAddress::LocalHost, m_serverPort);
+        if (i % 50 == 49)
+            QTest::qWait(1); // the loopback queue is finite: let the server read them all
+    }
+    QTRY_COMPARE(m_server->droppedCount(VUDPServer::Drop::Short) + m_server->droppedCount(VUDPServer::Drop::ForeignMagic) +
+                     m_server->droppedCount(VUDPServer::Drop::BadLength),
+                 10000);
+    const ovRemote::Reply reply = request(ovRemote::GetVersion, QString());
+    QCOMPARE(reply.result, quint16(0));
+    QVERIFY(reply.text.startsWith(QStringLiteral("2.7.")));
+    // Nothing but that one reply came back.
+    QVERIFY(!m_replies->hasPendingDatagrams());
+    QVERIFY(m_server->droppedCount(VUDPServer::Drop::Short) > 0);
+    QVERIFY(m_server->droppedCount(VUDPServer::Drop::ForeignMagic) > 0);
+    QVERIFY(m_server->droppedCount(VUDPServer::Drop::BadLength) > 0);
+    int dropLines = 0;
+    for (int i = before; i < log.texts.size(); ++i)
+        if (log.texts.at(i).startsWith(QStringLiteral("[UDP] Dropped")))
+            ++dropLines;
+    QCOMPARE(dropLines, 3);
+}
+
+void tst_udpserver::oneRequestAtATime()
+{
+    // A report writer that lets the event loop run for a while, as writers with progress do. A
+    // "Remove All Image" sent meanwhile must wait for the report's reply: run inside it, it would
+    // delete the images being reported.
+    const QString first = image(QStringLiteral("a.png"));
+    QCOMPARE(request(ovRemote::AddImage, first).result, quint16(0));
+    int imagesSeenByWriter = -1;
+    ovCore_ImageManager::handOffs().exportCsv = [&](const QList<ovImage*>& images, const QString& path) {
+        QTest::qWait(400);
+        imagesSeenByWriter = ovCore_ImageManager::instance()->allImages().size();
+        return !images.isEmpty() && writeText(path, "id\n");
+    };
+    const QString report = m_folder + QStringLiteral("/wait.csv");
+    m_client->writeDatagram(ovRemote::encodeRequest(501, ovRemote::GenerateReport, ovRemote::encodePayload(report)),
+                            QHostAddress::LocalHost, m_serverPort);
+    m_client->writeDatagram(ovRemote::encodeRequest(502, ovRemote::RemoveAllImages, QByteArray()),
+                            QHostAddress::LocalHost, m_serverPort);
+    QList<ovRemote::Reply> replies;
+    QElapsedTimer clock;
+    clock.start();
+    while (replies.size() < 2 && clock.elapsed() < 10000)
+    {
+        QTest::qWait(5);
+        while (m_replies->hasPendingDatagrams())
+        {
+            ovRemote::Reply reply;
+            if (ovRemote::decodeReply(m_replies->receiveDatagram().data(), &reply))
+                replies << reply;
+        }
+    }
+    QCOMPARE(replies.size(), 2);
+    QCOMPARE(int(replies.at(0).id), 501);
+    QCOMPARE(replies.at(0).result, quint16(0));
+    QCOMPARE(int(replies.at(1).id), 502);
+    QCOMPARE(imagesSeenByWriter, 1);
+    QVERIFY(ovCore_ImageManager::instance()->allImages().isEmpty());
+}
+
+void tst_udpserver::imagesAndQueries()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QCOMPARE(request(ovRemote::AddImage, QStringLiteral(";;")).result, quint16(ovRemote::ErrParameter));
+    QCOMPARE(request(ovRemote::GetAllImageIds, QString()).result, quint16(ovRemote::ErrNoImage));
+    QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).result, quint16(ovRemote::ErrNoImage));
+
+    // Two paths with an empty field between them load two images; the IDs come back joined.
+    const ovRemote::Reply added =
+        request(ovRemote::AddImage, image(QStringLiteral("a.png")) + QStringLiteral(";;") + image(QStringLiteral("b.png")));
+    QCOMPARE(added.result, quint16(0));
+    const QStringList ids = added.text.split(QLatin1Char(';'));
+    QCOMPARE(ids.size(), 2);
+    QCOMPARE(ids.at(0), manager->findImageByName(QStringLiteral("a.png"))->id());
+    QCOMPARE(ids.at(1), manager->findImageByName(QStringLiteral("b.png"))->id());
+    QCOMPARE(request(ovRemote::GetAllImageIds, QString()).text, ids.join(QLatin1Char(';')) + QLatin1Char(';'));
+    // An unreadable file is no failure of the request: nothing loaded, empty text.
+    QVERIFY(ovTest::writeFile(m_folder + QStringLiteral("/broken.png"), "not a picture"));
+    const ovRemote::Reply broken = request(ovRemote::AddImage, m_folder + QStringLiteral("/broken.png"));
+    QCOMPARE(broken.result, quint16(0));
+    QVERIFY(broken.text.isEmpty());
+
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("a.png")).result, quint16(ovRemote::ErrNotInspected));
+    QCOMPARE(request(ovRemote::GetRoiList, QStringLiteral("a.png")).result, quint16(ovRemote::ErrNotInspected));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("none.png")).result, quint16(ovRemote::ErrNoImage));
+    ovImage* a = manager->findImageByName(QStringLiteral("a.png"));
+    a->setInspected(true);
+    a->setNG(true);
+    const ovRemote::Reply defect = request(ovRemote::GetDefectInfo, QStringLiteral("a.png"));
+    QCOMPARE(defect.text, QStringLiteral("NG"));
+    const ovRemote::Reply rois = request(ovRemote::GetRoiList, QStringLiteral("a.png"));
+    QCOMPARE(rois.result, quint16(0));
+    QVERIFY(rois.text.isEmpty());
+
+    QCOMPARE(request(ovRemote::InspectImage, QStringLiteral("a.png;T;x")).result, quint16(ovRemote::ErrParameter));
+    QCOMPARE(request(ovRemote::InspectImage, QStringLiteral("none.png")).result, quint16(ovRemote::Failure));
+    QCOMPARE(request(ovRemote::ShowImage, QStringLiteral("none.png")).result, quint16(ovRemote::Failure));
+    QCOMPARE(request(ovRemote::ShowImage, QStringLiteral("b.png")).result, quint16(0));
+    QCOMPARE(manager->processingImage(), manager->findImageByName(QStringLiteral("b.png")));
+    // Without a template the image is not inspected with whatever template was chosen before.
+    QCOMPARE(request(ovRemote::AddAndInspectImage, image(QStringLiteral("c.png")) + QStringLiteral(";NOPE")).result,
+             quint16(ovRemote::Failure));
+    QCOMPARE(request(ovRemote::AddAndInspectImage, m_folder + QStringLiteral("/missing.png;T")).result,
+             quint16(ovRemote::ErrNoImage));
+    // A folder that does not exist is refused and the template folder stays.
+    const QString templateDir = ovSettings::instance()->templateDir();
+    QCOMPARE(request(ovRemote::LoadTemplates, m_folder + QStringLiteral("/nofolder")).result, quint16(ovRemote::Failure));
+    QCOMPARE(request(ovRemote::LoadTemplates, QStringLiteral(";")).result, quint16(ovRemote::ErrParameter));
+    QCOMPARE(ovSettings::instance()->templateDir(), templateDir);
+
+    QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("a.png")).result, quint16(0));
+    QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("a.png")).result, quint16(ovRemote::ErrNoImage));
+    QCOMPARE(request(ovRemote::RemoveAllImages, QStringLiteral("ignored")).result, quint16(0));
+    QVERIFY(manager->allImages().isEmpty());
+}
+
+void tst_udpserver::calibration_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("fields"); // "%1" is the image
+    QTest::addColumn<int>("result");
+    QTest::addColumn<double>("pixelLength"); // 0: not calibrated
+    QTest::newRow("105 pixel size") << 105 << "%1;0.05;junk" << 0 << 0.05;
+    QTest::newRow("105 not a number") << 105 << "%1;abc;1" << 2 << 0.0;
+    QTest::newRow("105 zero") << 105 << "%1;0;1" << 2 << 0.0;
+    QTest::newRow("105 negative") << 105 << "%1;-2;1" << 2 << 0.0;
+    QTest::newRow("105 two fields") << 105 << "%1;0.05" << 2 << 0.0;
+    QTest::newRow("105 unknown image") << 105 << "none.png;0.05;1" << 4 << 0.0;
+    QTest::newRow("112 pixel size") << 112 << "%1;0.02;9" << 0 << 0.02;
+    QTest::newRow("112 pixels and length") << 112 << "%1;200;10;millimeter" << 0 << 0.05;
+    QTest::newRow("112 length zero") << 112 << "%1;200;0;millimeter" << 2 << 0.0;
+    QTest::newRow("112 not a number") << 112 << "%1;x;1" << 2 << 0.0;
+    QTest::newRow("112 missing file") << 112 << "/no/such/file.png;0.02;1" << 4 << 0.0;
+    QTest::newRow("112 five fields") << 112 << "%1;1;2;mm;x" << 2 << 0.0;
+}
+
+void tst_udpserver::calibration()
+{
+    QFETCH(int, command);
+    QFETCH(QString, fields);
+    QFETCH(int, result);
+    QFETCH(double, pixelLength);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString path = image(QStringLiteral("cal.png"));
+    QString payload = fields;
+    if (command == 105)
+    {
+        QCOMPARE(request(ovRemote::AddImage, path).result, quint16(0));
+        payload = fields.arg(QStringLiteral("cal.png"));
+    }
+    else
+    {
+        payload = fields.contains(QStringLiteral("%1")) ? fields.arg(path) : fields;
+    }
+    const int loadedBefore = manager->allImages().size();
+    const ovRemote::Reply reply = request(quint16(command), payload);
+    QCOMPARE(int(reply.result), result);
+    if (command == 112 && result != 0)
+        QCOMPARE(manager->allImages().size(), loadedBefore); // refused before anything was loaded
+    ovImage* calibrated = manager->allImages().isEmpty() ? nullptr : manager->allImages().last();
+    if (pixelLength == 0.0)
+    {
+        QVERIFY(!calibrated || !calibrated->isCalibrated());
+        return;
+    }
+    QVERIFY(calibrated && calibrated->isCalibrated());
+    QVERIFY(qAbs(calibrated->calibratedLength(1.0) - pixelLength) < 1e-9);
+    if (command == 112)
+        QCOMPARE(reply.text, calibrated->id());
+    else
+        QCOMPARE(manager->processingImage(), calibrated);
+}
+
+void tst_udpserver::feedback_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("ng");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<int>("newStatus");
+    QTest::addColumn<bool>("newNg");
+    QTest::addColumn<int>("recorded"); // what the statistics receive; 0 nothing
+    QTest::newRow("NG board set GOOD") << 0 << true << "GOOD" << 8 << false << 8;
+    QTest::newRow("lower-case good") << 0 << true << "good" << 8 << false << 8;
+    QTest::newRow("manually NG set GOOD") << 16 << true << "GOOD" << 0 << false << 8;
+    QTest::newRow("alignment error set GOOD") << 2 << true << "GOOD" << 0 << false << 8;
+    QTest::newRow("GOOD board set NG") << 0 << false << "NG" << 16 << true << 16;
+    QTest::newRow("manually GOOD set NG") << 8 << false << "Ng" << 0 << true << 16;
+    QTest::newRow("no object stays, set NG") << 1 << false << "NG" << 1 << true << 16;
+    QTest::newRow("OK changes nothing") << 0 << true << "OK" << 0 << true << 0;
+}
+
+void tst_udpserver::feedback()
+{
+    QFETCH(int, status);
+    QFETCH(bool, ng);
+    QFETCH(QString, verdict);
+    QFETCH(int, newStatus);
+    QFETCH(bool, newNg);
+    QFETCH(int, recorded);
+    QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("fb.png"))).result, quint16(0));
+    ovImage* board = ovCore_ImageManager::instance()->findImageByName(QStringLiteral("fb.png"));
+    board->setStatusFlags(status);
+    board->setNG(ng);
+    board->setInspected(true);
+    int seen = 0;
+    ovCore_ImageManager::handOffs().setManualGoodOrNG = [&](ovImage* image, int judgement) {
+        if (image == board)
+            seen = judgement;
+    };
+    QCOMPARE(request(ovRemote::Feedback, QStringLiteral("fb.png;") + verdict).result, quint16(0));
+    QCOMPARE(board->statusFlags(), newStatus);
+    QCOMPARE(board->isNG(), newNg);
+    QCOMPARE(seen, recorded);
+    QCOMPARE(request(ovRemote::Feedback, QStringLiteral("fb.png")).result, quint16(ovRemote::ErrParameter));
+    QCOMPARE(request(ovRemote::Feedback, QStringLiteral("none.png;GOOD")).result, quint16(ovRemote::ErrNoImage));
+}
+
+void tst_udpserver::statisticsWithoutDatabase()
+{
+    // Until the statistics database is installed the commands still work and say what they skip.
+    ovLogCatcher log;
+    QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("st.png"))).result, quint16(0));
+    QCOMPARE(request(ovRemote::Feedback, QStringLiteral("st.png;NG")).result, quint16(0));
+    QVERIFY(ovCore_ImageManager::instance()->findImageByName(QStringLiteral("st.png"))->isNG());
+    QCOMPARE(request(ovRemote::AutoInspectionStopped, QString()).result, quint16(0));
+    QVERIFY(log.has(QStringLiteral("VUDP_AUTOINSPECTION_STOP"), 0));
+    QVERIFY(log.hasPrefix(QStringLiteral("[UDP] No statistics database: the judgement"), 0));
+    QVERIFY(log.hasPrefix(QStringLiteral("[UDP] No statistics database: the statistics tables"), 0));
+    int refreshed = 0;
+    ovCore_ImageManager::handOffs().updateStatisticsTables = [&] { ++refreshed; };
+    QCOMPARE(request(ovRemote::AutoInspectionStopped, QString()).result, quint16(0));
+    QCOMPARE(refreshed, 1);
+    QCOMPARE(request(ovRemote::AutoInspectionStarted, QString()).result, quint16(0));
+}
+
+void tst_udpserver::outputPathsAreChecked_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("payload"); // "%1" is the test folder
+    QTest::newRow("report, relative") << 109 << "report.csv";
+    QTest::newRow("report, dot-dot") << 109 << "all;%1/sub/../report.csv";
+    QTest::newRow("report, no folder") << 109 << "%1/nofolder/report.csv";
+    QTest::newRow("report, symlink") << 109 << "all;%1/link.csv";
+    QTest::newRow("report, a folder") << 109 << "%1/sub";
+    QTest::newRow("capture, relative") << 110 << "p.png;view.png";
+    QTest::newRow("capture, symlink") << 110 << "p.png;%1/link.png";
+    QTest::newRow("capture, dot-dot") << 110 << "p.png;%1/sub/../view.png";
+    QTest::newRow("integration target, symlink") << 113 << "%1/link.xlsx;%1/a.xlsx";
+    QTest::newRow("integration target, relative") << 113 << "t.xlsx;%1/a.xlsx";
+    QTest::newRow("void picture beside a relative image") << 210 << "p.png;T";
+}
+
+void tst_udpserver::outputPathsAreChecked()
+{
+    QFETCH(int, command);
+    QFETCH(QString, payload);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("out"));
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    // Links to a file that must survive: a request must not write through them.
+    const QString victim = folder + QStringLiteral("/victim.txt");
+    QVERIFY(ovTest::writeFile(victim, "keep me"));
+    for (const char* link : {"/link.csv", "/link.png", "/link.xlsx"})
+        QVERIFY(QFile::link(victim, folder + QLatin1String(link)));
+    QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("p.png"))).result, quint16(0));
+    int writes = 0;
+    auto writer = [&](const QList<ovImage*>&, const QString& path) {
+        ++writes;
+        return writeText(path, "x");
+    };
+    ovCore_ImageManager::HandOffs& hooks = ovCore_ImageManager::handOffs();
+    hooks.exportCsv = writer;
+    hooks.integrateReports = [&](const QString& target, const QStringList&) {
+        ++writes;
+        return writeText(target, "x");
+    };
+    const ovRemote::Reply reply = request(quint16(command), payload.arg(folder));
+    QCOMPARE(reply.result, quint16(ovRemote::ErrParameter));
+    QCOMPARE(writes, 0);
+    QFile kept(victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me"));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/report.csv")));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/view.png")));
+}
+
+void tst_udpserver::reportsAnswerWhatWasWritten()
+{
+    const QString out = ovTest::makeTempFolder(QStringLiteral("reports"));
+    const QString pdf = out + QStringLiteral("/r.pdf");
+    // Nothing loaded: no image to report.
+    QCOMPARE(request(ovRemote::GenerateReport, pdf).result, quint16(ovRemote::ErrNoImage));
+    QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("r.png"))).result, quint16(0));
+    // The suffix is compared exactly.
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("all;") + out + QStringLiteral("/r.PDF")).result,
+             quint16(ovRemote::ErrParameter));
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("a;b;") + pdf).result, quint16(ovRemote::ErrParameter));
+    // No writer installed, a writer that fails, one that claims success without a file: failure.
+    QCOMPARE(request(ovRemote::GenerateReport, pdf).result, quint16(ovRemote::Failure));
+    ovCore_ImageManager::HandOffs& hooks = ovCore_ImageManager::handOffs();
+    hooks.exportPdf = [](const QList<ovImage*>&, const QString&) { return false; };
+    QCOMPARE(request(ovRemote::GenerateReport, pdf).result, quint16(ovRemote::Failure));
+    hooks.exportPdf = [](const QList<ovImage*>&, const QString&) { return true; };
+    QCOMPARE(request(ovRemote::GenerateReport, pdf).result, quint16(ovRemote::Failure));
+    QList<ovImage*> reported;
+    hooks.exportPdf = [&](const QList<ovImage*>& images, const QString& path) {
+        reported = images;
+        return writeText(path, "%PDF");
+    };
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("r.png;") + pdf).result, quint16(0));
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.first()->fileName(), QStringLiteral("r.png"));
+    QVERIFY(QFileInfo(pdf).isFile());
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("none.png;") + pdf).result, quint16(ovRemote::ErrNoImage));
+
+    QCOMPARE(request(ovRemote::IntegrateReport, out + QStringLiteral("/t.xlsx")).result, quint16(ovRemote::ErrParameter));
+    QCOMPARE(request(ovRemote::IntegrateReport, out + QStringLiteral("/t.xlsx;") + pdf).result,
+             quint16(ovRemote::Failure));
+    QStringList sources;
+    hooks.integrateReports = [&](const QString&, const QStringList& files) {
+        sources = files;
+        return true;
+    };
+    QCOMPARE(request(ovRemote::IntegrateReport, out + QStringLiteral("/t.xlsx;a.xlsx;b.xlsx")).result, quint16(0));
+    QCOMPARE(sources, (QStringList{"a.xlsx", "b.xlsx"}));
+}
+
+void tst_udpserver::replyTooLongForADatagram()
+{
+    ovRemote::Request request;
+    request.id = 44;
+    request.command = ovRemote::GetRoiList;
+    VTask task(request);
+    task.parse();
+    ovLogCatcher log;
+    task.buildReply(ovRemote::Success, QString(ovRemote::kMaxReplyText, QLatin1Char('x')));
+    QCOMPARE(task.reply().size(), ovRemote::kMaxDatagramSize);
+    task.buildReply(ovRemote::Success, QString(ovRemote::kMaxReplyText + 1, QLatin1Char('x')));
+    QCOMPARE(task.reply().size(), ovRemote::kHeaderSize);
+    ovRemote::Reply reply;
+    QVERIFY(ovRemote::decodeReply(task.reply(), &reply));
+    QCOMPARE(int(reply.id), 44);
+    QCOMPARE(reply.result, quint16(ovRemote::Failure));
+    QVERIFY(log.hasPrefix(QStringLiteral("[UDP] The reply to request 44"), 2));
+}
+
+void tst_udpserver::verdictTexts_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("ng");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("inspected GOOD") << 0 << false << "GOOD";
+    QTest::newRow("inspected NG") << 0 << true << "NG";
+    QTest::newRow("no object") << 1 << true << "NoObject";
+    QTest::newRow("alignment error") << 2 << false << "AlignmentError";
+    QTest::newRow("no template") << 4 << false << "NG";
+    QTest::newRow("no object and alignment error") << 3 << false << "NG";
+}
+
+void tst_udpserver::verdictTexts()
+{
+    QFETCH(int, status);
+    QFETCH(bool, ng);
+    QFETCH(QString, verdict);
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTING_UDP_NO_OBJECT"), QStringLiteral("NoObject"));
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTING_UDP_AlignementError"), QStringLiteral("AlignmentError"));
+    ovImage board(ovTest::makeRamp(10, 10, CV_8UC1, 0, 255), QStringLiteral("v"));
+    board.setStatusFlags(status);
+    board.setNG(ng);
+    QCOMPARE(VTask::verdictOf(&board), verdict);
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTING_UDP_NO_OBJECT"), QStringLiteral("GOOD"));
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTING_UDP_AlignementError"), QStringLiteral("NG"));
+}
+
+void tst_udpserver::returnStringsDialog()
+{
+    ovSettings* settings = ovSettings::instance();
+    const QString alignment = QStringLiteral("OVSETTING_UDP_AlignementError");
+    const QString noObject = QStringLiteral("OVSETTING_UDP_NO_OBJECT");
+    settings->remove(alignment);
+    settings->remove(noObject);
+    {
+        ovSettingsUDP dialog;
+        QCOMPARE(dialog.alignmentCombo()->currentText(), QStringLiteral("NG"));
+        QCOMPARE(dialog.noObjectCombo()->currentText(), QStringLiteral("GOOD"));
+        QCOMPARE(settings->value(alignment).toString(), QStringLiteral("NG"));
+        dialog.alignmentCombo()->setCurrentText(QStringLiteral("AlignmentError"));
+        dialog.noObjectCombo()->setCurrentText(QStringLiteral("NoObject"));
+        dialog.reject();
+    }
+    QCOMPARE(settings->value(alignment).toString(), QStringLiteral("NG")); // Cancel stores nothing
+    {
+        ovSettingsUDP dialog;
+        dialog.alignmentCombo()->setCurrentText(QStringLiteral("AlignmentError"));
+        dialog.accept();
+    }
+    QCOMPARE(settings->value(alignment).toString(), QStringLiteral("AlignmentError"));
+    QCOMPARE(settings->value(noObject).toString(), QStringLiteral("GOOD"));
+    // A text typed elsewhere that the combo does not offer: the selection stays, OK overwrites it.
+    settings->setValue(noObject, QStringLiteral("OK"));
+    {
+        ovSettingsUDP dialog;
+        QCOMPARE(dialog.noObjectCombo()->currentText(), QStringLiteral("GOOD"));
+        QCOMPARE(settings->value(noObject).toString(), QStringLiteral("OK")); // kept until OK
+        dialog.accept();
+    }
+    QCOMPARE(settings->value(noObject).toString(), QStringLiteral("GOOD"));
+    settings->setValue(alignment, QStringLiteral("NG"));
+}
+
+void tst_udpserver::startOnlyOnce()
+{
+    QVERIFY(!m_server->start()); // the socket exists already
+    QVERIFY(m_server->isListening());
+    // The port taken by another program: the server runs without remote control and says so.
+    ovLogCatcher log;
+    VUDPServer second;
+    QVERIFY(!second.start());
+    QVERIFY(!second.isListening());
+    QVERIFY(log.hasPrefix(QStringLiteral("Remote control not available"), 2));
+    // The first still answers.
+    QCOMPARE(request(ovRemote::GetVersion, QString()).result, quint16(0));
+}
+
+OV_TEST_MAIN(tst_udpserver)
+#include "tst_udpserver.moc"
