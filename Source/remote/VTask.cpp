@@ -62,6 +62,15 @@ QString robotList(const ovImage* image, bool withName)
     return text;
 }
 
+// The board tab loads an image for the line and judges it with the selected template.
+ovRibbon_PCBInspection* pcbTab()
+{
+    if (ovRibbon_PCBInspection* registered = manager()->pcbInspectionRibbon())
+        return registered;
+    ovTopRibbon* top = manager()->topRibbon();
+    return top ? qobject_cast<ovRibbon_PCBInspection*>(top->ribbonByName(QStringLiteral("PCB INSPECTION"))) : nullptr;
+}
+
 ovRibbonBase* voidTab()
 {
     ovTopRibbon* top = manager()->topRibbon();
@@ -182,7 +191,7 @@ ovImage* VTask::importWithTemplate(const QString& path, const QString& templateN
     // inspection never judges the image with the template of an earlier request.
     m->selectTemplate(templateName);
     ovImage* image = nullptr;
-    if (ovRibbon_PCBInspection* pcb = m->pcbInspectionRibbon())
+    if (ovRibbon_PCBInspection* pcb = pcbTab())
     {
         image = pcb->loadAndInspectImage(path);
     }

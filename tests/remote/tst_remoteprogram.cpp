@@ -1,0 +1,293 @@
+// The real ORVI driven over the remote control as a line's handler PC drives it: load, inspect
+// with a template and read the verdict and the robots' results, calibrate, capture, report,
+// remove; and junk datagrams by the thousand that must not stop it answering. Each ORVI gets a
+// private home and its own ports, so runs never meet another ORVI on the machine.
+#include "ovTestSupport.h"
+
+#include "../pcb/pcbTestBoard.h"
+
+#include "board/chiptools/ovb_Rect.h"
+#include "board/engine/ovbInspection.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "board/pintools/ovb_BGA.h"
+#include "core/ovCore_AlignmentSettings.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "platform/ovRemoteProtocol.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace
+{
+constexpr int kStartTimeoutMs = 180000;
+const QString kTemplate = QStringLiteral("PCB_T1");
+
+quint16 freePort()
+{
+    QUdpSocket probe;
+    return probe.bind(QHostAddress(QHostAddress::LocalHost), 0) ? probe.localPort() : 0;
+}
+} // namespace
+
+class tst_remoteprogram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void lineSession();
+    void junkDoesNotStopTheServer();
+
+private:
+    ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 60000);
+    static QString field(const QString& text, int index) { return text.split(QLatin1Char(';')).value(index); }
+
+    QProcess m_orvi;
+    QUdpSocket m_client;
+    QUdpSocket m_replies;
+    quint16 m_serverPort = 0;
+    quint16 m_id = 0;
+    QString m_work;
+    QString m_missingLand;
+    QString m_goodBoard;
+};
+
+void tst_remoteprogram::initTestCase()
+{
+    // The template: a BGA and four land robots whose references are learnt on the template view.
+    pcbTest::Layout l = pcbTest::smallBoard();
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("templates"));
+    {
+        ovImage templ(pcbTest::templateView(l), kTemplate);
+        templ.markAsTemplate();
+        templ.setProperty(ovAlignmentKeys::Defined, true);
+        templ.setProperty(ovAlignmentKeys::UseAlignment, true);
+        templ.setProperty(ovAlignmentKeys::Algorithm, 1);
+        templ.setProperty(ovAlignmentKeys::Speed, QStringLiteral("x2"));
+        templ.setProperty(ovAlignmentKeys::MaxScore, 1000);
+        int id = 0;
+        auto add = [&](ovbRobot* robot, const cv::Rect& r) {
+            ovRobotFactory::applyDefaultsOnce(robot);
+            robot->setRect(r.x, r.y, r.width, r.height, false);
+            robot->setImage(&templ);
+            robot->setId(++id);
+            templ.measurementTools().append(robot);
+        };
+        auto* bga = static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA));
+        add(bga, l.bgaRobotRect());
+        bga->createPins();
+        QVERIFY(ovbInspection::instance()->inspectRobot(bga, false));
+        for (const cv::Rect& land : l.lands)
+        {
+            ovbRobot* rect = ovRobotFactory::instance()->createRobot(RobotRect);
+            add(rect, pcbTest::Layout::landRobotRect(land));
+            QVERIFY(ovbInspection::instance()->inspectRobot(rect, false));
+        }
+        QVERIFY(ovCore_ImageManager::instance()->writeTemplateFile(&templ, folder, kTemplate, true));
+        qDeleteAll(templ.measurementTools());
+        templ.measurementTools().clear();
+    }
+    m_work = ovTest::makeTempFolder(QStringLiteral("line"));
+    m_goodBoard = m_work + QStringLiteral("/good.png");
+    QVERIFY(cv::imwrite(QFile::encodeName(m_goodBoard).toStdString(), pcbTest::boardView(l, 1.0, cv::Point2d(3.0, -2.0))));
+    l.missingLands = {1};
+    m_missingLand = m_work + QStringLiteral("/missing.png");
+    QVERIFY(cv::imwrite(QFile::encodeName(m_missingLand).toStdString(),
+                        pcbTest::boardView(l, 2.0, cv::Point2d(5.0, -4.0))));
+
+    QVERIFY(m_replies.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    m_serverPort = freePort();
+    QVERIFY(m_serverPort);
+    const QString home = ovTest::makeTempFolder(QStringLiteral("orvihome"));
+    QDir().mkpath(home + QStringLiteral("/runtime"));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        QSettings store(home + QStringLiteral("/.config/KELM/ORVI.conf"), QSettings::IniFormat);
+        store.setValue(QStringLiteral("CaptureImage_DefaultQuality"), 1.0);
+        store.setValue(QStringLiteral("setTemplateDirName"), folder);
+        store.setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
+        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies.localPort());
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    m_orvi.setProcessEnvironment(env);
+    m_orvi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_orvi.start(QStringLiteral(ORVI_BINARY), QStringList());
+    QVERIFY(m_orvi.waitForStarted(kStartTimeoutMs));
+    // Up once it answers; the template library is then built as well.
+    QElapsedTimer clock;
+    clock.start();
+    bool up = false;
+    while (!up && clock.elapsed() < kStartTimeoutMs && m_orvi.state() == QProcess::Running)
+        up = request(ovRemote::GetVersion, QString(), 1000).result == 0;
+    QVERIFY(up);
+    clock.restart();
+    while (request(ovRemote::GetAllTemplateNames, QString(), 5000).result != 0 && clock.elapsed() < kStartTimeoutMs)
+        QTest::qWait(200);
+}
+
+void tst_remoteprogram::cleanupTestCase()
+{
+    if (m_orvi.state() != QProcess::NotRunning)
+    {
+        m_orvi.kill();
+        m_orvi.waitForFinished(10000);
+    }
+}
+
+ovRemote::Reply tst_remoteprogram::request(quint16 command, const QString& payload, int timeoutMs)
+{
+    m_id = ovRemote::nextRequestId(m_id);
+    m_client.writeDatagram(ovRemote::encodeRequest(m_id, command, ovRemote::encodePayload(payload)),
+                           QHostAddress::LocalHost, m_serverPort);
+    ovRemote::Reply reply;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs)
+    {
+        if (!m_replies.hasPendingDatagrams() && !m_replies.waitForReadyRead(20))
+            continue;
+        while (m_replies.hasPendingDatagrams())
+            if (ovRemote::decodeReply(m_replies.receiveDatagram().data(), &reply) && reply.id == m_id)
+                return reply;
+    }
+    reply = ovRemote::Reply();
+    reply.result = 0xFFFF;
+    return reply;
+}
+
+void tst_remoteprogram::lineSession()
+{
+    const ovRemote::Reply version = request(ovRemote::GetVersion, QString());
+    QCOMPARE(version.result, quint16(0));
+    QVERIFY(version.text.startsWith(QStringLiteral("2.7.")));
+    QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).text, kTemplate + QLatin1Char(';'));
+
+    // Add a plain image: its ID comes back and is listed.
+    const ovRemote::Reply added = request(ovRemote::AddImage, m_goodBoard);
+    QCOMPARE(added.result, quint16(0));
+    QVERIFY(added.text.startsWith(QLatin1Char('{')));
+    QVERIFY(request(ovRemote::GetAllImageIds, QString()).text.contains(added.text));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("good.png")).result, quint16(ovRemote::ErrNotInspected));
+
+    // Add with the template: the verdict of the board inspection.
+    const ovRemote::Reply ng = request(ovRemote::AddImageWithTemplate, m_missingLand + QLatin1Char(';') + kTemplate);
+    QCOMPARE(ng.result, quint16(0));
+    QVERIFY2(field(ng.text, 0).startsWith(QLatin1Char('{')), qPrintable(ng.text));
+    QCOMPARE(field(ng.text, 1), QStringLiteral("NG"));
+    const ovRemote::Reply good = request(ovRemote::AddImageWithTemplate, m_goodBoard + QLatin1Char(';') + kTemplate);
+    QCOMPARE(good.result, quint16(0));
+    QCOMPARE(field(good.text, 1), QStringLiteral("GOOD"));
+    QVERIFY(field(good.text, 0) != added.text); // a new image, not the one loaded before
+
+    // The robots' results: five robots (the alignment robot left out), one land not good.
+    const ovRemote::Reply rois =
+        request(ovRemote::AddImageWithTemplateAndRois, m_missingLand + QLatin1Char(';') + kTemplate);
+    QCOMPARE(rois.result, quint16(0));
+    const QStringList robots = rois.text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QCOMPARE(robots.size(), 5);
+    for (const QString& robot : robots)
+        QCOMPARE(robot.split(QLatin1Char(':')).size(), 3);
+
+    // Unknown template: loaded, marked and answered NG; unreadable image: 4 or 7.
+    const ovRemote::Reply noTemplate = request(ovRemote::AddImageWithTemplate, m_goodBoard + QStringLiteral(";NOPE"));
+    QCOMPARE(noTemplate.result, quint16(0));
+    QCOMPARE(field(noTemplate.text, 1), QStringLiteral("NG"));
+    QCOMPARE(request(ovRemote::AddImageWithTemplate, m_work + QStringLiteral("/none.png;") + kTemplate).result,
+             quint16(ovRemote::ErrNoImage));
+    QCOMPARE(request(ovRemote::AddImageWithTemplate, m_work + QStringLiteral("/none.png;NOPE")).result,
+             quint16(ovRemote::ErrNoTemplate));
+
+    // Add and inspect: the image just imported is the one judged, not an earlier namesake (a good
+    // board of the same file name is loaded first). A file already loaded is not loaded again.
+    const QString again = ovTest::makeTempFolder(QStringLiteral("again")) + QStringLiteral("/good.png");
+    QVERIFY(QFile::copy(m_missingLand, again));
+    const ovRemote::Reply inspected = request(ovRemote::AddAndInspectImage, again + QLatin1Char(';') + kTemplate);
+    QCOMPARE(inspected.result, quint16(0));
+    QCOMPARE(inspected.text, QStringLiteral("NG"));
+    QCOMPARE(request(ovRemote::AddAndInspectImage, again + QLatin1Char(';') + kTemplate).result,
+             quint16(ovRemote::ErrNoImage));
+    QCOMPARE(request(ovRemote::AddAndInspectImage, m_goodBoard + QStringLiteral(";NOPE")).result,
+             quint16(ovRemote::ErrNoImage));
+    QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("good.png")).result, quint16(0)); // the plain image
+
+    // Void ROIs with the board: five fields, the pixel size of an uncalibrated image.
+    const ovRemote::Reply voids = request(ovRemote::InspectRois, m_goodBoard + QLatin1Char(';') + kTemplate);
+    QCOMPARE(voids.result, quint16(0));
+    const QStringList voidFields = voids.text.split(QLatin1Char(';'));
+    QCOMPARE(voidFields.size(), 5);
+    QCOMPARE(voidFields.at(1), QStringLiteral("210"));
+    QCOMPARE(voidFields.at(2), QStringLiteral("GOOD"));
+    QCOMPARE(voidFields.at(3), QStringLiteral("1"));
+    QCOMPARE(voidFields.at(4), QStringLiteral("1 Pixel"));
+
+    // Calibrate the plain image; a size that is not above 0 is refused.
+    QCOMPARE(request(ovRemote::Calibration, QStringLiteral("missing.png;0;1")).result, quint16(ovRemote::ErrParameter));
+    QCOMPARE(request(ovRemote::Calibration, QStringLiteral("missing.png;0.025;1")).result, quint16(0));
+
+    // Capture: a picture of the image's size written where asked.
+    const QString capture = m_work + QStringLiteral("/capture.png");
+    QCOMPARE(request(ovRemote::CaptureImage, QStringLiteral("missing.png;") + capture).result, quint16(0));
+    const QImage picture(capture);
+    QVERIFY(!picture.isNull());
+    const cv::Mat board = cv::imread(QFile::encodeName(m_missingLand).toStdString());
+    QCOMPARE(picture.size(), QSize(board.cols, board.rows));
+    QCOMPARE(request(ovRemote::CaptureImage, QStringLiteral("nothing.png;") + capture).result,
+             quint16(ovRemote::ErrNoImage));
+
+    // Report: success only with the file written.
+    const QString report = m_work + QStringLiteral("/report.csv");
+    const ovRemote::Reply reported = request(ovRemote::GenerateReport, QStringLiteral("all;") + report);
+    QVERIFY2(reported.result == 0 || reported.result == 1, qPrintable(QString::number(reported.result)));
+    QCOMPARE(reported.result == 0, QFileInfo(report).isFile());
+
+    // Feedback turns the NG board GOOD.
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("missing.png")).text, QStringLiteral("NG"));
+    QCOMPARE(request(ovRemote::Feedback, QStringLiteral("missing.png;GOOD")).result, quint16(0));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("missing.png")).text, QStringLiteral("GOOD"));
+
+    // Remove one, then all.
+    QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("missing.png")).result, quint16(0));
+    QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
+    QCOMPARE(request(ovRemote::GetAllImageIds, QString()).result, quint16(ovRemote::ErrNoImage));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("missing.png")).result, quint16(ovRemote::ErrNoImage));
+}
+
+void tst_remoteprogram::junkDoesNotStopTheServer()
+{
+    QByteArray badLength = ovRemote::encodeRequest(1, 200, "abc");
+    badLength[12] = 50;
+    const QList<QByteArray> junk{QByteArray("ORV"), QByteArray("ORVIabc"), QByteArray(20000, 'x'), badLength,
+                                ovRemote::encodeRequest(1, 200, QByteArray()).left(12)};
+    for (int i = 0; i < 10000; ++i)
+    {
+        m_client.writeDatagram(junk.at(i % junk.size()), QHostAddress::LocalHost, m_serverPort);
+        if (i % 50 == 49)
+            QThread::msleep(2); // a sender on the machine, not a kernel queue overflow
+    }
+    QCOMPARE(m_orvi.state(), QProcess::Running);
+    const ovRemote::Reply reply = request(ovRemote::GetVersion, QString());
+    QCOMPARE(reply.result, quint16(0));
+    QVERIFY(reply.text.startsWith(QStringLiteral("2.7.")));
+    // No junk got a reply.
+    QTest::qWait(200);
+    QVERIFY(!m_replies.hasPendingDatagrams());
+}
+
+OV_TEST_MAIN(tst_remoteprogram)
+#include "tst_remoteprogram.moc"
