@@ -257,10 +257,14 @@ void VTask::run()
     case LoadTemplates:
         return loadTemplates();
     case GetVersion:
-        return answer(Success, QStringLiteral("%1.%2.%3")
-                                   .arg(ovCore_ImageManager::versionMajor())
-                                   .arg(ovCore_ImageManager::versionMinor())
-                                   .arg(ovCore_ImageManager::buildNumber()));
+    {
+        // The running program's build: its file's date, read once (a line polls the version).
+        static const QString version = QStringLiteral("%1.%2.%3")
+                                           .arg(ovCore_ImageManager::versionMajor())
+                                           .arg(ovCore_ImageManager::versionMinor())
+                                           .arg(ovCore_ImageManager::buildNumber());
+        return answer(Success, version);
+    }
     case GetAllTemplateNames:
         return templateNames();
     case GetAllImageIds:
