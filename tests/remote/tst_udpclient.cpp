@@ -1,0 +1,306 @@
+// The test client program's dialog against a stand-in server: every command entry sends its code
+// and payload, replies are shown and matched to the request they answer, scripts and the loop.
+#include "ovTestSupport.h"
+
+#include "platform/ovRemoteProtocol.h"
+#include "udpclient/ovUDPClient.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QNetworkDatagram>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QUdpSocket>
+
+namespace
+{
+quint16 freePort()
+{
+    QUdpSocket probe;
+    return probe.bind(QHostAddress(QHostAddress::LocalHost), 0) ? probe.localPort() : 0;
+}
+} // namespace
+
+class tst_udpclient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void entriesSendTheirCommands_data();
+    void entriesSendTheirCommands();
+    void identifiersWrap();
+    void repliesAreShownAndFillTheLists();
+    void foreignAndShortRepliesAreIgnored();
+    void wrappedIdentifierAnswersTheNewestRequest();
+    void scripts_data();
+    void scripts();
+    void loopWaitsForEachReply();
+    void loopGoesOnWithoutAReply();
+    void replyPortTaken();
+
+private:
+    // The requests the stand-in server has received so far.
+    QList<ovRemote::Request> received();
+    void reply(quint16 id, quint16 result, const QString& text);
+    void select(const QString& entry);
+
+    QUdpSocket* m_server = nullptr;
+    ovUDPClient* m_dialog = nullptr;
+    quint16 m_replyPort = 0;
+};
+
+void tst_udpclient::init()
+{
+    m_server = new QUdpSocket(this);
+    QVERIFY(m_server->bind(QHostAddress(QHostAddress::LocalHost), 0));
+    m_replyPort = freePort();
+    m_dialog = new ovUDPClient(nullptr, m_server->localPort(), m_replyPort);
+    QVERIFY(m_dialog->isReceiving());
+}
+
+void tst_udpclient::cleanup()
+{
+    delete m_dialog;
+    m_dialog = nullptr;
+    delete m_server;
+    m_server = nullptr;
+}
+
+QList<ovRemote::Request> tst_udpclient::received()
+{
+    QList<ovRemote::Request> requests;
+    QTest::qWait(30);
+    while (m_server->hasPendingDatagrams())
+    {
+        ovRemote::Request request;
+        if (ovRemote::decodeRequest(m_server->receiveDatagram().data(), &request) == ovRemote::RequestError::None)
+            requests << request;
+    }
+    return requests;
+}
+
+void tst_udpclient::reply(quint16 id, quint16 result, const QString& text)
+{
+    m_server->writeDatagram(ovRemote::encodeReply(id, result, text), QHostAddress::LocalHost, m_replyPort);
+}
+
+void tst_udpclient::select(const QString& entry)
+{
+    const QList<QListWidgetItem*> items = m_dialog->commandList()->findItems(entry, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    m_dialog->commandList()->setCurrentItem(items.first());
+}
+
+void tst_udpclient::entriesSendTheirCommands_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("withPayload");
+    const QList<QPair<const char*, int>> withText{
+        {"Add Image", 100},         {"Add Image With Template", 101}, {"Add Image With Calibration", 112},
+        {"Remove Image", 102},      {"Inspect Image", 104},           {"Calibration", 105},
+        {"Show Image", 108},        {"Generate Report", 109},         {"Integrate Report", 113},
+        {"Capture Image", 110},     {"Get Defect Info", 203},         {"Get ROI List", 204},
+        {"Feedback", 900},          {"InspectROIs", 210}};
+    for (const auto& e : withText)
+        QTest::newRow(e.first) << QString::fromLatin1(e.first) << e.second << true;
+    const QList<QPair<const char*, int>> withoutText{
+        {"Remove All Image", 103},       {"Show Window", 106},       {"Hide Window", 107},
+        {"Get Version", 200},            {"Get All Image IDs", 205}, {"Get All Template Names", 202},
+        {"Auto Inspection Started", 500}, {"Auto Inspection Stopped", 599}};
+    for (const auto& e : withoutText)
+        QTest::newRow(e.first) << QString::fromLatin1(e.first) << e.second << false;
+}
+
+void tst_udpclient::entriesSendTheirCommands()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, command);
+    QFETCH(bool, withPayload);
+    QCOMPARE(m_dialog->commandList()->count(), 24);
+    const QString text = QStringLiteral("/data/Prüfung/board.png;T1");
+    m_dialog->parameterEdit()->setPlainText(text);
+    select(entry);
+    m_dialog->slotSendMessage();
+    const QList<ovRemote::Request> requests = received();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(int(requests.first().id), 1); // the first request after start
+    QCOMPARE(int(requests.first().command), command);
+    QCOMPARE(ovRemote::decodePayload(requests.first().payload), withPayload ? text : QString());
+    QVERIFY(m_dialog->logView()->toPlainText().contains(QStringLiteral("[Send ACK=1] cmd=%1").arg(command)));
+}
+
+void tst_udpclient::identifiersWrap()
+{
+    m_dialog->setLastRequestId(29999);
+    QCOMPARE(m_dialog->sendDatagram(200, QString()), quint16(30000));
+    QCOMPARE(m_dialog->sendDatagram(200, QString()), quint16(30001));
+    QCOMPARE(m_dialog->sendDatagram(200, QString()), quint16(1));
+    QCOMPARE(received().size(), 3);
+}
+
+void tst_udpclient::repliesAreShownAndFillTheLists()
+{
+    const quint16 ids = m_dialog->sendDatagram(205, QString());
+    const quint16 names = m_dialog->sendDatagram(202, QString());
+    const quint16 added = m_dialog->sendDatagram(101, QStringLiteral("a.png;T"));
+    const quint16 missing = m_dialog->sendDatagram(203, QStringLiteral("x.png"));
+    QCOMPARE(m_dialog->outstandingRequests(), 4);
+    reply(ids, 0, QStringLiteral("{a};{b};"));
+    reply(names, 0, QStringLiteral("T1;T2;"));
+    reply(added, 0, QStringLiteral("{c};NG"));
+    reply(missing, 4, QString());
+    QTRY_COMPARE(m_dialog->outstandingRequests(), 0);
+    // The trailing ";" leaves an empty last entry, as the server's lists end with one.
+    QComboBox* images = m_dialog->imageCombo();
+    QCOMPARE(images->count(), 5);
+    QCOMPARE(images->itemText(0), QStringLiteral("{a}"));
+    QCOMPARE(images->itemText(2), QString());
+    QCOMPARE(images->itemText(3), QStringLiteral("{c}"));
+    QCOMPARE(images->itemText(4), QStringLiteral("NG"));
+    QCOMPARE(m_dialog->templateCombo()->count(), 3);
+    const QString log = m_dialog->logView()->toPlainText();
+    QVERIFY2(log.contains(QStringLiteral("[Recv ACK=%1] cmd=VUDP_RET_SUCCESS,len=8,para={a};{b};,elapsed time=").arg(ids)),
+             qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("[Recv ACK=%1] cmd=VUDP_RET_ERR_NO_IMAGE,len=0,para=,").arg(missing)));
+    // Choosing an entry of a list puts it into the parameter box; "Remove All Image" empties
+    // the image list at once, before any reply.
+    m_dialog->parameterEdit()->clear();
+    m_dialog->slotComboBoxClicked(QStringLiteral("{a}"));
+    QCOMPARE(m_dialog->parameterEdit()->toPlainText(), QStringLiteral("{a}"));
+    select(QStringLiteral("Remove All Image"));
+    m_dialog->slotSendMessage();
+    QCOMPARE(images->count(), 0);
+}
+
+void tst_udpclient::foreignAndShortRepliesAreIgnored()
+{
+    const quint16 id = m_dialog->sendDatagram(205, QString());
+    const QString before = m_dialog->logView()->toPlainText();
+    // A reply to a request never sent, a short datagram, one without the magic.
+    reply(quint16(id + 7), 0, QStringLiteral("{x};"));
+    m_server->writeDatagram(QByteArray("ORVIORVI\x01"), QHostAddress::LocalHost, m_replyPort);
+    QByteArray foreign = ovRemote::encodeReply(id, 0, QStringLiteral("{y};"));
+    foreign.replace(0, 8, "XXXXXXXX");
+    m_server->writeDatagram(foreign, QHostAddress::LocalHost, m_replyPort);
+    QTest::qWait(100);
+    QCOMPARE(m_dialog->logView()->toPlainText(), before);
+    QCOMPARE(m_dialog->imageCombo()->count(), 0);
+    QCOMPARE(m_dialog->outstandingRequests(), 1);
+    // The real reply still finds its request; a second copy of it finds none.
+    reply(id, 0, QStringLiteral("{z};"));
+    QTRY_COMPARE(m_dialog->imageCombo()->count(), 2);
+    reply(id, 0, QStringLiteral("{w};"));
+    QTest::qWait(100);
+    QCOMPARE(m_dialog->imageCombo()->count(), 2);
+}
+
+void tst_udpclient::wrappedIdentifierAnswersTheNewestRequest()
+{
+    // After the identifier wraps, an unanswered old request and a new one share identifier 5:
+    // the reply belongs to the new one.
+    m_dialog->setLastRequestId(4);
+    QCOMPARE(m_dialog->sendDatagram(205, QString()), quint16(5));
+    m_dialog->setLastRequestId(4);
+    QCOMPARE(m_dialog->sendDatagram(202, QString()), quint16(5));
+    QCOMPARE(m_dialog->outstandingRequests(), 1); // the old record is replaced, the list does not grow
+    reply(5, 0, QStringLiteral("T9;"));
+    QTRY_COMPARE(m_dialog->templateCombo()->count(), 2);
+    QCOMPARE(m_dialog->imageCombo()->count(), 0);
+    QCOMPARE(m_dialog->outstandingRequests(), 0);
+}
+
+void tst_udpclient::scripts_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QList<int>>("commands");
+    QTest::addColumn<QStringList>("payloads");
+    QTest::newRow("two lines and one skipped") << "200,\n205,\n200" << QList<int>{200, 205} << QStringList{"", ""};
+    QTest::newRow("payloads, empty lines") << "\n102,a.png\n\n203,b.png\n" << QList<int>{102, 203}
+                                           << QStringList{"a.png", "b.png"};
+    QTest::newRow("three fields, not a number") << "102,a,b\nabc,x\n70000,x" << QList<int>{} << QStringList{};
+}
+
+void tst_udpclient::scripts()
+{
+    QFETCH(QString, script);
+    QFETCH(QList<int>, commands);
+    QFETCH(QStringList, payloads);
+    m_dialog->parameterEdit()->setPlainText(script);
+    select(QStringLiteral("Script"));
+    m_dialog->slotSendMessage();
+    const QList<ovRemote::Request> requests = received();
+    QCOMPARE(requests.size(), commands.size());
+    for (int i = 0; i < requests.size(); ++i)
+    {
+        QCOMPARE(int(requests.at(i).command), commands.at(i));
+        QCOMPARE(ovRemote::decodePayload(requests.at(i).payload), payloads.at(i));
+    }
+}
+
+void tst_udpclient::loopWaitsForEachReply()
+{
+    // Two lines with Loop set: each 101 is sent only after the reply to the one before; a round
+    // ends with 103; Loop cleared while the second round's first line waits ends the loop there.
+    m_dialog->parameterEdit()->setPlainText(QStringLiteral("a.png;T\nb.png;T"));
+    m_dialog->intervalSpin()->setValue(10);
+    m_dialog->loopCheck()->setChecked(true);
+    select(QStringLiteral("Add Image With Template Loop"));
+    m_dialog->slotSendMessage();
+    QList<int> sequence;
+    QStringList lines;
+    for (int step = 0; step < 4; ++step)
+    {
+        QList<ovRemote::Request> requests;
+        QElapsedTimer clock;
+        clock.start();
+        while (requests.isEmpty() && clock.elapsed() < 2000)
+            requests = received();
+        QCOMPARE(requests.size(), 1); // nothing more before the reply
+        sequence << requests.first().command;
+        lines << ovRemote::decodePayload(requests.first().payload);
+        if (step == 3)
+            m_dialog->loopCheck()->setChecked(false);
+        reply(requests.first().id, 0, QStringLiteral("{i};GOOD"));
+    }
+    QCOMPARE(sequence, (QList<int>{101, 101, 103, 101}));
+    QCOMPARE(lines, (QStringList{"a.png;T", "b.png;T", "", "a.png;T"}));
+    QTest::qWait(300);
+    QVERIFY(received().isEmpty());
+}
+
+void tst_udpclient::loopGoesOnWithoutAReply()
+{
+    // Loop clear: each line once; a reply that never comes ends its wait after 3 s.
+    m_dialog->parameterEdit()->setPlainText(QStringLiteral("a.png;T\nb.png;T"));
+    m_dialog->intervalSpin()->setValue(0);
+    select(QStringLiteral("Add Image With Template Loop"));
+    QElapsedTimer clock;
+    clock.start();
+    m_dialog->slotSendMessage();
+    QCOMPARE(received().size(), 1);
+    QList<ovRemote::Request> second;
+    while (second.isEmpty() && clock.elapsed() < 6000)
+        second = received();
+    QCOMPARE(second.size(), 1);
+    QCOMPARE(ovRemote::decodePayload(second.first().payload), QStringLiteral("b.png;T"));
+    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+    reply(second.first().id, 0, QStringLiteral("{b};GOOD"));
+    QTest::qWait(200);
+    QVERIFY(received().isEmpty()); // no 103 without Loop
+}
+
+void tst_udpclient::replyPortTaken()
+{
+    // A second copy cannot bind the reply port: it says so and still sends.
+    ovUDPClient second(nullptr, m_server->localPort(), m_replyPort);
+    QVERIFY(!second.isReceiving());
+    QVERIFY(second.logView()->toPlainText().contains(QStringLiteral("port %1 is in use").arg(m_replyPort)));
+    second.sendDatagram(200, QString());
+    QCOMPARE(received().size(), 1);
+}
+
+OV_TEST_MAIN(tst_udpclient)
+#include "tst_udpclient.moc"
