@@ -112,7 +112,7 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
     // programs may load, remove, judge or write files through us.
     if (!ovLoopbackPeer::isOwnLoopbackSender(sender, senderPort, ::getuid()))
         return drop(Drop::ForeignSender,
-                    trServer("Datagram from %1 port %2, not a socket of this user").arg(sender.toString()).arg(senderPort));
+                    trServer("Datagram from %1 port %2: not a socket of this user, or the sender has closed it already").arg(sender.toString()).arg(senderPort));
 
     VTask task(request);
     task.execute();

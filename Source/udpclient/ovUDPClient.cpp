@@ -207,6 +207,10 @@ void ovUDPClient::setupUi()
     sendLayout->addWidget(spin_interval);
     sendLayout->addStretch();
     gridLayout->addWidget(frame_2, 3, 2, 1, 2);
+    // The command list keeps its width; the parameter and log boxes take the rest.
+    groupBox_3->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    gridLayout->setColumnStretch(2, 1);
+    gridLayout->setColumnStretch(3, 1);
     retranslateUi();
 }
 
