@@ -22,8 +22,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int kRoundTrips = 1000;
 
 quint16 freePort()
@@ -57,8 +56,8 @@ void roundTrips(benchmark::State& state, quint16 serverPort, QUdpSocket& replies
                 while (replies.hasPendingDatagrams())
                 {
                     const QByteArray data = replies.receiveDatagram().data();
-                    answered = answered || (data.size() >= 10 && data.at(8) == char(id & 0xFF) &&
-                                            data.at(9) == char(id >> 8));
+                    answered =
+                        answered || (data.size() >= 10 && data.at(8) == char(id & 0xFF) && data.at(9) == char(id >> 8));
                 }
                 if (clock.elapsed() > 2000)
                 {

@@ -2,10 +2,8 @@
 
 #include <QFile>
 
-namespace ovLoopbackPeer
-{
-namespace
-{
+namespace ovLoopbackPeer {
+namespace {
 // The kernel prints each 32-bit word of an address in host order as 8 hex digits.
 bool isLoopbackOrAny(const QByteArray& hexAddress)
 {

@@ -11,8 +11,7 @@
 // of the machine, so the remote control also checks that the sending socket belongs to its own
 // user: the kernel's socket tables (/proc/net/udp and udp6) list each socket's local port with
 // the owner's UID.
-namespace ovLoopbackPeer
-{
+namespace ovLoopbackPeer {
 // The owners of the UDP sockets in one kernel table whose local port is `port` and whose local
 // address could have sent from the loopback interface (a loopback address or the wildcard).
 // Lines that do not parse are skipped.

@@ -3,10 +3,8 @@
 #include <QTextCodec>
 #include <QtEndian>
 
-namespace ovRemote
-{
-namespace
-{
+namespace ovRemote {
+namespace {
 const char kRequestMagic[] = "ORVI";
 const char kReplyMagic[] = "ORVIORVI";
 
@@ -31,9 +29,9 @@ void writeHeaderNumbers(QByteArray& data, quint16 id, quint16 code, qint32 lengt
 
 QString resultName(int result)
 {
-    static const char* const names[] = {"VUDP_RET_SUCCESS",          "VUDP_RET_FAILURE",
-                                        "VUDP_RET_ERR_PARAMETER",    "VUDP_RET_ERR_MEMORY",
-                                        "VUDP_RET_ERR_NO_IMAGE",     "VUDP_RET_ERR_CMD_NOT_SUPPORT",
+    static const char* const names[] = {"VUDP_RET_SUCCESS",           "VUDP_RET_FAILURE",
+                                        "VUDP_RET_ERR_PARAMETER",     "VUDP_RET_ERR_MEMORY",
+                                        "VUDP_RET_ERR_NO_IMAGE",      "VUDP_RET_ERR_CMD_NOT_SUPPORT",
                                         "VUDP_RET_ERR_NOT_INSPECTED", "VUDP_RET_ERR_NO_TEMPLATE"};
     if (result < 0 || result > 7)
         return QStringLiteral("Unknown");

@@ -18,8 +18,7 @@
 // one machine. The server takes requests only from loopback sockets of its own user
 // (ovLoopbackPeer.h); clients bind the reply port without address reuse and take only replies
 // that carry the magic and an identifier they sent.
-namespace ovRemote
-{
+namespace ovRemote {
 constexpr quint16 kServerPort = 8149;
 constexpr quint16 kReplyPort = 8150;
 constexpr int kHeaderSize = 16;
@@ -75,9 +74,9 @@ QString resultName(int result);
 enum class RequestError
 {
     None,
-    Short,          // fewer bytes than a whole header
-    ForeignMagic,   // does not start with "ORVI"
-    BadLength       // the length field is negative or claims more bytes than follow the header
+    Short,        // fewer bytes than a whole header
+    ForeignMagic, // does not start with "ORVI"
+    BadLength     // the length field is negative or claims more bytes than follow the header
 };
 
 struct Request

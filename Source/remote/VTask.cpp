@@ -22,8 +22,7 @@
 
 using namespace ovRemote;
 
-namespace
-{
+namespace {
 constexpr int kStatusNoObject = ovImage::StatusDarkOrWhite;
 constexpr int kStatusAlignmentError = ovImage::StatusAlignmentError;
 constexpr int kStatusManualGood = 8;
@@ -78,9 +77,7 @@ ovRibbonBase* voidTab()
 }
 } // namespace
 
-VTask::VTask(const Request& request) : m_request(request)
-{
-}
+VTask::VTask(const Request& request) : m_request(request) {}
 
 void VTask::parse()
 {
@@ -256,8 +253,7 @@ void VTask::run()
         return integrateReport();
     case LoadTemplates:
         return loadTemplates();
-    case GetVersion:
-    {
+    case GetVersion: {
         // The running program's build: its file's date, read once (a line polls the version).
         static const QString version = QStringLiteral("%1.%2.%3")
                                            .arg(ovCore_ImageManager::versionMajor())
@@ -333,8 +329,8 @@ void VTask::addWithTemplate(bool withVoids)
                 if (tab && tab->inspectCurrentImage())
                     voidDefective = image->isVoidDefective();
                 else
-                    ovLog::log(trTask("[UDP] No void inspection: the voids of %1 were not inspected.").arg(image->name()),
-                               2);
+                    ovLog::log(
+                        trTask("[UDP] No void inspection: the voids of %1 were not inspected.").arg(image->name()), 2);
             }
             QString verdict = verdictOf(image);
             if (voidDefective && image->statusFlags() == 0)
@@ -350,8 +346,8 @@ void VTask::addWithTemplate(bool withVoids)
                 text += verdict + QLatin1Char(';');
                 text += QStringLiteral("%1").arg(1) + QLatin1Char(';');
                 if (image->isCalibrated())
-                    text += QStringLiteral("%1 ").arg(QString::number(image->calibratedLength(1.0), 'g',
-                                                                      QLocale::FloatingPointShortest)) +
+                    text += QStringLiteral("%1 ").arg(
+                                QString::number(image->calibratedLength(1.0), 'g', QLocale::FloatingPointShortest)) +
                             image->caliTargetUnit();
                 else
                     text += QStringLiteral("1 Pixel");
@@ -428,9 +424,8 @@ void VTask::addWithCalibration()
     if (loaded.isEmpty())
         return answer(Failure);
     ovImage* image = loaded.first();
-    const bool calibrated = fields.size() == 3
-                                ? manager()->setImageCalibrationDefaultUnit(image, first, first)
-                                : manager()->setImageCalibration(image, first, second, fields.at(3));
+    const bool calibrated = fields.size() == 3 ? manager()->setImageCalibrationDefaultUnit(image, first, first)
+                                               : manager()->setImageCalibration(image, first, second, fields.at(3));
     if (!calibrated)
         return answer(Failure);
     answer(Success, image->id());
@@ -647,8 +642,8 @@ void VTask::feedback()
     const bool ng = !good && verdict.compare(QLatin1String("NG"), Qt::CaseInsensitive) == 0;
     if (!good && !ng)
     {
-        ovLog::log(trTask("[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.").arg(verdict, image->name()),
-                   1);
+        ovLog::log(
+            trTask("[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.").arg(verdict, image->name()), 1);
         return answer(Success);
     }
     const auto& hooks = ovCore_ImageManager::handOffs();

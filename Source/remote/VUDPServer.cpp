@@ -12,8 +12,7 @@
 
 #include <unistd.h>
 
-namespace
-{
+namespace {
 QString trServer(const char* text)
 {
     return QCoreApplication::translate("VUDPServer", text);
@@ -63,8 +62,9 @@ bool VUDPServer::start()
     // No address sharing: a second program bound to the port would take requests meant for us.
     if (!m_receive->bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress))
     {
-        ovLog::log(trServer("Remote control not available: port %1 is in use (%2).").arg(port).arg(m_receive->errorString()),
-                   2);
+        ovLog::log(
+            trServer("Remote control not available: port %1 is in use (%2).").arg(port).arg(m_receive->errorString()),
+            2);
         return false;
     }
     qCDebug(ovTrace) << "Start UDP server... Success.";
@@ -100,11 +100,12 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
     case ovRemote::RequestError::Short:
         return drop(Drop::Short, trServer("Datagram size error (%1 bytes)").arg(datagram.size()));
     case ovRemote::RequestError::ForeignMagic:
-        return drop(Drop::ForeignMagic, trServer("[Magic Verify] Datagram is not for ORVI: %1")
-                                            .arg(QString::fromLatin1(datagram.left(8).toHex())));
+        return drop(
+            Drop::ForeignMagic,
+            trServer("[Magic Verify] Datagram is not for ORVI: %1").arg(QString::fromLatin1(datagram.left(8).toHex())));
     case ovRemote::RequestError::BadLength:
-        return drop(Drop::BadLength, trServer("Datagram of %1 bytes with a payload length that does not fit it")
-                                         .arg(datagram.size()));
+        return drop(Drop::BadLength,
+                    trServer("Datagram of %1 bytes with a payload length that does not fit it").arg(datagram.size()));
     case ovRemote::RequestError::None:
         break;
     }
@@ -112,7 +113,9 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
     // programs may load, remove, judge or write files through us.
     if (!ovLoopbackPeer::isOwnLoopbackSender(sender, senderPort, ::getuid()))
         return drop(Drop::ForeignSender,
-                    trServer("Datagram from %1 port %2: not a socket of this user, or the sender has closed it already").arg(sender.toString()).arg(senderPort));
+                    trServer("Datagram from %1 port %2: not a socket of this user, or the sender has closed it already")
+                        .arg(sender.toString())
+                        .arg(senderPort));
 
     VTask task(request);
     task.execute();
@@ -126,8 +129,9 @@ void VUDPServer::drop(Drop kind, const QString& detail)
     ++count;
     // Once per kind in the log: a flood of junk must not bury the log or slow the server.
     if (count == 1)
-        ovLog::log(trServer("[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message.").arg(detail),
-                   2);
+        ovLog::log(
+            trServer("[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message.").arg(detail),
+            2);
     qCDebug(ovTrace) << "UDP dropped:" << detail;
 }
 

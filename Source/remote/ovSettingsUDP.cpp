@@ -9,8 +9,7 @@
 #include <QLabel>
 #include <QSpacerItem>
 
-namespace
-{
+namespace {
 const char kAlignmentKey[] = "OVSETTING_UDP_AlignementError";
 const char kNoObjectKey[] = "OVSETTING_UDP_NO_OBJECT";
 

@@ -23,8 +23,7 @@
 #include <QUdpSocket>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 constexpr int kLoopReplyWaitMs = 3000;
 
 struct Entry
@@ -97,9 +96,8 @@ ovUDPClient::ovUDPClient(QWidget* parent, quint16 serverPort, quint16 replyPort)
     // Without address reuse: no other program can bind the reply port beside us and read the
     // replies (and a second copy of this program simply receives none).
     if (!m_receive->bind(QHostAddress::LocalHost, m_replyPort, QAbstractSocket::DontShareAddress))
-        te_debug->append(tr("Replies cannot be received: port %1 is in use (%2).")
-                             .arg(m_replyPort)
-                             .arg(m_receive->errorString()));
+        te_debug->append(
+            tr("Replies cannot be received: port %1 is in use (%2).").arg(m_replyPort).arg(m_receive->errorString()));
     m_loopTimeout = new QTimer(this);
     m_loopTimeout->setSingleShot(true);
     m_loopPause = new QTimer(this);
@@ -113,8 +111,7 @@ ovUDPClient::ovUDPClient(QWidget* parent, quint16 serverPort, quint16 replyPort)
     connect(m_receive, &QUdpSocket::readyRead, this, &ovUDPClient::slotReadPendingDatagrams);
     connect(btn_send, &QPushButton::clicked, this, &ovUDPClient::slotSendMessage);
     connect(listWidget, &QListWidget::itemClicked, this, &ovUDPClient::slotItemClicked);
-    connect(cb_images, QOverload<const QString&>::of(&QComboBox::activated), this,
-            &ovUDPClient::slotComboBoxClicked);
+    connect(cb_images, QOverload<const QString&>::of(&QComboBox::activated), this, &ovUDPClient::slotComboBoxClicked);
     connect(cb_templates, QOverload<const QString&>::of(&QComboBox::activated), this,
             &ovUDPClient::slotComboBoxClicked);
 }

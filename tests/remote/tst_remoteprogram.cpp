@@ -25,8 +25,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-namespace
-{
+namespace {
 constexpr int kStartTimeoutMs = 180000;
 const QString kTemplate = QStringLiteral("PCB_T1");
 
@@ -97,7 +96,8 @@ void tst_remoteprogram::initTestCase()
     }
     m_work = ovTest::makeTempFolder(QStringLiteral("line"));
     m_goodBoard = m_work + QStringLiteral("/good.png");
-    QVERIFY(cv::imwrite(QFile::encodeName(m_goodBoard).toStdString(), pcbTest::boardView(l, 1.0, cv::Point2d(3.0, -2.0))));
+    QVERIFY(
+        cv::imwrite(QFile::encodeName(m_goodBoard).toStdString(), pcbTest::boardView(l, 1.0, cv::Point2d(3.0, -2.0))));
     l.missingLands = {1};
     m_missingLand = m_work + QStringLiteral("/missing.png");
     QVERIFY(cv::imwrite(QFile::encodeName(m_missingLand).toStdString(),
@@ -273,7 +273,7 @@ void tst_remoteprogram::junkDoesNotStopTheServer()
     QByteArray badLength = ovRemote::encodeRequest(1, 200, "abc");
     badLength[12] = 50;
     const QList<QByteArray> junk{QByteArray("ORV"), QByteArray("ORVIabc"), QByteArray(20000, 'x'), badLength,
-                                ovRemote::encodeRequest(1, 200, QByteArray()).left(12)};
+                                 ovRemote::encodeRequest(1, 200, QByteArray()).left(12)};
     for (int i = 0; i < 10000; ++i)
     {
         m_client.writeDatagram(junk.at(i % junk.size()), QHostAddress::LocalHost, m_serverPort);

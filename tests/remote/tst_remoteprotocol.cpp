@@ -12,8 +12,7 @@
 
 #include <unistd.h>
 
-namespace
-{
+namespace {
 QByteArray header(const char* magic, quint16 id, quint16 command, qint32 length)
 {
     QByteArray data(magic, 4);
@@ -33,8 +32,8 @@ QByteArray socketLine(const QByteArray& address, quint16 port, uint uid)
            "        0 123456 2 0000000000000000 0\n";
 }
 
-const QByteArray kTableHead =
-    "   sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n";
+const QByteArray kTableHead = "   sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
+                              "timeout inode ref pointer drops\n";
 } // namespace
 
 class tst_remoteprotocol : public QObject
@@ -68,10 +67,10 @@ void tst_remoteprotocol::requests_data()
     QTest::newRow("payload is the tail") << header("ORVI", 3, 102, 2) + "xyz" << none << 3 << 102 << QByteArray("yz");
     QTest::newRow("7 bytes") << QByteArray("ORVIabc") << int(ovRemote::RequestError::Short) << 0 << 0 << QByteArray();
     QTest::newRow("3 bytes") << QByteArray("ORV") << int(ovRemote::RequestError::Short) << 0 << 0 << QByteArray();
-    QTest::newRow("header of 12 bytes") << header("ORVI", 1, 200, 0).left(12) << int(ovRemote::RequestError::Short)
-                                        << 0 << 0 << QByteArray();
-    QTest::newRow("8 bytes, other magic") << QByteArray("ABCDEFGH") << int(ovRemote::RequestError::ForeignMagic) << 0
-                                          << 0 << QByteArray();
+    QTest::newRow("header of 12 bytes") << header("ORVI", 1, 200, 0).left(12) << int(ovRemote::RequestError::Short) << 0
+                                        << 0 << QByteArray();
+    QTest::newRow("8 bytes, other magic")
+        << QByteArray("ABCDEFGH") << int(ovRemote::RequestError::ForeignMagic) << 0 << 0 << QByteArray();
     QTest::newRow("lower-case magic") << header("orvi", 1, 200, 0) << int(ovRemote::RequestError::ForeignMagic) << 0
                                       << 0 << QByteArray();
     QTest::newRow("length past the end") << header("ORVI", 1, 102, 9) + "abc" << int(ovRemote::RequestError::BadLength)
@@ -102,7 +101,8 @@ void tst_remoteprotocol::requestRoundTrip()
 {
     // What a client builds, the server reads back: a path with a space and a non-ASCII letter.
     const QString path = QStringLiteral("/data/Prüfung 1/board.png;T1");
-    const QByteArray datagram = ovRemote::encodeRequest(30001, ovRemote::AddImageWithTemplate, ovRemote::encodePayload(path));
+    const QByteArray datagram =
+        ovRemote::encodeRequest(30001, ovRemote::AddImageWithTemplate, ovRemote::encodePayload(path));
     QVERIFY(datagram.startsWith("ORVI"));
     ovRemote::Request request;
     QCOMPARE(int(ovRemote::decodeRequest(datagram, &request)), int(ovRemote::RequestError::None));
@@ -141,8 +141,8 @@ void tst_remoteprotocol::replyReading_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("text");
     QTest::newRow("version") << ovRemote::encodeReply(9, 0, QStringLiteral("2.7.100")) << true << 9 << "2.7.100";
-    QTest::newRow("stops at a zero byte") << ovRemote::encodeReply(2, 0, QStringLiteral("ab")).replace(17, 1, "\0", 1)
-                                          << true << 2 << "a";
+    QTest::newRow("stops at a zero byte")
+        << ovRemote::encodeReply(2, 0, QStringLiteral("ab")).replace(17, 1, "\0", 1) << true << 2 << "a";
     // A length that claims more than arrived reads only what is there.
     QByteArray cut = ovRemote::encodeReply(3, 0, QStringLiteral("abcdef"));
     cut.chop(3);

@@ -13,8 +13,7 @@
 #include <QTextEdit>
 #include <QUdpSocket>
 
-namespace
-{
+namespace {
 quint16 freePort()
 {
     QUdpSocket probe;
@@ -98,18 +97,30 @@ void tst_udpclient::entriesSendTheirCommands_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("command");
     QTest::addColumn<bool>("withPayload");
-    const QList<QPair<const char*, int>> withText{
-        {"Add Image", 100},         {"Add Image With Template", 101}, {"Add Image With Calibration", 112},
-        {"Remove Image", 102},      {"Inspect Image", 104},           {"Calibration", 105},
-        {"Show Image", 108},        {"Generate Report", 109},         {"Integrate Report", 113},
-        {"Capture Image", 110},     {"Get Defect Info", 203},         {"Get ROI List", 204},
-        {"Feedback", 900},          {"InspectROIs", 210}};
+    const QList<QPair<const char*, int>> withText{{"Add Image", 100},
+                                                  {"Add Image With Template", 101},
+                                                  {"Add Image With Calibration", 112},
+                                                  {"Remove Image", 102},
+                                                  {"Inspect Image", 104},
+                                                  {"Calibration", 105},
+                                                  {"Show Image", 108},
+                                                  {"Generate Report", 109},
+                                                  {"Integrate Report", 113},
+                                                  {"Capture Image", 110},
+                                                  {"Get Defect Info", 203},
+                                                  {"Get ROI List", 204},
+                                                  {"Feedback", 900},
+                                                  {"InspectROIs", 210}};
     for (const auto& e : withText)
         QTest::newRow(e.first) << QString::fromLatin1(e.first) << e.second << true;
-    const QList<QPair<const char*, int>> withoutText{
-        {"Remove All Image", 103},       {"Show Window", 106},       {"Hide Window", 107},
-        {"Get Version", 200},            {"Get All Image IDs", 205}, {"Get All Template Names", 202},
-        {"Auto Inspection Started", 500}, {"Auto Inspection Stopped", 599}};
+    const QList<QPair<const char*, int>> withoutText{{"Remove All Image", 103},
+                                                     {"Show Window", 106},
+                                                     {"Hide Window", 107},
+                                                     {"Get Version", 200},
+                                                     {"Get All Image IDs", 205},
+                                                     {"Get All Template Names", 202},
+                                                     {"Auto Inspection Started", 500},
+                                                     {"Auto Inspection Stopped", 599}};
     for (const auto& e : withoutText)
         QTest::newRow(e.first) << QString::fromLatin1(e.first) << e.second << false;
 }
@@ -162,8 +173,9 @@ void tst_udpclient::repliesAreShownAndFillTheLists()
     QCOMPARE(images->itemText(4), QStringLiteral("NG"));
     QCOMPARE(m_dialog->templateCombo()->count(), 3);
     const QString log = m_dialog->logView()->toPlainText();
-    QVERIFY2(log.contains(QStringLiteral("[Recv ACK=%1] cmd=VUDP_RET_SUCCESS,len=8,para={a};{b};,elapsed time=").arg(ids)),
-             qPrintable(log));
+    QVERIFY2(
+        log.contains(QStringLiteral("[Recv ACK=%1] cmd=VUDP_RET_SUCCESS,len=8,para={a};{b};,elapsed time=").arg(ids)),
+        qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("[Recv ACK=%1] cmd=VUDP_RET_ERR_NO_IMAGE,len=0,para=,").arg(missing)));
     // Choosing an entry of a list puts it into the parameter box; "Remove All Image" empties
     // the image list at once, before any reply.
@@ -218,8 +230,8 @@ void tst_udpclient::scripts_data()
     QTest::addColumn<QList<int>>("commands");
     QTest::addColumn<QStringList>("payloads");
     QTest::newRow("two lines and one skipped") << "200,\n205,\n200" << QList<int>{200, 205} << QStringList{"", ""};
-    QTest::newRow("payloads, empty lines") << "\n102,a.png\n\n203,b.png\n" << QList<int>{102, 203}
-                                           << QStringList{"a.png", "b.png"};
+    QTest::newRow("payloads, empty lines") << "\n102,a.png\n\n203,b.png\n"
+                                           << QList<int>{102, 203} << QStringList{"a.png", "b.png"};
     QTest::newRow("three fields, not a number") << "102,a,b\nabc,x\n70000,x" << QList<int>{} << QStringList{};
 }
 

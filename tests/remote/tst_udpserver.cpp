@@ -19,8 +19,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-namespace
-{
+namespace {
 quint16 freePort()
 {
     QUdpSocket probe;
@@ -179,7 +178,8 @@ void tst_udpserver::junkIsDroppedAndLoggedOncePerKind()
         if (i % 50 == 49)
             QTest::qWait(1); // the loopback queue is finite: let the server read them all
     }
-    QTRY_COMPARE(m_server->droppedCount(VUDPServer::Drop::Short) + m_server->droppedCount(VUDPServer::Drop::ForeignMagic) +
+    QTRY_COMPARE(m_server->droppedCount(VUDPServer::Drop::Short) +
+                     m_server->droppedCount(VUDPServer::Drop::ForeignMagic) +
                      m_server->droppedCount(VUDPServer::Drop::BadLength),
                  10000);
     const ovRemote::Reply reply = request(ovRemote::GetVersion, QString());
@@ -244,8 +244,8 @@ void tst_udpserver::imagesAndQueries()
     QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).result, quint16(ovRemote::ErrNoImage));
 
     // Two paths with an empty field between them load two images; the IDs come back joined.
-    const ovRemote::Reply added =
-        request(ovRemote::AddImage, image(QStringLiteral("a.png")) + QStringLiteral(";;") + image(QStringLiteral("b.png")));
+    const ovRemote::Reply added = request(ovRemote::AddImage, image(QStringLiteral("a.png")) + QStringLiteral(";;") +
+                                                                  image(QStringLiteral("b.png")));
     QCOMPARE(added.result, quint16(0));
     const QStringList ids = added.text.split(QLatin1Char(';'));
     QCOMPARE(ids.size(), 2);
@@ -282,7 +282,8 @@ void tst_udpserver::imagesAndQueries()
              quint16(ovRemote::ErrNoImage));
     // A folder that does not exist is refused and the template folder stays.
     const QString templateDir = ovSettings::instance()->templateDir();
-    QCOMPARE(request(ovRemote::LoadTemplates, m_folder + QStringLiteral("/nofolder")).result, quint16(ovRemote::Failure));
+    QCOMPARE(request(ovRemote::LoadTemplates, m_folder + QStringLiteral("/nofolder")).result,
+             quint16(ovRemote::Failure));
     QCOMPARE(request(ovRemote::LoadTemplates, QStringLiteral(";")).result, quint16(ovRemote::ErrParameter));
     QCOMPARE(ovSettings::instance()->templateDir(), templateDir);
 
@@ -488,9 +489,11 @@ void tst_udpserver::reportsAnswerWhatWasWritten()
     QCOMPARE(reported.size(), 1);
     QCOMPARE(reported.first()->fileName(), QStringLiteral("r.png"));
     QVERIFY(QFileInfo(pdf).isFile());
-    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("none.png;") + pdf).result, quint16(ovRemote::ErrNoImage));
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("none.png;") + pdf).result,
+             quint16(ovRemote::ErrNoImage));
 
-    QCOMPARE(request(ovRemote::IntegrateReport, out + QStringLiteral("/t.xlsx")).result, quint16(ovRemote::ErrParameter));
+    QCOMPARE(request(ovRemote::IntegrateReport, out + QStringLiteral("/t.xlsx")).result,
+             quint16(ovRemote::ErrParameter));
     QCOMPARE(request(ovRemote::IntegrateReport, out + QStringLiteral("/t.xlsx;") + pdf).result,
              quint16(ovRemote::Failure));
     QStringList sources;
