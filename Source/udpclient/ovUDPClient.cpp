@@ -100,6 +100,8 @@ ovUDPClient::ovUDPClient(QWidget* parent, quint16 serverPort, quint16 replyPort)
             tr("Replies cannot be received: port %1 is in use (%2).").arg(m_replyPort).arg(m_receive->errorString()));
     m_loopTimeout = new QTimer(this);
     m_loopTimeout->setSingleShot(true);
+    // A coarse timer may end the wait for a reply up to 5 % early.
+    m_loopTimeout->setTimerType(Qt::PreciseTimer);
     m_loopPause = new QTimer(this);
     m_loopPause->setSingleShot(true);
     connect(m_loopTimeout, &QTimer::timeout, this, &ovUDPClient::loopReplyOrTimeout);
