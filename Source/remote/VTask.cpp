@@ -12,6 +12,7 @@
 #include "shell/ovSettings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,6 +20,8 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QSaveFile>
+
+#include <cmath>
 
 using namespace ovRemote;
 
@@ -591,9 +594,9 @@ void VTask::generateReport()
     const int result = manager()->generateReport(file, which);
     if (result == ovCore_ImageManager::ReportWritten)
     {
-        // A writer that says it wrote but left no file behind has failed.
+        // A writer that says it wrote but left no file behind (or an earlier report untouched) has failed.
         const QFileInfo after(file);
-        if (!after.isFile() || (modified.isValid() && after.lastModified() < modified))
+        if (!after.isFile() || (modified.isValid() && after.lastModified() <= modified))
             return answer(Failure);
     }
     answer(static_cast<quint16>(result));

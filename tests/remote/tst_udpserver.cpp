@@ -489,6 +489,10 @@ void tst_udpserver::reportsAnswerWhatWasWritten()
     QCOMPARE(reported.size(), 1);
     QCOMPARE(reported.first()->fileName(), QStringLiteral("r.png"));
     QVERIFY(QFileInfo(pdf).isFile());
+    // The report of a run before is no proof that this one was written.
+    QTest::qWait(20);
+    hooks.exportPdf = [](const QList<ovImage*>&, const QString&) { return true; };
+    QCOMPARE(request(ovRemote::GenerateReport, pdf).result, quint16(ovRemote::Failure));
     QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("none.png;") + pdf).result,
              quint16(ovRemote::ErrNoImage));
 
