@@ -14,8 +14,12 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "platform/ovRemoteProtocol.h"
+#include "udpclient/ovUDPClient.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
+#include <QTextEdit>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QProcess>
@@ -44,6 +48,7 @@ private slots:
     void cleanupTestCase();
     void lineSession();
     void junkDoesNotStopTheServer();
+    void testClientProgram();
 
 private:
     ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 60000);
@@ -287,6 +292,46 @@ void tst_remoteprogram::junkDoesNotStopTheServer()
     // No junk got a reply.
     QTest::qWait(200);
     QVERIFY(!m_replies.hasPendingDatagrams());
+}
+
+void tst_remoteprogram::testClientProgram()
+{
+    // The test client's dialog in place of the test's own socket: each command is sent and its
+    // reply shown.
+    const quint16 replyPort = m_replies.localPort();
+    m_replies.close();
+    {
+        ovUDPClient client(nullptr, m_serverPort, replyPort);
+        QVERIFY(client.isReceiving());
+        auto send = [&](const QString& entry, const QString& text) {
+            const QList<QListWidgetItem*> items = client.commandList()->findItems(entry, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            client.commandList()->setCurrentItem(items.first());
+            client.parameterEdit()->setPlainText(text);
+            client.slotSendMessage();
+            QTRY_COMPARE_WITH_TIMEOUT(client.outstandingRequests(), 0, 60000);
+        };
+        const QString board = m_missingLand;
+        send(QStringLiteral("Get Version"), QString());
+        send(QStringLiteral("Get All Template Names"), QString());
+        QCOMPARE(client.templateCombo()->itemText(0), kTemplate);
+        send(QStringLiteral("Add Image With Template"), board + QLatin1Char(';') + kTemplate);
+        QCOMPARE(client.imageCombo()->count(), 2); // the ID and the verdict
+        QCOMPARE(client.imageCombo()->itemText(1), QStringLiteral("NG"));
+        send(QStringLiteral("Get ROI List"), QStringLiteral("missing.png"));
+        send(QStringLiteral("Get All Image IDs"), QString());
+        send(QStringLiteral("Get Defect Info"), QStringLiteral("nothing.png"));
+        send(QStringLiteral("Remove All Image"), QString());
+        const QStringList log = client.logView()->toPlainText().split(QLatin1Char('\n'));
+        QStringList received;
+        for (const QString& line : log)
+            if (line.startsWith(QStringLiteral("[Recv ACK=")))
+                received << line.section(QLatin1Char(','), 0, 0).section(QStringLiteral("cmd="), 1);
+        QCOMPARE(received, (QStringList{"VUDP_RET_SUCCESS", "VUDP_RET_SUCCESS", "VUDP_RET_SUCCESS", "VUDP_RET_SUCCESS",
+                                        "VUDP_RET_SUCCESS", "VUDP_RET_ERR_NO_IMAGE", "VUDP_RET_SUCCESS"}));
+        QVERIFY(log.at(1).contains(QStringLiteral("para=2.7.")));
+    }
+    QVERIFY(m_replies.bind(QHostAddress(QHostAddress::LocalHost), replyPort));
 }
 
 OV_TEST_MAIN(tst_remoteprogram)
