@@ -6,6 +6,7 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "platform/ovLoopbackPeer.h"
 #include "platform/ovRemoteProtocol.h"
 #include "remote/VTask.h"
 #include "remote/VUDPServer.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <opencv2/imgcodecs.hpp>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -105,6 +107,25 @@ void BM_UdpVersion_Reference(benchmark::State& state)
     roundTrips(state, echo.localPort(), replies);
 }
 
+// The sender check alone: the kernel's direct answer, and its tables (which list every UDP
+// socket of the machine).
+void BM_UdpSenderCheck(benchmark::State& state)
+{
+    QUdpSocket sender;
+    sender.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    // 0: the kernel's answer; 1: the tables only.
+    const QString tables = state.range(0) ? QStringLiteral("/proc/net/.") : QStringLiteral("/proc/net");
+    bool own = false;
+    for (auto _ : state)
+    {
+        own = ovLoopbackPeer::isOwnLoopbackSender(QHostAddress(QHostAddress::LocalHost), sender.localPort(), ::getuid(),
+                                                  ovRemote::kServerPort, tables);
+        benchmark::DoNotOptimize(own);
+    }
+    if (!own)
+        state.SkipWithError("own socket not recognised");
+}
+
 // The text of "Get ROI List" grows with the board; over one datagram it is answered as a failure
 // instead of never arriving.
 void BM_UdpRoiList2000(benchmark::State& state)
@@ -160,6 +181,7 @@ void BM_UdpRoiList2000(benchmark::State& state)
 
 BENCHMARK(BM_UdpVersion_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UdpVersion_Reference)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UdpSenderCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UdpRoiList2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

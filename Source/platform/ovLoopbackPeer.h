@@ -17,9 +17,15 @@ namespace ovLoopbackPeer {
 // Lines that do not parse are skipped.
 QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port);
 
-// True when the sender is a loopback address and every socket on its port that could have
-// sent belongs to `uid` (at least one must). `procNet` is the folder of the tables
-// ("/proc/net"; tests give their own).
-bool isOwnLoopbackSender(const QHostAddress& address, quint16 port, uid_t uid,
+// The owner of the IPv4 loopback socket with local port `port` that sends to `serverPort`, asked
+// of the kernel directly (sock_diag): one hash lookup instead of a walk through every UDP socket
+// of the machine. False when the kernel cannot answer (no such socket, or no socket diagnostics).
+bool ownerFromKernel(quint16 port, quint16 serverPort, uid_t* owner);
+
+// True when the sender is a loopback address and the socket that sent belongs to `uid`. The
+// kernel is asked first; without an answer from it, every socket in the tables on the sender's
+// port that could have sent must belong to `uid` (at least one must). `procNet` is the folder of
+// the tables ("/proc/net"; tests give their own, and then only the tables are read).
+bool isOwnLoopbackSender(const QHostAddress& address, quint16 port, uid_t uid, quint16 serverPort = 0,
                          const QString& procNet = QStringLiteral("/proc/net"));
 } // namespace ovLoopbackPeer

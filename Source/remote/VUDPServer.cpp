@@ -111,7 +111,7 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
     }
     // The loopback address is shared by every user of the machine: only our own user's
     // programs may load, remove, judge or write files through us.
-    if (!ovLoopbackPeer::isOwnLoopbackSender(sender, senderPort, ::getuid()))
+    if (!ovLoopbackPeer::isOwnLoopbackSender(sender, senderPort, ::getuid(), m_receive->localPort()))
         return drop(Drop::ForeignSender,
                     trServer("Datagram from %1 port %2: not a socket of this user, or the sender has closed it already")
                         .arg(sender.toString())

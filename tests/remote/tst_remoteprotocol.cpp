@@ -222,29 +222,51 @@ void tst_remoteprotocol::senderCheck()
                                   socketLine("0100007F", 40001, me + 1) + socketLine("0100007F", 40002, me + 1)));
     QVERIFY(ovTest::writeFile(proc + QStringLiteral("/udp6"), kTableHead));
     const QHostAddress loopback(QHostAddress::LocalHost);
-    QVERIFY(ovLoopbackPeer::isOwnLoopbackSender(loopback, 40000, me, proc));
-    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40001, me, proc));
-    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40002, me, proc));
-    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40003, me, proc)); // no socket: nobody to trust
-    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(QHostAddress(QStringLiteral("192.168.0.1")), 40000, me, proc));
-    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40000, me, proc + QStringLiteral("/missing")));
+    QVERIFY(ovLoopbackPeer::isOwnLoopbackSender(loopback, 40000, me, 0, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40001, me, 0, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40002, me, 0, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40003, me, 0, proc)); // no socket: nobody to trust
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(QHostAddress(QStringLiteral("192.168.0.1")), 40000, me, 0, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40000, me, 0, proc + QStringLiteral("/missing")));
 
-    // The kernel's own tables: a datagram from a socket of this process passes, for both kinds
-    // of socket a client makes (an unbound one and one bound to the loopback).
+    // The kernel itself: a datagram from a socket of this process passes, for the three kinds of
+    // socket a client makes (unbound, bound to the loopback, connected to the server).
     QUdpSocket receiver;
     QVERIFY(receiver.bind(QHostAddress(QHostAddress::LocalHost), 0));
     QUdpSocket unbound;
     QUdpSocket bound;
     QVERIFY(bound.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    for (QUdpSocket* sender : {&unbound, &bound})
+    QUdpSocket connected;
+    connected.connectToHost(QHostAddress(QHostAddress::LocalHost), receiver.localPort());
+    QVERIFY(connected.waitForConnected(1000));
+    for (QUdpSocket* sender : {&unbound, &bound, &connected})
     {
-        QCOMPARE(sender->writeDatagram("x", QHostAddress::LocalHost, receiver.localPort()), qint64(1));
+        if (sender == &connected)
+            QCOMPARE(sender->write("x"), qint64(1));
+        else
+            QCOMPARE(sender->writeDatagram("x", QHostAddress::LocalHost, receiver.localPort()), qint64(1));
         QTRY_VERIFY(receiver.hasPendingDatagrams());
         const QNetworkDatagram datagram = receiver.receiveDatagram();
-        QVERIFY2(ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), quint16(datagram.senderPort()), me),
+        const quint16 port = quint16(datagram.senderPort());
+        QVERIFY2(ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), port, me, receiver.localPort()),
                  qPrintable(datagram.senderAddress().toString()));
-        QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), quint16(datagram.senderPort()), me + 1));
+        QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), port, me + 1, receiver.localPort()));
+        // The kernel's direct answer and its tables agree.
+        uid_t owner = 0;
+        if (ovLoopbackPeer::ownerFromKernel(port, receiver.localPort(), &owner))
+            QCOMPARE(uint(owner), me);
+        else
+            qWarning("no socket diagnostics in this kernel: the tables are read instead");
+        QVERIFY(ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), port, me, receiver.localPort(),
+                                                    QStringLiteral("/proc/net/.")));
     }
+    // A port without a socket: nobody to trust, whichever way is asked.
+    const quint16 closedPort = bound.localPort();
+    bound.close();
+    uid_t owner = 0;
+    QVERIFY(!ovLoopbackPeer::ownerFromKernel(closedPort, receiver.localPort(), &owner));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(QHostAddress(QHostAddress::LocalHost), closedPort, me,
+                                                 receiver.localPort()));
 }
 
 OV_TEST_MAIN(tst_remoteprotocol)
