@@ -20,9 +20,11 @@ class ovSceneBase;
 class ovbBoardInspection;
 class ovbDock_ToolProperties;
 class ovbRobot;
+class ovRibbon_VoidInspection;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -44,6 +46,8 @@ public:
     ovImage* currentImage() const { return m_currentImage.data(); }
     ovbDock_ToolProperties* dock() const { return m_dock; }
     ovbBoardInspection* boardInspection() const { return m_board; }
+    // The void tab whose results Clear All removes; not owned, null: Clear All does nothing.
+    void setVoidInspectionRibbon(ovRibbon_VoidInspection* voidTab);
 
     // The robot factories of the program (a new robot by type code; a copy of a robot).
     ovbRobot* createRobot(int typeCode) const;
@@ -127,6 +131,9 @@ private:
     QHash<QString, QMenu*> m_menus;
     QMenu* m_addToolMenu = nullptr;
     QMenu* m_templateMenu = nullptr;
+    QMenu* m_alignMenu = nullptr;
+    QMenu* m_sizeMenu = nullptr;
+    QPointer<ovRibbon_VoidInspection> m_voidTab;
     QShortcut* m_escape = nullptr;
     QPointer<QProgressBar> m_statusProgress;
 
@@ -137,6 +144,9 @@ private:
     QToolButton* tb_alignmentSettings = nullptr;
     QGroupBox* gb_tools = nullptr;
     QToolButton* tb_addTool = nullptr;
+    QFrame* line = nullptr;
+    QToolButton* tb_arrange = nullptr;
+    QToolButton* tb_sizes = nullptr;
     QGroupBox* gb_preprocessing = nullptr;
     QComboBox* cb_preprocessing = nullptr;
     QGroupBox* gb_manualInspection = nullptr;
