@@ -153,6 +153,15 @@ public:
     // set anew. An image aligned to another template before goes back to its pixels as loaded
     // first. Both images must have 8-bit copies of one size.
     TemplateAlignment alignToTemplate(ovImage* image, ovImage* templ);
+    // alignToTemplate in three steps, for callers that register on a worker thread: begin (GUI
+    // thread) does everything before the registration and returns null when none is needed
+    // (`outcome` then says how it ended); run (any thread, touches no image) registers; complete
+    // (GUI thread) writes the outcome onto the image (Failed when the image was closed meanwhile).
+    struct TemplateAlignmentRun;
+    std::shared_ptr<TemplateAlignmentRun> beginTemplateAlignment(ovImage* image, ovImage* templ,
+                                                                 TemplateAlignment& outcome);
+    static void runTemplateAlignment(TemplateAlignmentRun& run);
+    TemplateAlignment completeTemplateAlignment(TemplateAlignmentRun& run);
     // Applies the loaded template of that name to the processing image: script, calibration,
     // settings, alignment and resampling, then the template's plain tools.
     void applyTemplate(const QString& templateName);

@@ -124,6 +124,7 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     tb_alignmentSettings->setEnabled(false);
 
     m_board = new ovbBoardInspection(this);
+    connect(m_board, &ovbBoardInspection::sigMapping, this, &ovRibbon_PCBInspection::slotInspectionMapping);
     connect(m_board, &ovbBoardInspection::sigStarted, this, &ovRibbon_PCBInspection::slotInspectionStarted);
     connect(m_board, &ovbBoardInspection::sigProgress, this, &ovRibbon_PCBInspection::slotInspectionProgress);
     connect(m_board, &ovbBoardInspection::sigFinished, this, &ovRibbon_PCBInspection::slotInspectionFinished);
@@ -585,12 +586,24 @@ void ovRibbon_PCBInspection::slotInspectionStarted(ovImage*, int robots)
             m_statusProgress = new QProgressBar(main->statusBar());
             m_statusProgress->setObjectName(QStringLiteral("pb_boardInspection"));
             m_statusProgress->setMaximumWidth(220);
-            m_statusProgress->setFormat(tr("Inspecting %v / %m robots"));
             main->statusBar()->addPermanentWidget(m_statusProgress);
         }
+        m_statusProgress->setFormat(tr("Inspecting %v / %m robots"));
         m_statusProgress->setRange(0, qMax(1, robots));
         m_statusProgress->setValue(0);
         m_statusProgress->show();
+    }
+}
+
+void ovRibbon_PCBInspection::slotInspectionMapping(ovImage* image)
+{
+    // The registration reports no steps: both bars run busy until the robots start.
+    slotInspectionStarted(image, 0);
+    pb_inspection->setRange(0, 0);
+    if (m_statusProgress)
+    {
+        m_statusProgress->setRange(0, 0);
+        m_statusProgress->setFormat(tr("Aligning to the template"));
     }
 }
 

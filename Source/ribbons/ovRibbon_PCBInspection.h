@@ -119,6 +119,7 @@ private:
     // and no administrator is logged in.
     bool lockedTemplateTool(const QList<ovMTBase*>& tools) const;
     void setFontColorButton(const QColor& colour);
+    void slotInspectionMapping(ovImage* image);
     void slotInspectionStarted(ovImage* image, int robots);
     void slotInspectionProgress(int done, int total);
     void slotInspectionFinished(ovImage* image, bool judged, bool cancelled);

@@ -121,6 +121,8 @@ private slots:
     void anotherTemplateAlignsAgain();
     void ringGoesOntoTheRingFound();
     void workerRunMatchesAndStops();
+    void alignmentRunsOnAWorker_data();
+    void alignmentRunsOnAWorker();
     void ringQfpAndChipJudgedOnWorkers_data();
     void ringQfpAndChipJudgedOnWorkers();
     void robotsWithoutJudgementNeverFail();
@@ -585,4 +587,60 @@ void tst_boardinspection::ringQfpAndChipJudgedOnWorkers()
         QCOMPARE(robot->infoText(), report);
         QCOMPARE(robot->defectFlags(), flags);
     }
+}
+
+void tst_boardinspection::alignmentRunsOnAWorker_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("runs through") << false;
+    QTest::newRow("stopped while aligning") << true;
+}
+
+void tst_boardinspection::alignmentRunsOnAWorker()
+{
+    QFETCH(bool, stop);
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    l.missingLands = {0};
+    ovImage* board = newBoard(pcbTest::boardView(l, -1.5, cv::Point2d(4.0, 3.0)));
+    const cv::Mat asLoaded = board->mat8().clone();
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    QSignalSpy mapping(&inspection, &ovbBoardInspection::sigMapping);
+    QSignalSpy started(&inspection, &ovbBoardInspection::sigStarted);
+    QSignalSpy finished(&inspection, &ovbBoardInspection::sigFinished);
+
+    // start() returns while the registration runs: nothing is written onto the image until this
+    // thread takes the result.
+    QVERIFY(inspection.start(board, true));
+    QCOMPARE(mapping.count(), 1);
+    QVERIFY(inspection.isRunning());
+    QVERIFY(board->measurementTools().isEmpty());
+    QCOMPARE(cv::norm(board->mat8(), asLoaded, cv::NORM_INF), 0.0);
+    QVERIFY(!inspection.start(board, true)); // one run at a time
+    if (stop)
+        inspection.cancel();
+
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!inspection.isRunning());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(2).toBool(), stop);
+    QCOMPARE(finished.first().at(1).toBool(), !stop);
+    // Aligned and mapped either way: the pixels are in the template's frame, the robots on them.
+    QCOMPARE(board->statusFlags(), 0);
+    QVERIFY(cv::norm(board->mat8(), asLoaded, cv::NORM_INF) > 0.0);
+    const QList<ovbRobot*> robots = robotsOf(board);
+    QCOMPARE(robots.size(), 1 + int(l.lands.size()));
+    QCOMPARE(board->isInspected(), !stop);
+    if (stop)
+    {
+        for (ovbRobot* robot : robots)
+            QVERIFY(!robot->isEvaluated());
+        return;
+    }
+    QCOMPARE(started.count(), 1);
+    QVERIFY(board->isNG());
+    QVERIFY(ovbBoardInspection::isRobotNG(robots[1]));
+    QVERIFY(!ovbBoardInspection::isRobotNG(robots[0]));
+    QVERIFY(!ovbBoardInspection::isRobotNG(robots[2]));
 }
