@@ -167,6 +167,12 @@ public:
     void applyTemplate(const QString& templateName);
     // Remote "Inspect Image": false when no loaded image has that name.
     bool inspectImage(const QString& imageName, const QString& templateName);
+    // Loads a file and judges it with the loaded template of that name (remote "Add Image With
+    // Template", folder and batch runs) through the PCB tab's automatic loading (the hand-off
+    // loadAndInspectImage). A name that matches no loaded template still loads the file: the
+    // image comes back marked "No Template" (status bit 4) and inspected. Null when the file
+    // could not be read or no tab takes it.
+    ovImage* importWithTemplate(const QString& imagePath, const QString& templateName);
     // Installed by the PCB inspection tab, which must remove it (null) before it goes.
     void setBoardInspector(ovCore_BoardInspector* inspector) { m_boardInspector = inspector; }
     ovCore_BoardInspector* boardInspector() const { return m_boardInspector; }
@@ -346,6 +352,9 @@ public:
         // until the statistics database is part of the program; callers then log what they skip.
         std::function<void(ovImage*, int)> setManualGoodOrNG;
         std::function<void()> updateStatisticsTables;
+        // The PCB tab's automatic loading: reads the file as a new image, makes it current, maps
+        // the selected template and judges it before returning; null when nothing was read.
+        std::function<ovImage*(const QString&)> loadAndInspectImage;
     };
     static HandOffs& handOffs();
     // The result codes of generateReport, as the remote control answers them.

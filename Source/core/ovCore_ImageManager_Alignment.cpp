@@ -513,3 +513,22 @@ bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& 
     }
     return m_boardInspector->inspectBoard(image);
 }
+
+ovImage* ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName)
+{
+    const bool found = selectTemplate(templateName);
+    const auto& load = handOffs().loadAndInspectImage;
+    if (!load)
+    {
+        logInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
+        return nullptr;
+    }
+    ovImage* image = load(imagePath);
+    if (image && !found)
+    {
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+        image->setInspected(true);
+        emitImageStatusChanged(image);
+    }
+    return image;
+}

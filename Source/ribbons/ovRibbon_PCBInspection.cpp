@@ -129,6 +129,10 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     connect(m_board, &ovbBoardInspection::sigProgress, this, &ovRibbon_PCBInspection::slotInspectionProgress);
     connect(m_board, &ovbBoardInspection::sigFinished, this, &ovRibbon_PCBInspection::slotInspectionFinished);
     ovCore_ImageManager::instance()->setBoardInspector(m_board);
+    // Images imported with a template (remote requests, folder and batch runs) come here.
+    ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path) {
+        return loadAndInspectImage(path);
+    };
 
     // The dock waits, hidden, in the main window that holds this tab until Properties shows it.
     m_dock = new ovbDock_ToolProperties(this);
@@ -182,6 +186,7 @@ ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
     m_board->waitForFinished();
     if (ovCore_ImageManager::instance()->boardInspector() == m_board)
         ovCore_ImageManager::instance()->setBoardInspector(nullptr);
+    ovCore_ImageManager::handOffs().loadAndInspectImage = nullptr;
     delete m_dock;
     delete m_addToolMenu;
     delete m_alignMenu;

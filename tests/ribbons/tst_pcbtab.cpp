@@ -98,6 +98,7 @@ private slots:
     void arrangeMenus_data();
     void arrangeMenus();
     void clearAllGoesThroughTheVoidTab();
+    void importWithTemplate();
 
 private:
     ovCore_ImageManager* m = nullptr;
@@ -121,6 +122,11 @@ void tst_pcbtab::cleanupTestCase()
 {
     delete tab;
     QVERIFY(!m->boardInspector());
+    // No tab, no automatic loading: the import says so instead of reaching a deleted tab.
+    QVERIFY(!ovCore_ImageManager::handOffs().loadAndInspectImage);
+    ovLogCatcher log;
+    QVERIFY(!m->importWithTemplate(QStringLiteral("/nowhere/board.png"), QString()));
+    QVERIFY(log.has(QStringLiteral("No inspection is available to load image /nowhere/board.png"), 2));
 }
 
 void tst_pcbtab::followsImageAndTemplate()
@@ -470,4 +476,42 @@ void tst_pcbtab::clearAllGoesThroughTheVoidTab()
     image->setVoidInspected(true);
     clear->click();
     QVERIFY(image->isVoidInspected());
+}
+
+void tst_pcbtab::importWithTemplate()
+{
+    // The remote "Add Image With Template" road: the image manager selects the template by name
+    // and hands the file to the tab, which loads, maps and judges it before returning.
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("import"));
+    l.missingLands = {0};
+    const QString file = folder + QStringLiteral("/turned.png");
+    QVERIFY(cv::imwrite(file.toStdString(), pcbTest::boardView(l, -1.0, cv::Point2d(2, 4))));
+    m->clearTemplateSelection();
+    m->notifyTemplateSelectionChanged();
+
+    ovImage* judged = m->importWithTemplate(file, t->name());
+    QVERIFY(judged);
+    QCOMPARE(tab->currentTemplate(), t);
+    QCOMPARE(tab->currentImage(), judged);
+    QCOMPARE(judged->statusFlags(), 0);
+    QVERIFY(judged->isInspected());
+    QVERIFY(judged->isNG());
+    QCOMPARE(judged->property("UsingTemplate").toString(), t->name());
+
+    // A name no loaded template has: loaded all the same, marked "No Template" and inspected,
+    // with no robot copied onto it.
+    QSignalSpy status(m, &ovCore_ImageManager::sigImageStatusChanged);
+    ovImage* orphan = m->importWithTemplate(file, QStringLiteral("no such template"));
+    QVERIFY(orphan);
+    QVERIFY(orphan != judged);
+    QVERIFY(orphan->statusFlags() & ovImage::StatusNoTemplate);
+    QVERIFY(orphan->isInspected());
+    QVERIFY(orphan->measurementTools().isEmpty());
+    QVERIFY(!status.isEmpty());
+    QCOMPARE(status.last().first().value<ovImage*>(), orphan);
+
+    // An unreadable file: nothing.
+    QVERIFY(!m->importWithTemplate(folder + QStringLiteral("/missing.png"), t->name()));
 }
