@@ -516,7 +516,11 @@ bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& 
 
 ovImage* ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName)
 {
-    const bool found = selectTemplate(templateName);
+    // Found among the loaded templates, whether or not the library dock lists it.
+    bool found = false;
+    for (const ovImage* t : qAsConst(m_templates))
+        found = found || t->name() == templateName;
+    selectTemplate(templateName);
     const auto& load = handOffs().loadAndInspectImage;
     if (!load)
     {
