@@ -153,11 +153,26 @@ public:
     // set anew. An image aligned to another template before goes back to its pixels as loaded
     // first. Both images must have 8-bit copies of one size.
     TemplateAlignment alignToTemplate(ovImage* image, ovImage* templ);
+    // alignToTemplate in three steps, for callers that register on a worker thread: begin (GUI
+    // thread) does everything before the registration and returns null when none is needed
+    // (`outcome` then says how it ended); run (any thread, touches no image) registers; complete
+    // (GUI thread) writes the outcome onto the image (Failed when the image was closed meanwhile).
+    struct TemplateAlignmentRun;
+    std::shared_ptr<TemplateAlignmentRun> beginTemplateAlignment(ovImage* image, ovImage* templ,
+                                                                 TemplateAlignment& outcome);
+    static void runTemplateAlignment(TemplateAlignmentRun& run);
+    TemplateAlignment completeTemplateAlignment(TemplateAlignmentRun& run);
     // Applies the loaded template of that name to the processing image: script, calibration,
     // settings, alignment and resampling, then the template's plain tools.
     void applyTemplate(const QString& templateName);
     // Remote "Inspect Image": false when no loaded image has that name.
     bool inspectImage(const QString& imageName, const QString& templateName);
+    // Loads a file and judges it with the loaded template of that name (remote "Add Image With
+    // Template", folder and batch runs) through the PCB tab's automatic loading (the hand-off
+    // loadAndInspectImage). A name that matches no loaded template still loads the file: the
+    // image comes back marked "No Template" (status bit 4) and inspected. Null when the file
+    // could not be read or no tab takes it.
+    ovImage* importWithTemplate(const QString& imagePath, const QString& templateName);
     // Installed by the PCB inspection tab, which must remove it (null) before it goes.
     void setBoardInspector(ovCore_BoardInspector* inspector) { m_boardInspector = inspector; }
     ovCore_BoardInspector* boardInspector() const { return m_boardInspector; }
@@ -337,6 +352,9 @@ public:
         // until the statistics database is part of the program; callers then log what they skip.
         std::function<void(ovImage*, int)> setManualGoodOrNG;
         std::function<void()> updateStatisticsTables;
+        // The PCB tab's automatic loading: reads the file as a new image, makes it current, maps
+        // the selected template and judges it before returning; null when nothing was read.
+        std::function<ovImage*(const QString&)> loadAndInspectImage;
     };
     static HandOffs& handOffs();
     // The result codes of generateReport, as the remote control answers them.

@@ -379,11 +379,38 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
     emit sigTemplateApplied();
 }
 
+struct ovCore_ImageManager::TemplateAlignmentRun
+{
+    QPointer<ovImage> image;
+    cv::Mat image8;
+    cv::Mat template8;
+    cv::Mat pixels;
+    QRect region;
+    ovAlignmentSettings settings;
+    ovAlignmentParams params;
+    ovAlignmentResult result;
+    ovAlignmentStatus status = ovAlignmentStatus::Ok;
+};
+
 ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::alignToTemplate(ovImage* image, ovImage* templ)
+{
+    TemplateAlignment outcome = TemplateAlignment::Failed;
+    const std::shared_ptr<TemplateAlignmentRun> run = beginTemplateAlignment(image, templ, outcome);
+    if (!run)
+        return outcome;
+    runTemplateAlignment(*run);
+    return completeTemplateAlignment(*run);
+}
+
+std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun>
+ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, TemplateAlignment& outcome)
 {
     const QString alignedTo = image->property("AlignedToTemplate").toString();
     if (image->property("TransformedByTemplate").toBool() && alignedTo == templ->name())
-        return TemplateAlignment::AlreadyAligned;
+    {
+        outcome = TemplateAlignment::AlreadyAligned;
+        return nullptr;
+    }
 
     // The pixels as loaded are kept before anything moves them; another template starts from
     // them again (with its own script), never from the first template's frame.
@@ -400,23 +427,50 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::alignToTemplate(ovIm
     if (!templ->property(UseAlignment).toBool())
     {
         image->setProperty("AlignmentError", false);
-        return TemplateAlignment::NotRequested;
+        outcome = TemplateAlignment::NotRequested;
+        return nullptr;
     }
 
-    const cv::Mat image8 = image->mat8();
-    const cv::Mat template8 = templ->mat8();
-    QRect region(0, 0, template8.cols, template8.rows);
+    auto run = std::make_shared<TemplateAlignmentRun>();
+    run->image = image;
+    // Shared, never written: the worker reads the matrices the image and template hold now.
+    run->image8 = image->mat8();
+    run->template8 = templ->mat8();
+    run->pixels = image->originalMat();
+    run->region = QRect(0, 0, run->template8.cols, run->template8.rows);
     for (const ovMTBase* mt : templ->measurementTools())
     {
         if (mt->usage() & 0x10)
-            region = mt->pointsRectInParent().toRect();
+            run->region = mt->pointsRectInParent().toRect();
     }
-    const ovAlignmentSettings settings = ovAlignmentSettings::fromObject(image);
-    ovAlignmentParams params = settings.params(region);
-    params.rejectDarkOrWhite = true;
-    ovAlignmentResult result;
-    const ovAlignmentStatus status = ovAlignToTemplate(image8, template8, params, result, image->originalMat());
-    if (status == ovAlignmentStatus::DarkOrWhite)
+    run->settings = ovAlignmentSettings::fromObject(image);
+    run->params = run->settings.params(run->region);
+    run->params.rejectDarkOrWhite = true;
+    return run;
+}
+
+void ovCore_ImageManager::runTemplateAlignment(TemplateAlignmentRun& run)
+{
+    try
+    {
+        run.status = ovAlignToTemplate(run.image8, run.template8, run.params, run.result, run.pixels);
+    }
+    catch (const std::exception& e)
+    {
+        // An OpenCV error on a worker must not end the program: the alignment failed.
+        run.status = ovAlignmentStatus::OpenCvError;
+        run.result.warped.release();
+        run.result.error = e.what();
+    }
+}
+
+ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlignment(TemplateAlignmentRun& run)
+{
+    ovImage* image = run.image.data();
+    if (!image)
+        return TemplateAlignment::Failed;
+    const ovAlignmentResult& result = run.result;
+    if (run.status == ovAlignmentStatus::DarkOrWhite)
     {
         image->setStatusFlags(image->statusFlags() | ovImage::StatusDarkOrWhite);
         logInfo(QStringLiteral("Image is dark or white , %1").arg(result.imageMean), 0);
@@ -425,13 +479,13 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::alignToTemplate(ovIm
     // A failed run must not leave the transform of an earlier image behind.
     m_lastAlignmentTransform = cv::Mat::eye(2, 3, CV_64F);
     m_imageToTemplate = false;
-    reportAlignment(this, image, image8, template8, region, settings, status, result);
+    reportAlignment(this, image, run.image8, run.template8, run.region, run.settings, run.status, result);
     // Only an accepted registration moves the pixels: a failed one leaves them as loaded.
-    const bool warped = status == ovAlignmentStatus::Ok && !result.warped.empty();
+    const bool warped = run.status == ovAlignmentStatus::Ok && !result.warped.empty();
     image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
     if (warped)
         image->setOriginalMat(result.warped, false);
-    if (status == ovAlignmentStatus::WarpFailed)
+    if (run.status == ovAlignmentStatus::WarpFailed)
     {
         logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error)), 2);
         image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
@@ -458,4 +512,27 @@ bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& 
         return false;
     }
     return m_boardInspector->inspectBoard(image);
+}
+
+ovImage* ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName)
+{
+    // Found among the loaded templates, whether or not the library dock lists it.
+    bool found = false;
+    for (const ovImage* t : qAsConst(m_templates))
+        found = found || t->name() == templateName;
+    selectTemplate(templateName);
+    const auto& load = handOffs().loadAndInspectImage;
+    if (!load)
+    {
+        logInfo(tr("No inspection is available to load image %1").arg(imagePath), 2);
+        return nullptr;
+    }
+    ovImage* image = load(imagePath);
+    if (image && !found)
+    {
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+        image->setInspected(true);
+        emitImageStatusChanged(image);
+    }
+    return image;
 }

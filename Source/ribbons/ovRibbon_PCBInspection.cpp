@@ -9,6 +9,7 @@
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "core/ovCore_MTManager.h"
 #include "core/ovUserDatabase.h"
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystViewer.h"
@@ -16,10 +17,12 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTUsage.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneBase.h"
+#include "views/ovSceneProcessingBase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +32,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -124,10 +128,15 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     tb_alignmentSettings->setEnabled(false);
 
     m_board = new ovbBoardInspection(this);
+    connect(m_board, &ovbBoardInspection::sigMapping, this, &ovRibbon_PCBInspection::slotInspectionMapping);
     connect(m_board, &ovbBoardInspection::sigStarted, this, &ovRibbon_PCBInspection::slotInspectionStarted);
     connect(m_board, &ovbBoardInspection::sigProgress, this, &ovRibbon_PCBInspection::slotInspectionProgress);
     connect(m_board, &ovbBoardInspection::sigFinished, this, &ovRibbon_PCBInspection::slotInspectionFinished);
     ovCore_ImageManager::instance()->setBoardInspector(m_board);
+    // Images imported with a template (remote requests, folder and batch runs) come here.
+    ovCore_ImageManager::handOffs().loadAndInspectImage = [this](const QString& path) {
+        return loadAndInspectImage(path);
+    };
 
     // The dock waits, hidden, in the main window that holds this tab until Properties shows it.
     m_dock = new ovbDock_ToolProperties(this);
@@ -203,10 +212,13 @@ ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
     if (ovCore_ImageManager::instance()->pcbInspectionRibbon() == this)
         ovCore_ImageManager::instance()->setPcbInspectionRibbon(nullptr);
     delete m_batchTool.data(); // a top-level window without parent
+    ovCore_ImageManager::handOffs().loadAndInspectImage = nullptr;
     delete m_dock;
     if (m_statistics)
         m_statistics->deleteLater();
     delete m_addToolMenu;
+    delete m_alignMenu;
+    delete m_sizeMenu;
     delete m_templateMenu;
 }
 
@@ -246,6 +258,17 @@ void ovRibbon_PCBInspection::setupUi()
         small->addWidget(robotButton(QLatin1String(e.text), QLatin1String(e.icon), false), e.gridRow, e.gridColumn);
     }
     grid->addLayout(small, 0, 1, 2, 1);
+    line = new QFrame(gb_tools);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 0, 2, 2, 1);
+    tb_arrange = toolButton(gb_tools, QStringLiteral("tb_arrange"), ":/ORVI/Icons/arrange.png");
+    tb_arrange->setPopupMode(QToolButton::InstantPopup);
+    tb_sizes = toolButton(gb_tools, QStringLiteral("tb_sizes"), ":/ORVI/Icons/align/sizes.png");
+    tb_sizes->setPopupMode(QToolButton::InstantPopup);
+    grid->addWidget(tb_arrange, 0, 3, 2, 1);
+    grid->addWidget(tb_sizes, 0, 4, 2, 1);
     horizontalLayout->addWidget(gb_tools);
 
     gb_preprocessing = group(this, QStringLiteral("gb_preprocessing"), grid);
@@ -347,6 +370,10 @@ void ovRibbon_PCBInspection::retranslateUi()
     gb_tools->setTitle(tr("Chip Tools"));
     tb_addTool->setText(tr("Add Tool"));
     tb_addTool->setToolTip(tr("Add PCB Inspection Tool"));
+    tb_arrange->setText(tr("Arranges"));
+    tb_arrange->setToolTip(tr("Adjust Arranges of Selected MTs"));
+    tb_sizes->setText(tr("Sizes"));
+    tb_sizes->setToolTip(tr("Adjust Sizes of Selected MTs"));
     gb_preprocessing->setTitle(tr("Preprocessing Tool"));
     gb_manualInspection->setTitle(tr("Inspection"));
     tb_semi->setText(tr("Load Image"));
@@ -411,6 +438,52 @@ void ovRibbon_PCBInspection::buildMenus()
     m_actions.insert(QStringLiteral("From Current Image"), fromImage);
     m_menus.insert(QStringLiteral("From Current Image"), m_templateMenu);
     tb_createTemplate->setMenu(m_templateMenu);
+
+    // The arrange and size menus line up and size the selected tools against the reference
+    // tool (the one last clicked) through the process's tool arranger.
+    ovCore_MTManager* arranger = ovCore_MTManager::instance();
+    struct ArrangeEntry
+    {
+        const char* text;
+        const char* icon;
+        void (ovCore_MTManager::*slot)();
+    };
+    const auto addEntries = [this, arranger](QMenu* menu, std::initializer_list<ArrangeEntry> entries) {
+        for (const ArrangeEntry& e : entries)
+        {
+            if (!e.text)
+            {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action =
+                menu->addAction(QIcon(QStringLiteral(":/ORVI/Icons/align/") + QLatin1String(e.icon)), tr(e.text));
+            connect(action, &QAction::triggered, arranger, e.slot);
+            m_actions.insert(QLatin1String(e.text), action);
+        }
+    };
+    m_alignMenu = new QMenu;
+    m_alignMenu->setStyleSheet(QLatin1String(kLightMenu));
+    addEntries(m_alignMenu,
+               {{QT_TR_NOOP("Align Left"), "align_lefts.gif", &ovCore_MTManager::slotMTAlignLeft},
+                {QT_TR_NOOP("Align Center"), "align_horizontal_centers.gif", &ovCore_MTManager::slotMTAlignCenter},
+                {QT_TR_NOOP("Align Right"), "align_rights.gif", &ovCore_MTManager::slotMTAlignRight},
+                {nullptr, nullptr, nullptr},
+                {QT_TR_NOOP("Align Top"), "align_tops.gif", &ovCore_MTManager::slotMTAlignTop},
+                {QT_TR_NOOP("Align Middle"), "align_vertical_centers.gif", &ovCore_MTManager::slotMTAlignMiddle},
+                {QT_TR_NOOP("Align Bottom"), "align_bottoms.gif", &ovCore_MTManager::slotMTAlignBottom},
+                {nullptr, nullptr, nullptr},
+                {QT_TR_NOOP("Distribute Horizontally"), "distribute_horizontal_spacing.gif",
+                 &ovCore_MTManager::slotMTDistributeHorizontally},
+                {QT_TR_NOOP("Distribute Vertically"), "distribute_vertical_spacing.gif",
+                 &ovCore_MTManager::slotMTDistributeVertically}});
+    tb_arrange->setMenu(m_alignMenu);
+    m_sizeMenu = new QMenu;
+    m_sizeMenu->setStyleSheet(QLatin1String(kLightMenu));
+    addEntries(m_sizeMenu, {{QT_TR_NOOP("Same Width"), "same_width.png", &ovCore_MTManager::slotMTSetSameWidth},
+                            {QT_TR_NOOP("Same Height"), "same_height.png", &ovCore_MTManager::slotMTSetSameHeight},
+                            {QT_TR_NOOP("Same Size"), "same_size.png", &ovCore_MTManager::slotMTSetSameSize}});
+    tb_sizes->setMenu(m_sizeMenu);
 
     m_addToolMenu = new QMenu;
     m_addToolMenu->setStyleSheet(QLatin1String(kDarkMenu));
@@ -547,12 +620,24 @@ void ovRibbon_PCBInspection::slotInspectionStarted(ovImage*, int robots)
             m_statusProgress = new QProgressBar(main->statusBar());
             m_statusProgress->setObjectName(QStringLiteral("pb_boardInspection"));
             m_statusProgress->setMaximumWidth(220);
-            m_statusProgress->setFormat(tr("Inspecting %v / %m robots"));
             main->statusBar()->addPermanentWidget(m_statusProgress);
         }
+        m_statusProgress->setFormat(tr("Inspecting %v / %m robots"));
         m_statusProgress->setRange(0, qMax(1, robots));
         m_statusProgress->setValue(0);
         m_statusProgress->show();
+    }
+}
+
+void ovRibbon_PCBInspection::slotInspectionMapping(ovImage* image)
+{
+    // The registration reports no steps: both bars run busy until the robots start.
+    slotInspectionStarted(image, 0);
+    pb_inspection->setRange(0, 0);
+    if (m_statusProgress)
+    {
+        m_statusProgress->setRange(0, 0);
+        m_statusProgress->setFormat(tr("Aligning to the template"));
     }
 }
 
@@ -1017,8 +1102,18 @@ void ovRibbon_PCBInspection::slotShowPropertiesPanel()
         m_dock->show();
 }
 
+void ovRibbon_PCBInspection::setVoidInspectionRibbon(ovRibbon_VoidInspection* voidTab)
+{
+    m_voidTab = voidTab;
+}
+
 void ovRibbon_PCBInspection::slotClear()
 {
-    // Clears the void results of the main view's image once a void inspection tab is given to
-    // this tab; there is none in this program yet.
+    // The void results of the image in the main view go; without a void tab there are none.
+    if (!m_voidTab)
+        return;
+    ovSceneProcessingBase* scene = nullptr;
+    if (ovCore_DisplayFramework::exists())
+        scene = qobject_cast<ovSceneProcessingBase*>(ovCore_DisplayFramework::instance()->mainViewScene());
+    m_voidTab->slotClear(scene, true);
 }

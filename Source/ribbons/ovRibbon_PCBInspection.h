@@ -25,9 +25,11 @@ class ovbStatus_Detail;
 class ovbStatus_Simple;
 class ovbRobot;
 class ovAnalystViewer;
+class ovRibbon_VoidInspection;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -52,6 +54,8 @@ public:
     ovbStatus_Simple* traySimple() const { return m_traySimple; }
     ovAnalystViewer* statisticsViewer() const;
     ovbBoardInspection* boardInspection() const { return m_board; }
+    // The void tab whose results Clear All removes; not owned, null: Clear All does nothing.
+    void setVoidInspectionRibbon(ovRibbon_VoidInspection* voidTab);
 
     // The robot factories of the program (a new robot by type code; a copy of a robot).
     ovbRobot* createRobot(int typeCode) const;
@@ -132,6 +136,7 @@ private:
     void setFontColorButton(const QColor& colour);
     void setupBatchAndExport();
     void retranslateBatchAndExport();
+    void slotInspectionMapping(ovImage* image);
     void slotInspectionStarted(ovImage* image, int robots);
     void slotInspectionProgress(int done, int total);
     void slotInspectionFinished(ovImage* image, bool judged, bool cancelled);
@@ -147,6 +152,9 @@ private:
     QHash<QString, QMenu*> m_menus;
     QMenu* m_addToolMenu = nullptr;
     QMenu* m_templateMenu = nullptr;
+    QMenu* m_alignMenu = nullptr;
+    QMenu* m_sizeMenu = nullptr;
+    QPointer<ovRibbon_VoidInspection> m_voidTab;
     QShortcut* m_escape = nullptr;
     QPointer<QProgressBar> m_statusProgress;
 
@@ -157,6 +165,9 @@ private:
     QToolButton* tb_alignmentSettings = nullptr;
     QGroupBox* gb_tools = nullptr;
     QToolButton* tb_addTool = nullptr;
+    QFrame* line = nullptr;
+    QToolButton* tb_arrange = nullptr;
+    QToolButton* tb_sizes = nullptr;
     QGroupBox* gb_preprocessing = nullptr;
     QComboBox* cb_preprocessing = nullptr;
     QGroupBox* gb_manualInspection = nullptr;

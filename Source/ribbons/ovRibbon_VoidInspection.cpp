@@ -6,6 +6,7 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovVoid.h"
+#include "mtbase/VAnnotationTextItem2.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "ribbons/ovVoidResultExport.h"
@@ -28,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -119,6 +122,7 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
 
     m_dialog = std::make_unique<ovvDialog_VoidDefinition>(nullptr);
     tb_eraseRegion->hide();
+    connect(tb_eraseRegion, &QToolButton::clicked, this, &ovRibbon_VoidInspection::slotRemoveVoidRegion);
     tb_settingsAlignment->setEnabled(false);
 
     connect(m_dialog.get(), &ovvDialog_VoidDefinition::sigInspectMTs, this, &ovRibbon_VoidInspection::slotInspect);
@@ -1167,7 +1171,11 @@ void ovRibbon_VoidInspection::endEraseMode()
 
 void ovRibbon_VoidInspection::slotParameterChangedAndInspect()
 {
+    const QString changed = sender() ? sender()->objectName() : QString();
     applyParametersToSelectedROIs(true);
+    const cv::Mat picture = histogramPreview(changed);
+    if (!picture.empty())
+        ovCore_ImageManager::instance()->setActiveViewHistogramData(picture);
 }
 
 void ovRibbon_VoidInspection::slotParameterChangedNotInspect()
@@ -1447,20 +1455,121 @@ void ovRibbon_VoidInspection::slotAlignmentSettings()
     ovCore_ImageManager::instance()->slotAlignmentSettings();
 }
 
+void ovRibbon_VoidInspection::slotSceneMouseMoved(ovSceneBase*, QGraphicsSceneMouseEvent* event)
+{
+    ovImage* image = processingImage();
+    if (!event || cb_voidLabel->isChecked() || !image || !image->existingPixmapItem() ||
+        event->buttons() != Qt::NoButton)
+        return;
+    const QPointF pos = image->existingPixmapItem()->mapFromScene(event->scenePos());
+    m_lastMousePos = pos;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        for (ovVoid* v : tool->voids())
+        {
+            QGraphicsRectItem* frame = v->rectItem();
+            VAnnotationTextItem2* label = v->labelItem();
+            if (!frame || !label)
+                continue;
+            if (frame->rect().contains(pos))
+            {
+                frame->setParentItem(tool->parentItem());
+                label->setParentItems(tool->parentItem());
+                frame->show();
+                label->setVisible(true);
+            }
+            else if (!v->isSelected() && frame->isVisible())
+            {
+                if (frame->scene())
+                    frame->scene()->removeItem(frame);
+                frame->setParentItem(nullptr);
+                label->setParentItems(nullptr);
+                frame->hide();
+                label->setVisible(false);
+            }
+        }
+    }
+}
+
 void ovRibbon_VoidInspection::slotSceneMouseReleased(ovSceneBase*, QGraphicsSceneMouseEvent* event)
 {
     ovImage* image = processingImage();
     if (!event || event->button() != Qt::LeftButton || !image || !image->existingPixmapItem())
         return;
     const QPointF pos = image->existingPixmapItem()->mapFromScene(event->scenePos());
+    m_lastMousePos = pos;
+    const bool erasing = tb_eraseRegion->isChecked();
+    bool marked = false;
     for (ovMTBase* tool : image->measurementTools())
     {
         if (!tool->pointsRectInParent().contains(pos))
             continue;
         for (ovVoid* v : tool->voids())
-            if (v->rect().adjusted(0, 0, 1, 1).contains(pos))
+        {
+            if (!v->rect().adjusted(0, 0, 1, 1).contains(pos))
+                continue;
+            if (!erasing)
+            {
                 v->setSelected(!v->isSelected());
+                continue;
+            }
+            // The judgement leaves out every void whose rectangle holds a mark.
+            tool->addVoidMark(pos);
+            marked = true;
+            break;
+        }
     }
+    if (marked)
+        slotInspect();
+}
+
+void ovRibbon_VoidInspection::slotRemoveVoidRegion()
+{
+    const Qt::CursorShape shape = tb_eraseRegion->isChecked() ? Qt::CrossCursor : Qt::ArrowCursor;
+    if (ovCore_DisplayFramework::exists() && ovCore_DisplayFramework::instance()->mainView())
+        ovCore_DisplayFramework::instance()->mainView()->setCursor(shape);
+    setCursor(shape);
+}
+
+cv::Mat ovRibbon_VoidInspection::histogramPreview(const QString& changedControl)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (!manager->isActiveViewHistogramVisible())
+        return cv::Mat();
+    const QList<ovMTBase*> tools = manager->selectedMTs();
+    if (tools.size() != 1)
+        return cv::Mat();
+    bool flatten = false;
+    if (changedControl == QLatin1String("spin_bgFlatting"))
+        flatten = true;
+    else if (changedControl == QLatin1String("gb_useBGFlatten"))
+        flatten = gb_useBGFlatten->isChecked();
+    else if (changedControl != QLatin1String("spin_smoothSize") &&
+             changedControl != QLatin1String("spin_smoothIteration") &&
+             changedControl != QLatin1String("cb_defectIsWhite"))
+        return cv::Mat();
+    syncInspector();
+    return inspector()->previewROI(tools.first(), flatten);
+}
+
+void ovRibbon_VoidInspection::slotPreviewFlattening()
+{
+    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (!processingImage() || tools.size() != 1)
+        return;
+    syncInspector();
+    (void)inspector()->previewROI(tools.first(), tools.first()->property("UseBGFlattening").toBool());
+}
+
+void ovRibbon_VoidInspection::slotUseImageAlignment()
+{
+    ovImage* image = processingImage();
+    if (!image || !image->isTemplate())
+        return;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (!manager->hasAlignmentSettings(image))
+        manager->copyAlignmentSettings(image, nullptr);
+    manager->updateTemplateInfo(image);
 }
 
 void ovRibbon_VoidInspection::slotSceneKeyPressEvent(ovSceneBase*, QKeyEvent* event)

@@ -179,6 +179,10 @@ public slots:
     void slotAddMeasurementTools(QList<ovMTBase*> tools) override;
     void slotAddMeasurementTool(ovMTBase* tool) override;
     void slotSetMTSelected(ovMTBase* tool) override;
+    // Hovering over a void shows its frame and label; leaving it hides them unless it is selected.
+    void slotSceneMouseMoved(ovSceneBase* scene, QGraphicsSceneMouseEvent* event) override;
+    // A left click toggles the selection of the voids under it, or, in erase mode, marks the
+    // void under it as no void and inspects again.
     void slotSceneMouseReleased(ovSceneBase* scene, QGraphicsSceneMouseEvent* event) override;
     void slotSceneKeyPressEvent(ovSceneBase* scene, QKeyEvent* event) override;
     void slotTemplateApplied() override {}
@@ -200,6 +204,16 @@ public slots:
     void slotVoidFilterEditTextChanged(const QString& text);
     void slotExportToExcel();
     void slotShowSumInfo();
+    // Erase mode follows tb_eraseRegion: the cross cursor while it is checked.
+    void slotRemoveVoidRegion();
+    // The one selected ROI's picture smoothed and, when it flattens, flattened (not kept).
+    void slotPreviewFlattening();
+    // A template gets its own alignment settings when it has none, and its file is rewritten.
+    void slotUseImageAlignment();
+    // The picture the window/level histogram gets after a change of the control of that object
+    // name: the one selected ROI smoothed, flattened for the flattening controls; empty for other
+    // controls, with no or several ROIs selected, or while the histogram is hidden.
+    cv::Mat histogramPreview(const QString& changedControl);
     // Stops the running inspection after the ROI being measured.
     void slotCancelInspection();
     // The manual void editor: opened on the current image; its edited void mask judges the
@@ -236,6 +250,8 @@ private:
     QColor m_defectColour = QColor(Qt::red);
     QColor m_nonDefectColour = QColor(Qt::green);
     QList<ovMTBase*> m_selected;
+    // The last scene position over the image, in image pixels.
+    QPointF m_lastMousePos;
     std::unique_ptr<ovvDialog_VoidDefinition> m_dialog;
     QHash<QString, QAction*> m_actions;
     QMenu* m_inspectMenu = nullptr;

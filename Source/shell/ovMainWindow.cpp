@@ -265,6 +265,8 @@ void ovMainWindow::addOwnRibbonTabs()
     auto* voidTab = new ovRibbon_VoidInspection(this);
     connect(voidTab, &ovRibbon_VoidInspection::sigChangeTmplDir, this, &ovMainWindow::slotChangeTmplDir);
     addRibbonTab(QT_TR_NOOP("VOID INSPECTION"), voidTab);
+    // The PCB tab's Clear All removes the void results through the void tab.
+    pcb->setVoidInspectionRibbon(voidTab);
     connect(m_topRibbon, &ovTopRibbon::sigChangeScene, this, QOverload<QString>::of(&ovMainWindow::slotSwitchScene));
 }
 

@@ -12,6 +12,9 @@
 #include "shell/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneProcessingBase.h"
+#include "void/imaging/ovVoidFlatten.h"
+#include "void/imaging/ovVoidRoi.h"
+#include "void/ovVoidParameters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,6 +168,26 @@ cv::Mat ovVoidInspector::greyROI(const ovMTBase* roi, int margin) const
     if (!r.isValid())
         return cv::Mat();
     return m_image->mat8()(cv::Rect(r.x(), r.y(), r.width(), r.height())).clone();
+}
+
+cv::Mat ovVoidInspector::previewROI(const ovMTBase* roi, bool flatten) const
+{
+    cv::Mat picture = greyROI(roi, 0);
+    if (picture.empty())
+        return picture;
+    ovVoidRoi::smooth(picture, ovVoidParameters::preparationOf(roi));
+    if (flatten)
+    {
+        const ovVoidPreparation prep = ovVoidParameters::preparationOf(roi);
+        const ovVoidShape shape = ovVoidParameters::shapeOf(roi);
+        const bool boundary = roi->property("UseBlackBoundary").toBool() && shape.typeId == ovVoidShape::Rectangle;
+        const ovVoidFlatten::LocalParameters local{prep.flattenFrom, prep.flattenTo, prep.flattenRadius,
+                                                   boundary ? ovVoidParameters::blackBoundaryPixels(roi) : 0};
+        const QRect r = roiBoundingRect(roi, 0);
+        // A radius the background subtracter refuses leaves the smoothed picture.
+        (void)ovVoidFlatten::flattenBackgroundLocal(picture, shape, cv::Point(r.x(), r.y()), local);
+    }
+    return picture;
 }
 
 cv::Mat ovVoidInspector::cropToROI(const ovMTBase* roi, const cv::Mat& source) const

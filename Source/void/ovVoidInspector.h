@@ -101,6 +101,10 @@ public:
     // --- pictures of an ROI (image pixels, both corners inclusive, limited to the image)
     QRect roiBoundingRect(const ovMTBase* roi, int margin) const;
     cv::Mat greyROI(const ovMTBase* roi, int margin) const;
+    // The ROI's grey picture as the inspection prepares it before thresholding: smoothed and,
+    // when `flatten`, flattened with the own ("Local") flattening and the ROI's range and radius.
+    // For the previews of the tab; empty without an image or outside it.
+    cv::Mat previewROI(const ovMTBase* roi, bool flatten) const;
     cv::Mat cropToROI(const ovMTBase* roi, const cv::Mat& source) const;
     // The region in which voids may be found, white, over a picture of `rect` (image pixels).
     QImage renderRoiMask(const ovMTBase* roi, const QRect& rect) const;

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTabWidget>
@@ -153,34 +152,6 @@ bool readNumber(const QString& text, double* value)
     return true;
 }
 
-// The picture beside the form: a void in a solder joint with the measures the rows name.
-QPixmap definitionPicture()
-{
-    QPixmap picture(360, 400);
-    picture.fill(QColor(40, 40, 40));
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(200, 200, 200), 2));
-    p.setBrush(QColor(90, 90, 90));
-    p.drawEllipse(QPointF(180, 190), 140, 140);
-    p.setBrush(QColor(230, 230, 230));
-    p.setPen(QPen(QColor(255, 80, 80), 2));
-    p.drawEllipse(QRectF(120, 130, 90, 70));
-    p.setBrush(QColor(200, 200, 200));
-    p.setPen(QPen(QColor(120, 220, 120), 1));
-    p.drawEllipse(QRectF(220, 230, 30, 30));
-    p.drawEllipse(QRectF(150, 240, 20, 20));
-    p.setPen(QPen(QColor(255, 200, 0), 1, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(120, 130, 90, 70));
-    p.setPen(QColor(255, 200, 0));
-    p.drawText(QRectF(120, 110, 90, 18), Qt::AlignCenter, QStringLiteral("Width"));
-    p.drawText(QRectF(212, 155, 60, 18), Qt::AlignLeft, QStringLiteral("Height"));
-    p.setPen(QColor(220, 220, 220));
-    p.drawText(QRectF(0, 345, 360, 20), Qt::AlignCenter, QStringLiteral("Void ratio = voids area / ROI area"));
-    p.drawText(QRectF(0, 365, 360, 20), Qt::AlignCenter, QStringLiteral("Dia. ratio = void dia. / ROI dia."));
-    return picture;
-}
 } // namespace
 
 ovvDialog_VoidDefinition::ovvDialog_VoidDefinition(QWidget* parent) : QDialog(parent)
@@ -264,7 +235,8 @@ void ovvDialog_VoidDefinition::setupUi()
     label_7->setObjectName(QStringLiteral("label_7"));
     label_7->setFixedSize(360, 400);
     label_7->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    label_7->setPixmap(definitionPicture());
+    // A void in a solder joint with the measures the rows name.
+    label_7->setPixmap(QPixmap(QStringLiteral(":/VUDEriridazod/Icons/images/defect_definition.png")));
     label_7->setScaledContents(true);
     gridLayout_4->addWidget(label_7, 0, 0, 2, 1);
 

@@ -8,12 +8,19 @@
 #include "../admin/adminFixture.h"
 #include "pcbTestBoard.h"
 
+#include "../chiptools/mlccTestChip.h"
+#include "../qfp/qfpTestBoard.h"
+#include "../ring/ringTestBoard.h"
+
 #include "board/chiptools/ovb_3Sections.h"
+#include "board/chiptools/ovb_MLCC.h"
 #include "board/chiptools/ovb_Rect.h"
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
+#include "board/pintools/ovPin_old.h"
 #include "board/pintools/ovb_BGA.h"
+#include "board/pintools/ovb_QFP.h"
 #include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
@@ -114,6 +121,10 @@ private slots:
     void anotherTemplateAlignsAgain();
     void ringGoesOntoTheRingFound();
     void workerRunMatchesAndStops();
+    void alignmentRunsOnAWorker_data();
+    void alignmentRunsOnAWorker();
+    void ringQfpAndChipJudgedOnWorkers_data();
+    void ringQfpAndChipJudgedOnWorkers();
     void robotsWithoutJudgementNeverFail();
     void handOffJudgesTheNamedImage();
 
@@ -464,3 +475,172 @@ void tst_boardinspection::handOffJudgesTheNamedImage()
 
 OV_TEST_MAIN(tst_boardinspection)
 #include "tst_boardinspection.moc"
+
+namespace {
+// A board of three tiles: a leaded package (0,0 400x400), a ring joint (400,0 200x200) and a
+// two-terminal chip (410,250 180x130). Faulty: one thin lead, a gap in the ring, the chip moved.
+const cv::Point kRingAt(400, 0);
+const cv::Point kChipAt(410, 250);
+
+cv::Mat threeTileBoard(bool faulty, unsigned seed)
+{
+    cv::Mat board(400, 600, CV_8UC1, cv::Scalar(190));
+    qfpTest::Package pkg;
+    pkg.seed = seed;
+    if (faulty)
+        pkg.width[pkg.index(1, 4)] = 3;
+    pkg.draw().copyTo(board(cv::Rect(0, 0, 400, 400)));
+    ringTest::Ring ring;
+    ring.seed = seed;
+    if (faulty)
+        ring.gaps = {{74.0, 91.0}};
+    ringTest::drawRing(ring).copyTo(board(cv::Rect(kRingAt, cv::Size(200, 200))));
+    mlccTest::Chip chip;
+    chip.topLeft = cv::Point(50 + (faulty ? 7 : 0), 52);
+    mlccTest::board(180, 130, chip, 2.0, seed).copyTo(board(cv::Rect(kChipAt, cv::Size(180, 130))));
+    return board;
+}
+
+ovImage* threeTileTemplate()
+{
+    auto* t = new ovImage(threeTileBoard(false, 1), uniqueName(QStringLiteral("Tiles")));
+    ovCore_ImageManager::instance()->registerTemplate(t);
+    t->setProperty(Defined, true);
+    t->setProperty(UseAlignment, false);
+
+    auto* qfp = static_cast<ovb_QFP*>(ovRobotFactory::instance()->createRobot(RobotQFP));
+    ovRobotFactory::applyDefaultsOnce(qfp);
+    const cv::Rect2d r = qfpTest::Package().robot();
+    qfp->setRect(r.x, r.y, r.width, r.height, false);
+    qfp->ParaLandAreaMin = {60, 60};
+    qfp->ParaLandAreaMax = {140, 140};
+    place(qfp, t);
+    qfp->segment();
+
+    auto* ring = static_cast<ovb_Ring*>(ovRobotFactory::instance()->createRobot(RobotRing));
+    ovRobotFactory::applyDefaultsOnce(ring);
+    const QPointF at(kRingAt.x, kRingAt.y);
+    ring->setupAt(at + QPointF(35, 35));
+    const QPointF corners[8] = {{35, 35}, {165, 35}, {165, 165}, {35, 165}, {70, 70}, {130, 70}, {130, 130}, {70, 130}};
+    for (int i = 0; i < 8; ++i)
+        ring->points().at(i)->setPos(at + corners[i]);
+    ring->setFinished();
+    ring->setLandCount(24, 0);
+    place(ring, t);
+
+    auto* chip = static_cast<ovb_MLCC*>(ovRobotFactory::instance()->createRobot(RobotMLCC));
+    ovRobotFactory::applyDefaultsOnce(chip);
+    chip->setRect(kChipAt.x + 40, kChipAt.y + 40, 100, 50, false);
+    chip->setBodyRect(QRectF(kChipAt.x + 70, kChipAt.y + 55, 40, 20));
+    place(chip, t);
+
+    for (ovbRobot* robot : robotsOf(t))
+        if (!ovbInspection::instance()->inspectRobot(robot, false))
+            qWarning("a template robot was not inspected: %s", qPrintable(robot->typeName()));
+    return t;
+}
+} // namespace
+
+void tst_boardinspection::ringQfpAndChipJudgedOnWorkers_data()
+{
+    QTest::addColumn<bool>("faulty");
+    QTest::addColumn<QStringList>("verdicts"); // leaded package, ring, chip
+    QTest::newRow("good") << false << QStringList{"GOOD", "GOOD", "GOOD"};
+    QTest::newRow("faulty") << true << QStringList{"LessLead", "Disconnected", "EndOvHa"};
+}
+
+void tst_boardinspection::ringQfpAndChipJudgedOnWorkers()
+{
+    QFETCH(bool, faulty);
+    QFETCH(QStringList, verdicts);
+    ovImage* t = threeTileTemplate();
+    for (ovbRobot* robot : robotsOf(t))
+    {
+        QCOMPARE(robot->resultText(), QStringLiteral("GOOD"));
+        // Each of them hands the engine a job whose work a worker does.
+        ovbInspectionJob job;
+        QVERIFY(robot->makeInspectionJob(job));
+        QVERIFY2(job.compute, qPrintable(robot->typeName()));
+        job.compute();
+        QVERIFY(job.finish());
+    }
+
+    ovImage* board = newBoard(threeTileBoard(faulty, 7));
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    QSignalSpy finished(&inspection, &ovbBoardInspection::sigFinished);
+    QVERIFY(inspection.start(board, true));
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().at(1).toBool(), true);
+    QCOMPARE(board->isNG(), faulty);
+    const QList<ovbRobot*> robots = robotsOf(board);
+    QCOMPARE(robots.size(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        ovbRobot* robot = robots[i];
+        QVERIFY(robot->isEvaluated());
+        QVERIFY2(robot->resultText().contains(verdicts[i]), qPrintable(robot->resultText()));
+        // The same verdict, report and flags as the robot inspected whole on this thread.
+        const QString report = robot->infoText();
+        const int flags = robot->defectFlags();
+        ovbBoardInspection::inspectRobot(robot, false);
+        QCOMPARE(robot->infoText(), report);
+        QCOMPARE(robot->defectFlags(), flags);
+    }
+}
+
+void tst_boardinspection::alignmentRunsOnAWorker_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("runs through") << false;
+    QTest::newRow("stopped while aligning") << true;
+}
+
+void tst_boardinspection::alignmentRunsOnAWorker()
+{
+    QFETCH(bool, stop);
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    l.missingLands = {0};
+    ovImage* board = newBoard(pcbTest::boardView(l, -1.5, cv::Point2d(4.0, 3.0)));
+    const cv::Mat asLoaded = board->mat8().clone();
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    QSignalSpy mapping(&inspection, &ovbBoardInspection::sigMapping);
+    QSignalSpy started(&inspection, &ovbBoardInspection::sigStarted);
+    QSignalSpy finished(&inspection, &ovbBoardInspection::sigFinished);
+
+    // start() returns while the registration runs: nothing is written onto the image until this
+    // thread takes the result.
+    QVERIFY(inspection.start(board, true));
+    QCOMPARE(mapping.count(), 1);
+    QVERIFY(inspection.isRunning());
+    QVERIFY(board->measurementTools().isEmpty());
+    QCOMPARE(cv::norm(board->mat8(), asLoaded, cv::NORM_INF), 0.0);
+    QVERIFY(!inspection.start(board, true)); // one run at a time
+    if (stop)
+        inspection.cancel();
+
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!inspection.isRunning());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(2).toBool(), stop);
+    QCOMPARE(finished.first().at(1).toBool(), !stop);
+    // Aligned and mapped either way: the pixels are in the template's frame, the robots on them.
+    QCOMPARE(board->statusFlags(), 0);
+    QVERIFY(cv::norm(board->mat8(), asLoaded, cv::NORM_INF) > 0.0);
+    const QList<ovbRobot*> robots = robotsOf(board);
+    QCOMPARE(robots.size(), 1 + int(l.lands.size()));
+    QCOMPARE(board->isInspected(), !stop);
+    if (stop)
+    {
+        for (ovbRobot* robot : robots)
+            QVERIFY(!robot->isEvaluated());
+        return;
+    }
+    QCOMPARE(started.count(), 1);
+    QVERIFY(board->isNG());
+    QVERIFY(ovbBoardInspection::isRobotNG(robots[1]));
+    QVERIFY(!ovbBoardInspection::isRobotNG(robots[0]));
+    QVERIFY(!ovbBoardInspection::isRobotNG(robots[2]));
+}

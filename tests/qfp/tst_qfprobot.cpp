@@ -527,6 +527,33 @@ private slots:
         ovb_NSections* missing = inspectCopy(other, robot);
         QCOMPARE(missing->resultText(), QStringLiteral("Missing"));
     }
+    // A worker measures the leads while the operator deletes one: the measurements are not
+    // written onto the leads that remain.
+    void leadsEditedDuringAWorkerRun_data()
+    {
+        QTest::addColumn<bool>("sections");
+        QTest::newRow("leaded package") << false;
+        QTest::newRow("n sections") << true;
+    }
+    void leadsEditedDuringAWorkerRun()
+    {
+        QFETCH(bool, sections);
+        Package pkg;
+        Sections sec;
+        Placed templ(sections ? sec.draw() : pkg.draw(), true);
+        ovb_QFP* robot = sections ? templ.add(newRobot<ovb_NSections>(RobotNSections, sec.robot()))
+                                  : templ.add(newRobot<ovb_QFP>(RobotQFP, pkg.robot()));
+        robot->segment();
+        QVERIFY(robot->leads.size() > 2);
+        ovbInspectionJob job;
+        QVERIFY(robot->makeInspectionJob(job));
+        QVERIFY(job.compute);
+        job.compute();
+        delete robot->leads.takeLast();
+        QVERIFY(!job.finish());
+        QVERIFY(!robot->isResultGood());
+        QVERIFY(robot->inspectionError().contains(QStringLiteral("leads changed")));
+    }
 };
 
 OV_TEST_MAIN(tst_qfprobot)

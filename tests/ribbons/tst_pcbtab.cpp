@@ -17,17 +17,22 @@
 #include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_MTManager.h"
 #include "core/ovUserDatabase.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QToolButton>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -90,6 +95,10 @@ private slots:
     void previewColours();
     void templateLock();
     void loadersReadEveryDepth();
+    void arrangeMenus_data();
+    void arrangeMenus();
+    void clearAllGoesThroughTheVoidTab();
+    void importWithTemplate();
 
 private:
     ovCore_ImageManager* m = nullptr;
@@ -113,6 +122,11 @@ void tst_pcbtab::cleanupTestCase()
 {
     delete tab;
     QVERIFY(!m->boardInspector());
+    // No tab, no automatic loading: the import says so instead of reaching a deleted tab.
+    QVERIFY(!ovCore_ImageManager::handOffs().loadAndInspectImage);
+    ovLogCatcher log;
+    QVERIFY(!m->importWithTemplate(QStringLiteral("/nowhere/board.png"), QString()));
+    QVERIFY(log.has(QStringLiteral("No inspection is available to load image /nowhere/board.png"), 2));
 }
 
 void tst_pcbtab::followsImageAndTemplate()
@@ -361,3 +375,143 @@ void tst_pcbtab::loadersReadEveryDepth()
 
 OV_TEST_MAIN(tst_pcbtab)
 #include "tst_pcbtab.moc"
+
+namespace {
+QAction* menuAction(QToolButton* button, const QString& text)
+{
+    if (!button || !button->menu())
+        return nullptr;
+    for (QAction* action : button->menu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+} // namespace
+
+void tst_pcbtab::arrangeMenus_data()
+{
+    // Box a (40,30 50x40) is arranged against the reference b (150,120 80x30); b never moves.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QRectF>("expected");
+    QTest::newRow("left") << QStringLiteral("tb_arrange") << QStringLiteral("Align Left") << QRectF(150, 30, 50, 40);
+    QTest::newRow("center") << QStringLiteral("tb_arrange") << QStringLiteral("Align Center")
+                            << QRectF(165, 30, 50, 40);
+    QTest::newRow("right") << QStringLiteral("tb_arrange") << QStringLiteral("Align Right") << QRectF(180, 30, 50, 40);
+    QTest::newRow("top") << QStringLiteral("tb_arrange") << QStringLiteral("Align Top") << QRectF(40, 120, 50, 40);
+    QTest::newRow("middle") << QStringLiteral("tb_arrange") << QStringLiteral("Align Middle")
+                            << QRectF(40, 115, 50, 40);
+    QTest::newRow("bottom") << QStringLiteral("tb_arrange") << QStringLiteral("Align Bottom")
+                            << QRectF(40, 110, 50, 40);
+    // Two tools: distribution keeps both where they are.
+    QTest::newRow("distribute") << QStringLiteral("tb_arrange") << QStringLiteral("Distribute Horizontally")
+                                << QRectF(40, 30, 50, 40);
+    QTest::newRow("width") << QStringLiteral("tb_sizes") << QStringLiteral("Same Width") << QRectF(25, 30, 80, 40);
+    QTest::newRow("height") << QStringLiteral("tb_sizes") << QStringLiteral("Same Height") << QRectF(40, 35, 50, 30);
+    QTest::newRow("size") << QStringLiteral("tb_sizes") << QStringLiteral("Same Size") << QRectF(25, 35, 80, 30);
+}
+
+void tst_pcbtab::arrangeMenus()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, action);
+    QFETCH(QRectF, expected);
+    auto* image = newBoard(cv::Mat(300, 300, CV_8UC1, cv::Scalar(90)));
+    auto* a = new ovMT_Rectangle;
+    a->setRect(40, 30, 50, 40, false);
+    auto* b = new ovMT_Rectangle;
+    b->setRect(150, 120, 80, 30, false);
+    for (ovMT_Rectangle* box : {a, b})
+    {
+        box->setImage(image);
+        image->measurementTools().append(box);
+    }
+    m->setProcessingImage(image, true);
+    m->selectMeasurementTool(a, true, false);
+    m->selectMeasurementTool(b, true, false);
+    QCOMPARE(m->selectedMTs().size(), 2);
+    ovCore_MTManager::instance()->setReferenceMT(b);
+
+    QAction* item = menuAction(tab->findChild<QToolButton*>(button), action);
+    QVERIFY2(item, qPrintable(action));
+    QVERIFY(!item->icon().isNull());
+    item->trigger();
+    const QRectF r = a->pointsRectInParent();
+    QVERIFY2(qAbs(r.x() - expected.x()) < 0.01 && qAbs(r.y() - expected.y()) < 0.01 &&
+                 qAbs(r.width() - expected.width()) < 0.01 && qAbs(r.height() - expected.height()) < 0.01,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    QCOMPARE(b->pointsRectInParent(), QRectF(150, 120, 80, 30));
+    m->clearMTSelection();
+    ovCore_MTManager::instance()->setReferenceMT(nullptr);
+}
+
+void tst_pcbtab::clearAllGoesThroughTheVoidTab()
+{
+    ovImage* image = newBoard(cv::Mat(100, 100, CV_8UC1, cv::Scalar(90)));
+    auto* roi = new ovMT_Rectangle;
+    roi->setRect(10, 10, 30, 30, false);
+    roi->setImage(image);
+    image->measurementTools().append(roi);
+    image->setVoidInspected(true);
+    image->setVoidDefective(true);
+    m->setProcessingImage(image, true);
+    auto* clear = tab->findChild<QToolButton*>(QStringLiteral("tb_clear"));
+    QVERIFY(clear);
+
+    // Without a void tab there are no void results to clear.
+    clear->click();
+    QVERIFY(image->isVoidInspected());
+    QCOMPARE(image->measurementTools().size(), 1);
+
+    auto* voidTab = new ovRibbon_VoidInspection(nullptr);
+    voidTab->slotSetProcessingImage(image);
+    tab->setVoidInspectionRibbon(voidTab);
+    clear->click();
+    QVERIFY(!image->isVoidInspected());
+    QVERIFY(!image->isVoidDefective());
+    QVERIFY(image->measurementTools().isEmpty());
+
+    // A void tab that is gone is never called.
+    delete voidTab;
+    image->setVoidInspected(true);
+    clear->click();
+    QVERIFY(image->isVoidInspected());
+}
+
+void tst_pcbtab::importWithTemplate()
+{
+    // The remote "Add Image With Template" road: the image manager selects the template by name
+    // and hands the file to the tab, which loads, maps and judges it before returning.
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("import"));
+    l.missingLands = {0};
+    const QString file = folder + QStringLiteral("/turned.png");
+    QVERIFY(cv::imwrite(file.toStdString(), pcbTest::boardView(l, -1.0, cv::Point2d(2, 4))));
+    m->clearTemplateSelection();
+    m->notifyTemplateSelectionChanged();
+
+    ovImage* judged = m->importWithTemplate(file, t->name());
+    QVERIFY(judged);
+    QCOMPARE(tab->currentTemplate(), t);
+    QCOMPARE(tab->currentImage(), judged);
+    QCOMPARE(judged->statusFlags(), 0);
+    QVERIFY(judged->isInspected());
+    QVERIFY(judged->isNG());
+    QCOMPARE(judged->property("UsingTemplate").toString(), t->name());
+
+    // A name no loaded template has: loaded all the same, marked "No Template" and inspected,
+    // with no robot copied onto it.
+    QSignalSpy status(m, &ovCore_ImageManager::sigImageStatusChanged);
+    ovImage* orphan = m->importWithTemplate(file, QStringLiteral("no such template"));
+    QVERIFY(orphan);
+    QVERIFY(orphan != judged);
+    QVERIFY(orphan->statusFlags() & ovImage::StatusNoTemplate);
+    QVERIFY(orphan->isInspected());
+    QVERIFY(orphan->measurementTools().isEmpty());
+    QVERIFY(!status.isEmpty());
+    QCOMPARE(status.last().first().value<ovImage*>(), orphan);
+
+    // An unreadable file: nothing.
+    QVERIFY(!m->importWithTemplate(folder + QStringLiteral("/missing.png"), t->name()));
+}

@@ -6,9 +6,14 @@
 #include "ovTestSupport.h"
 
 #include "board/engine/ovVoidAdapter.h"
+#include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovUserDatabase.h"
 #include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
+#include "image/ovVoid.h"
+#include "mtbase/VAnnotationTextItem2.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovVoidResultExport.h"
@@ -23,6 +28,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QGraphicsRectItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QGroupBox>
 #include <QProcess>
 #include <QRadioButton>
@@ -80,6 +87,40 @@ void plainPanel(ovRibbon_VoidInspection& tab)
     tab.spin_thLower->setValue(150);
     tab.gb_useContourIndent->setChecked(false);
     tab.blockParameterSignals(false);
+}
+
+// The active view's window/level histogram as the image manager reaches it.
+struct HistogramPeers : ovCore_ImageManagerPeers
+{
+    bool shown = true;
+    cv::Mat data;
+    int handed = 0;
+    bool isActiveViewHistogramVisible() const override { return shown; }
+    void setActiveViewHistogramData(const cv::Mat& picture) override
+    {
+        data = picture.clone();
+        ++handed;
+    }
+};
+
+void sceneMouse(ovRibbon_VoidInspection& tab, QEvent::Type type, const QPointF& at,
+                Qt::MouseButton button = Qt::NoButton)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(at);
+    event.setButton(button);
+    event.setButtons(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::MouseButtons(button));
+    if (type == QEvent::GraphicsSceneMouseMove)
+        tab.slotSceneMouseMoved(nullptr, &event);
+    else
+        tab.slotSceneMouseReleased(nullptr, &event);
+}
+
+void inspectAndWait(ovRibbon_VoidInspection& tab)
+{
+    QSignalSpy finished(&tab, &ovRibbon_VoidInspection::sigInspectionFinished);
+    tab.slotInspect();
+    QVERIFY(finished.count() == 1 || finished.wait(10000));
 }
 
 int runPython(const QString& script, QString* out)
@@ -422,6 +463,159 @@ private slots:
         });
         tab.exportAction("CSV,Selected")->trigger();
         QVERIFY(!QFileInfo::exists(target));
+    }
+
+    void hoverShowsTheVoidUnderTheMouse()
+    {
+        Board board(QStringLiteral("hover.png"));
+        board.image->pixmapItem(); // shown: the scene's positions are image pixels
+        ovRibbon_VoidInspection tab;
+        plainPanel(tab);
+        tab.slotSetMTSelected(nullptr);
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        QVERIFY(tab.inspectCurrentImage());
+        QCOMPARE(board.a->voids().size(), 2);
+        ovVoid* near = nullptr;
+        ovVoid* far = nullptr;
+        for (ovVoid* v : board.a->voids())
+            (v->rect().contains(QPointF(30, 30)) ? near : far) = v;
+        QVERIFY(near && far);
+        QVERIFY(!near->rectItem()->isVisible());
+
+        sceneMouse(tab, QEvent::GraphicsSceneMouseMove, QPointF(30, 30));
+        QVERIFY(near->rectItem()->isVisible());
+        QVERIFY(near->labelItem()->isVisible());
+        QVERIFY(!far->rectItem()->isVisible());
+        // Leaving it hides it again; a selected void stays shown.
+        far->setSelected(true);
+        sceneMouse(tab, QEvent::GraphicsSceneMouseMove, QPointF(150, 110));
+        QVERIFY(!near->rectItem()->isVisible());
+        QVERIFY(!near->labelItem()->isVisible());
+        QVERIFY(far->rectItem()->isVisible());
+        // With the labels forced on, hovering changes nothing.
+        tab.cb_voidLabel->setChecked(true);
+        sceneMouse(tab, QEvent::GraphicsSceneMouseMove, QPointF(30, 30));
+        QVERIFY(!near->rectItem()->isVisible());
+        tab.cb_voidLabel->setChecked(false);
+    }
+
+    void eraseModeDropsTheClickedVoid()
+    {
+        Board board(QStringLiteral("erase.png"));
+        board.image->pixmapItem();
+        ovRibbon_VoidInspection tab;
+        plainPanel(tab);
+        tab.slotSetMTSelected(nullptr);
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        inspectAndWait(tab);
+        QCOMPARE(board.a->voids().size(), 2);
+
+        // Outside erase mode a click selects the void under it and marks nothing.
+        sceneMouse(tab, QEvent::GraphicsSceneMouseRelease, QPointF(50, 50), Qt::LeftButton);
+        QVERIFY(board.a->voidMarks().isEmpty());
+        QCOMPARE(board.a->voids().size(), 2);
+
+        tab.tb_eraseRegion->click();
+        QVERIFY(tab.tb_eraseRegion->isChecked());
+        QCOMPARE(tab.cursor().shape(), Qt::CrossCursor);
+        // A click beside every void marks nothing and inspects nothing.
+        sceneMouse(tab, QEvent::GraphicsSceneMouseRelease, QPointF(60, 20), Qt::LeftButton);
+        QVERIFY(board.a->voidMarks().isEmpty());
+        // On a void: marked, inspected again, and that void is no longer found.
+        QSignalSpy finished(&tab, &ovRibbon_VoidInspection::sigInspectionFinished);
+        sceneMouse(tab, QEvent::GraphicsSceneMouseRelease, QPointF(30, 30), Qt::LeftButton);
+        QCOMPARE(board.a->voidMarks(), (QList<QPointF>{QPointF(30, 30)}));
+        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QCOMPARE(board.a->voids().size(), 1);
+        QVERIFY(!board.a->voids().first()->rect().contains(QPointF(30, 30)));
+        // Inspect from its button ends erase mode.
+        tab.tb_inspect->click();
+        QVERIFY(!tab.tb_eraseRegion->isChecked());
+        QVERIFY(finished.count() == 2 || finished.wait(10000));
+        QCOMPARE(tab.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void histogramFollowsSmoothingAndFlattening_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("picture"); // 0 none, 1 smoothed, 2 smoothed and flattened
+        QTest::newRow("smoothing size") << QStringLiteral("spin_smoothSize") << 1;
+        QTest::newRow("smoothing sigma") << QStringLiteral("spin_smoothIteration") << 1;
+        QTest::newRow("white voids") << QStringLiteral("cb_defectIsWhite") << 1;
+        QTest::newRow("flattening radius") << QStringLiteral("spin_bgFlatting") << 2;
+        QTest::newRow("flattening on") << QStringLiteral("gb_useBGFlatten") << 2;
+        QTest::newRow("threshold") << QStringLiteral("spin_thLower") << 0;
+    }
+    void histogramFollowsSmoothingAndFlattening()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, picture);
+        // A ramp across the board: the flattening takes it away.
+        Board board(QStringLiteral("histogram.png"));
+        cv::Mat ramp(120, 160, CV_8UC1);
+        for (int x = 0; x < ramp.cols; ++x)
+            ramp.col(x).setTo(cv::Scalar(40 + x));
+        board.image->setOriginalMat(ramp, false);
+        auto* peers = new HistogramPeers;
+        manager()->setPeers(peers);
+        ovRibbon_VoidInspection tab;
+        tab.blockParameterSignals(true);
+        tab.spin_smoothSize->setValue(3);
+        tab.gb_useBGFlatten->setChecked(true);
+        tab.spin_bgFlatting->setValue(8);
+        tab.spin_bgFlattingFrom->setValue(0);
+        tab.spin_bgFlattingTo->setValue(255);
+        tab.blockParameterSignals(false);
+        manager()->selectMeasurementTool(board.b, false, true);
+        QCOMPARE(manager()->selectedMTs().size(), 1);
+        tab.slotSetMTSelected(nullptr);
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+
+        const cv::Mat shown = tab.histogramPreview(control);
+        QCOMPARE(shown.empty(), picture == 0);
+        if (picture != 0)
+        {
+            QCOMPARE(shown.type(), CV_8UC1);
+            QCOMPARE(shown.cols, 61); // the ROI's pixels, both corners included
+            cv::Mat columnMeans;
+            cv::reduce(shown, columnMeans, 0, cv::REDUCE_AVG, CV_64F);
+            double low = 0.0, high = 0.0;
+            cv::minMaxLoc(columnMeans.colRange(8, 53), &low, &high);
+            // Smoothed only, the ramp of 1 grey a pixel remains; flattened, it is gone.
+            if (picture == 1)
+                QVERIFY2(high - low > 30.0, qPrintable(QString::number(high - low)));
+            else
+                QVERIFY2(high - low < 10.0, qPrintable(QString::number(high - low)));
+        }
+        // Two ROIs selected, or the histogram hidden: nothing is handed over.
+        peers->shown = false;
+        QVERIFY(tab.histogramPreview(control).empty());
+        peers->shown = true;
+        manager()->selectMeasurementTool(board.b, true, true);
+        QVERIFY(tab.histogramPreview(control).empty());
+        manager()->selectMeasurementTool(board.b, false, true);
+
+        // Through the control itself: the picture reaches the histogram.
+        if (control == QLatin1String("spin_smoothSize"))
+        {
+            tab.spin_smoothSize->setValue(5);
+            QCOMPARE(peers->handed, 1);
+            QCOMPARE(peers->data.cols, 61);
+        }
+        manager()->setPeers(nullptr);
+    }
+
+    void templateGetsItsOwnAlignmentSettings()
+    {
+        Board board(QStringLiteral("aligned.png"), true);
+        ovRibbon_VoidInspection tab;
+        QVERIFY(!manager()->hasAlignmentSettings(board.image));
+        tab.slotUseImageAlignment();
+        QVERIFY(manager()->hasAlignmentSettings(board.image));
+        // An ordinary image is left alone.
+        Board plain(QStringLiteral("plainimage.png"));
+        tab.slotUseImageAlignment();
+        QVERIFY(!manager()->hasAlignmentSettings(plain.image));
     }
 
     void tabServesTheVoidHandOff()

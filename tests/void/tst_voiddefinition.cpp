@@ -101,6 +101,11 @@ private slots:
         QCOMPARE(d.tabs()->count(), 1);
         QCOMPARE(d.tabs()->tabText(0), QStringLiteral("ORVI Evaluation"));
         QCOMPARE(d.statusLabel()->text(), QString());
+        // The picture beside the form comes from the program's resources, shown at 360 x 400.
+        auto* picture = d.findChild<QLabel*>(QStringLiteral("label_7"));
+        QVERIFY(picture && picture->pixmap() && !picture->pixmap()->isNull());
+        QCOMPARE(picture->size(), QSize(360, 400));
+        QVERIFY(picture->hasScaledContents());
     }
 
     void typedLimitsAreCleaned_data()

@@ -10,6 +10,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include <memory>
+
 static_assert(ovMlccDefect::Missing == DefectMissing && ovMlccDefect::Manhattan == DefectManhattan &&
                   ovMlccDefect::LessLead == DefectLessLead && ovMlccDefect::OverLead == DefectOverLead &&
                   ovMlccDefect::SideOverhang == DefectSideOverhang && ovMlccDefect::EndOverhang == DefectEndOverhang &&
@@ -254,15 +256,25 @@ void ovb_MLCC::fail(const QString& reason)
 
 bool ovb_MLCC::inspect()
 {
+    ovbInspectionJob job;
+    makeInspectionJob(job);
+    if (job.compute)
+        job.compute();
+    return job.finish();
+}
+
+bool ovb_MLCC::makeInspectionJob(ovbInspectionJob& job)
+{
+    job = ovbInspectionJob{nullptr, [] { return false; }};
     ovImage* img = image();
     if (!img || m_points.size() < PointCount)
-        return false;
+        return true;
     const cv::Mat& working = img->mat8();
     if (working.empty())
-        return false;
+        return true;
     const QRectF roi = ovbInspection::instance()->robotRoiRect(this, false);
     if (roi.width() <= 0 || roi.height() <= 0)
-        return false;
+        return true;
     const QPointF origin(static_cast<int>(roi.x()), static_cast<int>(roi.y()));
 
     m_defectFlags = 0;
@@ -270,39 +282,52 @@ bool ovb_MLCC::inspect()
     m_inspectionReport.clear();
     setInspectionError(QString());
 
-    ovMlccParameters p;
+    struct Work
+    {
+        ovMlccParameters p;
+        cv::Mat grey;
+        ovMlccResult r;
+        ovMlccStatus status = ovMlccStatus::Ok;
+    };
+    auto work = std::make_shared<Work>();
     QString problem;
-    if (!readParameters(p, origin, problem))
+    if (!readParameters(work->p, origin, problem))
     {
         fail(QStringLiteral("parameter error, %1").arg(problem));
-        return false;
+        return true;
     }
-    const cv::Mat grey = ovbEngineRoutines::roiImage(working, cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
-    setRoiImage(grey);
-    ovMlccResult r;
-    const ovMlccStatus status = ovInspectMlcc(grey, p, r);
-    for (const std::string& line : r.log)
-        ovLog::log(QString::fromStdString(line), 0);
-    if (status != ovMlccStatus::Ok)
-    {
-        // Nothing was measured: the robot must not keep an earlier GOOD.
+    // A copy of its own: the image may change while a worker measures the region.
+    work->grey = ovbEngineRoutines::roiImage(working, cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
+    setRoiImage(work->grey);
+
+    job.compute = [work] { work->status = ovInspectMlcc(work->grey, work->p, work->r); };
+    job.finish = [this, work] {
+        const ovMlccParameters& p = work->p;
+        const ovMlccResult& r = work->r;
+        for (const std::string& line : r.log)
+            ovLog::log(QString::fromStdString(line), 0);
+        if (work->status != ovMlccStatus::Ok)
+        {
+            // Nothing was measured: the robot must not keep an earlier GOOD.
+            m_defectFlags = r.defects;
+            fail(QString::fromStdString(r.message));
+            return false;
+        }
+        storeResults(p, r);
         m_defectFlags = r.defects;
-        fail(QString::fromStdString(r.message));
-        return false;
-    }
-    storeResults(p, r);
-    m_defectFlags = r.defects;
-    m_inspectionReport = QString::fromStdString(r.report);
-    if (p.onTemplate)
-        ovbInspection::instance()->emitUpdateTemplate();
-    if (!r.missingReferences.empty())
-    {
-        fail(QStringLiteral("no template reference for %1: inspect the template first")
-                 .arg(listOf(r.missingReferences).join(QStringLiteral(", "))));
-        return false;
-    }
-    evaluate();
-    return isEvaluated() && isResultGood();
+        m_inspectionReport = QString::fromStdString(r.report);
+        if (p.onTemplate)
+            ovbInspection::instance()->emitUpdateTemplate();
+        if (!r.missingReferences.empty())
+        {
+            fail(QStringLiteral("no template reference for %1: inspect the template first")
+                     .arg(listOf(r.missingReferences).join(QStringLiteral(", "))));
+            return false;
+        }
+        evaluate();
+        return isEvaluated() && isResultGood();
+    };
+    return true;
 }
 
 void ovb_MLCC::storeResults(const ovMlccParameters& p, const ovMlccResult& r)

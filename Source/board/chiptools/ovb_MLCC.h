@@ -23,6 +23,7 @@ public:
     // handles 4..6; image coordinates.
     QList<QRectF> sectionRects() const override;
     bool inspect() override;
+    bool makeInspectionJob(ovbInspectionJob& job) override;
     bool hasOwnInspection() const override { return true; }
     // A change puts the body at the middle thirds and clears Evaluated.
     void setHorizontal(bool horizontal) override;

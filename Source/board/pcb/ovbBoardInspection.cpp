@@ -89,8 +89,20 @@ struct ovbBoardInspection::Run
     }
 };
 
+// A mapping whose registration runs on a worker: the image and template are touched only on the
+// GUI thread, before (beginMapping) and after (completeMapping).
+struct ovbBoardInspection::Mapping
+{
+    QPointer<ovImage> image;
+    QPointer<ovImage> templ;
+    std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun> alignment;
+    std::atomic<bool> cancelled{false};
+    QFutureInterface<void> future;
+};
+
 ovbBoardInspection::ovbBoardInspection(QObject* parent) : QObject(parent)
 {
+    connect(&m_mapWatcher, &QFutureWatcher<void>::finished, this, &ovbBoardInspection::slotMappingFinished);
     connect(&m_watcher, &QFutureWatcher<void>::finished, this, &ovbBoardInspection::slotWorkerFinished);
     connect(&m_watcher, &QFutureWatcher<void>::progressValueChanged, this, [this](int value) {
         if (m_run)
@@ -100,6 +112,10 @@ ovbBoardInspection::ovbBoardInspection(QObject* parent) : QObject(parent)
 
 ovbBoardInspection::~ovbBoardInspection()
 {
+    // The registration cannot be stopped; its worker holds what it reads, but it is waited for
+    // so that no thread outlives the inspection.
+    if (m_mapping)
+        m_mapWatcher.waitForFinished();
     if (m_run)
     {
         m_run->cancelled = true;
@@ -112,6 +128,21 @@ ovbBoardInspection::~ovbBoardInspection()
 // --- template mapping
 
 bool ovbBoardInspection::mapTemplate(ovImage* image, ovImage* templ)
+{
+    ovCore_ImageManager::TemplateAlignment outcome = ovCore_ImageManager::TemplateAlignment::Failed;
+    std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun> alignment;
+    if (!beginMapping(image, templ, outcome, alignment))
+        return false;
+    if (alignment)
+    {
+        ovCore_ImageManager::runTemplateAlignment(*alignment);
+        outcome = ovCore_ImageManager::instance()->completeTemplateAlignment(*alignment);
+    }
+    return completeMapping(image, templ, outcome);
+}
+
+bool ovbBoardInspection::beginMapping(ovImage* image, ovImage* templ, ovCore_ImageManager::TemplateAlignment& outcome,
+                                      std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun>& alignment)
 {
     if (!image || !templ)
         return false;
@@ -143,8 +174,17 @@ bool ovbBoardInspection::mapTemplate(ovImage* image, ovImage* templ)
         return false;
     }
 
-    // The template's frame first: the copies below lie where they were drawn on the template.
-    if (manager->alignToTemplate(image, templ) == ovCore_ImageManager::TemplateAlignment::NotRequested)
+    // The template's frame first: the copies lie where they were drawn on the template.
+    alignment = manager->beginTemplateAlignment(image, templ, outcome);
+    return true;
+}
+
+bool ovbBoardInspection::completeMapping(ovImage* image, ovImage* templ, ovCore_ImageManager::TemplateAlignment outcome)
+{
+    if (!image || !templ)
+        return false;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (outcome == ovCore_ImageManager::TemplateAlignment::NotRequested)
     {
         const double mean = cv::mean(image->mat8())[0];
         if (mean > 250.0 || mean < 5.0)
@@ -305,7 +345,7 @@ bool ovbBoardInspection::writeBack(const std::shared_ptr<Run>& run)
 
 bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
 {
-    if (m_run)
+    if (isRunning())
         waitForFinished();
     bool mapped = false;
     const std::shared_ptr<Run> run = prepare(image, remap, mapped);
@@ -319,10 +359,95 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
 
 bool ovbBoardInspection::start(ovImage* image, bool remap)
 {
-    if (m_run)
+    if (isRunning())
         return false;
+    if (!image || !remap || image->isTemplate())
+        return startRobots(image);
+
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    image->setNG(false);
+    auto mapping = std::make_shared<Mapping>();
+    mapping->image = image;
+    mapping->templ = m_template;
+    ovCore_ImageManager::TemplateAlignment outcome = ovCore_ImageManager::TemplateAlignment::Failed;
+    if (!beginMapping(image, m_template.data(), outcome, mapping->alignment))
+    {
+        manager->emitImageStatusChanged(image);
+        emit sigFinished(image, false, false);
+        return false;
+    }
+    // The debug viewer opens windows from the routines: those runs stay on this thread.
+    if (mapping->alignment && ovEngineDebug::isDebugMode())
+    {
+        ovCore_ImageManager::runTemplateAlignment(*mapping->alignment);
+        outcome = manager->completeTemplateAlignment(*mapping->alignment);
+        mapping->alignment.reset();
+    }
+    if (!mapping->alignment)
+    {
+        if (!completeMapping(image, m_template.data(), outcome))
+        {
+            manager->emitImageStatusChanged(image);
+            emit sigFinished(image, false, false);
+            return false;
+        }
+        return startRobots(image);
+    }
+    // The registration on a worker; the window stays live and Stop is heard meanwhile.
+    m_mapping = mapping;
+    emit sigMapping(image);
+    mapping->future.reportStarted();
+    m_mapWatcher.setFuture(mapping->future.future());
+    QThreadPool::globalInstance()->start([mapping] {
+        ovCore_ImageManager::runTemplateAlignment(*mapping->alignment);
+        mapping->future.reportFinished();
+    });
+    return true;
+}
+
+void ovbBoardInspection::slotMappingFinished()
+{
+    // Once per mapping, as slotWorkerFinished.
+    if (!m_mapping || !m_mapping->future.isFinished())
+        return;
+    const std::shared_ptr<Mapping> mapping = std::move(m_mapping);
+    m_mapping.reset();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const ovCore_ImageManager::TemplateAlignment outcome = manager->completeTemplateAlignment(*mapping->alignment);
+    ovImage* image = mapping->image.data();
+    const bool cancelled = mapping->cancelled.load();
+    if (!image)
+    {
+        emit sigFinished(nullptr, false, cancelled);
+        return;
+    }
+    if (!mapping->templ)
+    {
+        logInfo(tr("The template was closed while image %1 was aligned to it").arg(image->name()), 2);
+        image->setStatusFlags(image->statusFlags() | ovImage::StatusAlignmentError);
+    }
+    if (!mapping->templ || !completeMapping(image, mapping->templ.data(), outcome))
+    {
+        manager->emitImageStatusChanged(image);
+        emit sigFinished(image, false, cancelled);
+        return;
+    }
+    if (cancelled)
+    {
+        // Stopped during the alignment: the robots are mapped but none is judged.
+        bool mapped = false;
+        const std::shared_ptr<Run> run = prepare(image, false, mapped);
+        run->cancelled = true;
+        writeBack(run);
+        return;
+    }
+    startRobots(image);
+}
+
+bool ovbBoardInspection::startRobots(ovImage* image)
+{
     bool mapped = false;
-    const std::shared_ptr<Run> run = prepare(image, remap, mapped);
+    const std::shared_ptr<Run> run = prepare(image, false, mapped);
     if (!run)
     {
         emit sigFinished(image, false, false);
@@ -352,12 +477,19 @@ bool ovbBoardInspection::start(ovImage* image, bool remap)
 
 void ovbBoardInspection::cancel()
 {
+    if (m_mapping)
+        m_mapping->cancelled = true;
     if (m_run)
         m_run->cancelled = true;
 }
 
 void ovbBoardInspection::waitForFinished()
 {
+    if (m_mapping)
+    {
+        m_mapWatcher.waitForFinished();
+        slotMappingFinished();
+    }
     if (!m_run)
         return;
     m_watcher.waitForFinished();

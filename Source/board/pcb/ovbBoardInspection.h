@@ -5,6 +5,7 @@
 // (remote "Inspect Image", the command line's "-t") lands here.
 #pragma once
 
+#include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
 
@@ -37,6 +38,11 @@ public:
     // 2 and a log line, when an image has no pixels or the sizes differ; true when the tools
     // were copied (a status bit may still forbid inspecting).
     bool mapTemplate(ovImage* image, ovImage* templ);
+    // The same in two steps around the registration (ovCore_ImageManager::beginTemplateAlignment):
+    // begin checks and prepares (false as mapTemplate), complete copies the tools.
+    bool beginMapping(ovImage* image, ovImage* templ, ovCore_ImageManager::TemplateAlignment& outcome,
+                      std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun>& alignment);
+    bool completeMapping(ovImage* image, ovImage* templ, ovCore_ImageManager::TemplateAlignment outcome);
 
     // One robot inspected with the failure rule of a whole inspection: a robot whose
     // inspection could not judge it is NG, with "Missing" when it had no defect flag yet.
@@ -52,14 +58,15 @@ public:
     // bit); the image's verdict is then in its NG flag.
     bool inspectNow(ovImage* image, bool remap);
 
-    // The same without waiting: mapping now, the robots' work on worker threads, the results
-    // written back when it ends (sigFinished). False when a run is going on already or mapping
-    // failed (then sigFinished has been emitted already).
+    // The same without waiting: the registration of the mapping and then the robots' work on
+    // worker threads (sigMapping while the image is aligned), the image and tools written on
+    // this thread between and after, the end reported by sigFinished. False when a run is going
+    // on already or the mapping failed its checks (then sigFinished has been emitted already).
     bool start(ovImage* image, bool remap);
     // Stops a running inspection: robots not reached get no verdict and the image is not
     // stamped. The write-back still runs (sigFinished with cancelled true).
     void cancel();
-    bool isRunning() const { return m_run != nullptr; }
+    bool isRunning() const { return m_run != nullptr || m_mapping != nullptr; }
     // Waits for a running inspection to end and writes it back (tests, closing).
     void waitForFinished();
 
@@ -67,6 +74,8 @@ public:
     bool inspectBoard(ovImage* image) override;
 
 signals:
+    // The image is being aligned to the template on a worker (no progress count).
+    void sigMapping(ovImage* image);
     void sigStarted(ovImage* image, int robots);
     void sigProgress(int done, int total);
     // The image is null when it was closed during the run.
@@ -74,11 +83,16 @@ signals:
 
 private:
     struct Run;
+    struct Mapping;
     std::shared_ptr<Run> prepare(ovImage* image, bool remap, bool& judged);
     bool writeBack(const std::shared_ptr<Run>& run);
     void slotWorkerFinished();
+    void slotMappingFinished();
+    bool startRobots(ovImage* image);
 
     QPointer<ovImage> m_template;
     std::shared_ptr<Run> m_run;
+    std::shared_ptr<Mapping> m_mapping;
+    QFutureWatcher<void> m_mapWatcher;
     QFutureWatcher<void> m_watcher;
 };

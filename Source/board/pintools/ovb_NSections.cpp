@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 const ovRobotRegistrar<ovb_NSections> g_registrar(RobotNSections, true);
@@ -62,14 +63,32 @@ void ovb_NSections::segment()
 
 bool ovb_NSections::inspect()
 {
+    ovbInspectionJob job;
+    makeInspectionJob(job);
+    if (job.compute)
+        job.compute();
+    return job.finish();
+}
+
+bool ovb_NSections::makeInspectionJob(ovbInspectionJob& job)
+{
+    job = ovbInspectionJob{nullptr, [] { return false; }};
     ovImage* img = image();
     if (!img)
-        return false;
+        return true;
     m_defectFlags = 0;
     reportText.clear();
     setInspectionError(QString());
 
-    ovNSectionInspectParameters p;
+    struct Work
+    {
+        ovNSectionInspectParameters p;
+        cv::Mat image8;
+        ovNSectionInspectResult result;
+        ovLeadStatus status = ovLeadStatus::Ok;
+    };
+    auto work = std::make_shared<Work>();
+    ovNSectionInspectParameters& p = work->p;
     const QRectF r = pointsRectInParent();
     p.region = cv::Rect2d(r.x(), r.y(), r.width(), r.height());
     p.smoothing = IsUseSmoothing;
@@ -87,12 +106,26 @@ bool ovb_NSections::inspect()
     p.volumeMin = ParaLandVolumeMin.value(0);
     p.volumeMax = ParaLandVolumeMax.value(0);
     p.leads = leadsForImaging();
+    // The image's pixels are shared, never written: a new picture replaces the matrix.
+    work->image8 = img->mat8();
 
-    ovNSectionInspectResult result;
-    const ovLeadStatus status = ovInspectNSections(img->mat8(), p, result);
+    job.compute = [work] { work->status = ovInspectNSections(work->image8, work->p, work->result); };
+    job.finish = [this, work] { return writeSections(work->p, work->status, work->result); };
+    return true;
+}
+
+bool ovb_NSections::writeSections(const ovNSectionInspectParameters& p, ovLeadStatus status,
+                                  const ovNSectionInspectResult& result)
+{
     if (status != ovLeadStatus::Ok)
     {
         fail(QString::fromUtf8(ovLeadStatusText(status)));
+        return false;
+    }
+    // Sections edited while they were measured: the measurements belong to sections that are gone.
+    if (result.measured.size() != static_cast<size_t>(leads.size()) || p.leads.size() != result.measured.size())
+    {
+        fail(QStringLiteral("the leads changed during the inspection"));
         return false;
     }
     setInspectionImage(result.segmented);

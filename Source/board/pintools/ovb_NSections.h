@@ -19,6 +19,7 @@ public:
 
     void segment() override;
     bool inspect() override;
+    bool makeInspectionJob(ovbInspectionJob& job) override;
     cv::Mat regionMask(cv::Mat image) override;
     void fromXml(QDomNamedNodeMap attributes, QDomElement element) override;
     QMap<QString, ovAttribute> toAttributes() override;
@@ -29,4 +30,9 @@ public:
     bool IsHorizontal = true;
     // Dynamic range R of the Sauvola threshold (attribute "ThresholdOffset").
     double sauvolaRange = 128.0;
+
+private:
+    // Writes a measurement of the sections back (GUI thread); answers as inspect() does.
+    bool writeSections(const ovNSectionInspectParameters& p, ovLeadStatus status,
+                       const ovNSectionInspectResult& result);
 };

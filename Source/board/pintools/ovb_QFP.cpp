@@ -409,15 +409,33 @@ void ovb_QFP::fail(const QString& reason)
 
 bool ovb_QFP::inspect()
 {
+    ovbInspectionJob job;
+    makeInspectionJob(job);
+    if (job.compute)
+        job.compute();
+    return job.finish();
+}
+
+bool ovb_QFP::makeInspectionJob(ovbInspectionJob& job)
+{
+    job = ovbInspectionJob{nullptr, [] { return false; }};
     m_defectFlags = 0;
     reportText.clear();
     setInspectionError(QString());
     ovImage* img = image();
     if (!img)
-        return false;
+        return true;
 
+    struct Work
+    {
+        ovQfpInspectParameters p;
+        cv::Mat image8;
+        ovQfpInspectResult result;
+        ovLeadStatus status = ovLeadStatus::Ok;
+    };
+    auto work = std::make_shared<Work>();
+    ovQfpInspectParameters& p = work->p;
     ovbParameterReader read(this);
-    ovQfpInspectParameters p;
     const QRectF r = pointsRectInParent();
     p.region = cv::Rect2d(r.x(), r.y(), r.width(), r.height());
     p.threshold = readThreshold(read);
@@ -449,15 +467,28 @@ bool ovb_QFP::inspect()
     if (!read.ok())
     {
         fail(QStringLiteral("parameter error, %1").arg(read.problem()));
-        return false;
+        return true;
     }
     p.leads = leadsForImaging();
+    // The image's pixels are shared, never written: a new picture replaces the matrix.
+    work->image8 = img->mat8();
 
-    ovQfpInspectResult result;
-    const ovLeadStatus status = ovInspectQfpLeads(img->mat8(), p, result);
+    job.compute = [work] { work->status = ovInspectQfpLeads(work->image8, work->p, work->result); };
+    job.finish = [this, work] { return writeResult(work->p, work->status, work->result); };
+    return true;
+}
+
+bool ovb_QFP::writeResult(const ovQfpInspectParameters& p, ovLeadStatus status, const ovQfpInspectResult& result)
+{
     if (status != ovLeadStatus::Ok)
     {
         fail(QString::fromUtf8(ovLeadStatusText(status)));
+        return false;
+    }
+    // Leads edited while they were measured: the measurements belong to leads that are gone.
+    if (result.measured.size() != static_cast<size_t>(leads.size()) || p.leads.size() != result.measured.size())
+    {
+        fail(QStringLiteral("the leads changed during the inspection"));
         return false;
     }
     setRoiImage(result.roi);

@@ -39,6 +39,7 @@ public:
     void pickPointAt(QPointF pos) override;
     QString infoText() const override { return QString(); }
     bool inspect() override;
+    bool makeInspectionJob(ovbInspectionJob& job) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // Rebuilds the lead list on a template image unless the leads are fixed.
@@ -90,6 +91,8 @@ protected:
     void clampLeads(bool sectionRule);
     // Leaves the robot failed with the reason, logged at level 2.
     void fail(const QString& reason);
+    // Writes a measurement of the leads back (GUI thread); answers as inspect() does.
+    bool writeResult(const ovQfpInspectParameters& p, ovLeadStatus status, const ovQfpInspectResult& result);
     // The thresholding settings; damaged values are recorded in the reader.
     ovLeadThreshold readThreshold(ovbParameterReader& read) const;
     void setCursorShape(Qt::CursorShape shape) const;

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <memory>
 
 static_assert(ovRingDefect::Missing == DefectMissing && ovRingDefect::Disconnected == DefectDisconnected &&
                   ovRingDefect::SolderBall == DefectSolderBall,
@@ -292,30 +293,48 @@ void ovb_Ring::fail(const QString& reason)
 
 bool ovb_Ring::inspect()
 {
+    ovbInspectionJob job;
+    makeInspectionJob(job);
+    if (job.compute)
+        job.compute();
+    return job.finish();
+}
+
+bool ovb_Ring::makeInspectionJob(ovbInspectionJob& job)
+{
+    job = ovbInspectionJob{nullptr, [] { return false; }};
     m_defectFlags = 0;
     reportText.clear();
     setInspectionError(QString());
     ovImage* img = image();
     if (!img || m_points.size() < PointCount)
-        return false;
+        return true;
     const cv::Mat& working = img->mat8();
     if (working.empty())
-        return false;
+        return true;
     const QRectF roiF = ovbInspection::instance()->robotRoiRect(this, false);
     const QRect roi(int(roiF.x()), int(roiF.y()), int(roiF.width()), int(roiF.height()));
     if (roi.width() <= 0 || roi.height() <= 0)
-        return false;
-    const cv::Mat grey = ovbEngineRoutines::roiImage(working, cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
-    if (grey.empty())
-        return false;
-    setRoiImage(grey.clone());
+        return true;
+    struct Work
+    {
+        ovRingParameters p;
+        cv::Mat grey;
+        ovRingResult r;
+        ovRingStatus status = ovRingStatus::Ok;
+    };
+    auto work = std::make_shared<Work>();
+    // A copy of its own: the image may change while a worker measures the region.
+    work->grey = ovbEngineRoutines::roiImage(working, cv::Rect2d(roi.x(), roi.y(), roi.width(), roi.height()));
+    if (work->grey.empty())
+        return true;
+    setRoiImage(work->grey.clone());
 
-    ovRingParameters p;
     QString problem;
-    if (!readParameters(p, roi.topLeft(), problem))
+    if (!readParameters(work->p, roi.topLeft(), problem))
     {
         fail(QStringLiteral("parameter error, %1").arg(problem));
-        return false;
+        return true;
     }
     // Solder balls under a rectangle tool that is no mask are not searched for.
     for (const ovMTBase* tool : img->measurementTools())
@@ -326,40 +345,44 @@ bool ovb_Ring::inspect()
         const QRectF r = rect->rect().normalized();
         if (!QRectF(roi).contains(r.center()))
             continue;
-        p.exclusions.emplace_back(int(r.x()) - roi.x(), int(r.y()) - roi.y(), int(r.width()), int(r.height()));
+        work->p.exclusions.emplace_back(int(r.x()) - roi.x(), int(r.y()) - roi.y(), int(r.width()), int(r.height()));
     }
 
-    ovRingResult r;
-    const ovRingStatus status = ovInspectRing(grey, p, r);
-    for (const std::string& line : r.log)
-        ovLog::log(QString::fromStdString(line), 0);
-    if (status != ovRingStatus::Ok)
-    {
-        // Not judged: the robot must not keep an earlier GOOD.
+    job.compute = [work] { work->status = ovInspectRing(work->grey, work->p, work->r); };
+    job.finish = [this, work] {
+        const ovRingParameters& p = work->p;
+        const ovRingResult& r = work->r;
+        for (const std::string& line : r.log)
+            ovLog::log(QString::fromStdString(line), 0);
+        if (work->status != ovRingStatus::Ok)
+        {
+            // Not judged: the robot must not keep an earlier GOOD.
+            m_defectFlags = r.defects;
+            fail(QString::fromStdString(r.message));
+            return false;
+        }
+        setRoiImage(r.preprocessed);
+        if (p.thicknessAuto)
+            setValueAt(ParaLandAreaMin, r.localRadius, 0);
+        if (p.fragmentsAuto && r.sensitivity != ParaLandAreaMin.value(1))
+            setValueAt(ParaLandAreaMin, r.sensitivity, 1);
+
+        fragmentPixelCounts = QList<int>(r.fragmentPixelCounts.begin(), r.fragmentPixelCounts.end());
+        fragmentResults = QList<int>(r.fragmentResults.begin(), r.fragmentResults.end());
+        fragmentMeanGrey.clear();
+        for (const auto& [k, v] : r.fragmentMeanGrey)
+            fragmentMeanGrey.insert(k, v);
+        possibleBallSizes = QList<double>(r.possibleBallSizes.begin(), r.possibleBallSizes.end());
+        matchedBallSizes = QList<double>(r.matchedBallSizes.begin(), r.matchedBallSizes.end());
+        reportText = QString::fromStdString(r.report);
         m_defectFlags = r.defects;
-        fail(QString::fromStdString(r.message));
-        return false;
-    }
-    setRoiImage(r.preprocessed);
-    if (p.thicknessAuto)
-        setValueAt(ParaLandAreaMin, r.localRadius, 0);
-    if (p.fragmentsAuto && r.sensitivity != ParaLandAreaMin.value(1))
-        setValueAt(ParaLandAreaMin, r.sensitivity, 1);
-
-    fragmentPixelCounts = QList<int>(r.fragmentPixelCounts.begin(), r.fragmentPixelCounts.end());
-    fragmentResults = QList<int>(r.fragmentResults.begin(), r.fragmentResults.end());
-    fragmentMeanGrey.clear();
-    for (const auto& [k, v] : r.fragmentMeanGrey)
-        fragmentMeanGrey.insert(k, v);
-    possibleBallSizes = QList<double>(r.possibleBallSizes.begin(), r.possibleBallSizes.end());
-    matchedBallSizes = QList<double>(r.matchedBallSizes.begin(), r.matchedBallSizes.end());
-    reportText = QString::fromStdString(r.report);
-    m_defectFlags = r.defects;
-    computeRingPoints();
-    evaluate();
-    setProperty("TempInfo", reportText);
-    setInspectionImage(r.mask.clone());
-    return isResultGood();
+        computeRingPoints();
+        evaluate();
+        setProperty("TempInfo", reportText);
+        setInspectionImage(r.mask.clone());
+        return isResultGood();
+    };
+    return true;
 }
 
 // --- drawing and dragging

@@ -29,6 +29,7 @@ public:
     QString infoText() const override { return reportText; }
     void setLandCount(int value, int section) override;
     bool inspect() override;
+    bool makeInspectionJob(ovbInspectionJob& job) override;
     bool resetFragments() override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
