@@ -6,7 +6,6 @@
 #include "image/ovImage.h"
 #include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
-#include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
@@ -62,15 +61,6 @@ QString robotList(const ovImage* image, bool withName)
         text += QStringLiteral("%1:%2:%3;").arg(first, tool->typeName(), robot->resultText());
     }
     return text;
-}
-
-// The board tab loads an image for the line and judges it with the selected template.
-ovRibbon_PCBInspection* pcbTab()
-{
-    if (ovRibbon_PCBInspection* registered = manager()->pcbInspectionRibbon())
-        return registered;
-    ovTopRibbon* top = manager()->topRibbon();
-    return top ? qobject_cast<ovRibbon_PCBInspection*>(top->ribbonByName(QStringLiteral("PCB INSPECTION"))) : nullptr;
 }
 
 ovRibbonBase* voidTab()
@@ -186,25 +176,20 @@ ovImage* VTask::latestImageNamed(const QString& name)
 ovImage* VTask::importWithTemplate(const QString& path, const QString& templateName)
 {
     ovCore_ImageManager* m = manager();
+    // With the PCB tab, its automatic loading imports and judges the image.
+    if (ovCore_ImageManager::handOffs().loadAndInspectImage)
+        return m->importWithTemplate(path, templateName);
     const bool found = templateLoaded(templateName);
     // Selecting by name also clears the selection when there is no such template, so the board
     // inspection never judges the image with the template of an earlier request.
     m->selectTemplate(templateName);
-    ovImage* image = nullptr;
-    if (ovRibbon_PCBInspection* pcb = pcbTab())
+    const QList<ovImage*> loaded = m->importImageFiles({path});
+    ovImage* image = loaded.isEmpty() ? nullptr : loaded.first();
+    if (image && found)
     {
-        image = pcb->loadAndInspectImage(path);
-    }
-    else
-    {
-        const QList<ovImage*> loaded = m->importImageFiles({path});
-        image = loaded.isEmpty() ? nullptr : loaded.first();
-        if (image && found)
-        {
-            ovCore_BoardInspector* board = m->boardInspector();
-            if (!board || !board->inspectBoard(image))
-                ovLog::log(trTask("Image %1 was not judged with template %2").arg(image->name(), templateName), 2);
-        }
+        ovCore_BoardInspector* board = m->boardInspector();
+        if (!board || !board->inspectBoard(image))
+            ovLog::log(trTask("Image %1 was not judged with template %2").arg(image->name(), templateName), 2);
     }
     if (image && !found)
     {
