@@ -272,88 +272,68 @@ bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayI
     return true;
 }
 
-bool ovAnalystDataBase::updateGroupInfoTable(const QList<GroupInfo>& groups)
+template <typename Item, typename Bind>
+bool ovAnalystDataBase::writeRows(const char* who, const QString& sql, const QList<Item>& items, Bind bind)
 {
     if (!isOpen())
     {
-        qCDebug(lcStatistics) << "updateGroupInfoTable Failed to open DB";
+        qCDebug(lcStatistics) << who << "Failed to open DB";
         return false;
     }
-    if (!beginWrite("updateGroupInfoTable"))
+    if (!beginWrite(who))
         return false;
     QSqlQuery q(m_db);
-    // A name already present keeps its ID; a new one gets the next ID.
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO _ANALYST_GROUP_INFO (ID, groupName) VALUES((SELECT ID FROM "
-                             "_ANALYST_GROUP_INFO WHERE groupName = ?), ?)"));
+    q.prepare(sql);
     bool ok = true;
-    for (const GroupInfo& g : groups)
+    for (const Item& item : items)
     {
-        q.addBindValue(g.groupName);
-        q.addBindValue(g.groupName);
-        if (!exec(q, "updateGroupInfoTable"))
+        bind(q, item);
+        if (!exec(q, who))
         {
             ok = false;
             break;
         }
     }
-    return endWrite("updateGroupInfoTable", ok);
+    return endWrite(who, ok);
+}
+
+bool ovAnalystDataBase::updateGroupInfoTable(const QList<GroupInfo>& groups)
+{
+    // A name already present keeps its ID; a new one gets the next ID.
+    return writeRows("updateGroupInfoTable",
+                     QStringLiteral("INSERT OR REPLACE INTO _ANALYST_GROUP_INFO (ID, groupName) VALUES((SELECT ID "
+                                    "FROM _ANALYST_GROUP_INFO WHERE groupName = ?), ?)"),
+                     groups, [](QSqlQuery& q, const GroupInfo& g) {
+                         q.addBindValue(g.groupName);
+                         q.addBindValue(g.groupName);
+                     });
 }
 
 bool ovAnalystDataBase::updateTemplateInfoTable(const QList<TemplateInfo>& templates)
 {
-    if (!isOpen())
-    {
-        qCDebug(lcStatistics) << "updateTemplateInfoTable Failed to open DB";
-        return false;
-    }
-    if (!beginWrite("updateTemplateInfoTable"))
-        return false;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO _ANALYST_TEMPLATE_INFO (ID, templateName, groupID) "
-                             "VALUES((SELECT ID FROM _ANALYST_TEMPLATE_INFO WHERE templateName = ?), ?, ?)"));
-    bool ok = true;
-    for (const TemplateInfo& t : templates)
-    {
-        q.addBindValue(t.templateName);
-        q.addBindValue(t.templateName);
-        q.addBindValue(t.groupID);
-        if (!exec(q, "updateTemplateInfoTable"))
-        {
-            ok = false;
-            break;
-        }
-    }
-    return endWrite("updateTemplateInfoTable", ok);
+    return writeRows("updateTemplateInfoTable",
+                     QStringLiteral("INSERT OR REPLACE INTO _ANALYST_TEMPLATE_INFO (ID, templateName, groupID) "
+                                    "VALUES((SELECT ID FROM _ANALYST_TEMPLATE_INFO WHERE templateName = ?), ?, ?)"),
+                     templates, [](QSqlQuery& q, const TemplateInfo& t) {
+                         q.addBindValue(t.templateName);
+                         q.addBindValue(t.templateName);
+                         q.addBindValue(t.groupID);
+                     });
 }
 
 bool ovAnalystDataBase::updateImageInfoTable(const QList<ImageInfo>& images)
 {
-    if (!isOpen())
-    {
-        qCDebug(lcStatistics) << "updateImageInfoTable Failed to open DB";
-        return false;
-    }
-    if (!beginWrite("updateImageInfoTable"))
-        return false;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO _ANALYST_IMAGE_INFO VALUES(?, ?, ?, ?, ?, ?, ?)"));
-    bool ok = true;
-    for (const ImageInfo& i : images)
-    {
-        q.addBindValue(i.imageID);
-        q.addBindValue(i.imageName);
-        q.addBindValue(i.templateID);
-        q.addBindValue(i.templateGroupID);
-        q.addBindValue(i.trayID);
-        q.addBindValue(i.inspectionResult);
-        q.addBindValue(i.moduleNumber);
-        if (!exec(q, "updateImageInfoTable"))
-        {
-            ok = false;
-            break;
-        }
-    }
-    return endWrite("updateImageInfoTable", ok);
+    return writeRows("updateImageInfoTable",
+                     QStringLiteral("INSERT OR REPLACE INTO _ANALYST_IMAGE_INFO VALUES(?, ?, ?, ?, ?, ?, ?)"), images,
+                     [](QSqlQuery& q, const ImageInfo& i) {
+                         q.addBindValue(i.imageID);
+                         q.addBindValue(i.imageName);
+                         q.addBindValue(i.templateID);
+                         q.addBindValue(i.templateGroupID);
+                         q.addBindValue(i.trayID);
+                         q.addBindValue(i.inspectionResult);
+                         q.addBindValue(i.moduleNumber);
+                     });
 }
 
 bool ovAnalystDataBase::updateInspectionResult(const QString& imageID, int result)

@@ -77,6 +77,10 @@ public:
 private:
     bool beginWrite(const char* who);
     bool endWrite(const char* who, bool ok);
+    // Writes one row per item with the prepared statement `sql` in one transaction (or in the
+    // recording's), `bind` adding the item's values; the first failing row takes all back.
+    template <typename Item, typename Bind>
+    bool writeRows(const char* who, const QString& sql, const QList<Item>& items, Bind bind);
     void aggregate(QSqlQuery& query, const QMap<int, TrayPeriod>& trays, QList<GroupStatistics>& out);
 
     QSqlDatabase m_db;
