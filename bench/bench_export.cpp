@@ -2,6 +2,7 @@
 // of 1,000 pins and 3,000 voids), with the void tables on, to CSV and .xls; against writing the
 // same number of cells as plain text. The 200 entries are one board listed 200 times: the export
 // builds every entry's tables anew, so the work is that of 200 boards.
+#include "benchIsolatedMain.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
@@ -146,15 +147,5 @@ BENCHMARK(BM_Export_Reference)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The export reads its column choice from the settings store: a home of its own keeps the
-    // user's settings out of it.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return ovBenchIsolatedMain(argc, argv);
 }

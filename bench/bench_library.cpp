@@ -1,5 +1,6 @@
 // The image library at production size: listing 20,000 images (every path of the "All
 // Images" filter and its record) against plain sqlite3 selecting the same rows.
+#include "benchIsolatedMain.h"
 #include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
@@ -102,17 +103,5 @@ BENCHMARK(BM_List20000_Reference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    const QByteArray root = QFile::encodeName(home.path());
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/.config");
-    qputenv("XDG_DATA_HOME", root + "/.local/share");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchIsolatedMain(argc, argv);
 }

@@ -3,6 +3,7 @@
 // re-inspected and the template file rewritten once the steps settle. The time is per step; the
 // reference is one inspection of the same robots, what each step cost when every step
 // re-inspected and saved.
+#include "benchIsolatedMain.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbInspection.h"
 #include "board/panels/ovbPanelHost.h"
@@ -161,18 +162,5 @@ BENCHMARK(BM_PanelBurst_Reference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // A home of its own: the benchmark writes settings, a password store and a template.
-    QTemporaryDir home;
-    const QByteArray root = QFile::encodeName(home.path());
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/.config");
-    qputenv("XDG_DATA_HOME", root + "/.local/share");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchIsolatedMain(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The statistics database at production size: recording one 500-image tray into a file of
 // 100,000 images and 2,000 trays, and the 30-day aggregation the viewer shows. Each is paired
 // with plain sqlite3 doing the same rows with prepared statements in one transaction.
+#include "benchIsolatedMain.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -239,17 +240,5 @@ BENCHMARK(BM_Aggregate30Days_Reference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    const QByteArray root = QFile::encodeName(home.path());
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/.config");
-    qputenv("XDG_DATA_HOME", root + "/.local/share");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchIsolatedMain(argc, argv);
 }

@@ -2,6 +2,7 @@
 // each (2,560 tools, the most an image takes), next to parsing the same file with
 // QXmlStreamReader alone; and the update of one tool's element in that file, next to reading
 // and saving the file's bytes unchanged.
+#include "benchIsolatedMain.h"
 #include "board/engine/ovPin.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovb_BGA.h"
@@ -202,18 +203,5 @@ BENCHMARK(BM_TemplateUpdate_Reference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // A home of its own: the benchmark writes settings, a password store and templates.
-    QTemporaryDir home;
-    const QByteArray root = QFile::encodeName(home.path());
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/.config");
-    qputenv("XDG_DATA_HOME", root + "/.local/share");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchIsolatedMain(argc, argv);
 }
