@@ -4,7 +4,7 @@
 // private home and its own ports, so runs never meet another ORVI on the machine.
 #include "ovTestSupport.h"
 
-#include "../pcb/pcbTestBoard.h"
+#include "../pcb/pcbTemplateFile.h"
 
 #include "board/chiptools/ovb_Rect.h"
 #include "board/engine/ovbInspection.h"
@@ -69,36 +69,7 @@ void tst_remoteprogram::initTestCase()
     // The template: a BGA and four land robots whose references are learnt on the template view.
     pcbTest::Layout l = pcbTest::smallBoard();
     const QString folder = ovTest::makeTempFolder(QStringLiteral("templates"));
-    {
-        ovImage templ(pcbTest::templateView(l), kTemplate);
-        templ.markAsTemplate();
-        templ.setProperty(ovAlignmentKeys::Defined, true);
-        templ.setProperty(ovAlignmentKeys::UseAlignment, true);
-        templ.setProperty(ovAlignmentKeys::Algorithm, 1);
-        templ.setProperty(ovAlignmentKeys::Speed, QStringLiteral("x2"));
-        templ.setProperty(ovAlignmentKeys::MaxScore, 1000);
-        int id = 0;
-        auto add = [&](ovbRobot* robot, const cv::Rect& r) {
-            ovRobotFactory::applyDefaultsOnce(robot);
-            robot->setRect(r.x, r.y, r.width, r.height, false);
-            robot->setImage(&templ);
-            robot->setId(++id);
-            templ.measurementTools().append(robot);
-        };
-        auto* bga = static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA));
-        add(bga, l.bgaRobotRect());
-        bga->createPins();
-        QVERIFY(ovbInspection::instance()->inspectRobot(bga, false));
-        for (const cv::Rect& land : l.lands)
-        {
-            ovbRobot* rect = ovRobotFactory::instance()->createRobot(RobotRect);
-            add(rect, pcbTest::Layout::landRobotRect(land));
-            QVERIFY(ovbInspection::instance()->inspectRobot(rect, false));
-        }
-        QVERIFY(ovCore_ImageManager::instance()->writeTemplateFile(&templ, folder, kTemplate, true));
-        qDeleteAll(templ.measurementTools());
-        templ.measurementTools().clear();
-    }
+    QVERIFY(pcbTest::writeTemplateFile(l, folder, kTemplate));
     m_work = ovTest::makeTempFolder(QStringLiteral("line"));
     m_goodBoard = m_work + QStringLiteral("/good.png");
     QVERIFY(

@@ -3,7 +3,7 @@
 // hand-over to a running ORVI. Every start gets a private home, settings and runtime folder.
 #include "ovTestSupport.h"
 
-#include "../pcb/pcbTestBoard.h"
+#include "../pcb/pcbTemplateFile.h"
 
 #include "board/chiptools/ovb_Rect.h"
 #include "board/engine/ovbInspection.h"
@@ -303,36 +303,7 @@ void tst_orviprogram::commandLineJudgesTheBoard()
     const QString name = QStringLiteral("PCB_T1");
     pcbTest::Layout l = pcbTest::smallBoard();
     const QString folder = ovTest::makeTempFolder(QStringLiteral("pcbtemplates"));
-    {
-        ovImage templ(pcbTest::templateView(l), name);
-        templ.markAsTemplate();
-        templ.setProperty(ovAlignmentKeys::Defined, true);
-        templ.setProperty(ovAlignmentKeys::UseAlignment, true);
-        templ.setProperty(ovAlignmentKeys::Algorithm, 1);
-        templ.setProperty(ovAlignmentKeys::Speed, QStringLiteral("x2"));
-        templ.setProperty(ovAlignmentKeys::MaxScore, 1000);
-        int id = 0;
-        auto add = [&](ovbRobot* robot, const cv::Rect& r) {
-            ovRobotFactory::applyDefaultsOnce(robot);
-            robot->setRect(r.x, r.y, r.width, r.height, false);
-            robot->setImage(&templ);
-            robot->setId(++id);
-            templ.measurementTools().append(robot);
-        };
-        auto* bga = static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA));
-        add(bga, l.bgaRobotRect());
-        bga->createPins();
-        QVERIFY(ovbInspection::instance()->inspectRobot(bga, false));
-        for (const cv::Rect& land : l.lands)
-        {
-            ovbRobot* rect = ovRobotFactory::instance()->createRobot(RobotRect);
-            add(rect, pcbTest::Layout::landRobotRect(land));
-            QVERIFY(ovbInspection::instance()->inspectRobot(rect, false));
-        }
-        QVERIFY(ovCore_ImageManager::instance()->writeTemplateFile(&templ, folder, name, true));
-        qDeleteAll(templ.measurementTools());
-        templ.measurementTools().clear();
-    }
+    QVERIFY(pcbTest::writeTemplateFile(l, folder, name));
     const QString work = ovTest::makeTempFolder(QStringLiteral("pcbwork"));
     const QString image = work + QStringLiteral("/turned.png");
     l.missingLands = {1};
