@@ -4,9 +4,14 @@
 
 #include "ringTestBoard.h"
 
+#include "board/engine/imaging/ovLocalSegmentation.h"
+#include "board/engine/imaging/ovRankFilter.h"
 #include "board/ringtools/imaging/ovRingInspection.h"
 
 #include <QtTest>
+
+#include <cmath>
+#include <cstdio>
 
 using namespace ringTest;
 
@@ -27,6 +32,103 @@ ovRingParameters ringParameters(int fragments = 120)
 bool endsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string number(const char* pattern, double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, v);
+    return text;
+}
+
+// The local-mean threshold done the plain way: every pixel tested against the ellipse, and one
+// whole segmentation per value of k. The fast segmentation must give the same region, k and
+// log, byte for byte.
+int plainPhaSegment(cv::Mat& roi, const ovRingParameters& p, int radius, double k, bool invert, bool adapt,
+                    double fineOffset, std::vector<std::string>& log)
+{
+    if (adapt || k == 0.0)
+        k = 0.1;
+    const double mean0 = cv::mean(roi)[0];
+    const uchar flat = cv::saturate_cast<uchar>(static_cast<int>(mean0));
+    for (int row = 0; row < roi.rows; ++row)
+        for (int col = 0; col < roi.cols; ++col)
+        {
+            uchar& v = roi.at<uchar>(row, col);
+            if (v > mean0 + 10 || p.geometry.outsideOuterEllipse(col + p.origin.x, row + p.origin.y, 0))
+                v = flat;
+        }
+    cv::Scalar m, s;
+    cv::meanStdDev(roi, m, s);
+    roi.convertTo(roi, CV_8U, 1.0, 100.0 - m[0] + 2.0 * s[0]);
+    cv::meanStdDev(roi, m, s);
+    const double M = m[0], S = s[0];
+    const cv::Mat shifted = roi.clone();
+    float lut[256];
+    for (int i = 0; i < 256; ++i)
+        lut[i] = static_cast<float>(i) / 255.0f;
+    cv::Mat A(roi.size(), CV_32F), B(roi.size(), CV_32F);
+    if (!ovRankFilter::discMoments(
+            shifted, radius, lut, false,
+            [&A](int y, const float* mean, const float*) { std::copy(mean, mean + A.cols, A.ptr<float>(y)); }) ||
+        !ovRankFilter::discMoments(shifted, 5, lut, true, [&B](int y, const float*, const float* variance) {
+            std::copy(variance, variance + B.cols, B.ptr<float>(y));
+        }))
+        return -2;
+    double maxB = 0.0;
+    cv::minMaxLoc(B, nullptr, &maxB);
+    if (maxB > 0.0)
+        B /= maxB;
+    else
+        B.setTo(0.0f);
+    log.push_back(number("msk: %g", M) + number(",%g", S) + number(",%g", 100 * k));
+    double Mf = 0.0, Sf = 0.0, X = 0.0;
+    auto pass = [&]() {
+        double sum = 0.0, squares = 0.0;
+        long count = 0;
+        for (int y = 0; y < roi.rows; ++y)
+            for (int x = 0; x < roi.cols; ++x)
+            {
+                const float a = A.at<float>(y, x), b = B.at<float>(y, x);
+                const float q = (1.0f - b * b * b * b * b / 15.0f) * a;
+                const uchar c = shifted.at<uchar>(y, x);
+                const bool dark = lut[c] <= q - static_cast<float>(k) * a;
+                roi.at<uchar>(y, x) = dark != invert ? 255 : 0;
+                if (dark)
+                {
+                    sum += c;
+                    squares += double(c) * c;
+                    ++count;
+                }
+            }
+        Mf = count ? sum / count : 0.0;
+        Sf = count ? std::sqrt(std::max(0.0, squares / count - Mf * Mf)) : 0.0;
+    };
+    auto report = [&]() {
+        X = M - S - Mf + Sf;
+        log.push_back(number("msk1: %g", Mf) + number(",%g", Sf) + number(",%g", 100 * k));
+        log.push_back(number("msk1+: %g", Mf + Sf));
+        log.push_back(number("8: %g", X));
+    };
+    pass();
+    report();
+    if (!adapt)
+        return static_cast<int>(100 * k);
+    for (int passes = 1; X > Sf && passes < PhaMaximumPasses; ++passes)
+    {
+        k -= 0.01;
+        log.push_back(number("k_value decreased to %g", 100 * k));
+        pass();
+        report();
+    }
+    if (!(X > Sf))
+    {
+        k += (X / 2 + 0.25 + fineOffset) * 3 / 100;
+        log.push_back(number("k_value decreased to %g", 100 * k));
+        pass();
+        report();
+    }
+    return static_cast<int>(100 * k);
 }
 } // namespace
 
@@ -223,6 +325,66 @@ private slots:
         p.thicknessAuto = true;
         QCOMPARE(ovInspectRing(drawRing(Ring()), p, r), ovRingStatus::Ok);
         QCOMPARE(r.localRadius, 120);
+    }
+
+    // Regions cut anywhere from the board (the ellipse whole, clipped, or off the region),
+    // centres between pixels, flattened ellipses, small and large discs, both modes.
+    void segmentationMatchesPlainPasses_data()
+    {
+        QTest::addColumn<int>("originX");
+        QTest::addColumn<int>("originY");
+        QTest::addColumn<double>("centreX");
+        QTest::addColumn<double>("centreY");
+        QTest::addColumn<float>("rx");
+        QTest::addColumn<float>("ry");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<bool>("adapt");
+        QTest::addColumn<bool>("invert");
+        QTest::addColumn<double>("k");
+        QTest::newRow("whole ring, adaptive")
+            << 0 << 0 << 100.0 << 100.0 << 65.0f << 65.0f << 40 << true << false << 0.0;
+        QTest::newRow("centre between pixels")
+            << 0 << 0 << 99.5 << 100.37 << 64.5f << 70.25f << 30 << true << false << 0.0;
+        QTest::newRow("flat ellipse, fixed k")
+            << 0 << 0 << 100.0 << 100.0 << 80.0f << 20.0f << 12 << false << false << 0.07;
+        QTest::newRow("clipped by the region")
+            << 60 << 35 << 100.0 << 100.0 << 65.0f << 65.0f << 120 << true << true << 0.0;
+        QTest::newRow("ellipse off the region")
+            << 0 << 0 << 400.0 << 80.0 << 30.0f << 30.0f << 20 << true << false << 0.0;
+        QTest::newRow("ellipse larger than the region")
+            << 50 << 50 << 100.0 << 100.0 << 300.0f << 90.0f << 60 << false << true << 0.12;
+        QTest::newRow("degenerate ellipse") << 0 << 0 << 100.0 << 100.0 << 0.0f << 40.0f << 8 << true << false << 0.0;
+    }
+
+    void segmentationMatchesPlainPasses()
+    {
+        QFETCH(int, originX);
+        QFETCH(int, originY);
+        QFETCH(double, centreX);
+        QFETCH(double, centreY);
+        QFETCH(float, rx);
+        QFETCH(float, ry);
+        QFETCH(int, radius);
+        QFETCH(bool, adapt);
+        QFETCH(bool, invert);
+        QFETCH(double, k);
+        ovRingParameters p = ringParameters();
+        p.origin = cv::Point(originX, originY);
+        p.geometry.outerCentre = cv::Point2d(centreX, centreY);
+        p.geometry.outerRx = rx;
+        p.geometry.outerRy = ry;
+        Ring ring;
+        ring.gaps = {{30.0, 70.0}};
+        const cv::Mat board = drawRing(ring);
+        const cv::Rect cut = cv::Rect(originX, originY, 140, 150) & cv::Rect(0, 0, board.cols, board.rows);
+        cv::Mat fast = board(cut).clone();
+        cv::Mat plain = fast.clone();
+        std::vector<std::string> fastLog, plainLog;
+        const int fastK = ovPhaSegmentRing(fast, p, radius, k, invert, adapt, 0.5, &fastLog);
+        const int plainK = plainPhaSegment(plain, p, radius, k, invert, adapt, 0.5, plainLog);
+        QCOMPARE(fastK, plainK);
+        QCOMPARE(fastLog, plainLog);
+        QCOMPARE(cv::countNonZero(fast != plain), 0);
     }
 
     void ellipseTests()

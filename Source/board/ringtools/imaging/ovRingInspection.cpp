@@ -251,6 +251,61 @@ void searchSolderBalls(const cv::Mat& raw, cv::Mat& mask, const ovRingParameters
                               r.matchedBallRoundness[i]);
     }
 }
+
+// The columns [first, last] of a region row whose image positions are not outside the outer
+// ellipse (margin 0), exactly as outsideOuterEllipse decides them; first > last when there are
+// none. Along a row the ellipse value only grows with the distance from the centre column, so
+// the columns inside form one run: its ends are estimated from the ellipse's row extent and
+// then settled with the test itself, which leaves one or two tests per row instead of one
+// per pixel. False when the ellipse is degenerate (the caller then tests every pixel).
+bool outerEllipseRowExtent(const ovRingGeometry& g, const cv::Point& origin, int row, int& first, int& last)
+{
+    const float rx = g.outerRx, ry = g.outerRy;
+    if (!(rx > 0.0f) || !(ry > 0.0f) || !std::isfinite(rx) || !std::isfinite(ry))
+        return false;
+    const int y = row + origin.y;
+    auto inside = [&](int col) { return !g.outsideOuterEllipse(col + origin.x, y, 0); };
+    const double centre = g.outerCentre.x - origin.x; // the centre column
+    if (!std::isfinite(centre) || std::fabs(centre) > 1e8)
+        return false;
+    // The column nearest to the centre has the smallest value on the row.
+    int middle = static_cast<int>(std::floor(centre));
+    if (!inside(middle) && inside(middle + 1))
+        ++middle;
+    if (!inside(middle))
+    {
+        first = 1;
+        last = 0;
+        return true;
+    }
+    const double dy = (y - g.outerCentre.y) / ry;
+    const double half = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+    if (!(half < 1e8))
+        return false;
+    first = std::min(middle, static_cast<int>(std::ceil(centre - half)));
+    last = std::max(middle, static_cast<int>(std::floor(centre + half)));
+    while (inside(first - 1))
+        --first;
+    while (!inside(first))
+        ++first;
+    while (inside(last + 1))
+        ++last;
+    while (!inside(last))
+        --last;
+    return true;
+}
+
+// Working images of the ring segmentation, kept per thread from call to call: fresh ones cost
+// more in page faults than the threshold passes themselves.
+struct PhaBuffers
+{
+    cv::Mat mean, contrast;
+};
+PhaBuffers& phaBuffers()
+{
+    thread_local PhaBuffers buffers;
+    return buffers;
+}
 } // namespace
 
 bool ovRingGeometry::insideInnerEllipse(int x, int y, int margin) const
@@ -398,12 +453,31 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
 
     const double mean0 = cv::mean(roi)[0];
     const uchar flat = cv::saturate_cast<uchar>(static_cast<int>(mean0));
+    // v > mean0 + 10 for a whole v is v > floor(mean0 + 10).
+    const double brightLimit = std::floor(mean0 + 10.0);
+    const int bright = brightLimit > 255.0 ? 255 : static_cast<int>(brightLimit);
     for (int row = 0; row < roi.rows; ++row)
     {
         uchar* line = roi.ptr<uchar>(row);
-        for (int col = 0; col < roi.cols; ++col)
-            if (line[col] > mean0 + 10 || g.outsideOuterEllipse(col + p.origin.x, row + p.origin.y, 0))
-                line[col] = flat;
+        int first = 0, last = roi.cols - 1;
+        if (!outerEllipseRowExtent(g, p.origin, row, first, last))
+        {
+            for (int col = 0; col < roi.cols; ++col)
+                if (line[col] > bright || g.outsideOuterEllipse(col + p.origin.x, row + p.origin.y, 0))
+                    line[col] = flat;
+            continue;
+        }
+        first = std::max(first, 0);
+        last = std::min(last, roi.cols - 1);
+        if (first > last)
+        {
+            std::fill(line, line + roi.cols, flat);
+            continue;
+        }
+        std::fill(line, line + first, flat);
+        for (int col = first; col <= last; ++col)
+            line[col] = line[col] > bright ? flat : line[col];
+        std::fill(line + last + 1, line + roi.cols, flat);
     }
     diag::show("mat_\"pha_mean\"", roi);
     cv::Scalar m, s;
@@ -412,12 +486,18 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
     diag::show("mat_\"pha_+100\"", roi);
     cv::meanStdDev(roi, m, s);
     const double M = m[0], S = s[0];
-    const cv::Mat shifted = roi.clone();
+    // The shifted region is read by the filters and by the threshold pass, which reads each
+    // pixel before it writes its result there: no copy of it is needed.
+    const cv::Mat& shifted = roi;
 
     float lut[256];
     for (int i = 0; i < 256; ++i)
         lut[i] = static_cast<float>(i) / 255.0f;
-    cv::Mat A(roi.size(), CV_32F), B(roi.size(), CV_32F);
+    PhaBuffers& buffers = phaBuffers();
+    cv::Mat& A = buffers.mean;
+    cv::Mat& B = buffers.contrast;
+    A.create(roi.size(), CV_32F);
+    B.create(roi.size(), CV_32F);
     const bool meanDone =
         ovRankFilter::discMoments(shifted, radius, lut, false, [&A](int y, const float* mean, const float*) {
             std::copy(mean, mean + A.cols, A.ptr<float>(y));
@@ -434,17 +514,17 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
         B /= maxB;
     else
         B.setTo(0.0f); // a flat region has no local contrast
-    // Dark where C <= (1 - k - B^5/15) A, i.e. C <= P - k A.
-    cv::Mat P(roi.size(), CV_32F);
+    // Dark where C <= (1 - k - B^5/15) A, i.e. C <= P - k A; P takes B's place.
+    cv::Mat& P = B;
     for (int y = 0; y < roi.rows; ++y)
     {
         const float* a = A.ptr<float>(y);
-        const float* b = B.ptr<float>(y);
         float* q = P.ptr<float>(y);
         for (int x = 0; x < roi.cols; ++x)
         {
-            const float b2 = b[x] * b[x];
-            q[x] = (1.0f - b2 * b2 * b[x] / 15.0f) * a[x];
+            const float b = q[x];
+            const float b2 = b * b;
+            q[x] = (1.0f - b2 * b2 * b / 15.0f) * a[x];
         }
     }
     note(log, textf("msk: %g,%g,%g", M, S, 100 * k));
@@ -452,7 +532,7 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
     const uchar darkValue = invert ? 0 : 255;
     const uchar lightValue = invert ? 255 : 0;
     // A pixel is dark for every k up to its own limit: C <= P - k A.
-    auto isDark = [&lut](uchar c, float q, float a, double k) { return lut[c] <= q - static_cast<float>(k) * a; };
+    auto isDark = [&lut](uchar c, float q, float a, float k) { return lut[c] <= q - k * a; };
     auto report = [&](double Mf, double Sf) {
         const double X = M - S - Mf + Sf;
         note(log, textf("msk1: %g,%g,%g", Mf, Sf, 100 * k));
@@ -462,23 +542,27 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
     };
     // The segmentation at the current k, written into the region, and its dark pixels' statistics.
     auto pass = [&](double& Mf, double& Sf) {
-        Stats dark;
+        const float kf = static_cast<float>(k);
+        long long n = 0, sum = 0, squares = 0;
         for (int y = 0; y < roi.rows; ++y)
         {
             const float* a = A.ptr<float>(y);
             const float* q = P.ptr<float>(y);
-            const uchar* c = shifted.ptr<uchar>(y);
-            uchar* out = roi.ptr<uchar>(y);
+            uchar* line = roi.ptr<uchar>(y); // the shifted values in, the segmentation out
             for (int x = 0; x < roi.cols; ++x)
             {
-                const bool d = isDark(c[x], q[x], a[x], k);
-                out[x] = d ? darkValue : lightValue;
-                if (d)
-                    dark.add(c[x]);
+                const uchar c = line[x];
+                const bool d = isDark(c, q[x], a[x], kf);
+                line[x] = d ? darkValue : lightValue;
+                n += d;
+                sum += d ? c : 0;
+                squares += d ? c * c : 0;
             }
         }
-        Mf = dark.mean();
-        Sf = dark.deviation();
+        // Whole sums below 2^53 are exact in double too, so these are the sums a running double
+        // total would give.
+        Mf = n ? static_cast<double>(sum) / n : 0.0;
+        Sf = n ? std::sqrt(std::max(0.0, static_cast<double>(squares) / n - Mf * Mf)) : 0.0;
     };
     double Mf = 0.0, Sf = 0.0;
     if (!adapt)
@@ -496,6 +580,7 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
     for (double kk = k; static_cast<int>(ks.size()) < PhaMaximumPasses; kk -= 0.01)
         ks.push_back(kk);
     const int n = static_cast<int>(ks.size());
+    std::vector<float> kfs(ks.begin(), ks.end());
     std::vector<long long> count(n + 1, 0), sum(n + 1, 0), squares(n + 1, 0);
     for (int y = 0; y < roi.rows; ++y)
     {
@@ -504,18 +589,38 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
         const uchar* c = shifted.ptr<uchar>(y);
         for (int x = 0; x < roi.cols; ++x)
         {
-            int lo = 0, hi = n; // first pass in [lo, hi] that calls it dark; n: none
-            while (lo < hi)
+            // The passes that call a pixel dark are those from its first one on (k only falls).
+            // With a positive mean that first pass is near (k0 - (P - C) / A) / 0.01; the test
+            // itself then settles it, so the result is the one the test gives pass by pass.
+            const float av = a[x], qv = q[x];
+            const uchar cv = c[x];
+            int j;
+            if (av > 0.0f && std::isfinite(av) && std::isfinite(qv))
             {
-                const int mid = (lo + hi) / 2;
-                if (isDark(c[x], q[x], a[x], ks[mid]))
-                    hi = mid;
-                else
-                    lo = mid + 1;
+                const double limit = (static_cast<double>(qv) - lut[cv]) / av;
+                const double estimate = std::ceil((ks[0] - limit) / 0.01);
+                j = estimate <= 0.0 ? 0 : (estimate >= n ? n : static_cast<int>(estimate));
+                while (j > 0 && isDark(cv, qv, av, kfs[j - 1]))
+                    --j;
+                while (j < n && !isDark(cv, qv, av, kfs[j]))
+                    ++j;
             }
-            ++count[lo];
-            sum[lo] += c[x];
-            squares[lo] += static_cast<long long>(c[x]) * c[x];
+            else
+            {
+                int lo = 0, hi = n; // first pass in [lo, hi] that calls it dark; n: none
+                while (lo < hi)
+                {
+                    const int mid = (lo + hi) / 2;
+                    if (isDark(cv, qv, av, kfs[mid]))
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                j = lo;
+            }
+            ++count[j];
+            sum[j] += cv;
+            squares[j] += static_cast<long long>(cv) * cv;
         }
     }
     long long nDark = 0, sumDark = 0, squaresDark = 0;
