@@ -581,6 +581,7 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
         ks.push_back(kk);
     const int n = static_cast<int>(ks.size());
     std::vector<float> kfs(ks.begin(), ks.end());
+    const float firstK = kfs[0];
     std::vector<long long> count(n + 1, 0), sum(n + 1, 0), squares(n + 1, 0);
     for (int y = 0; y < roi.rows; ++y)
     {
@@ -597,9 +598,8 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
             int j;
             if (av > 0.0f && std::isfinite(av) && std::isfinite(qv))
             {
-                const double limit = (static_cast<double>(qv) - lut[cv]) / av;
-                const double estimate = std::ceil((ks[0] - limit) / 0.01);
-                j = estimate <= 0.0 ? 0 : (estimate >= n ? n : static_cast<int>(estimate));
+                const float estimate = (firstK - (qv - lut[cv]) / av) * 100.0f;
+                j = estimate <= 0.0f ? 0 : (estimate >= n ? n : static_cast<int>(estimate) + 1);
                 while (j > 0 && isDark(cv, qv, av, kfs[j - 1]))
                     --j;
                 while (j < n && !isDark(cv, qv, av, kfs[j]))
