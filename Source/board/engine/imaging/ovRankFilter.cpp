@@ -695,6 +695,44 @@ __attribute__((target_clones("avx2", "default"))) void sumSpans(const uint64_t* 
     sumSpansT<uint64_t>(lines, lo, hi, H, width, out);
 }
 
+// Means and variances of a row from its exact disc sums, with the float filter's own formulas:
+// a division per value, which vector units do as exactly as scalar ones, so the processor's
+// widest ones are used (no multiply-add is formed: each operation rounds as in the formulas).
+template <typename U>
+inline __attribute__((always_inline)) void momentsOfSumsT(const U* sums, const U* sumsSq, int width, double unit,
+                                                          double unitSq, double N, float* mean, float* variance)
+{
+    using S = typename std::make_signed<U>::type;
+    if (!sumsSq)
+    {
+        for (int x = 0; x < width; ++x)
+            mean[x] = static_cast<float>(static_cast<double>(static_cast<S>(sums[x])) * unit / N);
+        return;
+    }
+    for (int x = 0; x < width; ++x)
+    {
+        const double sum = static_cast<double>(static_cast<S>(sums[x])) * unit;
+        mean[x] = static_cast<float>(sum / N);
+        const double sq = static_cast<double>(static_cast<S>(sumsSq[x])) * unitSq;
+        const double var = (sq - sum * sum / N) / N;
+        variance[x] = static_cast<float>(var > FLT_MAX ? FLT_MAX : var);
+    }
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), optimize("fp-contract=off"))) void
+momentsOfSums(const uint32_t* sums, const uint32_t* sumsSq, int width, double unit, double unitSq, double N,
+              float* mean, float* variance)
+{
+    momentsOfSumsT<uint32_t>(sums, sumsSq, width, unit, unitSq, N, mean, variance);
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), optimize("fp-contract=off"))) void
+momentsOfSums(const uint64_t* sums, const uint64_t* sumsSq, int width, double unit, double unitSq, double N,
+              float* mean, float* variance)
+{
+    momentsOfSumsT<uint64_t>(sums, sumsSq, width, unit, unitSq, N, mean, variance);
+}
+
 // Disc sums of table values (and of their squares) for a band of rows of an 8-bit image. The
 // values are integers in units of a power of two, so the sums are exact in U (unsigned, so the
 // running sums along a line may wrap: only their differences, which are small, are used) and
@@ -783,19 +821,8 @@ public:
             {
                 const U* sums = m_sum.data() + static_cast<size_t>(k) * m_width;
                 const U* sumsSq = m_squared ? m_sumSq.data() + static_cast<size_t>(k) * m_width : nullptr;
-                for (int x = 0; x < m_width; ++x)
-                {
-                    const double sum = static_cast<double>(static_cast<S>(sums[x])) * m_unit;
-                    m_mean[static_cast<size_t>(x)] = static_cast<float>(sum / N);
-                    if (m_squared)
-                    {
-                        const double sq = static_cast<double>(static_cast<S>(sumsSq[x])) * m_unitSq;
-                        double var = (sq - sum * sum / N) / N;
-                        if (var > FLT_MAX)
-                            var = FLT_MAX;
-                        m_variance[static_cast<size_t>(x)] = static_cast<float>(var);
-                    }
-                }
+                momentsOfSums(sums, sumsSq, m_width, m_unit, m_unitSq, N, m_mean.data(),
+                              m_squared ? m_variance.data() : nullptr);
                 m_rowOut(y + k, m_mean.data(), m_squared ? m_variance.data() : nullptr);
             }
         }
