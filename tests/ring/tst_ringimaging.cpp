@@ -4,6 +4,7 @@
 
 #include "ringTestBoard.h"
 
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "board/engine/imaging/ovLocalSegmentation.h"
 #include "board/engine/imaging/ovRankFilter.h"
 #include "board/ringtools/imaging/ovRingInspection.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 using namespace ringTest;
 
@@ -385,6 +387,48 @@ private slots:
         QCOMPARE(fastK, plainK);
         QCOMPARE(fastLog, plainLog);
         QCOMPARE(cv::countNonZero(fast != plain), 0);
+    }
+
+    // A segmentation started from a diagnostics line of another one (same thread, while the
+    // first still needs its working images) leaves the first one's result untouched.
+    void nestedSegmentationKeepsItsOwnImages()
+    {
+        struct NestingSink : ovImagingDiagnostics::Sink
+        {
+            std::function<void()> onFirstLine;
+            void showImage(const std::string&, const cv::Mat&) override {}
+            void logLine(const std::string& text) override
+            {
+                if (onFirstLine && text.rfind("msk:", 0) == 0)
+                {
+                    auto run = std::move(onFirstLine);
+                    onFirstLine = nullptr;
+                    run();
+                }
+            }
+            void trace(const std::string&) override {}
+            bool traceEnabled() const override { return false; }
+        } sink;
+        const ovRingParameters p = ringParameters();
+        const cv::Mat board = drawRing(Ring());
+        cv::Mat expected = board.clone();
+        std::vector<std::string> expectedLog, log;
+        const int expectedK = plainPhaSegment(expected, p, 40, 0.0, false, true, 0.0, expectedLog);
+
+        Ring other;
+        other.side = 120;
+        other.centre = cv::Point(60, 60);
+        other.background = 200;
+        cv::Mat inner = drawRing(other);
+        sink.onFirstLine = [&]() { ovPhaSegmentRing(inner, p, 15, 0.0, false, true, 0.0); };
+        ovImagingDiagnostics::setSink(&sink);
+        cv::Mat region = board.clone();
+        const int k = ovPhaSegmentRing(region, p, 40, 0.0, false, true, 0.0, &log);
+        ovImagingDiagnostics::setSink(nullptr);
+        QVERIFY(!sink.onFirstLine); // the nested segmentation did run
+        QCOMPARE(log, expectedLog);
+        QCOMPARE(k, expectedK);
+        QCOMPARE(cv::countNonZero(region != expected), 0);
     }
 
     void ellipseTests()

@@ -296,16 +296,49 @@ bool outerEllipseRowExtent(const ovRingGeometry& g, const cv::Point& origin, int
 }
 
 // Working images of the ring segmentation, kept per thread from call to call: fresh ones cost
-// more in page faults than the threshold passes themselves.
-struct PhaBuffers
+// more in page faults than the threshold passes themselves. A segmentation started while
+// another one holds them on the same thread (from a diagnostics hook) uses images of its own.
+class PhaWorkspace
 {
-    cv::Mat mean, contrast;
+public:
+    PhaWorkspace() : m_shared(!kept().busy)
+    {
+        if (m_shared)
+            kept().busy = true;
+    }
+    ~PhaWorkspace()
+    {
+        if (!m_shared)
+            return;
+        Kept& k = kept();
+        k.busy = false;
+        // Keep them for the next region unless an unusually large one made them large.
+        if ((k.mean.total() + k.contrast.total()) * sizeof(float) > (size_t(16) << 20))
+        {
+            k.mean.release();
+            k.contrast.release();
+        }
+    }
+    PhaWorkspace(const PhaWorkspace&) = delete;
+    PhaWorkspace& operator=(const PhaWorkspace&) = delete;
+
+    cv::Mat& mean() { return m_shared ? kept().mean : m_mean; }
+    cv::Mat& contrast() { return m_shared ? kept().contrast : m_contrast; }
+
+private:
+    struct Kept
+    {
+        bool busy = false;
+        cv::Mat mean, contrast;
+    };
+    static Kept& kept()
+    {
+        thread_local Kept buffers;
+        return buffers;
+    }
+    bool m_shared;
+    cv::Mat m_mean, m_contrast;
 };
-PhaBuffers& phaBuffers()
-{
-    thread_local PhaBuffers buffers;
-    return buffers;
-}
 } // namespace
 
 bool ovRingGeometry::insideInnerEllipse(int x, int y, int margin) const
@@ -493,9 +526,9 @@ int ovPhaSegmentRing(cv::Mat& roi, const ovRingParameters& p, int radius, double
     float lut[256];
     for (int i = 0; i < 256; ++i)
         lut[i] = static_cast<float>(i) / 255.0f;
-    PhaBuffers& buffers = phaBuffers();
-    cv::Mat& A = buffers.mean;
-    cv::Mat& B = buffers.contrast;
+    PhaWorkspace workspace;
+    cv::Mat& A = workspace.mean();
+    cv::Mat& B = workspace.contrast();
     A.create(roi.size(), CV_32F);
     B.create(roi.size(), CV_32F);
     const bool meanDone =
