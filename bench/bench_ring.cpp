@@ -1,8 +1,8 @@
 // The ring segmentation's local mean over a disc of radius up to 120 on a 400 x 400 region,
 // against a same-size box mean with OpenCV and a threshold; the radius sweep shows how our cost
 // grows with the radius (with the disc's rows, not its area: exact disc sums read every row's
-// span). Also the chip robot's dark-end search (Kuwahara window 25,
-// median, sigma threshold) on a 500 x 300 region against two box filters and a threshold.
+// span). Also the chip robot's dark-end search (Kuwahara window 25, median, sigma threshold) on
+// a 500 x 300 region against two box filters and a threshold.
 #include "board/chiptools/imaging/ovMlccInspection.h"
 #include "board/ringtools/imaging/ovRingInspection.h"
 
