@@ -2,6 +2,8 @@
 #include "ribbons/ovRibbon_PCBInspection.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "database/voidplot/ovPlotting.h"
+#include "docks/ovDockBase.h"
 #include "core/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
@@ -162,13 +164,9 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
         if (ovRibbon_PCBInspection* pcb = ovCore_ImageManager::instance()->pcbInspectionRibbon())
             pcb->slotStartAutoTestingTool();
     });
-    // The void statistics belong to a part of the program that this tab does not hold; its
-    // button stays visible but cannot be used.
-    for (QToolButton* missing : {tb_statistics})
-    {
-        missing->setEnabled(false);
-        missing->setToolTip(tr("Not available in this program"));
-    }
+    connect(tb_statistics, &QToolButton::clicked, ovPlotting::instance(), &ovPlotting::slotSetVoidPlottingVisible);
+    connect(ovPlotting::instance(), &ovPlotting::sigDockVisibleChanged, this,
+            &ovRibbon_VoidInspection::slotDockVisibleChanged);
 
     m_exportMenu = new QMenu(tb_exportExcel);
     const QList<QPair<const char*, const char*>> exports = {
@@ -2020,4 +2018,12 @@ void ovRibbon_VoidInspection::slotFinishVoidEditing(cv::Mat& mask)
     if (inspector()->processingImage() != image)
         inspector()->setProcessingImage(image);
     inspector()->reinspectWithEditedVoidMask(mask);
+}
+
+void ovRibbon_VoidInspection::slotDockVisibleChanged(ovDockBase* dock, bool visible)
+{
+    if (!dock || dock->objectName() != QLatin1String("VoidPlotting"))
+        return;
+    const QSignalBlocker blocker(tb_statistics);
+    tb_statistics->setChecked(visible);
 }

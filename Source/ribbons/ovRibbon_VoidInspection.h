@@ -26,8 +26,8 @@
 #include "core/ovUserLevel.h"
 #include "void/ovVoidInspector.h"
 
+class ovDockBase;
 class ovVoidEditor;
-
 class ovImage;
 class ovMTBase;
 class ovSceneProcessingBase;
@@ -168,6 +168,8 @@ signals:
     void sigInspectionFinished(bool completed);
 
 public slots:
+    // Keeps the statistics button in step with the void statistics dock.
+    void slotDockVisibleChanged(ovDockBase* dock, bool visible);
     void slotInspect();
     void slotApplyAndInspect();
     void slotClear(ovSceneProcessingBase* bas, bool fromPCB);
