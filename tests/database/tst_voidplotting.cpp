@@ -69,8 +69,7 @@ ovMT_Rectangle* addRoi(ovImage* image, int id, bool inspected, double areaRatio,
 
 ovImage* newImage(const QString& name, bool inspected, const QString& usingTemplate = QString())
 {
-    ovImage* image =
-        manager()->newImageFromMat(cv::Mat(120, 200, CV_8UC1, cv::Scalar(90)), name, QString());
+    ovImage* image = manager()->newImageFromMat(cv::Mat(120, 200, CV_8UC1, cv::Scalar(90)), name, QString());
     image->setInspected(inspected);
     if (!usingTemplate.isEmpty())
         image->setProperty("UsingTemplate", usingTemplate);
@@ -167,7 +166,9 @@ ovDock_VoidPlotting* tst_VoidPlotting::shownDock()
 
 ovImage* tst_VoidPlotting::fixture(const QString& name)
 {
-    ovImage* image = newImage(name, true);
+    // Inspected by the VOID INSPECTION tab, not by the board inspection.
+    ovImage* image = newImage(name, false);
+    image->setVoidInspected(true);
     addRoi(image, 3, false, 0, 0, {{50, 8}});
     addRoi(image, 2, true, 0.25, 0.5, {{1, 1}, {2, 1.5}, {3, 2}, {10, 3.5}});
     addRoi(image, 1, true, 0.0, 0.0);
@@ -290,7 +291,7 @@ void tst_VoidPlotting::imageCharts()
 
     // Not inspected: nothing drawn.
     child<QCheckBox>("cb_selectedROI")->click();
-    image->setInspected(false);
+    image->setVoidInspected(false);
     child<QPushButton>("btn_update")->click();
     QCOMPARE(plot->plottableCount(), 0);
 }
@@ -328,8 +329,7 @@ void tst_VoidPlotting::summary()
     QVERIFY(plain.contains(QStringLiteral("[ROI ID = 1]: GOOD")));
     QVERIFY(plain.contains(QStringLiteral("ratio=0.00%, min=0.00px², max=0.00px², mean=0.00px², stddev=0.00px²")));
     // ROI 2 (voids 1, 2, 3, 10) shows the ratio stored last for its ID.
-    QVERIFY2(plain.contains(QStringLiteral("[ROI ID = 2]: NG , Area =225px², Void Count = 4")),
-             qPrintable(plain));
+    QVERIFY2(plain.contains(QStringLiteral("[ROI ID = 2]: NG , Area =225px², Void Count = 4")), qPrintable(plain));
     QVERIFY(plain.contains(QStringLiteral("ratio=75.00%, min=1.00px², max=10.00px², mean=4.00px², stddev=3.54px²")));
     QVERIFY(plain.contains(QStringLiteral("ratio=50.00%, min=1.00px, max=3.50px, mean=2.00px, stddev=0.94px")));
 
@@ -371,7 +371,8 @@ void tst_VoidPlotting::batchChartFollowsTemplateAndSelection()
     addRoi(other, 5, true, 0.9, 0.9);
     ovImage* notYet = newImage(QStringLiteral("notYet"), false, QStringLiteral("T"));
     addRoi(notYet, 5, true, 0.9, 0.9);
-    ovImage* second = newImage(QStringLiteral("second"), true, QStringLiteral("T"));
+    ovImage* second = newImage(QStringLiteral("second"), false, QStringLiteral("T"));
+    second->setVoidInspected(true);
     addRoi(second, 5, true, 0.4, 0.8);
 
     ovDock_VoidPlotting* dock = shownDock();

@@ -7,8 +7,7 @@
 
 #include <opencv2/core.hpp>
 
-namespace ovVoidStatistics
-{
+namespace ovVoidStatistics {
 
 Box boxOf(std::vector<double> values)
 {

@@ -4,8 +4,7 @@
 
 // Figures the void statistics dock draws and writes, computed from the void sizes and ratios
 // that void inspection leaves on the ROIs. Sizes are taken as stored (pixels, square pixels).
-namespace ovVoidStatistics
-{
+namespace ovVoidStatistics {
 
 // Five-number summary of one ROI's void sizes with Tukey fences at 1.5 IQR. Quartiles are
 // taken at index n/4, n/2 and 3n/4 of the sorted values, without interpolation, so a box
@@ -18,7 +17,7 @@ struct Box
     double median = 0.0;
     double upperQuartile = 0.0;
     double maximum = 0.0;
-    double largest = 0.0; // the largest value itself, for the chart's range
+    double largest = 0.0;         // the largest value itself, for the chart's range
     std::vector<double> outliers; // ascending
 };
 [[nodiscard]] Box boxOf(std::vector<double> values);

@@ -86,8 +86,15 @@ void setRatioTicks(QCPAxis* axis, int measure, int subTicks)
     setFixedTicks(axis, ticks, labels, subTicks);
 }
 
-const QString kRule =
-    QStringLiteral("<font color=\"green\">------------------------------------------------------------------------</font>");
+// The VOID INSPECTION tab marks its images void-inspected, the board inspection marks them
+// inspected; both leave void results on the ROIs.
+bool hasResults(const ovImage* image)
+{
+    return image && (image->isInspected() || image->isVoidInspected());
+}
+
+const QString kRule = QStringLiteral(
+    "<font color=\"green\">------------------------------------------------------------------------</font>");
 
 } // namespace
 
@@ -114,8 +121,8 @@ ovDock_VoidPlotting::ovDock_VoidPlotting(QWidget* parent) : ovDockBase(parent)
     connect(manager, &ovCore_ImageManager::sigSetProcessingImage, this, &ovDock_VoidPlotting::slotSetProcessingImage);
     connect(manager, &ovCore_ImageManager::sigMTSelected, this, &ovDock_VoidPlotting::slotMTSelectionChanged);
 
-    textEdit->setStyleSheet(QStringLiteral(
-        "QTextEdit{background-color:rgb(48,48,48);color:rgb(196,196,196);border:1px solid #404040 ;}"));
+    textEdit->setStyleSheet(
+        QStringLiteral("QTextEdit{background-color:rgb(48,48,48);color:rgb(196,196,196);border:1px solid #404040 ;}"));
     textEdit->setReadOnly(true);
     slotAutoUpdate();
 }
@@ -273,7 +280,7 @@ QList<ovMTBase*> ovDock_VoidPlotting::countedTools(bool onlySelected) const
 {
     QList<ovMTBase*> counted;
     ovImage* image = currentImage();
-    if (!image || !image->isInspected())
+    if (!hasResults(image))
         return counted;
     QList<ovMTBase*> tools = image->measurementTools();
     tools.removeAll(nullptr);
@@ -485,8 +492,8 @@ void ovDock_VoidPlotting::plotVoidDistribution(bool onlySelected, int measure)
     auto* bars = new QCPBars(m_plot->xAxis, m_plot->yAxis);
     bars->setName(tr("Void Count"));
     bars->setPen(QPen(Qt::green));
-    bars->setData(QVector<double>(h.centres.begin(), h.centres.end()), QVector<double>(h.counts.begin(), h.counts.end()),
-                  true);
+    bars->setData(QVector<double>(h.centres.begin(), h.centres.end()),
+                  QVector<double>(h.counts.begin(), h.counts.end()), true);
     bars->setSelectable(QCP::stWhole);
     bars->setWidth(h.width);
     bars->selectionDecorator()->setPen(QPen(Qt::yellow));
@@ -505,7 +512,7 @@ void ovDock_VoidPlotting::plotVoidRatioByTemplate(const QString& templateName, i
     double maximum = 0.0;
     for (ovImage* image : ovCore_ImageManager::instance()->allImages())
     {
-        if (!image || !image->isInspected() || image->property("UsingTemplate").toString() != templateName)
+        if (!hasResults(image) || image->property("UsingTemplate").toString() != templateName)
             continue;
         for (ovMTBase* tool : image->measurementTools())
         {
@@ -551,7 +558,7 @@ void ovDock_VoidPlotting::showImageStatistics()
     }
     // Image and file names are the user's text: escaped so that "<" or "&" show as written.
     const QString name = image->name().toHtmlEscaped();
-    if (!image->isInspected())
+    if (!hasResults(image))
     {
         textEdit->append(openHead + tr("Image [%1] Was NOT Inspected Yet.").arg(name) + QStringLiteral("</h3>"));
         return;
@@ -583,8 +590,8 @@ void ovDock_VoidPlotting::showImageStatistics()
     }
     const ovVoidStatistics::Totals totals = ovVoidStatistics::totalsOf(ratios);
     html += tr("Inspected Measurement Tool Count : %1").arg(totals.distinctIds) + QStringLiteral("<br>");
-    html += tr("Total Void Ratio: %1%").arg(QString::number(100.0 * totals.meanAreaRatio, 'f', 2)) +
-            QStringLiteral("<br>");
+    html +=
+        tr("Total Void Ratio: %1%").arg(QString::number(100.0 * totals.meanAreaRatio, 'f', 2)) + QStringLiteral("<br>");
     html += tr("Total Diameter Ratio: %1%").arg(QString::number(100.0 * totals.meanDiameterRatio, 'f', 2));
     html += QStringLiteral("</b></font><br>") + kRule + QStringLiteral("<br><br>");
 
@@ -598,7 +605,7 @@ void ovDock_VoidPlotting::showImageStatistics()
         const ovVoidStatistics::RoiRatio& stored = lastById[tool->id()];
         html += QStringLiteral("<b>") + tr("[ROI ID = %1]:").arg(tool->id());
         html += tool->property("IsDefect").toBool() ? QStringLiteral("<font color=\"red\"> NG </font>")
-                                                     : QStringLiteral("<font color=\"green\"> GOOD </font>");
+                                                    : QStringLiteral("<font color=\"green\"> GOOD </font>");
         html += QStringLiteral(",&nbsp;") +
                 tr("Area =%1%2")
                     .arg(QString::number(image->calibratedArea(tool->property("MTTotalPixelCount").toDouble()), 'g'),
