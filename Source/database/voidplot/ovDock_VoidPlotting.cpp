@@ -10,6 +10,7 @@
 #include "views/ovGraphicsView.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -248,6 +249,13 @@ void ovDock_VoidPlotting::retranslateUi()
     cb_selectedROI->setText(tr("Show Only Selected ROIs"));
     cb_autoUpdate->setText(tr("Auto Update After Inspection"));
     btn_update->setText(tr("Update"));
+}
+
+void ovDock_VoidPlotting::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && groupBox)
+        retranslateUi();
+    ovDockBase::changeEvent(event);
 }
 
 void ovDock_VoidPlotting::applyChartLook()

@@ -47,6 +47,9 @@ public slots:
     void slotMTSelectionChanged();
     void slotSetStatisticsByTemplate();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void setupUi();
     void retranslateUi();
