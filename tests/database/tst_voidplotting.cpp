@@ -35,14 +35,14 @@ ovCore_DisplayFramework* framework()
     return ovCore_DisplayFramework::instance();
 }
 
-struct VoidSpec
+struct VoidSize
 {
     double area;
     double diameter;
 };
 
 ovMT_Rectangle* addRoi(ovImage* image, int id, bool inspected, double areaRatio, double diaRatio,
-                       const QList<VoidSpec>& voids = {})
+                       const QList<VoidSize>& voids = {})
 {
     auto* roi = static_cast<ovMT_Rectangle*>(manager()->createMeasurementTool(image, ovMT_Rectangle::kTypeId));
     roi->setRect(10 + 20 * id, 10, 15, 15, false);
@@ -57,11 +57,11 @@ ovMT_Rectangle* addRoi(ovImage* image, int id, bool inspected, double areaRatio,
         roi->setProperty("MTTotalPixelCount", 225);
         roi->setProperty("DefectNumber", voids.size());
     }
-    for (const VoidSpec& spec : voids)
+    for (const VoidSize& size : voids)
     {
         auto* v = new ovVoid(roi);
-        v->setArea(spec.area);
-        v->setDiameter(spec.diameter);
+        v->setArea(size.area);
+        v->setDiameter(size.diameter);
         roi->addVoid(v);
     }
     return roi;
