@@ -518,15 +518,22 @@ void ovCore_ImageManager::slotRemoveAllVImages()
 {
     const double m = logMemoryUsage(QString(), -1);
     const QList<ovImage*> images = m_images;
+    QList<ovImage*> kept;
     for (ovImage* image : images)
     {
+        // A template shown in the image list belongs to the template list, which keeps it.
+        if (m_templates.contains(image))
+        {
+            kept.append(image);
+            continue;
+        }
         emit sigRemoveVImage(image);
         if (image == m_processingImage)
             m_processingImage = nullptr;
         disconnect(image, nullptr, this, nullptr);
         delete image;
     }
-    m_images.clear();
+    m_images = kept;
     m_peers->clearLogPanel();
     logMemoryUsage(QStringLiteral("IM:RemoveAllImages"), static_cast<int>(m));
 }
