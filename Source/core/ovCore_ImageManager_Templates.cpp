@@ -207,6 +207,7 @@ void ovCore_ImageManager::clearAllTemplates()
             m_processingImage = nullptr;
         emit sigRemoveVImage(templ);
         disconnect(templ, nullptr, this, nullptr);
+        m_images.removeAll(templ); // a template may also be shown in the image list
         delete templ;
     }
     logMemoryUsage(QStringLiteral("IM:ClearAllTemplate"), static_cast<int>(before));
@@ -237,6 +238,7 @@ bool ovCore_ImageManager::removeTemplate(ovImage* templ)
         m_processingImage = nullptr;
     m_templates.removeAll(templ);
     disconnect(templ, nullptr, this, nullptr);
+    m_images.removeAll(templ); // a template may also be shown in the image list
     delete templ;
     return true;
 }
@@ -264,6 +266,7 @@ void ovCore_ImageManager::deleteTemplates(const QStringList& names)
         removeTemplateFiles(folder, templ);
         m_templates.removeAll(templ);
         disconnect(templ, nullptr, this, nullptr);
+        m_images.removeAll(templ); // a template may also be shown in the image list
         delete templ;
     }
 }
@@ -286,6 +289,7 @@ void ovCore_ImageManager::slotRemoveAllTemplates()
         else
             removeTemplateFiles(folder, templ);
         disconnect(templ, nullptr, this, nullptr);
+        m_images.removeAll(templ); // a template may also be shown in the image list
         delete templ;
     }
 }
