@@ -59,8 +59,11 @@ QString pageText(const QString& pdf, int page)
 
 void setBoxes(QDialog* dialog, const QStringList& unchecked)
 {
+    // The boxes the dialog forces off at start stay as they are.
+    const QStringList forced{"cb_id",       "cb_defectID", "cb_voidArea", "cb_voidDiameter",
+                             "cb_voidCount", "cb_status",   "cb_comments"};
     for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
-        if (box->isEnabled() && !box->isHidden())
+        if (!forced.contains(box->objectName()))
             box->setChecked(!unchecked.contains(box->objectName()));
 }
 
@@ -176,14 +179,8 @@ private slots:
         ng->setNgText(QStringLiteral("Area "));
         auto* good = new ovVoid(region);
         good->setNumber(2);
-        region->voids(); // the region keeps its voids in its own list
-        QVERIFY(region->voids().isEmpty() || region->voids().size() == 2);
-        if (region->voids().isEmpty())
-        {
-            delete ng;
-            delete good;
-            QSKIP("voids are added by the inspection only");
-        }
+        region->addVoid(ng);
+        region->addVoid(good);
         const QList<QStringList> rows = format.voidRows(region);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].mid(0, 4), (QStringList{"1", "4_12", "12.00", "23.00"}));
@@ -191,6 +188,15 @@ private slots:
         QCOMPARE(rows[1].mid(0, 2), (QStringList{"2", "4"}));
         QCOMPARE(rows[1].mid(10), (QStringList{"Good", "Good"}));
         QCOMPARE(format.voidStatusFlags(), (QList<int>{1, 0}));
+        // Without the Status column no flags are kept, and a row has one text per chosen column.
+        setBoxes(&format, {"cb_defectROIID", "cb_defectX", "cb_defectY", "cb_defectWidth", "cb_defectHeight",
+                           "cb_defectDiameter", "cb_defectVoidArea", "cb_defectVoidDiameter", "cb_defectStatus",
+                           "cb_defectNGReason"});
+        format.slotOK();
+        QCOMPARE(format.voidRows(region).value(0).join(QLatin1Char('|')), QStringLiteral("1|0.00"));
+        QVERIFY(format.voidStatusFlags().isEmpty());
+        setBoxes(&format, {});
+        format.slotOK();
         qDeleteAll(image.measurementTools());
         image.measurementTools().clear();
     }
