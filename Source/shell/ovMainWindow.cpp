@@ -13,6 +13,7 @@
 #include "docks/ovDock_Images.h"
 #include "docks/ovDock_MTUsage.h"
 #include "reports/ovReportWidgetManager.h"
+#include "reports/ovWidget_ImageReport.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
 #include "docks/ovWidget_Plotting.h"
@@ -124,8 +125,8 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     ovReportWidgetManager::installHandOffs();
     buildCentralArea();
     addOwnRibbonTabs();
-    // Print-images and image-report panels: their cancel signals are connected in
-    // setPrintPanels() once the report panels are part of the program.
+    // The report panel lives from start-up so that its cancel takes it away again.
+    setPrintPanels(nullptr, ovReportWidgetManager::instance()->imageReportWidget());
     createDocks();
     // The FILE tab's "Capture Screen" and the Ctrl+1 shortcut start the capture overlay.
     ovRibbon_File::setScreenCaptureStarter(&ovScreenCapture::startShared);
@@ -387,7 +388,7 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
         delete ovCore_DisplayFramework::instance();
     if (m_topRibbon)
         m_topRibbon->saveLastTab();
-    // The report panel's remembered choices join here once it is part of the program.
+    ovReportWidgetManager::instance()->saveSettings();
     if (auto* panel = qobject_cast<ovWidget_Measurements*>(m_measurementsPanel.data()))
         panel->saveDrawingMode();
     if (auto* bar = qobject_cast<ovToolBar_MTProperty*>(m_propertyBar.data()))
