@@ -35,11 +35,13 @@ struct ExtraBox
 };
 const ExtraBox kExtraBoxes[] = {
     {"cb_voidBigArea", QT_TRANSLATE_NOOP("ovMTReportFormat", "V.Big Area"), "MT_Report_Format_Check_VoidBigArea"},
-    {"cb_voidBigRatio", QT_TRANSLATE_NOOP("ovMTReportFormat", "V. Big Ratio(%)"), "MT_Report_Format_Check_VoidBigRatio"},
+    {"cb_voidBigRatio", QT_TRANSLATE_NOOP("ovMTReportFormat", "V. Big Ratio(%)"),
+     "MT_Report_Format_Check_VoidBigRatio"},
     {"cb_voidCount", QT_TRANSLATE_NOOP("ovMTReportFormat", "Void Count"), "MT_Report_Format_Check_VoidCount"},
     {"cb_voidDiameter", QT_TRANSLATE_NOOP("ovMTReportFormat", "V. Dia.(%)"), "MT_Report_Format_Check_VoidDiameter"},
     {"cb_voidDiaBig", QT_TRANSLATE_NOOP("ovMTReportFormat", "V. Big Dia."), nullptr},
-    {"cb_totalVoidDia", QT_TRANSLATE_NOOP("ovMTReportFormat", "V. Total Dia."), "MT_Report_Format_Check_TotalVoidDiameter"},
+    {"cb_totalVoidDia", QT_TRANSLATE_NOOP("ovMTReportFormat", "V. Total Dia."),
+     "MT_Report_Format_Check_TotalVoidDiameter"},
     {"cb_status", QT_TRANSLATE_NOOP("ovMTReportFormat", "Status"), "MT_Report_Format_Check_Status"},
     {"cb_comments", QT_TRANSLATE_NOOP("ovMTReportFormat", "Comments"), "MT_Report_Format_Check_Comments"},
     {"cb_index", QT_TRANSLATE_NOOP("ovMTReportFormat", "Index"), "MT_Report_Format_Check_Index"},
@@ -287,8 +289,8 @@ void ovMTReportFormat::applyColumnChoice()
 {
     m_mtChanged = false;
     m_voidChanged = false;
-    auto walk = [](QGridLayout* grid, const QList<Column>& columns, QMap<int, bool>& chosen,
-                   QMap<int, int>& position, bool& changed) {
+    auto walk = [](QGridLayout* grid, const QList<Column>& columns, QMap<int, bool>& chosen, QMap<int, int>& position,
+                   bool& changed) {
         int counter = 0;
         for (int r = 0; r < grid->rowCount(); ++r)
             for (int c = 0; c < grid->columnCount(); ++c)

@@ -3,8 +3,9 @@
 #include "core/ovCore_ImageManager.h"
 #include "reports/ovMTBoardReportFormat.h"
 #include "reports/ovMTReportFormat.h"
-#include "reports/ovWidget_ImageReport.h"
 #include "reports/ovStatistics.h"
+#include "reports/ovWidget_ImageReport.h"
+#include "reports/ovWidget_PrintImages.h"
 #include "shell/ovLog.h"
 
 #include <QDir>
@@ -18,6 +19,16 @@ ovReportWidgetManager* ovReportWidgetManager::instance()
 {
     static ovReportWidgetManager* manager = new ovReportWidgetManager;
     return manager;
+}
+
+ovWidget_PrintImages* ovReportWidgetManager::printImagesWidget()
+{
+    if (!m_printImages)
+    {
+        m_printImages = new ovWidget_PrintImages(nullptr);
+        m_printImages->hide();
+    }
+    return m_printImages;
 }
 
 ovWidget_ImageReport* ovReportWidgetManager::imageReportWidget()

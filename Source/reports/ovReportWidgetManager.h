@@ -8,6 +8,7 @@ class ovImage;
 class ovMTBoardReportFormat;
 class ovMTReportFormat;
 class ovWidget_ImageReport;
+class ovWidget_PrintImages;
 class QString;
 
 class ovReportWidgetManager
@@ -15,6 +16,7 @@ class ovReportWidgetManager
 public:
     static ovReportWidgetManager* instance();
 
+    ovWidget_PrintImages* printImagesWidget();
     ovWidget_ImageReport* imageReportWidget();
     ovMTReportFormat* mtReportFormat();
     ovMTBoardReportFormat* mtBoardReportFormat();
@@ -34,6 +36,7 @@ public:
 
 private:
     ovReportWidgetManager() = default;
+    ovWidget_PrintImages* m_printImages = nullptr;
     ovWidget_ImageReport* m_imageReport = nullptr;
     ovMTReportFormat* m_reportFormat = nullptr;
     ovMTBoardReportFormat* m_boardReportFormat = nullptr;

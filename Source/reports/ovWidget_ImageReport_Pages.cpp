@@ -125,7 +125,8 @@ QList<ovMTBase*> ovWidget_ImageReport::sortedTools(const ovImage* image) const
     // A copy: painting must not reorder the image's own list, which later exports and the
     // template writer follow.
     QList<ovMTBase*> tools = image->measurementTools();
-    std::stable_sort(tools.begin(), tools.end(), [](const ovMTBase* a, const ovMTBase* b) { return a->id() < b->id(); });
+    std::stable_sort(tools.begin(), tools.end(),
+                     [](const ovMTBase* a, const ovMTBase* b) { return a->id() < b->id(); });
     return tools;
 }
 
@@ -229,8 +230,7 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
                                 number6(image->calibratedLength(image->height())), unitShort)
                            .arg(image->bitDepth())
                            .arg(channels);
-        p.drawText(0, y,
-                   tr("Total ROI number : %1 | %2").arg(image->measurementTools().size()).arg(calibration));
+        p.drawText(0, y, tr("Total ROI number : %1 | %2").arg(image->measurementTools().size()).arg(calibration));
 
         const QList<ovMTBase*> tools = sortedTools(image);
         if (!tools.isEmpty())

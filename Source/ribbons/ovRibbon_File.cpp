@@ -82,9 +82,8 @@ ovRibbon_File::ovRibbon_File(QWidget* parent) : ovRibbonBase(parent)
     connect(tb_captureScene, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCaptureScene);
     connect(tb_calibration, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCalibration);
     connect(tb_help, &QToolButton::clicked, manager, &ovCore_ImageManager::slotShowHelpFile);
+    connect(tb_printImages, &QToolButton::clicked, manager, &ovCore_ImageManager::slotPrintImages);
     connect(tb_report, &QToolButton::clicked, manager, &ovCore_ImageManager::slotReportImages);
-    // Printing single images is not part of the program yet.
-    tb_printImages->setEnabled(false);
     connect(tb_about, &QToolButton::clicked, this, [] {
         ovAbout about(nullptr);
         about.exec();

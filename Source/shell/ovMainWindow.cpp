@@ -14,6 +14,7 @@
 #include "docks/ovDock_MTUsage.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
+#include "reports/ovWidget_PrintImages.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
 #include "docks/ovWidget_Plotting.h"
@@ -125,8 +126,9 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     ovReportWidgetManager::installHandOffs();
     buildCentralArea();
     addOwnRibbonTabs();
-    // The report panel lives from start-up so that its cancel takes it away again.
-    setPrintPanels(nullptr, ovReportWidgetManager::instance()->imageReportWidget());
+    // The two panels live from start-up so that their cancel takes them away again.
+    setPrintPanels(ovReportWidgetManager::instance()->printImagesWidget(),
+                   ovReportWidgetManager::instance()->imageReportWidget());
     createDocks();
     // The FILE tab's "Capture Screen" and the Ctrl+1 shortcut start the capture overlay.
     ovRibbon_File::setScreenCaptureStarter(&ovScreenCapture::startShared);

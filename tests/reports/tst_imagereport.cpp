@@ -12,10 +12,15 @@
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
+#include "reports/ovWidget_PrintImages.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <memory>
@@ -60,7 +65,7 @@ QString pageText(const QString& pdf, int page)
 void setBoxes(QDialog* dialog, const QStringList& unchecked)
 {
     // The boxes the dialog forces off at start stay as they are.
-    const QStringList forced{"cb_id",       "cb_defectID", "cb_voidArea", "cb_voidDiameter",
+    const QStringList forced{"cb_id",        "cb_defectID", "cb_voidArea", "cb_voidDiameter",
                              "cb_voidCount", "cb_status",   "cb_comments"};
     for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
         if (!forced.contains(box->objectName()))
@@ -85,8 +90,9 @@ private slots:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<int>>("widths");
         QTest::newRow("all columns, no image")
-            << QStringList() << QString() << QStringList{"ID", "Type", "Name", "X(px)", "Y(px)", "W(px)", "H(px)",
-                                                         "Len(px)", QStringLiteral("Area(px\u00B2)")}
+            << QStringList() << QString() << QStringList{"ID",    "Type",    "Name",
+                                                         "X(px)", "Y(px)",   "W(px)",
+                                                         "H(px)", "Len(px)", QStringLiteral("Area(px\u00B2)")}
             << QList<int>{30, 80, 80, 60, 60, 60, 60, 60, 80};
         QTest::newRow("type and x off")
             << QStringList{"cb_type", "cb_x"} << QString()
@@ -153,7 +159,7 @@ private slots:
         QCOMPARE(status, 2);
         QCOMPARE(r.mid(0, 1), QStringList{"3"});
         QCOMPARE(r.mid(2), (QStringList{rect->name(), "10.00", "20.00", "100.50", "40.00", "--",
-                                         QString::number(rect->area(), 'f', 2)}));
+                                        QString::number(rect->area(), 'f', 2)}));
         QCOMPARE(format.mtRowTexts(up, &status).value(7), QStringLiteral("-12.3"));
         const QStringList p = format.mtRowTexts(point, &status);
         QCOMPARE(p.value(7), QStringLiteral("--"));
@@ -221,8 +227,8 @@ private slots:
         ovImage first(cv::Mat(300, 400, CV_8UC1, cv::Scalar(90)), QStringLiteral("first board"));
         ovImage second(cv::Mat(100, 100, CV_16UC1, cv::Scalar(900)), QStringLiteral("second board"));
         for (int id : {3, 1, 2})
-            addTool(&first, new ovMT_Rectangle, id, {{10.0 * id, 10}, {10.0 * id + 5, 30}})->setName(
-                QStringLiteral("tool%1").arg(id));
+            addTool(&first, new ovMT_Rectangle, id, {{10.0 * id, 10}, {10.0 * id + 5, 30}})
+                ->setName(QStringLiteral("tool%1").arg(id));
         first.setInspected(true);
         first.setNG(true);
         const QList<ovMTBase*> before = first.measurementTools();
@@ -265,6 +271,72 @@ private slots:
         QFile f(kept);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("earlier"));
+    }
+
+    void printPageLayout_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<bool>("caption");
+        QTest::addColumn<QRect>("expected");
+        QTest::addColumn<QRect>("captionBox");
+        QTest::newRow("wide picture under a caption")
+            << QSize(2000, 1000) << QSize(794, 1123) << true << QRect(0, 397, 794, 397) << QRect(0, 0, 794, 68);
+        QTest::newRow("no caption: centred in the full height")
+            << QSize(2000, 1000) << QSize(794, 1123) << false << QRect(0, 363, 794, 397) << QRect();
+        QTest::newRow("equal ratios go by the height")
+            << QSize(100, 200) << QSize(500, 1000) << false << QRect(0, 0, 500, 1000) << QRect();
+        QTest::newRow("small tall picture enlarged to the free height")
+            << QSize(10, 40) << QSize(400, 468) << true << QRect(150, 68, 100, 400) << QRect(150, 0, 100, 68);
+    }
+    void printPageLayout()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, page);
+        QFETCH(bool, caption);
+        QFETCH(QRect, expected);
+        QFETCH(QRect, captionBox);
+        const auto layout = ovWidget_PrintImages::layoutPage(picture, page.width(), page.height(), caption);
+        QCOMPARE(layout.picture, expected);
+        QCOMPARE(layout.caption, captionBox);
+    }
+
+    // The selected images, one per page in load order with their names above them; a removed
+    // image leaves the pages instead of leaving a dangling caption behind.
+    void printImagesPages()
+    {
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        QList<ovImage*> loaded;
+        for (const char* name : {"p1.tif", "p2.tif", "p3.tif"})
+        {
+            loaded << manager->newImageFromMat(cv::Mat(60, 80, CV_8UC1, cv::Scalar(100)), QLatin1String(name),
+                                               QString());
+            loaded.last()->setSelected(true);
+        }
+        ovWidget_PrintImages* panel = ovReportWidgetManager::instance()->printImagesWidget();
+        QCOMPARE(panel, ovReportWidgetManager::instance()->printImagesWidget());
+        panel->show();
+        QCOMPARE(panel->images(), loaded);
+        QCOMPARE(panel->pictures().size(), 3);
+        QCOMPARE(panel->pictures().first().size(), QSize(80, 60));
+        const QString file = ovTest::makeTempFolder(QStringLiteral("print")) + QStringLiteral("/print.pdf");
+        panel->printer()->setOutputFormat(QPrinter::PdfFormat);
+        panel->printer()->setOutputFileName(file);
+        panel->slotPrint();
+        QCOMPARE(pageCount(file), 3);
+        for (int page = 1; page <= 3; ++page)
+            QVERIFY(pageText(file, page).contains(QStringLiteral("p%1.tif").arg(page)));
+
+        manager->slotRemoveVImage(loaded[1]);
+        QCOMPARE(panel->images().size(), 2);
+        panel->findChild<QRadioButton*>(QStringLiteral("rb_titleText"))->setChecked(true);
+        panel->findChild<QLineEdit*>(QStringLiteral("le_title"))->setText(QStringLiteral("Batch 7"));
+        panel->slotPrint();
+        QCOMPARE(pageCount(file), 2);
+        QVERIFY(pageText(file, 2).contains(QStringLiteral("Batch 7")));
+        panel->hide();
+        manager->slotRemoveVImage(loaded[0]);
+        manager->slotRemoveVImage(loaded[2]);
     }
 
     // The console option and the remote command reach the PDF writer through the image manager.
