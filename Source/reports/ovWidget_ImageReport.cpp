@@ -3,6 +3,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovReportPictures.h"
 #include "reports/ovReportWidgetManager.h"
@@ -389,6 +390,9 @@ void ovWidget_ImageReport::updateSnapshots()
         const bool fresh = ovSettings::instance()->value(QLatin1String(kClearAllKey), false).toBool();
         for (ovImage* image : qAsConst(m_images))
         {
+            // An image nobody is looking at gives its display memory back once its snapshot is
+            // made, so a report of many large images holds one full-size display at a time.
+            const bool onShow = image->existingPixmapItem() && image->existingPixmapItem()->scene();
             image->refreshDisplay();
             QPixmap shot;
             if (!fresh)
@@ -396,6 +400,8 @@ void ovWidget_ImageReport::updateSnapshots()
             if (shot.isNull())
                 shot = renderSnapshot(image);
             m_snapshots << shot;
+            if (!onShow)
+                image->releaseDisplayMemory();
         }
     }
     m_preview->updatePreview();
