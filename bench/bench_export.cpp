@@ -6,10 +6,11 @@
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
-#include "mtools/ovMT_Rectangle.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "reports/ovMTBoardReportFormat.h"
+#include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovStatistics.h"
 #include "shell/ovSettings.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -171,6 +173,13 @@ void BM_ReportPDF_Ours(benchmark::State& state)
         }
         images << image;
     }
+    // Argument 0: the same report without pictures, to tell the pictures' share.
+    ovReportWidgetManager::instance()
+        ->mtReportFormat()
+        ->findChild<QGroupBox*>(QStringLiteral("gb_exportImage"))
+        ->setChecked(state.range(0) != 0);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.pdf"));
     for (auto _ : state)
@@ -182,6 +191,8 @@ void BM_ReportPDF_Ours(benchmark::State& state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    // The images themselves (their displays included) are there before the report starts.
+    state.counters["peak_before_MB"] = double(before.ru_maxrss) / 1024.0;
     state.counters["file_MB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
     ovReportWidgetManager::instance()->setReportImages({});
     for (ovImage* image : images)
@@ -190,7 +201,7 @@ void BM_ReportPDF_Ours(benchmark::State& state)
         image->measurementTools().clear();
     }
 }
-BENCHMARK(BM_ReportPDF_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportPDF_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv)

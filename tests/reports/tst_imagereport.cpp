@@ -13,6 +13,7 @@
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
+#include "shell/ovSettings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -337,6 +338,20 @@ private slots:
         panel->hide();
         manager->slotRemoveVImage(loaded[0]);
         manager->slotRemoveVImage(loaded[2]);
+    }
+
+    // The "Open PDF" choice survives a restart; before the panel exists nothing is written.
+    void openPdfChoiceIsKept()
+    {
+        ovSettings::instance()->setValue(QStringLiteral("REM_WIR_OpenPDF"), true);
+        ovWidget_ImageReport* panel = ovReportWidgetManager::instance()->imageReportWidget();
+        QVERIFY(panel->isHidden());
+        panel->findChild<QCheckBox*>(QStringLiteral("cb_openPDF"))->setChecked(false);
+        ovReportWidgetManager::instance()->saveSettings();
+        ovWidget_ImageReport next;
+        QVERIFY(!next.findChild<QCheckBox*>(QStringLiteral("cb_openPDF"))->isChecked());
+        panel->findChild<QCheckBox*>(QStringLiteral("cb_openPDF"))->setChecked(true);
+        ovReportWidgetManager::instance()->saveSettings();
     }
 
     // The console option and the remote command reach the PDF writer through the image manager.
