@@ -8,7 +8,9 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "reports/ovMTBoardReportFormat.h"
+#include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovStatistics.h"
 #include "shell/ovSettings.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -23,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 struct Fixture
@@ -143,6 +149,59 @@ void BM_Export_Reference(benchmark::State& state)
     state.counters["cells"] = double(f.cells);
 }
 BENCHMARK(BM_Export_Reference)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The PDF report of 50 images of 3072 x 3072 16-bit pixels with 300 tools each, pictures
+// included. The 50 images share one pixel buffer; each builds its own display.
+void BM_ReportPDF_Ours(benchmark::State& state)
+{
+    const cv::Mat pixels(3072, 3072, CV_16UC1, cv::Scalar(20000));
+    std::vector<std::unique_ptr<ovImage>> owned;
+    QList<ovImage*> images;
+    for (int i = 0; i < 50; ++i)
+    {
+        owned.push_back(std::make_unique<ovImage>(pixels, QStringLiteral("image_%1").arg(i)));
+        ovImage* image = owned.back().get();
+        for (int t = 0; t < 300; ++t)
+        {
+            auto* tool = new ovMT_Rectangle;
+            tool->setImage(image);
+            tool->setId(t + 1);
+            tool->addPoint(QPointF(t * 10, t * 5), 0x004);
+            tool->addPoint(QPointF(t * 10 + 40, t * 5 + 30), 0x004);
+            tool->setFinished();
+            image->measurementTools().append(tool);
+        }
+        images << image;
+    }
+    // Argument 0: the same report without pictures, to tell the pictures' share.
+    ovReportWidgetManager::instance()
+        ->mtReportFormat()
+        ->findChild<QGroupBox*>(QStringLiteral("gb_exportImage"))
+        ->setChecked(state.range(0) != 0);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    for (auto _ : state)
+    {
+        ovReportWidgetManager::instance()->setReportImages(images);
+        if (!ovReportWidgetManager::instance()->exportPdfReport(file, false))
+            state.SkipWithError("report not written");
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    // The images themselves (their displays included) are there before the report starts.
+    state.counters["peak_before_MB"] = double(before.ru_maxrss) / 1024.0;
+    state.counters["file_MB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+    ovReportWidgetManager::instance()->setReportImages({});
+    for (ovImage* image : images)
+    {
+        qDeleteAll(image->measurementTools());
+        image->measurementTools().clear();
+    }
+}
+BENCHMARK(BM_ReportPDF_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv)

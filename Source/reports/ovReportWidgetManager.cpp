@@ -2,13 +2,81 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "reports/ovMTBoardReportFormat.h"
+#include "reports/ovMTReportFormat.h"
 #include "reports/ovStatistics.h"
+#include "reports/ovWidget_ImageReport.h"
+#include "reports/ovWidget_PrintImages.h"
 #include "shell/ovLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 ovReportWidgetManager* ovReportWidgetManager::instance()
 {
     static ovReportWidgetManager* manager = new ovReportWidgetManager;
     return manager;
+}
+
+ovWidget_PrintImages* ovReportWidgetManager::printImagesWidget()
+{
+    if (!m_printImages)
+    {
+        m_printImages = new ovWidget_PrintImages(nullptr);
+        m_printImages->hide();
+    }
+    return m_printImages;
+}
+
+ovWidget_ImageReport* ovReportWidgetManager::imageReportWidget()
+{
+    if (!m_imageReport)
+    {
+        m_imageReport = new ovWidget_ImageReport(nullptr);
+        m_imageReport->hide();
+    }
+    return m_imageReport;
+}
+
+ovMTReportFormat* ovReportWidgetManager::mtReportFormat()
+{
+    if (!m_reportFormat)
+    {
+        m_reportFormat = new ovMTReportFormat(nullptr);
+        m_reportFormat->hide();
+    }
+    return m_reportFormat;
+}
+
+void ovReportWidgetManager::saveSettings()
+{
+    if (m_imageReport)
+        m_imageReport->saveSettings();
+}
+
+bool ovReportWidgetManager::exportPdfReport(const QString& fileName, bool coverPage)
+{
+    ovWidget_ImageReport* panel = imageReportWidget();
+    panel->setImages(m_reportImages);
+    if (m_reportImages.isEmpty())
+        return false;
+    const QFileInfo target(fileName);
+    QTemporaryFile part(QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return false;
+    const QString partName = part.fileName();
+    part.close();
+    const bool written = panel->exportPdf(partName, coverPage);
+    // The printer keeps the name it wrote to; the unattended report names the real target.
+    bool ok = written && std::rename(QFile::encodeName(partName).constData(),
+                                     QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    if (!ok)
+        QFile::remove(partName);
+    return ok;
 }
 
 ovMTBoardReportFormat* ovReportWidgetManager::mtBoardReportFormat()
@@ -36,6 +104,13 @@ void ovReportWidgetManager::installHandOffs()
                 ovLog::instance()->showLogInfo(QStringLiteral("Unable to save file %1: %2").arg(file, error), 2);
             return ok;
         };
+    };
+    hooks.exportPdf = [](const QList<ovImage*>& images, const QString& file) {
+        instance()->setReportImages(images);
+        const bool ok = instance()->exportPdfReport(file, false);
+        if (!ok)
+            ovLog::instance()->showLogInfo(QStringLiteral("Unable to save file %1").arg(file), 2);
+        return ok;
     };
     hooks.exportCsv = quiet(true);
     hooks.exportExcel = quiet(false);

@@ -25,6 +25,8 @@
 #include "platform/x11/ovGlobalHotkey.h"
 #include "shell/ovAbout.h"
 #include "shell/ovSettings.h"
+#include "reports/ovMTReportFormat.h"
+#include "reports/ovReportWidgetManager.h"
 #include "reports/ovStatistics.h"
 #include "ribbons/ovRibbonButton.h"
 #include "shell/ovLog.h"
@@ -80,10 +82,8 @@ ovRibbon_File::ovRibbon_File(QWidget* parent) : ovRibbonBase(parent)
     connect(tb_captureScene, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCaptureScene);
     connect(tb_calibration, &QToolButton::clicked, manager, &ovCore_ImageManager::slotCalibration);
     connect(tb_help, &QToolButton::clicked, manager, &ovCore_ImageManager::slotShowHelpFile);
-    // Printing and reporting are services of other parts of the program; their buttons stay
-    // disabled until those parts are built in.
-    for (QToolButton* button : {tb_printImages, tb_report})
-        button->setEnabled(false);
+    connect(tb_printImages, &QToolButton::clicked, manager, &ovCore_ImageManager::slotPrintImages);
+    connect(tb_report, &QToolButton::clicked, manager, &ovCore_ImageManager::slotReportImages);
     connect(tb_about, &QToolButton::clicked, this, [] {
         ovAbout about(nullptr);
         about.exec();
@@ -311,7 +311,6 @@ void ovRibbon_File::buildLoadSaveExportMenus()
         connect(addMenuAction(m_saveMenu, entry.first), &QAction::triggered, manager, entry.second);
     }
 
-    // The measurement report column dialog ("Export Settings") is not part of the program yet.
     m_exportMenu = new QMenu(this);
     m_exportMenu->setStyleSheet(ovStyles::treeListStyle());
     tb_exportExcel->setMenu(m_exportMenu);
@@ -332,6 +331,9 @@ void ovRibbon_File::buildLoadSaveExportMenus()
             action->setObjectName(QString::fromLatin1(entry.second));
             connect(action, &QAction::triggered, this, &ovRibbon_File::slotExportToExcel);
         }
+        else if (entry.first == kExportSettings)
+            connect(action, &QAction::triggered, this,
+                    [] { ovReportWidgetManager::instance()->mtReportFormat()->exec(); });
         else
             action->setEnabled(entry.first == kIntegrateReport);
     }

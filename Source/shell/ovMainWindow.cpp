@@ -13,6 +13,8 @@
 #include "docks/ovDock_Images.h"
 #include "docks/ovDock_MTUsage.h"
 #include "reports/ovReportWidgetManager.h"
+#include "reports/ovWidget_ImageReport.h"
+#include "reports/ovWidget_PrintImages.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovWidget_PixelPreview.h"
 #include "docks/ovWidget_Plotting.h"
@@ -124,8 +126,9 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     ovReportWidgetManager::installHandOffs();
     buildCentralArea();
     addOwnRibbonTabs();
-    // Print-images and image-report panels: their cancel signals are connected in
-    // setPrintPanels() once the report panels are part of the program.
+    // The two panels live from start-up so that their cancel takes them away again.
+    setPrintPanels(ovReportWidgetManager::instance()->printImagesWidget(),
+                   ovReportWidgetManager::instance()->imageReportWidget());
     createDocks();
     // The FILE tab's "Capture Screen" and the Ctrl+1 shortcut start the capture overlay.
     ovRibbon_File::setScreenCaptureStarter(&ovScreenCapture::startShared);
@@ -387,7 +390,7 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
         delete ovCore_DisplayFramework::instance();
     if (m_topRibbon)
         m_topRibbon->saveLastTab();
-    // The report panel's remembered choices join here once it is part of the program.
+    ovReportWidgetManager::instance()->saveSettings();
     if (auto* panel = qobject_cast<ovWidget_Measurements*>(m_measurementsPanel.data()))
         panel->saveDrawingMode();
     if (auto* bar = qobject_cast<ovToolBar_MTProperty*>(m_propertyBar.data()))

@@ -178,12 +178,13 @@ void tst_filetab::unavailableServicesDisabled()
     QVERIFY(file->tb_captureScene->isEnabled() && file->tb_calibration->isEnabled());
 
     // Without a screen-capture starter (the main window installs it) Capture Screen waits.
-    for (QToolButton* button : {file->tb_printImages, file->tb_report, file->tb_captureScreen})
-        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-    // The about box and the exports are part of the program.
+    QVERIFY(!file->tb_captureScreen->isEnabled());
+    // The about box, printing, the report panel, the exports and the column choice are part of
+    // the program.
     QVERIFY(file->tb_about->isEnabled());
-    for (const char* text : {"Export Settings"})
-        QVERIFY2(!file->action(text)->isEnabled(), text);
+    QVERIFY(file->tb_printImages->isEnabled() && file->tb_report->isEnabled());
+    QVERIFY(file->action("Export to CSV(All Images)")->isEnabled());
+    QVERIFY(file->action("Export Settings")->isEnabled());
     // The report integrator is reached from the menu and, for the remote command, through the
     // image manager, which refuses a target that is no workbook without starting anything.
     QVERIFY(file->tb_exportExcel->isEnabled());

@@ -1,0 +1,491 @@
+#include "reports/ovWidget_ImageReport.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ViewshotCache.h"
+#include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
+#include "reports/ovMTReportFormat.h"
+#include "reports/ovReportPictures.h"
+#include "reports/ovReportWidgetManager.h"
+#include "shell/ovSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kOpenPdfKey = "REM_WIR_OpenPDF";
+const char* const kClearAllKey = "OVSETTING_CLEAR_ALL_FUNC";
+// Pages are laid out in pixels of a 96 dpi device, whatever the screen, so that a PDF written
+// unattended looks the same as the one written at the desk.
+constexpr int kPageDpi = 96;
+} // namespace
+
+ovWidget_ImageReport::ovWidget_ImageReport(QWidget* parent) : QWidget(parent)
+{
+    setupUi();
+    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigImageSelectionChanged, this,
+            &ovWidget_ImageReport::slotImageSelectionChanged);
+    // A removed image must not stay in the list the pages are painted from.
+    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigRemoveVImage, this,
+            &ovWidget_ImageReport::forgetImage);
+    btn_cancel->setStyleSheet(QStringLiteral("QPushButton{background-color:rgb(128,0,0);}"));
+
+    m_printer = new QPrinter(QPrinter::ScreenResolution);
+    m_printer->setResolution(kPageDpi);
+    m_preview = new QPrintPreviewWidget(m_printer, this);
+    gridLayout_preview->addWidget(m_preview, 0, 0);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ovWidget_ImageReport::slotPrintPreview);
+
+    comboBox->addItems(QPrinterInfo::availablePrinterNames());
+    m_printer->setPrinterName(comboBox->currentText());
+
+    connect(btn_printerSetup, &QPushButton::clicked, this, &ovWidget_ImageReport::slotPrinterSetup);
+    connect(btn_print, &QPushButton::clicked, this, &ovWidget_ImageReport::slotPrint);
+    connect(btn_cancel, &QPushButton::clicked, this, &ovWidget_ImageReport::slotCancelPrint);
+    connect(btn_update, &QPushButton::clicked, this, &ovWidget_ImageReport::slotUpdate);
+    connect(gb_coverPage, &QGroupBox::clicked, this, &ovWidget_ImageReport::slotUpdate);
+    connect(btn_pdf, &QPushButton::clicked, this, &ovWidget_ImageReport::slotPDF);
+    connect(btn_fitView, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::fitInView);
+    connect(btn_fitWidth, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::fitToWidth);
+    connect(btn_zoomIn, &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
+    connect(btn_zoomOut, &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
+    connect(btn_viewAll, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::setAllPagesViewMode);
+    connect(btn_viewSingle, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::setSinglePageViewMode);
+    connect(comboBox, QOverload<const QString&>::of(&QComboBox::activated), this,
+            &ovWidget_ImageReport::slotSetPrinter);
+    for (QRadioButton* rb : {rb_currentImage, rb_selectedImages, rb_allImages})
+        connect(rb, &QRadioButton::clicked, this, &ovWidget_ImageReport::slotImageSelectionChanged);
+
+    cb_mts->setChecked(true);
+    cb_mts->hide();
+    cb_defects->hide();
+    groupBox_4->hide();
+    loadSettings();
+    m_preview->setLandscapeOrientation();
+}
+
+ovWidget_ImageReport::~ovWidget_ImageReport()
+{
+    delete m_printer;
+}
+
+void ovWidget_ImageReport::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ovWidget_ImageReport"));
+    resize(1209, 725);
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    grid->setVerticalSpacing(0);
+
+    groupBox = new QGroupBox(this);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    groupBox->setMaximumWidth(300);
+    auto* column = new QVBoxLayout(groupBox);
+    column->setSpacing(6);
+    column->setContentsMargins(11, 11, 11, 11);
+
+    gb_printers = new QGroupBox(groupBox);
+    gb_printers->setObjectName(QStringLiteral("gb_printers"));
+    auto* printerGrid = new QGridLayout(gb_printers);
+    comboBox = new QComboBox(gb_printers);
+    comboBox->setObjectName(QStringLiteral("comboBox"));
+    btn_printerSetup = new QPushButton(gb_printers);
+    btn_printerSetup->setObjectName(QStringLiteral("btn_printerSetup"));
+    btn_printerSetup->setMinimumHeight(40);
+    btn_print = new QPushButton(gb_printers);
+    btn_print->setObjectName(QStringLiteral("btn_print"));
+    btn_print->setFixedHeight(40);
+    printerGrid->addWidget(comboBox, 0, 0, 1, 2);
+    printerGrid->addWidget(btn_printerSetup, 1, 0);
+    printerGrid->addWidget(btn_print, 1, 1);
+    column->addWidget(gb_printers);
+
+    cb_openPDF = new QCheckBox(groupBox);
+    cb_openPDF->setObjectName(QStringLiteral("cb_openPDF"));
+    cb_openPDF->setChecked(true);
+    column->addWidget(cb_openPDF);
+
+    gb_coverPage = new QGroupBox(groupBox);
+    gb_coverPage->setObjectName(QStringLiteral("gb_coverPage"));
+    gb_coverPage->setMinimumWidth(250);
+    gb_coverPage->setCheckable(true);
+    gb_coverPage->setChecked(true);
+    auto* coverGrid = new QGridLayout(gb_coverPage);
+    auto addRow = [&](QLabel*& l, const char* ln, QWidget* edit, int row) {
+        l = new QLabel(gb_coverPage);
+        l->setObjectName(QLatin1String(ln));
+        coverGrid->addWidget(l, row, 0);
+        coverGrid->addWidget(edit, row, 1);
+    };
+    auto makeEdit = [&](const char* name) {
+        auto* e = new QLineEdit(gb_coverPage);
+        e->setObjectName(QLatin1String(name));
+        return e;
+    };
+    le_coverCompany = makeEdit("le_coverCompany");
+    le_coverTitle = makeEdit("le_coverTitle");
+    le_coverSubtitle = makeEdit("le_coverSubtitle");
+    le_coverName = makeEdit("le_coverName");
+    le_coverDate = makeEdit("le_coverDate");
+    te_coverDescription = new QTextEdit(gb_coverPage);
+    te_coverDescription->setObjectName(QStringLiteral("te_coverDescription"));
+    addRow(label, "label", le_coverCompany, 0);
+    addRow(label_2, "label_2", le_coverTitle, 1);
+    addRow(label_3, "label_3", le_coverSubtitle, 2);
+    addRow(label_4, "label_4", le_coverName, 3);
+    addRow(label_5, "label_5", le_coverDate, 4);
+    addRow(label_6, "label_6", te_coverDescription, 5);
+    column->addWidget(gb_coverPage);
+
+    groupBox_3 = new QGroupBox(groupBox);
+    groupBox_3->setObjectName(QStringLiteral("groupBox_3"));
+    auto* imagesBox = new QVBoxLayout(groupBox_3);
+    rb_currentImage = new QRadioButton(groupBox_3);
+    rb_currentImage->setObjectName(QStringLiteral("rb_currentImage"));
+    rb_selectedImages = new QRadioButton(groupBox_3);
+    rb_selectedImages->setObjectName(QStringLiteral("rb_selectedImages"));
+    rb_allImages = new QRadioButton(groupBox_3);
+    rb_allImages->setObjectName(QStringLiteral("rb_allImages"));
+    rb_allImages->setChecked(true);
+    imagesBox->addWidget(rb_currentImage);
+    imagesBox->addWidget(rb_selectedImages);
+    imagesBox->addWidget(rb_allImages);
+    column->addWidget(groupBox_3);
+
+    groupBox_4 = new QGroupBox(groupBox);
+    groupBox_4->setObjectName(QStringLiteral("groupBox_4"));
+    auto* contents = new QVBoxLayout(groupBox_4);
+    cb_mts = new QCheckBox(groupBox_4);
+    cb_mts->setObjectName(QStringLiteral("cb_mts"));
+    cb_defects = new QCheckBox(groupBox_4);
+    cb_defects->setObjectName(QStringLiteral("cb_defects"));
+    contents->addWidget(cb_mts);
+    contents->addWidget(cb_defects);
+    column->addWidget(groupBox_4);
+
+    btn_update = new QPushButton(groupBox);
+    btn_update->setObjectName(QStringLiteral("btn_update"));
+    column->addWidget(btn_update);
+    column->addStretch(1);
+    grid->addWidget(groupBox, 0, 0, 5, 1);
+
+    groupBox_2 = new QGroupBox(this);
+    groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
+    gridLayout_preview = new QGridLayout(groupBox_2);
+    gridLayout_preview->setObjectName(QStringLiteral("gridLayout_preview"));
+    grid->addWidget(groupBox_2, 0, 1, 3, 1);
+
+    groupBox_6 = new QGroupBox(this);
+    groupBox_6->setObjectName(QStringLiteral("groupBox_6"));
+    groupBox_6->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* bar = new QGridLayout(groupBox_6);
+    auto makeButton = [&](const char* name) {
+        auto* b = new QPushButton(groupBox_6);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    btn_viewAll = makeButton("btn_viewAll");
+    btn_viewSingle = makeButton("btn_viewSingle");
+    btn_fitView = makeButton("btn_fitView");
+    btn_fitWidth = makeButton("btn_fitWidth");
+    btn_zoomIn = makeButton("btn_zoomIn");
+    btn_zoomOut = makeButton("btn_zoomOut");
+    line = new QFrame(groupBox_6);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    btn_pdf = makeButton("btn_pdf");
+    btn_pdf->setMaximumHeight(40);
+    btn_cancel = makeButton("btn_cancel");
+    btn_cancel->setMaximumHeight(40);
+    int c = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{btn_viewAll, btn_viewSingle, btn_fitView, btn_fitWidth,
+                                                      btn_zoomIn, btn_zoomOut, line, btn_pdf, btn_cancel})
+        bar->addWidget(w, 0, c++);
+    grid->addWidget(groupBox_6, 3, 1);
+
+    auto* thin = new QFrame(this);
+    thin->setFrameShape(QFrame::StyledPanel);
+    thin->setFrameShadow(QFrame::Raised);
+    thin->setFixedHeight(5);
+    grid->addWidget(thin, 4, 1);
+
+    retranslateUi();
+    le_coverCompany->setText(tr("Kelmar Visual Systems"));
+    le_coverTitle->setText(tr("Inspection Report"));
+    le_coverSubtitle->setText(tr("this report is generated by ORVI"));
+    le_coverName->setText(tr("KELM"));
+    le_coverDate->setText(QStringLiteral("2013/05/31"));
+    te_coverDescription->setHtml(QStringLiteral(
+        "<p style=\"font-family:'Calibri'; font-size:10pt;\">[This document is generated by ORVI ]</p>"));
+}
+
+void ovWidget_ImageReport::retranslateUi()
+{
+    setWindowTitle(tr("VPanelReportImages"));
+    groupBox->setTitle(tr("Settings"));
+    gb_printers->setTitle(tr("Printer setting"));
+    btn_printerSetup->setText(tr("Setup"));
+    btn_print->setText(tr("Print"));
+    cb_openPDF->setText(tr("Open PDF"));
+    gb_coverPage->setTitle(tr("Cover Page"));
+    label->setText(tr("Company:"));
+    label_2->setText(tr("Title:"));
+    label_3->setText(tr("Subtitle:"));
+    label_4->setText(tr("Name:"));
+    label_5->setText(tr("Date:"));
+    label_6->setText(tr("Description:"));
+    groupBox_3->setTitle(tr("Images"));
+    rb_currentImage->setText(tr("Current Image"));
+    rb_selectedImages->setText(tr("Selected Images"));
+    rb_allImages->setText(tr("All Images"));
+    groupBox_4->setTitle(tr("Contents"));
+    cb_mts->setText(tr("Measurement Tools Statistics"));
+    cb_defects->setText(tr("Defects Statistics"));
+    btn_update->setText(tr("Update Preview"));
+    btn_viewAll->setText(tr("View All"));
+    btn_viewSingle->setText(tr("View Single"));
+    btn_fitView->setText(tr("Fit Whole Page"));
+    btn_fitWidth->setText(tr("Fit Page Width"));
+    btn_zoomIn->setText(tr("Zoom In"));
+    btn_zoomOut->setText(tr("Zoom Out"));
+    btn_pdf->setText(tr("Save as PDF"));
+    btn_cancel->setText(tr("Cancel"));
+    groupBox_2->setTitle(tr("Preview"));
+}
+
+void ovWidget_ImageReport::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void ovWidget_ImageReport::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible)
+    {
+        le_coverDate->setText(QDate::currentDate().toString(Qt::TextDate));
+        slotImageSelectionChanged();
+    }
+    else
+    {
+        m_snapshots.clear();
+    }
+}
+
+void ovWidget_ImageReport::setImages(const QList<ovImage*>& images)
+{
+    m_images = images;
+    if (images.size() == 1 && images.first() && images.first()->isTemplate())
+    {
+        for (QRadioButton* rb : {rb_currentImage, rb_selectedImages, rb_allImages})
+            rb->blockSignals(true);
+        rb_currentImage->setChecked(true);
+        rb_selectedImages->setChecked(false);
+        rb_allImages->setChecked(false);
+        for (QRadioButton* rb : {rb_currentImage, rb_selectedImages, rb_allImages})
+            rb->blockSignals(false);
+    }
+}
+
+void ovWidget_ImageReport::forgetImage(ovImage* image)
+{
+    const int at = m_images.indexOf(image);
+    if (at < 0)
+        return;
+    m_images.removeAt(at);
+    if (at < m_snapshots.size())
+        m_snapshots.removeAt(at);
+}
+
+bool ovWidget_ImageReport::exportPdf(const QString& fileName, bool coverPage)
+{
+    gb_coverPage->setChecked(coverPage);
+    if (ovReportWidgetManager::instance()->mtReportFormat()->isImageIncluded())
+        updateSnapshots();
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(fileName);
+    m_pageBegun = false;
+    m_preview->print();
+    // The printer writes straight into the named file; a file that cannot be opened leaves
+    // the painter unable to begin.
+    return m_pageBegun && QFileInfo(fileName).isFile() && QFileInfo(fileName).size() > 0;
+}
+
+void ovWidget_ImageReport::loadSettings()
+{
+    cb_openPDF->setChecked(ovSettings::instance()->value(QLatin1String(kOpenPdfKey), true).toBool());
+}
+
+void ovWidget_ImageReport::saveSettings()
+{
+    ovSettings::instance()->setValue(QLatin1String(kOpenPdfKey), cb_openPDF->isChecked());
+}
+
+void ovWidget_ImageReport::slotUpdate()
+{
+    m_preview->updatePreview();
+}
+
+void ovWidget_ImageReport::slotImageSelectionChanged()
+{
+    if (!isVisible())
+        return;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (rb_selectedImages->isChecked())
+        m_images = manager->selectedImages();
+    else if (rb_currentImage->isChecked())
+    {
+        m_images.clear();
+        if (manager->processingImage())
+            m_images << manager->processingImage();
+    }
+    else if (rb_allImages->isChecked())
+        m_images = manager->allImages();
+    updateSnapshots();
+    m_preview->fitInView();
+}
+
+// The snapshot is made at the size it is printed, never at the image's full pixel size, so a
+// report of many large images holds small pictures. It reads the image as displayed and
+// never moves or rescales what the user's views show.
+// The snapshot is made at the size it is printed, never at the image's full pixel size, so a
+// report of many large images holds small pictures.
+QPixmap ovWidget_ImageReport::renderSnapshot(ovImage* image) const
+{
+    const QRect page = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    return ovReportPictures::render(image, QSize(qMax(1, page.width()), qMax(1, int(page.height() / 1.2))));
+}
+
+void ovWidget_ImageReport::updateSnapshots()
+{
+    if (ovReportWidgetManager::instance()->mtReportFormat()->isImageIncluded())
+    {
+        m_snapshots.clear();
+        m_pageIndex = 0;
+        const bool fresh = ovSettings::instance()->value(QLatin1String(kClearAllKey), false).toBool();
+        for (ovImage* image : qAsConst(m_images))
+        {
+            // An image nobody is looking at gives its display memory back once its snapshot is
+            // made, so a report of many large images holds one full-size display at a time.
+            const bool onShow = image->existingPixmapItem() && image->existingPixmapItem()->scene();
+            image->refreshDisplay();
+            QPixmap shot;
+            if (!fresh)
+                shot = ovCore_ViewshotManager::instance()->viewshot(image->id());
+            if (shot.isNull())
+                shot = renderSnapshot(image);
+            m_snapshots << shot;
+            if (!onShow)
+                image->releaseDisplayMemory();
+        }
+    }
+    m_preview->updatePreview();
+}
+
+void ovWidget_ImageReport::slotShowNextImage()
+{
+    m_pageIndex = m_preview->currentPage();
+    if (m_pageIndex < m_preview->pageCount())
+    {
+        ++m_pageIndex;
+        m_preview->setCurrentPage(m_pageIndex);
+    }
+}
+
+void ovWidget_ImageReport::slotShowPrevImage()
+{
+    if (m_pageIndex > 0)
+    {
+        --m_pageIndex;
+        m_preview->setCurrentPage(m_pageIndex);
+    }
+}
+
+void ovWidget_ImageReport::slotCancelPrint()
+{
+    emit sigCancelPrint();
+}
+
+void ovWidget_ImageReport::slotPrint()
+{
+    m_printer->setOutputFormat(QPrinter::NativeFormat);
+    m_preview->print();
+}
+
+void ovWidget_ImageReport::slotExcel() {}
+
+void ovWidget_ImageReport::slotPDF()
+{
+    const QString file = QFileDialog::getSaveFileName(
+        nullptr, tr("Export as PDF"), QDir::home().filePath(QStringLiteral("Report.pdf")), tr("PDF File(*.pdf)"));
+    if (file.isNull())
+        return;
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(file);
+    m_preview->print();
+    if (cb_openPDF->isChecked())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void ovWidget_ImageReport::slotPrinterSetup()
+{
+    QPrinter temp(QPrinter::ScreenResolution);
+    temp.setPrinterName(comboBox->currentText());
+    temp.setPageOrientation(m_preview->orientation() == QPrinter::Landscape ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait);
+    temp.setPageMargins(m_printer->pageLayout().margins(QPageLayout::Millimeter), QPageLayout::Millimeter);
+    temp.setPageSize(m_printer->pageLayout().pageSize());
+    temp.setPaperSource(m_printer->paperSource());
+    QPageSetupDialog dialog(&temp, this);
+    dialog.setContentsMargins(m_preview->contentsMargins());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_printer->setPageMargins(temp.pageLayout().margins(QPageLayout::Millimeter), QPageLayout::Millimeter);
+    m_printer->setPageSize(temp.pageLayout().pageSize());
+    m_printer->setPaperSource(temp.paperSource());
+    m_preview->setOrientation(temp.pageLayout().orientation() == QPageLayout::Landscape ? QPrinter::Landscape
+                                                                                        : QPrinter::Portrait);
+    m_preview->updatePreview();
+}
+
+void ovWidget_ImageReport::slotSetPrinter(const QString& name)
+{
+    m_printer->setPrinterName(name);
+    m_preview->setLandscapeOrientation();
+    m_preview->updatePreview();
+}
+
+void ovWidget_ImageReport::slotChangeTitle()
+{
+    m_preview->updatePreview();
+}
+
+void ovWidget_ImageReport::slotTitleTextChanged(const QString&)
+{
+    m_preview->updatePreview();
+}

@@ -1,0 +1,122 @@
+// The inspection report panel: cover-page texts, the choice of reported images, a print preview
+// of the report pages, printing and PDF output. The same panel writes the unattended PDF report.
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class ovImage;
+class ovMTBase;
+
+class ovWidget_ImageReport : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ovWidget_ImageReport(QWidget* parent = nullptr);
+    ~ovWidget_ImageReport() override;
+
+    void setVisible(bool visible) override;
+    void setImages(const QList<ovImage*>& images);
+    QList<ovImage*> images() const { return m_images; }
+    // Writes the report of the current image list to fileName; false when the file could not
+    // be written (the printer refused to begin or the file is missing afterwards).
+    bool exportPdf(const QString& fileName, bool coverPage);
+    void updateSnapshots();
+    void loadSettings();
+    void saveSettings();
+    int pageIndex() const { return m_pageIndex; }
+    QPrinter* printer() const { return m_printer; }
+    QPrintPreviewWidget* preview() const { return m_preview; }
+    QList<QPixmap> snapshots() const { return m_snapshots; }
+    void setSnapshots(const QList<QPixmap>& shots) { m_snapshots = shots; }
+
+signals:
+    void sigCancelPrint();
+
+public slots:
+    void slotUpdate();
+    void slotImageSelectionChanged();
+    void slotShowNextImage();
+    void slotShowPrevImage();
+    void slotCancelPrint();
+    void slotPrint();
+    void slotExcel();
+    void slotPDF();
+    void slotPrinterSetup();
+    void slotPrintPreview(QPrinter* printer);
+    void slotSetPrinter(const QString& name);
+    void slotChangeTitle();
+    void slotTitleTextChanged(const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setupUi();
+    void retranslateUi();
+    void forgetImage(ovImage* image);
+    QPixmap renderSnapshot(ovImage* image) const;
+    QList<ovMTBase*> sortedTools(const ovImage* image) const;
+
+    // form
+    QGroupBox* groupBox = nullptr;
+    QGroupBox* gb_printers = nullptr;
+    QComboBox* comboBox = nullptr;
+    QPushButton* btn_printerSetup = nullptr;
+    QPushButton* btn_print = nullptr;
+    QCheckBox* cb_openPDF = nullptr;
+    QGroupBox* gb_coverPage = nullptr;
+    QLabel* label = nullptr;
+    QLabel* label_2 = nullptr;
+    QLabel* label_3 = nullptr;
+    QLabel* label_4 = nullptr;
+    QLabel* label_5 = nullptr;
+    QLabel* label_6 = nullptr;
+    QLineEdit* le_coverCompany = nullptr;
+    QLineEdit* le_coverTitle = nullptr;
+    QLineEdit* le_coverSubtitle = nullptr;
+    QLineEdit* le_coverName = nullptr;
+    QLineEdit* le_coverDate = nullptr;
+    QTextEdit* te_coverDescription = nullptr;
+    QGroupBox* groupBox_3 = nullptr;
+    QRadioButton* rb_currentImage = nullptr;
+    QRadioButton* rb_selectedImages = nullptr;
+    QRadioButton* rb_allImages = nullptr;
+    QGroupBox* groupBox_4 = nullptr;
+    QCheckBox* cb_mts = nullptr;
+    QCheckBox* cb_defects = nullptr;
+    QPushButton* btn_update = nullptr;
+    QGroupBox* groupBox_6 = nullptr;
+    QPushButton* btn_viewAll = nullptr;
+    QPushButton* btn_viewSingle = nullptr;
+    QPushButton* btn_fitView = nullptr;
+    QPushButton* btn_fitWidth = nullptr;
+    QPushButton* btn_zoomIn = nullptr;
+    QPushButton* btn_zoomOut = nullptr;
+    QFrame* line = nullptr;
+    QPushButton* btn_pdf = nullptr;
+    QPushButton* btn_cancel = nullptr;
+    QGroupBox* groupBox_2 = nullptr;
+    QGridLayout* gridLayout_preview = nullptr;
+
+    QList<ovImage*> m_images;
+    int m_pageIndex = 0;
+    QPrintPreviewWidget* m_preview = nullptr;
+    QList<QPixmap> m_snapshots;
+    QPrinter* m_printer = nullptr;
+    bool m_pageBegun = false; // set by the page painter: the printer accepted painting
+};
