@@ -1,4 +1,6 @@
 #include "ribbons/ovRibbon_VoidInspection.h"
+#include "reports/ovMTReportFormat.h"
+#include "reports/ovReportWidgetManager.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 
 #include "core/ovCore_ImageManager.h"
@@ -188,6 +190,11 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
         connect(action, &QAction::triggered, this, &ovRibbon_VoidInspection::slotExportToExcel);
         m_actions.insert(QLatin1String(entry.first), action);
     }
+    // The columns the exports write: the report manager's measurement report column dialog.
+    m_exportMenu->addSeparator();
+    QAction* settings = m_exportMenu->addAction(tr("Export Settings"));
+    connect(settings, &QAction::triggered, this, &ovRibbon_VoidInspection::slotExportSetting);
+    m_actions.insert(QStringLiteral("Export Settings"), settings);
     m_exportMenu->setStyleSheet(QLatin1String(kMenuStyle));
     tb_exportExcel->setMenu(m_exportMenu);
     tb_exportExcel->setPopupMode(QToolButton::InstantPopup);
@@ -2026,4 +2033,9 @@ void ovRibbon_VoidInspection::slotDockVisibleChanged(ovDockBase* dock, bool visi
         return;
     const QSignalBlocker blocker(tb_statistics);
     tb_statistics->setChecked(visible);
+}
+
+void ovRibbon_VoidInspection::slotExportSetting()
+{
+    ovReportWidgetManager::instance()->mtReportFormat()->exec();
 }

@@ -205,6 +205,8 @@ public slots:
     void slotChangedComboBoxValue();
     void slotVoidFilterEditTextChanged(const QString& text);
     void slotExportToExcel();
+    // Opens the column choice of the exports.
+    void slotExportSetting();
     void slotShowSumInfo();
     // Erase mode follows tb_eraseRegion: the cross cursor while it is checked.
     void slotRemoveVoidRegion();
