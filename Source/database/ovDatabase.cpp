@@ -21,11 +21,11 @@
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
-#include "views/ovCore_DisplayFramework.h"
-#include "views/ovGraphicsView.h"
 #include "image/ovImage.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovGraphicsView.h"
 
 Q_LOGGING_CATEGORY(lcLibrary, "orvi.library", QtInfoMsg)
 
@@ -609,6 +609,18 @@ bool ovDatabase::writeThumbnail(const QString& uuid, const QImage& picture)
 void ovDatabase::slotAddVImages(QList<ovImage*>& images)
 {
     addImages(images);
+    // A first thumbnail from the image itself, so the library shows a picture before anyone
+    // captured the view of it; a remote task's images are not held up for it.
+    if (ovCore_ImageManager::instance()->isRemoteTaskRunning())
+        return;
+    for (ovImage* image : images)
+    {
+        const QString file = image ? thumbnailPath(image->id()) : QString();
+        if (file.isEmpty() || QFile::exists(file) ||
+            value(image->fullPath(), QStringLiteral("uuid")).toString() != image->id())
+            continue;
+        writeThumbnail(image->id(), image->pixmap().toImage());
+    }
 }
 
 void ovDatabase::slotLastImportImages(QStringList& paths)

@@ -330,6 +330,8 @@ void ovDatabase_MainUI::connectStore(ovDatabase_MainUI* window, ovDatabase* stor
     connect(window, &ovDatabase_MainUI::sigGroupRemoved, store, &ovDatabase::removeGroup);
     // The view lets go of removed records before the store deletes them with their tiles.
     connect(store, &ovDatabase::sigRecordsRemoving, window->view(), &ovDatabase_View::dropRecords);
+    connect(store, &ovDatabase::sigRecordsChanged, window,
+            [window, store] { window->setTotalCount(store->totalCount()); });
     connect(window, &QObject::destroyed, store, [store] { store->setWindow(nullptr); });
     store->setWindow(window);
 }

@@ -160,7 +160,7 @@ ovDatabase_View::ovDatabase_View(QWidget* parent) : QGraphicsView(parent)
     m_animation->setEasingCurve(QEasingCurve::Linear);
     m_floatingHeader = new ovDatabase_HeaderWidget(this);
     m_floatingHeader->setStyleSheet(
-        QStringLiteral("QWidget {background-color:rgb(24,24,24,128); color:rgb(196,196,196); font: \"Arial\" }"));
+        QStringLiteral("QWidget {background-color:rgba(24,24,24,128); color:rgb(196,196,196); font: \"Arial\" }"));
     m_floatingHeader->setFolderName(QString());
     m_floatingHeader->setFolderInfo(QString());
     m_menu = new QMenu(this);
