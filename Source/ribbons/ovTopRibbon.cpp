@@ -128,14 +128,12 @@ void ovTopRibbon::setupUi()
 
     tb_menu = new QToolButton(frame_3);
     tb_menu->setObjectName(QStringLiteral("tb_menu"));
-    tb_menu->setToolTip(tr("Image library"));
+    tb_menu->setEnabled(false);
     tb_menu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     tb_menu->setFixedSize(80, 25);
     tb_menu->setIconSize(QSize(100, 19));
     tb_menu->setAutoRaise(true);
     resetLogoIcon();
-    // The logo switches between the image display and the image library.
-    connect(tb_menu, &QToolButton::clicked, this, &ovTopRibbon::slotSwitchLibrary);
     horizontalLayout_3->addWidget(tb_menu);
     horizontalLayout->addWidget(frame_3);
 
@@ -396,7 +394,7 @@ void ovTopRibbon::resetLogoIcon()
     const QPixmap logo(QString::fromLatin1(kLogo));
     icon.addPixmap(logo, QIcon::Normal, QIcon::Off);
     icon.addPixmap(logo, QIcon::Active, QIcon::Off);
-    // The same picture in every state, so the logo never looks greyed.
+    // The logo button is never enabled; without its own disabled picture Qt would grey the logo.
     icon.addPixmap(logo, QIcon::Disabled, QIcon::Off);
     tb_menu->setIcon(icon);
 }
