@@ -25,6 +25,7 @@
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
+#include "database/ovLibraryPeers.h"
 #include "ovTestSupport.h"
 #include "shell/ovSettings.h"
 
@@ -459,6 +460,24 @@ private slots:
         store->slotShowImages(SHOW_ALL);
         QCOMPARE(window.displayedCount(), 4);
         QVERIFY(window.statusText().startsWith(QStringLiteral("Display 4/4")));
+    }
+
+    // The image manager asks whether the library is shown instead of the display.
+    void peersTellTheWindowsVisibility()
+    {
+        ovLibraryPeers peers;
+        QVERIFY(!peers.isLibraryVisible());
+        {
+            ovDatabase_MainUI window;
+            ovDatabase_MainUI::connectStore(&window, ovDatabase::instance());
+            QVERIFY(!peers.isLibraryVisible());
+            window.show();
+            QVERIFY(peers.isLibraryVisible());
+            window.hide();
+            QVERIFY(!peers.isLibraryVisible());
+            window.show();
+        }
+        QVERIFY(!peers.isLibraryVisible());
     }
 
     // --- the window's choices
