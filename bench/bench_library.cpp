@@ -9,14 +9,32 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+
 #include "database/ovDatabase.h"
+#include "database/ovDatabase_MainUI.h"
+#include "database/ovDatabase_View.h"
 
 namespace {
 constexpr int kImages = 20000;
 
-QString seededLibrary()
+QTemporaryDir& libraryDir()
 {
     static QTemporaryDir dir;
+    return dir;
+}
+
+QString thumbnailPrefix()
+{
+    return libraryDir().filePath(QStringLiteral("Thumbnails"));
+}
+
+QString seededLibrary()
+{
+    QTemporaryDir& dir = libraryDir();
     static QString path;
     if (!path.isEmpty())
         return path;
@@ -32,9 +50,15 @@ QString seededLibrary()
                        "INSERT INTO _ORVIMAIN VALUES(?, ?, ?, '', '2048 x 2048', 8388608, 1700000000, ?, 1, ?, 0, "
                        "'0', 0, 0, 0, '', '')",
                        -1, &insert, nullptr);
+    // Every image gets a thumbnail file (copies of one picture, as the library writes them).
+    const QString model = dir.filePath(QStringLiteral("model.png"));
+    QImage picture(200, 150, QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    picture.save(model, "PNG");
     for (int i = 0; i < kImages; ++i)
     {
         const QByteArray uuid = QUuid::createUuid().toByteArray();
+        QFile::copy(model, thumbnailPrefix() + QString::fromLatin1(uuid) + QStringLiteral(".png"));
         const QByteArray name = QStringLiteral("Module%1_top.tif").arg(i).toUtf8();
         const QByteArray full = QStringLiteral("/data/line%1/Module%2_top.tif").arg(i / 500).arg(i).toUtf8();
         sqlite3_bind_text(insert, 1, uuid.constData(), uuid.size(), SQLITE_TRANSIENT);
@@ -97,6 +121,66 @@ void BM_List20000_Reference(benchmark::State& state)
     }
 }
 
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
+}
+
+// The library window from a fresh store to its first painted screen of 20,000 images (tiles
+// without pictures yet; they follow when shown).
+void BM_FirstPaint20000_Ours(benchmark::State& state)
+{
+    const QString path = seededLibrary();
+    for (auto _ : state)
+    {
+        ovDatabase store(path, thumbnailPrefix());
+        ovDatabase_MainUI window;
+        ovDatabase_MainUI::connectStore(&window, &store);
+        window.resize(1183, 796);
+        window.show(); // the first show lists "All Images"
+        const QPixmap shot = window.view()->viewport()->grab();
+        benchmark::DoNotOptimize(shot);
+        if (window.displayedCount() != kImages)
+            state.SkipWithError("wrong number of images");
+    }
+}
+
+// Resident memory after scrolling screen by screen through 400 screens (8,000 of the images),
+// every shown screen's pictures loaded: the number of pictures held stays bounded.
+void BM_ScrollMemory20000_Ours(benchmark::State& state)
+{
+    const QString path = seededLibrary();
+    for (auto _ : state)
+    {
+        ovDatabase store(path, thumbnailPrefix());
+        ovDatabase_MainUI window;
+        ovDatabase_MainUI::connectStore(&window, &store);
+        window.resize(1183, 796);
+        window.show();
+        const long before = residentKiB();
+        QScrollBar* bar = window.view()->verticalScrollBar();
+        const int step = window.view()->viewport()->height();
+        for (int screen = 0; screen < 400 && bar->value() < bar->maximum(); ++screen)
+        {
+            bar->setValue(screen * step);
+            window.view()->viewport()->grab();
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 80)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        state.counters["loaded_pictures"] = window.view()->loadedThumbnailCount();
+        state.counters["rss_growth_MiB"] = double(residentKiB() - before) / 1024.0;
+        state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+    }
+}
+
+BENCHMARK(BM_FirstPaint20000_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScrollMemory20000_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_List20000_Ours)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_List20000_Reference)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -12,10 +12,20 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSet>
+
 #include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase_MainUI.h"
+#include "database/ovDatabase_ThumbnailItem.h"
+#include "database/ovDatabase_View.h"
 #include "image/ovImage.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovGraphicsView.h"
 
 Q_LOGGING_CATEGORY(lcLibrary, "orvi.library", QtInfoMsg)
 
@@ -44,6 +54,11 @@ QString folderOf(const QString& path)
                                                                                             : QFileInfo(path).path();
 }
 } // namespace
+
+ovLibraryImageRecord::~ovLibraryImageRecord()
+{
+    delete item;
+}
 
 ovDatabase* ovDatabase::instance()
 {
@@ -344,8 +359,13 @@ ovLibraryImageRecord* ovDatabase::recordFromRow(const QString& fullPath, const Q
 
 bool ovDatabase::inTransaction(const std::function<bool()>& work)
 {
-    if (!isOpen() || !m_db.transaction())
+    if (!isOpen())
         return false;
+    if (!m_db.transaction())
+    {
+        qCDebug(lcLibrary) << "no transaction:" << m_db.lastError().text();
+        return false;
+    }
     if (work() && m_db.commit())
         return true;
     m_db.rollback();
@@ -543,16 +563,20 @@ int ovDatabase::removeImages(const QStringList& paths)
             uuid.finish();
             main.addBindValue(p);
             favorite.addBindValue(p);
-            if (!run(main, "removeImages") || !run(favorite, "removeImages"))
+            if (!run(main, "removeImages"))
                 return false;
+            // SQLite counts changes per connection: read the row's count before the next statement.
             removed += main.numRowsAffected() > 0 ? 1 : 0;
+            if (!run(favorite, "removeImages"))
+                return false;
         }
         return true;
     });
     if (ok)
     {
         // Records go first so nobody lists a removed image again; files only after the
-        // rows are gone for good.
+        // rows are gone for good. Whoever shows them lets go of them before they are deleted.
+        emit sigRecordsRemoving(paths);
         for (const QString& p : paths)
             m_records.remove(p);
         for (const QString& t : qAsConst(thumbnails))
@@ -585,6 +609,18 @@ bool ovDatabase::writeThumbnail(const QString& uuid, const QImage& picture)
 void ovDatabase::slotAddVImages(QList<ovImage*>& images)
 {
     addImages(images);
+    // A first thumbnail from the image itself, so the library shows a picture before anyone
+    // captured the view of it; a remote task's images are not held up for it.
+    if (ovCore_ImageManager::instance()->isRemoteTaskRunning())
+        return;
+    for (ovImage* image : images)
+    {
+        const QString file = image ? thumbnailPath(image->id()) : QString();
+        if (file.isEmpty() || QFile::exists(file) ||
+            value(image->fullPath(), QStringLiteral("uuid")).toString() != image->id())
+            continue;
+        writeThumbnail(image->id(), image->pixmap().toImage());
+    }
 }
 
 void ovDatabase::slotLastImportImages(QStringList& paths)
@@ -603,5 +639,164 @@ void ovDatabase::slotUpdateThumbnail(ovImage* image)
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     if (!image || manager->isRemoteTaskRunning())
         return;
-    writeThumbnail(image->id(), manager->captureActiveView().toImage());
+    if (!writeThumbnail(image->id(), manager->captureActiveView().toImage()))
+        return;
+    const auto found = m_records.constFind(image->fullPath());
+    if (found != m_records.constEnd() && found.value()->item)
+        found.value()->item->reloadThumbnail();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The library window's requests
+
+void ovDatabase::setWindow(ovDatabase_MainUI* window)
+{
+    m_window = window;
+    if (m_window)
+        m_window->setTotalCount(m_totalCount);
+}
+
+QList<ovLibraryImageRecord*> ovDatabase::listing(const QStringList& paths)
+{
+    QList<ovLibraryImageRecord*> out;
+    for (const QString& p : paths)
+    {
+        if (ovLibraryImageRecord* r = p.isEmpty() ? nullptr : record(p))
+            out << r;
+    }
+    return listing(out);
+}
+
+QList<ovLibraryImageRecord*> ovDatabase::listing(const QList<ovLibraryImageRecord*>& records)
+{
+    QSet<QString> favorites;
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (isOpen() && q.exec(QStringLiteral("SELECT fullname FROM _FAVORITE")))
+        {
+            while (q.next())
+                favorites.insert(q.value(0).toString());
+        }
+    }
+    for (ovLibraryImageRecord* r : records)
+    {
+        if (!r->item)
+        {
+            // Tiles start without a picture and load it once they are painted.
+            r->item = new ovDatabase_ThumbnailItem(QPixmap());
+            r->item->setImageRecord(r);
+            r->item->setThumbnailFile(thumbnailPath(r->uuid));
+            connect(r->item, &ovDatabase_ThumbnailItem::sigSetAsFavorite, this, &ovDatabase::slotSetAsFavorite);
+        }
+        if (favorites.contains(r->fullPath) && !r->item->isFavorite())
+            r->item->setFavorite(true, false);
+    }
+    return records;
+}
+
+void ovDatabase::showRecords(const QList<ovLibraryImageRecord*>& records)
+{
+    if (!m_window)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const QList<ovLibraryImageRecord*> shown = listing(records);
+    qCDebug(lcLibrary) << "Prepare Images: " << clock.elapsed();
+    m_window->showRecords(shown);
+    qCDebug(lcLibrary) << "Show Images In UI: " << clock.elapsed();
+}
+
+void ovDatabase::slotShowImages(SHOWIMAGES filter)
+{
+    if (!m_window)
+        return;
+    m_window->setTemplateMode(false);
+    if (!open())
+        return;
+    qCDebug(lcLibrary) << "show filter" << int(filter);
+    if (filter == SHOW_FAVORITE)
+        m_window->setTitle(QStringLiteral("Favorites"));
+    if (filter == SHOW_TEMPLATES)
+        m_window->setTemplateMode(true);
+    // A value outside the filters shows an empty list.
+    if (filter < SHOW_ALL || filter > SHOW_THIS_YEAR)
+    {
+        showRecords({});
+        return;
+    }
+    showRecords(records(filter));
+}
+
+void ovDatabase::slotShowImages(const QString& group)
+{
+    if (!m_window)
+        return;
+    showRecords(listing(pathsOfGroup(group)));
+}
+
+void ovDatabase::slotMenuClicked(QAction* action)
+{
+    if (!m_window || !action || action->property("ActionRole").toString() != QLatin1String("AddToGroup"))
+        return;
+    QStringList paths;
+    for (ovLibraryImageRecord* r : m_window->selectedRecords())
+        paths << r->fullPath;
+    if (!setGrouping(paths, action->text()))
+        ovLog::log(tr("The images could not be added to the group %1.").arg(action->text()), 2);
+    m_window->showCurrent();
+}
+
+void ovDatabase::slotRemoveFromLibrary(QStringList& paths)
+{
+    const QStringList own = paths; // the caller's list may change while the window repaints
+    if (m_window)
+        m_window->slotProgressStart(QString());
+    if (removeImages(own) == 0 && !own.isEmpty())
+        qCDebug(lcLibrary) << "nothing removed of" << own.size();
+    if (m_window)
+    {
+        m_window->slotSetProgress(1.0);
+        m_window->setTotalCount(m_totalCount);
+        if (m_window->isVisible())
+            m_window->showCurrent();
+        m_window->slotProgressDone();
+        m_window->slotUpdateStatus();
+    }
+}
+
+void ovDatabase::slotCommentsChanged()
+{
+    if (!m_window)
+        return;
+    QStringList paths;
+    for (ovLibraryImageRecord* r : m_window->selectedRecords())
+        paths << r->fullPath;
+    if (!paths.isEmpty() && !setComments(paths, m_window->commentsText()))
+        ovLog::log(tr("The comments could not be saved."), 2);
+}
+
+void ovDatabase::slotSetAsFavorite(const QString& fullname, bool on)
+{
+    if (!open())
+        return;
+    if (!setFavorite(fullname, on))
+        qCDebug(lcLibrary) << "favourite not stored" << fullname;
+}
+
+void ovDatabase::slotBackToLibrary()
+{
+    ovCore_ImageManager::instance()->switchLibrary(true);
+}
+
+void ovDatabase::slotNextImage()
+{
+    if (m_window)
+        m_window->view()->showNextImage();
+}
+
+void ovDatabase::slotPreviousImage()
+{
+    if (m_window)
+        m_window->view()->showPreviousImage();
 }

@@ -11,7 +11,10 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QImage;
+class ovDatabase_MainUI;
+class ovDatabase_ThumbnailItem;
 class ovImage;
 
 // The display filters of the image library.
@@ -50,6 +53,13 @@ struct ovLibraryImageRecord
     int inspected = 0;
     int isdefect = 0;
     int type = 0;
+    // The tile that shows the record in the library window; made on first listing, owned here.
+    ovDatabase_ThumbnailItem* item = nullptr;
+
+    ovLibraryImageRecord() = default;
+    ovLibraryImageRecord(const ovLibraryImageRecord&) = delete;
+    ovLibraryImageRecord& operator=(const ovLibraryImageRecord&) = delete;
+    ~ovLibraryImageRecord();
 };
 
 // The image library's store: one SQLite file of the images the operator worked with (names,
@@ -113,15 +123,35 @@ public:
     // Writes the image's thumbnail from a picture of it (stretched to 200 x 150).
     bool writeThumbnail(const QString& uuid, const QImage& picture);
 
+    // --- the library window
+    // The window the store answers; the store does not own it.
+    void setWindow(ovDatabase_MainUI* window);
+    ovDatabase_MainUI* window() const { return m_window; }
+    // The records with their tiles (made on first use), favourites marked; what the window shows.
+    QList<ovLibraryImageRecord*> listing(const QStringList& paths);
+    QList<ovLibraryImageRecord*> listing(const QList<ovLibraryImageRecord*>& records);
+
 signals:
     // Paths of images whose records or rows changed, so a shown library can refresh.
     void sigRecordsChanged();
+    // Sent before the records of these paths and their tiles are deleted: drop them first.
+    void sigRecordsRemoving(const QStringList& paths);
 
 public slots:
     void slotAddVImages(QList<ovImage*>& images);
     void slotLastImportImages(QStringList& paths);
     void slotImageRenamed(ovImage* image);
     void slotUpdateThumbnail(ovImage* image);
+    // The window's requests.
+    void slotShowImages(SHOWIMAGES filter);
+    void slotShowImages(const QString& group);
+    void slotMenuClicked(QAction* action);
+    void slotRemoveFromLibrary(QStringList& paths);
+    void slotCommentsChanged();
+    void slotSetAsFavorite(const QString& fullname, bool on);
+    void slotBackToLibrary();
+    void slotNextImage();
+    void slotPreviousImage();
 
 private:
     bool inTransaction(const std::function<bool()>& work);
@@ -129,6 +159,9 @@ private:
     bool runFilter(QSqlQuery& q, SHOWIMAGES filter, const QDateTime& now, int& pathColumn);
     ovLibraryImageRecord* recordFromRow(const QString& fullPath, const QSqlQuery* row);
 
+    void showRecords(const QList<ovLibraryImageRecord*>& records);
+
+    ovDatabase_MainUI* m_window = nullptr;
     QSqlDatabase m_db;
     QString m_connection;
     QString m_filePath;

@@ -1,11 +1,12 @@
 #include "database/ovLibraryPeers.h"
 
 #include "database/ovDatabase.h"
+#include "database/ovDatabase_MainUI.h"
 
 bool ovLibraryPeers::isLibraryVisible() const
 {
-    // The library has no window of its own yet: it is never shown in place of the display.
-    return false;
+    const ovDatabase_MainUI* window = ovDatabase::instance()->window();
+    return window && window->isVisible();
 }
 
 QVariant ovLibraryPeers::libraryValue(const QString& fullPath, const QString& column) const

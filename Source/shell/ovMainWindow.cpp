@@ -6,6 +6,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "acquisition/ovScreenCapture.h"
+#include "database/ovDatabase_MainUI.h"
 #include "database/ovLibraryPeers.h"
 #include "docks/ovDock_Histogram.h"
 #include "docks/ovDock_ImageFilters.h"
@@ -235,6 +236,10 @@ void ovMainWindow::buildCentralArea()
     ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
     // The image manager asks the image library for a loaded file's stored UUID and name.
     ovCore_ImageManager::instance()->setPeers(new ovLibraryPeers);
+    // The image library window takes the display's place when the user switches to it.
+    auto* library = ovDatabase_MainUI::create(ovDatabase::instance(), this);
+    library->hide();
+    setLibraryWidget(library);
     if (m_measurementsPanel)
         m_workSplitter->addWidget(m_measurementsPanel);
     m_workSplitter->addWidget(framework);

@@ -1,0 +1,367 @@
+#include "database/ovDatabase_ThumbnailItem.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+#include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase.h"
+#include "image/ovImage.h"
+
+namespace {
+const char* const kFavoriteOn = ":/ORVI/Icons/favorite_color.png";
+const char* const kFavoriteOff = ":/ORVI/Icons/favorite_white.png";
+// A painted tile asks for its picture after this delay; a tile scrolled past by then is skipped.
+constexpr int kLoadDelayMs = 60;
+
+bool isShownInAView(const QGraphicsItem* item)
+{
+    const QGraphicsScene* scene = item->scene();
+    if (!scene || !item->isVisible())
+        return false;
+    const QRectF bounds = item->sceneBoundingRect();
+    for (QGraphicsView* view : scene->views())
+    {
+        if (!view->isVisible())
+            continue;
+        const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+        if (shown.intersects(bounds))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+ovDatabase_ThumbnailItem::ovDatabase_ThumbnailItem(const QPixmap& picture, QGraphicsItem* parent)
+    : QObject(nullptr), QGraphicsPixmapItem(picture, parent)
+{
+    m_frame = new QGraphicsRectItem(this);
+    m_nameBar = new QGraphicsRectItem(this);
+    m_caption = new QGraphicsTextItem(this);
+    m_star = new QGraphicsPixmapItem(this);
+    m_caption->setParentItem(m_nameBar);
+    // Owned by the tile: it animates nothing else and must go with it.
+    m_fade = new QPropertyAnimation(this, "AOpacity", this);
+    m_fade->setEasingCurve(QEasingCurve::InOutQuad);
+    m_fade->setDuration(300);
+    setFlags(QGraphicsItem::ItemIsSelectable);
+    setAcceptHoverEvents(true);
+}
+
+ovDatabase_ThumbnailItem::~ovDatabase_ThumbnailItem() = default;
+
+void ovDatabase_ThumbnailItem::setImageRecord(ovLibraryImageRecord* record)
+{
+    m_record = record;
+}
+
+int ovDatabase_ThumbnailItem::frameOpacityPercent() const
+{
+    return qRound(m_frame->opacity() * 100.0);
+}
+
+void ovDatabase_ThumbnailItem::setFrameOpacityPercent(int v)
+{
+    m_frame->setOpacity(v / 100.0);
+}
+
+QSize ovDatabase_ThumbnailItem::pictureSize(const QPixmap& p) const
+{
+    return p.isNull() ? QSize(200, 150) : p.size();
+}
+
+void ovDatabase_ThumbnailItem::setThumbnail(const QPixmap& picture)
+{
+    const QSize size = pictureSize(picture);
+    const int w = size.width();
+    const int h = size.height();
+    const QFontMetrics fm(m_caption->font());
+    m_frame->setRect(-5, -5, w + 10, h + 10);
+    m_frame->setPen(QPen(QColor(128, 128, 128, 255), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    m_caption->setDefaultTextColor(Qt::white);
+    m_nameBar->setRect(0, h - fm.height() - 5, w, fm.height() + 5);
+    m_nameBar->setBrush(QBrush(QColor(128, 128, 128, 128)));
+    m_nameBar->setPen(Qt::NoPen);
+    m_caption->setPos(15, h - fm.height() - 6);
+    m_caption->setTextWidth(w - 15);
+    m_frame->setOpacity(0);
+    const QPixmap star(QString::fromLatin1(m_favorite ? kFavoriteOn : kFavoriteOff));
+    m_star->setPixmap(star);
+    m_star->setScale(0.7);
+    m_star->setPos(0, h - star.height() / 2 - 5);
+    if (!m_record)
+        return;
+    m_resolutionText = m_record->resolution;
+    m_dateText = QDateTime::fromSecsSinceEpoch(m_record->createdtime).toString(Qt::TextDate);
+    m_sizeText = QStringLiteral("%1 kb").arg(m_record->filesize / 1024);
+    m_captionText = m_record->displayname;
+    m_caption->setPlainText(m_captionText);
+    if (m_record->type == 1)
+    {
+        m_frame->setPen(QPen(QColor(128, 0, 0, 255), 2, Qt::SolidLine));
+        m_frame->setOpacity(1);
+        m_caption->setDefaultTextColor(Qt::darkRed);
+    }
+}
+
+void ovDatabase_ThumbnailItem::setCaptionColor(const QColor& color)
+{
+    m_caption->setDefaultTextColor(color);
+}
+
+void ovDatabase_ThumbnailItem::setCaptionFont(const QFont& font)
+{
+    m_caption->setFont(font);
+}
+
+void ovDatabase_ThumbnailItem::reparentDecorations()
+{
+    m_frame->setParentItem(this);
+    m_nameBar->setParentItem(this);
+    m_caption->setParentItem(m_nameBar);
+}
+
+void ovDatabase_ThumbnailItem::showBrief(int w, int h)
+{
+    const QFontMetrics fm(m_caption->font());
+    m_nameBar->setRect(0, h - fm.height() - 5, w, fm.height() + 5);
+    m_caption->setPos(15, h - fm.height() - 6);
+    if (m_caption->toPlainText() != m_captionText)
+        m_caption->setPlainText(m_captionText);
+}
+
+QRectF ovDatabase_ThumbnailItem::boundingRect() const
+{
+    return pixmap().isNull() ? QRectF(0, 0, 200, 150) : QGraphicsPixmapItem::boundingRect();
+}
+
+QPainterPath ovDatabase_ThumbnailItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+bool ovDatabase_ThumbnailItem::contains(const QPointF& point) const
+{
+    return boundingRect().contains(point);
+}
+
+void ovDatabase_ThumbnailItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    Q_UNUSED(option)
+    Q_UNUSED(widget)
+    const QSize size = pictureSize(pixmap());
+    const int w = size.width();
+    const int h = size.height();
+    if (m_showDetails && (isUnderMouse() || isSelected()))
+    {
+        m_nameBar->setRect(0, h / 2 + 28, w, h / 2 - 28);
+        m_caption->setPos(15, h / 2 + 28);
+        const QString details =
+            QStringLiteral("%1,%2\n%3\n%4").arg(m_resolutionText, m_sizeText, m_dateText, m_captionText);
+        if (m_caption->toPlainText() != details)
+            m_caption->setPlainText(details);
+    }
+    else
+    {
+        showBrief(w, h);
+    }
+    if (!pixmap().isNull())
+        painter->drawPixmap(0, 0, pixmap());
+    m_star->setParentItem(this);
+    if (!m_showDetails)
+        m_star->hide();
+    const bool fading = m_fade->state() == QAbstractAnimation::Running;
+    if (isSelected() && m_frame->opacity() < 1 && !fading)
+        fadeIn();
+    else if (!isSelected() && m_frame->opacity() > 0 && !fading && !isUnderMouse())
+        fadeOut();
+    if (!m_loaded && pixmap().isNull())
+        scheduleLoad();
+}
+
+void ovDatabase_ThumbnailItem::scheduleLoad()
+{
+    if (m_loadScheduled || !m_record)
+        return;
+    m_loadScheduled = true;
+    QTimer::singleShot(kLoadDelayMs, this, [this] {
+        m_loadScheduled = false;
+        // Scrolled past meanwhile: it asks again when it is painted again.
+        if (!m_loaded && isShownInAView(this))
+            slotInit();
+    });
+}
+
+void ovDatabase_ThumbnailItem::fadeIn()
+{
+    const bool running = m_fade->state() == QAbstractAnimation::Running;
+    if (running)
+        m_fade->stop();
+    m_fade->setStartValue(running ? frameOpacityPercent() : 0);
+    m_fade->setEndValue(100);
+    m_fade->start();
+}
+
+void ovDatabase_ThumbnailItem::fadeOut()
+{
+    const bool running = m_fade->state() == QAbstractAnimation::Running;
+    if (running)
+        m_fade->stop();
+    m_fade->setStartValue(running ? frameOpacityPercent() : 100);
+    m_fade->setEndValue(0);
+    m_fade->start();
+}
+
+void ovDatabase_ThumbnailItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    QGraphicsPixmapItem::hoverEnterEvent(event);
+    setCursor(Qt::PointingHandCursor);
+    if (!isSelected())
+    {
+        reparentDecorations();
+        fadeIn();
+    }
+}
+
+void ovDatabase_ThumbnailItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    QGraphicsPixmapItem::hoverLeaveEvent(event);
+    setCursor(Qt::ArrowCursor);
+    if (!isSelected())
+    {
+        reparentDecorations();
+        fadeOut();
+    }
+}
+
+void ovDatabase_ThumbnailItem::setSelectedState(bool on)
+{
+    if (isSelected() == on)
+    {
+        setSelected(on);
+        return;
+    }
+    setSelected(on);
+    if (on && !isUnderMouse())
+    {
+        m_frame->setOpacity(1);
+        fadeIn();
+    }
+    else if (!on)
+    {
+        fadeOut();
+    }
+}
+
+void ovDatabase_ThumbnailItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsPixmapItem::mousePressEvent(event);
+    // The star is hit-tested even while hidden.
+    const QPointF inStar = m_star->mapFromParent(event->pos());
+    if (m_record && m_star->boundingRect().contains(inStar))
+        setFavorite(!m_favorite, true);
+}
+
+void ovDatabase_ThumbnailItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    Q_UNUSED(event)
+    if (!m_record)
+        return;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString path = m_record->fullPath;
+    if (m_record->type == 0)
+    {
+        manager->importImageFiles(QStringList{path}, false, false);
+    }
+    else if (m_record->type == 1)
+    {
+        ovImage* found = manager->findTemplateByKey(path);
+        if (!found)
+            found = manager->findTemplateByKey(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        if (found)
+            manager->setProcessingImage(found, true);
+    }
+}
+
+void ovDatabase_ThumbnailItem::setFavorite(bool favorite, bool notify)
+{
+    m_favorite = favorite;
+    if (!m_loaded)
+        return;
+    m_star->setPixmap(QPixmap(QString::fromLatin1(favorite ? kFavoriteOn : kFavoriteOff)));
+    if (notify && m_record)
+        emit sigSetAsFavorite(m_record->fullPath, favorite);
+}
+
+void ovDatabase_ThumbnailItem::slotInit()
+{
+    QPixmap picture;
+    if (!m_thumbnailFile.isEmpty() && QFile::exists(m_thumbnailFile))
+        picture.load(m_thumbnailFile);
+    setPixmap(picture);
+    m_loaded = true;
+    setThumbnail(pixmap());
+    emit sigLoaded(this);
+}
+
+void ovDatabase_ThumbnailItem::reloadThumbnail()
+{
+    if (!m_thumbnailFile.isEmpty() && QFile::exists(m_thumbnailFile))
+        setPixmap(QPixmap(m_thumbnailFile));
+}
+
+void ovDatabase_ThumbnailItem::unloadPicture()
+{
+    if (!m_loaded)
+        return;
+    setPixmap(QPixmap());
+    m_loaded = false;
+}
+
+QRectF ovDatabase_ThumbnailItem::frameRect() const
+{
+    return m_frame->rect();
+}
+
+QRectF ovDatabase_ThumbnailItem::nameBarRect() const
+{
+    return m_nameBar->rect();
+}
+
+QPointF ovDatabase_ThumbnailItem::captionPos() const
+{
+    return m_caption->pos();
+}
+
+QString ovDatabase_ThumbnailItem::captionPlainText() const
+{
+    return m_caption->toPlainText();
+}
+
+qreal ovDatabase_ThumbnailItem::frameOpacity() const
+{
+    return m_frame->opacity();
+}
+
+QColor ovDatabase_ThumbnailItem::framePenColor() const
+{
+    return m_frame->pen().color();
+}
+
+QColor ovDatabase_ThumbnailItem::captionColor() const
+{
+    return m_caption->defaultTextColor();
+}

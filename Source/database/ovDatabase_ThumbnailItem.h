@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QGraphicsPixmapItem>
+#include <QObject>
+#include <QString>
+
+class QGraphicsRectItem;
+class QGraphicsTextItem;
+class QPropertyAnimation;
+struct ovLibraryImageRecord;
+
+// One image as a selectable tile: picture, caption bar, favourite star, and a frame that fades
+// in while the pointer is over the tile or it is selected. A library tile starts without a
+// picture and loads it from its thumbnail file shortly after it is first painted, so a long
+// listing shows at once; the view may drop the picture again (`unloadPicture`) to keep memory
+// bounded, and the tile loads it anew when it is painted again.
+class ovDatabase_ThumbnailItem : public QObject, public QGraphicsPixmapItem
+{
+    Q_OBJECT
+    Q_PROPERTY(int AOpacity READ frameOpacityPercent WRITE setFrameOpacityPercent)
+public:
+    explicit ovDatabase_ThumbnailItem(const QPixmap& picture, QGraphicsItem* parent = nullptr);
+    ~ovDatabase_ThumbnailItem() override;
+
+    void setImageRecord(ovLibraryImageRecord* record);
+    ovLibraryImageRecord* imageRecord() const { return m_record; }
+    // The file the picture is loaded from (empty: none).
+    void setThumbnailFile(const QString& path) { m_thumbnailFile = path; }
+
+    // Lays the tile out for a picture of that size and fills the texts from the record.
+    void setThumbnail(const QPixmap& picture);
+    void setFavorite(bool favorite, bool notify);
+    bool isFavorite() const { return m_favorite; }
+    void setSelectedState(bool on);
+    void reloadThumbnail();
+    bool isLoaded() const { return m_loaded; }
+    void unloadPicture();
+
+    void setShowDetails(bool on) { m_showDetails = on; }
+    void setCaptionColor(const QColor& color);
+    void setCaptionFont(const QFont& font);
+
+    void fadeIn();
+    void fadeOut();
+
+    // Read by tests and the view.
+    QRectF frameRect() const;
+    QRectF nameBarRect() const;
+    QPointF captionPos() const;
+    QString captionPlainText() const;
+    QString sizeText() const { return m_sizeText; }
+    QString dateText() const { return m_dateText; }
+    qreal frameOpacity() const;
+    QColor framePenColor() const;
+    QColor captionColor() const;
+    bool isLoadScheduled() const { return m_loadScheduled; }
+
+    // A tile without its picture still covers a 200 x 150 cell, so it is painted (which loads it),
+    // hit and rubber-band selected like the others.
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    bool contains(const QPointF& point) const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+signals:
+    void sigSetAsFavorite(QString fullname, bool on);
+    // The picture was loaded (the view counts loaded tiles to bound memory).
+    void sigLoaded(ovDatabase_ThumbnailItem* tile);
+
+public slots:
+    void slotInit();
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    int frameOpacityPercent() const;
+    void setFrameOpacityPercent(int v);
+    void scheduleLoad();
+    void reparentDecorations();
+    void showBrief(int w, int h);
+    QSize pictureSize(const QPixmap& p) const;
+
+    QGraphicsTextItem* m_caption = nullptr;
+    QString m_sizeText;
+    QString m_dateText;
+    bool m_showDetails = true;
+    QGraphicsRectItem* m_frame = nullptr;
+    QGraphicsRectItem* m_nameBar = nullptr;
+    QPropertyAnimation* m_fade = nullptr;
+    QGraphicsPixmapItem* m_star = nullptr;
+    bool m_favorite = false;
+    ovLibraryImageRecord* m_record = nullptr;
+    bool m_loaded = false;
+    bool m_loadScheduled = false;
+    QString m_resolutionText;
+    QString m_captionText;
+    QString m_thumbnailFile;
+};
