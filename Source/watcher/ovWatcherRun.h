@@ -1,0 +1,128 @@
+#pragma once
+
+#include "watcher/ovWatcherModels.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+class QFileSystemWatcher;
+class QTimer;
+class ovWatcherUDP;
+
+// The automatic run: watches one folder and hands every new image to ORVI, one at a time.
+// A new file is taken only once its size and time stamp have stayed the same for a while (the
+// machine may still be writing it) and is handled once. Each request waits for the reply that
+// carries its own identifier; when ORVI does not answer, the image stays queued with the ones
+// behind it and is sent again until ORVI answers.
+class ovWatcherRun : public QObject
+{
+    Q_OBJECT
+public:
+    enum Mode
+    {
+        Stopped = 0,
+        Inspection = 1,
+        View = 2
+    };
+
+    explicit ovWatcherRun(ovWatcherUDP* client, QObject* parent = nullptr);
+    ~ovWatcherRun() override;
+
+    static QStringList imagePatterns();
+    // Image files of the folder (no folders), sorted by name.
+    static QStringList listImages(const QString& folder);
+    // Image file name -> template; where several templates list a name, the one whose name
+    // sorts last wins. `ambiguous` receives such names.
+    static QHash<QString, QString> imageTemplateMap(const ovWatcherObjectModel& model,
+                                                    QStringList* ambiguous = nullptr);
+    // "<source>;<target>;<unit>" or "1;1;Pixel" when calibration is off.
+    static QString calibrationText(const ovWatcherOptions& options);
+    static QString reportPath(const ovWatcherOptions& options, const QDateTime& when);
+    static QString capturePath(const QString& folder, const QString& imageName, bool good);
+
+    // Time a new file must stay unchanged, reply wait, and pause before ORVI is asked again.
+    void setStableTime(int ms) { m_stableMs = ms; }
+    void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
+    void setRetryInterval(int ms) { m_retryMs = ms; }
+    void setPollInterval(int ms);
+
+    // False when the folder does not exist. The files already there are left alone, unless
+    // the options delete them at the start of an inspection run.
+    bool start(const QString& folder, Mode mode, const ovWatcherOptions& options,
+               const QHash<QString, QString>& imageTemplates);
+    void stop();
+
+    Mode mode() const { return m_mode; }
+    QString folder() const { return m_folder; }
+    int counter() const { return m_counter; }
+    int queuedImages() const { return m_queue.size(); }
+    int waitingImages() const; // queued plus still being written
+    bool orviAnswering() const { return !m_unreachable; }
+
+    // Looks at the folder now (also done on every change notification and while files grow).
+    void scan();
+
+signals:
+    void sigImageArrived(const QString& path);
+    void sigImageDone(const QString& path, const QString& verdict);
+    void sigImageSkipped(const QString& path, const QString& why);
+    void sigOrviUnreachable(int waitingImages);
+    void sigOrviAnswering();
+    void sigMessage(const QString& text);
+
+private:
+    enum class Step
+    {
+        None,
+        Reset,
+        Add,
+        Capture,
+        Report
+    };
+    struct FileState
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        qint64 unchangedSince = 0;
+        bool taken = false; // queued, in work or done: never taken again
+    };
+
+    void processNext();
+    void runStep(Step step);
+    void afterStep(Step step);
+    void send(Step step, quint16 command, const QString& payload);
+    void slotReply(quint16 id, quint16 command, quint16 result, const QString& text);
+    void slotTimeout();
+    void finishImage(const QString& verdict);
+    void deleteHandledImages(const QString& keep);
+
+    ovWatcherUDP* m_client;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_poll = nullptr;
+    QTimer* m_timeout = nullptr;
+    QTimer* m_retry = nullptr;
+    QElapsedTimer m_clock;
+    int m_stableMs = 1000;
+    int m_replyTimeoutMs = 8000;
+    int m_retryMs = 2000;
+
+    Mode m_mode = Stopped;
+    QString m_folder;
+    ovWatcherOptions m_options;
+    QHash<QString, QString> m_imageTemplates;
+    QHash<QString, FileState> m_files;
+    QStringList m_queue; // file names ready to send, in arrival order
+
+    // The image in work and where it is.
+    QString m_current;
+    Step m_step = Step::None;
+    quint16 m_waitId = 0;
+    bool m_good = false;
+    bool m_verdictKnown = false;
+    int m_counter = 0;
+    bool m_imagesRemoved = false;
+    bool m_unreachable = false;
+};

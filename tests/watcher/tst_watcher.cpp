@@ -1,0 +1,537 @@
+#include "ovTestSupport.h"
+
+#include "platform/ovRemoteProtocol.h"
+#include "watcher/ovDirectoryWatcher.h"
+#include "watcher/ovWatcherModels.h"
+#include "watcher/ovWatcherRun.h"
+#include "watcher/ovWatcherTableWidget.h"
+#include "watcher/ovWatcherUDP.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <functional>
+
+namespace {
+// A free loopback UDP port: bound once and released.
+quint16 freePort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+// Stands in for ORVI's server: records every request and answers it (after `delayMs`) to the
+// reply port, unless it is switched off.
+class StandInServer : public QObject
+{
+public:
+    explicit StandInServer(quint16 replyPort) : m_replyPort(replyPort)
+    {
+        m_socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        connect(&m_socket, &QUdpSocket::readyRead, this, [this] {
+            while (m_socket.hasPendingDatagrams())
+            {
+                const QNetworkDatagram d = m_socket.receiveDatagram();
+                ovRemote::Request r;
+                if (ovRemote::decodeRequest(d.data(), &r) != ovRemote::RequestError::None)
+                    continue;
+                const QString payload = ovRemote::decodePayload(r.payload);
+                requests.append({r.command, payload});
+                if (!answering)
+                    continue;
+                const QByteArray reply =
+                    ovRemote::encodeReply(r.id, 0, answer ? answer(r.command, payload) : QString());
+                QTimer::singleShot(delayMs, this, [this, reply] {
+                    m_socket.writeDatagram(reply, QHostAddress::LocalHost, m_replyPort);
+                });
+            }
+        });
+    }
+    quint16 port() const { return m_socket.localPort(); }
+    void sendRaw(const QByteArray& bytes) { m_socket.writeDatagram(bytes, QHostAddress::LocalHost, m_replyPort); }
+    QStringList payloadsOf(quint16 command) const
+    {
+        QStringList out;
+        for (const auto& r : requests)
+            if (r.first == command)
+                out << r.second;
+        return out;
+    }
+
+    QList<QPair<quint16, QString>> requests;
+    bool answering = true;
+    int delayMs = 5;
+    std::function<QString(quint16, const QString&)> answer;
+
+private:
+    QUdpSocket m_socket;
+    quint16 m_replyPort;
+};
+
+QString fileNameOf(const QString& payload)
+{
+    return QFileInfo(payload.section(QLatin1Char(';'), 0, 0)).fileName();
+}
+} // namespace
+
+class tst_watcher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void modelsRoundTrip();
+    void modelsDefaultsForMissingKeys();
+    void unparsableModelsFileIsKept();
+    void namesWithSemicolonRefused_data();
+    void namesWithSemicolonRefused();
+
+    void goodVerdict_data();
+    void goodVerdict();
+    void repliesMatchedToTheirRequests();
+
+    void runHelpers();
+    void growingFileInspectedOnceWhenComplete();
+    void burstEachInspectedOnce();
+    void timeoutNeverReusesEarlierReply();
+    void orviStoppedKeepsQueueAndResumes();
+    void capturesAndReportFollowTheVerdict();
+    void unlistedAndUnsafeNamesSkipped();
+    void viewModeSendsCalibration();
+
+    void newModelNamesAndTemplateDrop();
+};
+
+void tst_watcher::modelsRoundTrip()
+{
+    const QString path = ovTest::makeTempFolder() + QStringLiteral("/sub/models.dat");
+    ovWatcherModels m;
+    m.models[QStringLiteral("Board")].templates[QStringLiteral("T1")] = QStringList{"a.png", "b.bmp"};
+    m.models[QStringLiteral("Board")].templates[QStringLiteral("Empty")] = QStringList();
+    m.models[QStringLiteral("board")].calibration = 7; // another model: names are case-sensitive
+    m.currentModel = QStringLiteral("Board");
+    m.options.postProcImageCount = 3;
+    m.options.reportFileSuffix = QStringLiteral("pdf");
+    m.options.reportDirectory = QStringLiteral("rel");
+    QVERIFY(m.save(path));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(root.value("DirectoryWatcher_reportDirectory").toString(), QDir::current().absoluteFilePath("rel"));
+
+    ovWatcherModels back;
+    QCOMPARE(back.load(path), ovWatcherModels::LoadResult::Loaded);
+    QCOMPARE(back.models.keys(), (QStringList{"Board", "board"}));
+    QCOMPARE(back.models["Board"].templates["T1"], (QStringList{"a.png", "b.bmp"}));
+    QVERIFY(back.models["Board"].templates.contains("Empty"));
+    QCOMPARE(back.models["board"].calibration, 1.0); // always stored as 1 / "Pixel"
+    QCOMPARE(back.currentModel, QStringLiteral("Board"));
+    QCOMPARE(back.options.postProcImageCount, 3);
+    QCOMPARE(back.options.reportFileSuffix, QStringLiteral("pdf"));
+}
+
+void tst_watcher::modelsDefaultsForMissingKeys()
+{
+    const QString path = ovTest::makeTempFolder() + QStringLiteral("/models.dat");
+    QVERIFY(ovTest::writeFile(
+        path, R"({"ObjectModels":[{"ModelName":"A","TemplateImages":[{"Template":"T","Images":"x.png;;y.png"}]},)"
+              R"({"ModelName":""},{"ModelName":"A","TemplateImages":[]}],"DirectoryWatcher_isAutoReport":null})"));
+    ovWatcherModels m;
+    QCOMPARE(m.load(path), ovWatcherModels::LoadResult::Loaded);
+    QCOMPARE(m.models.size(), 1);
+    QCOMPARE(m.models["A"].templates["T"], (QStringList{"x.png", "y.png"})); // the first "A" wins
+    QVERIFY(m.options.isInspectionMode);
+    QCOMPARE(m.options.reportFileSuffix, QStringLiteral("xls"));
+    QCOMPARE(m.options.postProcImageCount, 100);
+    QVERIFY(!m.options.isAutoReport);
+}
+
+void tst_watcher::unparsableModelsFileIsKept()
+{
+    const QString path = ovTest::makeTempFolder() + QStringLiteral("/models.dat");
+    const QByteArray broken = R"({"ObjectModels":[{"ModelName":"Line 1")"; // cut off
+    QVERIFY(ovTest::writeFile(path, broken));
+    ovWatcherModels m;
+    QCOMPARE(m.load(path), ovWatcherModels::LoadResult::Unparsable);
+    QVERIFY(!m.backupPath().isEmpty());
+    QFile backup(m.backupPath());
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), broken);
+
+    // The window closing saves; what the user had survives in the backup.
+    {
+        ovDirectoryWatcher dialog(nullptr, path, freePort(), freePort());
+        QVERIFY(dialog.statusLabel()->text().contains(QStringLiteral(".bak")));
+    }
+    QFile again(m.backupPath());
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), broken);
+
+    // A file that cannot be read is never replaced.
+    const QString locked = ovTest::makeTempFolder() + QStringLiteral("/models.dat");
+    QVERIFY(ovTest::writeFile(locked, "{}"));
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    if (QFile(locked).open(QIODevice::ReadOnly))
+        QSKIP("running with rights that read any file");
+    ovWatcherModels unreadable;
+    QCOMPARE(unreadable.load(locked), ovWatcherModels::LoadResult::Unreadable);
+    QVERIFY(!unreadable.save(locked));
+    QFile::setPermissions(locked, QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    QFile lf(locked);
+    QVERIFY(lf.open(QIODevice::ReadOnly));
+    QCOMPARE(lf.readAll(), QByteArray("{}"));
+}
+
+void tst_watcher::namesWithSemicolonRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "board 1.png" << true;
+    QTest::newRow("unicode") << QString::fromUtf8("Platine_ü.png") << true;
+    QTest::newRow("semicolon") << "a;T2.png" << false;
+    QTest::newRow("newline") << "a\nb.png" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_watcher::namesWithSemicolonRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    QCOMPARE(ovWatcherModels::isValidName(name), valid);
+    // The drop table takes only what may travel in the list.
+    const QString dropped = ovWatcherTableWidget::droppedNames({QUrl::fromLocalFile("/x/" + name)});
+    if (name.endsWith(".png"))
+        QCOMPARE(dropped.isEmpty(), !valid);
+}
+
+void tst_watcher::goodVerdict_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("good");
+    QTest::newRow("101 good") << 101 << 0 << "3;GOOD" << true;
+    QTest::newRow("101 good lower") << 101 << 0 << "3;good" << true;
+    QTest::newRow("101 ng, id has 'good'") << 101 << 0 << "goodboard_3;NG" << false;
+    QTest::newRow("101 error") << 101 << 2 << "3;GOOD" << false;
+    QTest::newRow("301 whole text") << 301 << 0 << "GOOD" << true;
+    QTest::newRow("203 ng") << 203 << 0 << "NG" << false;
+    QTest::newRow("empty") << 101 << 0 << "" << false;
+}
+
+void tst_watcher::goodVerdict()
+{
+    QFETCH(int, command);
+    QFETCH(int, result);
+    QFETCH(QString, text);
+    QFETCH(bool, good);
+    QCOMPARE(ovWatcherUDP::isGoodReply(quint16(command), quint16(result), text), good);
+}
+
+void tst_watcher::repliesMatchedToTheirRequests()
+{
+    const quint16 replyPort = freePort();
+    StandInServer server(replyPort);
+    server.answering = false;
+    ovWatcherUDP client(nullptr, server.port(), replyPort);
+    QVERIFY(client.isReceiving());
+    // A second reader cannot share the reply port.
+    ovWatcherUDP intruder(nullptr, server.port(), replyPort);
+    QVERIFY(!intruder.isReceiving());
+
+    QSignalSpy replies(&client, &ovWatcherUDP::sigReply);
+    client.setLastRequestId(30000);
+    const quint16 id = client.commandCode(QStringLiteral("Add Image With Template"), QStringLiteral("/a.png;T"));
+    QCOMPARE(id, quint16(30001));
+    QCOMPARE(client.commandCode(QStringLiteral("Remove All Image"), QString()), quint16(1));
+    QCOMPARE(client.commandCode(QStringLiteral("Add Image With Template Loop"), QStringLiteral("x")), quint16(0));
+    QTRY_COMPARE(server.requests.size(), 2);
+
+    server.sendRaw(QByteArray("ORVIORVI\x01", 9));                           // short
+    server.sendRaw(ovRemote::encodeReply(777, 0, QStringLiteral("x;GOOD"))); // not ours
+    server.sendRaw(ovRemote::encodeReply(30001, 0, QStringLiteral("5;NG")));
+    QTRY_COMPARE(replies.size(), 1);
+    QCOMPARE(replies.at(0).at(0).value<quint16>(), quint16(30001));
+    QCOMPARE(replies.at(0).at(1).value<quint16>(), quint16(ovRemote::AddImageWithTemplate));
+    QCOMPARE(replies.at(0).at(3).toString(), QStringLiteral("5;NG"));
+    // Answered once: a repeat of that reply is no longer taken.
+    server.sendRaw(ovRemote::encodeReply(30001, 0, QStringLiteral("5;GOOD")));
+    QTest::qWait(100);
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(client.outstandingRequests(), 1);
+
+    // A script sends one request per well-formed line.
+    server.requests.clear();
+    client.commandCode(QStringLiteral("Script"), QStringLiteral("103,\n101,/p/a.png;T\nbad line\n1,a,b"));
+    QTRY_COMPARE(server.requests.size(), 2);
+    QCOMPARE(server.requests.at(1), qMakePair(quint16(101), QStringLiteral("/p/a.png;T")));
+}
+
+void tst_watcher::runHelpers()
+{
+    ovWatcherObjectModel model;
+    model.templates["A"] = QStringList{"x.png", "y.png"};
+    model.templates["B"] = QStringList{"x.png"};
+    QStringList ambiguous;
+    const QHash<QString, QString> map = ovWatcherRun::imageTemplateMap(model, &ambiguous);
+    QCOMPARE(map.value("x.png"), QStringLiteral("B"));
+    QCOMPARE(map.value("y.png"), QStringLiteral("A"));
+    QCOMPARE(ambiguous, QStringList{"x.png"});
+
+    ovWatcherOptions o;
+    o.isImageSettings = false;
+    QCOMPARE(ovWatcherRun::calibrationText(o), QStringLiteral("1;1;Pixel"));
+    o.isImageSettings = true;
+    o.calibrationSource = 1234567;
+    o.calibrationTarget = 2.5;
+    o.calibrationTargetUnit = "pixels";
+    QCOMPARE(ovWatcherRun::calibrationText(o), QStringLiteral("1.23457e+06;2.5;pixels"));
+
+    o.reportDirectory = "/r";
+    o.reportFileName = "Line1";
+    QCOMPARE(ovWatcherRun::reportPath(o, QDateTime(QDate(2018, 5, 23), QTime(2, 18, 55))),
+             QStringLiteral("/r/Line120180523_021855.xls"));
+    QCOMPARE(ovWatcherRun::capturePath("/c", "a.bmp", false), QStringLiteral("/c/NG_a.bmp.png"));
+    QCOMPARE(ovWatcherRun::capturePath("/c", "a.bmp", true), QStringLiteral("/c/GOOD_a.bmp.png"));
+}
+
+namespace {
+struct Rig
+{
+    quint16 replyPort = freePort();
+    StandInServer server{replyPort};
+    ovWatcherUDP client{nullptr, server.port(), replyPort};
+    ovWatcherRun run{&client};
+    QString folder = ovTest::makeTempFolder();
+    QHash<QString, QString> map;
+    Rig()
+    {
+        run.setStableTime(150);
+        run.setPollInterval(30);
+        run.setReplyTimeout(400);
+        run.setRetryInterval(100);
+        server.answer = [](quint16 command, const QString& payload) {
+            if (command == ovRemote::AddImageWithTemplate)
+                return QStringLiteral("1;") + (fileNameOf(payload).startsWith("ng") ? "NG" : "GOOD");
+            return QString();
+        };
+    }
+    QString path(const QString& name) const { return folder + "/" + name; }
+    QStringList inspected() const
+    {
+        QStringList names;
+        for (const QString& p : server.payloadsOf(ovRemote::AddImageWithTemplate))
+            names << fileNameOf(p);
+        return names;
+    }
+};
+} // namespace
+
+void tst_watcher::growingFileInspectedOnceWhenComplete()
+{
+    Rig rig;
+    rig.map["board.png"] = "T";
+    QVERIFY(ovTest::writeFile(rig.path("old.png"), "x")); // there before the start: left alone
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+
+    // The machine writes the file in pieces, each within the settling time.
+    QFile file(rig.path("board.png"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 6; ++i)
+    {
+        file.write(QByteArray(1000, 'a'));
+        file.flush();
+        rig.run.scan();
+        QTest::qWait(60);
+        QVERIFY(rig.inspected().isEmpty());
+    }
+    file.close();
+    QTRY_COMPARE(done.size(), 1);
+    // Touching it again afterwards does not bring it back.
+    QVERIFY(ovTest::writeFile(rig.path("board.png"), QByteArray(7000, 'b')));
+    QTest::qWait(400);
+    QCOMPARE(rig.inspected(), QStringList{"board.png"});
+    QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("GOOD"));
+}
+
+void tst_watcher::burstEachInspectedOnce()
+{
+    Rig rig;
+    for (int i = 0; i < 10; ++i)
+        rig.map[QStringLiteral("b%1.png").arg(i)] = "T";
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(ovTest::writeFile(rig.path(QStringLiteral("b%1.png").arg(i)), QByteArray(2048, 'x')));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 10, 10000);
+    QTest::qWait(300);
+    QStringList names = rig.inspected();
+    names.sort();
+    QStringList expected = rig.map.keys();
+    expected.sort();
+    QCOMPARE(names, expected);
+}
+
+void tst_watcher::timeoutNeverReusesEarlierReply()
+{
+    Rig rig;
+    rig.map["good.png"] = "T";
+    rig.map["ng.png"] = "T";
+    ovWatcherOptions o;
+    o.isPostProcessing = o.inspectionSettings = o.captureInspectedImage = true;
+    o.captureNGImage = o.captureGoodImage = true;
+    o.pathSaveNGImages = rig.folder + "/caps";
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, o, rig.map));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    QVERIFY(ovTest::writeFile(rig.path("good.png"), "x"));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("GOOD"));
+
+    // The next answer comes too late: the image is retried, and the late GOOD/NG of the first
+    // attempt decides nothing; no capture is filed from anything but the image's own answer.
+    rig.server.delayMs = 600;
+    QVERIFY(ovTest::writeFile(rig.path("ng.png"), "x"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().count("ng.png"), 1, 3000);
+    QTest::qWait(450);
+    QVERIFY(rig.server.payloadsOf(ovRemote::CaptureImage).filter("NG_ng.png").isEmpty());
+    rig.server.delayMs = 5;
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 5000);
+    QCOMPARE(done.at(1).at(1).toString(), QStringLiteral("NG"));
+    const QStringList captures = rig.server.payloadsOf(ovRemote::CaptureImage);
+    QCOMPARE(captures.size(), 2);
+    QVERIFY(captures.at(0).endsWith("/caps/GOOD_good.png.png"));
+    QVERIFY(captures.at(1).endsWith("/caps/NG_ng.png.png"));
+}
+
+void tst_watcher::orviStoppedKeepsQueueAndResumes()
+{
+    Rig rig;
+    for (int i = 0; i < 4; ++i)
+        rig.map[QStringLiteral("p%1.png").arg(i)] = "T";
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    QSignalSpy down(&rig.run, &ovWatcherRun::sigOrviUnreachable);
+    QSignalSpy up(&rig.run, &ovWatcherRun::sigOrviAnswering);
+    QVERIFY(ovTest::writeFile(rig.path("p0.png"), "x"));
+    QTRY_COMPARE(done.size(), 1);
+
+    rig.server.answering = false; // ORVI stopped
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(ovTest::writeFile(rig.path(QStringLiteral("p%1.png").arg(i)), "x"));
+    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 3000);
+    QCOMPARE(down.at(0).at(0).toInt(), 3);
+    QTest::qWait(800);
+    QCOMPARE(done.size(), 1);
+    QVERIFY(!rig.run.orviAnswering());
+
+    rig.server.answering = true; // back
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 4, 5000);
+    QCOMPARE(up.size(), 1);
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(rig.run.queuedImages(), 0);
+}
+
+void tst_watcher::capturesAndReportFollowTheVerdict()
+{
+    Rig rig;
+    for (int i = 1; i <= 4; ++i)
+        rig.map[QStringLiteral("i%1.png").arg(i)] = "T";
+    ovWatcherOptions o;
+    o.postProcImageCount = 3;
+    o.isPostProcessing = o.isAutoReport = o.isClearImages = o.isClearDiskPostProc = true;
+    o.reportDirectory = rig.folder + "/reports";
+    o.reportFileName = "Line";
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, o, rig.map));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    for (int i = 1; i <= 4; ++i)
+    {
+        QVERIFY(ovTest::writeFile(rig.path(QStringLiteral("i%1.png").arg(i)), "x"));
+        QTRY_COMPARE(done.size(), i);
+    }
+    // Report after the 3rd; the list in ORVI is emptied before the 4th, and after it the
+    // images already handed over are deleted, the 4th kept.
+    QCOMPARE(rig.server.payloadsOf(ovRemote::GenerateReport).size(), 1);
+    QVERIFY(rig.server.payloadsOf(ovRemote::GenerateReport).at(0).startsWith(rig.folder + "/reports/Line"));
+    QCOMPARE(rig.server.payloadsOf(ovRemote::RemoveAllImages).size(), 2); // start + before the 4th
+    QCOMPARE(ovWatcherRun::listImages(rig.folder), QStringList{"i4.png"});
+}
+
+void tst_watcher::unlistedAndUnsafeNamesSkipped()
+{
+    Rig rig;
+    rig.map["a;T2.png"] = "T";
+    rig.map["ok.png"] = "T";
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
+    QSignalSpy skipped(&rig.run, &ovWatcherRun::sigImageSkipped);
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    QVERIFY(ovTest::writeFile(rig.path("a;T2.png"), "x"));
+    QVERIFY(ovTest::writeFile(rig.path("stranger.png"), "x"));
+    QVERIFY(ovTest::writeFile(rig.path("ok.png"), "x"));
+    QTRY_COMPARE(done.size(), 1);
+    QTRY_COMPARE(skipped.size(), 2);
+    QCOMPARE(rig.inspected(), QStringList{"ok.png"});
+}
+
+void tst_watcher::viewModeSendsCalibration()
+{
+    Rig rig;
+    ovWatcherOptions o;
+    o.calibrationSource = 100;
+    o.calibrationTarget = 2.5;
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::View, o, {}));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    QVERIFY(ovTest::writeFile(rig.path("v.tif"), "x"));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(rig.server.payloadsOf(ovRemote::AddImageWithCalibration),
+             QStringList{QDir(rig.folder).absoluteFilePath("v.tif") + ";100;2.5;pixels"});
+}
+
+void tst_watcher::newModelNamesAndTemplateDrop()
+{
+    const QString path = ovTest::makeTempFolder() + "/models.dat";
+    {
+        ovDirectoryWatcher dialog(nullptr, path, freePort(), freePort());
+        dialog.slotAddModel();
+        dialog.slotAddModel();
+        QCOMPARE(dialog.models().models.keys(), (QStringList{"Model0", "Model1"}));
+        dialog.modelTable()->selectRow(0);
+        dialog.slotcopyModel();
+        QCOMPARE(dialog.models().models.keys(), (QStringList{"Model0", "Model1", "Model2"}));
+        dialog.modelTable()->selectRow(2);
+        dialog.slotAddTemplate();
+        ovWatcherTableWidget* table = dialog.templateTable();
+        QCOMPARE(table->rowCount(), 1);
+        const QList<QUrl> urls{QUrl::fromLocalFile("/d/a.png"), QUrl::fromLocalFile("/d/b.JPG"),
+                               QUrl::fromLocalFile("/d/c.txt")};
+        QCOMPARE(table->applyDrop(0, urls, false), 0);
+        QCOMPARE(table->applyDrop(0, {QUrl::fromLocalFile("/d/a.png")}, false), 0);
+        QCOMPARE(dialog.models().models["Model2"].templates["Template0"], (QStringList{"a.png", "a.png"}));
+        QCOMPARE(table->applyDrop(0, {QUrl::fromLocalFile("/d/z.bmp")}, true), 0);
+        QCOMPARE(dialog.models().models["Model2"].templates["Template0"], QStringList{"z.bmp"});
+    } // closing saves
+    ovWatcherModels back;
+    QCOMPARE(back.load(path), ovWatcherModels::LoadResult::Loaded);
+    QCOMPARE(back.models["Model2"].templates["Template0"], QStringList{"z.bmp"});
+    QCOMPARE(back.currentModel, QStringLiteral("Model2"));
+}
+
+int main(int argc, char** argv)
+{
+    ovTest::prepareEnvironment();
+    QApplication app(argc, argv);
+    tst_watcher test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_watcher.moc"
