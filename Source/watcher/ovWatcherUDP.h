@@ -13,7 +13,7 @@ class ovWatcherUDP : public QObject
 {
     Q_OBJECT
 public:
-    // Ports 0: 8149 and 8150.
+    // Ports 0: ORVI's settings ("RemoteControl_ServerPort", "RemoteControl_ReplyPort"), else 8149 and 8150.
     explicit ovWatcherUDP(QObject* parent = nullptr, quint16 serverPort = 0, quint16 replyPort = 0);
     ~ovWatcherUDP() override;
 
