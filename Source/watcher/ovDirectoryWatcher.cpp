@@ -133,6 +133,7 @@ ovDirectoryWatcher::ovDirectoryWatcher(QWidget* parent, const QString& modelsFil
         showStatus(tr("The reply port is in use by another program: ORVI's answers cannot be received."));
 
     m_settings = new QSettings(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"), this);
+    slotOptionalSettingChanged();
     loadModels();
 }
 
@@ -523,6 +524,7 @@ bool ovDirectoryWatcher::loadModels()
     if (cb_watchingDirectory->count() > 0)
         cb_watchingDirectory->setCurrentIndex(0);
     setOptionsToWidgets(m_models.options);
+    slotOptionalSettingChanged();
     return true;
 }
 
@@ -823,7 +825,17 @@ void ovDirectoryWatcher::slotChooseReportPath()
 
 void ovDirectoryWatcher::slotOptionalSettingChanged()
 {
-    const auto size = [](QGroupBox* box, int open) { box->setFixedHeight(box->isChecked() ? open : 35); };
+    // An open group takes what its contents need (at least its classic height), a closed one
+    // shrinks to its title.
+    const auto size = [](QGroupBox* box, int open) {
+        if (box->isChecked())
+        {
+            box->setMinimumHeight(qMax(open, box->layout()->minimumSize().height()));
+            box->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+        else
+            box->setFixedHeight(35);
+    };
     size(gb_imageSettings, 95);
     size(gb_inspectionSettings, 135);
     size(gb_postInspectionSettings, 195);

@@ -109,6 +109,8 @@ private slots:
     void viewModeSendsCalibration();
 
     void newModelNamesAndTemplateDrop();
+    void renamesRefuseTakenAndUnsafeNames_data();
+    void renamesRefuseTakenAndUnsafeNames();
 };
 
 void tst_watcher::modelsRoundTrip()
@@ -524,6 +526,46 @@ void tst_watcher::newModelNamesAndTemplateDrop()
     QCOMPARE(back.load(path), ovWatcherModels::LoadResult::Loaded);
     QCOMPARE(back.models["Model2"].templates["Template0"], QStringList{"z.bmp"});
     QCOMPARE(back.currentModel, QStringLiteral("Model2"));
+}
+
+void tst_watcher::renamesRefuseTakenAndUnsafeNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("free name") << "Line 2"
+                               << "Line 2";
+    QTest::newRow("other case is another model") << "MODEL1"
+                                                 << "MODEL1";
+    QTest::newRow("taken") << "Model1"
+                           << "Model0";
+    QTest::newRow("semicolon") << "a;b"
+                               << "Model0";
+    QTest::newRow("empty") << ""
+                           << "Model0";
+}
+
+void tst_watcher::renamesRefuseTakenAndUnsafeNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    ovDirectoryWatcher dialog(nullptr, ovTest::makeTempFolder() + "/models.dat", freePort(), freePort());
+    dialog.slotAddModel();
+    dialog.slotAddModel();
+    dialog.slotCellClickModelView(0, 0); // Model0 current, edits handled
+    dialog.slotDoubleClickModelView(0, 0);
+    // The warning box is closed as soon as it shows.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(20);
+    dialog.modelTable()->item(0, 0)->setText(typed);
+    QCOMPARE(dialog.modelTable()->item(0, 0)->text(), kept);
+    QVERIFY(dialog.models().models.contains(kept));
+    QVERIFY(dialog.models().models.contains("Model1"));
+    QCOMPARE(dialog.models().models.size(), 2);
+    QCOMPARE(dialog.models().currentModel, kept);
 }
 
 int main(int argc, char** argv)
