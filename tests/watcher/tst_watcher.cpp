@@ -7,12 +7,14 @@
 #include "watcher/ovWatcherTableWidget.h"
 #include "watcher/ovWatcherUDP.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QNetworkDatagram>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
@@ -109,6 +111,7 @@ private slots:
     void viewModeSendsCalibration();
 
     void newModelNamesAndTemplateDrop();
+    void windowStartsAndStopsARun();
     void renamesRefuseTakenAndUnsafeNames_data();
     void renamesRefuseTakenAndUnsafeNames();
 };
@@ -179,19 +182,14 @@ void tst_watcher::unparsableModelsFileIsKept()
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), broken);
 
-    // A file that cannot be read is never replaced.
-    const QString locked = ovTest::makeTempFolder() + QStringLiteral("/models.dat");
-    QVERIFY(ovTest::writeFile(locked, "{}"));
-    QFile::setPermissions(locked, QFileDevice::WriteOwner);
-    if (QFile(locked).open(QIODevice::ReadOnly))
-        QSKIP("running with rights that read any file");
+    // What cannot be read is never replaced (here a folder in the file's place; as root,
+    // permissions would not stop the read).
+    const QString blocked = ovTest::makeTempFolder() + QStringLiteral("/models.dat");
+    QVERIFY(QDir().mkpath(blocked + QStringLiteral("/keep")));
     ovWatcherModels unreadable;
-    QCOMPARE(unreadable.load(locked), ovWatcherModels::LoadResult::Unreadable);
-    QVERIFY(!unreadable.save(locked));
-    QFile::setPermissions(locked, QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    QFile lf(locked);
-    QVERIFY(lf.open(QIODevice::ReadOnly));
-    QCOMPARE(lf.readAll(), QByteArray("{}"));
+    QCOMPARE(unreadable.load(blocked), ovWatcherModels::LoadResult::Unreadable);
+    QVERIFY(!unreadable.save(blocked));
+    QVERIFY(QFileInfo(blocked + QStringLiteral("/keep")).isDir());
 }
 
 void tst_watcher::namesWithSemicolonRefused_data()
@@ -526,6 +524,37 @@ void tst_watcher::newModelNamesAndTemplateDrop()
     QCOMPARE(back.load(path), ovWatcherModels::LoadResult::Loaded);
     QCOMPARE(back.models["Model2"].templates["Template0"], QStringList{"z.bmp"});
     QCOMPARE(back.currentModel, QStringLiteral("Model2"));
+}
+
+void tst_watcher::windowStartsAndStopsARun()
+{
+    const quint16 replyPort = freePort();
+    StandInServer server(replyPort);
+    server.answer = [](quint16, const QString&) { return QStringLiteral("1;GOOD"); };
+    const QString folder = ovTest::makeTempFolder();
+    ovDirectoryWatcher dialog(nullptr, ovTest::makeTempFolder() + "/models.dat", server.port(), replyPort);
+    dialog.run()->setStableTime(100);
+    dialog.run()->setPollInterval(20);
+    dialog.slotAddModel();
+    dialog.modelTable()->selectRow(0);
+    dialog.slotAddTemplate();
+    QCOMPARE(dialog.templateTable()->applyDrop(0, {QUrl::fromLocalFile("/x/w1.png")}, false), 0);
+
+    dialog.folderCombo()->setEditText(folder);
+    dialog.slotStartOrStopWatching();
+    QCOMPARE(dialog.run()->mode(), ovWatcherRun::Inspection);
+    QVERIFY(!dialog.modelTable()->isEnabled());
+    QVERIFY(ovTest::writeFile(folder + "/w1.png", "x"));
+    QTRY_COMPARE(dialog.imageTable()->rowCount(), 1);
+    QTRY_VERIFY(dialog.imageTable()->item(0, 1)->text().endsWith("GOOD"));
+    QCOMPARE(server.payloadsOf(ovRemote::AddImageWithTemplate),
+             QStringList{QDir(folder).absoluteFilePath("w1.png") + ";Template0"});
+
+    dialog.slotStartOrStopWatching();
+    QCOMPARE(dialog.run()->mode(), ovWatcherRun::Stopped);
+    QVERIFY(dialog.modelTable()->isEnabled());
+    const QSettings store(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"));
+    QCOMPARE(store.value("RecentWatchingDirectoriesList").toStringList().value(0), folder);
 }
 
 void tst_watcher::renamesRefuseTakenAndUnsafeNames_data()
