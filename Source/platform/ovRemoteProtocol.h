@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -113,4 +114,15 @@ QStringList splitFields(const QString& payload, bool keepEmpty);
 
 // Client request numbering: 1, 2, ... 30001, then 1 again.
 quint16 nextRequestId(quint16 last);
+// A client's open requests (anything with an `id`) in the order they were sent: the place of the
+// newest one with that identifier, which a reply answers, or -1 when none is open (a reply to
+// a request not sent here, or already answered).
+template <typename Request> int newestOpenRequest(const QList<Request>& sent, quint16 id)
+{
+    for (int i = sent.size() - 1; i >= 0; --i)
+        if (sent.at(i).id == id)
+            return i;
+    return -1;
+}
+
 } // namespace ovRemote

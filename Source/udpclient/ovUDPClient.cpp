@@ -379,13 +379,7 @@ void ovUDPClient::handleReply(const QByteArray& datagram)
     }
     // Only replies to requests we sent and that are still open: the newest one with that
     // identifier, which is then answered.
-    int index = -1;
-    for (int i = m_sent.size() - 1; i >= 0; --i)
-        if (m_sent.at(i).id == reply.id)
-        {
-            index = i;
-            break;
-        }
+    const int index = ovRemote::newestOpenRequest(m_sent, reply.id);
     if (index < 0)
     {
         qCDebug(ovTrace) << "dropped a reply to a request not sent here, identifier" << reply.id;

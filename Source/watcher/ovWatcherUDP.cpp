@@ -138,13 +138,7 @@ void ovWatcherUDP::slotReadPendingDatagrams()
             continue;
         }
         // The newest open request with that identifier is the one answered.
-        int index = -1;
-        for (int i = m_sent.size() - 1; i >= 0; --i)
-            if (m_sent.at(i).id == reply.id)
-            {
-                index = i;
-                break;
-            }
+        const int index = ovRemote::newestOpenRequest(m_sent, reply.id);
         if (index < 0)
         {
             qCDebug(ovTrace) << "watcher dropped a reply to a request it did not send:" << reply.id;
