@@ -680,7 +680,8 @@ void ovDatabase_View::slotMenuClicked(QAction* action)
     else if (text == QLatin1String("Add to Favorite") || text == QLatin1String("Remove from Favorite"))
     {
         const bool on = text == QLatin1String("Add to Favorite");
-        for (ovDatabase_ThumbnailItem* tile : qAsConst(m_selection))
+        const QList<ovDatabase_ThumbnailItem*> tiles = m_selection;
+        for (ovDatabase_ThumbnailItem* tile : tiles)
             tile->setFavorite(on, true);
     }
     else if (text == QLatin1String("Open Image"))
@@ -729,7 +730,10 @@ void ovDatabase_View::slotMenuClicked(QAction* action)
     else if (text == QLatin1String("Remove from Library"))
     {
         QStringList paths = selectedPaths();
-        for (ovDatabase_ThumbnailItem* tile : qAsConst(m_selection))
+        // Taking a tile off the scene changes the selection, which rebuilds m_selection: walk a
+        // copy.
+        const QList<ovDatabase_ThumbnailItem*> tiles = m_selection;
+        for (ovDatabase_ThumbnailItem* tile : tiles)
         {
             if (scene() && tile->scene() == scene())
                 scene()->removeItem(tile);

@@ -5,6 +5,7 @@
 #include "void/imaging/ovVoidEditTools.h"
 
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,6 +46,15 @@ ovVoidEditorLayer::ovVoidEditorLayer()
     m_eraserSquare->setPen(QPen(Qt::red, 0));
     m_eraserSquare->hide();
     resetLayer();
+}
+
+ovVoidEditorLayer::~ovVoidEditorLayer()
+{
+    // The eraser square is the layer's own, also while it hangs on an image's picture.
+    if (m_eraserSquare->scene())
+        m_eraserSquare->scene()->removeItem(m_eraserSquare);
+    m_eraserSquare->setParentItem(nullptr);
+    delete m_eraserSquare;
 }
 
 QPoint ovVoidEditorLayer::pixelAt(const QPointF& pos)

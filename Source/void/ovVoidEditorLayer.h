@@ -16,6 +16,7 @@ class ovVoidEditorLayer : public ovMTBase
 {
 public:
     ovVoidEditorLayer();
+    ~ovVoidEditorLayer() override;
 
     void startEditing(ovImage* image);
     void setTool(int tool);

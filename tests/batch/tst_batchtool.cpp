@@ -447,7 +447,12 @@ void tst_batchtool::longRunHoldsBoundedMemory()
     QCOMPARE(m->allImages().size(), 1);
     QCOMPARE(rss.size(), 2);
     qInfo("resident memory after 10 pictures: %d KB, after 200: %d KB", rss[0], rss[1]);
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps freed memory in its quarantine, so resident memory grows by
+    // design there; the bound on loaded pictures above is the check of such builds.
+#else
     QVERIFY2(rss[1] - rss[0] < 40 * 1024, qPrintable(QStringLiteral("%1 -> %2 KB").arg(rss[0]).arg(rss[1])));
+#endif
 }
 
 void tst_batchtool::autoConfAssignsOnWorkers()

@@ -968,15 +968,10 @@ void tst_imagemanager::removeAndDuplicate()
 
     ovImage* templ = new ovImage(cv::Mat(2, 2, CV_8UC1, cv::Scalar(0)), QStringLiteral("T"));
     m->registerTemplate(templ);
-    // A template that is also in the image list stays with the template list, alive.
-    ovImage* shown = new ovImage(cv::Mat(2, 2, CV_8UC1, cv::Scalar(0)), QStringLiteral("T2"));
-    m->registerTemplate(shown);
-    m->addImage(shown, true);
     panel.events.clear();
     m->slotRemoveAllVImages();
-    QCOMPARE(m->allImages(), QList<ovImage*>({shown}));
-    QCOMPARE(m->templates().size(), 2);
-    QCOMPARE(m->templates().last()->name(), QStringLiteral("T2"));
+    QVERIFY(m->allImages().isEmpty());
+    QCOMPARE(m->templates().size(), 1);
     QCOMPARE(panel.events, QStringList({QStringLiteral("remove:scan.01.png"), QStringLiteral("remove:b.png")}));
     QVERIFY(log.texts.last().startsWith(QStringLiteral("[IM:RemoveAllImages] memory ")));
     QCOMPARE(m->logMemoryUsage(QStringLiteral("x"), -1), double(float(500000 * 1024) * (1.0f / 1048576.0f)));

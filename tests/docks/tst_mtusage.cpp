@@ -38,8 +38,8 @@ void tst_mtusage::init()
 
 void tst_mtusage::cleanup()
 {
-    ovCore_ImageManager::instance()->setProcessingImage(nullptr, false);
-    delete m_image;
+    // The manager lets go of its processing image and deletes it.
+    ovCore_ImageManager::instance()->slotRemoveVImage(m_image);
     m_image = nullptr;
 }
 

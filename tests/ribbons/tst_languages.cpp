@@ -151,9 +151,12 @@ void tst_languages::menuTextsReadable()
     window->setStyleSheet(ovStyles::windowStyle());
     QMenu* settings = ribbon->settingsButton()->menu();
     QAction* languages = settings->actions().at(0);
+    // The Settings entry is part of the program; switched off here to see how an entry that
+    // cannot be chosen looks.
     QAction* unavailable = settings->actions().at(2);
     QVERIFY(languages->isEnabled());
-    QVERIFY(!unavailable->isEnabled());
+    QVERIFY(unavailable->isEnabled());
+    unavailable->setEnabled(false);
     for (QMenu* menu : {settings, ribbon->languagesMenu()})
     {
         menu->ensurePolished();
@@ -165,6 +168,7 @@ void tst_languages::menuTextsReadable()
     QVERIFY2(enabled >= 100, qPrintable(QString::number(enabled)));
     QVERIFY2(disabled >= 25 && disabled <= enabled - 40,
              qPrintable(QStringLiteral("%1 %2").arg(disabled).arg(enabled)));
+    unavailable->setEnabled(true);
     const QImage names = ribbon->languagesMenu()->grab().toImage();
     for (QAction* action : ribbon->languagesMenu()->actions())
         QVERIFY2(textContrast(names, ribbon->languagesMenu()->actionGeometry(action)) >= 100,
