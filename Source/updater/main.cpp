@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -11,6 +12,10 @@ int main(int argc, char* argv[])
     if (argc != 5)
         return 0;
     const QStringList args = app.arguments();
-    dialog.startCheck(args.at(1), args.at(2).toInt(), args.at(3).toInt(), args.at(4).toInt());
+    // Checked from the event loop: a check that ends at once (no server set) then quits the loop
+    // instead of calling exit before the loop runs, which left the program waiting for ever.
+    QTimer::singleShot(0, &dialog, [&dialog, args] {
+        dialog.startCheck(args.at(1), args.at(2).toInt(), args.at(3).toInt(), args.at(4).toInt());
+    });
     return app.exec();
 }
