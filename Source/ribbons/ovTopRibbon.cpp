@@ -128,12 +128,14 @@ void ovTopRibbon::setupUi()
 
     tb_menu = new QToolButton(frame_3);
     tb_menu->setObjectName(QStringLiteral("tb_menu"));
-    tb_menu->setEnabled(false);
+    // The logo is the way into the image library and back to the images: the library window
+    // would otherwise have no control that opens it.
     tb_menu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     tb_menu->setFixedSize(80, 25);
     tb_menu->setIconSize(QSize(100, 19));
     tb_menu->setAutoRaise(true);
     resetLogoIcon();
+    connect(tb_menu, &QToolButton::clicked, this, &ovTopRibbon::slotSwitchLibrary);
     horizontalLayout_3->addWidget(tb_menu);
     horizontalLayout->addWidget(frame_3);
 
@@ -180,7 +182,7 @@ void ovTopRibbon::retranslateUi()
 {
     setWindowTitle(tr("Top Ribbon"));
     tb_menu->setText(QString());
-    tb_menu->setToolTip(QString());
+    tb_menu->setToolTip(tr("Image library"));
     tb_menu->setStatusTip(QString());
     tb_language->setText(tr("Settings"));
 }
@@ -394,7 +396,7 @@ void ovTopRibbon::resetLogoIcon()
     const QPixmap logo(QString::fromLatin1(kLogo));
     icon.addPixmap(logo, QIcon::Normal, QIcon::Off);
     icon.addPixmap(logo, QIcon::Active, QIcon::Off);
-    // The logo button is never enabled; without its own disabled picture Qt would grey the logo.
+    // The logo keeps its colours whenever the button is disabled (a modal dialog over the window).
     icon.addPixmap(logo, QIcon::Disabled, QIcon::Off);
     tb_menu->setIcon(icon);
 }

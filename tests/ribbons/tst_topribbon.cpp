@@ -308,13 +308,19 @@ void tst_topribbon::dockSwitchesToggleSettings()
 void tst_topribbon::logoKeepsItsColours()
 {
     QToolButton* logo = ribbon->logoButton();
-    QVERIFY(!logo->isEnabled());
     const QIcon icon = logo->icon();
     QVERIFY(!icon.isNull());
-    // The logo button is disabled, yet the logo shows in its own colours.
+    // Under a modal dialog the button is disabled, yet the logo shows in its own colours.
     const QImage normal = icon.pixmap(QSize(100, 19), QIcon::Normal).toImage();
     const QImage disabled = icon.pixmap(QSize(100, 19), QIcon::Disabled).toImage();
     QCOMPARE(disabled, normal);
+
+    // A click on the logo asks for the image library while the images are shown.
+    QVERIFY(logo->isEnabled());
+    QSignalSpy spy(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigSwitchLibrary);
+    logo->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), true);
 }
 
 void tst_topribbon::ribbonBaseFollowsProcessingImage()
