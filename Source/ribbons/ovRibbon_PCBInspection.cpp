@@ -36,12 +36,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -718,6 +720,26 @@ bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
     default:
         return false;
     }
+}
+
+// The compact tray panel floats over the images while this tab is open: its button is the way
+// to the tray records (which are kept only while the detail panel is open).
+void ovRibbon_PCBInspection::showEvent(QShowEvent* event)
+{
+    ovRibbonBase::showEvent(event);
+    if (m_traySimple && !m_traySimple->isVisible())
+    {
+        m_traySimple->show();
+        if (ovCore_DisplayFramework::exists())
+            ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
+    }
+}
+
+void ovRibbon_PCBInspection::hideEvent(QHideEvent* event)
+{
+    ovRibbonBase::hideEvent(event);
+    if (m_traySimple && !event->spontaneous())
+        m_traySimple->hide();
 }
 
 void ovRibbon_PCBInspection::slotSwitchDeailStat()

@@ -11,6 +11,7 @@
 #include "board/chiptools/ovb_Rect.h"
 #include "board/engine/ovbInspection.h"
 #include "board/panels/ovbPara_Info.h"
+#include "board/panels/ovbStatus.h"
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
@@ -99,6 +100,7 @@ private slots:
     void arrangeMenus();
     void clearAllGoesThroughTheVoidTab();
     void importWithTemplate();
+    void trayPanelsFollowTheTab();
 
 private:
     ovCore_ImageManager* m = nullptr;
@@ -371,6 +373,34 @@ void tst_pcbtab::loadersReadEveryDepth()
     QVERIFY(board->isInspected());
     QVERIFY(!board->isNG());
     QVERIFY(!tab->loadAndInspectImage(folder + QStringLiteral("/missing.tif")));
+}
+
+void tst_pcbtab::trayPanelsFollowTheTab()
+{
+    ovbStatus_Simple* simple = tab->traySimple();
+    ovbStatus_Detail* detail = tab->trayDetail();
+    QVERIFY(simple->isHidden());
+    QVERIFY(detail->isHidden());
+
+    // The compact panel comes with the tab; its button opens and closes the tray records.
+    tab->show();
+    QVERIFY(!simple->isHidden());
+    QVERIFY(detail->isHidden());
+    QToolButton* open = simple->findChild<QToolButton*>(QStringLiteral("tb_open"));
+    QVERIFY(open);
+    open->click();
+    QVERIFY(!detail->isHidden());
+    QCOMPARE(open->text(), QStringLiteral("Close"));
+
+    // Leaving the tab takes the compact panel away; the records stay open as the user left them.
+    tab->hide();
+    QVERIFY(simple->isHidden());
+    QVERIFY(!detail->isHidden());
+    tab->show();
+    open->click();
+    QVERIFY(detail->isHidden());
+    QCOMPARE(open->text(), QStringLiteral("Open"));
+    tab->hide();
 }
 
 OV_TEST_MAIN(tst_pcbtab)
