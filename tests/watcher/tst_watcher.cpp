@@ -7,12 +7,14 @@
 #include "watcher/ovWatcherTableWidget.h"
 #include "watcher/ovWatcherUDP.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMovie>
 #include <QNetworkDatagram>
 #include <QSettings>
 #include <QSignalSpy>
@@ -535,6 +537,14 @@ void tst_watcher::windowStartsAndStopsARun()
     ovDirectoryWatcher dialog(nullptr, ovTest::makeTempFolder() + "/models.dat", server.port(), replyPort);
     dialog.run()->setStableTime(100);
     dialog.run()->setPollInterval(20);
+    // The mode buttons show their pictures and the busy sign can play.
+    for (const char* name : {"lbtn_inspection", "lbtn_view", "lbtn_startStop"})
+    {
+        const QAbstractButton* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        QVERIFY2(button && !button->icon().pixmap(32).isNull(), name);
+    }
+    const QLabel* busy = dialog.findChild<QLabel*>(QStringLiteral("label_working"));
+    QVERIFY(busy && busy->movie() && busy->movie()->isValid());
     dialog.slotAddModel();
     dialog.modelTable()->selectRow(0);
     dialog.slotAddTemplate();
