@@ -1,5 +1,7 @@
 #include "reports/ovMTReportFormat.h"
 
+#include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_MTReport.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
@@ -123,6 +125,9 @@ ovMTReportFormat::ovMTReportFormat(QWidget* parent) : QDialog(parent)
 
     // The identity columns are always part of a row; these boxes choose nothing today.
     m_boxes.value(QStringLiteral("cb_id"))->setEnabled(false);
+    // The tool table and its dock find a row's tool by the ID in the first column, so a stored
+    // choice without the ID column (which the user cannot make here) is not taken over.
+    m_boxes.value(QStringLiteral("cb_id"))->setChecked(true);
     m_boxes.value(QStringLiteral("cb_defectID"))->setEnabled(false);
     for (const char* name : {kVoidAreaBox, "cb_voidDiameter", "cb_voidCount", "cb_status", "cb_comments"})
     {
@@ -456,6 +461,9 @@ void ovMTReportFormat::slotOK()
         reject();
         return;
     }
+    if (m_mtChanged)
+        if (ovDock_MTReport* dock = ovCore_ImageManager::instance()->mtReportDock())
+            dock->slotUpdateTable();
     accept();
 }
 

@@ -12,6 +12,7 @@
 #include "docks/ovDock_ImageFilters.h"
 #include "ribbons/ovRibbon_File.h"
 #include "docks/ovDock_Images.h"
+#include "docks/ovDock_MTReport.h"
 #include "docks/ovDock_MTUsage.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
@@ -292,8 +293,7 @@ void ovMainWindow::createDocks()
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     // Images, filters (images tabbed onto it), templates, histogram and usage docks go right,
     // the measurement-tool report dock to the bottom; each is registered with the display
-    // framework, which docks it and follows its visibility. The report dock joins here once it
-    // is part of the program.
+    // framework, which docks it and follows its visibility.
     ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
     auto* imagesDock = new ovDock_Images(this);
     framework->registerDockPanel(imagesDock, Qt::RightDockWidgetArea);
@@ -309,11 +309,15 @@ void ovMainWindow::createDocks()
     framework->registerDockPanel(histogramDock, Qt::RightDockWidgetArea);
     auto* usageDock = new ovDock_MTUsage(this);
     framework->registerDockPanel(usageDock, Qt::RightDockWidgetArea);
+    // The report format dialog reaches the measurement-tool dock through the image manager.
+    auto* reportDock = new ovDock_MTReport(this);
+    ovCore_ImageManager::instance()->setMTReportDock(reportDock);
+    framework->registerDockPanel(reportDock, Qt::BottomDockWidgetArea);
 
     // The order in which showDockWidgets() restores them.
     m_docks = {{QStringLiteral("REM_View_Images"), imagesDock},
                {QStringLiteral("REM_View_Templates"), m_templatesDock.data()},
-               {QStringLiteral("REM_View_MTs"), nullptr},
+               {QStringLiteral("REM_View_MTs"), reportDock},
                {QStringLiteral("REM_View_Filters"), m_filtersDock.data()},
                {QStringLiteral("REM_View_MTUsage"), usageDock},
                {QStringLiteral("REM_View_Histogram"), histogramDock}};
