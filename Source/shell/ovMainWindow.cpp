@@ -326,9 +326,14 @@ void ovMainWindow::createDocks()
 
 void ovMainWindow::showDockWidgets()
 {
+    // All keys are read first: a dock that appears or goes makes the VIEW tab store its boxes,
+    // which would overwrite the keys of the docks after it.
+    QList<bool> shown;
     for (const DockEntry& entry : qAsConst(m_docks))
-        if (entry.dock)
-            entry.dock->setVisible(m_settings->value(entry.key).toBool());
+        shown.append(m_settings->value(entry.key).toBool());
+    for (int i = 0; i < m_docks.size(); ++i)
+        if (m_docks.at(i).dock)
+            m_docks.at(i).dock->setVisible(shown.at(i));
 }
 
 void ovMainWindow::switchToStartScene()

@@ -100,6 +100,7 @@ private slots:
     void fourthViewImageIsNotTaken();
     void contextMenuOpensFormat();
     void lastColumnKeepsWidth();
+    void languageChangeRebuilds();
 
 private:
     ovImage* newImage(const QString& name);
@@ -463,6 +464,19 @@ void tst_mtreport::lastColumnKeepsWidth()
     QCoreApplication::processEvents();
     QTableWidget* table = m_dock->table();
     QVERIFY(table->columnWidth(table->columnCount() - 1) >= m_dock->columnWidths().last());
+}
+
+void tst_mtreport::languageChangeRebuilds()
+{
+    ovImage* image = newImage(QStringLiteral("lang.png"));
+    ovMTBase* tool = draw(image, kRectangle, {{1, 1}, {9, 9}});
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(m_dock, &change);
+    // The title loses the image until the next change of image; the rows are made again.
+    QCOMPARE(m_dock->windowTitle(), QStringLiteral("Measurement Tools"));
+    QCOMPARE(m_dock->table()->actions().first()->text(), QStringLiteral("Export Setting"));
+    QCOMPARE(m_dock->table()->rowCount(), 1);
+    QCOMPARE(rowTexts(m_dock->table(), 0), format()->mtRowTexts(tool, nullptr));
 }
 
 OV_TEST_MAIN(tst_mtreport)

@@ -12,6 +12,7 @@
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneBase.h"
+#include "docks/ovDock_MTReport.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
 #include <QStandardItem>
@@ -134,6 +135,7 @@ private slots:
     void printAndReportPanels();
     void libraryTakesTheWorkArea();
     void templatesDockFollowsItsSetting();
+    void measurementDockFollowsItsSetting();
     void commandLineAppliesTemplate();
     void quitKeyAsksAndNoKeepsEverything();
     void closeOkStoresState();
@@ -530,6 +532,39 @@ void tst_mainwindow::templatesDockFollowsItsSetting()
     m_window->showDockWidgets();
     QVERIFY(dock->isHidden());
     settings->setValue("REM_View_Templates", before);
+}
+
+void tst_mainwindow::measurementDockFollowsItsSetting()
+{
+    // One dock, in the bottom area, known to the image manager (for the report format dialog)
+    // and to the display framework (for the VIEW tab's box).
+    ovDock_MTReport* dock = ovCore_ImageManager::instance()->mtReportDock();
+    QVERIFY(dock);
+    QCOMPARE(m_window->findChildren<ovDock_MTReport*>().size(), 1);
+    QCOMPARE(m_window->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    QCOMPARE(ovCore_DisplayFramework::instance()->dockPanel(QStringLiteral("ovDock_MTReport")),
+             static_cast<QDockWidget*>(dock));
+
+    ovSettings* settings = ovSettings::instance();
+    const QVariant before = settings->value("REM_View_MTs");
+    settings->setValue("REM_View_MTs", true);
+    m_window->showDockWidgets();
+    QVERIFY(dock->isVisible());
+    // The report panel takes the dock's place while it is open.
+    auto* print = new PanelStandIn;
+    auto* report = new PanelStandIn;
+    m_window->setPrintPanels(print, report);
+    m_window->slotReportImages();
+    QVERIFY(dock->isHidden());
+    m_window->slotReportImages();
+    QVERIFY(dock->isVisible());
+    m_window->setPrintPanels(nullptr, nullptr);
+    delete print;
+    delete report;
+    settings->setValue("REM_View_MTs", false);
+    m_window->showDockWidgets();
+    QVERIFY(dock->isHidden());
+    settings->setValue("REM_View_MTs", before);
 }
 
 void tst_mainwindow::commandLineAppliesTemplate()
