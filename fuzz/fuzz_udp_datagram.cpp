@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray datagram = ovFuzz::bytes(data, size);
 
     ovRemote::Reply reply;
-    if (ovRemote::decodeReply(datagram, &reply) && reply.length < 0)
-        std::abort(); // a reply's length is never taken negative
+    if (ovRemote::decodeReply(datagram, &reply) && reply.length <= 0 && !reply.text.isEmpty())
+        std::abort(); // a reply that announces no text has none
 
     ovRemote::Request request;
     if (ovRemote::decodeRequest(datagram, &request) != ovRemote::RequestError::None)
