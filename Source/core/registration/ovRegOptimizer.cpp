@@ -260,6 +260,39 @@ void ovRegOptimizer::affineRowSums(Sums& s, bool withHessian, const double bary[
     }
 }
 
+ovRegOptimizer::Sums ovRegOptimizer::gatherSums(const std::vector<Sums>& partial, int n, bool withHessian, double* g,
+                                                double h[kMaxParameters][kMaxParameters], long long* pixels)
+{
+    Sums total;
+    for (const Sums& s : partial)
+    {
+        total.sum += s.sum;
+        total.count += s.count;
+        for (int i = 0; i < n; ++i)
+        {
+            total.g[i] += s.g[i];
+            for (int j = i; j < n; ++j)
+                total.h[i][j] += s.h[i][j];
+        }
+    }
+    if (pixels)
+        *pixels = total.count;
+    if (g)
+    {
+        for (int i = 0; i < n; ++i)
+            g[i] = total.g[i];
+    }
+    if (h && withHessian)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            for (int j = 0; j < n; ++j)
+                h[i][j] = j >= i ? total.h[i][j] : total.h[j][i];
+        }
+    }
+    return total;
+}
+
 double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double* g,
                                   double h[kMaxParameters][kMaxParameters], long long* pixels)
 {
@@ -437,33 +470,7 @@ double ovRegOptimizer::meanSquare(const double m[2][3], Evaluation kind, double*
     else
         cv::parallel_for_(cv::Range(0, chunks), evaluate);
 
-    Sums total;
-    for (const Sums& s : partial)
-    {
-        total.sum += s.sum;
-        total.count += s.count;
-        for (int i = 0; i < n; ++i)
-        {
-            total.g[i] += s.g[i];
-            for (int j = i; j < n; ++j)
-                total.h[i][j] += s.h[i][j];
-        }
-    }
-    if (pixels)
-        *pixels = total.count;
-    if (g)
-    {
-        for (int i = 0; i < n; ++i)
-            g[i] = total.g[i];
-    }
-    if (h && kind == WithHessian)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            for (int j = 0; j < n; ++j)
-                h[i][j] = j >= i ? total.h[i][j] : total.h[j][i];
-        }
-    }
+    const Sums total = gatherSums(partial, n, kind == WithHessian, g, h, pixels);
     if (total.count == 0)
         return kNaN;
     // The sum over source pixels, normalised to the target's area as the landmarks scale it.
@@ -559,16 +566,7 @@ double ovRegOptimizer::bilinearMeanSquare(Evaluation kind, double* g, double h[k
                         d[2 * i] = gx * w;
                         d[2 * i + 1] = gy * w;
                     }
-                    for (int i = 0; i < n; ++i)
-                        s.g[i] += d[i] * diff;
-                    if (kind == WithHessian)
-                    {
-                        for (int i = 0; i < n; ++i)
-                        {
-                            for (int j = i; j < n; ++j)
-                                s.h[i][j] += d[i] * d[j];
-                        }
-                    }
+                    ovRegAddPixel(n, d, diff, kind == WithHessian, s.g, s.h);
                 }
             }
         }
@@ -578,33 +576,7 @@ double ovRegOptimizer::bilinearMeanSquare(Evaluation kind, double* g, double h[k
     else
         cv::parallel_for_(cv::Range(0, chunks), evaluate);
 
-    Sums total;
-    for (const Sums& s : partial)
-    {
-        total.sum += s.sum;
-        total.count += s.count;
-        for (int i = 0; i < n; ++i)
-        {
-            total.g[i] += s.g[i];
-            for (int j = i; j < n; ++j)
-                total.h[i][j] += s.h[i][j];
-        }
-    }
-    if (pixels)
-        *pixels = total.count;
-    if (g)
-    {
-        for (int i = 0; i < n; ++i)
-            g[i] = total.g[i];
-    }
-    if (h && kind == WithHessian)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            for (int j = 0; j < n; ++j)
-                h[i][j] = j >= i ? total.h[i][j] : total.h[j][i];
-        }
-    }
+    const Sums total = gatherSums(partial, n, kind == WithHessian, g, h, pixels);
     if (total.count == 0)
         return kNaN;
     return total.sum / static_cast<double>(total.count);

@@ -103,6 +103,11 @@ private:
         double h[kMaxParameters][kMaxParameters] = {};
     };
 
+    // Adds the chunks' sums in chunk order (so the result does not depend on the threads) and hands
+    // out the count, the gradient and the Hessian mirrored into its lower half, where asked for.
+    static Sums gatherSums(const std::vector<Sums>& partial, int n, bool withHessian, double* g,
+                           double h[kMaxParameters][kMaxParameters], long long* pixels);
+
     static void affineRowSums(Sums& s, bool withHessian, const double bary[3][3], int y, const int* columns,
                               const double* src, const double* values, const double* gxRow, const double* gyRow,
                               int counted);
