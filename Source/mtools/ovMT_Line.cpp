@@ -248,28 +248,11 @@ void ovMT_Line::analyzeProfile()
     }
     m_profileStats = r.profile;
 
-    const QPointF p0 = m_points.at(0)->pos();
-    const QPointF p1 = m_points.at(1)->pos();
-    const double len = QLineF(p0, p1).length();
-    const QPointF dir = len > 0.0 ? (p1 - p0) / len : QPointF();
-    for (int k = 0; k < r.sections.size(); ++k)
-    {
-        const QPointF s = p0 + dir * (r.sections.at(k).first * len / n);
-        const QPointF e = p0 + dir * ((r.sections.at(k).second + 1) * len / n);
-        const QLineF section(s, e);
-        m_sectionLines.append(section);
-        QLineF arm(e, e + QPointF(10.0, 0.0));
-        arm.setAngle(section.angle() + 90.0);
-        const QPointF t1 = arm.p2();
-        arm.setAngle(section.angle() - 90.0);
-        m_sectionTicks.append(QLineF(t1, arm.p2()));
-        m_sectionStats.append(r.sectionStats.at(k));
-    }
-
-    m_profileGraph.append(QPointF(left, baseline));
-    for (int i = 0; i < n; ++i)
-        m_profileGraph.append(QPointF(left + i, baseline - (p.at(i) - lo) * kGraphHeight / range));
-    m_profileGraph.append(QPointF(left + n - 1, baseline));
+    ovMToolsLineProfile::appendSectionLines(r, n, m_points.at(0)->pos(), m_points.at(1)->pos(), 10.0, &m_sectionLines,
+                                            &m_sectionTicks);
+    for (const ovMToolsLineProfile::Statistics& stats : r.sectionStats)
+        m_sectionStats.append(stats);
+    m_profileGraph = ovMToolsLineProfile::graph(p, lo, range, left, baseline, kGraphHeight);
 }
 
 void ovMT_Line::pickPointAt(QPointF itemPos)

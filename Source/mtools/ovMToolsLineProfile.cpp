@@ -133,4 +133,34 @@ Result analyse(const QList<double>& samples, ThresholdMode mode, double manualLe
     return r;
 }
 
+void appendSectionLines(const Result& result, int count, QPointF p0, QPointF p1, double tickArm, QList<QLineF>* lines,
+                        QList<QLineF>* ticks)
+{
+    const double length = QLineF(p0, p1).length();
+    const QPointF direction = length > 0.0 ? (p1 - p0) / length : QPointF();
+    for (const QPair<int, int>& run : result.sections)
+    {
+        const QPointF a = p0 + direction * (run.first * length / count);
+        const QPointF b = p0 + direction * ((run.second + 1) * length / count);
+        const QLineF section(a, b);
+        lines->append(section);
+        QLineF arm(b, b + QPointF(tickArm, 0.0));
+        arm.setAngle(section.angle() + 90.0);
+        const QPointF t1 = arm.p2();
+        arm.setAngle(section.angle() - 90.0);
+        ticks->append(QLineF(t1, arm.p2()));
+    }
+}
+
+QPolygonF graph(const QList<double>& samples, double minimum, double range, double left, double baseline, double height)
+{
+    const int n = samples.size();
+    QPolygonF polygon;
+    polygon.append(QPointF(left, baseline));
+    for (int i = 0; i < n; ++i)
+        polygon.append(QPointF(left + i, baseline - (samples.at(i) - minimum) * height / range));
+    polygon.append(QPointF(left + n - 1, baseline));
+    return polygon;
+}
+
 } // namespace ovMToolsLineProfile

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QLineF>
 #include <QList>
 #include <QPair>
+#include <QPolygonF>
 #include <QVector>
 
 #include <opencv2/core.hpp>
@@ -49,5 +51,15 @@ QList<double> sample(const cv::Mat& image, double x0, double y0, double x1, doub
 // Thresholds the samples and finds the sections. `above`: sections are the runs above the level;
 // otherwise the runs at or below it.
 Result analyse(const QList<double>& samples, ThresholdMode mode, double manualLevel, bool above);
+
+// The found sections laid along the line p0-p1 that gave `count` samples (appended to `lines`),
+// each with a tick across its end reaching `tickArm` to both sides (appended to `ticks`).
+void appendSectionLines(const Result& result, int count, QPointF p0, QPointF p1, double tickArm, QList<QLineF>* lines,
+                        QList<QLineF>* ticks);
+
+// The closed graph of the samples drawn from `left` upwards off `baseline`: the range from
+// `minimum` to `minimum + range` spans `height`.
+QPolygonF graph(const QList<double>& samples, double minimum, double range, double left, double baseline,
+                double height);
 
 } // namespace ovMToolsLineProfile

@@ -164,28 +164,11 @@ void ovb_AutoLine::analyse(bool binarise)
     profileMean = r.profile.mean;
     profileStdDev = r.profile.stdDev;
 
-    const QPointF p0 = m_points.at(0)->pos();
-    const QPointF p1 = m_points.at(1)->pos();
-    const double length = QLineF(p0, p1).length();
-    const QPointF direction = length > 0.0 ? (p1 - p0) / length : QPointF();
-    for (int k = 0; k < r.sections.size(); ++k)
-    {
-        const QPointF a = p0 + direction * (r.sections.at(k).first * length / n);
-        const QPointF b = p0 + direction * ((r.sections.at(k).second + 1) * length / n);
-        const QLineF section(a, b);
-        sectionLines.append(section);
-        QLineF arm(b, b + QPointF(kTickArm, 0.0));
-        arm.setAngle(section.angle() + 90.0);
-        const QPointF t1 = arm.p2();
-        arm.setAngle(section.angle() - 90.0);
-        sectionTicks.append(QLineF(t1, arm.p2()));
-        sectionStats.append(r.sectionStats.at(k));
-    }
-
-    profilePolygon.append(QPointF(left, baseline));
-    for (int i = 0; i < n; ++i)
-        profilePolygon.append(QPointF(left + i, baseline - (profile.at(i) - lo) * PlotHeight / range));
-    profilePolygon.append(QPointF(left + n - 1, baseline));
+    ovMToolsLineProfile::appendSectionLines(r, n, m_points.at(0)->pos(), m_points.at(1)->pos(), kTickArm, &sectionLines,
+                                            &sectionTicks);
+    for (const ovMToolsLineProfile::Statistics& stats : r.sectionStats)
+        sectionStats.append(stats);
+    profilePolygon = ovMToolsLineProfile::graph(profile, lo, range, left, baseline, PlotHeight);
 }
 
 // --- inspection
