@@ -263,6 +263,37 @@ bool pairContours(const cv::Mat& segmented, const cv::Rect2d& region, const cv::
     cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     return true;
 }
+
+// Whether one of a pair's contours (part positions from `origin`, see pairContours), stretched
+// across the pair's box `pair` along the row, covers both probe points: solder bridges the two
+// leads. Rows on sides 1 and 2 run down the image; `lead` gives the strip's width across the row.
+bool bridgesPair(const std::vector<std::vector<cv::Point>>& contours, const cv::Point2d& origin, const cv::Rect2d& pair,
+                 const cv::Rect2d& lead, int side, const cv::Point2d& pa, const cv::Point2d& pb)
+{
+    for (const auto& contour : contours)
+    {
+        if (contour.size() < 25)
+            continue;
+        const cv::Rect b = cv::boundingRect(contour);
+        const cv::Rect2d strip = side <= 2 ? cv::Rect2d(pair.x, origin.y + b.y, lead.width, b.height)
+                                           : cv::Rect2d(origin.x + b.x, pair.y, b.width, lead.height);
+        if (containsPoint(strip, pa.x, pa.y) && containsPoint(strip, pb.x, pb.y))
+            return true;
+    }
+    return false;
+}
+
+// Marks both leads of a bridged pair and the whole part with a short.
+template <typename InspectResult> void markShort(InspectResult& result, int first, int second)
+{
+    for (int idx : {first, second})
+    {
+        result.measured[idx].ng = true;
+        result.measured[idx].defects |= ovLeadDefect::Short;
+    }
+    result.defects |= ovLeadDefect::Short;
+    result.shorts.emplace_back(first, second);
+}
 } // namespace
 
 // --- QFP segmentation
@@ -680,25 +711,8 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
                 cv::Point2d o;
                 if (!pairContours(v, R, U, ca, cb, s >= 3, std::to_string(s) + "_" + std::to_string(k), contours, o))
                     continue;
-                for (const auto& contour : contours)
-                {
-                    if (contour.size() < 25)
-                        continue;
-                    const cv::Rect b = cv::boundingRect(contour);
-                    const cv::Rect2d candidate = s <= 2 ? cv::Rect2d(U.x, o.y + b.y, A.rect.width, b.height)
-                                                        : cv::Rect2d(o.x + b.x, U.y, b.width, A.rect.height);
-                    if (containsPoint(candidate, ca.x, ca.y) && containsPoint(candidate, cb.x, cb.y))
-                    {
-                        for (int idx : {row[k], row[k + 1]})
-                        {
-                            result.measured[idx].ng = true;
-                            result.measured[idx].defects |= ovLeadDefect::Short;
-                        }
-                        result.defects |= ovLeadDefect::Short;
-                        result.shorts.emplace_back(row[k], row[k + 1]);
-                        break;
-                    }
-                }
+                if (bridgesPair(contours, o, U, A.rect, s, ca, cb))
+                    markShort(result, row[k], row[k + 1]);
             }
         }
     }
@@ -908,25 +922,8 @@ ovLeadStatus ovInspectNSections(const cv::Mat& image8, const ovNSectionInspectPa
                 cv::Point2d o;
                 if (!pairContours(roi, R, U, pa, pb, s >= 3, std::to_string(s) + "_" + std::to_string(k), contours, o))
                     continue;
-                for (const auto& contour : contours)
-                {
-                    if (contour.size() < 25)
-                        continue;
-                    const cv::Rect b = cv::boundingRect(contour);
-                    const cv::Rect2d t = A.side <= 2 ? cv::Rect2d(U.x, o.y + b.y, a.width, b.height)
-                                                     : cv::Rect2d(o.x + b.x, U.y, b.width, a.height);
-                    if (containsPoint(t, pa.x, pa.y) && containsPoint(t, pb.x, pb.y))
-                    {
-                        for (int idx : {row[k], row[k + 1]})
-                        {
-                            result.measured[idx].ng = true;
-                            result.measured[idx].defects |= ovLeadDefect::Short;
-                        }
-                        result.defects |= ovLeadDefect::Short;
-                        result.shorts.emplace_back(row[k], row[k + 1]);
-                        break;
-                    }
-                }
+                if (bridgesPair(contours, o, U, a, A.side, pa, pb))
+                    markShort(result, row[k], row[k + 1]);
             }
         }
     }
