@@ -176,8 +176,7 @@ void ovb_AutoLine::analyse(bool binarise)
 void ovb_AutoLine::fail(const QString& reason)
 {
     reportText = QStringLiteral("[inspection failed]\n - %1\n").arg(reason);
-    failInspection(reason);
-    ovLog::log(QStringLiteral("%1 [%2] %3: %4").arg(typeName()).arg(id()).arg(name(), reason), 2);
+    failInspectionLogged(reason);
 }
 
 bool ovb_AutoLine::inspect()

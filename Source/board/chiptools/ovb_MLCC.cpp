@@ -250,17 +250,12 @@ bool ovb_MLCC::readParameters(ovMlccParameters& p, const QPointF& origin, QStrin
 void ovb_MLCC::fail(const QString& reason)
 {
     reportText = m_inspectionReport + QStringLiteral("[inspection failed]\n - %1\n").arg(reason);
-    failInspection(reason);
-    ovLog::log(QStringLiteral("%1 [%2] %3: %4").arg(typeName()).arg(id()).arg(name(), reason), 2);
+    failInspectionLogged(reason);
 }
 
 bool ovb_MLCC::inspect()
 {
-    ovbInspectionJob job;
-    makeInspectionJob(job);
-    if (job.compute)
-        job.compute();
-    return job.finish();
+    return runInspectionJob();
 }
 
 bool ovb_MLCC::makeInspectionJob(ovbInspectionJob& job)

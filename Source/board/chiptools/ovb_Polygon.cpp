@@ -143,8 +143,7 @@ void ovb_Polygon::evaluate()
     if (IsInspectRoundness && !std::isfinite(LandRoundness))
     {
         const QString reason = QStringLiteral("parameter error, LandRoundness is no finite number");
-        failInspection(reason);
-        ovLog::log(QStringLiteral("%1 [%2] %3: %4").arg(typeName()).arg(id()).arg(name(), reason), 2);
+        failInspectionLogged(reason);
         return;
     }
     const ovStoredLandVerdict verdict = ovJudgeStoredLand(v);

@@ -8,7 +8,6 @@
 #include "board/engine/imaging/ovbEngineRoutines.h"
 #include "board/engine/ovbInspection.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
 
 #include <cmath>
 #include <memory>
@@ -147,17 +146,12 @@ bool ovb_Rect::readParameters(ovLandParameters& p, const QPointF& roiTopLeft, QS
 void ovb_Rect::fail(const QString& reason, const QString& report)
 {
     reportText = report + QStringLiteral("[inspection failed]\n - %1\n").arg(reason);
-    failInspection(reason);
-    ovLog::log(QStringLiteral("%1 [%2] %3: %4").arg(typeName()).arg(id()).arg(name(), reason), 2);
+    failInspectionLogged(reason);
 }
 
 bool ovb_Rect::inspect()
 {
-    ovbInspectionJob job;
-    makeInspectionJob(job);
-    if (job.compute)
-        job.compute();
-    return job.finish();
+    return runInspectionJob();
 }
 
 bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)

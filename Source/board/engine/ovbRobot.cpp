@@ -1,5 +1,7 @@
 #include "board/engine/ovbRobot.h"
 
+#include "shell/ovLog.h"
+
 #include <QGraphicsSceneMouseEvent>
 
 #include <cmath>
@@ -253,6 +255,21 @@ void ovbRobot::failInspection(const QString& reason)
     evaluated = false;
     resultGood = false;
     updateResultColour();
+}
+
+void ovbRobot::failInspectionLogged(const QString& reason)
+{
+    failInspection(reason);
+    ovLog::log(QStringLiteral("%1 [%2] %3: %4").arg(typeName()).arg(id()).arg(name(), reason), 2);
+}
+
+bool ovbRobot::runInspectionJob()
+{
+    ovbInspectionJob job;
+    makeInspectionJob(job);
+    if (job.compute)
+        job.compute();
+    return job.finish();
 }
 
 void ovbRobot::updateResultColour()

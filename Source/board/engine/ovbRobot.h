@@ -127,6 +127,9 @@ public:
     // The same inspection as a job for a worker (see ovbInspectionJob); false for a type that
     // is inspected whole on the GUI thread.
     virtual bool makeInspectionJob(ovbInspectionJob& /*job*/) { return false; }
+    // Makes the inspection job and runs it at once on this thread: inspect() of the types whose
+    // inspection is their job.
+    bool runInspectionJob();
 
     // --- overrides of the measurement tool
     void fromXml(QDomNamedNodeMap attributes, QDomElement element) override;
@@ -165,6 +168,8 @@ public:
     // missing template reference): keeps the reason, leaves the robot NG and not evaluated,
     // with Missing when no other defect was found, so that no stale GOOD survives.
     void failInspection(const QString& reason);
+    // failInspection, and the reason to the log hub with the robot's type, id and name.
+    void failInspectionLogged(const QString& reason);
     // Whether the robot type judges its region when inspected. Types that keep only stored
     // values (polygon, three-section chip) answer false: a failed inspection of them is no
     // defect of the board, and the judgement of a whole image leaves them out.

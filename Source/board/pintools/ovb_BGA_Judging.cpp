@@ -245,11 +245,7 @@ void ovb_BGA::reportDamage(const std::string& message)
 
 bool ovb_BGA::inspect()
 {
-    ovbInspectionJob job;
-    makeInspectionJob(job);
-    if (job.compute)
-        job.compute();
-    return job.finish();
+    return runInspectionJob();
 }
 
 bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)

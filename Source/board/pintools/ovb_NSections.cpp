@@ -63,11 +63,7 @@ void ovb_NSections::segment()
 
 bool ovb_NSections::inspect()
 {
-    ovbInspectionJob job;
-    makeInspectionJob(job);
-    if (job.compute)
-        job.compute();
-    return job.finish();
+    return runInspectionJob();
 }
 
 bool ovb_NSections::makeInspectionJob(ovbInspectionJob& job)

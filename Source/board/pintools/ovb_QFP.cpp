@@ -402,18 +402,13 @@ void ovb_QFP::segment()
 void ovb_QFP::fail(const QString& reason)
 {
     reportText = QStringLiteral("[inspection failed]\n - %1\n").arg(reason);
-    failInspection(reason);
-    ovLog::log(QStringLiteral("%1 [%2] %3: %4").arg(typeName()).arg(id()).arg(name(), reason), 2);
+    failInspectionLogged(reason);
     update();
 }
 
 bool ovb_QFP::inspect()
 {
-    ovbInspectionJob job;
-    makeInspectionJob(job);
-    if (job.compute)
-        job.compute();
-    return job.finish();
+    return runInspectionJob();
 }
 
 bool ovb_QFP::makeInspectionJob(ovbInspectionJob& job)

@@ -287,17 +287,12 @@ bool ovb_Ring::readParameters(ovRingParameters& p, const QPoint& origin, QString
 void ovb_Ring::fail(const QString& reason)
 {
     reportText += QStringLiteral("[inspection failed]\n - %1\n").arg(reason);
-    failInspection(reason);
-    ovLog::log(QStringLiteral("%1 [%2] %3: %4").arg(typeName()).arg(id()).arg(name(), reason), 2);
+    failInspectionLogged(reason);
 }
 
 bool ovb_Ring::inspect()
 {
-    ovbInspectionJob job;
-    makeInspectionJob(job);
-    if (job.compute)
-        job.compute();
-    return job.finish();
+    return runInspectionJob();
 }
 
 bool ovb_Ring::makeInspectionJob(ovbInspectionJob& job)
