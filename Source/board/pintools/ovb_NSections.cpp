@@ -113,40 +113,11 @@ bool ovb_NSections::makeInspectionJob(ovbInspectionJob& job)
 bool ovb_NSections::writeSections(const ovNSectionInspectParameters& p, ovLeadStatus status,
                                   const ovNSectionInspectResult& result)
 {
-    if (status != ovLeadStatus::Ok)
-    {
-        fail(QString::fromUtf8(ovLeadStatusText(status)));
+    // Sections edited while they were measured are refused: their measurements belong to nothing.
+    if (!measurementStands(status, p.leads.size(), result.measured.size()))
         return false;
-    }
-    // Sections edited while they were measured: the measurements belong to sections that are gone.
-    if (result.measured.size() != static_cast<size_t>(leads.size()) || p.leads.size() != result.measured.size())
-    {
-        fail(QStringLiteral("the leads changed during the inspection"));
-        return false;
-    }
     setInspectionImage(result.segmented);
-    clearMeasuredLeads();
-    int ngCount = 0;
-    for (int i = 0; i < leads.size(); ++i)
-    {
-        ovPin_old* lead = leads.at(i);
-        const ovLeadMeasurement& mr = result.measured[static_cast<size_t>(i)];
-        auto* measured = new ovPin_old;
-        measured->fromText(lead->toText());
-        measured->volume = mr.volume;
-        measured->area = mr.area;
-        measured->outerArea = 0;
-        measured->outerVolume = 0;
-        measured->ng = mr.ng;
-        measuredLeads.append(measured);
-        lead->ng = mr.ng;
-        ngCount += mr.ng ? 1 : 0;
-        if (p.onTemplate && mr.measured)
-        {
-            lead->volume = mr.volume;
-            lead->area = mr.area;
-        }
-    }
+    const int ngCount = storeMeasurements(result.measured, p.onTemplate, false, false);
     m_defectFlags = result.defects;
     reportText = QStringLiteral("[check sections]\n - sections = %1, NG = %2\n").arg(leads.size()).arg(ngCount);
     evaluate();

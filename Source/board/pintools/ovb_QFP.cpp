@@ -473,7 +473,7 @@ bool ovb_QFP::makeInspectionJob(ovbInspectionJob& job)
     return true;
 }
 
-bool ovb_QFP::writeResult(const ovQfpInspectParameters& p, ovLeadStatus status, const ovQfpInspectResult& result)
+bool ovb_QFP::measurementStands(ovLeadStatus status, size_t askedCount, size_t measuredCount)
 {
     if (status != ovLeadStatus::Ok)
     {
@@ -481,41 +481,54 @@ bool ovb_QFP::writeResult(const ovQfpInspectParameters& p, ovLeadStatus status, 
         return false;
     }
     // Leads edited while they were measured: the measurements belong to leads that are gone.
-    if (result.measured.size() != static_cast<size_t>(leads.size()) || p.leads.size() != result.measured.size())
+    if (measuredCount != static_cast<size_t>(leads.size()) || askedCount != measuredCount)
     {
         fail(QStringLiteral("the leads changed during the inspection"));
         return false;
     }
-    setRoiImage(result.roi);
-    setInspectionImage(result.segmented);
+    return true;
+}
 
+int ovb_QFP::storeMeasurements(const std::vector<ovLeadMeasurement>& measuredLeadValues, bool onTemplate, bool outer,
+                               bool outerToTemplate)
+{
     clearMeasuredLeads();
     int ngCount = 0;
     for (int i = 0; i < leads.size(); ++i)
     {
         ovPin_old* lead = leads.at(i);
-        const ovLeadMeasurement& mr = result.measured[static_cast<size_t>(i)];
+        const ovLeadMeasurement& mr = measuredLeadValues[static_cast<size_t>(i)];
         auto* measured = new ovPin_old;
         measured->fromText(lead->toText());
         measured->volume = mr.volume;
         measured->area = mr.area;
-        measured->outerArea = mr.outerArea;
-        measured->outerVolume = mr.outerVolume;
+        measured->outerArea = outer ? mr.outerArea : 0;
+        measured->outerVolume = outer ? mr.outerVolume : 0;
         measured->ng = mr.ng;
         measuredLeads.append(measured);
         lead->ng = mr.ng;
         ngCount += mr.ng ? 1 : 0;
-        if (p.onTemplate && mr.measured)
+        if (onTemplate && mr.measured)
         {
             lead->volume = mr.volume;
             lead->area = mr.area;
-            if (p.twoSection)
+            if (outerToTemplate)
             {
                 lead->outerVolume = mr.outerVolume;
                 lead->outerArea = mr.outerArea;
             }
         }
     }
+    return ngCount;
+}
+
+bool ovb_QFP::writeResult(const ovQfpInspectParameters& p, ovLeadStatus status, const ovQfpInspectResult& result)
+{
+    if (!measurementStands(status, p.leads.size(), result.measured.size()))
+        return false;
+    setRoiImage(result.roi);
+    setInspectionImage(result.segmented);
+    const int ngCount = storeMeasurements(result.measured, p.onTemplate, true, p.twoSection);
     m_defectFlags = result.defects;
     reportText = QStringLiteral("[check leads]\n - leads = %1, NG = %2\n").arg(leads.size()).arg(ngCount);
     evaluate();

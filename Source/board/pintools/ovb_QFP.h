@@ -91,6 +91,16 @@ protected:
     void clampLeads(bool sectionRule);
     // Leaves the robot failed with the reason, logged at level 2.
     void fail(const QString& reason);
+    // Whether a finished measurement of `measuredCount` leads, asked for `askedCount`, can be
+    // written back: the routine succeeded and the leads were not edited meanwhile. Fails the
+    // robot otherwise.
+    bool measurementStands(ovLeadStatus status, size_t askedCount, size_t measuredCount);
+    // Replaces the measured leads with copies of the leads carrying the measurements (`outer`:
+    // with the outer section's, else 0) and marks each lead NG as measured. On a template the
+    // leads take the measured values as their reference (`outerToTemplate`: the outer section's
+    // too). Returns the number of NG leads.
+    int storeMeasurements(const std::vector<ovLeadMeasurement>& measured, bool onTemplate, bool outer,
+                          bool outerToTemplate);
     // Writes a measurement of the leads back (GUI thread); answers as inspect() does.
     bool writeResult(const ovQfpInspectParameters& p, ovLeadStatus status, const ovQfpInspectResult& result);
     // The thresholding settings; damaged values are recorded in the reader.
