@@ -5,16 +5,14 @@
 // assignment: 100 pictures x 10 templates at 250 x 250, time per pair.
 #include "board/batch/imaging/ovBatchAutoAssign.h"
 #include "board/batch/ovbBatchRun.h"
-#include "board/chiptools/ovb_Rect.h"
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
-#include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
 
-#include "../tests/pcb/pcbTestBoard.h"
+#include "benchBoardTemplate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,30 +59,8 @@ struct FolderSetup
     {
         templ = new ovImage(pcbTest::templateView(layout), QStringLiteral("BatchBench"));
         ovCore_ImageManager::instance()->registerTemplate(templ);
-        templ->setProperty(Defined, true);
-        templ->setProperty(UseAlignment, true);
-        templ->setProperty(Algorithm, 1);
-        templ->setProperty(LargeAngle, false);
-        templ->setProperty(Speed, QStringLiteral("x4"));
-        templ->setProperty(MaxScore, 1000);
-        templ->setProperty(Hybrid, false);
-        templ->setProperty(UseEdge, false);
-        const cv::Rect b = layout.bgaRobotRect();
-        auto* bga = static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA));
-        ovRobotFactory::applyDefaultsOnce(bga);
-        bga->setRect(b.x, b.y, b.width, b.height, false);
-        add(bga);
-        bga->createPins();
-        ovbInspection::instance()->inspectRobot(bga, false);
-        for (const cv::Rect& land : layout.lands)
-        {
-            const cv::Rect r = pcbTest::Layout::landRobotRect(land);
-            auto* rect = static_cast<ovb_Rect*>(ovRobotFactory::instance()->createRobot(RobotRect));
-            ovRobotFactory::applyDefaultsOnce(rect);
-            rect->setRect(r.x, r.y, r.width, r.height, false);
-            add(rect);
-            ovbInspection::instance()->inspectRobot(rect, false);
-        }
+        benchBoard::setAlignment(templ, false);
+        benchBoard::addBgaAndLands(templ, layout);
         // Five different placements, each on disk ten times.
         config = std::make_unique<QSettings>(dir.filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
         for (int i = 0; i < Pictures; ++i)
@@ -96,11 +72,6 @@ struct FolderSetup
                 QFile::copy(dir.filePath(QStringLiteral("board%1.png").arg(i % 5, 2, 10, QLatin1Char('0'))), path);
             jobs.append({i, path, templ->name()});
         }
-    }
-    void add(ovMTBase* tool)
-    {
-        tool->setImage(templ);
-        templ->measurementTools().append(tool);
     }
 };
 

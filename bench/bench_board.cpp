@@ -24,6 +24,7 @@
 
 #include <QApplication>
 
+#include "benchBoardTemplate.h"
 #include "benchEccReference.h"
 
 #include <benchmark/benchmark.h>
@@ -34,18 +35,6 @@ using namespace ovAlignmentKeys;
 
 namespace {
 constexpr int Side = 2048;
-
-void setAlignment(ovImage* t, bool largeAngle)
-{
-    t->setProperty(Defined, true);
-    t->setProperty(UseAlignment, true);
-    t->setProperty(Algorithm, 1);
-    t->setProperty(LargeAngle, largeAngle);
-    t->setProperty(Speed, QStringLiteral("x4"));
-    t->setProperty(MaxScore, 1000);
-    t->setProperty(Hybrid, false);
-    t->setProperty(UseEdge, false);
-}
 
 pcbTest::Layout bigBoard()
 {
@@ -78,37 +67,17 @@ struct BoardSetup
         ovCore_ImageManager* m = ovCore_ImageManager::instance();
         templ = new ovImage(pcbTest::templateView(layout), QStringLiteral("BenchBoard"));
         m->registerTemplate(templ);
-        setAlignment(templ, false);
-        const cv::Rect b = layout.bgaRobotRect();
-        auto* bga = static_cast<ovb_BGA*>(ovRobotFactory::instance()->createRobot(RobotBGA));
-        ovRobotFactory::applyDefaultsOnce(bga);
-        bga->setRect(b.x, b.y, b.width, b.height, false);
-        add(bga);
-        bga->createPins();
-        ovbInspection::instance()->inspectRobot(bga, false);
-        for (const cv::Rect& land : layout.lands)
-        {
-            const cv::Rect r = pcbTest::Layout::landRobotRect(land);
-            auto* rect = static_cast<ovb_Rect*>(ovRobotFactory::instance()->createRobot(RobotRect));
-            ovRobotFactory::applyDefaultsOnce(rect);
-            rect->setRect(r.x, r.y, r.width, r.height, false);
-            add(rect);
-            ovbInspection::instance()->inspectRobot(rect, false);
-        }
+        benchBoard::setAlignment(templ, false);
+        benchBoard::addBgaAndLands(templ, layout);
         for (const cv::Rect& chip : layout.chips)
         {
             auto* robot = static_cast<ovb_MLCC*>(ovRobotFactory::instance()->createRobot(RobotMLCC));
             ovRobotFactory::applyDefaultsOnce(robot);
             robot->setRect(chip.x - 6, chip.y - 6, chip.width + 12, chip.height + 12, false);
-            add(robot);
+            benchBoard::addTool(templ, robot);
             ovbInspection::instance()->inspectRobot(robot, false);
         }
         board16 = pcbTest::boardView(layout, 1.5, cv::Point2d(9.0, -6.5));
-    }
-    void add(ovMTBase* tool)
-    {
-        tool->setImage(templ);
-        templ->measurementTools().append(tool);
     }
 };
 
@@ -178,7 +147,7 @@ struct ApplySetup
         ovCore_ImageManager* m = ovCore_ImageManager::instance();
         templ = new ovImage(pair.templ16.clone(), QStringLiteral("BenchApply"));
         m->registerTemplate(templ);
-        setAlignment(templ, true);
+        benchBoard::setAlignment(templ, true);
         for (int i = 0; i < 20; ++i)
         {
             ovMTBase* mt = m->createMeasurementTool(templ, ovCore_MTFactory::kGenericTypeId);

@@ -53,16 +53,38 @@ void rankArgs(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
-void BM_RankMean_Ours(benchmark::State& state)
+// Our rank filter of the given kind on the board image (range 1: depth) with radius range 0.
+void rankOurs(benchmark::State& state, ovRankFilter::FilterType kind)
 {
     const cv::Mat& src = boardImage(int(state.range(1)));
     ovRankFilter filter;
     for (auto _ : state)
     {
         cv::Mat image = src.clone();
-        filter.rank(image, double(state.range(0)), ovRankFilter::Mean);
+        filter.rank(image, double(state.range(0)), kind);
         benchmark::DoNotOptimize(image.data);
     }
+}
+
+// OpenCV's grey dilation or erosion with the same disc, the reference for maximum and minimum.
+void discReference(benchmark::State& state, cv::MorphTypes operation)
+{
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    const cv::Mat kernel = disc(int(state.range(0)));
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        if (operation == cv::MORPH_DILATE)
+            cv::dilate(src, image, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+        else
+            cv::erode(src, image, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+
+void BM_RankMean_Ours(benchmark::State& state)
+{
+    rankOurs(state, ovRankFilter::Mean);
 }
 BENCHMARK(BM_RankMean_Ours)->Apply(rankArgs);
 
@@ -81,14 +103,7 @@ BENCHMARK(BM_RankMean_Reference)->Apply(rankArgs);
 
 void BM_RankVariance_Ours(benchmark::State& state)
 {
-    const cv::Mat& src = boardImage(int(state.range(1)));
-    ovRankFilter filter;
-    for (auto _ : state)
-    {
-        cv::Mat image = src.clone();
-        filter.rank(image, double(state.range(0)), ovRankFilter::Variance);
-        benchmark::DoNotOptimize(image.data);
-    }
+    rankOurs(state, ovRankFilter::Variance);
 }
 BENCHMARK(BM_RankVariance_Ours)->Apply(rankArgs);
 
@@ -110,53 +125,25 @@ BENCHMARK(BM_RankVariance_Reference)->Apply(rankArgs);
 
 void BM_RankMax_Ours(benchmark::State& state)
 {
-    const cv::Mat& src = boardImage(int(state.range(1)));
-    ovRankFilter filter;
-    for (auto _ : state)
-    {
-        cv::Mat image = src.clone();
-        filter.rank(image, double(state.range(0)), ovRankFilter::Maximum);
-        benchmark::DoNotOptimize(image.data);
-    }
+    rankOurs(state, ovRankFilter::Maximum);
 }
 BENCHMARK(BM_RankMax_Ours)->Apply(rankArgs);
 
 void BM_RankMax_Reference(benchmark::State& state)
 {
-    const cv::Mat& src = boardImage(int(state.range(1)));
-    const cv::Mat kernel = disc(int(state.range(0)));
-    for (auto _ : state)
-    {
-        cv::Mat image;
-        cv::dilate(src, image, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
-        benchmark::DoNotOptimize(image.data);
-    }
+    discReference(state, cv::MORPH_DILATE);
 }
 BENCHMARK(BM_RankMax_Reference)->Apply(rankArgs);
 
 void BM_RankMin_Ours(benchmark::State& state)
 {
-    const cv::Mat& src = boardImage(int(state.range(1)));
-    ovRankFilter filter;
-    for (auto _ : state)
-    {
-        cv::Mat image = src.clone();
-        filter.rank(image, double(state.range(0)), ovRankFilter::Minimum);
-        benchmark::DoNotOptimize(image.data);
-    }
+    rankOurs(state, ovRankFilter::Minimum);
 }
 BENCHMARK(BM_RankMin_Ours)->Apply(rankArgs);
 
 void BM_RankMin_Reference(benchmark::State& state)
 {
-    const cv::Mat& src = boardImage(int(state.range(1)));
-    const cv::Mat kernel = disc(int(state.range(0)));
-    for (auto _ : state)
-    {
-        cv::Mat image;
-        cv::erode(src, image, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
-        benchmark::DoNotOptimize(image.data);
-    }
+    discReference(state, cv::MORPH_ERODE);
 }
 BENCHMARK(BM_RankMin_Reference)->Apply(rankArgs);
 
@@ -167,14 +154,7 @@ void medianArgs(benchmark::internal::Benchmark* b)
 
 void BM_RankMedian_Ours(benchmark::State& state)
 {
-    const cv::Mat& src = boardImage(int(state.range(1)));
-    ovRankFilter filter;
-    for (auto _ : state)
-    {
-        cv::Mat image = src.clone();
-        filter.rank(image, double(state.range(0)), ovRankFilter::Median);
-        benchmark::DoNotOptimize(image.data);
-    }
+    rankOurs(state, ovRankFilter::Median);
 }
 BENCHMARK(BM_RankMedian_Ours)->Apply(medianArgs);
 
