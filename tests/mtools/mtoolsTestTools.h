@@ -3,6 +3,8 @@
 // reading a tool back from its template element.
 #pragma once
 
+#include "ovTestSupport.h"
+
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
@@ -14,8 +16,10 @@
 #include "views/ovSceneProcessingBase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDomDocument>
 #include <QGraphicsSceneMouseEvent>
+#include <QImage>
 
 namespace mtoolsTest {
 
@@ -49,6 +53,42 @@ inline ovImage* showImage(int rows = 400, int cols = 500, int value = 90)
 inline void removeAllImages()
 {
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
+}
+
+// The end of a test case: the images removed, the framework (and its views) deleted.
+inline void tearDownFramework()
+{
+    removeAllImages();
+    delete ovCore_DisplayFramework::instance();
+}
+
+// The scene rendered at scale 1, written as PNG `name` into a temporary folder (false when that
+// fails) and into MTOOLS_RENDER_OUT as well when that is set, for looking at it.
+inline bool renderScene(ovSceneProcessingBase* scene, const QString& name, QImage* picture)
+{
+    *picture = scene->renderToPixmap(1).toImage();
+    if (!picture->save(QDir(ovTest::makeTempFolder()).filePath(name)))
+        return false;
+    const QString out = qEnvironmentVariable("MTOOLS_RENDER_OUT");
+    if (!out.isEmpty())
+        picture->save(QDir(out).filePath(name));
+    return true;
+}
+
+// True when some pixel within `radius` of `p` is clearly green (the tools' default border).
+inline bool greenNear(const QImage& picture, const QPointF& p, int radius = 2)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+        {
+            const QPoint q = p.toPoint() + QPoint(dx, dy);
+            if (!picture.rect().contains(q))
+                continue;
+            const QColor c = picture.pixelColor(q);
+            if (c.green() > 150 && c.red() < 120 && c.blue() < 120)
+                return true;
+        }
+    return false;
 }
 
 // Drives the processing scene with pointer events given in image pixel coordinates.

@@ -68,11 +68,7 @@ class tst_AnalysisTools : public QObject
 
 private slots:
     void initTestCase() { mtoolsTest::setUpFramework(); }
-    void cleanupTestCase()
-    {
-        mtoolsTest::removeAllImages();
-        delete ovCore_DisplayFramework::instance();
-    }
+    void cleanupTestCase() { mtoolsTest::tearDownFramework(); }
     void init()
     {
         cv::Mat image(400, 500, CV_8UC1, cv::Scalar(50));

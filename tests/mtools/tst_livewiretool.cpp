@@ -87,11 +87,7 @@ private slots:
         mtoolsTest::setUpFramework();
         QApplication::setDoubleClickInterval(60);
     }
-    void cleanupTestCase()
-    {
-        mtoolsTest::removeAllImages();
-        delete ovCore_DisplayFramework::instance();
-    }
+    void cleanupTestCase() { mtoolsTest::tearDownFramework(); }
     void init()
     {
         cv::Mat image(400, 500, CV_8UC1, cv::Scalar(40));

@@ -53,11 +53,7 @@ private slots:
         // Presses of the spline closer than this are one double click.
         QApplication::setDoubleClickInterval(60);
     }
-    void cleanupTestCase()
-    {
-        mtoolsTest::removeAllImages();
-        delete ovCore_DisplayFramework::instance();
-    }
+    void cleanupTestCase() { mtoolsTest::tearDownFramework(); }
     void init() { m_image = mtoolsTest::showImage(); }
     void cleanup() { mtoolsTest::removeAllImages(); }
 

@@ -43,11 +43,7 @@ class tst_MToolsLines : public QObject
 
 private slots:
     void initTestCase() { mtoolsTest::setUpFramework(); }
-    void cleanupTestCase()
-    {
-        mtoolsTest::removeAllImages();
-        delete ovCore_DisplayFramework::instance();
-    }
+    void cleanupTestCase() { mtoolsTest::tearDownFramework(); }
     void init() { m_image = mtoolsTest::showImage(); }
     void cleanup() { mtoolsTest::removeAllImages(); }
 

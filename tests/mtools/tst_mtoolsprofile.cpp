@@ -39,11 +39,7 @@ class tst_MToolsProfile : public QObject
 
 private slots:
     void initTestCase() { mtoolsTest::setUpFramework(); }
-    void cleanupTestCase()
-    {
-        mtoolsTest::removeAllImages();
-        delete ovCore_DisplayFramework::instance();
-    }
+    void cleanupTestCase() { mtoolsTest::tearDownFramework(); }
 
     // Runs of exact 255 next to 0, found on samples already thresholded.
     void sectionSearch_data()

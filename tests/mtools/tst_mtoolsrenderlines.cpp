@@ -21,29 +21,10 @@
 #include "mtools/ovMT_RulerVertical.h"
 #include "mtools/ovMT_Text.h"
 
-#include <QDir>
 #include <QImage>
-#include <QPixmap>
 
+using mtoolsTest::greenNear;
 using mtoolsTest::Pointer;
-
-namespace {
-// True when some pixel within `radius` of `p` is clearly green (the tools' default border).
-bool greenNear(const QImage& picture, const QPointF& p, int radius = 2)
-{
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-        {
-            const QPoint q = p.toPoint() + QPoint(dx, dy);
-            if (!picture.rect().contains(q))
-                continue;
-            const QColor c = picture.pixelColor(q);
-            if (c.green() > 150 && c.red() < 120 && c.blue() < 120)
-                return true;
-        }
-    return false;
-}
-} // namespace
 
 class tst_MToolsRenderLines : public QObject
 {
@@ -55,11 +36,7 @@ private slots:
         mtoolsTest::setUpFramework();
         QApplication::setDoubleClickInterval(60);
     }
-    void cleanupTestCase()
-    {
-        mtoolsTest::removeAllImages();
-        delete ovCore_DisplayFramework::instance();
-    }
+    void cleanupTestCase() { mtoolsTest::tearDownFramework(); }
 
     void oneOfEachTool()
     {
@@ -120,14 +97,9 @@ private slots:
         QVERIFY(!line->profileGraph().isEmpty());
         QCOMPARE(line->sectionLines().size(), 1);
 
-        const QPixmap pixmap = scene->renderToPixmap(1);
-        QCOMPARE(pixmap.size(), QSize(640, 480));
-        const QImage picture = pixmap.toImage();
-        const QString file = QDir(ovTest::makeTempFolder()).filePath(QStringLiteral("mtools-lines.png"));
-        QVERIFY(picture.save(file));
-        const QString out = qEnvironmentVariable("MTOOLS_RENDER_OUT");
-        if (!out.isEmpty())
-            picture.save(QDir(out).filePath(QStringLiteral("mtools-lines.png")));
+        QImage picture;
+        QVERIFY(mtoolsTest::renderScene(scene, QStringLiteral("mtools-lines.png"), &picture));
+        QCOMPARE(picture.size(), QSize(640, 480));
 
         QVERIFY(greenNear(picture, QPointF(60, 50)));   // line
         QVERIFY(greenNear(picture, QPointF(250, 80)));  // vertical line
