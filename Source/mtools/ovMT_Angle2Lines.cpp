@@ -21,21 +21,8 @@ ovMT_Angle2Lines::ovMT_Angle2Lines()
     setTypeId(kTypeId);
 }
 
-ovMT_Angle2Lines::ovMT_Angle2Lines(const ovMT_Angle2Lines& other) : ovMTBase(other)
+ovMT_Angle2Lines::ovMT_Angle2Lines(const ovMT_Angle2Lines& other) : ovMT_AngleBase(other)
 {
-    for (const ovMTPoint* point : other.m_points)
-        addPoint(point->pos(), point->kind());
-    m_angleLabel = addAnnotation(QStringLiteral("ang = "), false);
-    m_secondLengthLabel = addAnnotation(QStringLiteral("len = "), false);
-    m_firstLengthLabel = addAnnotation(QStringLiteral("len = "), false);
-    if (other.m_angleLabel)
-        m_angleLabel->setVisible(other.m_angleLabel->isVisible());
-    if (other.m_secondLengthLabel)
-        m_secondLengthLabel->setVisible(other.m_secondLengthLabel->isVisible());
-    if (other.m_firstLengthLabel)
-        m_firstLengthLabel->setVisible(other.m_firstLengthLabel->isVisible());
-    m_pickedIndex = -1;
-    setFinished();
     updateInfoText();
 }
 
@@ -121,12 +108,7 @@ void ovMT_Angle2Lines::fromXml(QDomNamedNodeMap attributes, QDomElement element)
 QMap<QString, ovAttribute> ovMT_Angle2Lines::toAttributes()
 {
     QMap<QString, ovAttribute> map = ovMTBase::toAttributes();
-    for (int i = 0; i < 6; ++i)
-    {
-        const QString key = QLatin1String(kKeys[i]);
-        const QPointF p = i < m_points.size() ? m_points.at(i)->pos() : QPointF();
-        map.insert(key, ovAttribute(ovMToolsCommon::pointText(p), true, false, key));
-    }
+    addPointAttributes(map, 6);
     return map;
 }
 
@@ -148,17 +130,10 @@ void ovMT_Angle2Lines::updateInfoText()
     ovMTBase::updateInfoText();
     const bool finished = isFinished();
     const int n = m_points.size();
-    auto lengthText = [&](ovTextItem_Annotation* label, int a, int b) {
-        const QPointF pa = m_points.at(a)->pos();
-        const QPointF pb = m_points.at(b)->pos();
-        label->setPlainText(ovMToolsCommon::lengthLabel(image(), QLineF(pa, pb).length(), precision()));
-        const QPointF anchor = (pa + pb) / 2.0;
-        ovMToolsCommon::placeLabel(label, anchor, finished, anchor);
-    };
     if (m_firstLengthLabel && n >= 2)
-        lengthText(m_firstLengthLabel, 0, 1);
+        placeLengthLabel(m_firstLengthLabel, 0, 1);
     if (m_secondLengthLabel && n >= 4)
-        lengthText(m_secondLengthLabel, 2, 3);
+        placeLengthLabel(m_secondLengthLabel, 2, 3);
     if (m_angleLabel && n >= 6)
     {
         arms(&m_firstArm, &m_secondArm);
@@ -166,17 +141,6 @@ void ovMT_Angle2Lines::updateInfoText()
         m_angleLabel->setPlainText(QString::number(m_arc.angle, 'f', qMax(0, precision())));
         ovMToolsCommon::placeLabel(m_angleLabel, m_arc.middle, finished, m_arc.middle);
     }
-}
-
-QRectF ovMT_Angle2Lines::boundingRect() const
-{
-    if (!isFinished())
-    {
-        // Every press on the image belongs to the tool being drawn.
-        const QRectF area = ovMToolsCommon::drawingArea(this);
-        return area.isNull() ? ovMTBase::boundingRect() : area;
-    }
-    return ovMTBase::boundingRect().united(m_arc.rect);
 }
 
 void ovMT_Angle2Lines::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)

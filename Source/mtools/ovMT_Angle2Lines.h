@@ -1,16 +1,13 @@
 #pragma once
 
-#include "mtbase/ovMTBase.h"
-#include "mtools/ovMToolsAngleArc.h"
+#include "mtools/ovMT_AngleBase.h"
 
 #include <QLineF>
-
-class ovTextItem_Annotation;
 
 // The angle between two separately drawn lines (points 0-1 and 2-3), measured at their
 // intersection (point 5) between the arms that run from there to the middles of the lines.
 // Point 4 is the centre of the lines' box.
-class ovMT_Angle2Lines : public ovMTBase
+class ovMT_Angle2Lines : public ovMT_AngleBase
 {
     Q_OBJECT
 public:
@@ -26,10 +23,6 @@ public:
     double length2() const;
     QLineF firstArm() const { return m_firstArm; }
     QLineF secondArm() const { return m_secondArm; }
-    ovMToolsAngleArc::Arc arc() const { return m_arc; }
-    ovTextItem_Annotation* angleLabel() const { return m_angleLabel; }
-    ovTextItem_Annotation* firstLengthLabel() const { return m_firstLengthLabel; }
-    ovTextItem_Annotation* secondLengthLabel() const { return m_secondLengthLabel; }
     // Point 4 to the centre of the lines' box, point 5 to their intersection (kept when they
     // are parallel).
     void updateDerivedPoints();
@@ -39,7 +32,6 @@ public:
     void setAttributes(QMap<QString, ovAttribute> map) override;
     QMap<QString, double> results() override;
     void updateInfoText() override;
-    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -51,10 +43,6 @@ private:
     void arms(QLineF* first, QLineF* second) const;
     static double distanceFromLine(const QPointF& p, const QPointF& a, const QPointF& b);
 
-    ovTextItem_Annotation* m_angleLabel = nullptr;
-    ovTextItem_Annotation* m_firstLengthLabel = nullptr;
-    ovTextItem_Annotation* m_secondLengthLabel = nullptr;
-    ovMToolsAngleArc::Arc m_arc;
     QLineF m_firstArm;
     QLineF m_secondArm;
     double m_firstLineDistance = 10.0;
