@@ -1,6 +1,7 @@
 #include "board/chiptools/ovbParameterReader.h"
 
 #include "mtbase/ovMTBase.h"
+#include "mtbase/ovMTPoint.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -91,6 +92,34 @@ bool ovbParameterReader::pointFromText(const QString& text, QPointF& point)
         return false;
     point = QPointF(x, y);
     return true;
+}
+
+void ovbParameterReader::readHandles(const QDomNamedNodeMap& attributes, const QList<ovMTPoint*>& points,
+                                     QString* badName, QString* badValue)
+{
+    bool reported = false;
+    for (int i = 0; i < attributes.count(); ++i)
+    {
+        const QDomNode node = attributes.item(i);
+        const QString name = node.nodeName();
+        if (!name.startsWith(QLatin1String("RP_")))
+            continue;
+        bool isIndex = false;
+        const int n = name.mid(3).toInt(&isIndex);
+        if (!isIndex || n < 0 || n >= points.size())
+            continue;
+        QPointF p;
+        if (pointFromText(node.nodeValue(), p))
+        {
+            points.at(n)->setPos(p);
+        }
+        else if (!reported)
+        {
+            reported = true;
+            *badName = name;
+            *badValue = node.nodeValue();
+        }
+    }
 }
 
 QString ovbParameterReader::pointText(const QPointF& point)

@@ -4,9 +4,13 @@
 // problem, so the robot can refuse to inspect with a clear reason instead of judging with 0.
 #pragma once
 
+#include <QDomNamedNodeMap>
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QString>
+
+class ovMTPoint;
 
 class ovbParameterReader
 {
@@ -25,6 +29,11 @@ public:
     // there are at least two parts and both are finite numbers within the coordinates a tool
     // may have (ovMTBase::kMaxCoordinate either way); extra parts are ignored.
     static bool pointFromText(const QString& text, QPointF& point);
+    // Moves points[n] onto the position of each attribute "RP_n" that names one of them. A value
+    // that is no position leaves its point where it is; the first such attribute's name and
+    // value go to badName and badValue (left untouched when there is none).
+    static void readHandles(const QDomNamedNodeMap& attributes, const QList<ovMTPoint*>& points, QString* badName,
+                            QString* badValue);
     // The "x_y" text of a position, each coordinate in the general number format.
     static QString pointText(const QPointF& point);
 

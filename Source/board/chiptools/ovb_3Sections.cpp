@@ -174,22 +174,11 @@ void ovb_3Sections::fromXml(QDomNamedNodeMap attributes, QDomElement element)
 {
     ovbRobot::fromXml(attributes, element);
     m_geometryProblem.clear();
-    for (int i = 0; i < attributes.count(); ++i)
-    {
-        const QDomNode node = attributes.item(i);
-        const QString name = node.nodeName();
-        if (!name.startsWith(QLatin1String("RP_")))
-            continue;
-        bool isIndex = false;
-        const int n = name.mid(3).toInt(&isIndex);
-        if (!isIndex || n < 0 || n >= m_points.size())
-            continue;
-        QPointF p;
-        if (ovbParameterReader::pointFromText(node.nodeValue(), p))
-            m_points.at(n)->setPos(p);
-        else if (m_geometryProblem.isEmpty())
-            m_geometryProblem = QStringLiteral("point %1 = \"%2\" is no position").arg(name, node.nodeValue());
-    }
+    QString badName;
+    QString badValue;
+    ovbParameterReader::readHandles(attributes, m_points, &badName, &badValue);
+    if (!badName.isEmpty())
+        m_geometryProblem = QStringLiteral("point %1 = \"%2\" is no position").arg(badName, badValue);
     auto value = [&attributes](const char* key) { return attributes.namedItem(QLatin1String(key)).nodeValue(); };
     NSection_Horizontal = flagFrom(value("NSection_Horizontal"));
     NSection_IsRChip = flagFrom(value("NSection_IsRChip"));

@@ -103,22 +103,11 @@ void ovb_Polygon::fromXml(QDomNamedNodeMap attributes, QDomElement element)
     for (int i = m_points.size(); i < n; ++i)
         addPoint(QPointF(0.0, 0.0), ovMTPoint::Vertex);
 
-    for (int i = 0; i < attributes.count(); ++i)
-    {
-        const QDomNode node = attributes.item(i);
-        const QString name = node.nodeName();
-        if (!name.startsWith(QLatin1String("RP_")))
-            continue;
-        bool isIndex = false;
-        const int k = name.mid(3).toInt(&isIndex);
-        if (!isIndex || k < 0 || k >= m_points.size())
-            continue;
-        QPointF p;
-        if (ovbParameterReader::pointFromText(node.nodeValue(), p))
-            m_points.at(k)->setPos(p);
-        else if (m_geometryProblem.isEmpty())
-            m_geometryProblem = QStringLiteral("vertex %1 = \"%2\" is no position").arg(name, node.nodeValue());
-    }
+    QString badName;
+    QString badValue;
+    ovbParameterReader::readHandles(attributes, m_points, &badName, &badValue);
+    if (!badName.isEmpty() && m_geometryProblem.isEmpty())
+        m_geometryProblem = QStringLiteral("vertex %1 = \"%2\" is no position").arg(badName, badValue);
 }
 
 // --- judgement from the stored values

@@ -226,21 +226,10 @@ QMap<QString, ovAttribute> ovb_Ring::toAttributes()
 void ovb_Ring::fromXml(QDomNamedNodeMap attributes, QDomElement element)
 {
     ovbRobot::fromXml(attributes, element);
-    for (int i = 0; i < attributes.count(); ++i)
-    {
-        const QDomNode node = attributes.item(i);
-        const QString name = node.nodeName();
-        if (!name.startsWith(QLatin1String("RP_")))
-            continue;
-        bool isIndex = false;
-        const int n = name.mid(3).toInt(&isIndex);
-        if (!isIndex || n < 0 || n >= m_points.size())
-            continue;
-        // A value that is no position leaves the handle where it is.
-        QPointF p;
-        if (ovbParameterReader::pointFromText(node.nodeValue(), p))
-            m_points.at(n)->setPos(p);
-    }
+    // A value that is no position leaves the handle where it is.
+    QString badName;
+    QString badValue;
+    ovbParameterReader::readHandles(attributes, m_points, &badName, &badValue);
 }
 
 // --- inspection
