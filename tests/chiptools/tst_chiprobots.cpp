@@ -264,6 +264,42 @@ private slots:
 
     // --- three-section chip
 
+    // The handles come from the "RP_n" attributes; a value that is no position leaves its handle
+    // where it was and is named as the robot's geometry problem, other "RP_" names are ignored.
+    void chipHandlesFromTheTemplate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("position") << "RP_1"
+                                  << "70.5_12" << true << QString();
+        QTest::newRow("no position") << "RP_1"
+                                     << "x_12" << false << QStringLiteral("point RP_1 = \"x_12\" is no position");
+        QTest::newRow("one number") << "RP_1"
+                                    << "70" << false << QStringLiteral("point RP_1 = \"70\" is no position");
+        QTest::newRow("no such handle") << "RP_99"
+                                        << "70.5_12" << false << QString();
+        QTest::newRow("no index") << "RP_x"
+                                  << "70.5_12" << false << QString();
+    }
+    void chipHandlesFromTheTemplate()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(bool, moved);
+        QFETCH(QString, problem);
+        std::unique_ptr<ovb_3Sections> robot(chip(QRectF(0, 0, 90, 60)));
+        QVERIFY(robot->points().size() > 1);
+        const QPointF before = robot->points().at(1)->pos();
+        QDomDocument document;
+        const QDomElement element = elementWith(document, {{"RP_0", "3_4"}, {name, value}});
+        robot->fromXml(element.attributes(), element);
+        QCOMPARE(robot->points().at(0)->pos(), QPointF(3, 4));
+        QCOMPARE(robot->points().at(1)->pos(), moved ? QPointF(70.5, 12) : before);
+        QCOMPARE(robot->geometryProblem(), problem);
+    }
+
     void chipIsNeverInspected()
     {
         Placed board(boardOf({standardLand()}), false);
