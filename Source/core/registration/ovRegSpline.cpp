@@ -1051,6 +1051,22 @@ void resampleRowScalar(const cv::Mat& samples, const double m[2][3], int y, int 
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define OV_REG_HAVE_AVX2 1
+// The four cubic B-spline weights of fractions f (one per lane), with the operations of
+// cubicWeights in its order (no fused multiply-add), so the values are identical.
+inline __attribute__((target("avx2"))) void cubicWeightsAvx2(__m256d f, __m256d w[4])
+{
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d sixth = _mm256_set1_pd(6.0);
+    const __m256d twoThirds = _mm256_set1_pd(2.0 / 3.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d two = _mm256_set1_pd(2.0);
+    const __m256d g = _mm256_sub_pd(one, f);
+    w[0] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(f, f), f), sixth);
+    w[2] = _mm256_sub_pd(twoThirds, _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(half, f), f), _mm256_sub_pd(two, f)));
+    w[3] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(g, g), g), sixth);
+    w[1] = _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(one, w[0]), w[2]), w[3]);
+}
+
 // Four output pixels at a time with the same double operations in the same order as the plain
 // loop (no fused multiply-add), so the values are identical; lanes whose taps are not all inside
 // the image, or that fall outside it, go through the plain loop.
@@ -1066,10 +1082,6 @@ __attribute__((target("avx2"))) void resampleRowAvx2(const cv::Mat& samples, con
     const __m256d m11 = _mm256_set1_pd(m[1][1]);
     const __m256d m12y = _mm256_set1_pd(m[1][2] * y);
     const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d sixth = _mm256_set1_pd(6.0);
-    const __m256d twoThirds = _mm256_set1_pd(2.0 / 3.0);
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d two = _mm256_set1_pd(2.0);
     // The fast path needs x >= 1, y >= 1, floor + 2 < cols and floor + 2 < rows.
     const __m256d maxX = _mm256_set1_pd(samples.cols - 2);
     const __m256d maxY = _mm256_set1_pd(samples.rows - 2);
@@ -1097,17 +1109,8 @@ __attribute__((target("avx2"))) void resampleRowAvx2(const cv::Mat& samples, con
         const __m256d fy = _mm256_sub_pd(ys, _mm256_cvtepi32_pd(yi));
         __m256d wx[4];
         __m256d wy[4];
-        for (int d = 0; d < 2; ++d)
-        {
-            const __m256d f = d == 0 ? fx : fy;
-            __m256d* w = d == 0 ? wx : wy;
-            const __m256d g = _mm256_sub_pd(one, f);
-            w[0] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(f, f), f), sixth);
-            w[2] = _mm256_sub_pd(twoThirds,
-                                 _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(half, f), f), _mm256_sub_pd(two, f)));
-            w[3] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(g, g), g), sixth);
-            w[1] = _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(one, w[0]), w[2]), w[3]);
-        }
+        cubicWeightsAvx2(fx, wx);
+        cubicWeightsAvx2(fy, wy);
         // Index of the tap row floor(y) + 2 at column floor(x) - 1.
         __m128i idx = _mm_add_epi32(_mm_mullo_epi32(_mm_add_epi32(yi, _mm_set1_epi32(2)), stepV),
                                     _mm_sub_epi32(xi, _mm_set1_epi32(1)));
@@ -1181,10 +1184,6 @@ __attribute__((target("avx2"))) void interpolateManyAvx2(const cv::Mat& c, const
     const int step = static_cast<int>(c.step1());
     const T* base = c.ptr<T>(0);
     const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d sixth = _mm256_set1_pd(6.0);
-    const __m256d twoThirds = _mm256_set1_pd(2.0 / 3.0);
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d two = _mm256_set1_pd(2.0);
     const __m256d maxX = _mm256_set1_pd(c.cols - 2);
     const __m256d maxY = _mm256_set1_pd(c.rows - 2);
     const __m128i stepV = _mm_set1_epi32(step);
@@ -1206,17 +1205,8 @@ __attribute__((target("avx2"))) void interpolateManyAvx2(const cv::Mat& c, const
         const __m128i yi = _mm256_cvttpd_epi32(y);
         __m256d wx[4];
         __m256d wy[4];
-        for (int d = 0; d < 2; ++d)
-        {
-            const __m256d f = d == 0 ? _mm256_sub_pd(x, _mm256_cvtepi32_pd(xi)) : _mm256_sub_pd(y, _mm256_cvtepi32_pd(yi));
-            __m256d* w = d == 0 ? wx : wy;
-            const __m256d g = _mm256_sub_pd(one, f);
-            w[0] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(f, f), f), sixth);
-            w[2] = _mm256_sub_pd(twoThirds,
-                                 _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(half, f), f), _mm256_sub_pd(two, f)));
-            w[3] = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(g, g), g), sixth);
-            w[1] = _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(one, w[0]), w[2]), w[3]);
-        }
+        cubicWeightsAvx2(_mm256_sub_pd(x, _mm256_cvtepi32_pd(xi)), wx);
+        cubicWeightsAvx2(_mm256_sub_pd(y, _mm256_cvtepi32_pd(yi)), wy);
         __m128i idx = _mm_add_epi32(_mm_mullo_epi32(_mm_add_epi32(yi, _mm_set1_epi32(2)), stepV),
                                     _mm_sub_epi32(xi, _mm_set1_epi32(1)));
         __m256d sum = _mm256_setzero_pd();
