@@ -423,5 +423,9 @@ protected:
     QList<bool> m_conditionResults;
 
 private:
+    // The pen, colours and info settings stored with a tool (`value` gives a stored text by
+    // name; the caller has checked that a pen size is stored). `showAnnotations`: the
+    // annotations take the stored visibility too.
+    template <typename Value> void readStyle(const Value& value, double penSize, bool showAnnotations);
     void commonInit();
 };

@@ -103,6 +103,30 @@ QMap<QString, ovAttribute> ovMTBase::toAttributes()
     return map;
 }
 
+template <typename Value> void ovMTBase::readStyle(const Value& value, double penSize, bool showAnnotations)
+{
+    m_penWidth = penSize;
+    m_fillColor = colorFromText(value("FillColorRGBA"), m_fillColor);
+    m_borderColor = colorFromText(value("BorderColorRGBA"), m_borderColor);
+    m_penStyle = value("PenStyle").toInt();
+    m_showInfoId = flagFromText(value("ShowInfoID"));
+    m_showInfoCenter = flagFromText(value("ShowInfoCenter"));
+    m_showInfoName = flagFromText(value("ShowInfoName"));
+    m_showInfoBounding = flagFromText(value("ShowInfoBounding"));
+    m_showInfoAnnotation = flagFromText(value("ShowInfoAnnotation"));
+    m_infoFont = fontFromText(value("ShowInfoFont"), m_infoFont);
+    m_infoColor = colorFromText(value("ShowInfoColorRGBA"), m_infoColor);
+    setInfoFontSize(value("ShowInfoFontSize").toInt(), true);
+    m_precision = boundedPrecision(value("ShowInfoPrecision").toInt());
+    for (ovTextItem_Annotation* annotation : qAsConst(m_annotations))
+    {
+        annotation->setDefaultTextColor(m_infoColor);
+        annotation->setFont(m_infoFont);
+        if (showAnnotations)
+            annotation->setVisible(m_showInfoAnnotation);
+    }
+}
+
 void ovMTBase::fromXml(QDomNamedNodeMap attributes, QDomElement element)
 {
     auto value = [&attributes](const char* key) { return attributes.namedItem(QLatin1String(key)).nodeValue(); };
@@ -124,27 +148,7 @@ void ovMTBase::fromXml(QDomNamedNodeMap attributes, QDomElement element)
 
     const double penSize = value("PenSize").toDouble();
     if (penSize != 0.0)
-    {
-        m_penWidth = penSize;
-        m_fillColor = colorFromText(value("FillColorRGBA"), m_fillColor);
-        m_borderColor = colorFromText(value("BorderColorRGBA"), m_borderColor);
-        m_penStyle = value("PenStyle").toInt();
-        m_showInfoId = flagFromText(value("ShowInfoID"));
-        m_showInfoCenter = flagFromText(value("ShowInfoCenter"));
-        m_showInfoName = flagFromText(value("ShowInfoName"));
-        m_showInfoBounding = flagFromText(value("ShowInfoBounding"));
-        m_showInfoAnnotation = flagFromText(value("ShowInfoAnnotation"));
-        m_infoFont = fontFromText(value("ShowInfoFont"), m_infoFont);
-        m_infoColor = colorFromText(value("ShowInfoColorRGBA"), m_infoColor);
-        setInfoFontSize(value("ShowInfoFontSize").toInt(), true);
-        m_precision = boundedPrecision(value("ShowInfoPrecision").toInt());
-        for (ovTextItem_Annotation* annotation : qAsConst(m_annotations))
-        {
-            annotation->setDefaultTextColor(m_infoColor);
-            annotation->setFont(m_infoFont);
-            annotation->setVisible(m_showInfoAnnotation);
-        }
-    }
+        readStyle(value, penSize, true);
 
     for (int i = 0; i < attributes.count(); ++i)
     {
@@ -212,24 +216,7 @@ void ovMTBase::setAttributes(QMap<QString, ovAttribute> map)
     }
     else
     {
-        m_penWidth = penSize;
-        m_fillColor = colorFromText(value("FillColorRGBA"), m_fillColor);
-        m_borderColor = colorFromText(value("BorderColorRGBA"), m_borderColor);
-        m_penStyle = value("PenStyle").toInt();
-        m_showInfoId = flagFromText(value("ShowInfoID"));
-        m_showInfoCenter = flagFromText(value("ShowInfoCenter"));
-        m_showInfoName = flagFromText(value("ShowInfoName"));
-        m_showInfoBounding = flagFromText(value("ShowInfoBounding"));
-        m_showInfoAnnotation = flagFromText(value("ShowInfoAnnotation"));
-        m_infoFont = fontFromText(value("ShowInfoFont"), m_infoFont);
-        m_infoColor = colorFromText(value("ShowInfoColorRGBA"), m_infoColor);
-        setInfoFontSize(value("ShowInfoFontSize").toInt(), true);
-        m_precision = boundedPrecision(value("ShowInfoPrecision").toInt());
-        for (ovTextItem_Annotation* annotation : qAsConst(m_annotations))
-        {
-            annotation->setDefaultTextColor(m_infoColor);
-            annotation->setFont(m_infoFont);
-        }
+        readStyle(value, penSize, false);
     }
     // setUsage has just hidden every annotation; the stored flag brings back the tool's own
     // ones, as the property dialog shows them (void inspection's marked ones stay as they are).
