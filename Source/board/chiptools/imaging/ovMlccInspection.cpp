@@ -11,21 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
 namespace {
 namespace diag = ovImagingDiagnostics;
 
-std::string textf(const char* pattern, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
-}
+using diag::textf;
 
 const char* const SquarePixels = "px\xC2\xB2";
 const char* const CubicPixels = "px\xC2\xB3";

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 std::atomic<bool> g_debugMode{false};
@@ -55,5 +57,15 @@ std::string number(double value)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
     return std::string(buffer, result.ptr);
+}
+
+std::string textf(const char* pattern, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
+    return buffer;
 }
 } // namespace ovImagingDiagnostics

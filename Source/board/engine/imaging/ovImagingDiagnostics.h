@@ -38,4 +38,7 @@ void trace(const std::string& text);
 
 // A real number in the shortest form that reads back to the same value.
 std::string number(double value);
+
+// printf-style text for diagnostic lines, cut at 511 bytes.
+__attribute__((format(printf, 1, 2))) std::string textf(const char* pattern, ...);
 } // namespace ovImagingDiagnostics

@@ -14,22 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <functional>
 
 namespace {
 namespace diag = ovImagingDiagnostics;
 
-std::string textf(const char* pattern, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
-}
+using diag::textf;
 
 void note(std::vector<std::string>* log, const std::string& line)
 {
