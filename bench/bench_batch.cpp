@@ -13,8 +13,8 @@
 #include "image/ovImage.h"
 
 #include "benchBoardTemplate.h"
+#include "benchQtMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -178,10 +178,5 @@ BENCHMARK(BM_AutoAssign_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchQtMain(argc, argv);
 }

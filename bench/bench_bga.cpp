@@ -7,7 +7,7 @@
 #include "board/pintools/ovb_BGA.h"
 #include "image/ovImage.h"
 
-#include <QApplication>
+#include "benchQtMain.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core/utility.hpp>
@@ -150,10 +150,5 @@ BENCHMARK(BM_BGA_Reference_Threads)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchQtMain(argc, argv);
 }

@@ -22,10 +22,9 @@
 #include "../tests/pcb/pcbTestBoard.h"
 #include "../tests/registration/ovRegTestBoard.h"
 
-#include <QApplication>
-
 #include "benchBoardTemplate.h"
 #include "benchEccReference.h"
+#include "benchQtMain.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
@@ -226,10 +225,5 @@ BENCHMARK(BM_TemplateApply_Reference)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchQtMain(argc, argv);
 }

@@ -12,7 +12,7 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "image/ovImage.h"
 
-#include <QApplication>
+#include "benchQtMain.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core/utility.hpp>
@@ -307,10 +307,5 @@ BENCHMARK(BM_Thinning300_Reference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchQtMain(argc, argv);
 }

@@ -12,7 +12,8 @@
 #include "remote/VUDPServer.h"
 #include "shell/ovSettings.h"
 
-#include <QApplication>
+#include "benchQtMain.h"
+
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTemporaryDir>
@@ -186,10 +187,5 @@ BENCHMARK(BM_UdpRoiList2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchQtMain(argc, argv);
 }

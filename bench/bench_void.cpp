@@ -14,7 +14,7 @@
 #include "mtools/ovMT_Rectangle.h"
 #include "void/ovVoidInspector.h"
 
-#include <QApplication>
+#include "benchQtMain.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core/utility.hpp>
@@ -356,10 +356,5 @@ BENCHMARK(BM_BGAVoids_Reference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ovBenchQtMain(argc, argv);
 }
