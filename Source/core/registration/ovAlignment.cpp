@@ -207,6 +207,18 @@ ovAlignmentStatus align(const cv::Mat& image8, const cv::Mat& template8, const o
     };
 
     cv::Mat stored;
+    // A retry whose score was accepted: refused when it leaves the picture nearly black,
+    // otherwise its map is the one stored.
+    auto takeRetry = [&](const Registration& r, int attempt, bool imageToTemplate) {
+        if (nearlyBlack(r.output))
+        {
+            result.failedAttempt = attempt;
+            return false;
+        }
+        stored = toFull(r, w);
+        accept(r, stored.clone(), imageToTemplate);
+        return true;
+    };
     if (accepted(first, maxScore))
     {
         const cv::Mat templToImage = toFull(first, w);
@@ -239,26 +251,16 @@ ovAlignmentStatus align(const cv::Mat& image8, const cv::Mat& template8, const o
         const Registration second = registerOnce(engine, 2, 6, true, w, result, hybridClock);
         if (accepted(second, maxScore))
         {
-            if (nearlyBlack(second.output))
-            {
-                result.failedAttempt = 2;
+            if (!takeRetry(second, 2, true))
                 return ovAlignmentStatus::RetryNearlyBlack;
-            }
-            stored = toFull(second, w);
-            accept(second, stored.clone(), true);
         }
         else
         {
             const Registration third = registerOnce(engine, 3, 3, false, w, result, Clock());
             if (accepted(third, maxScore))
             {
-                if (nearlyBlack(third.output))
-                {
-                    result.failedAttempt = 3;
+                if (!takeRetry(third, 3, false))
                     return ovAlignmentStatus::RetryNearlyBlack;
-                }
-                stored = toFull(third, w);
-                accept(third, stored.clone(), false);
             }
             else
             {
@@ -268,13 +270,8 @@ ovAlignmentStatus align(const cv::Mat& image8, const cv::Mat& template8, const o
                     result.failedAttempt = 4;
                     return ovAlignmentStatus::RetriesRejected;
                 }
-                if (nearlyBlack(fourth.output))
-                {
-                    result.failedAttempt = 4;
+                if (!takeRetry(fourth, 4, true))
                     return ovAlignmentStatus::RetryNearlyBlack;
-                }
-                stored = toFull(fourth, w);
-                accept(fourth, stored.clone(), true);
             }
         }
     }
@@ -286,13 +283,8 @@ ovAlignmentStatus align(const cv::Mat& image8, const cv::Mat& template8, const o
             result.failedAttempt = 2;
             return ovAlignmentStatus::RetriesRejected;
         }
-        if (nearlyBlack(second.output))
-        {
-            result.failedAttempt = 2;
+        if (!takeRetry(second, 2, true))
             return ovAlignmentStatus::RetryNearlyBlack;
-        }
-        stored = toFull(second, w);
-        accept(second, stored.clone(), true);
     }
     else
     {
