@@ -34,6 +34,16 @@ void poles(int degree, const double*& z, int& count)
     }
 }
 
+// The overall gain of the recursive filters of the poles: the coefficients are the samples
+// times it before the causal and anti-causal passes.
+double polesGain(const double* z, int count)
+{
+    double gain = 1.0;
+    for (int k = 0; k < count; ++k)
+        gain *= (1.0 - z[k]) * (1.0 - 1.0 / z[k]);
+    return gain;
+}
+
 // Causal initial value over the whole symmetric period. Once the pole's powers have died out
 // (|z|^k below the double resolution) the far terms vanish and the sum is cut short, which keeps
 // long lines linear in time without changing a single bit of the result's precision.
@@ -185,9 +195,7 @@ void columnCoefficients(cv::Mat& c, int degree)
     poles(degree, z, count);
     if (count == 0)
         return;
-    double gain = 1.0;
-    for (int k = 0; k < count; ++k)
-        gain *= (1.0 - z[k]) * (1.0 - 1.0 / z[k]);
+    const double gain = polesGain(z, count);
     c *= gain;
     forEachStripe(c.cols, [&](int x0, int x1) {
         const int w = x1 - x0;
@@ -309,9 +317,7 @@ void samplesToCoefficientsLines(double* const* c, int n, int degree)
     poles(degree, z, count);
     if (n <= 1 || count == 0)
         return;
-    double gain = 1.0;
-    for (int k = 0; k < count; ++k)
-        gain *= (1.0 - z[k]) * (1.0 - 1.0 / z[k]);
+    const double gain = polesGain(z, count);
     for (int r = 0; r < R; ++r)
     {
         double* line = c[r];
@@ -374,9 +380,7 @@ void samplesToCoefficients(double* c, int n, int degree)
     poles(degree, z, count);
     if (count == 0)
         return;
-    double gain = 1.0;
-    for (int k = 0; k < count; ++k)
-        gain *= (1.0 - z[k]) * (1.0 - 1.0 / z[k]);
+    const double gain = polesGain(z, count);
     for (int i = 0; i < n; ++i)
         c[i] *= gain;
     for (int k = 0; k < count; ++k)
