@@ -55,6 +55,21 @@ inline void removeAllImages()
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
 }
 
+// Starts drawing a tool of the type in the active view's scene (null when it is refused); a
+// precision of 0 or more is set on the new tool.
+inline ovMTBase* startDrawing(int typeId, int precision = -1)
+{
+    ovMTBase* tool = scene()->slotDrawMeasurementTool(typeId);
+    if (tool && precision >= 0)
+        tool->setPrecision(precision, false);
+    return tool;
+}
+
+template <class Tool> Tool* startDrawing(int precision = -1)
+{
+    return qobject_cast<Tool*>(startDrawing(Tool::kTypeId, precision));
+}
+
 // The end of a test case: the images removed, the framework (and its views) deleted.
 inline void tearDownFramework()
 {

@@ -29,6 +29,7 @@
 
 using mtoolsTest::near;
 using mtoolsTest::Pointer;
+using mtoolsTest::startDrawing;
 
 class tst_AnalysisTools : public QObject
 {
@@ -36,10 +37,6 @@ class tst_AnalysisTools : public QObject
 
     ovImage* m_image = nullptr;
 
-    template <class Tool> Tool* startDrawing()
-    {
-        return qobject_cast<Tool*>(mtoolsTest::scene()->slotDrawMeasurementTool(Tool::kTypeId));
-    }
     void shot(const QString& name)
     {
         const QString folder = qEnvironmentVariable("ORVI_TOOLS_SHOTS");

@@ -26,6 +26,7 @@
 
 using mtoolsTest::near;
 using mtoolsTest::Pointer;
+using mtoolsTest::startDrawing;
 
 class tst_MToolsDrawing : public QObject
 {
@@ -33,11 +34,6 @@ class tst_MToolsDrawing : public QObject
 
     ovImage* m_image = nullptr;
 
-    template <class Tool> Tool* startDrawing()
-    {
-        auto* tool = qobject_cast<Tool*>(mtoolsTest::scene()->slotDrawMeasurementTool(Tool::kTypeId));
-        return tool;
-    }
     QStringList logLines(const QSignalSpy& spy) const
     {
         QStringList lines;

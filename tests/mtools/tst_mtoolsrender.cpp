@@ -41,12 +41,7 @@ private slots:
         QVERIFY(image->setCalibration(QStringLiteral("micrometer"), 2.0, 5.0, false));
         ovSceneProcessingBase* scene = mtoolsTest::scene();
         Pointer pointer(image);
-        auto draw = [&](int typeId) {
-            ovMTBase* tool = scene->slotDrawMeasurementTool(typeId);
-            if (tool)
-                tool->setPrecision(1, false);
-            return tool;
-        };
+        auto draw = [](int typeId) { return mtoolsTest::startDrawing(typeId, 1); };
 
         draw(ovMT_Polygon::kTypeId);
         pointer.click(QPointF(40, 40));

@@ -39,13 +39,7 @@ class tst_MToolsShapes : public QObject
 
     ovImage* m_image = nullptr;
 
-    template <class Tool> Tool* startDrawing()
-    {
-        auto* tool = qobject_cast<Tool*>(mtoolsTest::scene()->slotDrawMeasurementTool(Tool::kTypeId));
-        if (tool)
-            tool->setPrecision(2, false);
-        return tool;
-    }
+    template <class Tool> Tool* startDrawing() { return mtoolsTest::startDrawing<Tool>(2); }
 
 private slots:
     void initTestCase()
