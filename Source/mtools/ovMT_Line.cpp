@@ -220,13 +220,9 @@ void ovMT_Line::analyzeProfile()
     const int n = p.size();
     if (n <= 4)
         return;
-    double lo = 99999.0;
+    double lo = 0.0;
     double hi = 0.0;
-    for (double v : p)
-    {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
+    ovMToolsLineProfile::valueRange(p, &lo, &hi);
     const double range = hi - lo;
     if (range == 0.0)
         return;

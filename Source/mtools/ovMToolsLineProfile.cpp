@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 // The analysis runs on every pointer move of a dragged line: its trace stays off unless asked for
@@ -131,6 +132,17 @@ Result analyse(const QList<double>& samples, ThresholdMode mode, double manualLe
         }
     }
     return r;
+}
+
+void valueRange(const QList<double>& samples, double* lo, double* hi)
+{
+    *lo = 99999.0;
+    *hi = 0.0;
+    for (double v : samples)
+    {
+        *lo = std::min(*lo, v);
+        *hi = std::max(*hi, v);
+    }
 }
 
 void appendSectionLines(const Result& result, int count, QPointF p0, QPointF p1, double tickArm, QList<QLineF>* lines,

@@ -52,6 +52,9 @@ QList<double> sample(const cv::Mat& image, double x0, double y0, double x1, doub
 // otherwise the runs at or below it.
 Result analyse(const QList<double>& samples, ThresholdMode mode, double manualLevel, bool above);
 
+// The smallest and largest sample (99999 and 0 for no samples) for scaling the profile graph.
+void valueRange(const QList<double>& samples, double* lo, double* hi);
+
 // The found sections laid along the line p0-p1 that gave `count` samples (appended to `lines`),
 // each with a tick across its end reaching `tickArm` to both sides (appended to `ticks`).
 void appendSectionLines(const Result& result, int count, QPointF p0, QPointF p1, double tickArm, QList<QLineF>* lines,

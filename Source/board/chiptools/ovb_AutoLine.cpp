@@ -128,13 +128,9 @@ void ovb_AutoLine::analyse(bool binarise)
     const int n = profile.size();
     if (n < 5)
         return;
-    double lo = 99999.0;
+    double lo = 0.0;
     double hi = 0.0;
-    for (double v : profile)
-    {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
+    ovMToolsLineProfile::valueRange(profile, &lo, &hi);
     const double range = hi - lo;
     if (range == 0.0)
         return;
