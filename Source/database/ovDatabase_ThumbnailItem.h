@@ -1,13 +1,43 @@
 #pragma once
 
+#include <QFont>
 #include <QGraphicsPixmapItem>
 #include <QObject>
 #include <QString>
+#include <QTextOption>
 
 class QGraphicsRectItem;
-class QGraphicsTextItem;
 class QPropertyAnimation;
 struct ovLibraryImageRecord;
+
+// A tile's caption: plain text in a font and colour, wrapped to a width, with a 4-pixel margin.
+// It keeps only the text and lays it out when painted; a text document per tile would hold some
+// 20 KB for good once shown, for every tile of a long library.
+class ovDatabase_CaptionItem : public QGraphicsItem
+{
+public:
+    using QGraphicsItem::QGraphicsItem;
+    void setPlainText(const QString& text);
+    QString toPlainText() const { return m_text; }
+    void setDefaultTextColor(const QColor& color);
+    QColor defaultTextColor() const { return m_color; }
+    void setFont(const QFont& font);
+    QFont font() const { return m_font; }
+    void setTextWidth(qreal width);
+
+    QRectF boundingRect() const override { return m_bounds; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    QTextOption textOption() const;
+    void relayout();
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::black;
+    qreal m_textWidth = -1;
+    QRectF m_bounds;
+};
 
 // One image as a selectable tile: picture, caption bar, favourite star, and a frame that fades
 // in while the pointer is over the tile or it is selected. A library tile starts without a
@@ -34,6 +64,7 @@ public:
     void setSelectedState(bool on);
     void reloadThumbnail();
     bool isLoaded() const { return m_loaded; }
+    // Drops the picture and the laid-out caption; the tile loads them again when painted.
     void unloadPicture();
 
     void setShowDetails(bool on) { m_showDetails = on; }
@@ -56,7 +87,8 @@ public:
     bool isLoadScheduled() const { return m_loadScheduled; }
 
     // A tile without its picture still covers a 200 x 150 cell, so it is painted (which loads it),
-    // hit and rubber-band selected like the others.
+    // hit and rubber-band selected like the others. Its outline takes in the frame around the
+    // picture; a click hits the picture.
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     bool contains(const QPointF& point) const override;
@@ -83,8 +115,10 @@ private:
     void reparentDecorations();
     void showBrief(int w, int h);
     QSize pictureSize(const QPixmap& p) const;
+    QRectF pictureRect() const;
+    void releaseCaption();
 
-    QGraphicsTextItem* m_caption = nullptr;
+    ovDatabase_CaptionItem* m_caption = nullptr;
     QString m_sizeText;
     QString m_dateText;
     bool m_showDetails = true;
