@@ -89,38 +89,44 @@ void ovDatabase_CaptionItem::setTextWidth(qreal width)
     relayout();
 }
 
-QTextOption ovDatabase_CaptionItem::textOption() const
+qreal ovDatabase_CaptionItem::layOut(QTextLayout& layout) const
 {
     QTextOption option;
     option.setWrapMode(m_textWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    return option;
+    layout.setTextOption(option);
+    const qreal inner = m_textWidth > 0 ? qMax<qreal>(1, m_textWidth - 2 * kCaptionMargin) : 0;
+    qreal y = kCaptionMargin;
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        if (m_textWidth > 0)
+            line.setLineWidth(inner);
+        line.setPosition(QPointF(kCaptionMargin, y));
+        y += line.height();
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+QString ovDatabase_CaptionItem::layoutText() const
+{
+    QString text = m_text;
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
 }
 
 void ovDatabase_CaptionItem::relayout()
 {
     // Measured once per change (the scene asks for the bounds far more often); the layout is
-    // dropped again, the painter lays the text out anew.
+    // dropped again and made anew when painted.
     QRectF bounds;
     if (!m_text.isEmpty())
     {
-        QString text = m_text;
-        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(text, m_font);
-        layout.setTextOption(textOption());
-        const qreal inner = m_textWidth > 0 ? qMax<qreal>(1, m_textWidth - 2 * kCaptionMargin) : 0;
-        qreal height = 0;
-        qreal widest = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        {
-            if (m_textWidth > 0)
-                line.setLineWidth(inner);
-            height += line.height();
-            widest = qMax(widest, line.naturalTextWidth());
-        }
-        layout.endLayout();
+        QTextLayout layout(layoutText(), m_font);
+        const qreal widest = layOut(layout);
         const qreal width = m_textWidth > 0 ? m_textWidth : widest + 2 * kCaptionMargin;
-        bounds = QRectF(0, 0, width, height + 2 * kCaptionMargin);
+        bounds = QRectF(0, 0, width, layout.boundingRect().bottom() + kCaptionMargin);
     }
     if (bounds != m_bounds)
     {
@@ -134,10 +140,10 @@ void ovDatabase_CaptionItem::paint(QPainter* painter, const QStyleOptionGraphics
 {
     if (m_text.isEmpty())
         return;
-    painter->setFont(m_font);
+    QTextLayout layout(layoutText(), m_font, painter->device());
+    layOut(layout);
     painter->setPen(m_color);
-    const QRectF box = m_bounds.adjusted(kCaptionMargin, kCaptionMargin, -kCaptionMargin, -kCaptionMargin);
-    painter->drawText(box, m_text, textOption());
+    layout.draw(painter, QPointF(0, 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,10 +160,11 @@ ovDatabase_ThumbnailItem::ovDatabase_ThumbnailItem(const QPixmap& picture, QGrap
     m_fade = new QPropertyAnimation(this, "AOpacity", this);
     m_fade->setEasingCurve(QEasingCurve::InOutQuad);
     m_fade->setDuration(300);
-    // The decorations are clipped to the tile's outline, which keeps them out of the scene's
+    // The decorations are drawn within the tile's bounds, which keeps them out of the scene's
     // index: it then holds one entry per tile instead of a hundred more per decoration of every
     // tile that was ever shown (a tall library splits into thin cells, each listing them).
-    setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemClipsChildrenToShape);
+    setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemContainsChildrenInShape);
+    updateOverflow();
     setAcceptHoverEvents(true);
 }
 
@@ -225,6 +232,7 @@ void ovDatabase_ThumbnailItem::setCaptionColor(const QColor& color)
 void ovDatabase_ThumbnailItem::setCaptionFont(const QFont& font)
 {
     m_caption->setFont(font);
+    updateOverflow();
 }
 
 void ovDatabase_ThumbnailItem::releaseCaption()
@@ -257,16 +265,35 @@ QRectF ovDatabase_ThumbnailItem::pictureRect() const
     return pixmap().isNull() ? QRectF(0, 0, 200, 150) : QGraphicsPixmapItem::boundingRect();
 }
 
+void ovDatabase_ThumbnailItem::updateOverflow()
+{
+    // The details text runs below a small picture by up to two caption lines.
+    prepareGeometryChange();
+    m_overflow = qMax(kFrameMargin, 2.0 * QFontMetricsF(m_caption->font()).height());
+}
+
 QRectF ovDatabase_ThumbnailItem::boundingRect() const
 {
-    return pictureRect().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+    // The frame around the picture and the details text below it.
+    return pictureRect().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, m_overflow);
 }
 
 QPainterPath ovDatabase_ThumbnailItem::shape() const
 {
+    // What the tile and its decorations may draw on (the scene repaints children only there).
     QPainterPath path;
     path.addRect(boundingRect());
     return path;
+}
+
+bool ovDatabase_ThumbnailItem::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const
+{
+    // The rubber band selects by the picture, not by the frame and text around it.
+    QPainterPath picture;
+    picture.addRect(pictureRect());
+    if (mode == Qt::ContainsItemShape || mode == Qt::ContainsItemBoundingRect)
+        return path.contains(picture);
+    return path.intersects(picture);
 }
 
 bool ovDatabase_ThumbnailItem::contains(const QPointF& point) const

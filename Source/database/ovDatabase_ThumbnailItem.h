@@ -4,10 +4,10 @@
 #include <QGraphicsPixmapItem>
 #include <QObject>
 #include <QString>
-#include <QTextOption>
 
 class QGraphicsRectItem;
 class QPropertyAnimation;
+class QTextLayout;
 struct ovLibraryImageRecord;
 
 // A tile's caption: plain text in a font and colour, wrapped to a width, with a 4-pixel margin.
@@ -29,7 +29,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    QTextOption textOption() const;
+    // Lines of the text at the width, placed inside the margin; returns the widest line's width.
+    qreal layOut(QTextLayout& layout) const;
+    QString layoutText() const;
     void relayout();
 
     QString m_text;
@@ -87,11 +89,12 @@ public:
     bool isLoadScheduled() const { return m_loadScheduled; }
 
     // A tile without its picture still covers a 200 x 150 cell, so it is painted (which loads it),
-    // hit and rubber-band selected like the others. Its outline takes in the frame around the
-    // picture; a click hits the picture.
+    // hit and rubber-band selected like the others. Its bounds take in the frame around the
+    // picture and the details text below it; clicks and the rubber band hit the picture.
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     bool contains(const QPointF& point) const override;
+    bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 signals:
@@ -117,6 +120,7 @@ private:
     QSize pictureSize(const QPixmap& p) const;
     QRectF pictureRect() const;
     void releaseCaption();
+    void updateOverflow();
 
     ovDatabase_CaptionItem* m_caption = nullptr;
     QString m_sizeText;
@@ -133,4 +137,5 @@ private:
     QString m_resolutionText;
     QString m_captionText;
     QString m_thumbnailFile;
+    qreal m_overflow = 0;
 };

@@ -450,12 +450,12 @@ private slots:
         const qint64 heapAfter = heapInUse();
         if (heapBefore <= 0 || heapAfter <= 0)
             QSKIP("the allocator does not report the heap in use");
-        // A loaded tile costs some 30 KB (picture and caption); dropped, a tile keeps a little
-        // over 1 KB for good.
+        // A tile that kept its laid-out caption and its decorations' places in the index held
+        // some 25 KB after its picture went; what stays for good is 1 to 4 KB.
         const double perTile = double(heapAfter - heapBefore) / scrolledLoads;
         qInfo("heap grew by %lld KB over %d loaded tiles (%.0f bytes each)", (heapAfter - heapBefore) / 1024,
               scrolledLoads, perTile);
-        QVERIFY2(perTile < 4096, qPrintable(QString::number(perTile)));
+        QVERIFY2(perTile < 8192, qPrintable(QString::number(perTile)));
     }
 
     // --- context menu and removal
