@@ -149,9 +149,10 @@ void BM_FirstPaint20000_Ours(benchmark::State& state)
     }
 }
 
-// Resident memory after scrolling screen by screen through 400 screens (8,000 of the images),
-// every shown screen's pictures loaded: the number of pictures held stays bounded.
-void BM_ScrollMemory20000_Ours(benchmark::State& state)
+// Scrolls the library window screen by screen from the top through `screens` screens (all of
+// them when negative), every shown screen's pictures loaded, and reports the resident memory
+// the scroll added and the pictures still held.
+void scrollAndMeasure(benchmark::State& state, int screens)
 {
     const QString path = seededLibrary();
     for (auto _ : state)
@@ -164,7 +165,8 @@ void BM_ScrollMemory20000_Ours(benchmark::State& state)
         const long before = residentKiB();
         QScrollBar* bar = window.view()->verticalScrollBar();
         const int step = window.view()->viewport()->height();
-        for (int screen = 0; screen < 400 && bar->value() < bar->maximum(); ++screen)
+        int shown = 0;
+        for (int screen = 0; (screens < 0 || screen < screens) && screen * step <= bar->maximum(); ++screen)
         {
             bar->setValue(screen * step);
             window.view()->viewport()->grab();
@@ -172,15 +174,31 @@ void BM_ScrollMemory20000_Ours(benchmark::State& state)
             wait.start();
             while (wait.elapsed() < 80)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ++shown;
         }
+        state.counters["screens"] = shown;
         state.counters["loaded_pictures"] = window.view()->loadedThumbnailCount();
         state.counters["rss_growth_MiB"] = double(residentKiB() - before) / 1024.0;
         state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
     }
 }
 
+// Resident memory after scrolling screen by screen through 400 screens (8,000 of the images),
+// every shown screen's pictures loaded: the number of pictures held stays bounded.
+void BM_ScrollMemory20000_Ours(benchmark::State& state)
+{
+    scrollAndMeasure(state, 400);
+}
+
+// The same through all 20,000 images: what the scroll adds must not grow with its length.
+void BM_FullScrollMemory20000_Ours(benchmark::State& state)
+{
+    scrollAndMeasure(state, -1);
+}
+
 BENCHMARK(BM_FirstPaint20000_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollMemory20000_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullScrollMemory20000_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_List20000_Ours)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_List20000_Reference)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -7,12 +7,13 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPropertyAnimation>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "core/ovCore_ImageManager.h"
@@ -24,6 +25,21 @@ const char* const kFavoriteOn = ":/ORVI/Icons/favorite_color.png";
 const char* const kFavoriteOff = ":/ORVI/Icons/favorite_white.png";
 // A painted tile asks for its picture after this delay; a tile scrolled past by then is skipped.
 constexpr int kLoadDelayMs = 60;
+// The frame lies 5 pixels outside the picture and its 2-pixel pen one more.
+constexpr qreal kFrameMargin = 6;
+
+// Margin around the caption text, as a text document keeps it.
+constexpr qreal kCaptionMargin = 4;
+
+// Read straight from the file: QPixmap::load would also keep every picture in the process-wide
+// pixmap cache, holding on to pictures the view has dropped and pushing icons out of it.
+QPixmap readPicture(const QString& file)
+{
+    if (file.isEmpty() || !QFile::exists(file))
+        return QPixmap();
+    QImageReader reader(file);
+    return QPixmap::fromImage(reader.read());
+}
 
 bool isShownInAView(const QGraphicsItem* item)
 {
@@ -43,19 +59,112 @@ bool isShownInAView(const QGraphicsItem* item)
 }
 } // namespace
 
+// ---------------------------------------------------------------------------------------------
+
+void ovDatabase_CaptionItem::setPlainText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    relayout();
+}
+
+void ovDatabase_CaptionItem::setDefaultTextColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void ovDatabase_CaptionItem::setFont(const QFont& font)
+{
+    m_font = font;
+    relayout();
+}
+
+void ovDatabase_CaptionItem::setTextWidth(qreal width)
+{
+    if (width == m_textWidth)
+        return;
+    m_textWidth = width;
+    relayout();
+}
+
+qreal ovDatabase_CaptionItem::layOut(QTextLayout& layout) const
+{
+    QTextOption option;
+    option.setWrapMode(m_textWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    const qreal inner = m_textWidth > 0 ? qMax<qreal>(1, m_textWidth - 2 * kCaptionMargin) : 0;
+    qreal y = kCaptionMargin;
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        if (m_textWidth > 0)
+            line.setLineWidth(inner);
+        line.setPosition(QPointF(kCaptionMargin, y));
+        y += line.height();
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+QString ovDatabase_CaptionItem::layoutText() const
+{
+    QString text = m_text;
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+void ovDatabase_CaptionItem::relayout()
+{
+    // Measured once per change (the scene asks for the bounds far more often); the layout is
+    // dropped again and made anew when painted.
+    QRectF bounds;
+    if (!m_text.isEmpty())
+    {
+        QTextLayout layout(layoutText(), m_font);
+        const qreal widest = layOut(layout);
+        const qreal width = m_textWidth > 0 ? m_textWidth : widest + 2 * kCaptionMargin;
+        bounds = QRectF(0, 0, width, layout.boundingRect().bottom() + kCaptionMargin);
+    }
+    if (bounds != m_bounds)
+    {
+        prepareGeometryChange();
+        m_bounds = bounds;
+    }
+    update();
+}
+
+void ovDatabase_CaptionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (m_text.isEmpty())
+        return;
+    QTextLayout layout(layoutText(), m_font, painter->device());
+    layOut(layout);
+    painter->setPen(m_color);
+    layout.draw(painter, QPointF(0, 0));
+}
+
+// ---------------------------------------------------------------------------------------------
+
 ovDatabase_ThumbnailItem::ovDatabase_ThumbnailItem(const QPixmap& picture, QGraphicsItem* parent)
     : QObject(nullptr), QGraphicsPixmapItem(picture, parent)
 {
     m_frame = new QGraphicsRectItem(this);
     m_nameBar = new QGraphicsRectItem(this);
-    m_caption = new QGraphicsTextItem(this);
+    m_caption = new ovDatabase_CaptionItem(this);
     m_star = new QGraphicsPixmapItem(this);
     m_caption->setParentItem(m_nameBar);
     // Owned by the tile: it animates nothing else and must go with it.
     m_fade = new QPropertyAnimation(this, "AOpacity", this);
     m_fade->setEasingCurve(QEasingCurve::InOutQuad);
     m_fade->setDuration(300);
-    setFlags(QGraphicsItem::ItemIsSelectable);
+    // The decorations are drawn within the tile's bounds, which keeps them out of the scene's
+    // index: it then holds one entry per tile instead of a hundred more per decoration of every
+    // tile that was ever shown (a tall library splits into thin cells, each listing them).
+    setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemContainsChildrenInShape);
+    updateOverflow();
     setAcceptHoverEvents(true);
 }
 
@@ -123,6 +232,16 @@ void ovDatabase_ThumbnailItem::setCaptionColor(const QColor& color)
 void ovDatabase_ThumbnailItem::setCaptionFont(const QFont& font)
 {
     m_caption->setFont(font);
+    updateOverflow();
+}
+
+void ovDatabase_ThumbnailItem::releaseCaption()
+{
+    m_caption->setPlainText(QString());
+    m_captionText.clear();
+    m_resolutionText.clear();
+    m_dateText.clear();
+    m_sizeText.clear();
 }
 
 void ovDatabase_ThumbnailItem::reparentDecorations()
@@ -141,21 +260,45 @@ void ovDatabase_ThumbnailItem::showBrief(int w, int h)
         m_caption->setPlainText(m_captionText);
 }
 
-QRectF ovDatabase_ThumbnailItem::boundingRect() const
+QRectF ovDatabase_ThumbnailItem::pictureRect() const
 {
     return pixmap().isNull() ? QRectF(0, 0, 200, 150) : QGraphicsPixmapItem::boundingRect();
 }
 
+void ovDatabase_ThumbnailItem::updateOverflow()
+{
+    // The details text runs below a small picture by up to two caption lines.
+    prepareGeometryChange();
+    m_overflow = qMax(kFrameMargin, 2.0 * QFontMetricsF(m_caption->font()).height());
+}
+
+QRectF ovDatabase_ThumbnailItem::boundingRect() const
+{
+    // The frame around the picture and the details text below it.
+    return pictureRect().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, m_overflow);
+}
+
 QPainterPath ovDatabase_ThumbnailItem::shape() const
 {
+    // What the tile and its decorations may draw on (the scene repaints children only there).
     QPainterPath path;
     path.addRect(boundingRect());
     return path;
 }
 
+bool ovDatabase_ThumbnailItem::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const
+{
+    // The rubber band selects by the picture, not by the frame and text around it.
+    QPainterPath picture;
+    picture.addRect(pictureRect());
+    if (mode == Qt::ContainsItemShape || mode == Qt::ContainsItemBoundingRect)
+        return path.contains(picture);
+    return path.intersects(picture);
+}
+
 bool ovDatabase_ThumbnailItem::contains(const QPointF& point) const
 {
-    return boundingRect().contains(point);
+    return pictureRect().contains(point);
 }
 
 void ovDatabase_ThumbnailItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -308,10 +451,7 @@ void ovDatabase_ThumbnailItem::setFavorite(bool favorite, bool notify)
 
 void ovDatabase_ThumbnailItem::slotInit()
 {
-    QPixmap picture;
-    if (!m_thumbnailFile.isEmpty() && QFile::exists(m_thumbnailFile))
-        picture.load(m_thumbnailFile);
-    setPixmap(picture);
+    setPixmap(readPicture(m_thumbnailFile));
     m_loaded = true;
     setThumbnail(pixmap());
     emit sigLoaded(this);
@@ -319,15 +459,20 @@ void ovDatabase_ThumbnailItem::slotInit()
 
 void ovDatabase_ThumbnailItem::reloadThumbnail()
 {
-    if (!m_thumbnailFile.isEmpty() && QFile::exists(m_thumbnailFile))
-        setPixmap(QPixmap(m_thumbnailFile));
+    const QPixmap picture = readPicture(m_thumbnailFile);
+    if (!picture.isNull())
+        setPixmap(picture);
 }
 
 void ovDatabase_ThumbnailItem::unloadPicture()
 {
     if (!m_loaded)
         return;
+    // Back to the state of a tile never shown: everything its loading built goes, so the memory
+    // a long scroll leaves behind is that of the tiles still loaded.
     setPixmap(QPixmap());
+    m_star->setPixmap(QPixmap());
+    releaseCaption();
     m_loaded = false;
 }
 

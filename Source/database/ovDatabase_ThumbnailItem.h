@@ -1,13 +1,45 @@
 #pragma once
 
+#include <QFont>
 #include <QGraphicsPixmapItem>
 #include <QObject>
 #include <QString>
 
 class QGraphicsRectItem;
-class QGraphicsTextItem;
 class QPropertyAnimation;
+class QTextLayout;
 struct ovLibraryImageRecord;
+
+// A tile's caption: plain text in a font and colour, wrapped to a width, with a 4-pixel margin.
+// It keeps only the text and lays it out when painted; a text document per tile would hold some
+// 20 KB for good once shown, for every tile of a long library.
+class ovDatabase_CaptionItem : public QGraphicsItem
+{
+public:
+    using QGraphicsItem::QGraphicsItem;
+    void setPlainText(const QString& text);
+    QString toPlainText() const { return m_text; }
+    void setDefaultTextColor(const QColor& color);
+    QColor defaultTextColor() const { return m_color; }
+    void setFont(const QFont& font);
+    QFont font() const { return m_font; }
+    void setTextWidth(qreal width);
+
+    QRectF boundingRect() const override { return m_bounds; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    // Lines of the text at the width, placed inside the margin; returns the widest line's width.
+    qreal layOut(QTextLayout& layout) const;
+    QString layoutText() const;
+    void relayout();
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::black;
+    qreal m_textWidth = -1;
+    QRectF m_bounds;
+};
 
 // One image as a selectable tile: picture, caption bar, favourite star, and a frame that fades
 // in while the pointer is over the tile or it is selected. A library tile starts without a
@@ -34,6 +66,7 @@ public:
     void setSelectedState(bool on);
     void reloadThumbnail();
     bool isLoaded() const { return m_loaded; }
+    // Drops the picture and the laid-out caption; the tile loads them again when painted.
     void unloadPicture();
 
     void setShowDetails(bool on) { m_showDetails = on; }
@@ -56,10 +89,12 @@ public:
     bool isLoadScheduled() const { return m_loadScheduled; }
 
     // A tile without its picture still covers a 200 x 150 cell, so it is painted (which loads it),
-    // hit and rubber-band selected like the others.
+    // hit and rubber-band selected like the others. Its bounds take in the frame around the
+    // picture and the details text below it; clicks and the rubber band hit the picture.
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     bool contains(const QPointF& point) const override;
+    bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 signals:
@@ -83,8 +118,11 @@ private:
     void reparentDecorations();
     void showBrief(int w, int h);
     QSize pictureSize(const QPixmap& p) const;
+    QRectF pictureRect() const;
+    void releaseCaption();
+    void updateOverflow();
 
-    QGraphicsTextItem* m_caption = nullptr;
+    ovDatabase_CaptionItem* m_caption = nullptr;
     QString m_sizeText;
     QString m_dateText;
     bool m_showDetails = true;
@@ -99,4 +137,5 @@ private:
     QString m_resolutionText;
     QString m_captionText;
     QString m_thumbnailFile;
+    qreal m_overflow = 0;
 };

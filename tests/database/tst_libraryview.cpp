@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -20,6 +21,10 @@
 #include <QTest>
 #include <QUuid>
 #include <memory>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_MainUI.h"
@@ -30,6 +35,17 @@
 #include "shell/ovSettings.h"
 
 namespace {
+// Bytes the allocator has handed out and not had back; -1 where it cannot tell (the address
+// sanitizer's allocator bypasses the one asked here).
+qint64 heapInUse()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    return qint64(mallinfo2().uordblks);
+#else
+    return -1;
+#endif
+}
+
 std::unique_ptr<ovLibraryImageRecord> makeRecord(const QString& path, qint64 size = 0, int type = 0)
 {
     auto r = std::make_unique<ovLibraryImageRecord>();
@@ -387,6 +403,59 @@ private slots:
         bar->setValue(0);
         window.view()->viewport()->repaint();
         QTRY_VERIFY(first->item->isLoaded() && !first->item->pixmap().isNull());
+    }
+
+    // What a tile builds when it loads (its picture, its laid-out caption, its decorations'
+    // places in the scene's index) goes again when the view drops it, so scrolling through many
+    // times the bound leaves the heap about where the first screens left it.
+    void scrollingFarKeepsMemoryBounded()
+    {
+        QStringList paths;
+        auto store = libraryWith(1000, 1, &paths);
+        ovDatabase_MainUI window;
+        ovDatabase_MainUI::connectStore(&window, store.get());
+        window.view()->setMaxLoadedThumbnails(40);
+        window.resize(1183, 796);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSet<ovDatabase_ThumbnailItem*> everLoaded;
+        for (const QString& p : paths)
+        {
+            ovDatabase_ThumbnailItem* tile = store->record(p)->item;
+            connect(tile, &ovDatabase_ThumbnailItem::sigLoaded, this,
+                    [&everLoaded](ovDatabase_ThumbnailItem* t) { everLoaded.insert(t); });
+        }
+        QScrollBar* bar = window.view()->verticalScrollBar();
+        const int step = window.view()->viewport()->height();
+        auto showScreen = [&](int value) {
+            bar->setValue(value);
+            window.view()->viewport()->repaint();
+            QTest::qWait(90);
+        };
+        // Two screens first: the heap then holds what any screen needs (fonts, caches).
+        showScreen(0);
+        showScreen(step);
+        const qint64 heapBefore = heapInUse();
+        const int loadedBefore = everLoaded.size();
+        for (int v = 2 * step; v <= bar->maximum(); v += step)
+            showScreen(v);
+        const int scrolledLoads = everLoaded.size() - loadedBefore;
+        QVERIFY2(scrolledLoads > 500, qPrintable(QString::number(scrolledLoads)));
+
+        int withCaption = 0;
+        for (const QString& p : paths)
+            withCaption += store->record(p)->item->captionPlainText().isEmpty() ? 0 : 1;
+        QVERIFY2(withCaption <= 40, qPrintable(QString::number(withCaption)));
+
+        const qint64 heapAfter = heapInUse();
+        if (heapBefore <= 0 || heapAfter <= 0)
+            QSKIP("the allocator does not report the heap in use");
+        // A tile that kept its laid-out caption and its decorations' places in the index held
+        // some 25 KB after its picture went; what stays for good is 1 to 4 KB.
+        const double perTile = double(heapAfter - heapBefore) / scrolledLoads;
+        qInfo("heap grew by %lld KB over %d loaded tiles (%.0f bytes each)", (heapAfter - heapBefore) / 1024,
+              scrolledLoads, perTile);
+        QVERIFY2(perTile < 8192, qPrintable(QString::number(perTile)));
     }
 
     // --- context menu and removal
