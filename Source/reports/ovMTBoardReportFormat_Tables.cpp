@@ -113,12 +113,19 @@ Ticks readTicks()
 
 QString num(double v)
 {
-    return QString::number(v, 'g', 6);
+    return ovReportCells::general(v);
 }
 
 QString num(int v)
 {
-    return QString::number(v);
+    return ovReportCells::number(v);
+}
+
+// "(a~b)", the range of a target.
+QString range(int from, int to)
+{
+    return QLatin1Char('(') + ovReportCells::number(from) + QLatin1Char('~') + ovReportCells::number(to) +
+           QLatin1Char(')');
 }
 
 // A property that may be stored as an integer or a real: integers stay integers.
@@ -127,7 +134,7 @@ QString num(const QVariant& v)
     bool isInt = false;
     const int i = v.toInt(&isInt);
     if (isInt && v.type() != QVariant::Double)
-        return QString::number(i);
+        return ovReportCells::number(i);
     return num(v.toDouble());
 }
 
@@ -336,11 +343,11 @@ EvalCells pinCells(const PinRobot& robot, const ovPin* pin, bool bga)
     if (r->IsUseAreaRatio)
         e.set(AreaRatio, {num(v.areaRatio())});
     if (bga ? r->IsUseAreaRatio : pin->checkArea())
-        e.set(AreaTarget, {num(v.areaBase), QStringLiteral("(%1~%2)").arg(v.areaMin).arg(v.areaMax)});
+        e.set(AreaTarget, {num(v.areaBase), range(v.areaMin, v.areaMax)});
     if (pin->checkVolume())
     {
         e.set(Volume, {num(v.volume)});
-        e.set(VolumeTarget, {num(v.volumeBase), QStringLiteral("(%1~%2)").arg(v.volumeMin).arg(v.volumeMax)});
+        e.set(VolumeTarget, {num(v.volumeBase), range(v.volumeMin, v.volumeMax)});
     }
     if (r->IsUseVolumeRatio)
         e.set(VolumeRatio, {num(v.volumeRatio())});
@@ -374,7 +381,7 @@ ovReportLine identityCells(const ovbRobot* r, const Ticks& t)
     if (t[0])
         line << r->name();
     if (t[1])
-        line << QString::number(r->id());
+        line << ovReportCells::number(r->id());
     if (t[2])
     {
         if (r->typeId() == RobotMLCC)
@@ -386,7 +393,7 @@ ovReportLine identityCells(const ovbRobot* r, const Ticks& t)
     const double geometry[4] = {box.x(), box.y(), box.width(), box.height()};
     for (int i = 0; i < 4; ++i)
         if (t[size_t(3 + i)])
-            line << QString::number(geometry[i], 'g', 6);
+            line << ovReportCells::general(geometry[i]);
     if (t[7])
     {
         if (r->isResultSetByUser())
@@ -555,7 +562,7 @@ QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
             {
                 ovReportLine line = detailStart(bga ? pin : nullptr);
                 if (t[9])
-                    line << QString::number(pin->id());
+                    line << ovReportCells::number(pin->id());
                 pinCells(facts, pin, bga).write(line, t, 10, 40);
                 if (pathTicked)
                     line << filler;
@@ -569,7 +576,7 @@ QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
             {
                 ovReportLine line = detailStart(nullptr);
                 if (t[9])
-                    line << QString::number(land);
+                    line << ovReportCells::number(land);
                 mlccCells(r, land == 1 ? 0 : 2).write(line, t, 10, 40);
                 if (pathTicked)
                     line << filler;
@@ -617,32 +624,64 @@ QList<QStringList> ovMTBoardReportFormat::defectRows(const ovbRobot* robot)
     bool on[DefectColumns];
     for (int c = 0; c < DefectColumns; ++c)
         on[c] = s->value(QString::fromLatin1(kDefectKeys[c]), true).toBool();
-    const int p = robot->precision();
+    const int p = std::max(0, robot->precision());
     const ovImage* image = robot->image();
     auto length = [image](double v) { return image ? image->calibratedLength(v) : v; };
-    auto fixed = [p](double v) { return QString::number(v, 'f', std::max(0, p)); };
+    auto fixed = [p](double v) { return ovReportCells::fixed(v, p); };
     const QString good = tr("Good");
-    for (const ovVoid* v : robot->voids())
+    const QList<ovVoid*> voids = robot->voids();
+    rows.reserve(voids.size());
+    for (ovVoid* v : voids)
     {
         if (!v)
             continue;
-        const QString cells[DefectColumns] = {QString::number(v->number()),
-                                              QString::number(const_cast<ovVoid*>(v)->pinId()),
-                                              fixed(length(v->x() + v->w() * 0.5)),
-                                              fixed(length(v->y() + v->h() * 0.5)),
-                                              fixed(length(v->w())),
-                                              fixed(length(v->h())),
-                                              fixed(image ? image->calibratedArea(v->area()) : v->area()),
-                                              fixed(length(v->diameter())),
-                                              fixed(v->areaRatio() * 100.0),
-                                              fixed(v->diameterRatio() * 100.0),
-                                              v->isNG() ? QStringLiteral("NG") : QStringLiteral("Good"),
-                                              v->ngText().isEmpty() ? good : v->ngText()};
+        // Only the chosen columns are formatted: a ball array has thousands of voids.
         QStringList row;
         row.reserve(DefectColumns);
         for (int c = 0; c < DefectColumns; ++c)
-            if (on[c])
-                row << cells[c];
+        {
+            if (!on[c])
+                continue;
+            switch (c)
+            {
+            case 0:
+                row << ovReportCells::number(v->number());
+                break;
+            case 1:
+                row << ovReportCells::number(v->pinId());
+                break;
+            case 2:
+                row << fixed(length(v->x() + v->w() * 0.5));
+                break;
+            case 3:
+                row << fixed(length(v->y() + v->h() * 0.5));
+                break;
+            case 4:
+                row << fixed(length(v->w()));
+                break;
+            case 5:
+                row << fixed(length(v->h()));
+                break;
+            case 6:
+                row << fixed(image ? image->calibratedArea(v->area()) : v->area());
+                break;
+            case 7:
+                row << fixed(length(v->diameter()));
+                break;
+            case 8:
+                row << fixed(v->areaRatio() * 100.0);
+                break;
+            case 9:
+                row << fixed(v->diameterRatio() * 100.0);
+                break;
+            case 10:
+                row << (v->isNG() ? QStringLiteral("NG") : QStringLiteral("Good"));
+                break;
+            default:
+                row << (v->ngText().isEmpty() ? good : v->ngText());
+                break;
+            }
+        }
         rows << row;
     }
     return rows;

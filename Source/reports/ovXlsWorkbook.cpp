@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -190,22 +191,45 @@ QString ovXlsWorkbook::sheetName(int sheet) const
     return (sheet >= 0 && sheet < sheetCount()) ? m_sheets[size_t(sheet)].name : QString();
 }
 
+void ovXlsWorkbook::Sheet::place(Row& row, int capacity)
+{
+    constexpr quint32 BlockCells = 1 << 16; // at least one row of the widest sheet
+    if (blocks.empty() || blockUsed + quint32(capacity) > BlockCells)
+    {
+        blocks.emplace_back(new Cell[BlockCells]);
+        blockUsed = 0;
+    }
+    const Row moved{quint32(blocks.size() - 1), blockUsed, row.size, quint16(capacity)};
+    blockUsed += quint32(capacity);
+    if (row.size)
+        std::copy(cells(row), cells(row) + row.size, cells(moved));
+    row = moved;
+}
+
 ovXlsWorkbook::Cell* ovXlsWorkbook::cellAt(int sheet, int row, int column)
 {
     if (sheet < 0 || sheet >= sheetCount() || row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns)
         return nullptr;
-    auto& rows = m_sheets[size_t(sheet)].rows;
-    if (size_t(row) >= rows.size())
-        rows.resize(size_t(row) + 1);
-    auto& cells = rows[size_t(row)];
-    if (size_t(column) >= cells.size())
+    Sheet& s = m_sheets[size_t(sheet)];
+    if (size_t(row) >= s.rows.size())
+        s.rows.resize(size_t(row) + 1);
+    Sheet::Row& line = s.rows[size_t(row)];
+    if (column >= line.size)
     {
-        // A row is filled from the left, one cell at a time: room for a whole table line at once.
-        if (cells.capacity() <= size_t(column))
-            cells.reserve(std::max<size_t>(size_t(column) + 1, std::max<size_t>(16, 2 * cells.capacity())));
-        cells.resize(size_t(column) + 1);
+        if (column >= line.capacity)
+        {
+            // A row is filled from the left, one cell at a time: a new row gets the width of the
+            // row started before it, so that every line of a table is placed once.
+            int room = std::max(column + 1, 2 * int(line.capacity));
+            if (line.capacity == 0 && s.lastRow >= 0 && s.lastRow != row)
+                room = std::max(room, int(s.rows[size_t(s.lastRow)].size));
+            if (line.capacity == 0)
+                s.lastRow = row;
+            s.place(line, std::min(room, int(MaxColumns)));
+        }
+        line.size = quint16(column + 1);
     }
-    return &cells[size_t(column)];
+    return s.cells(line) + column;
 }
 
 bool ovXlsWorkbook::setText(int sheet, int row, int column, const QString& text)
@@ -213,21 +237,54 @@ bool ovXlsWorkbook::setText(int sheet, int row, int column, const QString& text)
     Cell* cell = cellAt(sheet, row, column);
     if (!cell)
         return false;
-    auto it = m_stringIndex.constFind(text);
-    int index;
-    if (it == m_stringIndex.constEnd())
-    {
-        index = int(m_strings.size());
-        m_strings.append(text);
-        m_stringIndex.insert(text, index);
-    }
-    else
-        index = it.value();
+    const int index = stringIndex(text);
     if (cell->text < 0)
         ++m_textCells;
     cell->text = index;
     cell->used = true;
     return true;
+}
+
+int ovXlsWorkbook::stringIndex(const QString& text)
+{
+    // FNV-1a over the UTF-16 units; the texts of a table are short.
+    quint32 hash = 2166136261u;
+    const auto* units = reinterpret_cast<const ushort*>(text.constData());
+    const int size = int(text.size());
+    for (int i = 0; i < size; ++i)
+        hash = (hash ^ units[i]) * 16777619u;
+    if (m_slots.empty() || size_t(m_strings.size()) * 2 >= m_slots.size())
+    {
+        std::vector<Slot> table(m_slots.empty() ? 1024 : 2 * m_slots.size());
+        const size_t mask = table.size() - 1;
+        for (const Slot& slot : m_slots)
+            if (slot.index >= 0)
+            {
+                size_t at = slot.hash & mask;
+                while (table[at].index >= 0)
+                    at = (at + 1) & mask;
+                table[at] = slot;
+            }
+        m_slots.swap(table);
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    for (;; at = (at + 1) & mask)
+    {
+        const Slot& slot = m_slots[at];
+        if (slot.index < 0)
+            break;
+        if (slot.hash == hash)
+        {
+            const QString& known = m_strings.at(slot.index);
+            if (known.size() == size && std::memcmp(known.constData(), units, size_t(size) * sizeof(ushort)) == 0)
+                return slot.index;
+        }
+    }
+    const int index = int(m_strings.size());
+    m_strings.append(text);
+    m_slots[at] = {hash, index};
+    return index;
 }
 
 bool ovXlsWorkbook::setFormat(int sheet, int row, int column, int format)
@@ -270,10 +327,10 @@ bool ovXlsWorkbook::setColumnWidth(int sheet, int column, int width)
 qint64 ovXlsWorkbook::sheetSize(const Sheet& sheet)
 {
     qint64 size = 20 + 16 * qint64(sheet.widths.size()) + 18 + 22 + 4;
-    for (const auto& cells : sheet.rows)
-        for (const Cell& cell : cells)
-            if (cell.used)
-                size += cell.text >= 0 ? 14 : 10;
+    for (const auto& row : sheet.rows)
+        for (const Cell *cell = row.size ? sheet.cells(row) : nullptr, *end = cell + row.size; cell != end; ++cell)
+            if (cell->used)
+                size += cell->text >= 0 ? 14 : 10;
     for (int from = 0; from < sheet.merges.size(); from += 1026)
         size += 6 + 8 * std::min(1026, int(sheet.merges.size()) - from);
     return size;
@@ -300,8 +357,8 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
 
     int lastRow = -1, lastColumn = -1;
     for (size_t r = 0; r < sheet.rows.size(); ++r)
-        for (size_t c = 0; c < sheet.rows[r].size(); ++c)
-            if (sheet.rows[r][c].used)
+        for (size_t c = 0; c < sheet.rows[r].size; ++c)
+            if (sheet.cells(sheet.rows[r])[c].used)
             {
                 lastRow = int(r);
                 lastColumn = std::max(lastColumn, int(c));
@@ -322,8 +379,9 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
     out.reserve(Piece + 64);
     for (size_t r = 0; r < sheet.rows.size(); ++r)
     {
-        const auto& cells = sheet.rows[r];
-        for (size_t c = 0; c < cells.size(); ++c)
+        const Sheet::Row& line = sheet.rows[r];
+        const Cell* cells = line.size ? sheet.cells(line) : nullptr;
+        for (size_t c = 0; c < line.size; ++c)
         {
             const Cell& cell = cells[c];
             if (!cell.used)

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -114,14 +114,30 @@ public:
 private:
     struct Cell
     {
-        int text = -1; // shared-string index, -1 for a formatted empty cell
-        int format = DefaultFormat;
+        qint32 text = -1; // shared-string index, -1 for a formatted empty cell
+        quint16 format = DefaultFormat;
         bool used = false;
     };
     struct Sheet
     {
         QString name;
-        std::vector<std::vector<Cell>> rows;
+        // The cells of a row lie side by side in one of the sheet's blocks; a row that outgrows
+        // its room moves to the end of the last block. A large export has millions of rows, and
+        // one heap allocation per row cost more than the rest of filling a cell.
+        struct Row
+        {
+            quint32 block = 0, offset = 0;
+            quint16 size = 0, capacity = 0;
+        };
+        std::vector<Row> rows;
+        std::vector<std::unique_ptr<Cell[]>> blocks;
+        quint32 blockUsed = 0;
+        int lastRow = -1; // the row most recently started: its width is the next row's room
+
+        const Cell* cells(const Row& row) const { return blocks[row.block].get() + row.offset; }
+        Cell* cells(const Row& row) { return blocks[row.block].get() + row.offset; }
+        // Room for `capacity` cells, keeping the row's cells.
+        void place(Row& row, int capacity);
         QVector<QPair<int, int>> widths; // column, width
         struct Range
         {
@@ -142,7 +158,17 @@ private:
     QVector<Font> m_fonts;
     QVector<Format> m_formats;
     std::vector<Sheet> m_sheets;
+    // The index of a text among the shared strings, added when new.
+    int stringIndex(const QString& text);
+
     QStringList m_strings;
-    QHash<QString, int> m_stringIndex;
+    // Open-addressed table of the shared strings: their hash and index, -1 where free. A table
+    // of plain numbers keeps the millions of look-ups of a large export cheap.
+    struct Slot
+    {
+        quint32 hash = 0;
+        qint32 index = -1;
+    };
+    std::vector<Slot> m_slots;
     qint64 m_textCells = 0;
 };
