@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <array>
+#include <initializer_list>
 
 namespace {
 struct Position
@@ -144,16 +145,25 @@ int at(const QVector<int>& values, int i)
 }
 
 // The evaluation cells of one line: values by group; a ticked group without values is fillers.
+// Every pin of a ball array has its own, so the values are kept in place, one string per
+// position, and moved into the line.
 class EvalCells
 {
 public:
-    void set(Group g, const QStringList& cells) { m_values[size_t(g)] = cells; }
+    void set(Group g, std::initializer_list<QString> cells)
+    {
+        int i = int(g);
+        for (const QString& cell : cells)
+            if (i < ovMTBoardReportFormat::ItemPositions)
+                m_cells[size_t(i++)] = cell;
+        m_count[size_t(g)] = quint8(i - int(g));
+    }
     void status(Group g, const QString& resultText, const QString& word, const QString& yes, const QString& no)
     {
         set(g, {resultText.contains(word) ? yes : no});
     }
-    // Writes positions from..to (inclusive) in order.
-    void write(ovReportLine& line, const Ticks& ticks, int from, int to) const
+    // Writes positions from..to (inclusive) in order; the values are moved out.
+    void write(ovReportLine& line, const Ticks& ticks, int from, int to)
     {
         const QString filler = ovReportCells::filler();
         for (int p = from; p <= to;)
@@ -163,16 +173,17 @@ public:
                 ++width;
             if (ticks[size_t(p)])
             {
-                const QStringList& cells = m_values[size_t(p)];
+                const int count = m_count[size_t(p)];
                 for (int i = 0; i < width; ++i)
-                    line << (i < cells.size() ? cells.at(i) : filler);
+                    line << (i < count ? std::move(m_cells[size_t(p + i)]) : filler);
             }
             p += width;
         }
     }
 
 private:
-    std::array<QStringList, ovMTBoardReportFormat::ItemPositions> m_values;
+    std::array<QString, ovMTBoardReportFormat::ItemPositions> m_cells;
+    std::array<quint8, ovMTBoardReportFormat::ItemPositions> m_count{};
 };
 
 struct SectionValues
@@ -461,11 +472,11 @@ QList<int> ovMTBoardReportFormat::itemColumnWidths() const
     return m_itemWidths.values();
 }
 
-QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
+void ovMTBoardReportFormat::forEachItemRow(const ovImage* image, const std::function<void(const ovReportLines&)>& take)
 {
-    QList<ovReportLines> rows;
+
     if (!image)
-        return rows;
+        return;
     const Ticks t = readTicks();
     const int n = int(std::count(t.begin(), t.end(), true));
     const QString path = image->fullPath();
@@ -587,9 +598,8 @@ QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
         default:
             continue;
         }
-        rows << lines;
+        take(lines);
     }
-    return rows;
 }
 
 QStringList ovMTBoardReportFormat::defectHeaderTitles(const ovImage* image)
@@ -615,11 +625,11 @@ QStringList ovMTBoardReportFormat::defectHeaderTitles(const ovImage* image)
     return titles;
 }
 
-QList<QStringList> ovMTBoardReportFormat::defectRows(const ovbRobot* robot)
+void ovMTBoardReportFormat::forEachDefectRow(const ovbRobot* robot, const std::function<void(const QStringList&)>& take)
 {
-    QList<QStringList> rows;
+
     if (!robot || robot->typeId() != RobotBGA)
-        return rows;
+        return;
     ovSettings* s = ovSettings::instance();
     bool on[DefectColumns];
     for (int c = 0; c < DefectColumns; ++c)
@@ -630,7 +640,7 @@ QList<QStringList> ovMTBoardReportFormat::defectRows(const ovbRobot* robot)
     auto fixed = [p](double v) { return ovReportCells::fixed(v, p); };
     const QString good = tr("Good");
     const QList<ovVoid*> voids = robot->voids();
-    rows.reserve(voids.size());
+
     for (ovVoid* v : voids)
     {
         if (!v)
@@ -682,7 +692,30 @@ QList<QStringList> ovMTBoardReportFormat::defectRows(const ovbRobot* robot)
                 break;
             }
         }
-        rows << row;
+        take(row);
     }
+}
+
+QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
+{
+    QList<ovReportLines> rows;
+    forEachItemRow(image, [&rows](const ovReportLines& lines) { rows << lines; });
     return rows;
+}
+
+QList<QStringList> ovMTBoardReportFormat::defectRows(const ovbRobot* robot)
+{
+    QList<QStringList> rows;
+    if (robot)
+        rows.reserve(robot->voids().size());
+    forEachDefectRow(robot, [&rows](const QStringList& row) { rows << row; });
+    return rows;
+}
+
+int ovMTBoardReportFormat::defectRowCount(const ovbRobot* robot)
+{
+    if (!robot || robot->typeId() != RobotBGA)
+        return 0;
+    const QList<ovVoid*> voids = robot->voids();
+    return int(voids.size() - voids.count(nullptr));
 }

@@ -1,5 +1,6 @@
 #include "reports/ovReportCells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -7,10 +8,12 @@ namespace ovReportCells {
 namespace {
 bool needsQuotes(const QString& text)
 {
-    for (const QChar c : text)
+    const QChar* c = text.constData();
+    for (const QChar* end = c + text.size(); c != end; ++c)
     {
-        const ushort u = c.unicode();
-        if (u == ',' || u == '"' || u == '\r' || u == '\n')
+        const ushort u = c->unicode();
+        // The four characters lie below '-': one comparison passes nearly every character.
+        if (u < u'-' && (u == ',' || u == '"' || u == '\r' || u == '\n'))
             return true;
     }
     return false;
@@ -38,13 +41,32 @@ QString csvField(const QString& cell)
 
 void appendCsvLine(QString& to, const QStringList& cells)
 {
+    // Nearly every cell goes in as it is: the whole line is then copied in one go into room made
+    // once. A line with a cell that needs quotes or an apostrophe takes the cell-by-cell way.
+    int length = 0;
     for (const QString& cell : cells)
     {
         if (isFormulaStart(cell) || needsQuotes(cell))
-            to += csvField(cell);
-        else
-            to += cell;
-        to += QLatin1Char(',');
+        {
+            for (const QString& each : cells)
+            {
+                to += csvField(each);
+                to += QLatin1Char(',');
+            }
+            return;
+        }
+        length += int(cell.size()) + 1;
+    }
+    const int at = int(to.size());
+    if (to.capacity() < at + length)
+        to.reserve(std::max(at + length, 2 * int(to.capacity())));
+    to.resize(at + length);
+    QChar* out = to.data() + at;
+    for (const QString& cell : cells)
+    {
+        std::memcpy(static_cast<void*>(out), cell.constData(), size_t(cell.size()) * sizeof(QChar));
+        out += cell.size();
+        *out++ = QLatin1Char(',');
     }
 }
 

@@ -149,12 +149,13 @@ bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, boo
         text += tr("Image") + QLatin1Char(',') + path + QLatin1String("\r\n");
         appendCsvLine(text, format->itemHeaderTitles());
         text += QLatin1Char('\n');
-        for (const ovReportLines& lines : format->itemRows(image))
+        format->forEachItemRow(image, [&text](const ovReportLines& lines) {
             for (const ovReportLine& line : lines)
             {
                 appendCsvLine(text, line);
                 text += QLatin1Char('\n');
             }
+        });
         if (defects)
             for (const ovbRobot* robot : bgaRobots(image))
             {
@@ -162,11 +163,10 @@ bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, boo
                 text += tr("defect") + QLatin1Char(',') + path + QLatin1String("\r\n");
                 appendCsvLine(text, format->defectHeaderTitles(image));
                 text += QLatin1Char('\n');
-                for (const QStringList& row : format->defectRows(robot))
-                {
+                format->forEachDefectRow(robot, [&text](const QStringList& row) {
                     appendCsvLine(text, row);
                     text += QLatin1Char('\n');
-                }
+                });
             }
         text += QLatin1String("\n\n");
         const QByteArray bytes = text.toUtf8();
@@ -249,10 +249,12 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         return false;
     };
 
+    // A void table is counted first and built only while it is written.
     struct DefectBlock
     {
         QStringList titles;
-        QList<QStringList> rows;
+        const ovbRobot* robot;
+        int rows;
     };
     for (const ovImage* image : images)
     {
@@ -273,8 +275,8 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         if (defects)
             for (const ovbRobot* robot : bgaRobots(image))
             {
-                blocks.append({format->defectHeaderTitles(image), format->defectRows(robot)});
-                height += 2 + int(blocks.last().rows.size()) + 2;
+                blocks.append({format->defectHeaderTitles(image), robot, ovMTBoardReportFormat::defectRowCount(robot)});
+                height += 2 + blocks.last().rows + 2;
             }
         // An image's block never splits: one that does not fit under the last one starts a
         // further sheet "PCB (2)", "PCB (3)"... placed before "Sheet1".
@@ -340,20 +342,20 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
                 look(row, j, formats.title(TableFormats::columnClass(j, m)));
             }
             ++row;
-            const QList<QStringList>& rows = block.rows;
-            for (int i = 0; i < rows.size(); ++i)
-            {
-                for (int c = 0; c < rows.at(i).size(); ++c)
-                    text(row + i, c, rows.at(i).at(c));
+            const int rows = block.rows;
+            int i = 0;
+            format->forEachDefectRow(block.robot, [&](const QStringList& cells) {
+                for (int c = 0; c < cells.size(); ++c)
+                    text(row + i, c, cells.at(c));
                 const auto rowClass =
-                    rows.size() == 1
-                        ? TableFormats::OnlyRow
-                        : (i == 0 ? TableFormats::FirstRow
-                                  : (i == rows.size() - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
+                    rows == 1 ? TableFormats::OnlyRow
+                              : (i == 0 ? TableFormats::FirstRow
+                                        : (i == rows - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
                 for (int j = 0; j < m; ++j)
                     look(row + i, j, formats.body(TableFormats::columnClass(j, m), rowClass));
-            }
-            row += int(rows.size()) + 2;
+                ++i;
+            });
+            row += rows + 2;
         }
         if (full)
             return tooBig(image->fullPath());

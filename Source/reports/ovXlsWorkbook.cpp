@@ -3,9 +3,16 @@
 #include <QBuffer>
 #include <QSaveFile>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace {
 // The largest data part of one record; longer data continues in CONTINUE records.
@@ -191,18 +198,35 @@ QString ovXlsWorkbook::sheetName(int sheet) const
     return (sheet >= 0 && sheet < sheetCount()) ? m_sheets[size_t(sheet)].name : QString();
 }
 
+void ovXlsWorkbook::Sheet::BlockFree::operator()(Cell* block) const
+{
+    std::free(block);
+}
+
 void ovXlsWorkbook::Sheet::place(Row& row, int capacity)
 {
-    constexpr quint32 BlockCells = 1 << 16; // at least one row of the widest sheet
+    // Blocks of one huge page: the hundreds of megabytes of a large export are then touched
+    // page by page in two-megabyte steps instead of four-kilobyte ones.
+    constexpr size_t BlockBytes = size_t(2) << 20;
+    constexpr quint32 BlockCells = quint32(BlockBytes / sizeof(Cell));
+    static_assert(BlockCells >= MaxColumns, "a block holds the widest row");
     if (blocks.empty() || blockUsed + quint32(capacity) > BlockCells)
     {
-        blocks.emplace_back(new Cell[BlockCells]);
+        void* memory = std::aligned_alloc(BlockBytes, BlockBytes);
+        if (!memory)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(memory, BlockBytes, MADV_HUGEPAGE); // only a hint; plain pages work the same
+#endif
+        blocks.emplace_back(static_cast<Cell*>(memory));
         blockUsed = 0;
     }
     const Row moved{quint32(blocks.size() - 1), blockUsed, row.size, quint16(capacity)};
     blockUsed += quint32(capacity);
+    Cell* to = cells(moved);
+    std::uninitialized_fill_n(to, capacity, Cell());
     if (row.size)
-        std::copy(cells(row), cells(row) + row.size, cells(moved));
+        std::copy(cells(row), cells(row) + row.size, to);
     row = moved;
 }
 
@@ -237,7 +261,13 @@ bool ovXlsWorkbook::setText(int sheet, int row, int column, const QString& text)
     Cell* cell = cellAt(sheet, row, column);
     if (!cell)
         return false;
-    const int index = stringIndex(text);
+    Recent& recent = m_recent[size_t(column) % m_recent.size()];
+    if (recent.index < 0 || recent.text.constData() != text.constData() || recent.text.size() != text.size())
+    {
+        recent.index = stringIndex(text);
+        recent.text = text;
+    }
+    const int index = recent.index;
     if (cell->text < 0)
         ++m_textCells;
     cell->text = index;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -130,7 +131,11 @@ private:
             quint16 size = 0, capacity = 0;
         };
         std::vector<Row> rows;
-        std::vector<std::unique_ptr<Cell[]>> blocks;
+        struct BlockFree
+        {
+            void operator()(Cell* block) const;
+        };
+        std::vector<std::unique_ptr<Cell[], BlockFree>> blocks;
         quint32 blockUsed = 0;
         int lastRow = -1; // the row most recently started: its width is the next row's room
 
@@ -170,5 +175,15 @@ private:
         qint32 index = -1;
     };
     std::vector<Slot> m_slots;
+    // The last text of each column (by column modulo the count) and its index: a column mostly
+    // repeats one shared text (an empty-cell filler, a verdict, a path), and a text that is the
+    // very same string, not only an equal one, needs no look-up. Holding the string keeps its
+    // characters where they are.
+    struct Recent
+    {
+        QString text;
+        int index = -1;
+    };
+    std::array<Recent, 64> m_recent;
     qint64 m_textCells = 0;
 };
