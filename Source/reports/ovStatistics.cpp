@@ -268,9 +268,10 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
             continue;
         const QList<ovReportLines> items = format->itemRows(image);
         QList<DefectBlock> blocks;
-        int height = 2;
+        int itemLines = 0;
         for (const ovReportLines& lines : items)
-            height += int(lines.size());
+            itemLines += int(lines.size());
+        int height = 2 + itemLines;
         height += 2;
         if (defects)
             for (const ovbRobot* robot : bgaRobots(image))
@@ -308,27 +309,30 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         ++row;
 
         const int firstData = row;
+        const int lastData = firstData + itemLines - 1;
         for (const ovReportLines& lines : items)
             for (int l = 0; l < lines.size(); ++l)
             {
                 const ovReportLine& cells = lines.at(l);
-                for (int c = 0; c < cells.size(); ++c)
+                const auto rowClass = row == firstData
+                                          ? TableFormats::FirstRow
+                                          : (row == lastData ? TableFormats::LastRow : TableFormats::MiddleRow);
+                const int width = std::max(int(cells.size()), n);
+                for (int c = 0; c < width; ++c)
                 {
                     // The further lines of a robot leave their leading empty cell blank, so that
                     // the robot's first line stands out.
-                    if (l > 0 && c == 0 && cells.at(c) == filler)
-                        continue;
-                    text(row, c, cells.at(c));
+                    const bool hasText = c < cells.size() && !(l > 0 && c == 0 && cells.at(c) == filler);
+                    if (c >= n)
+                        text(row, c, cells.at(c));
+                    else if (!hasText)
+                        look(row, c, formats.body(TableFormats::columnClass(c, n), rowClass));
+                    else if (!book.setCell(sheet, row, c, cells.at(c),
+                                           formats.body(TableFormats::columnClass(c, n), rowClass)))
+                        full = true;
                 }
                 ++row;
             }
-        for (int r = firstData; r < row; ++r)
-        {
-            const auto rowClass = r == firstData ? TableFormats::FirstRow
-                                                 : (r == row - 1 ? TableFormats::LastRow : TableFormats::MiddleRow);
-            for (int j = 0; j < n; ++j)
-                look(r, j, formats.body(TableFormats::columnClass(j, n), rowClass));
-        }
         row += 2;
 
         for (const DefectBlock& block : blocks)
@@ -345,14 +349,21 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
             const int rows = block.rows;
             int i = 0;
             format->forEachDefectRow(block.robot, [&](const QStringList& cells) {
-                for (int c = 0; c < cells.size(); ++c)
-                    text(row + i, c, cells.at(c));
                 const auto rowClass =
                     rows == 1 ? TableFormats::OnlyRow
                               : (i == 0 ? TableFormats::FirstRow
                                         : (i == rows - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
-                for (int j = 0; j < m; ++j)
-                    look(row + i, j, formats.body(TableFormats::columnClass(j, m), rowClass));
+                const int width = std::max(int(cells.size()), m);
+                for (int c = 0; c < width; ++c)
+                {
+                    if (c >= m)
+                        text(row + i, c, cells.at(c));
+                    else if (c >= cells.size())
+                        look(row + i, c, formats.body(TableFormats::columnClass(c, m), rowClass));
+                    else if (!book.setCell(sheet, row + i, c, cells.at(c),
+                                           formats.body(TableFormats::columnClass(c, m), rowClass)))
+                        full = true;
+                }
                 ++i;
             });
             row += rows + 2;

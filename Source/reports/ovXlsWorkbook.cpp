@@ -256,22 +256,47 @@ ovXlsWorkbook::Cell* ovXlsWorkbook::cellAt(int sheet, int row, int column)
     return s.cells(line) + column;
 }
 
+void ovXlsWorkbook::putText(Cell* cell, int column, const QString& text)
+{
+    int index;
+    // A literal of the program (an empty-cell filler, a verdict) keeps its characters at one
+    // place for ever: seen again in the same column it needs no look-up.
+    if (QString::DataPtr(const_cast<QString&>(text).data_ptr())->ref.isStatic())
+    {
+        Recent& recent = m_recent[size_t(column) % m_recent.size()];
+        if (recent.index < 0 || recent.data != text.constData() || recent.size != int(text.size()))
+            recent = {text.constData(), int(text.size()), stringIndex(text)};
+        index = recent.index;
+    }
+    else
+        index = stringIndex(text);
+    if (cell->text < 0)
+        ++m_textCells;
+    cell->text = index;
+    cell->used = true;
+}
+
 bool ovXlsWorkbook::setText(int sheet, int row, int column, const QString& text)
 {
     Cell* cell = cellAt(sheet, row, column);
     if (!cell)
         return false;
-    Recent& recent = m_recent[size_t(column) % m_recent.size()];
-    if (recent.index < 0 || recent.text.constData() != text.constData() || recent.text.size() != text.size())
+    putText(cell, column, text);
+    return true;
+}
+
+bool ovXlsWorkbook::setCell(int sheet, int row, int column, const QString& text, int format)
+{
+    if (format < 0 || format > DefaultFormat + int(m_formats.size()))
     {
-        recent.index = stringIndex(text);
-        recent.text = text;
+        setText(sheet, row, column, text);
+        return false;
     }
-    const int index = recent.index;
-    if (cell->text < 0)
-        ++m_textCells;
-    cell->text = index;
-    cell->used = true;
+    Cell* cell = cellAt(sheet, row, column);
+    if (!cell)
+        return false;
+    putText(cell, column, text);
+    cell->format = quint16(format);
     return true;
 }
 

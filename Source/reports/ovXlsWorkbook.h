@@ -93,6 +93,8 @@ public:
     // Each returns false, and changes nothing, for a sheet, row or column outside the format.
     bool setText(int sheet, int row, int column, const QString& text);
     bool setFormat(int sheet, int row, int column, int format);
+    // setText and setFormat at once: the way of the bulk of a large table.
+    bool setCell(int sheet, int row, int column, const QString& text, int format);
     bool merge(int sheet, int row, int column, int rows, int columns);
     bool setColumnWidth(int sheet, int column, int width);
 
@@ -152,6 +154,7 @@ private:
     };
 
     Cell* cellAt(int sheet, int row, int column);
+    void putText(Cell* cell, int column, const QString& text);
     static qint64 sheetSize(const Sheet& sheet);
     bool writeSheet(const Sheet& sheet, bool selected, const Sink& sink) const;
     // The workbook globals, with the sheets' offsets as sheetSize gives them.
@@ -175,13 +178,11 @@ private:
         qint32 index = -1;
     };
     std::vector<Slot> m_slots;
-    // The last text of each column (by column modulo the count) and its index: a column mostly
-    // repeats one shared text (an empty-cell filler, a verdict, a path), and a text that is the
-    // very same string, not only an equal one, needs no look-up. Holding the string keeps its
-    // characters where they are.
+    // The last literal text of each column (by column modulo the count) and its index.
     struct Recent
     {
-        QString text;
+        const QChar* data = nullptr;
+        int size = 0;
         int index = -1;
     };
     std::array<Recent, 64> m_recent;
