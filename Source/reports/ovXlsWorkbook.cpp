@@ -236,7 +236,11 @@ ovXlsWorkbook::Cell* ovXlsWorkbook::cellAt(int sheet, int row, int column)
         return nullptr;
     Sheet& s = m_sheets[size_t(sheet)];
     if (size_t(row) >= s.rows.size())
+    {
+        if (s.rows.capacity() <= size_t(row))
+            s.rows.reserve(std::max<size_t>(size_t(row) + 1, std::max<size_t>(4096, 2 * s.rows.capacity())));
         s.rows.resize(size_t(row) + 1);
+    }
     Sheet::Row& line = s.rows[size_t(row)];
     if (column >= line.size)
     {
@@ -498,7 +502,7 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
     return sink(out);
 }
 
-QByteArray ovXlsWorkbook::globals() const
+QByteArray ovXlsWorkbook::globals(const std::vector<qint64>& sheetSizes) const
 {
     QByteArray out;
     record(out, RecBof, bof(0x0005));
@@ -589,41 +593,38 @@ QByteArray ovXlsWorkbook::globals() const
     for (size_t i = 0; i < m_sheets.size(); ++i)
     {
         set32(out, sheetOffsetAt[int(i)], quint32(at));
-        at += sheetSize(m_sheets[i]);
+        at += sheetSizes[i];
     }
     return out;
 }
 
-qint64 ovXlsWorkbook::writeStream(const Sink& sink) const
+std::vector<qint64> ovXlsWorkbook::sheetSizes() const
 {
-    const QByteArray head = globals();
-    if (!sink(head))
-        return -1;
-    qint64 size = head.size();
-    for (size_t i = 0; i < m_sheets.size(); ++i)
-    {
-        if (!writeSheet(m_sheets[i], i == 0, sink))
-            return -1;
-        size += sheetSize(m_sheets[i]);
-    }
-    return size;
+    std::vector<qint64> sizes;
+    for (const Sheet& sheet : m_sheets)
+        sizes.push_back(sheetSize(sheet));
+    return sizes;
 }
 
-qint64 ovXlsWorkbook::streamSize() const
+bool ovXlsWorkbook::writeStream(const Sink& sink, const QByteArray& head) const
 {
-    qint64 size = globals().size();
-    for (const Sheet& sheet : m_sheets)
-        size += sheetSize(sheet);
-    return size;
+    if (!sink(head))
+        return false;
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (!writeSheet(m_sheets[i], i == 0, sink))
+            return false;
+    return true;
 }
 
 QByteArray ovXlsWorkbook::workbookStream() const
 {
     QByteArray out;
-    writeStream([&out](const QByteArray& piece) {
-        out.append(piece);
-        return true;
-    });
+    writeStream(
+        [&out](const QByteArray& piece) {
+            out.append(piece);
+            return true;
+        },
+        globals(sheetSizes()));
     return out;
 }
 
@@ -767,8 +768,15 @@ bool ovXlsWorkbook::save(const QString& path, QString* error) const
             *error = file.errorString();
         return false;
     }
-    const auto writer = [this](const Sink& sink) { return writeStream(sink) >= 0; };
-    if (!writeCompoundDocument(file, streamSize(), writer, QStringLiteral("Workbook")) || !file.commit())
+    // The sheets' sizes and the globals are made once: going over every cell of a large
+    // workbook costs as much as writing it.
+    const std::vector<qint64> sizes = sheetSizes();
+    const QByteArray head = globals(sizes);
+    qint64 streamBytes = head.size();
+    for (qint64 size : sizes)
+        streamBytes += size;
+    const auto writer = [this, &head](const Sink& sink) { return writeStream(sink, head); };
+    if (!writeCompoundDocument(file, streamBytes, writer, QStringLiteral("Workbook")) || !file.commit())
     {
         if (error)
             *error = file.errorString();

@@ -157,11 +157,12 @@ private:
     void putText(Cell* cell, int column, const QString& text);
     static qint64 sheetSize(const Sheet& sheet);
     bool writeSheet(const Sheet& sheet, bool selected, const Sink& sink) const;
-    // The workbook globals, with the sheets' offsets as sheetSize gives them.
-    QByteArray globals() const;
-    // Hands the whole stream to the sink; its size, or -1 when the sink refused a piece.
-    qint64 writeStream(const Sink& sink) const;
-    qint64 streamSize() const;
+    std::vector<qint64> sheetSizes() const;
+    // The workbook globals, with the sheets' offsets from their sizes.
+    QByteArray globals(const std::vector<qint64>& sheetSizes) const;
+    // Hands the whole stream (the globals given, then the sheets) to the sink; false when the
+    // sink refused a piece.
+    bool writeStream(const Sink& sink, const QByteArray& head) const;
 
     QVector<Font> m_fonts;
     QVector<Format> m_formats;
