@@ -274,10 +274,9 @@ void ovXlsWorkbook::putText(Cell* cell, int column, const QString& text)
     }
     else
         index = stringIndex(text);
-    if (cell->text < 0)
+    if (!cell->hasText())
         ++m_textCells;
-    cell->text = index;
-    cell->used = true;
+    cell->setCode(quint32(index) + 2);
 }
 
 bool ovXlsWorkbook::setText(int sheet, int row, int column, const QString& text)
@@ -354,7 +353,8 @@ bool ovXlsWorkbook::setFormat(int sheet, int row, int column, int format)
     if (!cell)
         return false;
     cell->format = format;
-    cell->used = true;
+    if (!cell->used())
+        cell->setCode(1);
     return true;
 }
 
@@ -388,8 +388,8 @@ qint64 ovXlsWorkbook::sheetSize(const Sheet& sheet)
     qint64 size = 20 + 16 * qint64(sheet.widths.size()) + 18 + 22 + 4;
     for (const auto& row : sheet.rows)
         for (const Cell *cell = row.size ? sheet.cells(row) : nullptr, *end = cell + row.size; cell != end; ++cell)
-            if (cell->used)
-                size += cell->text >= 0 ? 14 : 10;
+            if (cell->used())
+                size += cell->hasText() ? 14 : 10;
     for (int from = 0; from < sheet.merges.size(); from += 1026)
         size += 6 + 8 * std::min(1026, int(sheet.merges.size()) - from);
     return size;
@@ -417,7 +417,7 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
     int lastRow = -1, lastColumn = -1;
     for (size_t r = 0; r < sheet.rows.size(); ++r)
         for (size_t c = 0; c < sheet.rows[r].size; ++c)
-            if (sheet.cells(sheet.rows[r])[c].used)
+            if (sheet.cells(sheet.rows[r])[c].used())
             {
                 lastRow = int(r);
                 lastColumn = std::max(lastColumn, int(c));
@@ -443,9 +443,9 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
         for (size_t c = 0; c < line.size; ++c)
         {
             const Cell& cell = cells[c];
-            if (!cell.used)
+            if (!cell.used())
                 continue;
-            const bool text = cell.text >= 0;
+            const bool text = cell.hasText();
             const quint32 v[] = {text ? RecLabelSst : RecBlank, text ? 10u : 6u, quint32(r), quint32(c),
                                  quint32(cell.format)};
             char bytes[14];
@@ -457,7 +457,7 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
             if (text)
             {
                 for (int i = 0; i < 4; ++i)
-                    bytes[10 + i] = char((quint32(cell.text) >> (8 * i)) & 0xFF);
+                    bytes[10 + i] = char((cell.text() >> (8 * i)) & 0xFF);
             }
             out.append(bytes, text ? 14 : 10);
             if (out.size() >= Piece)

@@ -115,11 +115,22 @@ public:
                                       const std::function<bool(const Sink&)>& writeStreamTo, const QString& streamName);
 
 private:
+    // Six bytes, as a large export holds tens of millions: the content code is 0 for a cell
+    // never written, 1 for a formatted empty cell, and 2 + the shared-string index for a text.
     struct Cell
     {
-        qint32 text = -1; // shared-string index, -1 for a formatted empty cell
+        quint16 low = 0, high = 0; // the content code in two halves
         quint16 format = DefaultFormat;
-        bool used = false;
+
+        quint32 code() const { return low | quint32(high) << 16; }
+        void setCode(quint32 code)
+        {
+            low = quint16(code & 0xFFFF);
+            high = quint16(code >> 16);
+        }
+        bool used() const { return low | high; }
+        bool hasText() const { return code() >= 2; }
+        quint32 text() const { return code() - 2; }
     };
     struct Sheet
     {
