@@ -122,11 +122,27 @@ QString num(int v)
     return ovReportCells::number(v);
 }
 
-// "(a~b)", the range of a target.
+// "(a~b)", the range of a target, written in one go: every pin has two.
 QString range(int from, int to)
 {
-    return QLatin1Char('(') + ovReportCells::number(from) + QLatin1Char('~') + ovReportCells::number(to) +
-           QLatin1Char(')');
+    char16_t buffer[32];
+    char16_t* at = buffer + 32;
+    auto digits = [&at](int value) {
+        quint32 magnitude = value < 0 ? 0u - quint32(value) : quint32(value);
+        do
+        {
+            *--at = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (value < 0)
+            *--at = u'-';
+    };
+    *--at = u')';
+    digits(to);
+    *--at = u'~';
+    digits(from);
+    *--at = u'(';
+    return QString(reinterpret_cast<const QChar*>(at), int(buffer + 32 - at));
 }
 
 // A property that may be stored as an integer or a real: integers stay integers.

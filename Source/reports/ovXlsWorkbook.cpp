@@ -432,10 +432,14 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
         record(out, RecDimensions, d);
     }
 
-    // The cell records are the bulk of a large sheet: they go to the sink in pieces of about a
-    // megabyte, so the sheet is never held twice.
+    // The cell records are the bulk of a large sheet: they are written straight into a buffer
+    // that goes to the sink in pieces of about a megabyte, so the sheet is never held twice.
+    if (!sink(out))
+        return false;
+    out.clear();
     constexpr int Piece = 1 << 20;
-    out.reserve(Piece + 64);
+    std::unique_ptr<char[]> piece(new char[Piece + 16]);
+    int used = 0;
     for (size_t r = 0; r < sheet.rows.size(); ++r)
     {
         const Sheet::Row& line = sheet.rows[r];
@@ -448,7 +452,7 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
             const bool text = cell.hasText();
             const quint32 v[] = {text ? RecLabelSst : RecBlank, text ? 10u : 6u, quint32(r), quint32(c),
                                  quint32(cell.format)};
-            char bytes[14];
+            char* bytes = piece.get() + used;
             for (int i = 0; i < 5; ++i)
             {
                 bytes[2 * i] = char(v[i] & 0xFF);
@@ -459,15 +463,17 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
                 for (int i = 0; i < 4; ++i)
                     bytes[10 + i] = char((cell.text() >> (8 * i)) & 0xFF);
             }
-            out.append(bytes, text ? 14 : 10);
-            if (out.size() >= Piece)
+            used += text ? 14 : 10;
+            if (used >= Piece)
             {
-                if (!sink(out))
+                if (!sink(QByteArray::fromRawData(piece.get(), used)))
                     return false;
-                out.resize(0);
+                used = 0;
             }
         }
     }
+    if (used > 0 && !sink(QByteArray::fromRawData(piece.get(), used)))
+        return false;
 
     {
         QByteArray d;
