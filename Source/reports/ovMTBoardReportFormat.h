@@ -47,6 +47,8 @@ public:
     // The same lines handed over robot by robot as they are built, so that an export writes
     // them while they are fresh instead of holding a whole image's table.
     void forEachItemRow(const ovImage* image, const std::function<void(const ovReportLines&)>& take);
+    // The number of lines forEachItemRow hands over for the image, without building them.
+    static int itemLineCount(const ovImage* image);
     // Widths of the columns of the last item header, in its order.
     QList<int> itemColumnWidths() const;
     // Titles of the chosen void columns; lengths and areas name the image's calibrated unit when

@@ -490,7 +490,6 @@ QList<int> ovMTBoardReportFormat::itemColumnWidths() const
 
 void ovMTBoardReportFormat::forEachItemRow(const ovImage* image, const std::function<void(const ovReportLines&)>& take)
 {
-
     if (!image)
         return;
     const Ticks t = readTicks();
@@ -734,4 +733,41 @@ int ovMTBoardReportFormat::defectRowCount(const ovbRobot* robot)
         return 0;
     const QList<ovVoid*> voids = robot->voids();
     return int(voids.size() - voids.count(nullptr));
+}
+
+int ovMTBoardReportFormat::itemLineCount(const ovImage* image)
+{
+    // Follows the layouts of forEachItemRow line for line.
+    int count = 0;
+    if (!image)
+        return count;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        auto* r = qobject_cast<ovbRobot*>(tool);
+        if (!r || r->usage() == 64)
+            continue;
+        switch (r->typeId())
+        {
+        case RobotRect:
+        case RobotPolygon:
+        case RobotQFP:
+            count += 1;
+            break;
+        case RobotRing: {
+            const auto* ring = qobject_cast<const ovb_Ring*>(r);
+            count += ring ? std::max(1, int(ring->matchedBallSizes.size())) : 1;
+            break;
+        }
+        case RobotNSections:
+        case RobotBGA:
+            count += 1 + int(pinsOf(r).size());
+            break;
+        case RobotMLCC:
+            count += 3;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
 }

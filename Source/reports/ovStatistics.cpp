@@ -266,11 +266,9 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         }
         if (!image)
             continue;
-        const QList<ovReportLines> items = format->itemRows(image);
         QList<DefectBlock> blocks;
-        int itemLines = 0;
-        for (const ovReportLines& lines : items)
-            itemLines += int(lines.size());
+        // The item table is counted first and built robot by robot while it is written.
+        const int itemLines = ovMTBoardReportFormat::itemLineCount(image);
         int height = 2 + itemLines;
         height += 2;
         if (defects)
@@ -310,7 +308,7 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
 
         const int firstData = row;
         const int lastData = firstData + itemLines - 1;
-        for (const ovReportLines& lines : items)
+        format->forEachItemRow(image, [&](const ovReportLines& lines) {
             for (int l = 0; l < lines.size(); ++l)
             {
                 const ovReportLine& cells = lines.at(l);
@@ -333,6 +331,8 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
                 }
                 ++row;
             }
+        });
+        Q_ASSERT_X(row == firstData + itemLines, "fillWorkbook", "item lines counted as built");
         row += 2;
 
         for (const DefectBlock& block : blocks)

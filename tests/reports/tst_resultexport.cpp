@@ -5,6 +5,7 @@
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
+#include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
@@ -371,6 +372,46 @@ private slots:
             QCOMPARE(rows[0][1].at(resultAt), QStringLiteral("Good"));
             QCOMPARE(rows[0][2].at(resultAt), QStringLiteral("NG"));
         }
+    }
+
+    // The .xls export lays out an image's block from the counted item lines before building
+    // them: the count must follow every robot layout.
+    void itemLineCountFollowsLayouts()
+    {
+        Board board(QStringLiteral("/p.tif"));
+        // Type, lines it gives (the pinned types get three pins, the second ring three balls).
+        const QList<QPair<int, int>> layouts = {{RobotRect, 1}, {RobotPolygon, 1}, {RobotQFP, 1},
+                                                {RobotRing, 1}, {RobotRing, 3},    {RobotNSections, 4},
+                                                {RobotBGA, 4},  {RobotMLCC, 3},    {RobotRect, 0}};
+        int expected = 0;
+        int made = 0;
+        for (int i = 0; i < layouts.size(); ++i)
+        {
+            const int type = layouts.at(i).first;
+            if (!std::unique_ptr<ovbRobot>(ovRobotFactory::instance()->createRobot(type)))
+                continue; // a type the factory makes only from template files
+            ovbRobot* robot = board.add(type, QStringLiteral("T%1").arg(i), i + 1);
+            ++made;
+            if (type == RobotRing && layouts.at(i).second == 3)
+            {
+                auto* ring = qobject_cast<ovb_Ring*>(robot);
+                QVERIFY(ring);
+                ring->matchedBallSizes = {1.5, 2.5, 3.5};
+            }
+            if (type == RobotNSections || type == RobotBGA)
+                for (int p = 0; p < 3; ++p)
+                    robot->pins().append(new ovPin);
+            if (layouts.at(i).second == 0)
+                robot->setUsage(64); // a mask gives no line
+            expected += layouts.at(i).second;
+        }
+        QVERIFY(made >= 4);
+        int built = 0;
+        for (const ovReportLines& lines : format()->itemRows(board.image.get()))
+            built += int(lines.size());
+        QCOMPARE(built, expected);
+        QCOMPARE(ovMTBoardReportFormat::itemLineCount(board.image.get()), built);
+        QCOMPARE(ovMTBoardReportFormat::itemLineCount(nullptr), 0);
     }
 
     void defectCells_data()
