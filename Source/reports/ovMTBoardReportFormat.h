@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QDialogButtonBox;
 class QDoubleSpinBox;
@@ -42,6 +44,11 @@ public:
     // One entry per reported robot of the image (in tool-list order), each the lines of cells of
     // that robot. Mask tools, plain measurement tools and robot types without a layout give none.
     QList<ovReportLines> itemRows(const ovImage* image);
+    // The same lines handed over robot by robot as they are built, so that an export writes
+    // them while they are fresh instead of holding a whole image's table.
+    void forEachItemRow(const ovImage* image, const std::function<void(const ovReportLines&)>& take);
+    // The number of lines forEachItemRow hands over for the image, without building them.
+    static int itemLineCount(const ovImage* image);
     // Widths of the columns of the last item header, in its order.
     QList<int> itemColumnWidths() const;
     // Titles of the chosen void columns; lengths and areas name the image's calibrated unit when
@@ -49,6 +56,9 @@ public:
     QStringList defectHeaderTitles(const ovImage* image = nullptr);
     // One line per void of a BGA robot; empty for any other tool.
     QList<QStringList> defectRows(const ovbRobot* robot);
+    // The same lines handed over one by one, and their number.
+    void forEachDefectRow(const ovbRobot* robot, const std::function<void(const QStringList&)>& take);
+    static int defectRowCount(const ovbRobot* robot);
 
     // The number of cells of a full item line for the stored choice.
     static int itemCount();

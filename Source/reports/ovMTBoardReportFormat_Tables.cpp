@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <array>
+#include <initializer_list>
 
 namespace {
 struct Position
@@ -113,12 +114,35 @@ Ticks readTicks()
 
 QString num(double v)
 {
-    return QString::number(v, 'g', 6);
+    return ovReportCells::general(v);
 }
 
 QString num(int v)
 {
-    return QString::number(v);
+    return ovReportCells::number(v);
+}
+
+// "(a~b)", the range of a target, written in one go: every pin has two.
+QString range(int from, int to)
+{
+    char16_t buffer[32];
+    char16_t* at = buffer + 32;
+    auto digits = [&at](int value) {
+        quint32 magnitude = value < 0 ? 0u - quint32(value) : quint32(value);
+        do
+        {
+            *--at = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (value < 0)
+            *--at = u'-';
+    };
+    *--at = u')';
+    digits(to);
+    *--at = u'~';
+    digits(from);
+    *--at = u'(';
+    return QString(reinterpret_cast<const QChar*>(at), int(buffer + 32 - at));
 }
 
 // A property that may be stored as an integer or a real: integers stay integers.
@@ -127,7 +151,7 @@ QString num(const QVariant& v)
     bool isInt = false;
     const int i = v.toInt(&isInt);
     if (isInt && v.type() != QVariant::Double)
-        return QString::number(i);
+        return ovReportCells::number(i);
     return num(v.toDouble());
 }
 
@@ -137,16 +161,25 @@ int at(const QVector<int>& values, int i)
 }
 
 // The evaluation cells of one line: values by group; a ticked group without values is fillers.
+// Every pin of a ball array has its own, so the values are kept in place, one string per
+// position, and moved into the line.
 class EvalCells
 {
 public:
-    void set(Group g, const QStringList& cells) { m_values[size_t(g)] = cells; }
+    void set(Group g, std::initializer_list<QString> cells)
+    {
+        int i = int(g);
+        for (const QString& cell : cells)
+            if (i < ovMTBoardReportFormat::ItemPositions)
+                m_cells[size_t(i++)] = cell;
+        m_count[size_t(g)] = quint8(i - int(g));
+    }
     void status(Group g, const QString& resultText, const QString& word, const QString& yes, const QString& no)
     {
         set(g, {resultText.contains(word) ? yes : no});
     }
-    // Writes positions from..to (inclusive) in order.
-    void write(ovReportLine& line, const Ticks& ticks, int from, int to) const
+    // Writes positions from..to (inclusive) in order; the values are moved out.
+    void write(ovReportLine& line, const Ticks& ticks, int from, int to)
     {
         const QString filler = ovReportCells::filler();
         for (int p = from; p <= to;)
@@ -156,16 +189,17 @@ public:
                 ++width;
             if (ticks[size_t(p)])
             {
-                const QStringList& cells = m_values[size_t(p)];
+                const int count = m_count[size_t(p)];
                 for (int i = 0; i < width; ++i)
-                    line << (i < cells.size() ? cells.at(i) : filler);
+                    line << (i < count ? std::move(m_cells[size_t(p + i)]) : filler);
             }
             p += width;
         }
     }
 
 private:
-    std::array<QStringList, ovMTBoardReportFormat::ItemPositions> m_values;
+    std::array<QString, ovMTBoardReportFormat::ItemPositions> m_cells;
+    std::array<quint8, ovMTBoardReportFormat::ItemPositions> m_count{};
 };
 
 struct SectionValues
@@ -336,11 +370,11 @@ EvalCells pinCells(const PinRobot& robot, const ovPin* pin, bool bga)
     if (r->IsUseAreaRatio)
         e.set(AreaRatio, {num(v.areaRatio())});
     if (bga ? r->IsUseAreaRatio : pin->checkArea())
-        e.set(AreaTarget, {num(v.areaBase), QStringLiteral("(%1~%2)").arg(v.areaMin).arg(v.areaMax)});
+        e.set(AreaTarget, {num(v.areaBase), range(v.areaMin, v.areaMax)});
     if (pin->checkVolume())
     {
         e.set(Volume, {num(v.volume)});
-        e.set(VolumeTarget, {num(v.volumeBase), QStringLiteral("(%1~%2)").arg(v.volumeMin).arg(v.volumeMax)});
+        e.set(VolumeTarget, {num(v.volumeBase), range(v.volumeMin, v.volumeMax)});
     }
     if (r->IsUseVolumeRatio)
         e.set(VolumeRatio, {num(v.volumeRatio())});
@@ -374,7 +408,7 @@ ovReportLine identityCells(const ovbRobot* r, const Ticks& t)
     if (t[0])
         line << r->name();
     if (t[1])
-        line << QString::number(r->id());
+        line << ovReportCells::number(r->id());
     if (t[2])
     {
         if (r->typeId() == RobotMLCC)
@@ -386,7 +420,7 @@ ovReportLine identityCells(const ovbRobot* r, const Ticks& t)
     const double geometry[4] = {box.x(), box.y(), box.width(), box.height()};
     for (int i = 0; i < 4; ++i)
         if (t[size_t(3 + i)])
-            line << QString::number(geometry[i], 'g', 6);
+            line << ovReportCells::general(geometry[i]);
     if (t[7])
     {
         if (r->isResultSetByUser())
@@ -454,11 +488,10 @@ QList<int> ovMTBoardReportFormat::itemColumnWidths() const
     return m_itemWidths.values();
 }
 
-QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
+void ovMTBoardReportFormat::forEachItemRow(const ovImage* image, const std::function<void(const ovReportLines&)>& take)
 {
-    QList<ovReportLines> rows;
     if (!image)
-        return rows;
+        return;
     const Ticks t = readTicks();
     const int n = int(std::count(t.begin(), t.end(), true));
     const QString path = image->fullPath();
@@ -555,7 +588,7 @@ QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
             {
                 ovReportLine line = detailStart(bga ? pin : nullptr);
                 if (t[9])
-                    line << QString::number(pin->id());
+                    line << ovReportCells::number(pin->id());
                 pinCells(facts, pin, bga).write(line, t, 10, 40);
                 if (pathTicked)
                     line << filler;
@@ -569,7 +602,7 @@ QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
             {
                 ovReportLine line = detailStart(nullptr);
                 if (t[9])
-                    line << QString::number(land);
+                    line << ovReportCells::number(land);
                 mlccCells(r, land == 1 ? 0 : 2).write(line, t, 10, 40);
                 if (pathTicked)
                     line << filler;
@@ -580,9 +613,8 @@ QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
         default:
             continue;
         }
-        rows << lines;
+        take(lines);
     }
-    return rows;
 }
 
 QStringList ovMTBoardReportFormat::defectHeaderTitles(const ovImage* image)
@@ -608,42 +640,134 @@ QStringList ovMTBoardReportFormat::defectHeaderTitles(const ovImage* image)
     return titles;
 }
 
-QList<QStringList> ovMTBoardReportFormat::defectRows(const ovbRobot* robot)
+void ovMTBoardReportFormat::forEachDefectRow(const ovbRobot* robot, const std::function<void(const QStringList&)>& take)
 {
-    QList<QStringList> rows;
+
     if (!robot || robot->typeId() != RobotBGA)
-        return rows;
+        return;
     ovSettings* s = ovSettings::instance();
     bool on[DefectColumns];
     for (int c = 0; c < DefectColumns; ++c)
         on[c] = s->value(QString::fromLatin1(kDefectKeys[c]), true).toBool();
-    const int p = robot->precision();
+    const int p = std::max(0, robot->precision());
     const ovImage* image = robot->image();
     auto length = [image](double v) { return image ? image->calibratedLength(v) : v; };
-    auto fixed = [p](double v) { return QString::number(v, 'f', std::max(0, p)); };
+    auto fixed = [p](double v) { return ovReportCells::fixed(v, p); };
     const QString good = tr("Good");
-    for (const ovVoid* v : robot->voids())
+    const QList<ovVoid*> voids = robot->voids();
+
+    for (ovVoid* v : voids)
     {
         if (!v)
             continue;
-        const QString cells[DefectColumns] = {QString::number(v->number()),
-                                              QString::number(const_cast<ovVoid*>(v)->pinId()),
-                                              fixed(length(v->x() + v->w() * 0.5)),
-                                              fixed(length(v->y() + v->h() * 0.5)),
-                                              fixed(length(v->w())),
-                                              fixed(length(v->h())),
-                                              fixed(image ? image->calibratedArea(v->area()) : v->area()),
-                                              fixed(length(v->diameter())),
-                                              fixed(v->areaRatio() * 100.0),
-                                              fixed(v->diameterRatio() * 100.0),
-                                              v->isNG() ? QStringLiteral("NG") : QStringLiteral("Good"),
-                                              v->ngText().isEmpty() ? good : v->ngText()};
+        // Only the chosen columns are formatted: a ball array has thousands of voids.
         QStringList row;
         row.reserve(DefectColumns);
         for (int c = 0; c < DefectColumns; ++c)
-            if (on[c])
-                row << cells[c];
-        rows << row;
+        {
+            if (!on[c])
+                continue;
+            switch (c)
+            {
+            case 0:
+                row << ovReportCells::number(v->number());
+                break;
+            case 1:
+                row << ovReportCells::number(v->pinId());
+                break;
+            case 2:
+                row << fixed(length(v->x() + v->w() * 0.5));
+                break;
+            case 3:
+                row << fixed(length(v->y() + v->h() * 0.5));
+                break;
+            case 4:
+                row << fixed(length(v->w()));
+                break;
+            case 5:
+                row << fixed(length(v->h()));
+                break;
+            case 6:
+                row << fixed(image ? image->calibratedArea(v->area()) : v->area());
+                break;
+            case 7:
+                row << fixed(length(v->diameter()));
+                break;
+            case 8:
+                row << fixed(v->areaRatio() * 100.0);
+                break;
+            case 9:
+                row << fixed(v->diameterRatio() * 100.0);
+                break;
+            case 10:
+                row << (v->isNG() ? QStringLiteral("NG") : QStringLiteral("Good"));
+                break;
+            default:
+                row << (v->ngText().isEmpty() ? good : v->ngText());
+                break;
+            }
+        }
+        take(row);
     }
+}
+
+QList<ovReportLines> ovMTBoardReportFormat::itemRows(const ovImage* image)
+{
+    QList<ovReportLines> rows;
+    forEachItemRow(image, [&rows](const ovReportLines& lines) { rows << lines; });
     return rows;
+}
+
+QList<QStringList> ovMTBoardReportFormat::defectRows(const ovbRobot* robot)
+{
+    QList<QStringList> rows;
+    if (robot)
+        rows.reserve(robot->voids().size());
+    forEachDefectRow(robot, [&rows](const QStringList& row) { rows << row; });
+    return rows;
+}
+
+int ovMTBoardReportFormat::defectRowCount(const ovbRobot* robot)
+{
+    if (!robot || robot->typeId() != RobotBGA)
+        return 0;
+    const QList<ovVoid*> voids = robot->voids();
+    return int(voids.size() - voids.count(nullptr));
+}
+
+int ovMTBoardReportFormat::itemLineCount(const ovImage* image)
+{
+    // Follows the layouts of forEachItemRow line for line.
+    int count = 0;
+    if (!image)
+        return count;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        auto* r = qobject_cast<ovbRobot*>(tool);
+        if (!r || r->usage() == 64)
+            continue;
+        switch (r->typeId())
+        {
+        case RobotRect:
+        case RobotPolygon:
+        case RobotQFP:
+            count += 1;
+            break;
+        case RobotRing: {
+            const auto* ring = qobject_cast<const ovb_Ring*>(r);
+            count += ring ? std::max(1, int(ring->matchedBallSizes.size())) : 1;
+            break;
+        }
+        case RobotNSections:
+        case RobotBGA:
+            count += 1 + int(pinsOf(r).size());
+            break;
+        case RobotMLCC:
+            count += 3;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
 }

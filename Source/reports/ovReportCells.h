@@ -25,4 +25,13 @@ QString csvField(const QString& cell);
 // The cells of one CSV line, each followed by "," (the last one too); no line end.
 QString csvLine(const QStringList& cells);
 void appendCsvLine(QString& to, const QStringList& cells);
+
+// Texts of numbers exactly as QString::number gives them, written straight into one string: an
+// export formats millions of them, and the locale machinery behind QString::number costs more
+// than the rest of a cell's way into the file.
+QString number(qint64 value);
+// QString::number(value, 'f', decimals): the decimal text rounded half away from zero.
+QString fixed(double value, int decimals);
+// QString::number(value, 'g', 6).
+QString general(double value);
 } // namespace ovReportCells

@@ -149,12 +149,13 @@ bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, boo
         text += tr("Image") + QLatin1Char(',') + path + QLatin1String("\r\n");
         appendCsvLine(text, format->itemHeaderTitles());
         text += QLatin1Char('\n');
-        for (const ovReportLines& lines : format->itemRows(image))
+        format->forEachItemRow(image, [&text](const ovReportLines& lines) {
             for (const ovReportLine& line : lines)
             {
                 appendCsvLine(text, line);
                 text += QLatin1Char('\n');
             }
+        });
         if (defects)
             for (const ovbRobot* robot : bgaRobots(image))
             {
@@ -162,11 +163,10 @@ bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, boo
                 text += tr("defect") + QLatin1Char(',') + path + QLatin1String("\r\n");
                 appendCsvLine(text, format->defectHeaderTitles(image));
                 text += QLatin1Char('\n');
-                for (const QStringList& row : format->defectRows(robot))
-                {
+                format->forEachDefectRow(robot, [&text](const QStringList& row) {
                     appendCsvLine(text, row);
                     text += QLatin1Char('\n');
-                }
+                });
             }
         text += QLatin1String("\n\n");
         const QByteArray bytes = text.toUtf8();
@@ -249,10 +249,12 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         return false;
     };
 
+    // A void table is counted first and built only while it is written.
     struct DefectBlock
     {
         QStringList titles;
-        QList<QStringList> rows;
+        const ovbRobot* robot;
+        int rows;
     };
     for (const ovImage* image : images)
     {
@@ -264,17 +266,16 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         }
         if (!image)
             continue;
-        const QList<ovReportLines> items = format->itemRows(image);
         QList<DefectBlock> blocks;
-        int height = 2;
-        for (const ovReportLines& lines : items)
-            height += int(lines.size());
+        // The item table is counted first and built robot by robot while it is written.
+        const int itemLines = ovMTBoardReportFormat::itemLineCount(image);
+        int height = 2 + itemLines;
         height += 2;
         if (defects)
             for (const ovbRobot* robot : bgaRobots(image))
             {
-                blocks.append({format->defectHeaderTitles(image), format->defectRows(robot)});
-                height += 2 + int(blocks.last().rows.size()) + 2;
+                blocks.append({format->defectHeaderTitles(image), robot, ovMTBoardReportFormat::defectRowCount(robot)});
+                height += 2 + blocks.last().rows + 2;
             }
         // An image's block never splits: one that does not fit under the last one starts a
         // further sheet "PCB (2)", "PCB (3)"... placed before "Sheet1".
@@ -306,27 +307,32 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
         ++row;
 
         const int firstData = row;
-        for (const ovReportLines& lines : items)
+        const int lastData = firstData + itemLines - 1;
+        format->forEachItemRow(image, [&](const ovReportLines& lines) {
             for (int l = 0; l < lines.size(); ++l)
             {
                 const ovReportLine& cells = lines.at(l);
-                for (int c = 0; c < cells.size(); ++c)
+                const auto rowClass = row == firstData
+                                          ? TableFormats::FirstRow
+                                          : (row == lastData ? TableFormats::LastRow : TableFormats::MiddleRow);
+                const int width = std::max(int(cells.size()), n);
+                for (int c = 0; c < width; ++c)
                 {
                     // The further lines of a robot leave their leading empty cell blank, so that
                     // the robot's first line stands out.
-                    if (l > 0 && c == 0 && cells.at(c) == filler)
-                        continue;
-                    text(row, c, cells.at(c));
+                    const bool hasText = c < cells.size() && !(l > 0 && c == 0 && cells.at(c) == filler);
+                    if (c >= n)
+                        text(row, c, cells.at(c));
+                    else if (!hasText)
+                        look(row, c, formats.body(TableFormats::columnClass(c, n), rowClass));
+                    else if (!book.setCell(sheet, row, c, cells.at(c),
+                                           formats.body(TableFormats::columnClass(c, n), rowClass)))
+                        full = true;
                 }
                 ++row;
             }
-        for (int r = firstData; r < row; ++r)
-        {
-            const auto rowClass = r == firstData ? TableFormats::FirstRow
-                                                 : (r == row - 1 ? TableFormats::LastRow : TableFormats::MiddleRow);
-            for (int j = 0; j < n; ++j)
-                look(r, j, formats.body(TableFormats::columnClass(j, n), rowClass));
-        }
+        });
+        Q_ASSERT_X(row == firstData + itemLines, "fillWorkbook", "item lines counted as built");
         row += 2;
 
         for (const DefectBlock& block : blocks)
@@ -340,20 +346,27 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
                 look(row, j, formats.title(TableFormats::columnClass(j, m)));
             }
             ++row;
-            const QList<QStringList>& rows = block.rows;
-            for (int i = 0; i < rows.size(); ++i)
-            {
-                for (int c = 0; c < rows.at(i).size(); ++c)
-                    text(row + i, c, rows.at(i).at(c));
+            const int rows = block.rows;
+            int i = 0;
+            format->forEachDefectRow(block.robot, [&](const QStringList& cells) {
                 const auto rowClass =
-                    rows.size() == 1
-                        ? TableFormats::OnlyRow
-                        : (i == 0 ? TableFormats::FirstRow
-                                  : (i == rows.size() - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
-                for (int j = 0; j < m; ++j)
-                    look(row + i, j, formats.body(TableFormats::columnClass(j, m), rowClass));
-            }
-            row += int(rows.size()) + 2;
+                    rows == 1 ? TableFormats::OnlyRow
+                              : (i == 0 ? TableFormats::FirstRow
+                                        : (i == rows - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
+                const int width = std::max(int(cells.size()), m);
+                for (int c = 0; c < width; ++c)
+                {
+                    if (c >= m)
+                        text(row + i, c, cells.at(c));
+                    else if (c >= cells.size())
+                        look(row + i, c, formats.body(TableFormats::columnClass(c, m), rowClass));
+                    else if (!book.setCell(sheet, row + i, c, cells.at(c),
+                                           formats.body(TableFormats::columnClass(c, m), rowClass)))
+                        full = true;
+                }
+                ++i;
+            });
+            row += rows + 2;
         }
         if (full)
             return tooBig(image->fullPath());

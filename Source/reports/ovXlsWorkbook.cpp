@@ -3,8 +3,16 @@
 #include <QBuffer>
 #include <QSaveFile>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace {
 // The largest data part of one record; longer data continues in CONTINUE records.
@@ -190,22 +198,85 @@ QString ovXlsWorkbook::sheetName(int sheet) const
     return (sheet >= 0 && sheet < sheetCount()) ? m_sheets[size_t(sheet)].name : QString();
 }
 
+void ovXlsWorkbook::Sheet::BlockFree::operator()(Cell* block) const
+{
+    std::free(block);
+}
+
+void ovXlsWorkbook::Sheet::place(Row& row, int capacity)
+{
+    // Blocks of one huge page: the hundreds of megabytes of a large export are then touched
+    // page by page in two-megabyte steps instead of four-kilobyte ones.
+    constexpr size_t BlockBytes = size_t(2) << 20;
+    constexpr quint32 BlockCells = quint32(BlockBytes / sizeof(Cell));
+    static_assert(BlockCells >= MaxColumns, "a block holds the widest row");
+    if (blocks.empty() || blockUsed + quint32(capacity) > BlockCells)
+    {
+        void* memory = std::aligned_alloc(BlockBytes, BlockBytes);
+        if (!memory)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(memory, BlockBytes, MADV_HUGEPAGE); // only a hint; plain pages work the same
+#endif
+        blocks.emplace_back(static_cast<Cell*>(memory));
+        blockUsed = 0;
+    }
+    const Row moved{quint32(blocks.size() - 1), blockUsed, row.size, quint16(capacity)};
+    blockUsed += quint32(capacity);
+    Cell* to = cells(moved);
+    std::uninitialized_fill_n(to, capacity, Cell());
+    if (row.size)
+        std::copy(cells(row), cells(row) + row.size, to);
+    row = moved;
+}
+
 ovXlsWorkbook::Cell* ovXlsWorkbook::cellAt(int sheet, int row, int column)
 {
     if (sheet < 0 || sheet >= sheetCount() || row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns)
         return nullptr;
-    auto& rows = m_sheets[size_t(sheet)].rows;
-    if (size_t(row) >= rows.size())
-        rows.resize(size_t(row) + 1);
-    auto& cells = rows[size_t(row)];
-    if (size_t(column) >= cells.size())
+    Sheet& s = m_sheets[size_t(sheet)];
+    if (size_t(row) >= s.rows.size())
     {
-        // A row is filled from the left, one cell at a time: room for a whole table line at once.
-        if (cells.capacity() <= size_t(column))
-            cells.reserve(std::max<size_t>(size_t(column) + 1, std::max<size_t>(16, 2 * cells.capacity())));
-        cells.resize(size_t(column) + 1);
+        if (s.rows.capacity() <= size_t(row))
+            s.rows.reserve(std::max<size_t>(size_t(row) + 1, std::max<size_t>(4096, 2 * s.rows.capacity())));
+        s.rows.resize(size_t(row) + 1);
     }
-    return &cells[size_t(column)];
+    Sheet::Row& line = s.rows[size_t(row)];
+    if (column >= line.size)
+    {
+        if (column >= line.capacity)
+        {
+            // A row is filled from the left, one cell at a time: a new row gets the width of the
+            // row started before it, so that every line of a table is placed once.
+            int room = std::max(column + 1, 2 * int(line.capacity));
+            if (line.capacity == 0 && s.lastRow >= 0 && s.lastRow != row)
+                room = std::max(room, int(s.rows[size_t(s.lastRow)].size));
+            if (line.capacity == 0)
+                s.lastRow = row;
+            s.place(line, std::min(room, int(MaxColumns)));
+        }
+        line.size = quint16(column + 1);
+    }
+    return s.cells(line) + column;
+}
+
+void ovXlsWorkbook::putText(Cell* cell, int column, const QString& text)
+{
+    int index;
+    // A literal of the program (an empty-cell filler, a verdict) keeps its characters at one
+    // place for ever: seen again in the same column it needs no look-up.
+    if (QString::DataPtr(const_cast<QString&>(text).data_ptr())->ref.isStatic())
+    {
+        Recent& recent = m_recent[size_t(column) % m_recent.size()];
+        if (recent.index < 0 || recent.data != text.constData() || recent.size != int(text.size()))
+            recent = {text.constData(), int(text.size()), stringIndex(text)};
+        index = recent.index;
+    }
+    else
+        index = stringIndex(text);
+    if (!cell->hasText())
+        ++m_textCells;
+    cell->setCode(quint32(index) + 2);
 }
 
 bool ovXlsWorkbook::setText(int sheet, int row, int column, const QString& text)
@@ -213,21 +284,65 @@ bool ovXlsWorkbook::setText(int sheet, int row, int column, const QString& text)
     Cell* cell = cellAt(sheet, row, column);
     if (!cell)
         return false;
-    auto it = m_stringIndex.constFind(text);
-    int index;
-    if (it == m_stringIndex.constEnd())
-    {
-        index = int(m_strings.size());
-        m_strings.append(text);
-        m_stringIndex.insert(text, index);
-    }
-    else
-        index = it.value();
-    if (cell->text < 0)
-        ++m_textCells;
-    cell->text = index;
-    cell->used = true;
+    putText(cell, column, text);
     return true;
+}
+
+bool ovXlsWorkbook::setCell(int sheet, int row, int column, const QString& text, int format)
+{
+    if (format < 0 || format > DefaultFormat + int(m_formats.size()))
+    {
+        setText(sheet, row, column, text);
+        return false;
+    }
+    Cell* cell = cellAt(sheet, row, column);
+    if (!cell)
+        return false;
+    putText(cell, column, text);
+    cell->format = quint16(format);
+    return true;
+}
+
+int ovXlsWorkbook::stringIndex(const QString& text)
+{
+    // FNV-1a over the UTF-16 units; the texts of a table are short.
+    quint32 hash = 2166136261u;
+    const auto* units = reinterpret_cast<const ushort*>(text.constData());
+    const int size = int(text.size());
+    for (int i = 0; i < size; ++i)
+        hash = (hash ^ units[i]) * 16777619u;
+    if (m_slots.empty() || size_t(m_strings.size()) * 2 >= m_slots.size())
+    {
+        std::vector<Slot> table(m_slots.empty() ? 1024 : 2 * m_slots.size());
+        const size_t mask = table.size() - 1;
+        for (const Slot& slot : m_slots)
+            if (slot.index >= 0)
+            {
+                size_t at = slot.hash & mask;
+                while (table[at].index >= 0)
+                    at = (at + 1) & mask;
+                table[at] = slot;
+            }
+        m_slots.swap(table);
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    for (;; at = (at + 1) & mask)
+    {
+        const Slot& slot = m_slots[at];
+        if (slot.index < 0)
+            break;
+        if (slot.hash == hash)
+        {
+            const QString& known = m_strings.at(slot.index);
+            if (known.size() == size && std::memcmp(known.constData(), units, size_t(size) * sizeof(ushort)) == 0)
+                return slot.index;
+        }
+    }
+    const int index = int(m_strings.size());
+    m_strings.append(text);
+    m_slots[at] = {hash, index};
+    return index;
 }
 
 bool ovXlsWorkbook::setFormat(int sheet, int row, int column, int format)
@@ -238,7 +353,8 @@ bool ovXlsWorkbook::setFormat(int sheet, int row, int column, int format)
     if (!cell)
         return false;
     cell->format = format;
-    cell->used = true;
+    if (!cell->used())
+        cell->setCode(1);
     return true;
 }
 
@@ -270,10 +386,10 @@ bool ovXlsWorkbook::setColumnWidth(int sheet, int column, int width)
 qint64 ovXlsWorkbook::sheetSize(const Sheet& sheet)
 {
     qint64 size = 20 + 16 * qint64(sheet.widths.size()) + 18 + 22 + 4;
-    for (const auto& cells : sheet.rows)
-        for (const Cell& cell : cells)
-            if (cell.used)
-                size += cell.text >= 0 ? 14 : 10;
+    for (const auto& row : sheet.rows)
+        for (const Cell *cell = row.size ? sheet.cells(row) : nullptr, *end = cell + row.size; cell != end; ++cell)
+            if (cell->used())
+                size += cell->hasText() ? 14 : 10;
     for (int from = 0; from < sheet.merges.size(); from += 1026)
         size += 6 + 8 * std::min(1026, int(sheet.merges.size()) - from);
     return size;
@@ -300,8 +416,8 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
 
     int lastRow = -1, lastColumn = -1;
     for (size_t r = 0; r < sheet.rows.size(); ++r)
-        for (size_t c = 0; c < sheet.rows[r].size(); ++c)
-            if (sheet.rows[r][c].used)
+        for (size_t c = 0; c < sheet.rows[r].size; ++c)
+            if (sheet.cells(sheet.rows[r])[c].used())
             {
                 lastRow = int(r);
                 lastColumn = std::max(lastColumn, int(c));
@@ -316,22 +432,27 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
         record(out, RecDimensions, d);
     }
 
-    // The cell records are the bulk of a large sheet: they go to the sink in pieces of about a
-    // megabyte, so the sheet is never held twice.
+    // The cell records are the bulk of a large sheet: they are written straight into a buffer
+    // that goes to the sink in pieces of about a megabyte, so the sheet is never held twice.
+    if (!sink(out))
+        return false;
+    out.clear();
     constexpr int Piece = 1 << 20;
-    out.reserve(Piece + 64);
+    std::unique_ptr<char[]> piece(new char[Piece + 16]);
+    int used = 0;
     for (size_t r = 0; r < sheet.rows.size(); ++r)
     {
-        const auto& cells = sheet.rows[r];
-        for (size_t c = 0; c < cells.size(); ++c)
+        const Sheet::Row& line = sheet.rows[r];
+        const Cell* cells = line.size ? sheet.cells(line) : nullptr;
+        for (size_t c = 0; c < line.size; ++c)
         {
             const Cell& cell = cells[c];
-            if (!cell.used)
+            if (!cell.used())
                 continue;
-            const bool text = cell.text >= 0;
+            const bool text = cell.hasText();
             const quint32 v[] = {text ? RecLabelSst : RecBlank, text ? 10u : 6u, quint32(r), quint32(c),
                                  quint32(cell.format)};
-            char bytes[14];
+            char* bytes = piece.get() + used;
             for (int i = 0; i < 5; ++i)
             {
                 bytes[2 * i] = char(v[i] & 0xFF);
@@ -340,17 +461,19 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
             if (text)
             {
                 for (int i = 0; i < 4; ++i)
-                    bytes[10 + i] = char((quint32(cell.text) >> (8 * i)) & 0xFF);
+                    bytes[10 + i] = char((cell.text() >> (8 * i)) & 0xFF);
             }
-            out.append(bytes, text ? 14 : 10);
-            if (out.size() >= Piece)
+            used += text ? 14 : 10;
+            if (used >= Piece)
             {
-                if (!sink(out))
+                if (!sink(QByteArray::fromRawData(piece.get(), used)))
                     return false;
-                out.resize(0);
+                used = 0;
             }
         }
     }
+    if (used > 0 && !sink(QByteArray::fromRawData(piece.get(), used)))
+        return false;
 
     {
         QByteArray d;
@@ -385,7 +508,7 @@ bool ovXlsWorkbook::writeSheet(const Sheet& sheet, bool selected, const Sink& si
     return sink(out);
 }
 
-QByteArray ovXlsWorkbook::globals() const
+QByteArray ovXlsWorkbook::globals(const std::vector<qint64>& sheetSizes) const
 {
     QByteArray out;
     record(out, RecBof, bof(0x0005));
@@ -476,41 +599,38 @@ QByteArray ovXlsWorkbook::globals() const
     for (size_t i = 0; i < m_sheets.size(); ++i)
     {
         set32(out, sheetOffsetAt[int(i)], quint32(at));
-        at += sheetSize(m_sheets[i]);
+        at += sheetSizes[i];
     }
     return out;
 }
 
-qint64 ovXlsWorkbook::writeStream(const Sink& sink) const
+std::vector<qint64> ovXlsWorkbook::sheetSizes() const
 {
-    const QByteArray head = globals();
-    if (!sink(head))
-        return -1;
-    qint64 size = head.size();
-    for (size_t i = 0; i < m_sheets.size(); ++i)
-    {
-        if (!writeSheet(m_sheets[i], i == 0, sink))
-            return -1;
-        size += sheetSize(m_sheets[i]);
-    }
-    return size;
+    std::vector<qint64> sizes;
+    for (const Sheet& sheet : m_sheets)
+        sizes.push_back(sheetSize(sheet));
+    return sizes;
 }
 
-qint64 ovXlsWorkbook::streamSize() const
+bool ovXlsWorkbook::writeStream(const Sink& sink, const QByteArray& head) const
 {
-    qint64 size = globals().size();
-    for (const Sheet& sheet : m_sheets)
-        size += sheetSize(sheet);
-    return size;
+    if (!sink(head))
+        return false;
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (!writeSheet(m_sheets[i], i == 0, sink))
+            return false;
+    return true;
 }
 
 QByteArray ovXlsWorkbook::workbookStream() const
 {
     QByteArray out;
-    writeStream([&out](const QByteArray& piece) {
-        out.append(piece);
-        return true;
-    });
+    writeStream(
+        [&out](const QByteArray& piece) {
+            out.append(piece);
+            return true;
+        },
+        globals(sheetSizes()));
     return out;
 }
 
@@ -654,8 +774,15 @@ bool ovXlsWorkbook::save(const QString& path, QString* error) const
             *error = file.errorString();
         return false;
     }
-    const auto writer = [this](const Sink& sink) { return writeStream(sink) >= 0; };
-    if (!writeCompoundDocument(file, streamSize(), writer, QStringLiteral("Workbook")) || !file.commit())
+    // The sheets' sizes and the globals are made once: going over every cell of a large
+    // workbook costs as much as writing it.
+    const std::vector<qint64> sizes = sheetSizes();
+    const QByteArray head = globals(sizes);
+    qint64 streamBytes = head.size();
+    for (qint64 size : sizes)
+        streamBytes += size;
+    const auto writer = [this, &head](const Sink& sink) { return writeStream(sink, head); };
+    if (!writeCompoundDocument(file, streamBytes, writer, QStringLiteral("Workbook")) || !file.commit())
     {
         if (error)
             *error = file.errorString();

@@ -5,13 +5,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -92,6 +93,8 @@ public:
     // Each returns false, and changes nothing, for a sheet, row or column outside the format.
     bool setText(int sheet, int row, int column, const QString& text);
     bool setFormat(int sheet, int row, int column, int format);
+    // setText and setFormat at once: the way of the bulk of a large table.
+    bool setCell(int sheet, int row, int column, const QString& text, int format);
     bool merge(int sheet, int row, int column, int rows, int columns);
     bool setColumnWidth(int sheet, int column, int width);
 
@@ -112,16 +115,47 @@ public:
                                       const std::function<bool(const Sink&)>& writeStreamTo, const QString& streamName);
 
 private:
+    // Six bytes, as a large export holds tens of millions: the content code is 0 for a cell
+    // never written, 1 for a formatted empty cell, and 2 + the shared-string index for a text.
     struct Cell
     {
-        int text = -1; // shared-string index, -1 for a formatted empty cell
-        int format = DefaultFormat;
-        bool used = false;
+        quint16 low = 0, high = 0; // the content code in two halves
+        quint16 format = DefaultFormat;
+
+        quint32 code() const { return low | quint32(high) << 16; }
+        void setCode(quint32 code)
+        {
+            low = quint16(code & 0xFFFF);
+            high = quint16(code >> 16);
+        }
+        bool used() const { return low | high; }
+        bool hasText() const { return code() >= 2; }
+        quint32 text() const { return code() - 2; }
     };
     struct Sheet
     {
         QString name;
-        std::vector<std::vector<Cell>> rows;
+        // The cells of a row lie side by side in one of the sheet's blocks; a row that outgrows
+        // its room moves to the end of the last block. A large export has millions of rows, and
+        // one heap allocation per row cost more than the rest of filling a cell.
+        struct Row
+        {
+            quint32 block = 0, offset = 0;
+            quint16 size = 0, capacity = 0;
+        };
+        std::vector<Row> rows;
+        struct BlockFree
+        {
+            void operator()(Cell* block) const;
+        };
+        std::vector<std::unique_ptr<Cell[], BlockFree>> blocks;
+        quint32 blockUsed = 0;
+        int lastRow = -1; // the row most recently started: its width is the next row's room
+
+        const Cell* cells(const Row& row) const { return blocks[row.block].get() + row.offset; }
+        Cell* cells(const Row& row) { return blocks[row.block].get() + row.offset; }
+        // Room for `capacity` cells, keeping the row's cells.
+        void place(Row& row, int capacity);
         QVector<QPair<int, int>> widths; // column, width
         struct Range
         {
@@ -131,18 +165,38 @@ private:
     };
 
     Cell* cellAt(int sheet, int row, int column);
+    void putText(Cell* cell, int column, const QString& text);
     static qint64 sheetSize(const Sheet& sheet);
     bool writeSheet(const Sheet& sheet, bool selected, const Sink& sink) const;
-    // The workbook globals, with the sheets' offsets as sheetSize gives them.
-    QByteArray globals() const;
-    // Hands the whole stream to the sink; its size, or -1 when the sink refused a piece.
-    qint64 writeStream(const Sink& sink) const;
-    qint64 streamSize() const;
+    std::vector<qint64> sheetSizes() const;
+    // The workbook globals, with the sheets' offsets from their sizes.
+    QByteArray globals(const std::vector<qint64>& sheetSizes) const;
+    // Hands the whole stream (the globals given, then the sheets) to the sink; false when the
+    // sink refused a piece.
+    bool writeStream(const Sink& sink, const QByteArray& head) const;
 
     QVector<Font> m_fonts;
     QVector<Format> m_formats;
     std::vector<Sheet> m_sheets;
+    // The index of a text among the shared strings, added when new.
+    int stringIndex(const QString& text);
+
     QStringList m_strings;
-    QHash<QString, int> m_stringIndex;
+    // Open-addressed table of the shared strings: their hash and index, -1 where free. A table
+    // of plain numbers keeps the millions of look-ups of a large export cheap.
+    struct Slot
+    {
+        quint32 hash = 0;
+        qint32 index = -1;
+    };
+    std::vector<Slot> m_slots;
+    // The last literal text of each column (by column modulo the count) and its index.
+    struct Recent
+    {
+        const QChar* data = nullptr;
+        int size = 0;
+        int index = -1;
+    };
+    std::array<Recent, 64> m_recent;
     qint64 m_textCells = 0;
 };

@@ -5,6 +5,7 @@
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
+#include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
@@ -22,6 +23,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -176,6 +179,57 @@ private slots:
         QCOMPARE(ovReportCells::csvField(cell), written);
     }
 
+    // The number texts of the cells are written without the locale machinery; they must read
+    // exactly as QString::number writes them, rounding ties away from zero included.
+    void numberTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        const struct
+        {
+            const char* name;
+            double value;
+            int decimals;
+        } cases[] = {
+            {"zero", 0.0, 2},
+            {"negative zero", -0.0, 2},
+            {"binary tie up", 0.125, 2},
+            {"binary tie, no decimals", 2.5, 0},
+            {"just below a decimal tie", 1.005, 2},
+            {"rounds to zero", 0.00049, 3},
+            {"rounds up to the first decimal", 0.0005, 3},
+            {"carry into the whole part", 9.9996, 3},
+            {"carry to a new digit", 999.9999, 2},
+            {"smallest positive", 5e-324, 9},
+            {"whole below 2^53", 9007199254740991.0, 9},
+            {"2^53", 9007199254740992.0, 2},
+            {"huge", 1e20, 1},
+            {"negative", -12.345, 2},
+            {"nine decimals", 3.9, 9},
+            {"more decimals than the fast way", 0.1, 12},
+            {"no decimals asked", 1234.5678, -1},
+            {"not a number", std::nan(""), 2},
+            {"infinity", std::numeric_limits<double>::infinity(), 2},
+            {"general: whole", 1500.0, 0},
+            {"general: six digits", 999999.0, 0},
+            {"general: seven digits", 1000000.0, 0},
+            {"general: negative whole", -42.0, 0},
+            {"general: fraction", 11.7, 0},
+            {"general: tiny", 1.5e-7, 0},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c.name) << c.value << c.decimals;
+    }
+    void numberTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QCOMPARE(ovReportCells::fixed(value, decimals), QString::number(value, 'f', decimals));
+        QCOMPARE(ovReportCells::general(value), QString::number(value, 'g', 6));
+        if (std::isfinite(value) && std::fabs(value) < 9e18)
+            QCOMPARE(ovReportCells::number(qint64(value)), QString::number(qint64(value)));
+    }
+
     // Two images, the first with a robot whose name and path hold a comma, quotes and a line
     // break; the second without robots. Every byte of the file is fixed.
     void csvOfTwoImages()
@@ -320,6 +374,46 @@ private slots:
         }
     }
 
+    // The .xls export lays out an image's block from the counted item lines before building
+    // them: the count must follow every robot layout.
+    void itemLineCountFollowsLayouts()
+    {
+        Board board(QStringLiteral("/p.tif"));
+        // Type, lines it gives (the pinned types get three pins, the second ring three balls).
+        const QList<QPair<int, int>> layouts = {{RobotRect, 1}, {RobotPolygon, 1}, {RobotQFP, 1},
+                                                {RobotRing, 1}, {RobotRing, 3},    {RobotNSections, 4},
+                                                {RobotBGA, 4},  {RobotMLCC, 3},    {RobotRect, 0}};
+        int expected = 0;
+        int made = 0;
+        for (int i = 0; i < layouts.size(); ++i)
+        {
+            const int type = layouts.at(i).first;
+            if (!std::unique_ptr<ovbRobot>(ovRobotFactory::instance()->createRobot(type)))
+                continue; // a type the factory makes only from template files
+            ovbRobot* robot = board.add(type, QStringLiteral("T%1").arg(i), i + 1);
+            ++made;
+            if (type == RobotRing && layouts.at(i).second == 3)
+            {
+                auto* ring = qobject_cast<ovb_Ring*>(robot);
+                QVERIFY(ring);
+                ring->matchedBallSizes = {1.5, 2.5, 3.5};
+            }
+            if (type == RobotNSections || type == RobotBGA)
+                for (int p = 0; p < 3; ++p)
+                    robot->pins().append(new ovPin);
+            if (layouts.at(i).second == 0)
+                robot->setUsage(64); // a mask gives no line
+            expected += layouts.at(i).second;
+        }
+        QVERIFY(made >= 4);
+        int built = 0;
+        for (const ovReportLines& lines : format()->itemRows(board.image.get()))
+            built += int(lines.size());
+        QCOMPARE(built, expected);
+        QCOMPARE(ovMTBoardReportFormat::itemLineCount(board.image.get()), built);
+        QCOMPARE(ovMTBoardReportFormat::itemLineCount(nullptr), 0);
+    }
+
     void defectCells_data()
     {
         QTest::addColumn<bool>("calibrated");
@@ -426,6 +520,70 @@ print(json.dumps(out))
         QCOMPARE(fmt["b12"].toArray(), QJsonArray({0, 1, 5, 1, 1, 2, 1}));
         QCOMPARE(fmt["b22"].toArray(), QJsonArray({0, 1, 5, 1, 5, 2, 1}));
         QCOMPARE(fmt["only"].toArray(), QJsonArray({0, 1, 1, 6, 5, 2, 0}));
+    }
+
+    // A row that grows after later rows were started keeps its cells; a literal and an equal
+    // text built at run time share one string; alternating literals in one column each keep
+    // their own text; a cell written with text and format at once has both.
+    void xlsRowsGrowAndTextsRepeat()
+    {
+        ovXlsWorkbook book;
+        const int bold = book.addFormat([&book] {
+            ovXlsWorkbook::Format f;
+            ovXlsWorkbook::Font font;
+            font.weight = 700;
+            f.font = book.addFont(font);
+            return f;
+        }());
+        QVERIFY(book.setText(0, 0, 0, QStringLiteral("first")));
+        for (int c = 0; c < 5; ++c)
+            QVERIFY(book.setText(0, 1, c, QStringLiteral("second %1").arg(c)));
+        QVERIFY(book.setText(0, 0, 200, QStringLiteral("far right"))); // row 0 outgrows its room
+        for (int r = 2; r < 8; ++r)
+            QVERIFY(book.setText(0, r, 64, r % 2 ? QStringLiteral("odd") : QStringLiteral("even")));
+        QVERIFY(book.setText(0, 8, 0, QStringLiteral("fi") + QStringLiteral("rst")));
+        QVERIFY(book.setCell(0, 9, 3, QStringLiteral("both"), bold));
+        QVERIFY(!book.setCell(0, 9, 4, QStringLiteral("bad format"), bold + 1));
+
+        const QString file = ovTest::makeTempFolder(QStringLiteral("xlsgrow")) + QStringLiteral("/grow.xls");
+        QString error;
+        QVERIFY2(book.save(file, &error), qPrintable(error));
+        bool available = false;
+        const QJsonObject o = readWithXlrd(file, QStringLiteral(R"(
+import sys, json, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = b.sheet_by_index(0)
+cells = {"%d,%d" % (r, c): s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols) if s.cell_value(r, c)}
+weight = b.font_list[b.xf_list[s.cell_xf_index(9, 3)].font_index].weight
+print(json.dumps({"cells": cells, "weight": weight}))
+)"),
+                                           &available);
+        if (!available)
+            QSKIP("python3-xlrd is not installed");
+        const QJsonObject cells = o["cells"].toObject();
+        QJsonObject expected{
+            {"0,0", "first"}, {"0,200", "far right"}, {"8,0", "first"}, {"9,3", "both"}, {"9,4", "bad format"}};
+        for (int c = 0; c < 5; ++c)
+            expected.insert(QStringLiteral("1,%1").arg(c), QStringLiteral("second %1").arg(c));
+        for (int r = 2; r < 8; ++r)
+            expected.insert(QStringLiteral("%1,64").arg(r), r % 2 ? "odd" : "even");
+        QCOMPARE(cells, expected);
+        // The shared-string table holds "first" once: eleven unique texts.
+        const QByteArray stream = book.workbookStream();
+        quint32 unique = 0;
+        for (int at = 0; at + 4 <= stream.size();)
+        {
+            const auto* d = reinterpret_cast<const uchar*>(stream.constData() + at);
+            const int id = d[0] | d[1] << 8, size = d[2] | d[3] << 8;
+            if (id == 0x00FC)
+            {
+                unique = quint32(d[8]) | quint32(d[9]) << 8 | quint32(d[10]) << 16 | quint32(d[11]) << 24;
+                break;
+            }
+            at += 4 + size;
+        }
+        QCOMPARE(unique, 11u);
+        QCOMPARE(o["weight"].toInt(), 700);
     }
 
     // Strings past one record's 8,224 bytes continue in further records, also in the middle of a
