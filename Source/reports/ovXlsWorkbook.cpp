@@ -661,7 +661,6 @@ bool ovXlsWorkbook::writeCompoundDocument(QIODevice& device, qint64 streamBytes,
     const quint32 dirStart = streamSectors;
     const quint32 fatStart = dirStart + dirSectors;
     const quint32 difatStart = fatStart + fatSectors;
-    const quint32 totalSectors = difatStart + difatSectors;
 
     QVector<quint32> fat(int(fatSectors) * PerSector, FreeSect);
     for (quint32 i = 0; i < streamSectors; ++i)
