@@ -89,6 +89,15 @@ class tst_libraryview : public QObject
 
     QString thumbs() { return m_folder + QStringLiteral("/Thumbnails"); }
 
+    // The library window at its usual size on `store`, holding at most `bound` pictures.
+    static void showHoldingAtMost(ovDatabase_MainUI& window, ovDatabase* store, int bound)
+    {
+        ovDatabase_MainUI::connectStore(&window, store);
+        window.view()->setMaxLoadedThumbnails(bound);
+        window.resize(1183, 796);
+        window.show();
+    }
+
     // A library file with `count` images spread over `folders` folders, each with a thumbnail.
     std::unique_ptr<ovDatabase> libraryWith(int count, int folders, QStringList* paths = nullptr)
     {
@@ -368,10 +377,7 @@ private slots:
         QStringList paths;
         auto store = libraryWith(300, 3, &paths);
         ovDatabase_MainUI window;
-        ovDatabase_MainUI::connectStore(&window, store.get());
-        window.view()->setMaxLoadedThumbnails(40);
-        window.resize(1183, 796);
-        window.show();
+        showHoldingAtMost(window, store.get(), 40);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The first show replays the saved mode (all images).
         QCOMPARE(window.displayedCount(), 300);
@@ -413,10 +419,7 @@ private slots:
         QStringList paths;
         auto store = libraryWith(1000, 1, &paths);
         ovDatabase_MainUI window;
-        ovDatabase_MainUI::connectStore(&window, store.get());
-        window.view()->setMaxLoadedThumbnails(40);
-        window.resize(1183, 796);
-        window.show();
+        showHoldingAtMost(window, store.get(), 40);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSet<ovDatabase_ThumbnailItem*> everLoaded;
         for (const QString& p : paths)
