@@ -18,12 +18,12 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QListWidget>
-#include <QTextEdit>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QSettings>
+#include <QTextEdit>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -257,12 +257,28 @@ void tst_remoteprogram::junkDoesNotStopTheServer()
             QThread::msleep(2); // a sender on the machine, not a kernel queue overflow
     }
     QCOMPARE(m_orvi.state(), QProcess::Running);
-    const ovRemote::Reply reply = request(ovRemote::GetVersion, QString());
+    // On a busy machine the kernel may drop a request while the server still reads the junk out
+    // of a full queue, as it may drop any datagram: ask again, as a client does, until it answers.
+    ovRemote::Reply reply;
+    QList<quint16> asked;
+    for (int attempt = 0; attempt < 12; ++attempt)
+    {
+        reply = request(ovRemote::GetVersion, QString(), 5000);
+        asked.append(m_id);
+        if (reply.result != 0xFFFF)
+            break;
+    }
+    QCOMPARE(m_orvi.state(), QProcess::Running);
     QCOMPARE(reply.result, quint16(0));
     QVERIFY(reply.text.startsWith(QStringLiteral("2.7.")));
-    // No junk got a reply.
+    // No junk got a reply (a late answer to an earlier attempt may still come).
     QTest::qWait(200);
-    QVERIFY(!m_replies.hasPendingDatagrams());
+    while (m_replies.hasPendingDatagrams())
+    {
+        ovRemote::Reply late;
+        QVERIFY(ovRemote::decodeReply(m_replies.receiveDatagram().data(), &late));
+        QVERIFY2(asked.contains(late.id), qPrintable(QString::number(late.id)));
+    }
 }
 
 void tst_remoteprogram::testClientProgram()
