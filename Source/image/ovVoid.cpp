@@ -4,6 +4,8 @@
 #include "mtbase/VAnnotationTextItem2.h"
 #include "mtbase/ovMTBase.h"
 
+#include <QCoreApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QPen>
@@ -21,15 +23,31 @@ ovVoid::~ovVoid()
     releaseItems();
 }
 
+bool ovVoid::event(QEvent* e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == QByteArrayLiteral("PinID"))
+        m_pinIdKnown = false;
+    return QObject::event(e);
+}
+
 int ovVoid::pinId()
 {
+    if (m_pinIdKnown)
+        return m_pinId;
+    int id = -1;
     const QVariant value = property("PinID");
-    if (!value.isValid())
-    {
+    if (value.isValid())
+        id = value.toInt();
+    else
         setProperty("PinID", -1);
-        return -1;
+    // Changes are seen through their events, which need the application object.
+    if (QCoreApplication::instance())
+    {
+        m_pinId = id;
+        m_pinIdKnown = true;
     }
-    return value.toInt();
+    return id;
 }
 
 void ovVoid::setPinId(int id)

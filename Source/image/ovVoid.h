@@ -49,6 +49,8 @@ public:
 
     ovMTBase* owner() const { return m_owner; }
     bool isSelected() const { return m_selected; }
+    // The ball the void lies in, -1 when none: the dynamic property "PinID", which other parts
+    // may set directly. A void without it gets -1 on first read.
     int pinId();
     void setPinId(int id);
 
@@ -72,6 +74,11 @@ public:
 
 signals:
     void sigSelectionChanged(ovVoid* v);
+
+protected:
+    // Every change of a dynamic property passes here; a change of "PinID" forgets the
+    // remembered value.
+    bool event(QEvent* event) override;
 
 private:
     void ensureItems() const;
@@ -99,4 +106,7 @@ private:
     QColor m_color;
     int m_fontSize = 0;
     int m_precision = 2;
+    // "PinID" as last read, valid while m_pinIdKnown: reports read it for thousands of voids.
+    int m_pinId = -1;
+    bool m_pinIdKnown = false;
 };

@@ -328,6 +328,26 @@ private slots:
         QCOMPARE(v.precision(), 4);
         QVERIFY(v.labelItem()->toPlainText().isEmpty());
     }
+
+    // The pin number is remembered between reads; every way of changing the property (a direct
+    // write as a template or the inspection gives it, a removal, the setter) shows at the next read.
+    void voidPinIdFollowsEveryChange()
+    {
+        ovVoid v(nullptr);
+        QCOMPARE(v.pinId(), -1);
+        v.setProperty("PinID", QStringLiteral("12"));
+        QCOMPARE(v.pinId(), 12);
+        v.setProperty("PinID", 12); // the same number, another type
+        QCOMPARE(v.pinId(), 12);
+        v.setProperty("PinID", QVariant());
+        QVERIFY(!v.property("PinID").isValid());
+        QCOMPARE(v.pinId(), -1);
+        QCOMPARE(v.property("PinID"), QVariant(-1));
+        v.setPinId(7);
+        QCOMPARE(v.pinId(), 7);
+        v.setProperty("PinIDs", 9); // a neighbouring name changes nothing
+        QCOMPARE(v.pinId(), 7);
+    }
 };
 
 OV_TEST_MAIN(tst_mtconditions)
