@@ -251,6 +251,65 @@ private slots:
         QCOMPARE(pin.boundingRect().y(), 18.0);
     }
 
+    // Typed getters read the remembered values in place and indexed getters find their names
+    // by family: after a direct write of another type or a removal, each getter must give what
+    // the property converts to, for remembered names and for indices past the remembered ones.
+    void typedGettersFollowDirectWrites_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("first");
+        QTest::addColumn<QVariant>("then");
+        QTest::newRow("void check from text")
+            << QByteArray("CheckVoid") << QVariant(true) << QVariant(QStringLiteral("false"));
+        QTest::newRow("side overhang check removed")
+            << QByteArray("IsCheckSideOverhang") << QVariant(true) << QVariant();
+        QTest::newRow("end overhang check as number")
+            << QByteArray("IsCheckEndOverhang") << QVariant(false) << QVariant(1);
+        QTest::newRow("height as text") << QByteArray("SolderHeight0") << QVariant(2.5)
+                                        << QVariant(QStringLiteral("3.25"));
+        QTest::newRow("base volume removed") << QByteArray("VolumeSize2") << QVariant(40.0) << QVariant();
+        QTest::newRow("area past the remembered")
+            << QByteArray("AreaSize4") << QVariant(8.0) << QVariant(QStringLiteral("9.5"));
+        QTest::newRow("height past the remembered") << QByteArray("SolderHeight3") << QVariant(1.0) << QVariant(2);
+        QTest::newRow("reference radius as int") << QByteArray("CircleRY1") << QVariant(4.5) << QVariant(6);
+        QTest::newRow("centre y removed") << QByteArray("CircleY0") << QVariant(7.5) << QVariant();
+    }
+    void typedGettersFollowDirectWrites()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, first);
+        QFETCH(QVariant, then);
+        const auto read = [&name](const ovPin& pin) -> QVariant {
+            const int index = name.right(1).toInt();
+            double x, y, r, ry;
+            if (name == "CheckVoid")
+                return pin.checkVoid();
+            if (name == "IsCheckSideOverhang")
+                return pin.isCheckSideOverhang();
+            if (name == "IsCheckEndOverhang")
+                return pin.isCheckEndOverhang();
+            if (name.startsWith("SolderHeight"))
+                return pin.solderHeight(index);
+            if (name.startsWith("VolumeSize"))
+                return pin.volumeSize(index);
+            if (name.startsWith("AreaSize"))
+                return pin.areaSize(index);
+            if (name == "CircleY0")
+                return pin.circleCenter(0).y();
+            pin.circle(index, x, y, r, ry);
+            return ry;
+        };
+        const auto expected = [&first](const QVariant& stored) -> QVariant {
+            return first.userType() == QMetaType::Bool ? QVariant(stored.toBool()) : QVariant(stored.toDouble());
+        };
+        ovPin pin;
+        pin.setProperty(name.constData(), first);
+        QCOMPARE(read(pin), expected(first));
+        QCOMPARE(read(pin), expected(first)); // read again from what was remembered
+        pin.setProperty(name.constData(), then);
+        QCOMPARE(read(pin), expected(then));
+    }
+
     void circle()
     {
         ovPin pin;

@@ -231,6 +231,9 @@ public:
                                            "CheckShort",
                                            "CheckSolderHeight",
                                            "CheckVolume",
+                                           "CheckVoid",
+                                           "IsCheckSideOverhang",
+                                           "IsCheckEndOverhang",
                                            "AreaCompare",
                                            "AreaMin",
                                            "AreaMax",
@@ -319,12 +322,14 @@ bool ovPin::event(QEvent* e)
     return QObject::event(e);
 }
 
-QVariant ovPin::value(const char* name) const
+const QVariant& ovPin::read(int index, const char* name, QVariant& spare) const
 {
     // Changes are seen through their events, which need the application object.
-    const int index = QCoreApplication::instance() ? rememberedIndex(std::string_view(name)) : -1;
-    if (index < 0)
-        return property(name);
+    if (index < 0 || !QCoreApplication::instance())
+    {
+        spare = property(name);
+        return spare;
+    }
     const quint64 bit = quint64(1) << index;
     if (!(m_rememberedValid & bit))
     {
@@ -332,6 +337,17 @@ QVariant ovPin::value(const char* name) const
         m_rememberedValid |= bit;
     }
     return m_remembered[index];
+}
+
+const QVariant& ovPin::read(const char* name, QVariant& spare) const
+{
+    return read(rememberedIndex(std::string_view(name)), name, spare);
+}
+
+QVariant ovPin::value(const char* name) const
+{
+    QVariant spare;
+    return read(name, spare);
 }
 
 void ovPin::put(const char* name, const QVariant& v)
@@ -368,7 +384,7 @@ QByteArray formatIndexed(const char* format, int index)
 }
 
 // The indexed names a pin uses, for the indices in use, made once: the inspection asks for
-// them hundreds of times per ball array.
+// them hundreds of times per ball array. The families come in the order of ovPin::IndexedFamily.
 struct IndexedNames
 {
     static constexpr int Families = 9;
@@ -376,19 +392,42 @@ struct IndexedNames
     const char* formats[Families] = {"AreaSize%1", "VolumeSize%1", "SolderHeight%1", "CircleX%1", "CircleY%1",
                                      "CircleR%1",  "CircleRY%1",   "Contour%1",      "Contour%1Offset"};
     QByteArray names[Families][Indices];
+    // Each name's place among the remembered values, -1 when it has none.
+    int remembered[Families][Indices];
 
     IndexedNames()
     {
         for (int f = 0; f < Families; ++f)
             for (int i = 0; i < Indices; ++i)
+            {
                 names[f][i] = formatIndexed(formats[f], i);
+                remembered[f][i] =
+                    rememberedIndex(std::string_view(names[f][i].constData(), static_cast<size_t>(names[f][i].size())));
+            }
     }
 };
+
+const IndexedNames& indexedNames()
+{
+    static const IndexedNames table;
+    return table;
+}
 } // namespace
+
+double ovPin::realIndexed(IndexedFamily family, int index) const
+{
+    const IndexedNames& table = indexedNames();
+    if (index >= 0 && index < IndexedNames::Indices)
+    {
+        QVariant spare;
+        return read(table.remembered[family][index], table.names[family][index].constData(), spare).toDouble();
+    }
+    return realValue(formatIndexed(table.formats[family], index));
+}
 
 QByteArray ovPin::indexed(const char* format, int index)
 {
-    static const IndexedNames table;
+    const IndexedNames& table = indexedNames();
     if (index >= 0 && index < IndexedNames::Indices)
     {
         for (int f = 0; f < IndexedNames::Families; ++f)
@@ -427,20 +466,20 @@ void ovPin::setBoundingRect(double x, double y, double w, double h)
 
 void ovPin::circle(int index, double& x, double& y, double& r, double& ry) const
 {
-    x = realValue(indexed("CircleX%1", index));
-    y = realValue(indexed("CircleY%1", index));
-    r = realValue(indexed("CircleR%1", index));
-    ry = realValue(indexed("CircleRY%1", index));
+    x = realIndexed(CircleXs, index);
+    y = realIndexed(CircleYs, index);
+    r = realIndexed(CircleRs, index);
+    ry = realIndexed(CircleRYs, index);
 }
 
 QPointF ovPin::circleCenter(int index) const
 {
-    return QPointF(realValue(indexed("CircleX%1", index)), realValue(indexed("CircleY%1", index)));
+    return QPointF(realIndexed(CircleXs, index), realIndexed(CircleYs, index));
 }
 
 double ovPin::circleRadius(int index) const
 {
-    return realValue(indexed("CircleR%1", index));
+    return realIndexed(CircleRs, index);
 }
 
 void ovPin::setCircle(double x, double y, double r, double ry, int index)

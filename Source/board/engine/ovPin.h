@@ -85,7 +85,7 @@ public:
     void setAreaMin(double v) { put("AreaMin", v); }
     double areaMax() const { return realValue("AreaMax"); }
     void setAreaMax(double v) { put("AreaMax", v); }
-    double areaSize(int index) const { return realValue(indexed("AreaSize%1", index)); }
+    double areaSize(int index) const { return realIndexed(AreaSizes, index); }
     void setAreaSize(double v, int index) { put(indexed("AreaSize%1", index), v); }
     bool useBaseArea() const { return boolValue("UseBaseArea"); }
     void setUseBaseArea(bool on) { put("UseBaseArea", on); }
@@ -97,13 +97,13 @@ public:
     void setVolumeMin(double v) { put("VolumeMin", v); }
     double volumeMax() const { return realValue("VolumeMax"); }
     void setVolumeMax(double v) { put("VolumeMax", v); }
-    double volumeSize(int index) const { return realValue(indexed("VolumeSize%1", index)); }
+    double volumeSize(int index) const { return realIndexed(VolumeSizes, index); }
     void setVolumeSize(double v, int index) { put(indexed("VolumeSize%1", index), v); }
     bool useBaseVolume() const { return boolValue("UseBaseVolume"); }
     void setUseBaseVolume(bool on) { put("UseBaseVolume", on); }
 
     // --- height
-    double solderHeight(int index) const { return realValue(indexed("SolderHeight%1", index)); }
+    double solderHeight(int index) const { return realIndexed(SolderHeights, index); }
     void setSolderHeight(double v, int index) { put(indexed("SolderHeight%1", index), v); }
     double solderHeightMin() const { return realValue("SolderHeightMin"); }
     void setSolderHeightMin(double v) { put("SolderHeightMin", v); }
@@ -179,11 +179,40 @@ private:
     // over are remembered until the property changes.
     QVariant value(const char* name) const;
     QVariant value(const QByteArray& name) const;
-    int intValue(const char* name) const { return value(name).toInt(); }
-    bool boolValue(const char* name) const { return value(name).toBool(); }
-    double realValue(const char* name) const { return value(name).toDouble(); }
-    int intValue(const QByteArray& name) const { return value(name).toInt(); }
-    double realValue(const QByteArray& name) const { return value(name).toDouble(); }
+    // The typed reads convert the remembered value in place: reports read every pin's getters.
+    int intValue(const char* name) const
+    {
+        QVariant spare;
+        return read(name, spare).toInt();
+    }
+    bool boolValue(const char* name) const
+    {
+        QVariant spare;
+        return read(name, spare).toBool();
+    }
+    double realValue(const char* name) const
+    {
+        QVariant spare;
+        return read(name, spare).toDouble();
+    }
+    int intValue(const QByteArray& name) const { return intValue(name.constData()); }
+    double realValue(const QByteArray& name) const { return realValue(name.constData()); }
+    // The property: the remembered value when the name is an often read one, else `spare`
+    // filled from QObject::property.
+    const QVariant& read(const char* name, QVariant& spare) const;
+    const QVariant& read(int remembered, const char* name, QVariant& spare) const;
+    // The families of indexed names, in the order of the table in the source.
+    enum IndexedFamily
+    {
+        AreaSizes,
+        VolumeSizes,
+        SolderHeights,
+        CircleXs,
+        CircleYs,
+        CircleRs,
+        CircleRYs
+    };
+    double realIndexed(IndexedFamily family, int index) const;
     void put(const QByteArray& name, const QVariant& value) { put(name.constData(), value); }
     void put(const char* name, const QVariant& value);
     static QByteArray indexed(const char* format, int index);
