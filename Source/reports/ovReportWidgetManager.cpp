@@ -1,5 +1,7 @@
 #include "reports/ovReportWidgetManager.h"
 
+#include "platform/ovSaveFile.h"
+
 #include "core/ovCore_ImageManager.h"
 #include "reports/ovMTBoardReportFormat.h"
 #include "reports/ovMTReportFormat.h"
@@ -72,8 +74,7 @@ bool ovReportWidgetManager::exportPdfReport(const QString& fileName, bool coverP
     part.close();
     const bool written = panel->exportPdf(partName, coverPage);
     // The printer keeps the name it wrote to; the unattended report names the real target.
-    bool ok = written && std::rename(QFile::encodeName(partName).constData(),
-                                     QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    const bool ok = written && ovReplaceWithFinishedFile(partName, target.absoluteFilePath());
     if (!ok)
         QFile::remove(partName);
     return ok;

@@ -1,5 +1,7 @@
 #include "reports/ovThread_ReportIntegrator.h"
 
+#include "platform/ovSaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -348,11 +350,7 @@ void ovThread_ReportIntegrator::run()
         if (closed != LXW_NO_ERROR)
             emit sigError(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") +
                           QString::fromUtf8(lxw_strerror(closed)));
-        else if (!QFile::setPermissions(partPath, QFileInfo::exists(m_targetPath)
-                                                      ? QFile::permissions(m_targetPath)
-                                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                            QFile::ReadOther) ||
-                 std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0)
+        else if (!ovReplaceWithFinishedFile(partPath, m_targetPath))
             emit sigError(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") +
                           QString::fromLocal8Bit(std::strerror(errno)));
         else

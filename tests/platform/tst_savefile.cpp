@@ -16,6 +16,8 @@ class tst_savefile : public QObject
 private slots:
     void commitsWhatWasWritten();
     void failedFlushKeepsTheOldFile();
+    void finishedFileTakesTheTargetsPlace_data();
+    void finishedFileTakesTheTargetsPlace();
 };
 
 namespace {
@@ -64,6 +66,45 @@ void tst_savefile::failedFlushKeepsTheOldFile()
     }
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("template.xml")});
+}
+
+void tst_savefile::finishedFileTakesTheTargetsPlace_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<int>("targetPermissions");
+    QTest::addColumn<int>("expected");
+    const int shared =
+        int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const int own = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QTest::newRow("new target is readable by others") << false << 0 << shared;
+    QTest::newRow("existing target keeps its permissions") << true << own << own;
+}
+
+void tst_savefile::finishedFileTakesTheTargetsPlace()
+{
+    QFETCH(bool, targetExists);
+    QFETCH(int, targetPermissions);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.pdf"));
+    if (targetExists)
+    {
+        QVERIFY(writeFile(target, "old"));
+        QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions(targetPermissions)));
+    }
+    // Written beside the target the way a temporary file is: private to its owner.
+    const QString finished = dir.filePath(QStringLiteral(".report.pdf.part"));
+    QVERIFY(writeFile(finished, "new"));
+    QVERIFY(QFile::setPermissions(finished, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(ovReplaceWithFinishedFile(finished, target));
+    QCOMPARE(readAll(target), QByteArray("new"));
+    QVERIFY(!QFile::exists(finished));
+    const int ownerGroupOther = 0x7077; // without the bits Qt repeats for the current user
+    QCOMPARE(int(QFile::permissions(target)) & ownerGroupOther, expected);
+
+    // Nothing finished: the target stays as it was.
+    QVERIFY(!ovReplaceWithFinishedFile(dir.filePath(QStringLiteral("missing")), target));
+    QCOMPARE(readAll(target), QByteArray("new"));
 }
 
 OV_TEST_MAIN(tst_savefile)
