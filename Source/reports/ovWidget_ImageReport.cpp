@@ -5,6 +5,7 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "reports/ovMTReportFormat.h"
+#include "reports/ovReportPageSetup.h"
 #include "reports/ovReportPictures.h"
 #include "reports/ovReportWidgetManager.h"
 #include "shell/ovSettings.h"
@@ -21,7 +22,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -454,23 +454,7 @@ void ovWidget_ImageReport::slotPDF()
 
 void ovWidget_ImageReport::slotPrinterSetup()
 {
-    QPrinter temp(QPrinter::ScreenResolution);
-    temp.setPrinterName(comboBox->currentText());
-    temp.setPageOrientation(m_preview->orientation() == QPrinter::Landscape ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait);
-    temp.setPageMargins(m_printer->pageLayout().margins(QPageLayout::Millimeter), QPageLayout::Millimeter);
-    temp.setPageSize(m_printer->pageLayout().pageSize());
-    temp.setPaperSource(m_printer->paperSource());
-    QPageSetupDialog dialog(&temp, this);
-    dialog.setContentsMargins(m_preview->contentsMargins());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_printer->setPageMargins(temp.pageLayout().margins(QPageLayout::Millimeter), QPageLayout::Millimeter);
-    m_printer->setPageSize(temp.pageLayout().pageSize());
-    m_printer->setPaperSource(temp.paperSource());
-    m_preview->setOrientation(temp.pageLayout().orientation() == QPageLayout::Landscape ? QPrinter::Landscape
-                                                                                        : QPrinter::Portrait);
-    m_preview->updatePreview();
+    ovReportPageSetup::run(this, m_printer, m_preview, comboBox->currentText());
 }
 
 void ovWidget_ImageReport::slotSetPrinter(const QString& name)

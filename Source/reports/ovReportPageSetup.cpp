@@ -1,0 +1,28 @@
+#include "reports/ovReportPageSetup.h"
+
+#include <QPageSetupDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+namespace ovReportPageSetup {
+void run(QWidget* parent, QPrinter* printer, QPrintPreviewWidget* preview, const QString& printerName)
+{
+    QPrinter temp(QPrinter::ScreenResolution);
+    temp.setPrinterName(printerName);
+    temp.setPageOrientation(preview->orientation() == QPrinter::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+    temp.setPageMargins(printer->pageLayout().margins(QPageLayout::Millimeter), QPageLayout::Millimeter);
+    temp.setPageSize(printer->pageLayout().pageSize());
+    temp.setPaperSource(printer->paperSource());
+    QPageSetupDialog dialog(&temp, parent);
+    dialog.setContentsMargins(preview->contentsMargins());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printer->setPageMargins(temp.pageLayout().margins(QPageLayout::Millimeter), QPageLayout::Millimeter);
+    printer->setPageSize(temp.pageLayout().pageSize());
+    printer->setPaperSource(temp.paperSource());
+    preview->setOrientation(temp.pageLayout().orientation() == QPageLayout::Landscape ? QPrinter::Landscape
+                                                                                      : QPrinter::Portrait);
+    preview->updatePreview();
+}
+} // namespace ovReportPageSetup
