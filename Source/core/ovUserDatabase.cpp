@@ -22,17 +22,16 @@ const QString kHashKey = QStringLiteral("password_hash");
 // Earlier versions kept the password itself here; it is replaced by a hash on the first
 // successful log-in.
 const QString kLegacyKey = QStringLiteral("user_password");
-const QString kMasterKey = QStringLiteral("master_password_hash");
-const QString kDefaultKey = QStringLiteral("default_password_hash");
 const QString kNoPasswordKey = QStringLiteral("NoPassword");
-const QString kMasterDisabled = QStringLiteral("disabled");
 
-// The built-in passwords exist only as these hashes, so neither the program nor a settings
-// file holds them readably. An installation may override both through the keys above.
-const char* const kBuiltInDefaultHash =
+// Earlier versions wrote a shared default password into every new store and accepted a
+// shared master password; an installation could override both through these keys. Neither
+// grants anything any more: a store that still holds the default counts as one without a
+// password, and the keys are dropped.
+const QString kFormerMasterKey = QStringLiteral("master_password_hash");
+const QString kFormerDefaultKey = QStringLiteral("default_password_hash");
+const char* const kFormerDefaultHash =
     "pbkdf2-sha256$100000$TWU341CMugfs5iU6j8Goaw==$JEzP+9hvEAOjicOrY6KXZf4WWbD4kx09G5xBeUvL4Nk=";
-const char* const kBuiltInMasterHash =
-    "pbkdf2-sha256$100000$wMMzZz+vodvR8VX/ZVLrGg==$hcVUpeDPhRy5/gJbGL9cQ9JnE6NnSJkMSmWlH6c5/oo=";
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 // A crafted store must not be able to stall the program with an enormous count.
@@ -132,21 +131,18 @@ ovUserDatabase::ovUserDatabase(QObject* parent)
     m_clock.start();
     protectStoreFile();
 
+    forgetFormerBuiltIns();
+
     const QString stored = m_store.value(kHashKey).toString();
-    const QString legacy = m_store.value(kLegacyKey).toString();
-    if (isWellFormed(stored))
+    if (stored.isEmpty() || isWellFormed(stored))
         return;
-    if (!stored.isEmpty())
-        ovLog::log(tr("The administrator password store was damaged; the default password applies."), 2);
-    if (!legacy.isEmpty())
-    {
-        // Kept until the first successful log-in turns it into a hash.
-        m_store.remove(kHashKey);
-        commit();
-        return;
-    }
-    m_store.remove(kLegacyKey);
-    writeHash(defaultHash());
+    // A damaged hash matches nothing. A plain value of an earlier version beside it still
+    // proves itself on the next log-in; without one the next request chooses a new password.
+    ovLog::log(tr("The administrator password store was damaged; the next request for administrator rights sets "
+                  "a new password."),
+               2);
+    m_store.remove(kHashKey);
+    commit();
 }
 
 ovUserDatabase::~ovUserDatabase() = default;
@@ -189,6 +185,35 @@ bool ovUserDatabase::changePassword(const QString& name, const QString& current,
 {
     Q_UNUSED(name)
     return changePassword(current, newPassword);
+}
+
+bool ovUserDatabase::hasPassword()
+{
+    // Picks up a password set, or a store removed, by another start since the last look.
+    m_store.sync();
+    return isWellFormed(m_store.value(kHashKey).toString()) || !m_store.value(kLegacyKey).toString().isEmpty();
+}
+
+bool ovUserDatabase::setFirstPassword(const QString& password)
+{
+    if (password.size() < kMinPasswordLength)
+        return false;
+    if (hasPassword())
+    {
+        ovLog::log(tr("An administrator password is already set; only the current password can change it."), 2);
+        return false;
+    }
+    if (!writeHash(hashPassword(password, s_hashIterations)))
+        return false;
+    recordResult(true);
+    m_level = USER_LEVEL_ADMIN;
+    emit sigAdminPerssionChanged(USER_LEVEL_ADMIN);
+    return true;
+}
+
+int ovUserDatabase::minimumPasswordLength()
+{
+    return kMinPasswordLength;
 }
 
 bool ovUserDatabase::grantAdministrator()
@@ -291,8 +316,6 @@ ovUserDatabase::Match ovUserDatabase::testPassword(const QString& password)
         return Match::None;
     // Picks up a password changed by another running program since the last test.
     m_store.sync();
-    if (verifyPassword(password, masterHash()))
-        return Match::Master;
     const QString stored = m_store.value(kHashKey).toString();
     if (!stored.isEmpty() && verifyPassword(password, stored))
         return Match::Stored;
@@ -371,19 +394,62 @@ void ovUserDatabase::protectStoreFile()
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QString ovUserDatabase::masterHash() const
+void ovUserDatabase::forgetFormerBuiltIns()
 {
-    if (!m_store.contains(kMasterKey))
-        return QString::fromLatin1(kBuiltInMasterHash);
-    const QString value = m_store.value(kMasterKey).toString();
-    // A damaged or "disabled" override turns the master password off rather than back on.
-    if (value == kMasterDisabled || !isWellFormed(value))
-        return QString();
-    return value;
+    const QString formerDefault = QString::fromLatin1(kFormerDefaultHash);
+    const QString override = m_store.value(kFormerDefaultKey).toString();
+    bool changed = false;
+
+    const QString stored = m_store.value(kHashKey).toString();
+    if (!stored.isEmpty() && (stored == formerDefault || stored == override))
+    {
+        m_store.remove(kHashKey);
+        changed = true;
+    }
+    if (m_store.contains(kLegacyKey))
+    {
+        const QString legacy = m_store.value(kLegacyKey).toString();
+        if (legacy.isEmpty() || verifyPassword(legacy, formerDefault) ||
+            (isWellFormed(override) && verifyPassword(legacy, override)))
+        {
+            m_store.remove(kLegacyKey);
+            changed = true;
+        }
+    }
+    for (const QString& key : {kFormerMasterKey, kFormerDefaultKey})
+    {
+        if (m_store.contains(key))
+        {
+            m_store.remove(key);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    commit();
+    if (!hasPassword())
+        ovLog::log(tr("The former built-in administrator password no longer applies; the next request for "
+                      "administrator rights sets a new password."),
+                   1);
 }
 
-QString ovUserDatabase::defaultHash() const
+QString ovUserDatabase::storePath()
 {
-    const QString value = m_store.value(kDefaultKey).toString();
-    return isWellFormed(value) ? value : QString::fromLatin1(kBuiltInDefaultHash);
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
+                     QString::fromLatin1(kApplication))
+        .fileName();
+}
+
+bool ovUserDatabase::removeStore(QString* error)
+{
+    const QString path = storePath();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }

@@ -10,16 +10,18 @@
 // The administrator password and the rights of the running program.
 //
 // The password lives in a store of its own (organisation "ORVI", application
-// "ORVI_UserDatabase"), never in the clear: each secret is kept as a self-describing
-// salted PBKDF2-SHA256 text "pbkdf2-sha256$<iterations>$<salt>$<key>". The built-in default
-// password and the maker's master password are settings of that store whose built-in
-// values are such hashes, so no readable secret is in any file or in the program.
+// "ORVI_UserDatabase"), never in the clear: it is kept as a self-describing salted
+// PBKDF2-SHA256 text "pbkdf2-sha256$<iterations>$<salt>$<key>". No password is built into
+// the program: each installation chooses its own the first time administrator rights are
+// asked for (setFirstPassword), and a forgotten one is recovered by removing the store
+// (removeStore), after which the next request chooses a new one.
 //
 // This is a workflow lock that keeps operators from changing templates by mistake; anyone
 // who can write the user's own files can reset it. It is not an operating-system boundary.
 //
 // The program starts without administrator rights; only logIn() with a correct password,
-// or grantAdministrator() once an administrator has allowed the no-password mode, raise them.
+// setFirstPassword() while none is set, or grantAdministrator() once an administrator has
+// allowed the no-password mode, raise them.
 class ovUserDatabase : public QObject
 {
     Q_OBJECT
@@ -31,15 +33,28 @@ public:
     explicit ovUserDatabase(QObject* parent = nullptr);
     ~ovUserDatabase() override;
 
-    // A correct password (the stored one or the master password, exact and case-sensitive)
-    // raises the level to 1 and emits sigAdminPerssionChanged(1). The name is not used.
+    // The stored password (exact and case-sensitive) raises the level to 1 and emits
+    // sigAdminPerssionChanged(1). Nothing is accepted while no password is set. The name is
+    // not used.
     bool logIn(const QString& password);
     bool logIn(const QString& name, const QString& password);
 
     // Stores a new password when the current one is correct. A new password shorter than
-    // four characters is refused. The level does not change. The name is not used.
+    // minimumPasswordLength() is refused. The level does not change. The name is not used.
     bool changePassword(const QString& current, const QString& newPassword);
     bool changePassword(const QString& name, const QString& current, const QString& newPassword);
+
+    // True when a password has been chosen (also a plain one of an earlier version that
+    // waits for its migration). Re-reads the store, so a removal by the recovery option of
+    // another start is seen at once.
+    bool hasPassword();
+
+    // Chooses the first password of this installation and grants administrator rights
+    // (level 1, sigAdminPerssionChanged(1)). Refused (false, nothing changes) when a password
+    // is already set, when it is shorter than minimumPasswordLength(), or when it cannot be
+    // stored.
+    bool setFirstPassword(const QString& password);
+    static int minimumPasswordLength();
 
     // Raises the level without a password, which only an administrator may have allowed
     // beforehand with setNoPassword(true). Refused (false, level unchanged) otherwise.
@@ -76,6 +91,13 @@ public:
 
     QString storeFileName() const { return m_store.fileName(); }
 
+    // The file of the store, as every start of the program for this user opens it.
+    static QString storePath();
+    // Removes the store (the password, its no-password switch and the store's lock file), so
+    // the next request for administrator rights chooses a new password. Needs only the user's
+    // own rights over the file. True when no store is left; else false with the reason.
+    static bool removeStore(QString* error = nullptr);
+
 signals:
     void sigAdminPerssionChanged(USER_LEVEL level);
 
@@ -83,7 +105,6 @@ private:
     enum class Match
     {
         None,
-        Master,
         Stored,
         Legacy
     };
@@ -95,8 +116,7 @@ private:
     bool writeHash(const QString& encoded);
     bool commit();
     void protectStoreFile();
-    QString masterHash() const;
-    QString defaultHash() const;
+    void forgetFormerBuiltIns();
 
     QSettings m_store;
     USER_LEVEL m_level = USER_LEVEL_NONE;

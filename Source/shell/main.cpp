@@ -2,13 +2,27 @@
 // command line to the running one and ends.
 #include "platform/ovSingleInstance.h"
 #include "shell/ovMainWindow.h"
+#include "shell/ovPasswordReset.h"
 #include "shell/ovSettings.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // Recovery of a forgotten administrator password runs on the terminal, before any window
+    // or single-instance hand-over, so it also works where no display is available.
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == ovPasswordReset::option())
+    {
+        QCoreApplication core(argc, argv);
+        QTextStream in(stdin);
+        QTextStream out(stdout);
+        return ovPasswordReset::run(in, out);
+    }
+
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(ORVI);
 

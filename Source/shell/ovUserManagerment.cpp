@@ -20,16 +20,16 @@ ovUserManagerment::MessageHook& messageHook()
     return hook;
 }
 
-const int kMinNewPasswordLength = 4;
 } // namespace
 
 ovUserManagerment::ovUserManagerment(QWidget* parent) : QDialog(parent)
 {
     setupUi();
-    groupBoxChangePsw->hide();
+    showFace(groupBoxPswLogIn);
 
     m_validator = new QRegExpValidator(QRegExp(passwordPattern(), Qt::CaseSensitive, QRegExp::RegExp), this);
-    for (QLineEdit* field : {logInPswPsw, changePswCurrPsw, changePswNewPsw, changePswConfirm})
+    for (QLineEdit* field :
+         {logInPswPsw, changePswCurrPsw, changePswNewPsw, changePswConfirm, setPswNewPsw, setPswConfirm})
     {
         field->setValidator(m_validator);
         field->setEchoMode(QLineEdit::Password);
@@ -40,6 +40,8 @@ ovUserManagerment::ovUserManagerment(QWidget* parent) : QDialog(parent)
     connect(logInPswChange, &QPushButton::clicked, this, &ovUserManagerment::slotLogInPswChange);
     connect(changePswOK, &QPushButton::clicked, this, &ovUserManagerment::slotChangePswOK);
     connect(changePswCancel, &QPushButton::clicked, this, &ovUserManagerment::slotChangePswCancel);
+    connect(setPswOK, &QPushButton::clicked, this, &ovUserManagerment::slotSetPswOK);
+    connect(setPswCancel, &QPushButton::clicked, this, &ovUserManagerment::reject);
 }
 
 void ovUserManagerment::setupUi()
@@ -104,6 +106,36 @@ void ovUserManagerment::setupUi()
     gridLayoutChange->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 3);
     gridLayout->addWidget(groupBoxChangePsw, 1, 0);
 
+    groupBoxSetPsw = new QGroupBox(this);
+    groupBoxSetPsw->setObjectName(QStringLiteral("groupBoxSetPsw"));
+    gridLayoutSet = new QGridLayout(groupBoxSetPsw);
+    label_setInfo = new QLabel(groupBoxSetPsw);
+    label_setInfo->setObjectName(QStringLiteral("label_setInfo"));
+    label_setInfo->setWordWrap(true);
+    gridLayoutSet->addWidget(label_setInfo, 0, 0, 1, 4);
+    label_10 = new QLabel(groupBoxSetPsw);
+    label_10->setObjectName(QStringLiteral("label_10"));
+    gridLayoutSet->addWidget(label_10, 1, 0);
+    setPswNewPsw = new QLineEdit(groupBoxSetPsw);
+    setPswNewPsw->setObjectName(QStringLiteral("setPswNewPsw"));
+    gridLayoutSet->addWidget(setPswNewPsw, 1, 1, 1, 3);
+    label_11 = new QLabel(groupBoxSetPsw);
+    label_11->setObjectName(QStringLiteral("label_11"));
+    gridLayoutSet->addWidget(label_11, 2, 0);
+    setPswConfirm = new QLineEdit(groupBoxSetPsw);
+    setPswConfirm->setObjectName(QStringLiteral("setPswConfirm"));
+    gridLayoutSet->addWidget(setPswConfirm, 2, 1, 1, 3);
+    gridLayoutSet->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 0);
+    setPswOK = new QPushButton(groupBoxSetPsw);
+    setPswOK->setObjectName(QStringLiteral("setPswOK"));
+    setPswOK->setDefault(true);
+    gridLayoutSet->addWidget(setPswOK, 3, 1);
+    setPswCancel = new QPushButton(groupBoxSetPsw);
+    setPswCancel->setObjectName(QStringLiteral("setPswCancel"));
+    gridLayoutSet->addWidget(setPswCancel, 3, 2);
+    gridLayoutSet->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 3);
+    gridLayout->addWidget(groupBoxSetPsw, 2, 0);
+
     QWidget::setTabOrder(logInPswPsw, logInPswOK);
     QWidget::setTabOrder(logInPswOK, logInPswCancel);
     QWidget::setTabOrder(logInPswCancel, logInPswChange);
@@ -112,6 +144,10 @@ void ovUserManagerment::setupUi()
     QWidget::setTabOrder(changePswNewPsw, changePswConfirm);
     QWidget::setTabOrder(changePswConfirm, changePswOK);
     QWidget::setTabOrder(changePswOK, changePswCancel);
+    QWidget::setTabOrder(changePswCancel, setPswNewPsw);
+    QWidget::setTabOrder(setPswNewPsw, setPswConfirm);
+    QWidget::setTabOrder(setPswConfirm, setPswOK);
+    QWidget::setTabOrder(setPswOK, setPswCancel);
 
     retranslateUi();
 }
@@ -130,14 +166,40 @@ void ovUserManagerment::retranslateUi()
     label_9->setText(tr("Confirm Password:"));
     changePswOK->setText(tr("Ok"));
     changePswCancel->setText(tr("Cancel"));
+    groupBoxSetPsw->setTitle(QString());
+    label_setInfo->setText(tr("No administrator password has been set yet. Choose one now and type it twice: "
+                              "at least %1 characters (letters, digits or @!#$%^&*.~). It then grants "
+                              "administrator rights, and is asked for from now on.")
+                               .arg(ovUserDatabase::minimumPasswordLength()));
+    label_10->setText(tr("New Password:"));
+    label_11->setText(tr("Confirm Password:"));
+    setPswOK->setText(tr("OK"));
+    setPswCancel->setText(tr("Cancel"));
+}
+
+void ovUserManagerment::showFace(QWidget* face)
+{
+    for (QWidget* each : {static_cast<QWidget*>(groupBoxPswLogIn), static_cast<QWidget*>(groupBoxChangePsw),
+                          static_cast<QWidget*>(groupBoxSetPsw)})
+        each->setVisible(each == face);
 }
 
 int ovUserManagerment::execLogIn()
 {
-    setWindowTitle(tr("Log in"));
     logInPswPsw->clear();
-    groupBoxChangePsw->hide();
-    groupBoxPswLogIn->show();
+    if (!ovUserDatabase::instance()->hasPassword())
+    {
+        // A new installation, or one whose password was removed for recovery: nothing can be
+        // checked yet, so the first password is chosen here.
+        setWindowTitle(tr("Set Administrator Password"));
+        setPswNewPsw->clear();
+        setPswConfirm->clear();
+        showFace(groupBoxSetPsw);
+        setPswNewPsw->setFocus();
+        return exec();
+    }
+    setWindowTitle(tr("Log in"));
+    showFace(groupBoxPswLogIn);
     logInPswPsw->setFocus();
     return exec();
 }
@@ -206,8 +268,7 @@ void ovUserManagerment::slotLogInPswChange()
     changePswCurrPsw->clear();
     changePswNewPsw->clear();
     changePswConfirm->clear();
-    groupBoxPswLogIn->hide();
-    groupBoxChangePsw->show();
+    showFace(groupBoxChangePsw);
     changePswCurrPsw->setFocus();
 }
 
@@ -215,7 +276,8 @@ void ovUserManagerment::slotChangePswOK()
 {
     const QString newPassword = changePswNewPsw->text();
     const QString confirmation = changePswConfirm->text();
-    if (!isValidPassword(newPassword) || !isValidPassword(confirmation) || newPassword.size() < kMinNewPasswordLength)
+    if (!isValidPassword(newPassword) || !isValidPassword(confirmation) ||
+        newPassword.size() < ovUserDatabase::minimumPasswordLength())
     {
         showMessage(tr("Warning"), tr("Invalid password format! Please try again (minimum length is 4)."));
         return;
@@ -241,4 +303,43 @@ void ovUserManagerment::slotChangePswOK()
 void ovUserManagerment::slotChangePswCancel()
 {
     reject();
+}
+
+void ovUserManagerment::slotSetPswOK()
+{
+    const QString password = setPswNewPsw->text();
+    const QString confirmation = setPswConfirm->text();
+    if (!isValidPassword(password) || !isValidPassword(confirmation) ||
+        password.size() < ovUserDatabase::minimumPasswordLength())
+    {
+        showMessage(tr("Warning"), tr("Invalid password format! Please try again (minimum length is 4)."));
+        return;
+    }
+    if (password != confirmation)
+    {
+        showMessage(tr("Warning"), tr("Two passwords do not match, please try again."));
+        return;
+    }
+    ovUserDatabase* database = ovUserDatabase::instance();
+    if (!database->setFirstPassword(password))
+    {
+        if (!database->hasPassword())
+        {
+            showMessage(tr("Error"),
+                        tr("The administrator password could not be stored in %1.").arg(ovUserDatabase::storePath()));
+            return;
+        }
+        // Another start has set a password meanwhile; that one is asked for now.
+        showMessage(tr("Message"), tr("An administrator password has been set meanwhile. Please log in with it."));
+        setWindowTitle(tr("Log in"));
+        logInPswPsw->clear();
+        showFace(groupBoxPswLogIn);
+        logInPswPsw->setFocus();
+        return;
+    }
+    // As after a log-in, the no-password mode stays off until an administrator turns it on.
+    database->setNoPassword(false);
+    setPswNewPsw->clear();
+    setPswConfirm->clear();
+    accept();
 }

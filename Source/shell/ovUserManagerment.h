@@ -16,14 +16,17 @@ class QRegExpValidator;
 class QSpacerItem;
 
 // The modal dialog in which the user logs in as administrator or changes the administrator
-// password. The password store decides; the dialog keeps no password once it closes.
+// password. While no password has been set it asks instead for the first one, typed twice,
+// which then grants the rights. The password store decides; the dialog keeps no password
+// once it closes.
 class ovUserManagerment : public QDialog
 {
     Q_OBJECT
 public:
     explicit ovUserManagerment(QWidget* parent = nullptr);
 
-    // Runs the dialog on its log-in face; Accepted after a correct password or a changed one.
+    // Runs the dialog on its log-in face, or on its set face while no password is set;
+    // Accepted after a correct password, a changed one or a first one.
     int execLogIn();
 
     // The pattern every password field accepts: 1 to 12 letters, digits or @!#$%^&*.~
@@ -45,11 +48,13 @@ public slots:
     void slotLogInPswChange();
     void slotChangePswOK();
     void slotChangePswCancel();
+    void slotSetPswOK();
 
 private:
     void setupUi();
     void retranslateUi();
     void showMessage(const QString& title, const QString& text);
+    void showFace(QWidget* face);
 
     QGridLayout* gridLayout = nullptr;
     QGroupBox* groupBoxPswLogIn = nullptr;
@@ -69,5 +74,14 @@ private:
     QLineEdit* changePswConfirm = nullptr;
     QPushButton* changePswOK = nullptr;
     QPushButton* changePswCancel = nullptr;
+    QGroupBox* groupBoxSetPsw = nullptr;
+    QGridLayout* gridLayoutSet = nullptr;
+    QLabel* label_setInfo = nullptr;
+    QLabel* label_10 = nullptr;
+    QLineEdit* setPswNewPsw = nullptr;
+    QLabel* label_11 = nullptr;
+    QLineEdit* setPswConfirm = nullptr;
+    QPushButton* setPswOK = nullptr;
+    QPushButton* setPswCancel = nullptr;
     QRegExpValidator* m_validator = nullptr;
 };

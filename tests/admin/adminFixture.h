@@ -15,9 +15,15 @@
 #include <memory>
 
 namespace adminTest {
-// The built-in passwords (a digit and three lower-case letters; the same and six digits).
+// The passwords that earlier versions built in (a digit and three lower-case letters; the
+// same and six digits). They must grant nothing.
 inline const QString kDefault = QStringLiteral("7orv");
 inline const QString kMaster = QStringLiteral("3kel058214");
+// The hash of the former default that earlier versions wrote into every new store.
+inline const QString kFormerDefaultHash =
+    QStringLiteral("pbkdf2-sha256$100000$TWU341CMugfs5iU6j8Goaw==$JEzP+9hvEAOjicOrY6KXZf4WWbD4kx09G5xBeUvL4Nk=");
+// The password an administrator of the test installation has chosen.
+inline const QString kPassword = QStringLiteral("Chosen#7");
 
 inline std::unique_ptr<QSettings> openStore()
 {
@@ -25,19 +31,13 @@ inline std::unique_ptr<QSettings> openStore()
                                        QStringLiteral("ORVI_UserDatabase"));
 }
 
-// Empties the store. With cheapBuiltIns the two built-in passwords are overridden by
-// hashes of the same texts at the lowest iteration count, so tests stay fast under the
-// sanitizers; the real built-in hashes are exercised once on their own. With a password,
-// the store already holds its hash, as for a store object that is already running.
-inline void resetStore(bool cheapBuiltIns = true, const QString& password = QString())
+// Empties the store, as on an installation where no password has been chosen. With a
+// password, the store already holds its hash (at the lowest iteration count, so tests stay
+// fast under the sanitizers), as for a store object that is already running.
+inline void resetStore(const QString& password = QString())
 {
     const auto store = openStore();
     store->clear();
-    if (cheapBuiltIns)
-    {
-        store->setValue(QStringLiteral("master_password_hash"), ovUserDatabase::hashPassword(kMaster, 1000));
-        store->setValue(QStringLiteral("default_password_hash"), ovUserDatabase::hashPassword(kDefault, 1000));
-    }
     if (!password.isEmpty())
         store->setValue(QStringLiteral("password_hash"), ovUserDatabase::hashPassword(password, 1000));
     store->sync();

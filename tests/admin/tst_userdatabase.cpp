@@ -7,6 +7,7 @@
 #include "shell/ovSettings.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QScopedPointer>
 #include <QSignalSpy>
 
@@ -37,7 +38,11 @@ private slots:
     void initTestCase();
     void init();
 
-    void builtInPasswordsAreHashedSettings();
+    void formerBuiltInPasswordsGrantNothing_data();
+    void formerBuiltInPasswordsGrantNothing();
+    void firstPassword_data();
+    void firstPassword();
+    void removedStoreAsksForANewPassword();
     void startsLockedAndLogInRaisesOnce();
     void refusesWrongPasswords_data();
     void refusesWrongPasswords();
@@ -45,12 +50,10 @@ private slots:
     void changePassword_data();
     void changePassword();
     void changedPasswordSurvivesRestart();
-    void emptyStoredPasswordFallsBackToDefault_data();
-    void emptyStoredPasswordFallsBackToDefault();
+    void unusableStoreHasNoPassword_data();
+    void unusableStoreHasNoPassword();
     void legacyPlainPasswordMigratedOnLogIn();
     void noPasswordModeOnlyByAdministrator();
-    void masterPasswordOverride_data();
-    void masterPasswordOverride();
     void wrongPasswordsSlowDownRetries();
     void damagedHashesAreRefused_data();
     void damagedHashesAreRefused();
@@ -64,21 +67,123 @@ void tst_userdatabase::initTestCase()
 
 void tst_userdatabase::init()
 {
-    resetStore();
+    resetStore(kPassword);
 }
 
-void tst_userdatabase::builtInPasswordsAreHashedSettings()
+void tst_userdatabase::formerBuiltInPasswordsGrantNothing_data()
 {
-    // Without overrides the built-in hashes stand for the two passwords.
-    resetStore(false);
+    // Stores as earlier versions left them: key and value pairs.
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("new installation") << QStringList();
+    QTest::newRow("built-in default hash written at the first start")
+        << QStringList{"password_hash", kFormerDefaultHash};
+    const QString overriddenDefault = ovUserDatabase::hashPassword(kDefault, 1000);
+    QTest::newRow("default and master overridden by the installation")
+        << QStringList{"default_password_hash", overriddenDefault,      "password_hash",
+                       overriddenDefault,       "master_password_hash", ovUserDatabase::hashPassword(kMaster, 1000)};
+    QTest::newRow("default kept as plain text") << QStringList{"user_password", kDefault};
+}
+
+void tst_userdatabase::formerBuiltInPasswordsGrantNothing()
+{
+    QFETCH(QStringList, entries);
+    resetStore();
+    {
+        const auto store = openStore();
+        for (int i = 0; i + 1 < entries.size(); i += 2)
+            store->setValue(entries.at(i), entries.at(i + 1));
+        store->sync();
+    }
     ovUserDatabase db;
-    const QString stored = storeValue("password_hash");
-    QVERIFY(stored.startsWith("pbkdf2-sha256$100000$"));
-    QVERIFY(ovUserDatabase::verifyPassword(kDefault, stored));
-    QVERIFY(storeValue("user_password").isEmpty());
-    // The master password is still accepted, and a built-in value never lands in a file.
-    QVERIFY(db.logIn(kMaster));
-    QVERIFY(filesHolding({kDefault, kMaster}).isEmpty());
+    QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
+    QVERIFY(!db.hasPassword());
+    for (const QString& former : {kDefault, kMaster})
+    {
+        QVERIFY(!db.logIn(former));
+        QVERIFY(!db.changePassword(former, "Taken#over1"));
+    }
+    QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
+    QCOMPARE(spy.count(), 0);
+    // Nothing of the former passwords is left behind, and none is put back.
+    for (const char* key : {"password_hash", "user_password", "master_password_hash", "default_password_hash"})
+        QVERIFY2(!openStore()->contains(key), key);
+
+    // The first request for rights chooses the password; the former ones stay refused.
+    QVERIFY(db.setFirstPassword("First#1"));
+    QCOMPARE(levels(spy), QList<int>{1});
+    ovUserDatabase next;
+    QVERIFY(next.hasPassword());
+    QVERIFY(!next.logIn(kMaster));
+    QVERIFY(!next.logIn(kDefault));
+    QVERIFY(next.logIn("First#1"));
+}
+
+void tst_userdatabase::firstPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("set");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("three characters") << "ab1" << false;
+    QTest::newRow("four characters") << "Ab1!" << true;
+    QTest::newRow("twelve characters") << "Twelve.Chars" << true;
+}
+
+void tst_userdatabase::firstPassword()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, set);
+    resetStore();
+    ovUserDatabase db;
+    QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
+    QVERIFY(!db.hasPassword());
+
+    QCOMPARE(db.setFirstPassword(password), set);
+    QCOMPARE(db.isAdministrator(), set);
+    QCOMPARE(levels(spy), set ? QList<int>{1} : QList<int>{});
+    QCOMPARE(db.hasPassword(), set);
+    if (!set)
+    {
+        QVERIFY(storeValue("password_hash").isEmpty());
+        return;
+    }
+    QVERIFY(ovUserDatabase::verifyPassword(password, storeValue("password_hash")));
+    QVERIFY(filesHolding({password}).isEmpty());
+    // Once chosen, it is replaced only through the current password.
+    QVERIFY(!db.setFirstPassword("Another#2"));
+    ovUserDatabase next;
+    QCOMPARE(next.userLevel(), USER_LEVEL_NONE);
+    QVERIFY(!next.setFirstPassword("Another#2"));
+    QVERIFY(!next.logIn("Another#2"));
+    QVERIFY(next.logIn(password));
+}
+
+void tst_userdatabase::removedStoreAsksForANewPassword()
+{
+    ovUserDatabase db;
+    QVERIFY(db.hasPassword());
+    QVERIFY(db.logIn(kPassword));
+    QVERIFY(db.setNoPassword(true));
+    QVERIFY(QFileInfo::exists(ovUserDatabase::storePath()));
+    QCOMPARE(db.storeFileName(), ovUserDatabase::storePath());
+
+    QString error;
+    QVERIFY2(ovUserDatabase::removeStore(&error), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(ovUserDatabase::storePath()));
+    // Removing what is gone is no failure.
+    QVERIFY(ovUserDatabase::removeStore());
+
+    // The running program sees the removal at its next request, as does the next start.
+    QVERIFY(!db.hasPassword());
+    QVERIFY(!db.logIn(kPassword));
+    QVERIFY(!db.isNoPasswordAllowed());
+    ovUserDatabase next;
+    QVERIFY(!next.hasPassword());
+    QVERIFY(!next.grantAdministrator());
+    QVERIFY(next.setFirstPassword("Renewed#3"));
+    QVERIFY(next.isAdministrator());
+    ovUserDatabase later;
+    QVERIFY(!later.logIn(kPassword));
+    QVERIFY(later.logIn("Renewed#3"));
 }
 
 void tst_userdatabase::startsLockedAndLogInRaisesOnce()
@@ -88,7 +193,7 @@ void tst_userdatabase::startsLockedAndLogInRaisesOnce()
     QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
     QVERIFY(!db.isAdministrator());
 
-    QVERIFY(db.logIn("someone", kDefault));
+    QVERIFY(db.logIn("someone", kPassword));
     QCOMPARE(db.userLevel(), USER_LEVEL_ADMIN);
     QCOMPARE(levels(spy), QList<int>{1});
 
@@ -111,15 +216,16 @@ void tst_userdatabase::refusesWrongPasswords_data()
     QTest::newRow("prefix") << "Abc!12";
     QTest::newRow("longer") << "Abc!1234";
     QTest::newRow("leading blank") << " Abc!123";
-    QTest::newRow("master in upper case") << kMaster.toUpper();
-    QTest::newRow("default after a change") << kDefault;
+    QTest::newRow("former master password") << kMaster;
+    QTest::newRow("former default password") << kDefault;
+    QTest::newRow("password before the change") << kPassword;
 }
 
 void tst_userdatabase::refusesWrongPasswords()
 {
     QFETCH(QString, attempt);
     ovUserDatabase db;
-    QVERIFY(db.changePassword(kDefault, "Abc!123"));
+    QVERIFY(db.changePassword(kPassword, "Abc!123"));
     QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
 
     QVERIFY(!db.logIn(attempt));
@@ -132,7 +238,7 @@ void tst_userdatabase::refusesWrongPasswords()
 void tst_userdatabase::logOutTwiceEmitsOnce()
 {
     ovUserDatabase db;
-    QVERIFY(db.logIn(kDefault));
+    QVERIFY(db.logIn(kPassword));
     QVERIFY(db.setNoPassword(true));
     QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), true);
 
@@ -158,7 +264,8 @@ void tst_userdatabase::changePassword_data()
     QTest::addColumn<bool>("changed");
     QTest::newRow("with the current password") << "Start#1"
                                                << "Next#22" << true;
-    QTest::newRow("with the master password") << kMaster << "Next#22" << true;
+    QTest::newRow("with the former master password") << kMaster << "Next#22" << false;
+    QTest::newRow("with the former default password") << kDefault << "Next#22" << false;
     QTest::newRow("wrong current password") << "start#1"
                                             << "Next#22" << false;
     QTest::newRow("new password too short") << "Start#1"
@@ -174,7 +281,7 @@ void tst_userdatabase::changePassword()
     QFETCH(bool, changed);
 
     ovUserDatabase db;
-    QVERIFY(db.changePassword("ignored name", kDefault, "Start#1"));
+    QVERIFY(db.changePassword("ignored name", kPassword, "Start#1"));
     QSignalSpy spy(&db, &ovUserDatabase::sigAdminPerssionChanged);
     const QString before = storeValue("password_hash");
 
@@ -198,11 +305,11 @@ void tst_userdatabase::changedPasswordSurvivesRestart()
 {
     {
         ovUserDatabase first;
-        QVERIFY(first.changePassword(kDefault, "Kept.4ever"));
+        QVERIFY(first.changePassword(kPassword, "Kept.4ever"));
     }
     ovUserDatabase second;
     QCOMPARE(second.userLevel(), USER_LEVEL_NONE);
-    QVERIFY(!second.logIn(kDefault));
+    QVERIFY(!second.logIn(kPassword));
     QVERIFY(second.logIn("Kept.4ever"));
     // Each hash gets its own salt: the same password hashed twice gives different texts.
     const QString a = ovUserDatabase::hashPassword("Kept.4ever", 1000);
@@ -211,7 +318,7 @@ void tst_userdatabase::changedPasswordSurvivesRestart()
     QVERIFY(ovUserDatabase::verifyPassword("Kept.4ever", a) && ovUserDatabase::verifyPassword("Kept.4ever", b));
 }
 
-void tst_userdatabase::emptyStoredPasswordFallsBackToDefault_data()
+void tst_userdatabase::unusableStoreHasNoPassword_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
@@ -225,10 +332,11 @@ void tst_userdatabase::emptyStoredPasswordFallsBackToDefault_data()
                                   << "pbkdf2-sha256$1000$broken";
 }
 
-void tst_userdatabase::emptyStoredPasswordFallsBackToDefault()
+void tst_userdatabase::unusableStoreHasNoPassword()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
+    resetStore();
     if (!key.isEmpty())
     {
         const auto store = openStore();
@@ -236,13 +344,19 @@ void tst_userdatabase::emptyStoredPasswordFallsBackToDefault()
         store->sync();
     }
     ovUserDatabase db;
-    QVERIFY(ovUserDatabase::verifyPassword(kDefault, storeValue("password_hash")));
+    // No shared password takes the place of the missing one: the next request chooses one.
+    QVERIFY(!db.hasPassword());
+    QVERIFY(storeValue("password_hash").isEmpty());
     QVERIFY(!openStore()->contains("user_password"));
-    QVERIFY(db.logIn(kDefault));
+    QVERIFY(!db.logIn(kDefault));
+    QVERIFY(!db.logIn(value.isEmpty() ? kMaster : value));
+    QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
+    QVERIFY(db.setFirstPassword("Fresh#42"));
 }
 
 void tst_userdatabase::legacyPlainPasswordMigratedOnLogIn()
 {
+    resetStore();
     {
         const auto store = openStore();
         store->setValue("user_password", "Legacy!7");
@@ -252,7 +366,11 @@ void tst_userdatabase::legacyPlainPasswordMigratedOnLogIn()
     // Nothing is rewritten until the plain value has proved itself.
     QCOMPARE(storeValue("user_password"), QString("Legacy!7"));
     QVERIFY(storeValue("password_hash").isEmpty());
+    // The plain value is a chosen password: it is asked for, not replaced by a first one.
+    QVERIFY(db.hasPassword());
+    QVERIFY(!db.setFirstPassword("Other#123"));
     QVERIFY(!db.logIn(kDefault));
+    QVERIFY(!db.logIn(kMaster));
     QVERIFY(!db.logIn("legacy!7"));
     QCOMPARE(storeValue("user_password"), QString("Legacy!7"));
 
@@ -285,7 +403,7 @@ void tst_userdatabase::noPasswordModeOnlyByAdministrator()
     QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), false);
 
     // An administrator turns it on; the next start may then open without a password.
-    QVERIFY(db.logIn(kDefault));
+    QVERIFY(db.logIn(kPassword));
     QVERIFY(db.setNoPassword(true));
     QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), true);
     ovUserDatabase next;
@@ -294,33 +412,6 @@ void tst_userdatabase::noPasswordModeOnlyByAdministrator()
     QVERIFY(next.grantAdministrator());
     QCOMPARE(next.userLevel(), USER_LEVEL_ADMIN);
     QCOMPARE(levels(nextSpy), QList<int>{1});
-}
-
-void tst_userdatabase::masterPasswordOverride_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("masterAccepted");
-    QTest::addColumn<bool>("otherAccepted");
-    QTest::newRow("disabled") << "disabled" << false << false;
-    QTest::newRow("damaged value stays closed") << "pbkdf2-sha256$x$y$z" << false << false;
-    QTest::newRow("replaced by another") << ovUserDatabase::hashPassword("Site.master9", 1000) << false << true;
-}
-
-void tst_userdatabase::masterPasswordOverride()
-{
-    QFETCH(QString, value);
-    QFETCH(bool, masterAccepted);
-    QFETCH(bool, otherAccepted);
-    {
-        const auto store = openStore();
-        store->setValue("master_password_hash", value);
-        store->sync();
-    }
-    ovUserDatabase db;
-    QCOMPARE(db.logIn(kMaster), masterAccepted);
-    QCOMPARE(db.changePassword("Site.master9", "Whatever1"), otherAccepted);
-    // The ordinary password keeps working whatever happens to the master password.
-    QVERIFY(db.logIn(otherAccepted ? "Whatever1" : kDefault));
 }
 
 void tst_userdatabase::wrongPasswordsSlowDownRetries()
@@ -332,8 +423,8 @@ void tst_userdatabase::wrongPasswordsSlowDownRetries()
     QVERIFY(!db.logIn("wrong2"));
     QVERIFY(db.retryDelayRemaining() > 0);
     // While waiting, even the correct password is not tested.
-    QVERIFY(!db.logIn(kDefault));
-    QVERIFY(!db.changePassword(kDefault, "Another1"));
+    QVERIFY(!db.logIn(kPassword));
+    QVERIFY(!db.changePassword(kPassword, "Another1"));
     QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
 
     QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 2000);
@@ -342,7 +433,7 @@ void tst_userdatabase::wrongPasswordsSlowDownRetries()
     QVERIFY(db.retryDelayRemaining() > 250);
     QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 2000);
 
-    QVERIFY(db.logIn(kDefault));
+    QVERIFY(db.logIn(kPassword));
     // Success starts the count again.
     QVERIFY(!db.logIn("wrong4"));
     QCOMPARE(db.retryDelayRemaining(), qint64(0));
@@ -385,19 +476,20 @@ void tst_userdatabase::storeIsOwnerOnlyAndHoldsNoReadableSecret()
         db.setFailureDelay(1, 0, 0);
         QVERIFY(!db.grantAdministrator());
         QVERIFY(!db.logIn("Typed%Pw8"));
-        QVERIFY(db.logIn(kDefault));
-        QVERIFY(db.changePassword(kMaster, "Typed%Pw9"));
+        QVERIFY(db.logIn(kPassword));
+        QVERIFY(db.changePassword(kPassword, "Typed%Pw9"));
         QVERIFY(db.logIn("Typed%Pw9"));
         QVERIFY(db.setNoPassword(true));
         db.logOut();
-        QVERIFY(db.logIn(kMaster));
+        QVERIFY(!db.logIn(kMaster));
+        QVERIFY(db.logIn("Typed%Pw9"));
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(db.storeFileName()).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 0777), 0600);
         QVERIFY(db.storeFileName().startsWith(ovTest::homeDir()));
     }
     ovSettings::instance()->sync();
-    const QStringList found = filesHolding({kDefault, kMaster, "Typed%Pw9"});
+    const QStringList found = filesHolding({kPassword, "Typed%Pw9"});
     QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
 
     // Refusals are reported through the log hub, never with a password in them.
@@ -405,7 +497,7 @@ void tst_userdatabase::storeIsOwnerOnlyAndHoldsNoReadableSecret()
     for (const QList<QVariant>& entry : logged)
     {
         QCOMPARE(entry.at(1).toInt(), 2);
-        for (const QString& secret : {kDefault, kMaster, QString("Typed%Pw8"), QString("Typed%Pw9")})
+        for (const QString& secret : {kPassword, kMaster, QString("Typed%Pw8"), QString("Typed%Pw9")})
             QVERIFY(!entry.at(0).toString().contains(secret));
     }
 }

@@ -3,15 +3,19 @@
 #include "adminFixture.h"
 
 #include "core/ovUserDatabase.h"
+#include "shell/ovPasswordReset.h"
 #include "shell/ovSettings.h"
 #include "shell/ovStyles.h"
 #include "shell/ovUserManagerment.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTextStream>
 #include <QTimer>
 #include <QValidator>
 
@@ -71,6 +75,11 @@ private slots:
     void changeFace();
     void cancelRejects();
     void realMessageBox();
+    void firstUseSetsThePassword_data();
+    void firstUseSetsThePassword();
+    void resetOption_data();
+    void resetOption();
+    void resetOptionOfTheProgram();
 };
 
 void tst_usermanagerment::initTestCase()
@@ -81,7 +90,7 @@ void tst_usermanagerment::initTestCase()
 void tst_usermanagerment::init()
 {
     ovUserDatabase::instance()->logOut();
-    resetStore(true, kDefault);
+    resetStore(kPassword);
     ovUserDatabase::instance()->setFailureDelay(1000, 0, 0);
     notices().clear();
     ovUserManagerment::setMessageHook([](const QString& title, const QString& text) {
@@ -138,6 +147,24 @@ void tst_usermanagerment::formAsBuilt_data()
     QTest::newRow("changePswConfirm") << "changePswConfirm"
                                       << ""
                                       << "groupBoxChangePsw";
+    QTest::newRow("label_10") << "label_10"
+                              << "New Password:"
+                              << "groupBoxSetPsw";
+    QTest::newRow("label_11") << "label_11"
+                              << "Confirm Password:"
+                              << "groupBoxSetPsw";
+    QTest::newRow("setPswOK") << "setPswOK"
+                              << "OK"
+                              << "groupBoxSetPsw";
+    QTest::newRow("setPswCancel") << "setPswCancel"
+                                  << "Cancel"
+                                  << "groupBoxSetPsw";
+    QTest::newRow("setPswNewPsw") << "setPswNewPsw"
+                                  << ""
+                                  << "groupBoxSetPsw";
+    QTest::newRow("setPswConfirm") << "setPswConfirm"
+                                   << ""
+                                   << "groupBoxSetPsw";
 }
 
 void tst_usermanagerment::formAsBuilt()
@@ -160,6 +187,7 @@ void tst_usermanagerment::formAsBuilt()
     QVERIFY(logInFace->title().isEmpty() && changeFace->title().isEmpty());
     QVERIFY(!logInFace->isHidden());
     QVERIFY(changeFace->isHidden());
+    QVERIFY(child<QGroupBox>(dialog, "groupBoxSetPsw")->isHidden());
 
     QWidget* widget = dialog.findChild<QWidget*>(name);
     QVERIFY(widget);
@@ -179,9 +207,10 @@ void tst_usermanagerment::formAsBuilt()
 void tst_usermanagerment::tabOrder()
 {
     ovUserManagerment dialog(nullptr);
-    const QStringList expected = {"logInPswPsw",      "logInPswOK",       "logInPswCancel",
-                                  "logInPswChange",   "changePswCurrPsw", "changePswNewPsw",
-                                  "changePswConfirm", "changePswOK",      "changePswCancel"};
+    const QStringList expected = {"logInPswPsw",      "logInPswOK",      "logInPswCancel",   "logInPswChange",
+                                  "changePswCurrPsw", "changePswNewPsw", "changePswConfirm", "changePswOK",
+                                  "changePswCancel",  "setPswNewPsw",    "setPswConfirm",    "setPswOK",
+                                  "setPswCancel"};
     QStringList seen;
     QWidget* start = field(dialog, "logInPswPsw");
     QWidget* w = start;
@@ -247,17 +276,17 @@ void tst_usermanagerment::logInFace()
     ovSettings::instance()->setValue("NoPassword", true);
 
     // A wrong password keeps the dialog open with the text in place.
-    field(dialog, "logInPswPsw")->setText(kDefault.toUpper());
+    field(dialog, "logInPswPsw")->setText(kPassword.toUpper());
     dialog.slotLogInPsw();
     QCOMPARE(notices().size(), 1);
     QCOMPARE(notices().at(0).title, QString("Error"));
     QCOMPARE(notices().at(0).text, QString("Incorrect password! Please try again."));
-    QCOMPARE(field(dialog, "logInPswPsw")->text(), kDefault.toUpper());
+    QCOMPARE(field(dialog, "logInPswPsw")->text(), kPassword.toUpper());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(db->userLevel(), USER_LEVEL_NONE);
 
     // The right one logs in, clears the field and ends the no-password mode.
-    field(dialog, "logInPswPsw")->setText(kDefault);
+    field(dialog, "logInPswPsw")->setText(kPassword);
     dialog.slotLogInPsw();
     QCOMPARE(notices().size(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -297,7 +326,7 @@ void tst_usermanagerment::execLogInEndToEnd()
         QTest::keyClicks(field(dialog, "logInPswPsw"), "nope12");
         click(dialog, "logInPswOK");
         QTimer::singleShot(0, &dialog, [&]() {
-            field(dialog, "logInPswPsw")->setText(kDefault);
+            field(dialog, "logInPswPsw")->setText(kPassword);
             click(dialog, "logInPswOK");
         });
     });
@@ -322,28 +351,31 @@ void tst_usermanagerment::changeFace_data()
     const QString mismatch = "Two passwords do not match, please try again.";
     const QString wrong = "Current Password is not correct, please try again.";
     const QString done = "Your password has been successfully changed.";
-    QTest::newRow("three characters") << kDefault << "ab1"
+    QTest::newRow("three characters") << kPassword << "ab1"
                                       << "ab1"
                                       << "Warning" << format << false;
-    QTest::newRow("empty new password") << kDefault << ""
+    QTest::newRow("empty new password") << kPassword << ""
                                         << ""
                                         << "Warning" << format << false;
-    QTest::newRow("confirmation empty") << kDefault << "Abcd1"
+    QTest::newRow("confirmation empty") << kPassword << "Abcd1"
                                         << ""
                                         << "Warning" << format << false;
-    QTest::newRow("differs in letter case") << kDefault << "Abcd1"
+    QTest::newRow("differs in letter case") << kPassword << "Abcd1"
                                             << "abcd1"
                                             << "Warning" << mismatch << false;
     QTest::newRow("wrong current password") << "Wrong#12"
                                             << "Good#123"
                                             << "Good#123"
                                             << "Message" << wrong << false;
-    QTest::newRow("four characters") << kDefault << "Ab1!"
+    QTest::newRow("four characters") << kPassword << "Ab1!"
                                      << "Ab1!"
                                      << "Message" << done << true;
-    QTest::newRow("twelve characters, master") << kMaster << "Twelve.Chars"
-                                               << "Twelve.Chars"
-                                               << "Message" << done << true;
+    QTest::newRow("former master password") << kMaster << "Twelve.Chars"
+                                            << "Twelve.Chars"
+                                            << "Message" << wrong << false;
+    QTest::newRow("twelve characters") << kPassword << "Twelve.Chars"
+                                       << "Twelve.Chars"
+                                       << "Message" << done << true;
 }
 
 void tst_usermanagerment::changeFace()
@@ -380,9 +412,9 @@ void tst_usermanagerment::changeFace()
     if (accepted)
     {
         QVERIFY(ovUserDatabase::instance()->logIn(newPassword));
-        QVERIFY(!ovUserDatabase::instance()->logIn(kDefault));
+        QVERIFY(!ovUserDatabase::instance()->logIn(kPassword));
         ovSettings::instance()->sync();
-        QVERIFY(filesHolding({newPassword, kDefault, kMaster}).isEmpty());
+        QVERIFY(filesHolding({newPassword, kPassword}).isEmpty());
     }
     else if (message == "Current Password is not correct, please try again.")
     {
@@ -394,7 +426,7 @@ void tst_usermanagerment::changeFace()
     else
     {
         QCOMPARE(field(dialog, "changePswCurrPsw")->text(), current);
-        QVERIFY(ovUserDatabase::instance()->logIn(kDefault));
+        QVERIFY(ovUserDatabase::instance()->logIn(kPassword));
     }
 }
 
@@ -462,6 +494,196 @@ void tst_usermanagerment::realMessageBox()
     QVERIFY(seen.okIsDefault);
     // The dialog stays open behind the box for another attempt.
     QVERIFY(dialog.isVisible());
+}
+
+void tst_usermanagerment::firstUseSetsThePassword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("message");
+    const QString format = "Invalid password format! Please try again (minimum length is 4).";
+    QTest::newRow("typed alike") << "First#Pw1"
+                                 << "First#Pw1"
+                                 << "";
+    QTest::newRow("four characters") << "Ab1!"
+                                     << "Ab1!"
+                                     << "";
+    QTest::newRow("confirmation differs") << "First#Pw1"
+                                          << "First#Pw2"
+                                          << "Two passwords do not match, please try again.";
+    QTest::newRow("differs in letter case") << "First#Pw1"
+                                            << "first#pw1"
+                                            << "Two passwords do not match, please try again.";
+    QTest::newRow("too short") << "Ab1"
+                               << "Ab1" << format;
+    QTest::newRow("nothing typed") << ""
+                                   << "" << format;
+}
+
+void tst_usermanagerment::firstUseSetsThePassword()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, message);
+    resetStore();
+    ovUserDatabase* db = ovUserDatabase::instance();
+    QVERIFY(!db->hasPassword());
+
+    ovUserManagerment dialog(nullptr);
+    struct Seen
+    {
+        QString title;
+        bool setFaceOnly = false;
+        bool focusOnField = false;
+        QString info;
+    } seen;
+    QTimer::singleShot(0, &dialog, [&]() {
+        seen.title = dialog.windowTitle();
+        seen.setFaceOnly = !child<QGroupBox>(dialog, "groupBoxSetPsw")->isHidden() &&
+                           child<QGroupBox>(dialog, "groupBoxPswLogIn")->isHidden() &&
+                           child<QGroupBox>(dialog, "groupBoxChangePsw")->isHidden();
+        seen.focusOnField = dialog.focusWidget() == field(dialog, "setPswNewPsw");
+        seen.info = child<QLabel>(dialog, "label_setInfo")->text();
+        QTest::keyClicks(field(dialog, "setPswNewPsw"), typed);
+        QTest::keyClicks(field(dialog, "setPswConfirm"), confirmation);
+        click(dialog, "setPswOK");
+        // A refused password leaves the dialog open for another try; it is then cancelled.
+        if (dialog.isVisible())
+            click(dialog, "setPswCancel");
+    });
+    const int result = dialog.execLogIn();
+
+    QCOMPARE(seen.title, QString("Set Administrator Password"));
+    QVERIFY(seen.setFaceOnly);
+    QVERIFY(seen.focusOnField);
+    QVERIFY(seen.info.contains("No administrator password has been set yet"));
+    QVERIFY(seen.info.contains("at least 4 characters"));
+    if (!message.isEmpty())
+    {
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(notices().size(), 1);
+        QCOMPARE(notices().at(0).title, QString("Warning"));
+        QCOMPARE(notices().at(0).text, message);
+        QVERIFY(!db->hasPassword());
+        QCOMPARE(db->userLevel(), USER_LEVEL_NONE);
+        return;
+    }
+    // The chosen password grants the rights at once and is asked for from then on.
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(notices().isEmpty());
+    QCOMPARE(db->userLevel(), USER_LEVEL_ADMIN);
+    QCOMPARE(ovSettings::instance()->value("NoPassword").toBool(), false);
+    QVERIFY(field(dialog, "setPswNewPsw")->text().isEmpty());
+    QVERIFY(filesHolding({typed}).isEmpty());
+    db->logOut();
+
+    ovUserManagerment again(nullptr);
+    QString titleAgain;
+    QTimer::singleShot(0, &again, [&]() {
+        titleAgain = again.windowTitle();
+        QVERIFY(child<QGroupBox>(again, "groupBoxSetPsw")->isHidden());
+        QTest::keyClicks(field(again, "logInPswPsw"), typed);
+        click(again, "logInPswOK");
+    });
+    QCOMPARE(again.execLogIn(), int(QDialog::Accepted));
+    QCOMPARE(titleAgain, QString("Log in"));
+    QCOMPARE(db->userLevel(), USER_LEVEL_ADMIN);
+}
+
+void tst_usermanagerment::resetOption_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("yes") << "yes\n" << 0 << true;
+    QTest::newRow("YES with blanks") << "  YES \n" << 0 << true;
+    QTest::newRow("no") << "no\n" << 1 << false;
+    QTest::newRow("y is not enough") << "y\n" << 1 << false;
+    QTest::newRow("nothing answered") << "" << 1 << false;
+}
+
+void tst_usermanagerment::resetOption()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, exitCode);
+    QFETCH(bool, removed);
+    QCOMPARE(ovPasswordReset::option(), QString("--reset-admin-password"));
+    ovUserDatabase* db = ovUserDatabase::instance();
+    QVERIFY(db->hasPassword());
+
+    QString input = answer;
+    QString output;
+    QTextStream in(&input);
+    QTextStream out(&output);
+    QCOMPARE(ovPasswordReset::run(in, out), exitCode);
+    // The question names what goes before anything is removed.
+    QVERIFY2(output.contains(ovUserDatabase::storePath()), qPrintable(output));
+    QVERIFY(output.contains("Type yes to remove it"));
+    QCOMPARE(QFileInfo::exists(ovUserDatabase::storePath()), !removed);
+    QCOMPARE(db->hasPassword(), !removed);
+    if (!removed)
+    {
+        QVERIFY(output.contains("Nothing was changed."));
+        QVERIFY(db->logIn(kPassword));
+        return;
+    }
+    QVERIFY(output.contains("The administrator password was removed."));
+    QVERIFY(!db->logIn(kPassword));
+
+    // The next request for administrator rights sets a new password.
+    ovUserManagerment dialog(nullptr);
+    QTimer::singleShot(0, &dialog, [&]() {
+        QVERIFY(!child<QGroupBox>(dialog, "groupBoxSetPsw")->isHidden());
+        QTest::keyClicks(field(dialog, "setPswNewPsw"), "Renewed#4");
+        QTest::keyClicks(field(dialog, "setPswConfirm"), "Renewed#4");
+        click(dialog, "setPswOK");
+    });
+    QCOMPARE(dialog.execLogIn(), int(QDialog::Accepted));
+    QCOMPARE(db->userLevel(), USER_LEVEL_ADMIN);
+    db->logOut();
+    QVERIFY(!db->logIn(kPassword));
+    QVERIFY(db->logIn("Renewed#4"));
+
+    // With no store left there is nothing to confirm.
+    QVERIFY(ovUserDatabase::removeStore());
+    QString none;
+    QString noInput;
+    QTextStream noIn(&noInput);
+    QTextStream noneOut(&none);
+    QCOMPARE(ovPasswordReset::run(noIn, noneOut), 0);
+    QVERIFY(none.contains("nothing to remove"));
+}
+
+void tst_usermanagerment::resetOptionOfTheProgram()
+{
+    // The real program, as a user runs it on a terminal: no display, no other instance asked.
+    const QString home = ovTest::makeTempFolder("resethome");
+    const QString store = home + "/.config/ORVI/ORVI_UserDatabase.conf";
+    QVERIFY(ovTest::writeFile(
+        store, "[General]\npassword_hash=" + ovUserDatabase::hashPassword(kPassword, 1000).toLatin1() + "\n"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_RUNTIME_DIR", home + "/missing-runtime");
+    env.remove("DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    for (const QByteArray& answer : {QByteArray("no\n"), QByteArray("yes\n")})
+    {
+        QProcess orvi;
+        orvi.setProcessEnvironment(env);
+        orvi.start(QStringLiteral(ORVI_BINARY), {"--reset-admin-password"});
+        QVERIFY(orvi.waitForStarted(30000));
+        orvi.write(answer);
+        orvi.closeWriteChannel();
+        QVERIFY(orvi.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(orvi.readAllStandardOutput());
+        QCOMPARE(orvi.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(output.contains(store), qPrintable(output));
+        const bool yes = answer.startsWith("yes");
+        QCOMPARE(orvi.exitCode(), yes ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(store), !yes);
+    }
 }
 
 OV_TEST_MAIN(tst_usermanagerment)

@@ -2,6 +2,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
+#include "core/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovAssistantManager.h"
@@ -20,7 +21,11 @@
 #include "mtools/ovMT_Point.h"
 #include "ovLogCatcher.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 
 #include <QDockWidget>
 #include <QPushButton>
@@ -137,6 +142,7 @@ private slots:
     void templatesDockFollowsItsSetting();
     void measurementDockFollowsItsSetting();
     void commandLineAppliesTemplate();
+    void firstAdministratorRightsSetThePassword();
     void quitKeyAsksAndNoKeepsEverything();
     void closeOkStoresState();
 
@@ -620,6 +626,131 @@ void tst_mainwindow::commandLineAppliesTemplate()
     QVERIFY(log.has(QStringLiteral("Template Nope is not in the template library"), 2));
     QCOMPARE(current->property("UsingTemplate").toString(), QStringLiteral("T1"));
     QCOMPARE(current->measurementTools().size(), 1);
+}
+
+void tst_mainwindow::firstAdministratorRightsSetThePassword()
+{
+    // A new installation: no administrator password chosen yet, and no shared one to try.
+    ovUserDatabase* users = ovUserDatabase::instance();
+    users->logOut();
+    QVERIFY(ovUserDatabase::removeStore());
+    QVERIFY(!users->hasPassword());
+    QVERIFY(!users->logIn(QStringLiteral("7orv")));
+    QVERIFY(!users->logIn(QStringLiteral("3kel058214")));
+
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovDock_Templates* dock = m_window->templatesDock();
+    const QString folder = ovTest::makeTempFolder("firsttmpl");
+    m_window->slotChangeTmplDir(folder);
+    QTRY_VERIFY(dock->isLibraryReady());
+    manager->importImageFiles({writePng(m_folder, "board_for_template.png", 120)});
+    QTRY_VERIFY(manager->processingImage() &&
+                manager->processingImage()->fullPath().endsWith(QLatin1String("board_for_template.png")));
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    ovSettings::instance()->setValue("REM_View_Templates", true);
+    m_window->showDockWidgets();
+    QVERIFY(dock->isVisible());
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
+    QVERIFY(pcb && pcb->isVisible());
+    auto* newTemplate = pcb->findChild<QToolButton*>(QStringLiteral("tb_createTemplate"));
+    QVERIFY(newTemplate && newTemplate->menu());
+    // New Template > From Current Image, chosen from the button's menu.
+    auto fromCurrentImage = [&]() {
+        bool chosen = false;
+        QTimer::singleShot(0, m_window, [&]() {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("From Current Image"))
+                {
+                    chosen = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                }
+            if (!chosen)
+                menu->close();
+        });
+        newTemplate->showMenu();
+        return chosen;
+    };
+    const int templatesBefore = manager->templates().size();
+    ovLogCatcher log;
+    QVERIFY(fromCurrentImage());
+    QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+    QCOMPARE(manager->templates().size(), templatesBefore);
+
+    // The lock asks for the first password: typed twice, first wrongly, then alike.
+    struct Seen
+    {
+        QString title;
+        QStringList notices;
+        bool accepted = false;
+    } seen;
+    QTimer::singleShot(0, m_window, [&]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen.title = dialog->windowTitle();
+        auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("setPswNewPsw"));
+        auto* confirmation = dialog->findChild<QLineEdit*>(QStringLiteral("setPswConfirm"));
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("setPswOK"));
+        if (!typed || !confirmation || !ok || !typed->isVisible())
+        {
+            dialog->reject();
+            return;
+        }
+        // Each refusal comes in a message box of its own over the dialog.
+        auto answerBox = [&]() {
+            QTimer::singleShot(0, m_window, [&]() {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                {
+                    seen.notices << box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            });
+        };
+        QTest::keyClicks(typed, QStringLiteral("Ab1"));
+        QTest::keyClicks(confirmation, QStringLiteral("Ab1"));
+        answerBox();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        typed->clear();
+        confirmation->clear();
+        QTest::keyClicks(typed, QStringLiteral("Bench#2026"));
+        QTest::keyClicks(confirmation, QStringLiteral("Bench#2025"));
+        answerBox();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        confirmation->clear();
+        QTest::keyClicks(confirmation, QStringLiteral("Bench#2026"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        seen.accepted = dialog->result() == QDialog::Accepted;
+    });
+    QTest::mouseClick(dock->lockButton(), Qt::LeftButton);
+    QCOMPARE(seen.title, QStringLiteral("Set Administrator Password"));
+    QCOMPARE(seen.notices,
+             QStringList({QStringLiteral("Invalid password format! Please try again (minimum length is 4)."),
+                          QStringLiteral("Two passwords do not match, please try again.")}));
+    QVERIFY(seen.accepted);
+    QVERIFY(users->isAdministrator());
+    QCOMPARE(dock->lockButton()->toolTip(), QStringLiteral("Lock template editing"));
+    QVERIFY(dock->gearButton()->isEnabled());
+
+    // With the rights granted the same menu entry creates the template.
+    QVERIFY(fromCurrentImage());
+    QCOMPARE(manager->templates().size(), templatesBefore + 1);
+    ovImage* created = manager->templates().last();
+    QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + created->name() + QStringLiteral(".xml")));
+
+    // Locked again, the chosen password is asked for from now on.
+    QTest::mouseClick(dock->lockButton(), Qt::LeftButton);
+    QVERIFY(!users->isAdministrator());
+    QVERIFY(users->hasPassword());
+    QVERIFY(!users->logIn(QStringLiteral("3kel058214")));
+    QVERIFY(users->logIn(QStringLiteral("Bench#2026")));
+    users->logOut();
+    m_window->topRibbon()->switchToTab(QStringLiteral("FILE"));
 }
 
 void tst_mainwindow::quitKeyAsksAndNoKeepsEverything()
