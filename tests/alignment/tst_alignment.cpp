@@ -135,7 +135,7 @@ private:
 void tst_alignment::initTestCase()
 {
     qRegisterMetaType<ovMTBase*>("ovMTBase*");
-    adminTest::resetStore();
+    adminTest::resetStore(adminTest::kPassword);
     m = ovCore_ImageManager::instance();
     peers = new Peers;
     m->setPeers(peers);
@@ -263,7 +263,7 @@ void tst_alignment::settingsDialog()
     QCOMPARE(store->value(QLatin1String(MaxScore)).toInt(), 640);
     QVERIFY(ovTest::sameMat(first->originalMat(), pixels));
 
-    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kDefault));
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
     // Cancelled: nothing changes.
     peers->answer = answer(QDialog::Rejected);
     m->slotAlignmentSettings();
@@ -308,7 +308,7 @@ void tst_alignment::settingsDialogSavesTheTemplateFile()
     const cv::Mat pixels = ovRegTest::workingCopy(ovRegTest::makeBoardPair(64, 0, 1, 0, cv::Point2d()).templ16);
     const QString name = uniqueName(QStringLiteral("Saved"));
 
-    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kDefault));
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
     std::unique_ptr<ovImage> source(new ovImage(pixels.clone(), QStringLiteral("board")));
     ovImage* templ = m->createTemplate(source.get(), QRect(), folder, name);
     QVERIFY(templ);
@@ -335,7 +335,7 @@ void tst_alignment::settingsDialogSavesTheTemplateFile()
     m->slotAlignmentSettings();
     QCOMPARE(readFile(xml), before);
 
-    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kDefault));
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
     m->slotAlignmentSettings();
     QVERIFY(readFile(xml) != before);
 

@@ -88,7 +88,10 @@ void removeTemplates()
 {
     if (manager()->templates().isEmpty())
         return;
-    QVERIFY(ovUserDatabase::instance()->logIn(QStringLiteral("7orv")));
+    // The first request for administrator rights chooses the password; later ones log in with it.
+    ovUserDatabase* users = ovUserDatabase::instance();
+    const QString password = QStringLiteral("plot-pass");
+    QVERIFY(users->hasPassword() ? users->logIn(password) : users->setFirstPassword(password));
     manager()->slotRemoveAllTemplates();
     ovUserDatabase::instance()->logOut();
     QVERIFY(manager()->templates().isEmpty());

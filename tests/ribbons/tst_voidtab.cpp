@@ -367,7 +367,9 @@ private slots:
         QVERIFY(!tab.applyParametersToSelectedROIs(false));
         QCOMPARE(board.a->property("SmoothSize").toInt(), 1);
         QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
-        QVERIFY(ovUserDatabase::instance()->logIn(QStringLiteral("7orv")));
+        QVERIFY(ovUserDatabase::instance()->hasPassword()
+                    ? ovUserDatabase::instance()->logIn(QStringLiteral("void-pass"))
+                    : ovUserDatabase::instance()->setFirstPassword(QStringLiteral("void-pass")));
         tab.slotSetMTSelected(nullptr);
         QVERIFY(tab.gb_smooth->isEnabled());
     }

@@ -189,10 +189,11 @@ void tst_inifiles::damagedPasswordStoreIsSetAside()
     ovUserDatabase database;
     QVERIFY(log.hasError(QStringLiteral("password store")));
     QVERIFY(QFileInfo::exists(path + QStringLiteral(".damaged")));
-    // The no-password mode is not taken from a damaged store, and the default password applies.
+    // The no-password mode is not taken from a damaged store, and no password is left: the
+    // next request for administrator rights chooses a new one.
     QVERIFY(!database.isNoPasswordAllowed());
     QVERIFY(!database.logIn(QStringLiteral("secret-1")));
-    QVERIFY(database.logIn(QStringLiteral("7orv")));
+    QVERIFY(!database.hasPassword());
     QVERIFY(ovIniFile::isSafeFile(path));
 }
 
@@ -232,7 +233,7 @@ void tst_inifiles::otherFilesOfTheOrganisationAreNotRead()
         ovUserDatabase database;
         QVERIFY(!database.isNoPasswordAllowed());
         QVERIFY(!database.logIn(QStringLiteral("planted-1")));
-        QVERIFY(database.logIn(QStringLiteral("7orv")));
+        QVERIFY(!database.hasPassword());
         QVERIFY(!log.hasError(QStringLiteral("damaged")));
     }
     // Nothing was written into them or taken from them.

@@ -363,7 +363,9 @@ private slots:
         QVERIFY(!board.a->property("DefectDefined").toBool());
         QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
         // An administrator may change it.
-        QVERIFY(ovUserDatabase::instance()->logIn(QStringLiteral("7orv")));
+        QVERIFY(ovUserDatabase::instance()->hasPassword()
+                    ? ovUserDatabase::instance()->logIn(QStringLiteral("void-pass"))
+                    : ovUserDatabase::instance()->setFirstPassword(QStringLiteral("void-pass")));
         QVERIFY(d.isEnabled());
         d.slotAddCondition();
         QCOMPARE(board.a->defectConditions().size(), 1);
