@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
 
+#include <vector>
+
 namespace {
 constexpr int Side = 2048;
 
@@ -40,15 +42,27 @@ const cv::Mat& boardImage(int depth)
     return image;
 }
 
+// The rank filter's own disc of the radius (its row extents), as a kernel for OpenCV.
 cv::Mat disc(int radius)
 {
-    return cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * radius + 1, 2 * radius + 1));
+    const std::vector<int> k = ovRankFilter::makeKernel(radius);
+    const int R = k.back();
+    cv::Mat mask(2 * R + 1, 2 * R + 1, CV_8U, cv::Scalar(0));
+    for (int i = 0; i < 2 * R + 1; ++i)
+        for (int dx = k[2 * i]; dx <= k[2 * i + 1]; ++dx)
+            mask.at<uchar>(i, R + dx) = 1;
+    return mask;
+}
+
+cv::Mat square(int radius)
+{
+    return cv::Mat::ones(2 * radius + 1, 2 * radius + 1, CV_8U);
 }
 
 void rankArgs(benchmark::internal::Benchmark* b)
 {
     for (int depth : {CV_8U, CV_16U})
-        for (int radius : {2, 10, 50})
+        for (int radius : {1, 2, 3, 5, 10, 50})
             b->Args({radius, depth});
     b->Unit(benchmark::kMillisecond);
 }
@@ -66,11 +80,12 @@ void rankOurs(benchmark::State& state, ovRankFilter::FilterType kind)
     }
 }
 
-// OpenCV's grey dilation or erosion with the same disc, the reference for maximum and minimum.
-void discReference(benchmark::State& state, cv::MorphTypes operation)
+// OpenCV's grey dilation or erosion with a kernel of the radius: the same disc for the
+// reference of maximum and minimum, the square around it for the box baseline.
+void morphologyReference(benchmark::State& state, cv::MorphTypes operation, bool discShaped)
 {
     const cv::Mat& src = boardImage(int(state.range(1)));
-    const cv::Mat kernel = disc(int(state.range(0)));
+    const cv::Mat kernel = discShaped ? disc(int(state.range(0))) : square(int(state.range(0)));
     for (auto _ : state)
     {
         cv::Mat image;
@@ -90,6 +105,22 @@ BENCHMARK(BM_RankMean_Ours)->Apply(rankArgs);
 
 void BM_RankMean_Reference(benchmark::State& state)
 {
+    // The disc's mean as OpenCV's linear filter with the disc's weights.
+    const cv::Mat& src = boardImage(int(state.range(1)));
+    cv::Mat kernel;
+    disc(int(state.range(0))).convertTo(kernel, CV_32F);
+    kernel /= cv::sum(kernel)[0];
+    for (auto _ : state)
+    {
+        cv::Mat image;
+        cv::filter2D(src, image, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(image.data);
+    }
+}
+BENCHMARK(BM_RankMean_Reference)->Apply(rankArgs);
+
+void BM_RankMean_BoxBaseline(benchmark::State& state)
+{
     const cv::Mat& src = boardImage(int(state.range(1)));
     const int k = 2 * int(state.range(0)) + 1;
     for (auto _ : state)
@@ -99,7 +130,7 @@ void BM_RankMean_Reference(benchmark::State& state)
         benchmark::DoNotOptimize(image.data);
     }
 }
-BENCHMARK(BM_RankMean_Reference)->Apply(rankArgs);
+BENCHMARK(BM_RankMean_BoxBaseline)->Apply(rankArgs);
 
 void BM_RankVariance_Ours(benchmark::State& state)
 {
@@ -131,9 +162,15 @@ BENCHMARK(BM_RankMax_Ours)->Apply(rankArgs);
 
 void BM_RankMax_Reference(benchmark::State& state)
 {
-    discReference(state, cv::MORPH_DILATE);
+    morphologyReference(state, cv::MORPH_DILATE, true);
 }
 BENCHMARK(BM_RankMax_Reference)->Apply(rankArgs);
+
+void BM_RankMax_BoxBaseline(benchmark::State& state)
+{
+    morphologyReference(state, cv::MORPH_DILATE, false);
+}
+BENCHMARK(BM_RankMax_BoxBaseline)->Apply(rankArgs);
 
 void BM_RankMin_Ours(benchmark::State& state)
 {
@@ -143,9 +180,15 @@ BENCHMARK(BM_RankMin_Ours)->Apply(rankArgs);
 
 void BM_RankMin_Reference(benchmark::State& state)
 {
-    discReference(state, cv::MORPH_ERODE);
+    morphologyReference(state, cv::MORPH_ERODE, true);
 }
 BENCHMARK(BM_RankMin_Reference)->Apply(rankArgs);
+
+void BM_RankMin_BoxBaseline(benchmark::State& state)
+{
+    morphologyReference(state, cv::MORPH_ERODE, false);
+}
+BENCHMARK(BM_RankMin_BoxBaseline)->Apply(rankArgs);
 
 void medianArgs(benchmark::internal::Benchmark* b)
 {
@@ -160,8 +203,9 @@ BENCHMARK(BM_RankMedian_Ours)->Apply(medianArgs);
 
 void BM_RankMedian_Reference(benchmark::State& state)
 {
-    // OpenCV's median is square, and for 16-bit pixels it only takes sides 3 and 5: larger
-    // 16-bit cases run on the same picture scaled to 8 bits.
+    // OpenCV has no median over a disc: its square median over the square that holds the disc
+    // (the same footprint at radius 1). For 16-bit pixels it only takes sides 3 and 5: larger
+    // 16-bit cases run on the same picture scaled to 8 bits. It is also the box baseline.
     const int depth = int(state.range(1));
     const int k = 2 * int(state.range(0)) + 1;
     cv::Mat src = boardImage(depth);

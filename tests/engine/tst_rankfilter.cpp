@@ -95,6 +95,9 @@ private slots:
     void matchesDiscStatistics();
     void tallImagesMatchDiscStatistics_data();
     void tallImagesMatchDiscStatistics();
+    void fullRange16BitMatchesDiscStatistics_data();
+    void fullRange16BitMatchesDiscStatistics();
+    void filteredPixelsReachEveryHeaderOfTheImage();
     void varianceIsCappedForIntegerImages();
     void constantImageAndSingleRow();
     void openingAndClosingRemoveSmallSpots();
@@ -146,7 +149,9 @@ void tst_rankfilter::matchesDiscStatistics_data()
     const int filters[] = {ovRankFilter::Mean, ovRankFilter::Minimum, ovRankFilter::Maximum, ovRankFilter::Variance,
                            ovRankFilter::Median};
     const char* filterNames[] = {"mean", "min", "max", "variance", "median"};
-    const double radii[] = {0.0, 1.5, 3.5, 9.0};
+    // Small discs (up to a half size of 6) are taken by OpenCV's morphology and, at radius 1,
+    // by its 3 x 3 median; 7 and above by the row runs.
+    const double radii[] = {0.0, 1.0, 1.5, 2.0, 3.5, 5.0, 6.0, 7.0, 9.0};
     for (int t = 0; t < 3; ++t)
         for (int f = 0; f < 5; ++f)
             for (double r : radii)
@@ -217,6 +222,57 @@ void tst_rankfilter::tallImagesMatchDiscStatistics()
     {
         QVERIFY(ovTest::sameMat(image, expected));
     }
+}
+
+void tst_rankfilter::fullRange16BitMatchesDiscStatistics_data()
+{
+    // 16-bit pixels over the whole level range: squares above 2^24 are rounded to single
+    // precision by the float filter, and the integer sums must round them the same way.
+    QTest::addColumn<int>("filterType");
+    QTest::addColumn<double>("radius");
+    for (int f :
+         {int(ovRankFilter::Mean), int(ovRankFilter::Variance), int(ovRankFilter::Minimum), int(ovRankFilter::Median)})
+        for (double r : {1.0, 2.0, 5.0, 17.0})
+            QTest::newRow(qPrintable(QString("type %1 r%2").arg(f).arg(r))) << f << r;
+}
+
+void tst_rankfilter::fullRange16BitMatchesDiscStatistics()
+{
+    QFETCH(int, filterType);
+    QFETCH(double, radius);
+    cv::Mat image(67, 45, CV_16UC1);
+    cv::RNG(11).fill(image, cv::RNG::UNIFORM, 0, 65536);
+    image.at<ushort>(3, 4) = 65535;
+    const cv::Mat expected = referenceRank(image, radius, filterType);
+    ovRankFilter filter;
+    QVERIFY(filter.rank(image, radius, filterType));
+    QVERIFY(ovTest::sameMat(image, expected));
+}
+
+void tst_rankfilter::filteredPixelsReachEveryHeaderOfTheImage()
+{
+    // The result lands in the caller's pixels: a region of a larger image, and an image
+    // shared by two headers, both see it.
+    cv::Mat big = noise(40, 50, CV_8UC1, 3u);
+    const cv::Mat before = big.clone();
+    cv::Mat part = big(cv::Rect(5, 6, 30, 20));
+    const cv::Mat expectedPart = referenceRank(part.clone(), 2, ovRankFilter::Maximum);
+    ovRankFilter filter;
+    QVERIFY(filter.rank(part, 2, ovRankFilter::Maximum));
+    QVERIFY(ovTest::sameMat(big(cv::Rect(5, 6, 30, 20)), expectedPart));
+    QCOMPARE(cv::countNonZero(big(cv::Rect(0, 0, 50, 6)) != before(cv::Rect(0, 0, 50, 6))), 0);
+    cv::Mat other = before.clone();
+    cv::Mat otherPart = other(cv::Rect(9, 3, 25, 31));
+    const cv::Mat expectedMedian = referenceRank(otherPart.clone(), 1, ovRankFilter::Median);
+    QVERIFY(filter.rank(otherPart, 1, ovRankFilter::Median));
+    QVERIFY(ovTest::sameMat(other(cv::Rect(9, 3, 25, 31)), expectedMedian));
+
+    cv::Mat shared = noise(30, 30, CV_16UC1, 4u);
+    cv::Mat alias = shared;
+    const cv::Mat expected = referenceRank(shared, 9, ovRankFilter::Mean);
+    QVERIFY(filter.rank(shared, 9, ovRankFilter::Mean));
+    QVERIFY(ovTest::sameMat(alias, expected));
+    QVERIFY(alias.data == shared.data);
 }
 
 void tst_rankfilter::varianceIsCappedForIntegerImages()

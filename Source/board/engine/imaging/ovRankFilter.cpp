@@ -1,6 +1,7 @@
 #include "board/engine/imaging/ovRankFilter.h"
 
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cfloat>
@@ -743,9 +744,11 @@ template <typename U> class MomentBand
 public:
     using S = typename std::make_signed<U>::type;
 
-    MomentBand(const cv::Mat& image, const std::vector<int>& kernel, const FixedPointTable& values,
+    // `values` null: 16-bit pixels, their own values (squares formed in single precision, as
+    // the float filter forms them); `squares` then only says whether variances are wanted.
+    MomentBand(const cv::Mat& image, const std::vector<int>& kernel, const FixedPointTable* values,
                const FixedPointTable* squares, const ovRankFilter::MomentRows& rowOut)
-        : m_image(image), m_rowOut(rowOut), m_squared(squares != nullptr),
+        : m_image(image), m_rowOut(rowOut), m_squared(squares != nullptr), m_wide(values == nullptr),
           m_buffers(threadBuffers().busy ? m_own : threadBuffers()), m_prefix(m_buffers.prefix),
           m_prefixSq(m_buffers.prefixSq), m_sum(m_buffers.sum), m_sumSq(m_buffers.sumSq), m_lines(m_buffers.lines),
           m_mean(m_buffers.mean), m_variance(m_buffers.variance)
@@ -758,10 +761,13 @@ public:
         m_slots = m_H + SpanRows - 1; // the lines of SpanRows output rows
         m_N = kernel[static_cast<size_t>(2 * m_H)];
         m_stride = m_width + 2 * m_R + 1;
-        m_unit = std::ldexp(1.0, -values.shift);
-        for (int g = 0; g < 256; ++g)
-            m_values[g] = static_cast<U>(values.values[g]);
-        if (squares)
+        if (values)
+        {
+            m_unit = std::ldexp(1.0, -values->shift);
+            for (int g = 0; g < 256; ++g)
+                m_values[g] = static_cast<U>(values->values[g]);
+        }
+        if (squares && values)
         {
             m_unitSq = std::ldexp(1.0, -squares->shift);
             for (int g = 0; g < 256; ++g)
@@ -832,10 +838,38 @@ private:
     void loadRow(int v)
     {
         const int slot = v % m_slots;
+        if (m_wide)
+        {
+            const ushort* src = m_image.ptr<ushort>(v);
+            fillPrefixWide<false>(src, m_prefix.data() + static_cast<size_t>(slot) * m_stride);
+            if (m_squared)
+                fillPrefixWide<true>(src, m_prefixSq.data() + static_cast<size_t>(slot) * m_stride);
+            return;
+        }
         const uchar* src = m_image.ptr<uchar>(v);
         fillPrefix(src, m_values, m_prefix.data() + static_cast<size_t>(slot) * m_stride);
         if (m_squared)
             fillPrefix(src, m_squares, m_prefixSq.data() + static_cast<size_t>(slot) * m_stride);
+    }
+
+    template <bool Squares> void fillPrefixWide(const ushort* src, U* p) const
+    {
+        auto value = [](ushort s) -> U {
+            if (!Squares)
+                return s;
+            const float f = s;
+            return static_cast<U>(f * f);
+        };
+        U acc = 0;
+        *p++ = 0;
+        const U first = value(src[0]);
+        const U last = value(src[m_width - 1]);
+        for (int j = 0; j < m_R; ++j)
+            *p++ = (acc += first);
+        for (int x = 0; x < m_width; ++x)
+            *p++ = (acc += value(src[x]));
+        for (int j = 0; j < m_R; ++j)
+            *p++ = (acc += last);
     }
 
     // Running sums along the line with R replicated edge pixels on each side.
@@ -871,6 +905,7 @@ private:
     const cv::Mat& m_image;
     const ovRankFilter::MomentRows& m_rowOut;
     bool m_squared;
+    bool m_wide;
     int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_slots = 0, m_N = 0, m_stride = 0;
     double m_unit = 1.0, m_unitSq = 1.0;
     U m_values[256] = {}, m_squares[256] = {};
@@ -962,11 +997,61 @@ bool exactDiscMoments(const cv::Mat& image, const std::vector<int>& kernel, cons
         N * fixedValues.largest < narrowLimit && (!withVariance || N * fixedSquares.largest < narrowLimit);
     if (narrow)
         runBands(image.rows, momentBandHeight(R),
-                 [&]() { return std::make_unique<MomentBand<uint32_t>>(image, kernel, fixedValues, sq, rowOut); });
+                 [&]() { return std::make_unique<MomentBand<uint32_t>>(image, kernel, &fixedValues, sq, rowOut); });
     else
         runBands(image.rows, momentBandHeight(R),
-                 [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, fixedValues, sq, rowOut); });
+                 [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, &fixedValues, sq, rowOut); });
     return true;
+}
+
+// Disc means and variances of a 16-bit image from exact integer sums of the pixels and of their
+// squares (rounded to single precision as the float filter rounds them); false, calling nothing,
+// for a line so long that the float filter's double sums would no longer be exact.
+bool exactWideMoments(const cv::Mat& image, const std::vector<int>& kernel, bool withVariance,
+                      const ovRankFilter::MomentRows& rowOut)
+{
+    const int R = kernel.back();
+    const double N = kernel[kernel.size() - 2];
+    const double span = std::max(N, static_cast<double>(image.cols) + 2.0 * R + 1.0);
+    const double largest = withVariance ? 4294836225.0 : 65535.0; // 65535^2 is exact in float
+    if (span * largest >= 9007199254740992.0)
+        return false;
+    FixedPointTable squaresWanted; // its contents play no part for 16-bit pixels
+    const FixedPointTable* sq = withVariance ? &squaresWanted : nullptr;
+    if (!withVariance && N * 65535.0 < 2147483648.0)
+        runBands(image.rows, momentBandHeight(R),
+                 [&]() { return std::make_unique<MomentBand<uint32_t>>(image, kernel, nullptr, sq, rowOut); });
+    else
+        runBands(image.rows, momentBandHeight(R),
+                 [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, nullptr, sq, rowOut); });
+    return true;
+}
+
+// The disc as a kernel for OpenCV's morphology and filters.
+cv::Mat discMask(const std::vector<int>& kernel)
+{
+    const int R = kernel.back();
+    cv::Mat mask(2 * R + 1, 2 * R + 1, CV_8U, cv::Scalar(0));
+    for (int i = 0; i < 2 * R + 1; ++i)
+        mask.row(i)
+            .colRange(R + kernel[static_cast<size_t>(2 * i)], R + kernel[static_cast<size_t>(2 * i + 1)] + 1)
+            .setTo(1);
+    return mask;
+}
+
+// Up to this half size OpenCV's morphology, one vector step per disc point, is quicker than the
+// row-run decomposition below, whose cost grows with the number of runs rather than points.
+constexpr int MorphologyUpToR = 6;
+
+// The filtered pixels take the place of the caller's: by handing over the new buffer when no
+// one else can see the old one (a whole image owned by this header alone), by a copy otherwise.
+void replacePixels(cv::Mat& image, cv::Mat& filtered)
+{
+    if (image.u && image.u->refcount == 1 && !image.isSubmatrix() && image.allocator == filtered.allocator &&
+        filtered.isContinuous() && image.isContinuous())
+        image = filtered;
+    else
+        filtered.copyTo(image);
 }
 } // namespace
 
@@ -1032,12 +1117,36 @@ bool ovRankFilter::rank(cv::Mat& image, double radius, int filterType, int which
 
 void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, int filterType, float sign)
 {
+    const int R = kernel.back();
+    if ((filterType == Minimum || filterType == Maximum) && R <= MorphologyUpToR)
+    {
+        // Extremes are exact whoever takes them: OpenCV's morphology over the same disc, with
+        // the same replicated edges (those of the image itself, also when it is a region of a
+        // larger one).
+        cv::Mat out;
+        const int border = cv::BORDER_REPLICATE | cv::BORDER_ISOLATED;
+        if (sign < 0.0f)
+            cv::erode(image, out, discMask(kernel), cv::Point(-1, -1), 1, border);
+        else
+            cv::dilate(image, out, discMask(kernel), cv::Point(-1, -1), 1, border);
+        replacePixels(image, out);
+        return;
+    }
+    if (filterType == Median && R == 1 && kernel[kernel.size() - 2] == 9)
+    {
+        // A disc of radius 1 fills its 3 x 3 square, OpenCV's own median (edges replicated).
+        cv::Mat out;
+        cv::medianBlur(image, out, 3);
+        replacePixels(image, out);
+        return;
+    }
     RankBand::Pass pass;
     pass.filterType = filterType;
     pass.sign = sign;
     pass.threshold = m_threshold;
     pass.kernel = &kernel;
-    if (image.depth() != CV_32F)
+    // Only the variance is capped by the image's largest value.
+    if (image.depth() != CV_32F && filterType == Variance)
     {
         double lo = 0, hi = 0;
         cv::minMaxLoc(image, &lo, &hi);
@@ -1048,7 +1157,6 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     cv::Mat out(image.size(), image.type());
     pass.src = &image;
     pass.dst = &out;
-    const int R = kernel.back();
     bool done = false;
     if ((filterType == Mean || filterType == Variance) && image.depth() == CV_8U)
     {
@@ -1069,6 +1177,19 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
             }
         });
     }
+    else if ((filterType == Mean || filterType == Variance) && image.depth() == CV_16U)
+    {
+        const bool variance = filterType == Variance;
+        const float cap = static_cast<float>(pass.cap); // a 16-bit level, exact in float
+        done = exactWideMoments(image, kernel, variance, [&](int y, const float* mean, const float* var) {
+            ushort* dst = out.ptr<ushort>(y);
+            for (int x = 0; x < image.cols; ++x)
+            {
+                const float v = variance ? std::min(var[x], cap) : mean[x];
+                dst[x] = cv::saturate_cast<ushort>(std::trunc(v + 0.5));
+            }
+        });
+    }
     if (!done)
     {
         if (filterType == Median && image.depth() == CV_8U)
@@ -1080,7 +1201,7 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
         else
             runBands(image.rows, bandHeight(R), [&]() { return std::make_unique<RankBand>(pass); });
     }
-    out.copyTo(image);
+    replacePixels(image, out);
 }
 
 bool ovRankFilter::discMoments(const cv::Mat& image, double radius, const float* lut, bool withVariance,
