@@ -3,11 +3,17 @@
 // to a minimal OpenCV pipeline over the same region (a fixed threshold and connected components
 // with statistics).
 //
-// Goal: BM_QFP_Ours at most 3 times BM_QFP_Reference.
+// Goal: BM_QFP_Ours at most 2 times BM_QFP_Reference. Before timing, the inspection must give
+// the board's verdicts: the four bridged pairs shorted and out of shape, every other lead good.
 #include "board/pintools/imaging/ovLeadInspection.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int Side = 2048;
@@ -70,10 +76,24 @@ cv::Mat workingCopy(unsigned seed, bool bridges)
     return eight;
 }
 
+// The lead whose rectangle holds the middle of lead k of a side, -1 when none does.
+int leadAt(const std::vector<ovLead>& leads, int side, int k)
+{
+    const cv::Rect r = leadRect(side, k);
+    const cv::Point2d c(r.x + r.width / 2.0, r.y + r.height / 2.0);
+    for (size_t i = 0; i < leads.size(); ++i)
+        if (leads[i].side == side && leads[i].rect.contains(c))
+            return static_cast<int>(i);
+    return -1;
+}
+
 struct Setup
 {
     cv::Mat board = workingCopy(2, true);
     ovQfpInspectParameters p;
+    // The verdicts the board calls for: each bridge shorts its two leads, and reaches out of
+    // both leads' surroundings (a shape error); every other lead is good.
+    std::vector<std::pair<int, int>> bridged;
 
     Setup()
     {
@@ -102,13 +122,59 @@ struct Setup
         p.checkVolume = true;
         p.checkShort = true;
         p.checkBoundary = true;
+        for (int s = 1; s <= 4; ++s)
+            bridged.emplace_back(leadAt(p.leads, s, 10 + s), leadAt(p.leads, s, 11 + s));
+    }
+
+    // Empty when the result holds exactly the expected verdicts, else what differs.
+    std::string verdictError(const ovQfpInspectResult& r) const
+    {
+        if (p.leads.size() != 4 * PerSide)
+            return "the template gave " + std::to_string(p.leads.size()) + " leads";
+        if (r.defects != (ovLeadDefect::Short | ovLeadDefect::ShapeError))
+            return "robot defect bits " + std::to_string(r.defects);
+        std::vector<int> expected(p.leads.size(), 0);
+        for (const auto& pair : bridged)
+            for (int i : {pair.first, pair.second})
+                if (i >= 0)
+                    expected[static_cast<size_t>(i)] = ovLeadDefect::Short | ovLeadDefect::ShapeError;
+        for (size_t i = 0; i < r.measured.size(); ++i)
+            if (r.measured[i].defects != expected[i] || r.measured[i].ng != (expected[i] != 0))
+                return "lead " + std::to_string(i) + " has defect bits " + std::to_string(r.measured[i].defects);
+        std::vector<std::pair<int, int>> shorts = r.shorts, want = bridged;
+        for (auto& pair : shorts)
+            if (pair.first > pair.second)
+                std::swap(pair.first, pair.second);
+        for (auto& pair : want)
+            if (pair.first > pair.second)
+                std::swap(pair.first, pair.second);
+        std::sort(shorts.begin(), shorts.end());
+        std::sort(want.begin(), want.end());
+        if (shorts != want)
+            return "the shorts found are not the bridged pairs";
+        return std::string();
     }
 };
 
 void BM_QFP_Ours(benchmark::State& state)
 {
     static const Setup setup;
-    int defects = 0;
+    {
+        ovQfpInspectResult r;
+        static std::string error;
+        error = ovInspectQfpLeads(setup.board, setup.p, r) != ovLeadStatus::Ok ? "inspection failed"
+                                                                               : setup.verdictError(r);
+        if (!error.empty())
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        int ng = 0;
+        for (const ovLeadMeasurement& m : r.measured)
+            ng += m.ng ? 1 : 0;
+        state.counters["ng_leads"] = ng;
+        state.counters["shorts"] = static_cast<double>(r.shorts.size());
+    }
     for (auto _ : state)
     {
         ovQfpInspectResult r;
@@ -117,11 +183,9 @@ void BM_QFP_Ours(benchmark::State& state)
             state.SkipWithError("inspection failed");
             break;
         }
-        defects = r.defects;
         benchmark::DoNotOptimize(r.measured.data());
     }
     state.counters["leads"] = static_cast<double>(setup.p.leads.size());
-    state.counters["defects"] = defects;
 }
 BENCHMARK(BM_QFP_Ours)->Unit(benchmark::kMillisecond);
 

@@ -149,9 +149,9 @@ void tst_rankfilter::matchesDiscStatistics_data()
     const int filters[] = {ovRankFilter::Mean, ovRankFilter::Minimum, ovRankFilter::Maximum, ovRankFilter::Variance,
                            ovRankFilter::Median};
     const char* filterNames[] = {"mean", "min", "max", "variance", "median"};
-    // Small discs (up to a half size of 6) are taken by OpenCV's morphology and, at radius 1,
-    // by its 3 x 3 median; 7 and above by the row runs.
-    const double radii[] = {0.0, 1.0, 1.5, 2.0, 3.5, 5.0, 6.0, 7.0, 9.0};
+    // Small discs (up to a half size of 10) are taken by OpenCV's morphology and, at radius 1,
+    // by its 3 x 3 median; 11 and above by the row runs.
+    const double radii[] = {0.0, 1.0, 1.5, 2.0, 3.5, 5.0, 10.0, 11.0};
     for (int t = 0; t < 3; ++t)
         for (int f = 0; f < 5; ++f)
             for (double r : radii)

@@ -3,6 +3,7 @@
 #include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "board/engine/imaging/ovRankFilter.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -170,6 +171,23 @@ int huangThreshold(const cv::Mat& image, int bins)
     return huangOnHistogram(identityHistogram(image, bins));
 }
 
+int huangThresholdOfLevels(const long long* levels, int bins)
+{
+    if (levels == nullptr || bins <= 0 || bins > 65536)
+        return -1;
+    std::vector<double> counts(static_cast<size_t>(bins), 0.0);
+    for (int g = 0; g < 256 && g < bins; ++g)
+        counts[static_cast<size_t>(g)] = static_cast<double>(levels[g]);
+    return huangOnHistogram(counts);
+}
+
+void countGreyLevels(const cv::Mat& image, long long* levels)
+{
+    std::fill(levels, levels + 256, 0LL);
+    if (isGrey8(image))
+        countLevels(image, levels);
+}
+
 int huangThresholdInRange(const cv::Mat& image, int lo, int hi)
 {
     if (!isGrey8(image) || hi <= lo)
@@ -286,6 +304,10 @@ bool isBimodal(const double* values, int count)
     return modes == 2;
 }
 
+namespace {
+int minimumOfHistogram(std::vector<double> a);
+}
+
 int minimumThreshold(const cv::Mat& image, int bins)
 {
     if (!isGrey8(image) || bins < 3 || bins > 65536)
@@ -294,8 +316,23 @@ int minimumThreshold(const cv::Mat& image, int bins)
     int map[256];
     for (int g = 0; g < 256; ++g)
         map[g] = g <= bins - 2 ? g : -1;
-    std::vector<double> a = histogram(image, bins, map);
-    const int n = bins;
+    return minimumOfHistogram(histogram(image, bins, map));
+}
+
+int minimumThresholdOfLevels(const long long* levels, int bins)
+{
+    if (levels == nullptr || bins < 3 || bins > 65536)
+        return -1;
+    std::vector<double> a(static_cast<size_t>(bins), 0.0);
+    for (int g = 0; g < 256 && g <= bins - 2; ++g)
+        a[static_cast<size_t>(g)] = static_cast<double>(levels[g]);
+    return minimumOfHistogram(std::move(a));
+}
+
+namespace {
+int minimumOfHistogram(std::vector<double> a)
+{
+    const int n = static_cast<int>(a.size());
     int passes = 0;
     while (!isBimodal(a.data(), n))
     {
@@ -312,6 +349,7 @@ int minimumThreshold(const cv::Mat& image, int bins)
             return i;
     return -1;
 }
+} // namespace
 
 int roundHalfAway(double x)
 {

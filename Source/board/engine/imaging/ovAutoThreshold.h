@@ -9,6 +9,12 @@
 
 // Huang and Wang's fuzzy-entropy threshold over `bins` bins of [0, bins). -1 when none.
 int huangThreshold(const cv::Mat& image, int bins);
+// Pixels of an 8-bit single-channel image counted per grey level (256 counts; all 0 for
+// another image), and the two thresholds above from such counts: the same results as from the
+// image, for callers that count the levels while they make the image.
+void countGreyLevels(const cv::Mat& image, long long* levels);
+int huangThresholdOfLevels(const long long* levels, int bins);
+int minimumThresholdOfLevels(const long long* levels, int bins);
 // The same over 128 bins of [lo, hi); returns the bin index. -1 when none.
 int huangThresholdInRange(const cv::Mat& image, int lo, int hi);
 // Kapur, Sahoo and Wong's maximum entropy, background entropy weighted by one third. -1 when none.

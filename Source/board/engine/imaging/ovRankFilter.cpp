@@ -1039,9 +1039,9 @@ cv::Mat discMask(const std::vector<int>& kernel)
     return mask;
 }
 
-// Up to this half size OpenCV's morphology, one vector step per disc point, is quicker than the
+// Up to this half size OpenCV's morphology, one vector step per disc point, is as quick as the
 // row-run decomposition below, whose cost grows with the number of runs rather than points.
-constexpr int MorphologyUpToR = 6;
+constexpr int MorphologyUpToR = 10;
 
 // The filtered pixels take the place of the caller's: by handing over the new buffer when no
 // one else can see the old one (a whole image owned by this header alone), by a copy otherwise.

@@ -4,6 +4,7 @@
 #include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "board/engine/imaging/ovLocalSegmentation.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -100,10 +101,67 @@ void smooth(cv::Mat& roi, int size, bool sameSigmaY)
     cv::GaussianBlur(roi, roi, cv::Size(k, k), k, sameSigmaY ? k : 0, cv::BORDER_REFLECT_101);
 }
 
+// The grey pixels of a region (smoothed when asked for, exactly as smooth() does on a copy of
+// the region), their count per grey level and the mean of the unsmoothed pixels, made in one
+// pass over bands of rows side by side. A band blurs its rows together with the rows around it
+// that the kernel reaches, so the region's own edges are the only ones reflected.
+struct PreparedRegion
+{
+    cv::Mat grey;
+    long long levels[256] = {};
+    double mean = 0.0;
+};
+
+void prepareRegion(const cv::Mat& image8, const cv::Rect& r, bool smoothing, int smoothingSize, bool sameSigmaY,
+                   PreparedRegion& out)
+{
+    out.grey.create(r.size(), CV_8UC1);
+    const int k = smoothingSize % 2 == 0 ? smoothingSize + 1 : smoothingSize;
+    const int halo = smoothing ? k / 2 : 0;
+    const int bands = std::max(1, std::min(2 * std::max(1, cv::getNumThreads()), r.height / 64));
+    std::vector<long long> counts(static_cast<size_t>(bands) * 256, 0);
+    std::vector<double> sums(static_cast<size_t>(bands), 0.0);
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        for (int b = range.start; b < range.end; ++b)
+        {
+            const int y0 = static_cast<int>(static_cast<long long>(r.height) * b / bands);
+            const int y1 = static_cast<int>(static_cast<long long>(r.height) * (b + 1) / bands);
+            const cv::Mat src = image8(cv::Rect(r.x, r.y + y0, r.width, y1 - y0));
+            sums[static_cast<size_t>(b)] = cv::sum(src)[0]; // whole numbers: exact in any order
+            cv::Mat dst = out.grey.rowRange(y0, y1);
+            if (!smoothing)
+            {
+                src.copyTo(dst);
+            }
+            else
+            {
+                const int a0 = std::max(0, y0 - halo), a1 = std::min(r.height, y1 + halo);
+                const cv::Mat wide = image8(cv::Rect(r.x, r.y + a0, r.width, a1 - a0));
+                cv::Mat blurred;
+                cv::GaussianBlur(wide, blurred, cv::Size(k, k), k, sameSigmaY ? k : 0,
+                                 cv::BORDER_REFLECT_101 | cv::BORDER_ISOLATED);
+                blurred.rowRange(y0 - a0, y1 - a0).copyTo(dst);
+            }
+            countGreyLevels(dst, counts.data() + static_cast<size_t>(b) * 256);
+        }
+    });
+    double total = 0.0;
+    for (int b = 0; b < bands; ++b)
+    {
+        total += sums[static_cast<size_t>(b)];
+        for (int g = 0; g < 256; ++g)
+            out.levels[g] += counts[static_cast<size_t>(b) * 256 + g];
+    }
+    // As cv::mean forms it: the exact sum times the reciprocal of the count.
+    out.mean = total * (1.0 / (static_cast<double>(r.width) * r.height));
+}
+
 // Leads 0, background 255. The automatic global threshold takes Prewitt's minimum (histogram
 // of `minimumBins` bins) when it lies above 10, then Huang's when that lies above 10 and below
-// the level chosen so far; with neither every pixel becomes a lead.
-cv::Mat binarise(const cv::Mat& roi, const ovLeadThreshold& t, int minimumBins, int& used)
+// the level chosen so far; with neither every pixel becomes a lead. `levels`, when given, are
+// the region's pixels counted per grey level.
+cv::Mat binarise(const cv::Mat& roi, const ovLeadThreshold& t, int minimumBins, int& used,
+                 const long long* levels = nullptr)
 {
     cv::Mat v;
     used = -1;
@@ -114,8 +172,14 @@ cv::Mat binarise(const cv::Mat& roi, const ovLeadThreshold& t, int minimumBins, 
         cv::bitwise_not(v, v);
         return v;
     }
-    const int t1 = minimumThreshold(roi, minimumBins);
-    const int t2 = huangThreshold(roi, 256);
+    long long counted[256];
+    if (!levels)
+    {
+        countGreyLevels(roi, counted);
+        levels = counted;
+    }
+    const int t1 = minimumThresholdOfLevels(levels, minimumBins);
+    const int t2 = huangThresholdOfLevels(levels, 256);
     int level = 255;
     if (t1 > 10 && t1 < 255)
     {
@@ -309,11 +373,10 @@ ovLeadStatus ovSegmentQfpLeads(const cv::Mat& image8, const ovQfpSegmentParamete
     if (!regionFits(R, image8))
         return ovLeadStatus::BadRegion;
 
-    cv::Mat roi = image8(truncated(R)).clone();
-    if (p.threshold.smoothing)
-        smooth(roi, p.threshold.smoothingSize, false);
+    PreparedRegion prepared;
+    prepareRegion(image8, truncated(R), p.threshold.smoothing, p.threshold.smoothingSize, false, prepared);
     int used = -1;
-    roi = binarise(roi, p.threshold, 220, used);
+    cv::Mat roi = binarise(prepared.grey, p.threshold, 220, used, prepared.levels);
     result.globalThreshold = used;
     if (p.centralMask)
         whitenMask(roi, R, p.mask);
@@ -538,15 +601,14 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
     if (!regionFits(R, image8))
         return ovLeadStatus::BadRegion;
 
-    cv::Mat roi = image8(truncated(R)).clone();
-    const double mean = cv::mean(roi)[0];
-    if (mean < 10.0 || mean > 250.0)
+    PreparedRegion prepared;
+    prepareRegion(image8, truncated(R), p.threshold.smoothing, p.threshold.smoothingSize, false, prepared);
+    if (prepared.mean < 10.0 || prepared.mean > 250.0)
         return ovLeadStatus::UniformRegion;
-    if (p.threshold.smoothing)
-        smooth(roi, p.threshold.smoothingSize, false);
+    const cv::Mat roi = prepared.grey;
     ovImagingDiagnostics::show("mat_gray", roi);
 
-    cv::Mat v = binarise(roi, p.threshold, 256, result.globalThreshold);
+    cv::Mat v = binarise(roi, p.threshold, 256, result.globalThreshold, prepared.levels);
     if (p.onTemplate)
     {
         // Specks and the package body are no leads.
@@ -594,6 +656,12 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
     const int n = static_cast<int>(p.leads.size());
     result.measured.assign(n, ovLeadMeasurement());
     int windowCounter = 0;
+    static const std::vector<double> volumes = [] {
+        std::vector<double> t(256);
+        for (int g = 0; g < 256; ++g)
+            t[static_cast<size_t>(g)] = ovLeadPixelVolume(g);
+        return t;
+    }();
     for (int i = 0; i < n; ++i)
     {
         const ovLead& L = p.leads[i];
@@ -644,7 +712,7 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
             {
                 if (pv[x] != 0)
                     continue;
-                const double vol = ovLeadPixelVolume(pg[x]);
+                const double vol = volumes[pg[x]];
                 if (!split || (rowInner && x >= ix0 && x <= ix1))
                 {
                     area += 1;
@@ -836,12 +904,11 @@ ovLeadStatus ovInspectNSections(const cv::Mat& image8, const ovNSectionInspectPa
     const cv::Rect2d& R = p.region;
     if (!regionFits(R, image8))
         return ovLeadStatus::BadRegion;
-    cv::Mat roi = image8(truncated(R)).clone();
-    const double mean = cv::mean(roi)[0];
-    if (mean < 10.0 || mean > 250.0)
+    PreparedRegion prepared;
+    prepareRegion(image8, truncated(R), p.smoothing, p.smoothingSize, true, prepared);
+    if (prepared.mean < 10.0 || prepared.mean > 250.0)
         return ovLeadStatus::UniformRegion;
-    if (p.smoothing)
-        smooth(roi, p.smoothingSize, true);
+    cv::Mat roi = prepared.grey;
     (void)sauvolaThreshold(roi, 50, 0.5, p.sauvolaRange, true);
 
     const int cols = roi.cols, rows = roi.rows;
