@@ -138,6 +138,8 @@ private slots:
     void bernsen();
     void phansalkarMatchesThePlainFormula_data();
     void phansalkarMatchesThePlainFormula();
+    void phansalkarNearTiesMatchThePlainFormula_data();
+    void phansalkarNearTiesMatchThePlainFormula();
     void sauvolaMatchesThePlainFormula_data();
     void sauvolaMatchesThePlainFormula();
     void phaMatchesThePlainFormula_data();
@@ -316,7 +318,7 @@ void tst_localsegmentation::phansalkarMatchesThePlainFormula_data()
     QTest::addColumn<bool>("white");
     const int shapes[][2] = {{25, 25}, {26, 97}, {97, 26}, {130, 41}};
     for (const auto& shape : shapes)
-        for (int radius : {1, 3, 10, 50})
+        for (int radius : {1, 2, 3, 5, 10, 50})
             QTest::newRow(qPrintable(QString("%1x%2 r%3").arg(shape[0]).arg(shape[1]).arg(radius)))
                 << shape[0] << shape[1] << radius << true << false;
     QTest::newRow("64x64 r7 own constants") << 64 << 64 << 7 << false << false;
@@ -341,6 +343,38 @@ void tst_localsegmentation::phansalkarMatchesThePlainFormula()
     QVERIFY(ovTest::sameMat(image, expected));
     const int objects = cv::countNonZero(expected == (white ? 255 : 0));
     QVERIFY(objects > 0 && objects < rows * cols); // both values occur: the comparison means something
+}
+
+void tst_localsegmentation::phansalkarNearTiesMatchThePlainFormula_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("tieLevel");
+    QTest::addColumn<bool>("white");
+    for (int radius : {1, 2, 3, 10, 25})
+        for (int level : {37, 100, 201})
+            QTest::newRow(qPrintable(QString("r%1 level %2").arg(radius).arg(level))) << radius << level << false;
+    QTest::newRow("r5 level 100 white objects") << 5 << 100 << true;
+}
+
+void tst_localsegmentation::phansalkarNearTiesMatchThePlainFormula()
+{
+    // Flat patches of one grey level whose threshold equals the level itself up to the last
+    // bits (p e^(-q m) = k there), beside noisy ones: every pixel of the patches lies on its
+    // threshold, where only the exact local mean and variance can tell its side.
+    QFETCH(int, radius);
+    QFETCH(int, tieLevel);
+    QFETCH(bool, white);
+    const double k = 0.10000000149011612, r = 0.5, p = 2.0;
+    const double m0 = static_cast<float>(tieLevel * 0.00392156862745098);
+    const double q = std::log(p / k) / m0;
+    cv::Mat image = boardPatch(90, 120, static_cast<unsigned>(radius * 13 + tieLevel));
+    image(cv::Rect(5, 5, 70, 60)).setTo(tieLevel);
+    image(cv::Rect(80, 10, 30, 75)).setTo(tieLevel);
+    image.at<uchar>(30, 30) = static_cast<uchar>(tieLevel + 1);
+    image.at<uchar>(40, 50) = static_cast<uchar>(tieLevel - 1);
+    const cv::Mat expected = plainPhansalkar(image, radius, k, r, p, q, white);
+    QVERIFY(phaSegmentSimple(image, radius, k, r, p, q, white));
+    QVERIFY(ovTest::sameMat(image, expected));
 }
 
 void tst_localsegmentation::sauvolaMatchesThePlainFormula_data()

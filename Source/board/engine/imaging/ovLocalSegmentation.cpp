@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -162,6 +163,91 @@ bool refused(const cv::Mat& image, bool whiteObjects, bool adaptive)
     }
     return false;
 }
+// Phansalkar's threshold from exact disc sums of the grey levels (32-bit integers, half the
+// work of the sums of the float planes' own values): the mean and variance of the levels divided
+// by 255 lie within a known distance of the float planes' values, so the pixel's side of its
+// threshold is certain wherever it lies farther from the threshold than that distance can move
+// it. The few pixels closer to it are decided from the float planes' exact values. False, writing
+// nothing, where the bounds do not hold (parameters far outside their use, huge discs).
+bool segmentFromLevelSums(const cv::Mat& image, int radius, double k, double r, double p, double q, uchar object,
+                          uchar other, cv::Mat& result)
+{
+    if (!std::isfinite(k) || !std::isfinite(r) || !std::isfinite(p) || !std::isfinite(q) || r == 0.0)
+        return false;
+    const float* lut = levelTable().values;
+    if (!ovRankFilter::discMomentsExact(image, radius, lut, true))
+        return false;
+    // How far the table's values and squares lie from the exact levels divided by 255.
+    double valueError = 0.0, squareError = 0.0;
+    for (int g = 0; g < 256; ++g)
+    {
+        const double exact = g / 255.0;
+        valueError = std::max(valueError, std::fabs(static_cast<double>(lut[g]) - exact));
+        squareError = std::max(squareError, std::fabs(static_cast<double>(lut[g] * lut[g]) - exact * exact));
+    }
+    // Means and variances lie in [0, 1]; rounding them to float moves them by less than 2^-24.
+    const double dm = valueError + std::ldexp(1.0, -24) + 1e-15;
+    const double dv = squareError + 2.0 * valueError + std::ldexp(1.0, -24) + 1e-14;
+    if (std::fabs(q) * dm > 1e-3)
+        return false;
+    const std::vector<int> kernel = ovRankFilter::makeKernel(radius);
+    const int cols = image.cols;
+    int points = 0;
+    const double kr = std::fabs(k / r), ak = std::fabs(k), ap = std::fabs(p), aq = std::fabs(q);
+    // Multiplying by the reciprocal moves the estimate by an ulp or so, far inside the margin.
+    const double inverseR = 1.0 / r, inverseAR = 1.0 / std::fabs(r);
+    return ovRankFilter::discLevelSums(
+        image, radius,
+        [&](int y, const uint32_t* sums, const uint32_t* squares) {
+            thread_local std::vector<double> rowBuffers;
+            thread_local std::vector<uchar> nearRow;
+            rowBuffers.resize(3 * static_cast<size_t>(cols));
+            nearRow.resize(static_cast<size_t>(cols));
+            double* mean = rowBuffers.data();
+            double* variance = mean + cols;
+            double* ex = variance + cols;
+            uchar* near = nearRow.data();
+            const double N = points;
+            const double scale = 1.0 / (255.0 * N);
+            const double scaleSq = 1.0 / (65025.0 * N * N);
+            for (int x = 0; x < cols; ++x)
+            {
+                // Whole numbers below 2^53: N Q - G^2 is exact.
+                const double spread = static_cast<double>(static_cast<int64_t>(squares[x]) * points -
+                                                          static_cast<int64_t>(sums[x]) * sums[x]);
+                mean[x] = static_cast<double>(sums[x]) * scale;
+                variance[x] = spread * scaleSq;
+                ex[x] = -q * mean[x];
+            }
+            cv::Mat exRow(1, cols, CV_64F, ex);
+            cv::exp(exRow, exRow);
+            const uchar* src = image.ptr<uchar>(y);
+            uchar* out = result.ptr<uchar>(y);
+            for (int x = 0; x < cols; ++x)
+            {
+                const double m = mean[x], v = variance[x], e = ex[x];
+                const double t = m * (1.0 + p * e + k * (v * inverseR - 1.0));
+                const double d = static_cast<double>(lut[src[x]]) - t;
+                // Largest slopes of the threshold over the box of possible (mean, variance).
+                const double slopeM = 1.0 + ap * e * 1.002 * (1.0 + aq * (m + dm)) + ak * ((v + dv) * inverseAR + 1.0);
+                const double slopeV = (m + dm) * kr;
+                const double margin = 2.0 * (dm * slopeM + dv * slopeV) + 1e-9 * (1.0 + std::fabs(t));
+                out[x] = d > 0.0 ? object : other;
+                near[x] = std::fabs(d) <= margin;
+            }
+            for (int x = 0; x < cols; ++x)
+            {
+                if (!near[x])
+                    continue;
+                float fm = 0.0f, fv = 0.0f;
+                ovRankFilter::discMomentsAt(image, kernel, lut, x, y, fm, fv);
+                const double mm = fm;
+                const double exact = mm * (1.0 + p * std::exp(-q * mm) + k * (fv / r - 1.0));
+                out[x] = lut[src[x]] > exact ? object : other;
+            }
+        },
+        &points);
+}
 } // namespace
 
 int phaSegment(cv::Mat& image, int radius, double k, double, double, double, bool whiteObjects, bool, bool adaptive,
@@ -255,6 +341,12 @@ bool phaSegmentSimple(cv::Mat& image, int radius, double k, double r, double p, 
     cv::Mat result(image.size(), CV_8UC1);
     const float* lut = levelTable().values;
     const int cols = image.cols;
+    if (segmentFromLevelSums(image, radius, k, r, p, q, object, other, result))
+    {
+        result.copyTo(image);
+        ovImagingDiagnostics::show("PHA1", image);
+        return true;
+    }
     const bool done = ovRankFilter::discMoments(image, radius, lut, true, [&](int y, const float* pm, const float* pv) {
         // exp(-q m) for the whole row at once; where the pixel lies so close to its threshold
         // that the last bits of the exponential could decide, the library exponential of the

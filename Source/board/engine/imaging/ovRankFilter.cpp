@@ -827,6 +827,12 @@ public:
             {
                 const U* sums = m_sum.data() + static_cast<size_t>(k) * m_width;
                 const U* sumsSq = m_squared ? m_sumSq.data() + static_cast<size_t>(k) * m_width : nullptr;
+                if (m_sumsOut)
+                {
+                    if constexpr (std::is_same<U, uint32_t>::value)
+                        (*m_sumsOut)(y + k, sums, sumsSq);
+                    continue;
+                }
                 momentsOfSums(sums, sumsSq, m_width, m_unit, m_unitSq, N, m_mean.data(),
                               m_squared ? m_variance.data() : nullptr);
                 m_rowOut(y + k, m_mean.data(), m_squared ? m_variance.data() : nullptr);
@@ -906,6 +912,12 @@ private:
     const ovRankFilter::MomentRows& m_rowOut;
     bool m_squared;
     bool m_wide;
+
+public:
+    // Receives the disc sums themselves instead of means and variances, when set.
+    const ovRankFilter::LevelSumRows* m_sumsOut = nullptr;
+
+private:
     int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_slots = 0, m_N = 0, m_stride = 0;
     double m_unit = 1.0, m_unitSq = 1.0;
     U m_values[256] = {}, m_squares[256] = {};
@@ -1025,6 +1037,24 @@ bool exactWideMoments(const cv::Mat& image, const std::vector<int>& kernel, bool
         runBands(image.rows, momentBandHeight(R),
                  [&]() { return std::make_unique<MomentBand<uint64_t>>(image, kernel, nullptr, sq, rowOut); });
     return true;
+}
+
+// Whether exactDiscMoments takes its exact integer path for this image, disc and table.
+bool exactMomentsPossible(const cv::Mat& image, const std::vector<int>& kernel, const float* lut, bool withVariance)
+{
+    const int R = kernel.back();
+    const double N = kernel[kernel.size() - 2];
+    double values[256], squares[256];
+    for (int g = 0; g < 256; ++g)
+    {
+        values[g] = lut[g];
+        squares[g] = static_cast<double>(lut[g] * lut[g]);
+    }
+    const double span = std::max(N, static_cast<double>(image.cols) + 2.0 * R + 1.0);
+    const double exactLimit = 9007199254740992.0;
+    FixedPointTable fixedValues, fixedSquares;
+    return toFixedPoint(values, fixedValues) && span * fixedValues.largest < exactLimit &&
+           (!withVariance || (toFixedPoint(squares, fixedSquares) && span * fixedSquares.largest < exactLimit));
 }
 
 // The disc as a kernel for OpenCV's morphology and filters.
@@ -1226,4 +1256,67 @@ bool ovRankFilter::discMoments(const cv::Mat& image, double radius, const float*
     for (int y = 0; y < image.rows; ++y)
         rowOut(y, mean.ptr<float>(y), withVariance ? variance.ptr<float>(y) : nullptr);
     return true;
+}
+
+bool ovRankFilter::discLevelSums(const cv::Mat& image, double radius, const LevelSumRows& rowOut, int* points)
+{
+    if (image.empty() || image.dims != 2 || image.type() != CV_8UC1 || !rowOut)
+        return false;
+    if (!std::isfinite(radius) || std::fabs(radius) > MaximumRadius)
+        return false;
+    const std::vector<int> kernel = makeKernel(radius);
+    const int N = kernel[kernel.size() - 2];
+    if (static_cast<double>(N) * 255.0 * 255.0 >= 4294967296.0)
+        return false;
+    if (points)
+        *points = N;
+    FixedPointTable levels, squares;
+    for (int g = 0; g < 256; ++g)
+    {
+        levels.values[g] = g;
+        squares.values[g] = static_cast<int64_t>(g) * g;
+    }
+    levels.largest = 255.0;
+    squares.largest = 65025.0;
+    const int R = kernel.back();
+    const MomentRows unused;
+    runBands(image.rows, momentBandHeight(R), [&]() {
+        auto band = std::make_unique<MomentBand<uint32_t>>(image, kernel, &levels, &squares, unused);
+        band->m_sumsOut = &rowOut;
+        return band;
+    });
+    return true;
+}
+
+bool ovRankFilter::discMomentsExact(const cv::Mat& image, double radius, const float* lut, bool withVariance)
+{
+    if (image.empty() || image.dims != 2 || image.type() != CV_8UC1 || lut == nullptr)
+        return false;
+    if (!std::isfinite(radius) || std::fabs(radius) > MaximumRadius)
+        return false;
+    return exactMomentsPossible(image, makeKernel(radius), lut, withVariance);
+}
+
+void ovRankFilter::discMomentsAt(const cv::Mat& image, const std::vector<int>& kernel, const float* lut, int x, int y,
+                                 float& mean, float& variance)
+{
+    // Every partial sum is a whole number of the table's finest unit and stays within 53 bits
+    // (discMomentsExact), so plain double sums are exact in any order, as the integer sums are.
+    const int R = kernel.back();
+    double sum = 0.0, sumSq = 0.0;
+    for (int i = 0; i < 2 * R + 1; ++i)
+    {
+        const uchar* row = image.ptr<uchar>(std::min(std::max(y + i - R, 0), image.rows - 1));
+        for (int dx = kernel[static_cast<size_t>(2 * i)]; dx <= kernel[static_cast<size_t>(2 * i + 1)]; ++dx)
+        {
+            const float v = lut[row[std::min(std::max(x + dx, 0), image.cols - 1)]];
+            sum += v;
+            sumSq += static_cast<double>(v * v);
+        }
+    }
+    const double N = kernel[kernel.size() - 2];
+    // The formulas of momentsOfSums, rounding for rounding.
+    mean = static_cast<float>(sum / N);
+    const double var = (sumSq - sum * sum / N) / N;
+    variance = static_cast<float>(var > FLT_MAX ? FLT_MAX : var);
 }

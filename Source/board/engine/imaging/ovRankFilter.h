@@ -6,6 +6,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -48,6 +49,19 @@ public:
     // false, calling nothing, for another image type or a radius rank() refuses.
     static bool discMoments(const cv::Mat& image, double radius, const float* lut, bool withVariance,
                             const MomentRows& rowOut);
+
+    // Disc sums of the grey levels and of their squares of an 8-bit single-channel image, exact
+    // in 32 bits, one row at a time (from several threads at once, for different rows); `points`
+    // receives the disc's point count. False, calling nothing, for another image type, a radius
+    // rank() refuses or a disc too large for 32-bit sums of squares.
+    using LevelSumRows = std::function<void(int y, const uint32_t* sums, const uint32_t* squares)>;
+    static bool discLevelSums(const cv::Mat& image, double radius, const LevelSumRows& rowOut, int* points = nullptr);
+
+    // Whether discMoments forms its values from exact sums for this image, radius and table;
+    // then discMomentsAt gives discMoments' mean and variance of the one pixel (x, y), to the bit.
+    static bool discMomentsExact(const cv::Mat& image, double radius, const float* lut, bool withVariance);
+    static void discMomentsAt(const cv::Mat& image, const std::vector<int>& kernel, const float* lut, int x, int y,
+                              float& mean, float& variance);
 
 private:
     void filterPass(cv::Mat& image, const std::vector<int>& kernel, int filterType, float sign);
