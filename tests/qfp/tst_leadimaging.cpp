@@ -5,7 +5,10 @@
 
 #include "qfpTestBoard.h"
 
+#include "board/engine/imaging/ovAutoThreshold.h"
 #include "board/pintools/imaging/ovLeadInspection.h"
+
+#include <opencv2/imgproc.hpp>
 
 #include <QtTest>
 
@@ -218,6 +221,54 @@ private slots:
         const ovLeadStatus segmented = ovSegmentQfpLeads(board, s, sr);
         QVERIFY(sr.leads.empty() || segmented == ovLeadStatus::Ok);
         QCOMPARE(ovInspectQfpLeads(cv::Mat(), p, r), ovLeadStatus::BadImage);
+    }
+
+    void regionImageAndThresholdAreThePlainOnes_data()
+    {
+        QTest::addColumn<bool>("smoothing");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("no smoothing") << false << 3 << 0.0;
+        QTest::newRow("3") << true << 3 << 0.0;
+        QTest::newRow("6 as 7, shifted region") << true << 6 << 3.5;
+        QTest::newRow("31, reaching across the bands") << true << 31 << 1.25;
+    }
+
+    void regionImageAndThresholdAreThePlainOnes()
+    {
+        // The region is copied, smoothed and counted in bands of rows side by side: the grey
+        // image and the automatic threshold must be those of the whole region done at once.
+        QFETCH(bool, smoothing);
+        QFETCH(int, size);
+        QFETCH(double, shift);
+        Package pkg;
+        const cv::Mat board = pkg.draw();
+        ovQfpInspectParameters p = judging(pkg, learn(pkg));
+        p.region.x += shift;
+        p.region.y += shift;
+        p.region.height -= 2 * shift;
+        p.threshold.smoothing = smoothing;
+        p.threshold.smoothingSize = size;
+        ovQfpInspectResult r;
+        QCOMPARE(ovInspectQfpLeads(board, p, r), ovLeadStatus::Ok);
+
+        const cv::Rect box(static_cast<int>(p.region.x), static_cast<int>(p.region.y), static_cast<int>(p.region.width),
+                           static_cast<int>(p.region.height));
+        cv::Mat plain = board(box).clone();
+        if (smoothing)
+        {
+            const int k = size % 2 == 0 ? size + 1 : size;
+            cv::GaussianBlur(plain, plain, cv::Size(k, k), k, 0, cv::BORDER_REFLECT_101);
+        }
+        QCOMPARE(r.roi.size(), plain.size());
+        QCOMPARE(cv::countNonZero(r.roi != plain), 0);
+        const int t1 = minimumThreshold(plain, 256), t2 = huangThreshold(plain, 256);
+        int level = 255;
+        if (t1 > 10 && t1 < 255)
+            level = t1;
+        if (t2 > 10 && t2 < level)
+            level = t2 + 1;
+        QCOMPARE(r.globalThreshold, level);
     }
 
     void templateLearnsAndJudgesNothing()
