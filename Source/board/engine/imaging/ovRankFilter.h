@@ -32,7 +32,10 @@ public:
     // Filters a single-channel 8-bit, 16-bit or float image in place. which-outliers and
     // threshold matter only for Outliers (1: dark outliers, otherwise bright ones).
     // Returns false, leaving the image untouched, for another image type, a radius that is
-    // not finite or above MaximumRadius, or an unknown filter type.
+    // not finite or above MaximumRadius, or an unknown filter type. Other headers of the same
+    // pixels and regions of a larger image see the result; a header that alone owns its whole
+    // buffer may instead be handed a new buffer holding it, so pointers taken into the pixels
+    // before the call are not to be used after it.
     bool rank(cv::Mat& image, double radius, int filterType, int whichOutliers = 0, float threshold = 50.0f);
 
     // Row extents of the disc for a radius: (-dx, +dx) for dy = -R..R, then the point
