@@ -118,7 +118,12 @@ void ovDock_Images::setupUi()
 
 void ovDock_Images::retranslateUi()
 {
-    setWindowTitle(tr("Image List"));
+    // Once images were counted the title shows the counts; a new language keeps them.
+    if (m_titleCounts)
+        refreshTitle();
+    else
+        setWindowTitle(tr("Image List"));
+    comboBoxFilter->setItemText(0, tr("All"));
     slotSetTimeInterval(slidebarTimeInterval->value());
     for (QToolButton* button : {btnPrev, btnPlayPause, btnNext})
         button->setText(QString());
@@ -176,6 +181,7 @@ void ovDock_Images::buildContextMenu()
 void ovDock_Images::refreshTitle()
 {
     const ovTreeWidget_DockImages::Counts counts = m_tree->imageCounts();
+    m_titleCounts = true;
     setWindowTitle(tr("Images") + QStringLiteral(" [T%1|G%2|N%3]").arg(counts.total).arg(counts.good).arg(counts.ng));
 }
 

@@ -73,4 +73,5 @@ private:
     QIcon m_pauseIcon;
     QHash<QString, QAction*> m_keyedActions;
     QHash<QString, QMenu*> m_keyedMenus;
+    bool m_titleCounts = false;
 };

@@ -372,7 +372,7 @@ void ovDock_MTReport::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
     {
-        setWindowTitle(tr(kTitle));
+        setImageTitle();
         for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
             it.value()->setText(tr(it.key().toLatin1().constData()));
         slotUpdateTable();

@@ -263,19 +263,19 @@ void ovDock_Templates::buildContextMenu()
     QMenu* menu = m_view->contextMenu();
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     Q_UNUSED(manager);
-    connect(addMenuAction(menu, "Apply Template"), &QAction::triggered, this,
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Apply Template")), &QAction::triggered, this,
             &ovDock_Templates::slotApplyTemplateToCurrentImage);
     menu->addSeparator();
-    connect(addMenuAction(menu, "New Template(s)"), &QAction::triggered, this, [this] { m_peers->newTemplates(); });
-    connect(addMenuAction(menu, "New Template From Current"), &QAction::triggered, this,
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Template(s)")), &QAction::triggered, this, [this] { m_peers->newTemplates(); });
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Template From Current")), &QAction::triggered, this,
             [this] { m_peers->newTemplateFromCurrent(); });
     menu->addSeparator();
-    connect(addMenuAction(menu, "New Group"), &QAction::triggered, this, &ovDock_Templates::slotAddNewGroup);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Group")), &QAction::triggered, this, &ovDock_Templates::slotAddNewGroup);
     menu->addSeparator();
-    connect(addMenuAction(menu, "Rename"), &QAction::triggered, this, &ovDock_Templates::slotRenameGroup);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Rename")), &QAction::triggered, this, &ovDock_Templates::slotRenameGroup);
     menu->addSeparator();
-    connect(addMenuAction(menu, "Remove Group"), &QAction::triggered, this, &ovDock_Templates::slotRemoveGroup);
-    connect(addMenuAction(menu, "Remove Template"), &QAction::triggered, this, &ovDock_Templates::slotRemoveTemplate);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Remove Group")), &QAction::triggered, this, &ovDock_Templates::slotRemoveGroup);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Remove Template")), &QAction::triggered, this, &ovDock_Templates::slotRemoveTemplate);
     menu->addSeparator();
     m_moveMenu = menu->addMenu(tr("Move to Group"));
     m_moveMenu->setObjectName(QStringLiteral("Move to Group"));
@@ -288,11 +288,11 @@ void ovDock_Templates::buildContextMenu()
         m_groupActions << action;
     }
     menu->addSeparator();
-    connect(addMenuAction(menu, "Import Template"), &QAction::triggered, this, &ovDock_Templates::slotImportTemplate);
-    connect(addMenuAction(menu, "Export Template"), &QAction::triggered, this, &ovDock_Templates::slotExportTemplate);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Import Template")), &QAction::triggered, this, &ovDock_Templates::slotImportTemplate);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Export Template")), &QAction::triggered, this, &ovDock_Templates::slotExportTemplate);
     menu->addSeparator();
-    connect(addMenuAction(menu, "Show in Explorer"), &QAction::triggered, this, &ovDock_Templates::slotShowInExplorer);
-    connect(addMenuAction(menu, "Replace Image"), &QAction::triggered, this, &ovDock_Templates::slotReplaceImage);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Show in Explorer")), &QAction::triggered, this, &ovDock_Templates::slotShowInExplorer);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Replace Image")), &QAction::triggered, this, &ovDock_Templates::slotReplaceImage);
     menu->setStyleSheet(QString::fromLatin1(kMenuStyle));
     m_moveMenu->setStyleSheet(QString::fromLatin1(kMenuStyle));
 
@@ -650,6 +650,8 @@ void ovDock_Templates::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
     {
         retranslateUi();
+        // The title carries the template folder beside the word; keep it.
+        updateWindowTitle();
         for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
             it.value()->setText(tr(it.key().toLatin1().constData()));
         m_moveMenu->setTitle(tr("Move to Group"));

@@ -467,7 +467,7 @@ void ovFilter_CmdLocalThresholding::redo()
 
 ovFilter_ParaEdgeDetection::ovFilter_ParaEdgeDetection()
 {
-    describe(this, "ovFilter_ParaEdgeDetection", QStringLiteral("Edge Detection"), tr("Edge Detection"), 0);
+    describe(this, "ovFilter_ParaEdgeDetection", QStringLiteral(QT_TR_NOOP("Edge Detection")), tr("Edge Detection"), 0);
     QGridLayout* grid = newGrid(this);
     label = newLabel("label");
     label->setMinimumHeight(35);
@@ -558,7 +558,7 @@ void ovFilter_ParaEdgeDetection::slotParametersChanged()
 
 ovFilter_ParaGaussian::ovFilter_ParaGaussian()
 {
-    describe(this, "ovFilter_ParaGaussian", QStringLiteral("Gaussian"), tr("Gaussian Blur"), 0);
+    describe(this, "ovFilter_ParaGaussian", QStringLiteral(QT_TR_NOOP("Gaussian")), tr("Gaussian Blur"), 0);
     QGridLayout* grid = newGrid(this);
     label = newLabel("label");
     label_2 = newLabel("label_2");
@@ -623,7 +623,7 @@ void ovFilter_ParaGaussian::slotParametersChanged()
 
 ovFilter_ParaInvert::ovFilter_ParaInvert()
 {
-    describe(this, "ovFilter_ParaInvert", QStringLiteral("Invert"), tr("Invert Image"), 0);
+    describe(this, "ovFilter_ParaInvert", QStringLiteral(QT_TR_NOOP("Invert")), tr("Invert Image"), 0);
     m_interactive = false;
 }
 
@@ -663,7 +663,7 @@ double ovFilter_ParaGeometry::toPixels(double shown) const
 
 ovFilter_ParaCrop::ovFilter_ParaCrop()
 {
-    describe(this, "ovFilter_ParaCrop", QStringLiteral("Crop"), tr("Crop image"), 1);
+    describe(this, "ovFilter_ParaCrop", QStringLiteral(QT_TR_NOOP("Crop")), tr("Crop image"), 1);
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
     label = newLabel("label");
@@ -783,7 +783,7 @@ void ovFilter_ParaCrop::applyValues(bool fromControl)
 
 ovFilter_ParaRescale::ovFilter_ParaRescale()
 {
-    describe(this, "ovFilter_ParaRescale", QStringLiteral("Rescale"), tr("Rescale image"), 1);
+    describe(this, "ovFilter_ParaRescale", QStringLiteral(QT_TR_NOOP("Rescale")), tr("Rescale image"), 1);
     auto* form = new QFormLayout(this);
     form->setObjectName(QStringLiteral("formLayout"));
     form->setSpacing(6);
@@ -928,7 +928,7 @@ void ovFilter_ParaRescale::slotParametersChanged()
 
 ovFilter_ParaStraighten::ovFilter_ParaStraighten()
 {
-    describe(this, "ovFilter_ParaStraighten", QStringLiteral("Straighten"), tr("Straighten image"), 1);
+    describe(this, "ovFilter_ParaStraighten", QStringLiteral(QT_TR_NOOP("Straighten")), tr("Straighten image"), 1);
     setWindowTitle(tr("Straighten"));
     QGridLayout* grid = newGrid(this);
     slider_angle = newSlider("slider_angle", -300, 300, 0);
@@ -991,7 +991,7 @@ void ovFilter_ParaStraighten::slotParametersChanged()
 
 ovFilter_ParaRotation::ovFilter_ParaRotation()
 {
-    describe(this, "ovFilter_ParaRotation", QStringLiteral("Rotation"), tr("Rotate image"), 1);
+    describe(this, "ovFilter_ParaRotation", QStringLiteral(QT_TR_NOOP("Rotation")), tr("Rotate image"), 1);
     QGridLayout* grid = newGrid(this);
     btn_clock = new QPushButton;
     btn_clock->setObjectName(QStringLiteral("btn_clock"));
@@ -1069,7 +1069,7 @@ void ovFilter_ParaRotation::slotParametersChanged()
 
 ovFilter_ParaContrast::ovFilter_ParaContrast()
 {
-    describe(this, "ovFilter_ParaContrast", QStringLiteral("Contrast"), tr("Adjust contrast & brightness"), 0);
+    describe(this, "ovFilter_ParaContrast", QStringLiteral(QT_TR_NOOP("Contrast")), tr("Adjust contrast & brightness"), 0);
     QGridLayout* grid = newGrid(this);
     label = newLabel("label");
     label_2 = newLabel("label_2");
@@ -1150,7 +1150,7 @@ void ovFilter_ParaContrast::slotParametersChanged()
 
 ovFilter_ParaSharpen::ovFilter_ParaSharpen()
 {
-    describe(this, "ovFilter_ParaSharpen", QStringLiteral("Sharpen"), tr("Sharpen"), 0);
+    describe(this, "ovFilter_ParaSharpen", QStringLiteral(QT_TR_NOOP("Sharpen")), tr("Sharpen"), 0);
     m_interactive = false;
 }
 
@@ -1177,7 +1177,7 @@ void ovFilter_ParaSharpen::slotParametersChanged()
 
 ovFilter_ParaThreshold::ovFilter_ParaThreshold()
 {
-    describe(this, "ovFilter_ParaThreshold", QStringLiteral("Threshold"), tr("Threshold"), 0);
+    describe(this, "ovFilter_ParaThreshold", QStringLiteral(QT_TR_NOOP("Threshold")), tr("Threshold"), 0);
     QGridLayout* grid = newGrid(this);
     label = newLabel("label");
     label_2 = newLabel("label_2");
@@ -1285,7 +1285,7 @@ void ovFilter_ParaThreshold::slotParametersChanged()
 
 ovFilter_ParaAutoContrast::ovFilter_ParaAutoContrast()
 {
-    describe(this, "ovFilter_ParaAutoContrast", QStringLiteral("Auto Contrast"), tr("Auto Contrast"), 0);
+    describe(this, "ovFilter_ParaAutoContrast", QStringLiteral(QT_TR_NOOP("Auto Contrast")), tr("Auto Contrast"), 0);
     m_interactive = false;
 }
 
@@ -1307,7 +1307,7 @@ ovFilter_CmdBase* ovFilter_ParaAutoContrast::createCommand()
 
 ovFilter_ParaConvert::ovFilter_ParaConvert()
 {
-    describe(this, "ovFilter_ParaConvert", QStringLiteral("Conversion"), tr("Image conversion"), 1);
+    describe(this, "ovFilter_ParaConvert", QStringLiteral(QT_TR_NOOP("Conversion")), tr("Image conversion"), 1);
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(6);
@@ -1422,7 +1422,7 @@ void ovFilter_ParaConvert::slotParametersChanged()
 
 ovFilter_ParaLocalThresholding::ovFilter_ParaLocalThresholding()
 {
-    describe(this, "ovFilter_ParaLocalThresholding", QStringLiteral("LocalThresholding"), tr("Local Thresholding"), 0);
+    describe(this, "ovFilter_ParaLocalThresholding", QStringLiteral(QT_TR_NOOP("LocalThresholding")), tr("Local Thresholding"), 0);
     QGridLayout* grid = newGrid(this);
     label = newLabel("label");
     spinBox = newSpin("spinBox", 0, 99, 5);

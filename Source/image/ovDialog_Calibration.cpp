@@ -3,6 +3,9 @@
 #include "image/ovImage.h"
 #include "shell/ovStyles.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -166,7 +169,10 @@ void ovDialog_Calibration::setSourceValues(const QMap<QString, double>& values)
             button->setAutoExclusive(true);
             connect(button, &QPushButton::clicked, this, &ovDialog_Calibration::slotSetSourceValue);
             const QString key = it.key();
-            if (key == QLatin1String("Width") || key == QLatin1String("Height") || key == QLatin1String("Area"))
+            // The measures offered as a source, shown translated by their key.
+            static const char* const kSourceKeys[] = {QT_TR_NOOP("Width"), QT_TR_NOOP("Height"), QT_TR_NOOP("Area")};
+            if (std::any_of(std::begin(kSourceKeys), std::end(kSourceKeys),
+                            [&key](const char* source) { return key == QLatin1String(source); }))
                 formLayout->insertRow(0, tr(key.toUtf8().constData()) + QStringLiteral(" (pixels)"), button);
             else
                 button->deleteLater();

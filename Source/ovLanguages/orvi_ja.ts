@@ -2,59 +2,339 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>The administrator password store %1 is damaged (%2); it was set aside as %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(could not be moved)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VTask</name>
+    <message>
+        <source>Image %1 was not judged with template %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] Refused: the void result picture %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] No void inspection: the voids of %1 were not inspected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total inspection time: %1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] Capture refused: %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] Capture refused: no picture type for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] Capture not written [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] No template folder %1: the folder stays as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] No template library: the folder stays as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] Report refused: %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] Report integration refused: %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] No statistics database: the statistics tables were not refreshed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VUDPServer</name>
+    <message>
+        <source>Remote control not available: port %1 is in use (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datagram size error (%1 bytes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Magic Verify] Datagram is not for ORVI: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datagram of %1 bytes with a payload length that does not fit it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datagram from %1 port %2: not a socket of this user, or the sender has closed it already</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[UDP] The reply to request %1 was not sent: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovAbout</name>
+    <message>
+        <source>About</source>
+        <translation type="unfinished">バージョン情報</translation>
+    </message>
+    <message>
+        <source>Version : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download : </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovAnalyst</name>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database update error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovAnalystDataBase</name>
+    <message>
+        <source>Statistics DB open error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistics DB open error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovAnalystViewer</name>
+    <message>
+        <source>Analyst Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistical  Period :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last 7 Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last 30 Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start date time is larger than end date time, please check it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to delete all records in database?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reducing data keeping period may delete records beyond this period.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no statistics table to export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to CSV File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension should be CSV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ovAssistant_ImageLoading</name>
     <message>
-        <location filename="../shell/ovAssistant_ImageLoading.cpp" line="+71"/>
         <source>ImageLoading Assistant</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Images In Current Folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Load All Other Images</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location line="+34"/>
         <source>Cancel (in %1 secs)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-34"/>
-        <location line="+63"/>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovAutoUpdater</name>
+    <message>
+        <source>ORVI Auto Updater</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new version of ORVI is available !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORVI 1.0.xxx is now available (you have 1.0.xxx).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release Notes:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new version of %1 is available ! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2.%3.%4 is now available (You have %5.%6.%7).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Completed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to install new version? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">ファイルを保存</translation>
+    </message>
+    <message>
+        <source>Save &amp;&amp; Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
     <message>
-        <location filename="../views/ovCore_DisplayFramework.cpp" line="+156"/>
         <source>Web image not loaded [%1]: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
         <source>Display Frameowork</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+239"/>
         <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../views/ovCore_DisplayFramework_Panels.cpp" line="+201"/>
         <source>unknown file format</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>Scene file not loaded [%1]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -62,446 +342,2428 @@
 <context>
     <name>ovCore_ImageManager</name>
     <message>
-        <location filename="../core/ovCore_ImageManager.cpp" line="+680"/>
         <source>Cannot create an image of %1 x %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+85"/>
         <source>Select one or more files to open</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+72"/>
         <source>Image Loading Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Image resolution and File size doesn&apos;t Match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image not shown [%1]: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scene file not loaded [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image not loaded [%1]: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot load image [%1]: not enough memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot load image [%1]: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Alignment Tool Error] Alignment needs two 8-bit grey images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Alignment Tool Error] Template size %1 x %2 differs from image size %3 x %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Alignment Tool Error] %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Alignment Tool Error] Large-angle pre-alignment found no match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Alignment Tool Error] Alignment ROI too small %1,%2,%3,%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Alignment Tool Error] The registration found a degenerate transform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template is Locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The preprocessing script cannot run: image %1 has no pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preprocessing line skipped: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No inspection is available to inspect image %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No inspection is available to load image %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No report writer for %1 files is installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Help] The user manual is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no PDF Reader installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please go to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> to download one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard-Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The desktop cannot be captured on this display.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Captured Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot save the captured desktop to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.jpg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">ファイルを保存</translation>
+    </message>
+    <message>
+        <source>Select folder to save images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Scene</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scene (*.xml)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select folder to save scenes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDatabase</name>
+    <message>
+        <source>DB open error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DB open error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The images could not be added to the group %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The comments could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDatabase_MainUI</name>
+    <message>
+        <source>Last Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VDatabaseUI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation type="unfinished">最近使用</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customized Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group Name: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group Exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The group name already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete group [ %1 ] ? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Selected Groups ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename a Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Group Name: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDatabase_View</name>
+    <message>
+        <source>Rename Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Filename: </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovDialog_Calibration</name>
     <message>
-        <location filename="../image/ovDialog_Calibration.cpp" line="+120"/>
         <source>Calibration Dialog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Related Properties</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
         <source>Image is not calibrated</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Image is calibrated</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>Image Properties</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
         <source>Item :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDialog_ImageProperty</name>
+    <message>
+        <source>CaliSource</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CaliSourceValue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CaliTarget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CaliTargetValue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DefaultMax</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DefaultMin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DisplayMax</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DisplayMin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FilterSizePatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scaled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ScenePosX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ScenePosY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UseRegistration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Property</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovDialog_LoadRawImage</name>
     <message>
-        <location filename="../image/ovDialog_LoadRawImage.cpp" line="+70"/>
         <source>Load Raw Image</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">RAW画像を開く</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Image Type : </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>8-bit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>16-bit Unsigned</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Width :</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Height : </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Apply to next images</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDialog_MTSettings</name>
+    <message>
+        <source>MT Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drawing Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draw Measurement Tool Continuously</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Radius Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GOOD if radius is between:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>~</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GOOD/NG annotation scale:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDialog_MrgReport</name>
+    <message>
+        <source>Report integrator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation type="unfinished">入出力</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovDialog_NewImage</name>
     <message>
-        <location filename="../image/ovDialog_NewImage.cpp" line="+80"/>
         <source>Create New Image</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Name :</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Untitled</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Image Type : </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>8-bit Unsigned</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>16-bit Unsigned</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>RGB</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Width :</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Height : </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Fill Color:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Black</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Gray</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>White</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDialog_getTemplateAndROI</name>
+    <message>
+        <source>Get Template And ROI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Template and ROI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROI ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDirectoryWatcher</name>
+    <message>
+        <source>skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORVI does not answer. %1 image(s) wait and are sent when it answers again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORVI answers again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be read; it was kept as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened; it will not be overwritten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The models could not be saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model name already exist, please choose another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A name may not contain &quot;;&quot; or control characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template name already exist, please choose another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select folder to save images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory does not exist, please choose another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report file path is not correct, please check it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images listed by more than one template (the last template is used): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watching %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 image(s) could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDirectoryWatcherClass</name>
+    <message>
+        <source>ORVI - Auto Inspection Assistant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear ORVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Images in Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn to Post Inspection After Inspected </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrate Each Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pixel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Inspected Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture NG Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Good Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving Path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Post Inspection Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Generate Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DateTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete All Images In Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDock_Histogram</name>
+    <message>
+        <source>Histogram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mean:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>StdDev:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDock_ImageFilters</name>
+    <message>
+        <source>Image Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDock_Images</name>
+    <message>
+        <source>Load Images</source>
+        <translation type="unfinished">画像を開く</translation>
+    </message>
+    <message>
+        <source>Show Assistant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Image(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save All Images</source>
+        <translation type="unfinished">すべての画像を保存</translation>
+    </message>
+    <message>
+        <source>Load Scenes</source>
+        <translation type="unfinished">シーンを開く</translation>
+    </message>
+    <message>
+        <source>Save Scene(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent Images</source>
+        <translation type="unfinished">最近使用した画像</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation type="unfinished">履歴をクリア</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDock_MTReport</name>
+    <message>
+        <source>Measurement Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDock_MTUsage</name>
+    <message>
+        <source>Please Select One MT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool1 ( Image Alignment )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool for helping image alignment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool2 ( Void Inspection )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool for Void inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool3 ( BGA Detection )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool for detecting BGA inside it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask1 ( Entire Area as No Void )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set entire area as No Void area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask2 ( Entire Area as Void )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set entire area as a Void</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask3 ( Segmented Area as Void )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set segmented area as Void</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask4 ( X-Ray Attenuation Mask )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask5 ( Segmented Area as Base )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask6 ( Segmented Area as Mask )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grouping1 ( Void Results Grouping )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grouping2 ( MT Evaluation Grouping )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If any ROI is NG, the grouping tool is NG. If all Good, the grouping tool is Good.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grouping3 ( PCB Evaluation Grouping )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT ID: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Based On Groupg ROI Area</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovDock_Templates</name>
     <message>
-        <location filename="../docks/ovDock_Templates.cpp" line="+153"/>
         <source>Template folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+446"/>
         <source>Unlock template editing</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-444"/>
         <source>Filter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+92"/>
-        <location filename="../docks/ovDock_Templates_Library.cpp" line="+332"/>
-        <location line="+5"/>
         <source>Templates</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Add Group</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+30"/>
-        <location line="+369"/>
         <source>Move to Group</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-298"/>
         <source>%1 needs administrator rights: unlock the template library first.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+257"/>
         <source>Template library unlocked without password (allowed by the administrator).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>Lock template editing</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
         <source>Changing the template folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+93"/>
         <source>Can&apos;t copy a file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location line="+27"/>
         <source>Can&apos;t write a file.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
         <source>Export template</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Select template files to export.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Select a directory to save files</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+33"/>
         <source>Replacing a template&apos;s image</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
         <source>The picture %1 is too large.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>The picture %1 cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>The picture %1 cannot be used: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>The picture cannot be written as %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>The picture of template %1 cannot be written: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../docks/ovDock_Templates_Library.cpp" line="-208"/>
         <source>The template library index %1 is damaged; it was set aside as %2 and is rebuilt.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>(could not be moved)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
         <source>The template library is being built; the request is ignored.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+102"/>
         <source>Change Template Folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>OpenCV Error: Insufficient memory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
         <source>The template name %1 in the library index is not a file name; it is skipped.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+44"/>
         <source>The template library is being built; the folder stays %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+125"/>
         <source>%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Template(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Template From Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replacing template %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adding a group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Renaming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template %1 exists, please choose another name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group Exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group name exists, please choose another name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing a group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Remove to remove %1, templates will be moved to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Delete to permanently delete all templates in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These templates could not be deleted: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing a template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Template File %1 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove template will remove template file from Hard Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moving a template</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovDock_VoidPlotting</name>
+    <message>
+        <source>VoidPlotting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Plotting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plottings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area Ratio (ROI)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area Box Plot (ROI)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Diameter Ratio (ROI)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Diameter Box Plot (ROI)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Void Area (Image)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Void Diameter (Image)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area Ratio (Batch)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Diameter Ratio (Batch)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Legend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Only Selected ROIs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Update After Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template = %1, ROI = %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non-Voids %1 Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voids %1 Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Diameter Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROI %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Diameter Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area Distribution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Diameter Distribution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistics for ROI ID = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NO Image Displaying.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image [%1] Was NOT Inspected Yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Statistics[%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Measurement Tool Count : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NO Inspected Measurement Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspected Measurement Tool Count : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Void Ratio: %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Diameter Ratio: %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[ROI ID = %1]:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area =%1%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Count = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ratio=%5%, min=%1%6, max=%2%6, mean=%3%6, stddev=%4%6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dia. </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovEzSensorP</name>
+    <message>
+        <source>Initialization error code %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X-ray detector library&apos;s load error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The detector reports no usable frame size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The frame could not be written to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The image could not be written to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_CmdEdgeDetection</name>
+    <message>
+        <source>sobel kernel size : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaAutoContrast</name>
+    <message>
+        <source>Auto Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaContrast</name>
+    <message>
+        <source>Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjust contrast &amp; brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness : </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaConvert</name>
+    <message>
+        <source>Conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current image info </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target image type </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert to 8bit gray </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert to RGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert to 16bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaCrop</name>
+    <message>
+        <source>Crop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This image is calibrarted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaEdgeDetection</name>
+    <message>
+        <source>Edge Detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note: Image will be changed to 8bit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge linking :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge contrast intensity : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kernel size :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaGaussian</name>
+    <message>
+        <source>Gaussian</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian Blur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian kernel size :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian kernel standard deviation :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaInvert</name>
+    <message>
+        <source>Invert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invert Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaLocalThresholding</name>
+    <message>
+        <source>LocalThresholding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Thresholding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Radius : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaRescale</name>
+    <message>
+        <source>Rescale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescale image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X Scale : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Scale : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width (pixels) : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height (pixels) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interpolation : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nearest neighbor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bicubic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area-based</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lanczos (8x8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaRotation</name>
+    <message>
+        <source>Rotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Clockwise 90°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Counterclockwise 90°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input degree ( 0° ~ 360° ) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaSharpen</name>
+    <message>
+        <source>Sharpen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaStraighten</name>
+    <message>
+        <source>Straighten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Straighten image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovFilter_ParaThreshold</name>
+    <message>
+        <source>Threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshold value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thresholded value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invert</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovGraphicsView</name>
     <message>
-        <location filename="../views/ovGraphicsView.cpp" line="+72"/>
         <source>Switch to Main view</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Capture Image</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">画像キャプチャ</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Plot 3D surface</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Pixel Preview</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+173"/>
         <source>value</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFParaDialog</name>
+    <message>
+        <source>Parameter Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Contrast</name>
+    <message>
+        <source>Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness : </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Crop</name>
+    <message>
+        <source>Crop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Curves</name>
+    <message>
+        <source>Curves</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lighter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Darker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Negative</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Increase Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Medium Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strong Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensity :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output : </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_EdgeDetection</name>
+    <message>
+        <source>Edge Detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge linking :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge contrast intensity : </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Gamma</name>
+    <message>
+        <source>Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Gamma Correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Gaussian</name>
+    <message>
+        <source>Gaussian</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian kernel size :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian kernel standard deviation :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_HDR</name>
+    <message>
+        <source>HDR</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Rescale</name>
+    <message>
+        <source>Rescale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nearest neighbor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bicubic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area-based</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lanczos (8x8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X Scale : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Scale : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width (pixels) : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height (pixels) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interpolation : </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Rotate</name>
+    <message>
+        <source>Rotate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate AntiClockwise 90°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Clockwise 90°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced Transformation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note: 
+   1. Wheel -&gt; Scale
+   2. Control + Wheel -&gt; Rotation
+   3. Middle button -&gt; Translation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Center X : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Center Y : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Degree ( -360° ~ 360° ) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Scale ( 0.1 ~ 100 ) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Translation X ：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Translation Y ：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Sharpen</name>
+    <message>
+        <source>Sharpen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sigma:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshold: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Straighten</name>
+    <message>
+        <source>Straighten</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFPara_Thresholding</name>
+    <message>
+        <source>Thresholding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshold value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thresholded Value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovIFUndoCommand</name>
+    <message>
+        <source>%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovImage</name>
     <message>
-        <location filename="../image/ovImage.cpp" line="+317"/>
         <source>Cannot read image file [%1]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+335"/>
         <source>Calibration refused: values must be greater than 0 (%1 pixel = %2 %3)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
         <source>New calibration : %1%2 = %3%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read image file [%1]: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its pixels cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point pixels are not supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits in %2 channels are not supported</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovMTBase</name>
     <message>
-        <location filename="../mtbase/ovMTBase_Conditions.cpp" line="+110"/>
         <source>Void Width (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Void Height (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Void Area (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Void Dia. (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Total Voids Count (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Biggest Void Area Ratio (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Biggest Void Dia. Ratio (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Total Voids Area Ratio (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Total Voids Dia. Ratio (</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+142"/>
         <source>[BGA] Image format is not supported yet</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../mtbase/ovMTBase_Editing.cpp" line="+40"/>
         <source>[MT] %1 selected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>[MT] %1 deselected</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+86"/>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMTBoardReportFormat</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X(px)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y(px)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>W(px)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H(px)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Defect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin_ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overhang(side)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overhang(end)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area(target)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume(target)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solder Edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roundness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solder Balls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manhattan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Diameter(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NG Reasons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include Inspected Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Size Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB Evaluation Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Property Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area(%1%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Good</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovMTParaBase</name>
     <message>
-        <location filename="../mtbase/ovMTParaBase.cpp" line="+26"/>
         <source>ovMTParaBase</source>
         <translation type="unfinished"></translation>
     </message>
@@ -509,103 +2771,351 @@
 <context>
     <name>ovMTParaDlg</name>
     <message>
-        <location filename="../mtbase/ovMTParaDlg.cpp" line="+76"/>
         <source>ovMTParaDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMTPara_RectAuto</name>
+    <message>
+        <source>ovMTPara_RectAuto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thresholding offset =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensity range from 0 ~ </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMTReportFormat</name>
+    <message>
+        <source>V.Big Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V. Big Ratio(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V. Dia.(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V. Big Dia.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V. Total Dia.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V. Area(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>W(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Len</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Len(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area(%1%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROI ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dia.(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Diameter(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NG Reasons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include Inspected Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Size Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT Property Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Property Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMT_Circle3Points</name>
+    <message>
+        <source>[Circle] The three points lie on one line: no circle goes through them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMT_CircleCircle</name>
+    <message>
+        <source>[Circle] The three points lie on one line: no circle goes through them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMT_LiveWire</name>
+    <message>
+        <source>[LiveWire] Only 8-bit grey pixels can be traced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[LiveWire] The path search is slow to stop; waiting for it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMT_Perpendicular</name>
+    <message>
+        <source>Len = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Length of the base line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovMT_Polygon</name>
     <message>
-        <location filename="../mtools/ovMT_Polygon.cpp" line="+206"/>
         <source>[Polygon] Double clicked on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMT_PolygonWheelROI</name>
+    <message>
+        <source>ROI is out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[WPolygon] The flaws cannot be searched (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovMT_Text</name>
+    <message>
+        <source>Double Click Again to Enable Multiline Editor</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovMainWindow</name>
     <message>
-        <location filename="../shell/ovMainWindow.cpp" line="+64"/>
-        <location line="+214"/>
         <source>Message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-177"/>
         <source>Ready</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>[Release Version] %1 %2.%3 (Built %4 Time: %5)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+158"/>
         <source>Are you sure to quit ORVI?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../shell/ovMainWindow_Console.cpp" line="+80"/>
-        <source>Template inspection is not available: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+13"/>
         <source>Calibration refused, not a pixel size above 0: %1 %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
-        <source>Reports are not available: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+16"/>
-        <location line="+12"/>
         <source>No view to save [%1]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-6"/>
         <source>View not saved, unknown picture type [%1]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
         <source>View not saved [%1]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>View saved [%1]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../shell/ovMainWindow_Slots.cpp" line="+112"/>
         <source>Printing and reports are not available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB INSPECTION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VOID INSPECTION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The command line waits for the template library to be built.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image %1 was not judged with template %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template %1 is not in the template library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No void inspection tab: %1 was applied without void inspection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No report written to %1 (result %2).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovModel_DockTemplate</name>
     <message>
-        <location filename="../docks/ovModel_DockTemplate.cpp" line="+38"/>
         <source>Invalid Name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>File Exists</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Template %1 exists, please choose another name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -613,201 +3123,1606 @@
 <context>
     <name>ovPinEditor</name>
     <message>
-        <location filename="../board/engine/ovPinEditor.cpp" line="+484"/>
         <source>BGA Pin Editor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Select All Rows</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+2"/>
-        <location line="+2"/>
         <source>...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-3"/>
         <source>Invert Selection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Clear All Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovPixelItemPreview</name>
+    <message>
+        <source>Pixel Item Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovProgressDialog</name>
+    <message>
+        <source>Device Initialization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Expose the X-ray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image capturing. Please wait for a while.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimizing captured image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double click to Stop Acquisition</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_File</name>
     <message>
-        <location filename="../ribbons/ovRibbon_File.cpp" line="+19"/>
         <source>Load Images</source>
         <translation>画像を開く</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Load Raw Image</source>
         <translation>RAW画像を開く</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Load Dicom Images</source>
         <translation>DICOM画像を開く</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Load Scenes</source>
         <translation>シーンを開く</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>New Image</source>
         <translation>新規画像</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>New Image from Clipboard</source>
         <translation>クリップボードから新規画像</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Save Selected Images</source>
         <translation>選択した画像を保存</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Save Selected Scenes</source>
         <translation>選択したシーンを保存</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Save All Images</source>
         <translation>すべての画像を保存</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Save All Scenes</source>
         <translation>すべてのシーンを保存</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Export to CSV(Selected Image)</source>
         <translation>CSVにエクスポート(選択した画像)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Export to CSV(All Images)</source>
         <translation>CSVにエクスポート(すべての画像)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Export to Excel(Selected Image)</source>
         <translation>Excelにエクスポート(選択した画像)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Export to Excel(All Images)</source>
         <translation>Excelにエクスポート(すべての画像)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Export Settings</source>
         <translation>エクスポート設定</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Integrate Report</source>
         <translation>レポートを統合</translation>
     </message>
     <message>
-        <location line="+119"/>
         <source>FILE</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>IO</source>
         <translation>入出力</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Load File</source>
         <translation>ファイルを開く</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Save File</source>
         <translation>ファイルを保存</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Recent</source>
         <translation>最近使用</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Print</source>
         <translation>印刷</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Report</source>
         <translation>レポート</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Export</source>
         <translation>エクスポート</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Capture</source>
         <translation>キャプチャ</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Capture Image</source>
         <translation>画像キャプチャ</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Capture Screen</source>
         <translation>画面キャプチャ</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+1"/>
         <source>Calibration</source>
         <translation>キャリブレーション</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+1"/>
         <source>Help</source>
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>About</source>
         <translation>バージョン情報</translation>
     </message>
     <message>
-        <location filename="../ribbons/ovRibbon_File_Recent.cpp" line="+24"/>
         <source>Recent Images</source>
         <translation>最近使用した画像</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Clear History</source>
         <translation>履歴をクリア</translation>
     </message>
     <message>
-        <location line="+107"/>
         <source>Recent file [%1] could not be opened and was removed from the recent files.</source>
         <translation>最近使用したファイル [%1] を開けないため、最近使用したファイルの一覧から削除しました。</translation>
+    </message>
+    <message>
+        <source>Save to CSV File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to XLS File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XLS (*.xls)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension should be CSV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension should be XLS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No image(s) loaded, please load image(s) first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovRibbon_Image</name>
+    <message>
+        <source>IMAGE</source>
+        <translation type="unfinished">画像</translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Revert Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Revert Image to Original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert Selected Image(s) to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Viewing Adjustment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bright</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Level value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Window value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto set window/level value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply viewing effect to current image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plotting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plot 3D Surface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plot 2D image as 3D surface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equalization</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovRibbon_ImageFilters</name>
+    <message>
+        <source>Flip Vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip Horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Anti-Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Clockwise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invert Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMAGE FILTERS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Revert Image to Original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History
+Panel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History Panel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comparison
+View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Comparison View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rescale Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Straighten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slightly Change Image Rotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Affine Transformation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do Advanced Transformation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate Anti-ClockWise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate ClockWise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip Horizontally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip Vertically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian Blur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sharpen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge
+Detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Revert Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This operation will restore image as original, and lost all undo/redo history.
+Are you sure to restore image?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Affine Transform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GaussianBlur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EdgeDetection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovRibbon_Measurement</name>
+    <message>
+        <source>MEASURE</source>
+        <translation type="unfinished">測定</translation>
+    </message>
+    <message>
+        <source>Current MT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Geometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Adjust Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coordinates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bounding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Annotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precision:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show MT Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show MT Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plotting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plot 3D Surface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plot 3D Surface, only support Rectangle tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template is Locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Multiple Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font size error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font size can&apos;t be larger than 128 pt</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovRibbon_PCBInspection</name>
+    <message>
+        <source>Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignment Settings for Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chip Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add PCB Inspection Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arranges</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjust Arranges of Selected MTs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sizes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjust Sizes of Selected MTs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preprocessing Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load an Image with Current Selected Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspect Current Image with Selected Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the running inspection (Esc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show PCB Properties (Dock Panel)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Tool ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Tool Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fix ViewPort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fix Current Viewport Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus On A Selected Tool Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set as Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Selected MT as Mask Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set the Charactor Font Size of Selected MT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Increase Font Size of Selected Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decrease Font Size of Selected Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Empty)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Selected Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From Current Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Middle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Bottom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distribute Horizontally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distribute Vertically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template is Locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An inspection is running: press Stop or Esc first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspecting %v / %m robots</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aligning to the template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Inspection] %1: stopped, the board is not judged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Inspection] %1: No Object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Inspection] %1: Alignment Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please choose a Template first...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif *.raw)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Number Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image not loaded [%1]: its pixels cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template is Locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Inline Simulation Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Statistics Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished">エクスポート</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to CSV(Selected Image)</source>
+        <translation type="unfinished">CSVにエクスポート(選択した画像)</translation>
+    </message>
+    <message>
+        <source>Export to CSV(All Images)</source>
+        <translation type="unfinished">CSVにエクスポート(すべての画像)</translation>
+    </message>
+    <message>
+        <source>Export to Excel(Selected Image)</source>
+        <translation type="unfinished">Excelにエクスポート(選択した画像)</translation>
+    </message>
+    <message>
+        <source>Export to Excel(All Images)</source>
+        <translation type="unfinished">Excelにエクスポート(すべての画像)</translation>
+    </message>
+    <message>
+        <source>Export Images/Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <translation type="unfinished">エクスポート設定</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">ファイルを保存</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excel files (*.xls)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension should be CSV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension should be XLS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No report writer for %1 files is installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report %1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovRibbon_Tutorials</name>
+    <message>
+        <source>Tutorials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovRibbon_View</name>
+    <message>
+        <source>VIEW</source>
+        <translation type="unfinished">表示</translation>
+    </message>
+    <message>
+        <source>Dock Panels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histogram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voids Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display Framework</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>main</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovRibbon_VoidInspection</name>
+    <message>
+        <source>Apply Template &amp;&amp; Inspect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to CSV(Selected Image)</source>
+        <translation type="unfinished">CSVにエクスポート(選択した画像)</translation>
+    </message>
+    <message>
+        <source>Export to CSV(All Images)</source>
+        <translation type="unfinished">CSVにエクスポート(すべての画像)</translation>
+    </message>
+    <message>
+        <source>Export to Excel(Selected Image)</source>
+        <translation type="unfinished">Excelにエクスポート(選択した画像)</translation>
+    </message>
+    <message>
+        <source>Export to Excel(All Images)</source>
+        <translation type="unfinished">Excelにエクスポート(すべての画像)</translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <translation type="unfinished">エクスポート設定</translation>
+    </message>
+    <message>
+        <source>Doesn&apos;t inspect this area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT ID: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Entire Area as Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Entire Area as Void</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Segmented Area as Void</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White Background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smooth ROI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iteration:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kernel size of Gaussian smoothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iteration of Gaussian smoothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void is white</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flatten BG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flatten  Background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Algorithm:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kenel Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kernel size of flatten unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensity From:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum value of BG map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensity To:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum value of BG map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use fixed thresholding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed thresholding value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use auto thresholding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sigma value to control auto thresholding offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contour Indent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thickness: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Border size of masking area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify ROI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Difference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard Deviation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black Boundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Pixel :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Defects Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non-Defects Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non-Defects Alpha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sum Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Label</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Contour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">設定</translation>
+    </message>
+    <message>
+        <source>Evaluation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void evaluation settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a Template from current displaying image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Parameters as default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignment settings for Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Select a Template to enable this option)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished">エクスポート</translation>
+    </message>
+    <message>
+        <source>Color Conflict</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You cannot set the similar color with Non-Defect color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You cannot set the similar color with Defect color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters will only apply to selected ROIs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template is Locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smoothing value is too High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flatten BG should be in range 0 ~ 99</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contour Indent Thickness is too High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensity Value Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore all parameters ? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. Restore All Parameters in User Interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2. Restore All Defect Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected MTs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select MT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too much selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select 1 MT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Input value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspecting voids...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Inspection time: %1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void inspection cancelled: the ROIs were left without results.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to CSV File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension should be CSV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XLSX (*.xlsx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to XLSX File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extension should be XLSX.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void results written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dia. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MaxVoid </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MaxDia. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition %1 : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dia. = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -877,195 +4792,663 @@
         <translation>移動可能</translation>
     </message>
     <message>
-        <location filename="../views/ovSceneProcessingBase_Commands.cpp" line="+409"/>
         <source>MT Bounding is not valid</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>Copy ROI Image to Clipboard...Succeed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>Duplicate ROI Image to ORVI...Succeed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>[Calibration] No image selected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+38"/>
         <source>Save Captured Image</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../views/ovSceneProcessingBase_Input.cpp" line="+111"/>
         <source>[Scene] Drawing canceled</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+66"/>
         <source>Measurement Tools</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Too many measurement tools in a image.
 ORVI supports maximum 2560 measurement tools in an image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy ROI Image to Clipboard failed: the image has no pixels to copy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy ROI Image to Clipboard failed: the pixel type cannot be copied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move MT</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovScreenCapture</name>
+    <message>
+        <source>ESC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.PNG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The capture could not be written to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovScreenCaptureMenu</name>
+    <message>
+        <source>Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ESC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send to ORVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovSettingsDialog</name>
+    <message>
+        <source>ORVI Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Image</source>
+        <translation type="unfinished">画像キャプチャ</translation>
+    </message>
+    <message>
+        <source>Default image capturing quality : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open image after capturing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Screen</source>
+        <translation type="unfinished">画面キャプチャ</translation>
+    </message>
+    <message>
+        <source>Keyboard Hook</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Image Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the image inspection status on top-left corner. (NG, Good, Alignment Error, No Object etc.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory &amp;&amp; Performance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Resulting Image After Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If disabled, the excel/pdf report will only show the original image.
+If disabled, ORVI can load about 1000 images. 
+If enabled, ORVI can load and inspect about 400 images.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Clear All] function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If checked, [Clear All] button will also clear the inspection result of the image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Return Value Strings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>if alignement error, return :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>if no object exists, return :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Calibration Unit </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set default calibration unit from UDP or Command line :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrate un-calibrated  image using last calibration information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished">キャリブレーション</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete All Records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Keep Options:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kardo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Affected User Interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable &quot;Check Solder Ball&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORVI - Kardo (BGA Tool)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORVI - Casting (Void Evaluation)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to delete all records in database?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reducing data keeping period may delete records beyond this period.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovSettingsUDP</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Return Strings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>if alignement error, return :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>if no object exists, return :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovStatistics</name>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>defect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not fit into one .xls sheet (at most %2 rows and %3 columns); choose CSV for it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting results...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export cancelled; %1 was not changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to save file(%1) in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovTemplateSettings</name>
     <message>
-        <location filename="../docks/ovTemplateSettings.cpp" line="+35"/>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">設定</translation>
     </message>
     <message>
-        <location line="+94"/>
         <source>Template Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Templates Directory Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Templates Path:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Default</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
         <source>Filename</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Date</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+54"/>
         <source>Open Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovToolBar_MTProperty</name>
+    <message>
+        <source>MT Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT Usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alpha Value of Fill Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pen: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change MT Border Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change MT Pen Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change MT Border Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change MT Fill Color</source>
+        <comment>Fill color</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MT Opacity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Whole MT Opacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Multiple Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Min: %1   Max: %2  Mean: %3  StdDev: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pen size error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pen size should be lower than 101</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovTopRibbon</name>
     <message>
-        <location filename="../ribbons/ovTopRibbon.cpp" line="+30"/>
         <source>TUTORIAL</source>
         <translation>チュートリアル</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>FILE</source>
         <translation>ファイル</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>VIEW</source>
         <translation>表示</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>MEASURE</source>
         <translation>測定</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>IMAGE</source>
         <translation>画像</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>FILTERS</source>
         <translation>フィルター</translation>
     </message>
     <message>
-        <location line="+136"/>
         <source>Top Ribbon</source>
         <translation>トップリボン</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location filename="../ribbons/ovTopRibbon_Languages.cpp" line="+35"/>
-        <location line="+65"/>
         <source>Settings</source>
         <translation>設定</translation>
     </message>
     <message>
-        <location line="+280"/>
-        <location filename="../ribbons/ovTopRibbon_Languages.cpp" line="+4"/>
         <source>Languages</source>
         <translation>言語</translation>
     </message>
     <message>
-        <location filename="../ribbons/ovTopRibbon_Languages.cpp" line="-74"/>
         <source>Korean</source>
         <translation>韓国語</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Chinese</source>
         <translation>中国語</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Japanese</source>
         <translation>日本語</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>English</source>
         <translation>英語</translation>
+    </message>
+    <message>
+        <source>Image library</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovTreeWidget_DockImages</name>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignment Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually set GOOD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually set NG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Image [%1]? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation type="unfinished">画像を削除</translation>
+    </message>
+    <message>
+        <source>Remove Images [%1]? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Images [%1 ...]? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Images: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove All Images ? </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovUDPClient</name>
+    <message>
+        <source>Replies cannot be received: port %1 is in use (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VUDPClient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image IDs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template Names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send UDP Package</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovUserDatabase</name>
     <message>
-        <location filename="../core/ovUserDatabase.cpp" line="+118"/>
         <source>The administrator password store was damaged; the default password applies.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+60"/>
         <source>Administrator rights need the password: the no-password mode was not turned on by an administrator.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
         <source>Only an administrator can let the template lock open without a password.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+84"/>
         <source>Too many wrong passwords. Please wait %1 seconds and try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
         <source>The administrator password store could not be written: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1073,294 +5456,2584 @@ ORVI supports maximum 2560 measurement tools in an image</source>
 <context>
     <name>ovUserManagerment</name>
     <message>
-        <location filename="../shell/ovUserManagerment.cpp" line="+121"/>
         <source>User Managerment</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Password:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+7"/>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-6"/>
-        <location line="+79"/>
         <source>Change Password</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-77"/>
         <source>Current Password:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>New Password:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Confirm Password:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Ok</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Log in</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
-        <location line="+37"/>
-        <location line="+5"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-42"/>
         <source>Incorrect username or password format! Please try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Incorrect password! Please try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
         <source>Invalid password format! Please try again (minimum length is 4).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>Two passwords do not match, please try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+4"/>
         <source>Message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-4"/>
         <source>Current Password is not correct, please try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Your password has been successfully changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovVoidEditorDialog</name>
+    <message>
+        <source>Pixel Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Region Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint Bucket</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Region Growing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Region Eraser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erase Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected Eraser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">設定</translation>
+    </message>
+    <message>
+        <source>Void Editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovVoidEditorSetting</name>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">設定</translation>
+    </message>
+    <message>
+        <source>Pen Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pen Color:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eraser Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eraser Color:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paint Bucket Para.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Factor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iteration</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovVoidInspector</name>
+    <message>
+        <source>Void inspection of %1 skipped: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The edited void mask does not fit the image; the voids were not judged again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The void result image was not written: the image has no file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void result image written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The void result image could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovVoidResultExport</name>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROI ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROI Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Void Ratio (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biggest Void Ratio (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Void Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biggest Void Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biggest Void Dia.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROI Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not inspected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The workbook could not be created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovWatcherRun</name>
+    <message>
+        <source>The file name contains &quot;;&quot; or a control character.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No template of the model lists this image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORVI answered %1 to request %2 for %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORVI did not answer the %1 of %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>report request</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovWebImageFetcher</name>
     <message>
-        <location filename="../views/ovWebImageFetcher.cpp" line="+28"/>
         <source>only http and https addresses are fetched</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+27"/>
         <source>the download is larger than %1 bytes</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>the content is no image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovWidget_ImageBrowser</name>
+    <message>
+        <source>ovWidget_ImageBrowser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovWidget_ImageProcessing</name>
+    <message>
+        <source>Image Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[FilterPanel] Set processing image is NULL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[FilterPanel] Set processing image %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The filter &quot;%1&quot; could not be applied to this image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovWidget_ImageReport</name>
+    <message>
+        <source>Kelmar Visual Systems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this report is generated by ORVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KELM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VPanelReportImages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">設定</translation>
+    </message>
+    <message>
+        <source>Printer setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished">印刷</translation>
+    </message>
+    <message>
+        <source>Open PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cover Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Company:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subtitle:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurement Tools Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Defects Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit Whole Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit Page Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF File(*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overview   --- Image is %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overview   --- Image is NOT Inspected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration : 1 pixel = %1 %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration : NOT calibrated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total ROI number : %1 | %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurement Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Defects</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovWidget_Measurements</name>
+    <message>
+        <source>Chord</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Circle from center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Circle to Circle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Circle from three Points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignment Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rectangle Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perpendicular tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle from three points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle from two lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Ruler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal Ruler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit Points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Arrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal Arrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">設定</translation>
+    </message>
+    <message>
+        <source>Please login as Admin to unlock Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovWidget_Plotting</name>
+    <message>
+        <source>AnimationX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AnimationY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AnimationZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ortho</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Float</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovWidget_PrintImages</name>
+    <message>
+        <source>Print Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name (2 lines)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text (2 lines)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High Quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 / 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished">印刷</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbBatchRun</name>
+    <message>
+        <source>Batch: image not loaded [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch: template [%1] is not open, image %2 is not inspected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbBoardInspection</name>
+    <message>
+        <source>not inspected: the inspection was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target image is empty or Template image is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target image size [%1x%2] != Template image size [%3x%4]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Inspection] %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The template was closed while image %1 was aligned to it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No template is chosen: image %1 is not inspected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbDialog_BatchTool</name>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Local Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear ORVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AutoConf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ClearORVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UpdateMTs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set NG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On TOP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Only Show Comments Editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assigning templates...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found configure file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No configure file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The configuration %1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total inspection time: %1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch: %1 counts as NotMatch (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The batch record %1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.png *.xpm *.jpg *bmp *tif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch: not written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbDialog_Export</name>
+    <message>
+        <source>Export Settings</source>
+        <translation type="unfinished">エクスポート設定</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished">エクスポート</translation>
+    </message>
+    <message>
+        <source>Original Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original Images with Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory already exists, Please choose another directory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong directory format, Please choose another directory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files have been exported to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files have been exported to %1, except:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbDock_ToolProperties</name>
+    <message>
+        <source>Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kardo Tool Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template ROI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Image ROI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template is Locked.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovbInspection</name>
     <message>
-        <location filename="../board/engine/ovbInspection.cpp" line="+112"/>
         <source>Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbLibrary</name>
+    <message>
+        <source>Kardo Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_3Section</name>
+    <message>
+        <source>3Section</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R-Chip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshold Offset:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Area (2D) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check area by </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base size =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>minimum = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximum = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Volume (3D) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check volume by </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base size = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Boundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offset &lt;= </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Side OverHang :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check End OverHang :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Length : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximum offset &lt;= </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>minimum offset &gt;= </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base length = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Edge :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max edge weight = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Moro :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Manhattan :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sensitivity = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Wrong Chip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>single solder width  &lt;= </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>segmentation radius = </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_Alignment</name>
+    <message>
+        <source>Alignment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignment Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_AutoLine</name>
+    <message>
+        <source>AutoLine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thick</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Largest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Threshold Sigma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>~</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_BGA</name>
+    <message>
+        <source>BGA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin Shape: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Pin ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Area/Volume Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Pins of Target Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Pins of Template Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smoothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Smoothing:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>smoothing kernel size = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian Kernel Size </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>smoothing iteration = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin Segmentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Global Thresholding:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>remove background = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>on partial board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Local Thresholding:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>intensity range from 0 ~</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>thresholding offset = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>radius = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fine offset = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Pins on edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Paras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Pins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Pin ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Pins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Area (2D) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base size =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistic Sigma =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>method = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min  = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height &amp;&amp; Volume Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Individual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>height base=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>height offset =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>height Ref. = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Height (3D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Avg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>height target =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Volume (3D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base volume =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sigma =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Void</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Pin Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template Pin Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>void ratio based on = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Boundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Side Overhang</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check End Overhang</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>width =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>height =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max offset = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Filter (2D) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Ball:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max size = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum Solder Size    </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Maxima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background is Inhomogenous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tolerance = </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_General</name>
+    <message>
+        <source>Solder Ball</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>size = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Threshold :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sigma = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed Threshold :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>from :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dilation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Morph:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Use Extra Boundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Area (2D) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check area by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base area = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>minimum  = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximum = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Volume (3D) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check volume by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base volume = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Count : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>valid count = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>valid object size &gt;= </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>label as = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Boundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offset &lt;= </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Side Overhang :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check End Overhang :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Length:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximum offset = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>minimum offset = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base length = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Direction (angle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>base angle = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Roundness :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>roundness &gt;= </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Wrong Part: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set max solder height  = </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_Info</name>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_Mask</name>
+    <message>
+        <source>Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XRay Compensation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Thresholding:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outside Border Ratio:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inside Border Ratio:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Border Length: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outside Border:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inside Border:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Detect Shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convex Estimation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make the detected polygon (red color) convex.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compensate Black Object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Border</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROI Max Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attach to Border</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset All Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto  Polygon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatically refit Polygon shape for Polygon Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_NSections</name>
+    <message>
+        <source>VParaUINSections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Information (area, volume, sigma)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thresholding: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offset = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Area (2D) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check area by </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>minimum = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximum = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Volume (3D) :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check volume by </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Short</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_Overlapping</name>
+    <message>
+        <source>ovbPara_Overlapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Objects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove objects that Radius &lt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove objects that Radius &gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_QFP</name>
+    <message>
+        <source>VParaUIQFP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Central Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Pins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use 2-Section Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Local Thresholding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>radius = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fragments = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Thresholding Offset:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min  = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Area:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Volume:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Boundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bounding = </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbPara_Ring</name>
+    <message>
+        <source>VParaUIRing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>degree = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaussian Kernel Size </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Division Degree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>size = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixel Classify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Median Smoothing:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>iteration = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ring Thickness:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>value = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Fragments:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default = 0.5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fine offset:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Contour Completeness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Solder Ball:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min size =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum Solder Size    </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default = 16</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Continuity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>window =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximum difference &lt;=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore Voids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>by </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bg correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sharpen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbStatus_Detail</name>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detail Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TRAY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TOTAL BOARD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovbStatus_Simple</name>
+    <message>
+        <source>Good Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current tray : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Board Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Board :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Good :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NG Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NG : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simple Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovb_AutoLine</name>
+    <message>
+        <source>th : %1, PI_Sigma : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovb_QFP</name>
+    <message>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovb_Ring</name>
+    <message>
+        <source>ring points : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ovvDialog_AlignmentSetting</name>
     <message>
-        <location filename="../board/pcb/ovvDialog_AlignmentSetting.cpp" line="+193"/>
         <source>Alignment Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Selected Template: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>TextLabel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>General</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Use Image Alignment</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Set use image alignment or not for selected template.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Use Hybrid Alignment</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Try more times to get better result.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Set Maximum Alignment Score</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>If the alignment score larger than this, Alignment Error will be shown. 
 Default value is 1000.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Set Alignment Speed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>x1 = slow but more accurate
 X4 = normal
 X16 = quite fast, but less accurate</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Advanced</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Set Alignment Algorithms</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Use Affine Transformation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Affine Transformation includes: Translation, Rotation, Scaling, Shear.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Use Rigid Transformation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>With Large Angle Rotation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Rigid Transformation includes: Translation, Rotation.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Use Edge-based Alignment</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>If uncheck, use intensity-based alignment
 If checked, use edge-based alignment.
 Edge-based alignment is suitable for quite different images but lose stablility.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Preprocessing</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Preprocessing for target image before doing registration.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+1"/>
         <source>Up</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+1"/>
         <source>Down</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>r</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Filter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Parameter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Subtraction</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Enable Subtraction</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ovvDialog_VoidDefinition</name>
+    <message>
+        <source>Void Width in : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Height in : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Area in : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Dia. in : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Voids Count in :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biggest Void Area Ratio in :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biggest Void Dia. Ratio in :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Voids Area Ratio in : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Voids Dia. Ratio in:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>count = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>biggest area = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>biggest dia. = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>voids area = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>voids dia. = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>condition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Settings For ROI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORVI Evaluation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ASTM Evaluation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relationship of one line : AND, Relationship of each lines : OR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROI is NG if its</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conditions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Condition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Void Diameter Ratio in ROI (Void Diameter / Bump Diameter)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Label</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable ASTM Evaluation </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Void Settings For ROI (Template Locked)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 ROI Selected. Image Calibration is [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 ROI Selected. No Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> %1 ROIs Selected. Image Calibration is [%2%3]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No images. Please load image or template.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No selected MT. Please select any MT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template is Locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Conditions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No conditions. Please add conditions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Input value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IM: Can not open e155 file (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image is Not Calibrated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image is not calibrated, please calibrate image first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Calibrated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please calibrate image to Millimeter</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

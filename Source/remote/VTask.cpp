@@ -189,7 +189,7 @@ ovImage* VTask::importWithTemplate(const QString& path, const QString& templateN
     {
         ovCore_BoardInspector* board = m->boardInspector();
         if (!board || !board->inspectBoard(image))
-            ovLog::log(trTask("Image %1 was not judged with template %2").arg(image->name(), templateName), 2);
+            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Image %1 was not judged with template %2")).arg(image->name(), templateName), 2);
     }
     if (image && !found)
     {
@@ -303,7 +303,7 @@ void VTask::addWithTemplate(bool withVoids)
         const QString binaryPath = QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral("_R0.png"));
         if (withVoids && !isSafeOutputPath(binaryPath, &why))
         {
-            ovLog::log(trTask("[UDP] Refused: the void result picture %1 %2").arg(binaryPath, why), 2);
+            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Refused: the void result picture %1 %2")).arg(binaryPath, why), 2);
             answer(ErrParameter);
         }
         else if (ovImage* image = importWithTemplate(path, templateName))
@@ -318,7 +318,7 @@ void VTask::addWithTemplate(bool withVoids)
                     voidDefective = image->isVoidDefective();
                 else
                     ovLog::log(
-                        trTask("[UDP] No void inspection: the voids of %1 were not inspected.").arg(image->name()), 2);
+                        trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No void inspection: the voids of %1 were not inspected.")).arg(image->name()), 2);
             }
             QString verdict = verdictOf(image);
             if (voidDefective && image->statusFlags() == 0)
@@ -347,7 +347,7 @@ void VTask::addWithTemplate(bool withVoids)
             answer(templateLoaded(templateName) ? ErrNoImage : ErrNoTemplate);
         }
     }
-    ovLog::log(trTask("Total inspection time: %1 ms").arg(clock.elapsed()), 1);
+    ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Total inspection time: %1 ms")).arg(clock.elapsed()), 1);
     if (withVoids)
         settings->setProperty("Save_VoidBinaryImage", false);
 }
@@ -377,7 +377,7 @@ void VTask::addAndInspect()
     ovCore_BoardInspector* board = manager()->boardInspector();
     if (!templateLoaded(templateName) || !board)
     {
-        ovLog::log(trTask("[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available")
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available"))
                        .arg(image->name(), templateName),
                    2);
         return answer(Failure);
@@ -466,12 +466,12 @@ void VTask::captureImage()
     const QByteArray format = QFileInfo(out).suffix().toLower().toLatin1();
     if (!isSafeOutputPath(out, &why))
     {
-        ovLog::log(trTask("[UDP] Capture refused: %1 %2").arg(out, why), 2);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Capture refused: %1 %2")).arg(out, why), 2);
         return answer(ErrParameter);
     }
     if (!QImageWriter::supportedImageFormats().contains(format))
     {
-        ovLog::log(trTask("[UDP] Capture refused: no picture type for %1").arg(out), 2);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Capture refused: no picture type for %1")).arg(out), 2);
         return answer(ErrParameter);
     }
     // The latest image of that name: a line's watcher captures the image it has just added.
@@ -487,7 +487,7 @@ void VTask::captureImage()
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.constData()) || !ovCommitSaveFile(file))
     {
         file.cancelWriting();
-        ovLog::log(trTask("[UDP] Capture not written [%1]").arg(out), 2);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Capture not written [%1]")).arg(out), 2);
         return answer(Failure);
     }
     answer(Success);
@@ -501,13 +501,13 @@ void VTask::loadTemplates()
     const QString folder = fields.at(0);
     if (!QFileInfo(folder).isDir())
     {
-        ovLog::log(trTask("[UDP] No template folder %1: the folder stays as it was.").arg(folder), 2);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No template folder %1: the folder stays as it was.")).arg(folder), 2);
         return answer(Failure);
     }
     auto* dock = qobject_cast<ovDock_Templates*>(manager()->templateDock());
     if (!dock)
     {
-        ovLog::log(trTask("[UDP] No template library: the folder stays as it was."), 2);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No template library: the folder stays as it was.")), 2);
         return answer(Failure);
     }
     dock->changeTemplateDir(folder);
@@ -570,7 +570,7 @@ void VTask::generateReport()
     QString why;
     if (!isSafeOutputPath(file, &why))
     {
-        ovLog::log(trTask("[UDP] Report refused: %1 %2").arg(file, why), 2);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Report refused: %1 %2")).arg(file, why), 2);
         return answer(ErrParameter);
     }
     const QString which = fields.size() == 2 ? fields.at(0) : QString();
@@ -595,7 +595,7 @@ void VTask::integrateReport()
     QString why;
     if (!isSafeOutputPath(fields.at(0), &why))
     {
-        ovLog::log(trTask("[UDP] Report integration refused: %1 %2").arg(fields.at(0), why), 2);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Report integration refused: %1 %2")).arg(fields.at(0), why), 2);
         return answer(ErrParameter);
     }
     answer(manager()->integrateReports(fields.at(0), fields.mid(1)) ? Success : Failure);
@@ -609,7 +609,7 @@ void VTask::autoInspectionStopped()
     if (hooks.updateStatisticsTables)
         hooks.updateStatisticsTables();
     else
-        ovLog::log(trTask("[UDP] No statistics database: the statistics tables were not refreshed."), 0);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No statistics database: the statistics tables were not refreshed.")), 0);
     ovLog::log(QStringLiteral("VUDP_AUTOINSPECTION_STOP"), 0);
     answer(Success);
 }
@@ -631,14 +631,14 @@ void VTask::feedback()
     if (!good && !ng)
     {
         ovLog::log(
-            trTask("[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.").arg(verdict, image->name()), 1);
+            trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.")).arg(verdict, image->name()), 1);
         return answer(Success);
     }
     const auto& hooks = ovCore_ImageManager::handOffs();
     if (hooks.setManualGoodOrNG)
         hooks.setManualGoodOrNG(image, good ? kStatusManualGood : kStatusManualNG);
     else
-        ovLog::log(trTask("[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.")
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No statistics database: the judgement of %1 is not recorded in the statistics."))
                        .arg(image->name()),
                    0);
     const int status = image->statusFlags();

@@ -34,17 +34,17 @@ QString markText(ovVoidNgMark mark)
     switch (mark)
     {
     case MarkWidth:
-        return voidText("Width ");
+        return voidText(QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Width "));
     case MarkHeight:
-        return voidText("Height ");
+        return voidText(QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Height "));
     case MarkArea:
-        return voidText("Area ");
+        return voidText(QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Area "));
     case MarkDiameter:
-        return voidText("Dia. ");
+        return voidText(QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Dia. "));
     case MarkLargestArea:
-        return voidText("MaxVoid ");
+        return voidText(QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "MaxVoid "));
     case MarkLargestDiameter:
-        return voidText("MaxDia. ");
+        return voidText(QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "MaxDia. "));
     }
     return QString();
 }
@@ -190,8 +190,9 @@ void ovVoidInspector::updateNGTexts(ovMTBase* roi, bool defective,
             const ovDefectCondition* c = conditions.at(k);
             if (k > 0)
                 out += QLatin1Char('\n');
-            out += voidText("Condition %1 : ").arg(k + 1);
-            static const char* const names[4] = {"Width = ", "Height = ", "Area = ", "Dia. = "};
+            out += voidText(QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Condition %1 : ")).arg(k + 1);
+            static const char* const names[4] = {QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Width = "), QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Height = "),
+                                                 QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Area = "), QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Dia. = ")};
             for (int j = 0; j < VoidCriterionCount; ++j)
             {
                 if (!c->use[j])
