@@ -5,3195 +5,3198 @@
     <name>QObject</name>
     <message>
         <source>The administrator password store %1 is damaged (%2); it was set aside as %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>管理者パスワードストア %1 が破損しています（%2）。%3 として退避しました。</translation>
     </message>
     <message>
         <source>(could not be moved)</source>
-        <translation type="unfinished"></translation>
+        <translation>（移動できません）</translation>
     </message>
 </context>
 <context>
     <name>VTask</name>
     <message>
         <source>Image %1 was not judged with template %2</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 %1 はテンプレート %2 で判定されませんでした</translation>
     </message>
     <message>
         <source>[UDP] Refused: the void result picture %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 拒否: ボイド結果画像 %1 %2</translation>
     </message>
     <message>
         <source>[UDP] No void inspection: the voids of %1 were not inspected.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] ボイド検査なし: %1 のボイドは検査されていません。</translation>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>総検査時間: %1 ms</translation>
     </message>
     <message>
         <source>[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] %1 は検査されていません: テンプレート %2 が読み込まれていないか、使用できる検査がありません</translation>
     </message>
     <message>
         <source>[UDP] Capture refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] キャプチャ拒否: %1 %2</translation>
     </message>
     <message>
         <source>[UDP] Capture refused: no picture type for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] キャプチャ拒否: %1 の画像形式がありません</translation>
     </message>
     <message>
         <source>[UDP] Capture not written [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] キャプチャは保存されませんでした [%1]</translation>
     </message>
     <message>
         <source>[UDP] No template folder %1: the folder stays as it was.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] テンプレートフォルダー %1 がありません: フォルダーは変更されません。</translation>
     </message>
     <message>
         <source>[UDP] No template library: the folder stays as it was.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] テンプレートライブラリがありません: フォルダーは変更されません。</translation>
     </message>
     <message>
         <source>[UDP] Report refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] レポート拒否: %1 %2</translation>
     </message>
     <message>
         <source>[UDP] Report integration refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] レポート統合拒否: %1 %2</translation>
     </message>
     <message>
         <source>[UDP] No statistics database: the statistics tables were not refreshed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 統計データベースがありません: 統計表は更新されませんでした。</translation>
     </message>
     <message>
         <source>[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] %2 へのフィードバック %1 は GOOD でも NG でもありません: 変更はありません。</translation>
     </message>
     <message>
         <source>[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 統計データベースがありません: %1 の判定は統計に記録されていません。</translation>
     </message>
 </context>
 <context>
     <name>VUDPServer</name>
     <message>
         <source>Remote control not available: port %1 is in use (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>リモート制御は使用できません: ポート %1 は使用中です（%2）。</translation>
     </message>
     <message>
         <source>Datagram size error (%1 bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>データグラムサイズエラー（%1 バイト）</translation>
     </message>
     <message>
         <source>[Magic Verify] Datagram is not for ORVI: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[Magic Verify] ORVI 宛てのデータグラムではありません: %1</translation>
     </message>
     <message>
         <source>Datagram of %1 bytes with a payload length that does not fit it</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 バイトのデータグラムのペイロード長が一致しません</translation>
     </message>
     <message>
         <source>Datagram from %1 port %2: not a socket of this user, or the sender has closed it already</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ポート %2 からのデータグラム: このユーザーのソケットではないか、送信元がすでに閉じています</translation>
     </message>
     <message>
         <source>[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 破棄: %1。この種類の以降のデータグラムはメッセージなしで破棄されます。</translation>
     </message>
     <message>
         <source>[UDP] The reply to request %1 was not sent: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 要求 %1 への応答は送信されませんでした: %2</translation>
     </message>
 </context>
 <context>
     <name>ovAbout</name>
     <message>
         <source>About</source>
-        <translation type="unfinished">バージョン情報</translation>
+        <translation>バージョン情報</translation>
     </message>
     <message>
         <source>Version : </source>
-        <translation type="unfinished"></translation>
+        <translation>バージョン : </translation>
     </message>
     <message>
         <source>Download : </source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロード : </translation>
     </message>
 </context>
 <context>
     <name>ovAnalyst</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Database update error!</source>
-        <translation type="unfinished"></translation>
+        <translation>データベース更新エラー！</translation>
     </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
     <message>
         <source>Statistics DB open error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>統計 DB オープンエラー: %1</translation>
     </message>
     <message>
         <source>Statistics DB open error</source>
-        <translation type="unfinished"></translation>
+        <translation>統計 DB オープンエラー</translation>
     </message>
 </context>
 <context>
     <name>ovAnalystViewer</name>
     <message>
         <source>Analyst Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>統計ビューアー</translation>
     </message>
     <message>
         <source>Statistical  Period :</source>
-        <translation type="unfinished"></translation>
+        <translation>統計期間 :</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>今日</translation>
     </message>
     <message>
         <source>Last 7 Days</source>
-        <translation type="unfinished"></translation>
+        <translation>過去 7 日間</translation>
     </message>
     <message>
         <source>Last 30 Days</source>
-        <translation type="unfinished"></translation>
+        <translation>過去 30 日間</translation>
     </message>
     <message>
         <source>This Week</source>
-        <translation type="unfinished"></translation>
+        <translation>今週</translation>
     </message>
     <message>
         <source>This Month</source>
-        <translation type="unfinished"></translation>
+        <translation>今月</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>開始:</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>終了:</translation>
     </message>
     <message>
         <source>Update Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>統計を更新</translation>
     </message>
     <message>
         <source>Export Current</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の項目をエクスポート</translation>
     </message>
     <message>
         <source>Export All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてエクスポート</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Start date time is larger than end date time, please check it.</source>
-        <translation type="unfinished"></translation>
+        <translation>開始日時が終了日時より後です。確認してください。</translation>
     </message>
     <message>
         <source>Do you want to delete all records in database?</source>
-        <translation type="unfinished"></translation>
+        <translation>データベースのすべてのレコードを削除しますか？</translation>
     </message>
     <message>
         <source>Reducing data keeping period may delete records beyond this period.</source>
-        <translation type="unfinished"></translation>
+        <translation>データ保持期間を短くすると、この期間を超えるレコードが削除されることがあります。</translation>
     </message>
     <message>
         <source>There is no statistics table to export.</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスポートする統計表がありません。</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 に書き込めません: %2</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV ファイルに保存</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張子は CSV にしてください。</translation>
     </message>
 </context>
 <context>
     <name>ovAssistant_ImageLoading</name>
     <message>
         <source>ImageLoading Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>画像読み込みアシスタント</translation>
     </message>
     <message>
         <source>Images In Current Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のフォルダーの画像</translation>
     </message>
     <message>
         <source>Load All Other Images</source>
-        <translation type="unfinished"></translation>
+        <translation>他の画像をすべて読み込む</translation>
     </message>
     <message>
         <source>Cancel (in %1 secs)</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル（%1 秒後）</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
     <name>ovAutoUpdater</name>
     <message>
         <source>ORVI Auto Updater</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 自動アップデーター</translation>
     </message>
     <message>
         <source>A new version of ORVI is available !</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI の新しいバージョンがあります！</translation>
     </message>
     <message>
         <source>ORVI 1.0.xxx is now available (you have 1.0.xxx).</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 1.0.xxx が利用可能です（現在のバージョン 1.0.xxx）。</translation>
     </message>
     <message>
         <source>Release Notes:</source>
-        <translation type="unfinished"></translation>
+        <translation>リリースノート:</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation type="unfinished"></translation>
+        <translation>後で通知</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロード</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート</translation>
     </message>
     <message>
         <source>A new version of %1 is available ! </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 の新しいバージョンがあります！ </translation>
     </message>
     <message>
         <source>%1 %2.%3.%4 is now available (You have %5.%6.%7).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2.%3.%4 が利用可能です（現在のバージョン %5.%6.%7）。</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Download Completed!</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロード完了！</translation>
     </message>
     <message>
         <source>Do you want to install new version? </source>
-        <translation type="unfinished"></translation>
+        <translation>新しいバージョンをインストールしますか？ </translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">ファイルを保存</translation>
+        <translation>ファイルを保存</translation>
     </message>
     <message>
         <source>Save &amp;&amp; Install</source>
-        <translation type="unfinished"></translation>
+        <translation>保存 &amp;&amp; インストール</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>インストール</translation>
     </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
     <message>
         <source>Web image not loaded [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Web 画像を読み込めませんでした [%1]: %2</translation>
     </message>
     <message>
         <source>Display Frameowork</source>
-        <translation type="unfinished"></translation>
+        <translation>表示フレームワーク</translation>
     </message>
     <message>
         <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 用の %1 を描画してください。[「ESC」キーで取り消します。]</translation>
     </message>
     <message>
         <source>unknown file format</source>
-        <translation type="unfinished"></translation>
+        <translation>不明なファイル形式</translation>
     </message>
     <message>
         <source>Scene file not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>シーンファイルを読み込めませんでした [%1]</translation>
     </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>
     <message>
         <source>Cannot create an image of %1 x %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 x %2 の画像を作成できません</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>開くファイルを 1 つ以上選択してください</translation>
     </message>
     <message>
         <source>Image Loading Error</source>
-        <translation type="unfinished"></translation>
+        <translation>画像読み込みエラー</translation>
     </message>
     <message>
         <source>Image resolution and File size doesn&apos;t Match</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の解像度とファイルサイズが一致しません</translation>
     </message>
     <message>
         <source>Image not shown [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を表示できませんでした [%1]: %2</translation>
     </message>
     <message>
         <source>Scene file not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>シーンファイルを読み込めませんでした [%1]</translation>
     </message>
     <message>
         <source>Image not loaded [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を読み込めませんでした [%1]: %2</translation>
     </message>
     <message>
         <source>Cannot load image [%1]: not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を読み込めません [%1]: メモリが不足しています</translation>
     </message>
     <message>
         <source>Cannot load image [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を読み込めません [%1]: %2</translation>
     </message>
     <message>
         <source>not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>メモリ不足</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Alignment needs two 8-bit grey images</source>
-        <translation type="unfinished"></translation>
+        <translation>[位置合わせツールエラー] 位置合わせには 8 ビットのグレー画像が 2 枚必要です</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Template size %1 x %2 differs from image size %3 x %4</source>
-        <translation type="unfinished"></translation>
+        <translation>[位置合わせツールエラー] テンプレートサイズ %1 x %2 が画像サイズ %3 x %4 と異なります</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[位置合わせツールエラー] %1</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Large-angle pre-alignment found no match</source>
-        <translation type="unfinished"></translation>
+        <translation>[位置合わせツールエラー] 大角度の事前位置合わせで一致が見つかりませんでした</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Alignment ROI too small %1,%2,%3,%4</source>
-        <translation type="unfinished"></translation>
+        <translation>[位置合わせツールエラー] 位置合わせ ROI が小さすぎます %1,%2,%3,%4</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] The registration found a degenerate transform</source>
-        <translation type="unfinished"></translation>
+        <translation>[位置合わせツールエラー] 位置合わせの結果が縮退した変換になりました</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートはロックされています。</translation>
     </message>
     <message>
         <source>The preprocessing script cannot run: image %1 has no pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>前処理スクリプトを実行できません: 画像 %1 にピクセルがありません</translation>
     </message>
     <message>
         <source>Preprocessing line skipped: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>前処理の行をスキップしました: %1</translation>
     </message>
     <message>
         <source>No inspection is available to inspect image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 %1 を検査できる検査がありません</translation>
     </message>
     <message>
         <source>No inspection is available to load image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 %1 を読み込める検査がありません</translation>
     </message>
     <message>
         <source>No report writer for %1 files is installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ファイル用のレポート作成機能がインストールされていません。</translation>
     </message>
     <message>
         <source>[Help] The user manual is not installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[ヘルプ] ユーザーマニュアルがインストールされていません。</translation>
     </message>
     <message>
         <source>There is no PDF Reader installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF リーダーがインストールされていません。</translation>
     </message>
     <message>
         <source>Please go to </source>
-        <translation type="unfinished"></translation>
+        <translation>次のサイト </translation>
     </message>
     <message>
         <source> to download one.</source>
-        <translation type="unfinished"></translation>
+        <translation> からダウンロードしてください。</translation>
     </message>
     <message>
         <source>Clipboard-Image</source>
-        <translation type="unfinished"></translation>
+        <translation>クリップボード画像</translation>
     </message>
     <message>
         <source>The desktop cannot be captured on this display.</source>
-        <translation type="unfinished"></translation>
+        <translation>このディスプレイではデスクトップをキャプチャできません。</translation>
     </message>
     <message>
         <source>Save Captured Image</source>
-        <translation type="unfinished"></translation>
+        <translation>キャプチャした画像を保存</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.png *.xpm *.jpg *.bmp *.tif)</translation>
     </message>
     <message>
         <source>Cannot save the captured desktop to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>キャプチャしたデスクトップを %1 に保存できません</translation>
     </message>
     <message>
         <source>Images (*.bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.bmp)</translation>
     </message>
     <message>
         <source>Images (*.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.jpg)</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">ファイルを保存</translation>
+        <translation>ファイルを保存</translation>
     </message>
     <message>
         <source>Select folder to save images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を保存するフォルダーを選択</translation>
     </message>
     <message>
         <source>Save Scene</source>
-        <translation type="unfinished"></translation>
+        <translation>シーンを保存</translation>
     </message>
     <message>
         <source>Scene (*.xml)</source>
-        <translation type="unfinished"></translation>
+        <translation>シーン (*.xml)</translation>
     </message>
     <message>
         <source>Select folder to save scenes</source>
-        <translation type="unfinished"></translation>
+        <translation>シーンを保存するフォルダーを選択</translation>
     </message>
 </context>
 <context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
-        <translation type="unfinished"></translation>
+        <translation>DB オープンエラー</translation>
     </message>
     <message>
         <source>DB open error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>DB オープンエラー: %1</translation>
     </message>
     <message>
         <source>The images could not be added to the group %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像をグループ %1 に追加できませんでした。</translation>
     </message>
     <message>
         <source>The comments could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>コメントを保存できませんでした。</translation>
     </message>
 </context>
 <context>
     <name>ovDatabase_MainUI</name>
     <message>
         <source>Last Import</source>
-        <translation type="unfinished"></translation>
+        <translation>前回のインポート</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>今日</translation>
     </message>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>昨日</translation>
     </message>
     <message>
         <source>This Week</source>
-        <translation type="unfinished"></translation>
+        <translation>今週</translation>
     </message>
     <message>
         <source>Last Week</source>
-        <translation type="unfinished"></translation>
+        <translation>先週</translation>
     </message>
     <message>
         <source>This Month</source>
-        <translation type="unfinished"></translation>
+        <translation>今月</translation>
     </message>
     <message>
         <source>Last Month</source>
-        <translation type="unfinished"></translation>
+        <translation>先月</translation>
     </message>
     <message>
         <source>This Year</source>
-        <translation type="unfinished"></translation>
+        <translation>今年</translation>
     </message>
     <message>
         <source>VDatabaseUI</source>
-        <translation type="unfinished"></translation>
+        <translation>VDatabaseUI</translation>
     </message>
     <message>
         <source>Import Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像をインポート</translation>
     </message>
     <message>
         <source>All Images</source>
-        <translation type="unfinished"></translation>
+        <translation>すべての画像</translation>
     </message>
     <message>
         <source>Recent</source>
-        <translation type="unfinished">最近使用</translation>
+        <translation>最近</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished"></translation>
+        <translation>お気に入り</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート</translation>
     </message>
     <message>
         <source>Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>検査済み</translation>
     </message>
     <message>
         <source>Time </source>
-        <translation type="unfinished"></translation>
+        <translation>時間 </translation>
     </message>
     <message>
         <source>Customized Groups</source>
-        <translation type="unfinished"></translation>
+        <translation>カスタムグループ</translation>
     </message>
     <message>
         <source>Add Group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループを追加</translation>
     </message>
     <message>
         <source>Remove Group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループを削除</translation>
     </message>
     <message>
         <source>Rename Group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループ名を変更</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>名前を変更</translation>
     </message>
     <message>
         <source>Thumbnails</source>
-        <translation type="unfinished"></translation>
+        <translation>サムネイル</translation>
     </message>
     <message>
         <source>Folders only</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダーのみ</translation>
     </message>
     <message>
         <source>Add a Group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループを追加</translation>
     </message>
     <message>
         <source>Group Name: </source>
-        <translation type="unfinished"></translation>
+        <translation>グループ名: </translation>
     </message>
     <message>
         <source>Group Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>グループが既に存在します</translation>
     </message>
     <message>
         <source>The group name already exists</source>
-        <translation type="unfinished"></translation>
+        <translation>同じ名前のグループが既に存在します</translation>
     </message>
     <message>
         <source>Delete group [ %1 ] ? </source>
-        <translation type="unfinished"></translation>
+        <translation>グループ [ %1 ] を削除しますか？ </translation>
     </message>
     <message>
         <source>Delete Selected Groups ?</source>
-        <translation type="unfinished"></translation>
+        <translation>選択したグループを削除しますか？</translation>
     </message>
     <message>
         <source>Rename a Group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループ名の変更</translation>
     </message>
     <message>
         <source>New Group Name: </source>
-        <translation type="unfinished"></translation>
+        <translation>新しいグループ名: </translation>
     </message>
 </context>
 <context>
     <name>ovDatabase_View</name>
     <message>
         <source>Rename Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像名を変更</translation>
     </message>
     <message>
         <source>New Filename: </source>
-        <translation type="unfinished"></translation>
+        <translation>新しいファイル名: </translation>
     </message>
 </context>
 <context>
     <name>ovDialog_Calibration</name>
     <message>
         <source>Calibration Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>キャリブレーション ダイアログ</translation>
     </message>
     <message>
         <source>Related Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>関連プロパティ</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Image is not calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>画像はキャリブレーションされていません</translation>
     </message>
     <message>
         <source>Image is calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>画像はキャリブレーション済みです</translation>
     </message>
     <message>
         <source>Image Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>画像のプロパティ</translation>
     </message>
     <message>
         <source>Item :</source>
-        <translation type="unfinished"></translation>
+        <translation>項目 :</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>幅</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>面積</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_ImageProperty</name>
     <message>
         <source>CaliSource</source>
-        <translation type="unfinished"></translation>
+        <translation>校正元の単位</translation>
     </message>
     <message>
         <source>CaliSourceValue</source>
-        <translation type="unfinished"></translation>
+        <translation>校正元の値</translation>
     </message>
     <message>
         <source>CaliTarget</source>
-        <translation type="unfinished"></translation>
+        <translation>校正先の単位</translation>
     </message>
     <message>
         <source>CaliTargetValue</source>
-        <translation type="unfinished"></translation>
+        <translation>校正先の値</translation>
     </message>
     <message>
         <source>Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>キャリブレーション済み</translation>
     </message>
     <message>
         <source>DefaultMax</source>
-        <translation type="unfinished"></translation>
+        <translation>既定の最大値</translation>
     </message>
     <message>
         <source>DefaultMin</source>
-        <translation type="unfinished"></translation>
+        <translation>既定の最小値</translation>
     </message>
     <message>
         <source>DisplayMax</source>
-        <translation type="unfinished"></translation>
+        <translation>表示最大値</translation>
     </message>
     <message>
         <source>DisplayMin</source>
-        <translation type="unfinished"></translation>
+        <translation>表示最小値</translation>
     </message>
     <message>
         <source>FilterSizePatch</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルターパッチサイズ</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>解像度</translation>
     </message>
     <message>
         <source>Scaled</source>
-        <translation type="unfinished"></translation>
+        <translation>倍率</translation>
     </message>
     <message>
         <source>ScenePosX</source>
-        <translation type="unfinished"></translation>
+        <translation>シーン位置 X</translation>
     </message>
     <message>
         <source>ScenePosY</source>
-        <translation type="unfinished"></translation>
+        <translation>シーン位置 Y</translation>
     </message>
     <message>
         <source>UseRegistration</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせを使用</translation>
     </message>
     <message>
         <source>Image Property</source>
-        <translation type="unfinished"></translation>
+        <translation>画像プロパティ</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_LoadRawImage</name>
     <message>
         <source>Load Raw Image</source>
-        <translation type="unfinished">RAW画像を開く</translation>
+        <translation>RAW 画像を読み込む</translation>
     </message>
     <message>
         <source>Image Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>画像タイプ : </translation>
     </message>
     <message>
         <source>8-bit</source>
-        <translation type="unfinished"></translation>
+        <translation>8 ビット</translation>
     </message>
     <message>
         <source>16-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>16 ビット符号なし</translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>幅 :</translation>
     </message>
     <message>
         <source>Height : </source>
-        <translation type="unfinished"></translation>
+        <translation>高さ : </translation>
     </message>
     <message>
         <source>Apply to next images</source>
-        <translation type="unfinished"></translation>
+        <translation>次の画像にも適用</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_MTSettings</name>
     <message>
         <source>MT Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 設定</translation>
     </message>
     <message>
         <source>Drawing Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>描画モード</translation>
     </message>
     <message>
         <source>Draw Measurement Tool Continuously</source>
-        <translation type="unfinished"></translation>
+        <translation>計測ツールを連続して描画</translation>
     </message>
     <message>
         <source>Radius Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>半径検査</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>有効</translation>
     </message>
     <message>
         <source>GOOD if radius is between:</source>
-        <translation type="unfinished"></translation>
+        <translation>半径が次の範囲なら GOOD:</translation>
     </message>
     <message>
         <source>px</source>
-        <translation type="unfinished"></translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>~</source>
-        <translation type="unfinished"></translation>
+        <translation>~</translation>
     </message>
     <message>
         <source>GOOD/NG annotation scale:</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD/NG 注記の倍率:</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_MrgReport</name>
     <message>
         <source>Report integrator</source>
-        <translation type="unfinished"></translation>
+        <translation>レポート統合ツール</translation>
     </message>
     <message>
         <source>IO</source>
-        <translation type="unfinished">入出力</translation>
+        <translation>入出力</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込み</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>編集</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>上へ</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>下へ</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>クリア</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>進行状況</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>エラー</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_NewImage</name>
     <message>
         <source>Create New Image</source>
-        <translation type="unfinished"></translation>
+        <translation>新しい画像を作成</translation>
     </message>
     <message>
         <source>Name :</source>
-        <translation type="unfinished"></translation>
+        <translation>名前 :</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>無題</translation>
     </message>
     <message>
         <source>Image Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>画像タイプ : </translation>
     </message>
     <message>
         <source>8-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>8 ビット符号なし</translation>
     </message>
     <message>
         <source>16-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>16 ビット符号なし</translation>
     </message>
     <message>
         <source>RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB</translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>幅 :</translation>
     </message>
     <message>
         <source>Height : </source>
-        <translation type="unfinished"></translation>
+        <translation>高さ : </translation>
     </message>
     <message>
         <source>Fill Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>塗りつぶし色:</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>黒</translation>
     </message>
     <message>
         <source>Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>グレー</translation>
     </message>
     <message>
         <source>White</source>
-        <translation type="unfinished"></translation>
+        <translation>白</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_getTemplateAndROI</name>
     <message>
         <source>Get Template And ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートと ROI の取得</translation>
     </message>
     <message>
         <source>Choose Template and ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートと ROI を選択</translation>
     </message>
     <message>
         <source>Template:</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート:</translation>
     </message>
     <message>
         <source>ROI ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID:</translation>
     </message>
 </context>
 <context>
     <name>ovDirectoryWatcher</name>
     <message>
         <source>skipped</source>
-        <translation type="unfinished"></translation>
+        <translation>スキップ</translation>
     </message>
     <message>
         <source>ORVI does not answer. %1 image(s) wait and are sent when it answers again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI が応答しません。%1 枚の画像が待機中で、応答が戻ると送信されます。</translation>
     </message>
     <message>
         <source>ORVI answers again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI が再び応答しています。</translation>
     </message>
     <message>
         <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
-        <translation type="unfinished"></translation>
+        <translation>応答ポートが他のプログラムで使用中です: ORVI の応答を受信できません。</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>開始</translation>
     </message>
     <message>
         <source>Model Name</source>
-        <translation type="unfinished"></translation>
+        <translation>モデル名</translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>Modified</source>
-        <translation type="unfinished"></translation>
+        <translation>更新日時</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>%1 could not be read; it was kept as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を読み込めなかったため、%2 として保管しました。</translation>
     </message>
     <message>
         <source>%1 cannot be opened; it will not be overwritten.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を開けません。上書きしません。</translation>
     </message>
     <message>
         <source>The models could not be saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>モデルを保存できませんでした: %1</translation>
     </message>
     <message>
         <source>Saved to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 に保存しました。</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Model name already exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>同じモデル名が既に存在します。別の名前を選択してください。</translation>
     </message>
     <message>
         <source>A name may not contain &quot;;&quot; or control characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>名前に「;」や制御文字は使用できません。</translation>
     </message>
     <message>
         <source>Template name already exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>同じテンプレート名が既に存在します。別の名前を選択してください。</translation>
     </message>
     <message>
         <source>Select folder to save images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を保存するフォルダーを選択</translation>
     </message>
     <message>
         <source>Directory does not exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>ディレクトリが存在しません。別のディレクトリを選択してください。</translation>
     </message>
     <message>
         <source>Report file path is not correct, please check it.</source>
-        <translation type="unfinished"></translation>
+        <translation>レポートファイルのパスが正しくありません。確認してください。</translation>
     </message>
     <message>
         <source>Images listed by more than one template (the last template is used): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>複数のテンプレートに登録された画像（最後のテンプレートを使用）: %1</translation>
     </message>
     <message>
         <source>Watching %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を監視中。</translation>
     </message>
     <message>
         <source>%1 image(s) could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 枚の画像を削除できませんでした。</translation>
     </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
     <message>
         <source>ORVI - Auto Inspection Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - 自動検査アシスタント</translation>
     </message>
     <message>
         <source>Inspection Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>検査モード</translation>
     </message>
     <message>
         <source>View Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>表示モード</translation>
     </message>
     <message>
         <source>Clear ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI をクリア</translation>
     </message>
     <message>
         <source>Clear Images in Path</source>
-        <translation type="unfinished"></translation>
+        <translation>パス内の画像を削除</translation>
     </message>
     <message>
         <source>Path : </source>
-        <translation type="unfinished"></translation>
+        <translation>パス : </translation>
     </message>
     <message>
         <source>New Model</source>
-        <translation type="unfinished"></translation>
+        <translation>新規モデル</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>複製</translation>
     </message>
     <message>
         <source>New Template</source>
-        <translation type="unfinished"></translation>
+        <translation>新規テンプレート</translation>
     </message>
     <message>
         <source>Save </source>
-        <translation type="unfinished"></translation>
+        <translation>保存 </translation>
     </message>
     <message>
         <source>Turn to Post Inspection After Inspected </source>
-        <translation type="unfinished"></translation>
+        <translation>検査後に後検査へ移行 </translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>Image Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>画像設定</translation>
     </message>
     <message>
         <source>Calibrate Each Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像ごとにキャリブレーション</translation>
     </message>
     <message>
         <source>pixel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル</translation>
     </message>
     <message>
         <source>Inspection Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>検査設定</translation>
     </message>
     <message>
         <source>Capture Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>検査済み画像をキャプチャ</translation>
     </message>
     <message>
         <source>Capture NG Image</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 画像をキャプチャ</translation>
     </message>
     <message>
         <source>Capture Good Image</source>
-        <translation type="unfinished"></translation>
+        <translation>良品画像をキャプチャ</translation>
     </message>
     <message>
         <source>Saving Path:</source>
-        <translation type="unfinished"></translation>
+        <translation>保存先:</translation>
     </message>
     <message>
         <source>Post Inspection Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>後検査設定</translation>
     </message>
     <message>
         <source>Generate Report</source>
-        <translation type="unfinished"></translation>
+        <translation>レポートを生成</translation>
     </message>
     <message>
         <source>File Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル名:</translation>
     </message>
     <message>
         <source>DateTime</source>
-        <translation type="unfinished"></translation>
+        <translation>日時</translation>
     </message>
     <message>
         <source>Clear Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>クリア操作</translation>
     </message>
     <message>
         <source>Delete All Images In Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダー内の画像をすべて削除</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Histogram</name>
     <message>
         <source>Histogram</source>
-        <translation type="unfinished"></translation>
+        <translation>ヒストグラム</translation>
     </message>
     <message>
         <source>Min:</source>
-        <translation type="unfinished"></translation>
+        <translation>最小:</translation>
     </message>
     <message>
         <source>Max:</source>
-        <translation type="unfinished"></translation>
+        <translation>最大:</translation>
     </message>
     <message>
         <source>Mean:</source>
-        <translation type="unfinished"></translation>
+        <translation>平均:</translation>
     </message>
     <message>
         <source>StdDev:</source>
-        <translation type="unfinished"></translation>
+        <translation>標準偏差:</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>プロファイル</translation>
     </message>
 </context>
 <context>
     <name>ovDock_ImageFilters</name>
     <message>
         <source>Image Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>画像フィルター</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Images</name>
     <message>
         <source>Load Images</source>
-        <translation type="unfinished">画像を開く</translation>
+        <translation>画像を読み込む</translation>
     </message>
     <message>
         <source>Show Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>アシスタントを表示</translation>
     </message>
     <message>
         <source>Create Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートを作成</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>複製</translation>
     </message>
     <message>
         <source>Save Image(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を保存</translation>
     </message>
     <message>
         <source>Save All Images</source>
-        <translation type="unfinished">すべての画像を保存</translation>
+        <translation>すべての画像を保存</translation>
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation type="unfinished">シーンを開く</translation>
+        <translation>シーンを読み込む</translation>
     </message>
     <message>
         <source>Save Scene(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>シーンを保存</translation>
     </message>
     <message>
         <source>Recent Images</source>
-        <translation type="unfinished">最近使用した画像</translation>
+        <translation>最近の画像</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation type="unfinished">履歴をクリア</translation>
+        <translation>履歴をクリア</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて</translation>
     </message>
     <message>
         <source>Time Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>時間間隔</translation>
     </message>
     <message>
         <source> Second</source>
-        <translation type="unfinished"></translation>
+        <translation> 秒</translation>
     </message>
     <message>
         <source>Image List</source>
-        <translation type="unfinished"></translation>
+        <translation>画像リスト</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source> Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation> 秒</translation>
     </message>
 </context>
 <context>
     <name>ovDock_MTReport</name>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>計測ツール</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスポート設定</translation>
     </message>
     <message>
         <source>MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 情報</translation>
     </message>
 </context>
 <context>
     <name>ovDock_MTUsage</name>
     <message>
         <source>Please Select One MT</source>
-        <translation type="unfinished"></translation>
+        <translation>MT を 1 つ選択してください</translation>
     </message>
     <message>
         <source>No Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>用途なし</translation>
     </message>
     <message>
         <source>Tool1 ( Image Alignment )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool1 ( 画像位置合わせ )</translation>
     </message>
     <message>
         <source>Tool for helping image alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の位置合わせを補助するツール</translation>
     </message>
     <message>
         <source>Tool2 ( Void Inspection )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool2 ( ボイド検査 )</translation>
     </message>
     <message>
         <source>Tool for Void inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド検査用のツール</translation>
     </message>
     <message>
         <source>Tool3 ( BGA Detection )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool3 ( BGA 検出 )</translation>
     </message>
     <message>
         <source>Tool for detecting BGA inside it</source>
-        <translation type="unfinished"></translation>
+        <translation>内部の BGA を検出するツール</translation>
     </message>
     <message>
         <source>Mask1 ( Entire Area as No Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask1 ( 全領域を非ボイドに )</translation>
     </message>
     <message>
         <source>Set entire area as No Void area</source>
-        <translation type="unfinished"></translation>
+        <translation>全領域を非ボイド領域に設定</translation>
     </message>
     <message>
         <source>Mask2 ( Entire Area as Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask2 ( 全領域をボイドに )</translation>
     </message>
     <message>
         <source>Set entire area as a Void</source>
-        <translation type="unfinished"></translation>
+        <translation>全領域をボイドに設定</translation>
     </message>
     <message>
         <source>Mask3 ( Segmented Area as Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask3 ( 分割領域をボイドに )</translation>
     </message>
     <message>
         <source>Set segmented area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>分割領域をボイドに設定</translation>
     </message>
     <message>
         <source>Mask4 ( X-Ray Attenuation Mask )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask4 ( X 線減衰マスク )</translation>
     </message>
     <message>
         <source>Mask5 ( Segmented Area as Base )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask5 ( 分割領域を基準に )</translation>
     </message>
     <message>
         <source>Mask6 ( Segmented Area as Mask )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask6 ( 分割領域をマスクに )</translation>
     </message>
     <message>
         <source>Grouping1 ( Void Results Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping1 ( ボイド結果のグループ化 )</translation>
     </message>
     <message>
         <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド結果を再計算し、基準面積はグループツールの面積になります</translation>
     </message>
     <message>
         <source>Grouping2 ( MT Evaluation Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping2 ( MT 評価のグループ化 )</translation>
     </message>
     <message>
         <source>If any ROI is NG, the grouping tool is NG. If all Good, the grouping tool is Good.</source>
-        <translation type="unfinished"></translation>
+        <translation>いずれかの ROI が NG ならグループツールは NG、すべて良品ならグループツールは良品です。</translation>
     </message>
     <message>
         <source>Grouping3 ( PCB Evaluation Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping3 ( PCB 評価のグループ化 )</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途</translation>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation type="unfinished"></translation>
+        <translation>MT ID: </translation>
     </message>
     <message>
         <source>Based On Groupg ROI Area</source>
-        <translation type="unfinished"></translation>
+        <translation>グループ ROI 面積を基準</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Templates</name>
     <message>
         <source>Template folder</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートフォルダー</translation>
     </message>
     <message>
         <source>Unlock template editing</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート編集のロック解除</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート</translation>
     </message>
     <message>
         <source>Add Group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループを追加</translation>
     </message>
     <message>
         <source>Move to Group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループへ移動</translation>
     </message>
     <message>
         <source>%1 needs administrator rights: unlock the template library first.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 には管理者権限が必要です。先にテンプレートライブラリのロックを解除してください。</translation>
     </message>
     <message>
         <source>Template library unlocked without password (allowed by the administrator).</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードなしでテンプレートライブラリのロックを解除しました（管理者が許可）。</translation>
     </message>
     <message>
         <source>Lock template editing</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート編集をロック</translation>
     </message>
     <message>
         <source>Changing the template folder</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートフォルダーの変更</translation>
     </message>
     <message>
         <source>Can&apos;t copy a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルをコピーできません。</translation>
     </message>
     <message>
         <source>Can&apos;t write a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを書き込めません。</translation>
     </message>
     <message>
         <source>Export template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートのエクスポート</translation>
     </message>
     <message>
         <source>Select template files to export.</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスポートするテンプレートファイルを選択してください。</translation>
     </message>
     <message>
         <source>Select a directory to save files</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを保存するディレクトリを選択</translation>
     </message>
     <message>
         <source>Replacing a template&apos;s image</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート画像の置き換え</translation>
     </message>
     <message>
         <source>The picture %1 is too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 %1 が大きすぎます。</translation>
     </message>
     <message>
         <source>The picture %1 cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 %1 を読み込めません。</translation>
     </message>
     <message>
         <source>The picture %1 cannot be used: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 %1 は使用できません: %2</translation>
     </message>
     <message>
         <source>The picture cannot be written as %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を %1 として書き込めません。</translation>
     </message>
     <message>
         <source>The picture of template %1 cannot be written: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート %1 の画像を書き込めません: %2</translation>
     </message>
     <message>
         <source>The template library index %1 is damaged; it was set aside as %2 and is rebuilt.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートライブラリのインデックス %1 が破損しているため、%2 として退避し再構築します。</translation>
     </message>
     <message>
         <source>(could not be moved)</source>
-        <translation type="unfinished"></translation>
+        <translation>（移動できません）</translation>
     </message>
     <message>
         <source>The template library is being built; the request is ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートライブラリを構築中のため、要求は無視されました。</translation>
     </message>
     <message>
         <source>Change Template Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートフォルダーを変更</translation>
     </message>
     <message>
         <source>OpenCV Error: Insufficient memory</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCV エラー: メモリ不足</translation>
     </message>
     <message>
         <source>The template name %1 in the library index is not a file name; it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>ライブラリインデックスのテンプレート名 %1 はファイル名ではないため、スキップします。</translation>
     </message>
     <message>
         <source>The template library is being built; the folder stays %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートライブラリを構築中のため、フォルダーは %1 のままです。</translation>
     </message>
     <message>
         <source>%1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>Apply Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートを適用</translation>
     </message>
     <message>
         <source>New Template(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>新規テンプレート</translation>
     </message>
     <message>
         <source>New Template From Current</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の画像から新規テンプレート</translation>
     </message>
     <message>
         <source>New Group</source>
-        <translation type="unfinished"></translation>
+        <translation>新規グループ</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>名前を変更</translation>
     </message>
     <message>
         <source>Remove Group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループを削除</translation>
     </message>
     <message>
         <source>Remove Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートを削除</translation>
     </message>
     <message>
         <source>Import Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートをインポート</translation>
     </message>
     <message>
         <source>Export Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートをエクスポート</translation>
     </message>
     <message>
         <source>Show in Explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスプローラーで表示</translation>
     </message>
     <message>
         <source>Replace Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を置き換え</translation>
     </message>
     <message>
         <source>Replacing template %1</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート %1 の置き換え</translation>
     </message>
     <message>
         <source>Adding a group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループの追加</translation>
     </message>
     <message>
         <source>Renaming</source>
-        <translation type="unfinished"></translation>
+        <translation>名前の変更</translation>
     </message>
     <message>
         <source>File Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルが存在します</translation>
     </message>
     <message>
         <source>Template %1 exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート %1 は既に存在します。別の名前を選択してください</translation>
     </message>
     <message>
         <source>Group Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>グループが既に存在します</translation>
     </message>
     <message>
         <source>Group name exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>グループ名は既に存在します。別の名前を選択してください</translation>
     </message>
     <message>
         <source>Removing a group</source>
-        <translation type="unfinished"></translation>
+        <translation>グループの削除</translation>
     </message>
     <message>
         <source>Choose Remove to remove %1, templates will be moved to </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を削除するには［削除］を選択してください。テンプレートの移動先: </translation>
     </message>
     <message>
         <source>Choose Delete to permanently delete all templates in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のすべてのテンプレートを完全に削除するには［完全削除］を選択してください</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>These templates could not be deleted: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>次のテンプレートを削除できませんでした: %1</translation>
     </message>
     <message>
         <source>Removing a template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートの削除</translation>
     </message>
     <message>
         <source>Remove Template File %1 ?</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートファイル %1 を削除しますか？</translation>
     </message>
     <message>
         <source>Remove template will remove template file from Hard Drive</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートを削除すると、ハードディスクからテンプレートファイルが削除されます</translation>
     </message>
     <message>
         <source>Moving a template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートの移動</translation>
     </message>
 </context>
 <context>
     <name>ovDock_VoidPlotting</name>
     <message>
         <source>VoidPlotting</source>
-        <translation type="unfinished"></translation>
+        <translation>VoidPlotting</translation>
     </message>
     <message>
         <source>Void Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドグラフ</translation>
     </message>
     <message>
         <source>Plottings</source>
-        <translation type="unfinished"></translation>
+        <translation>グラフ</translation>
     </message>
     <message>
         <source>Void Area Ratio (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積率 (ROI)</translation>
     </message>
     <message>
         <source>Void Area Box Plot (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積の箱ひげ図 (ROI)</translation>
     </message>
     <message>
         <source>Void Diameter Ratio (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径比率 (ROI)</translation>
     </message>
     <message>
         <source>Void Diameter Box Plot (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径の箱ひげ図 (ROI)</translation>
     </message>
     <message>
         <source>Total Void Area (Image)</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド面積 (画像)</translation>
     </message>
     <message>
         <source>Total Void Diameter (Image)</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド径 (画像)</translation>
     </message>
     <message>
         <source>Void Area Ratio (Batch)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積率 (バッチ)</translation>
     </message>
     <message>
         <source>Void Diameter Ratio (Batch)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径比率 (バッチ)</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Show Legend</source>
-        <translation type="unfinished"></translation>
+        <translation>凡例を表示</translation>
     </message>
     <message>
         <source>Show Only Selected ROIs</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した ROI のみ表示</translation>
     </message>
     <message>
         <source>Auto Update After Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査後に自動更新</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート</translation>
     </message>
     <message>
         <source>Template = %1, ROI = %2</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート = %1, ROI = %2</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>面積</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>直径</translation>
     </message>
     <message>
         <source>Non-Voids %1 Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>非ボイド %1 比率</translation>
     </message>
     <message>
         <source>Voids %1 Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド %1 比率</translation>
     </message>
     <message>
         <source>Void Area Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積率</translation>
     </message>
     <message>
         <source>Void Diameter Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径比率</translation>
     </message>
     <message>
         <source>ROI %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI %1</translation>
     </message>
     <message>
         <source>Void Area Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積の統計</translation>
     </message>
     <message>
         <source>Void Diameter Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径の統計</translation>
     </message>
     <message>
         <source>Void Count</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド数</translation>
     </message>
     <message>
         <source>Void Area Distribution</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積の分布</translation>
     </message>
     <message>
         <source>Void Diameter Distribution</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径の分布</translation>
     </message>
     <message>
         <source>Statistics for ROI ID = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID = %1 の統計</translation>
     </message>
     <message>
         <source>NO Image Displaying.</source>
-        <translation type="unfinished"></translation>
+        <translation>表示中の画像がありません。</translation>
     </message>
     <message>
         <source>Image [%1] Was NOT Inspected Yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 [%1] はまだ検査されていません。</translation>
     </message>
     <message>
         <source>Image Statistics[%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>画像統計[%1]</translation>
     </message>
     <message>
         <source>Total Measurement Tool Count : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>計測ツール総数 : %1</translation>
     </message>
     <message>
         <source>NO Inspected Measurement Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>検査済みの計測ツールはありません</translation>
     </message>
     <message>
         <source>Inspected Measurement Tool Count : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>検査済み計測ツール数 : %1</translation>
     </message>
     <message>
         <source>Total Void Ratio: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド率: %1%</translation>
     </message>
     <message>
         <source>Total Diameter Ratio: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>総直径比率: %1%</translation>
     </message>
     <message>
         <source>[ROI ID = %1]:</source>
-        <translation type="unfinished"></translation>
+        <translation>[ROI ID = %1]:</translation>
     </message>
     <message>
         <source>Area =%1%2</source>
-        <translation type="unfinished"></translation>
+        <translation>面積 =%1%2</translation>
     </message>
     <message>
         <source>Void Count = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド数 = %1</translation>
     </message>
     <message>
         <source>ratio=%5%, min=%1%6, max=%2%6, mean=%3%6, stddev=%4%6</source>
-        <translation type="unfinished"></translation>
+        <translation>比率=%5%, 最小=%1%6, 最大=%2%6, 平均=%3%6, 標準偏差=%4%6</translation>
     </message>
     <message>
         <source>area</source>
-        <translation type="unfinished"></translation>
+        <translation>面積</translation>
     </message>
     <message>
         <source>dia. </source>
-        <translation type="unfinished"></translation>
+        <translation>直径 </translation>
     </message>
 </context>
 <context>
     <name>ovEzSensorP</name>
     <message>
         <source>Initialization error code %1</source>
-        <translation type="unfinished"></translation>
+        <translation>初期化エラーコード %1</translation>
     </message>
     <message>
         <source>X-ray detector library&apos;s load error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>X 線検出器ライブラリの読み込みエラー: %1</translation>
     </message>
     <message>
         <source>The detector reports no usable frame size</source>
-        <translation type="unfinished"></translation>
+        <translation>検出器が使用可能なフレームサイズを報告していません</translation>
     </message>
     <message>
         <source>The folder %1 cannot be created</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダー %1 を作成できません</translation>
     </message>
     <message>
         <source>The frame could not be written to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>フレームを %1 に書き込めませんでした: %2</translation>
     </message>
     <message>
         <source>The image could not be written to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を %1 に書き込めませんでした: %2</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_CmdEdgeDetection</name>
     <message>
         <source>sobel kernel size : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sobel カーネルサイズ : %1</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaAutoContrast</name>
     <message>
         <source>Auto Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>自動コントラスト</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaContrast</name>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト</translation>
     </message>
     <message>
         <source>Adjust contrast &amp; brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラストと明るさの調整</translation>
     </message>
     <message>
         <source>Contrast : </source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト : </translation>
     </message>
     <message>
         <source>Brightness : </source>
-        <translation type="unfinished"></translation>
+        <translation>明るさ : </translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaConvert</name>
     <message>
         <source>Conversion</source>
-        <translation type="unfinished"></translation>
+        <translation>変換</translation>
     </message>
     <message>
         <source>Image conversion</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の変換</translation>
     </message>
     <message>
         <source>Current image info </source>
-        <translation type="unfinished"></translation>
+        <translation>現在の画像情報 </translation>
     </message>
     <message>
         <source>Target image type </source>
-        <translation type="unfinished"></translation>
+        <translation>変換後の画像タイプ </translation>
     </message>
     <message>
         <source>Convert</source>
-        <translation type="unfinished"></translation>
+        <translation>変換</translation>
     </message>
     <message>
         <source>Convert to 8bit gray </source>
-        <translation type="unfinished"></translation>
+        <translation>8 ビットグレーに変換 </translation>
     </message>
     <message>
         <source>Convert to RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB に変換</translation>
     </message>
     <message>
         <source>Convert to 16bit</source>
-        <translation type="unfinished"></translation>
+        <translation>16 ビットに変換</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaCrop</name>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>切り抜き</translation>
     </message>
     <message>
         <source>Crop image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の切り抜き</translation>
     </message>
     <message>
         <source>X : </source>
-        <translation type="unfinished"></translation>
+        <translation>X : </translation>
     </message>
     <message>
         <source>Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y : </translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>幅 :</translation>
     </message>
     <message>
         <source>Height :</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ :</translation>
     </message>
     <message>
         <source>This image is calibrarted</source>
-        <translation type="unfinished"></translation>
+        <translation>この画像はキャリブレーション済みです</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaEdgeDetection</name>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ検出</translation>
     </message>
     <message>
         <source>Note: Image will be changed to 8bit.</source>
-        <translation type="unfinished"></translation>
+        <translation>注意: 画像は 8 ビットに変更されます。</translation>
     </message>
     <message>
         <source>Edge linking :</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ連結 :</translation>
     </message>
     <message>
         <source>Edge contrast intensity : </source>
-        <translation type="unfinished"></translation>
+        <translation>エッジのコントラスト強度 : </translation>
     </message>
     <message>
         <source>Kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>カーネルサイズ :</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaGaussian</name>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアン</translation>
     </message>
     <message>
         <source>Gaussian Blur</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンぼかし</translation>
     </message>
     <message>
         <source>Gaussian kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンカーネルサイズ :</translation>
     </message>
     <message>
         <source>Gaussian kernel standard deviation :</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンカーネルの標準偏差 :</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaInvert</name>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反転</translation>
     </message>
     <message>
         <source>Invert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を反転</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaLocalThresholding</name>
     <message>
         <source>LocalThresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>局所しきい値</translation>
     </message>
     <message>
         <source>Local Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>局所しきい値処理</translation>
     </message>
     <message>
         <source>Radius : </source>
-        <translation type="unfinished"></translation>
+        <translation>半径 : </translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaRescale</name>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>リサイズ</translation>
     </message>
     <message>
         <source>Rescale image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像のリサイズ</translation>
     </message>
     <message>
         <source>X Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>X 倍率 : </translation>
     </message>
     <message>
         <source>Y Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y 倍率 : </translation>
     </message>
     <message>
         <source>Width (pixels) : </source>
-        <translation type="unfinished"></translation>
+        <translation>幅 (ピクセル) : </translation>
     </message>
     <message>
         <source>Height (pixels) :</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ (ピクセル) :</translation>
     </message>
     <message>
         <source>Interpolation : </source>
-        <translation type="unfinished"></translation>
+        <translation>補間 : </translation>
     </message>
     <message>
         <source>Nearest neighbor</source>
-        <translation type="unfinished"></translation>
+        <translation>最近傍</translation>
     </message>
     <message>
         <source>Bilinear</source>
-        <translation type="unfinished"></translation>
+        <translation>バイリニア</translation>
     </message>
     <message>
         <source>Bicubic</source>
-        <translation type="unfinished"></translation>
+        <translation>バイキュービック</translation>
     </message>
     <message>
         <source>Area-based</source>
-        <translation type="unfinished"></translation>
+        <translation>面積平均</translation>
     </message>
     <message>
         <source>Lanczos (8x8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos (8x8)</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>幅</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaRotation</name>
     <message>
         <source>Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>回転</translation>
     </message>
     <message>
         <source>Rotate image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を回転</translation>
     </message>
     <message>
         <source>Rotate Clockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>時計回りに 90° 回転</translation>
     </message>
     <message>
         <source>Rotate Counterclockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>反時計回りに 90° 回転</translation>
     </message>
     <message>
         <source>Input degree ( 0° ~ 360° ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>角度を入力 ( 0° ~ 360° ) :</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaSharpen</name>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>シャープ</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaStraighten</name>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>傾き補正</translation>
     </message>
     <message>
         <source>Straighten image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の傾き補正</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaThreshold</name>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>オプション</translation>
     </message>
     <message>
         <source>Threshold value :</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値 :</translation>
     </message>
     <message>
         <source>Thresholded value :</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値処理後の値 :</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反転</translation>
     </message>
 </context>
 <context>
     <name>ovGraphicsView</name>
     <message>
         <source>Switch to Main view</source>
-        <translation type="unfinished"></translation>
+        <translation>メインビューに切り替え</translation>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation type="unfinished">画像キャプチャ</translation>
+        <translation>画像をキャプチャ</translation>
     </message>
     <message>
         <source>Plot 3D surface</source>
-        <translation type="unfinished"></translation>
+        <translation>3D サーフェスを描画</translation>
     </message>
     <message>
         <source>Pixel Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセルプレビュー</translation>
     </message>
     <message>
         <source>value</source>
-        <translation type="unfinished"></translation>
+        <translation>値</translation>
     </message>
 </context>
 <context>
     <name>ovIFParaDialog</name>
     <message>
         <source>Parameter Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター ダイアログ</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Contrast</name>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト</translation>
     </message>
     <message>
         <source>Auto Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>自動コントラスト</translation>
     </message>
     <message>
         <source>Contrast : </source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト : </translation>
     </message>
     <message>
         <source>Brightness : </source>
-        <translation type="unfinished"></translation>
+        <translation>明るさ : </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Crop</name>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>切り抜き</translation>
     </message>
     <message>
         <source>X : </source>
-        <translation type="unfinished"></translation>
+        <translation>X : </translation>
     </message>
     <message>
         <source>Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y : </translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>幅 :</translation>
     </message>
     <message>
         <source>Height :</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ :</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Curves</name>
     <message>
         <source>Curves</source>
-        <translation type="unfinished"></translation>
+        <translation>トーンカーブ</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>既定</translation>
     </message>
     <message>
         <source>Lighter</source>
-        <translation type="unfinished"></translation>
+        <translation>明るく</translation>
     </message>
     <message>
         <source>Darker</source>
-        <translation type="unfinished"></translation>
+        <translation>暗く</translation>
     </message>
     <message>
         <source>Negative</source>
-        <translation type="unfinished"></translation>
+        <translation>ネガ</translation>
     </message>
     <message>
         <source>Increase Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラストを上げる</translation>
     </message>
     <message>
         <source>Medium Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト (中)</translation>
     </message>
     <message>
         <source>Strong Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト (強)</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>カスタム</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自動</translation>
     </message>
     <message>
         <source>Intensity :</source>
-        <translation type="unfinished"></translation>
+        <translation>輝度 :</translation>
     </message>
     <message>
         <source>Output : </source>
-        <translation type="unfinished"></translation>
+        <translation>出力 : </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_EdgeDetection</name>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ検出</translation>
     </message>
     <message>
         <source>Edge linking :</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ連結 :</translation>
     </message>
     <message>
         <source>Edge contrast intensity : </source>
-        <translation type="unfinished"></translation>
+        <translation>エッジのコントラスト強度 : </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Gamma</name>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>ガンマ</translation>
     </message>
     <message>
         <source>Auto Gamma Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>自動ガンマ補正</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Gaussian</name>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアン</translation>
     </message>
     <message>
         <source>Gaussian kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンカーネルサイズ :</translation>
     </message>
     <message>
         <source>Gaussian kernel standard deviation :</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンカーネルの標準偏差 :</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_HDR</name>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Rescale</name>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>リサイズ</translation>
     </message>
     <message>
         <source>Nearest neighbor</source>
-        <translation type="unfinished"></translation>
+        <translation>最近傍</translation>
     </message>
     <message>
         <source>Bilinear</source>
-        <translation type="unfinished"></translation>
+        <translation>バイリニア</translation>
     </message>
     <message>
         <source>Bicubic</source>
-        <translation type="unfinished"></translation>
+        <translation>バイキュービック</translation>
     </message>
     <message>
         <source>Area-based</source>
-        <translation type="unfinished"></translation>
+        <translation>面積平均</translation>
     </message>
     <message>
         <source>Lanczos (8x8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos (8x8)</translation>
     </message>
     <message>
         <source>X Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>X 倍率 : </translation>
     </message>
     <message>
         <source>Y Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y 倍率 : </translation>
     </message>
     <message>
         <source>Width (pixels) : </source>
-        <translation type="unfinished"></translation>
+        <translation>幅 (ピクセル) : </translation>
     </message>
     <message>
         <source>Height (pixels) :</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ (ピクセル) :</translation>
     </message>
     <message>
         <source>Interpolation : </source>
-        <translation type="unfinished"></translation>
+        <translation>補間 : </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Rotate</name>
     <message>
         <source>Rotate</source>
-        <translation type="unfinished"></translation>
+        <translation>回転</translation>
     </message>
     <message>
         <source>Rotate AntiClockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>反時計回りに 90° 回転</translation>
     </message>
     <message>
         <source>Rotate Clockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>時計回りに 90° 回転</translation>
     </message>
     <message>
         <source>Advanced Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>高度な変換</translation>
     </message>
     <message>
         <source>Note: 
    1. Wheel -&gt; Scale
    2. Control + Wheel -&gt; Rotation
    3. Middle button -&gt; Translation</source>
-        <translation type="unfinished"></translation>
+        <translation>注意: 
+   1. ホイール -&gt; 拡大縮小
+   2. Control + ホイール -&gt; 回転
+   3. 中ボタン -&gt; 平行移動</translation>
     </message>
     <message>
         <source>Rotate Center X : </source>
-        <translation type="unfinished"></translation>
+        <translation>回転中心 X : </translation>
     </message>
     <message>
         <source>Rotate Center Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>回転中心 Y : </translation>
     </message>
     <message>
         <source>Rotate Degree ( -360° ~ 360° ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>回転角度 ( -360° ~ 360° ) :</translation>
     </message>
     <message>
         <source>Image Scale ( 0.1 ~ 100 ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>画像倍率 ( 0.1 ~ 100 ) :</translation>
     </message>
     <message>
         <source>Translation X ：</source>
-        <translation type="unfinished"></translation>
+        <translation>平行移動 X ：</translation>
     </message>
     <message>
         <source>Translation Y ：</source>
-        <translation type="unfinished"></translation>
+        <translation>平行移動 Y ：</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>リセット</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Sharpen</name>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>シャープ</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>量:</translation>
     </message>
     <message>
         <source>Sigma:</source>
-        <translation type="unfinished"></translation>
+        <translation>シグマ:</translation>
     </message>
     <message>
         <source>Threshold: </source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値: </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Straighten</name>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>傾き補正</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Thresholding</name>
     <message>
         <source>Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値処理</translation>
     </message>
     <message>
         <source>Threshold value :</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値 :</translation>
     </message>
     <message>
         <source>Thresholded Value :</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値処理後の値 :</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>オプション</translation>
     </message>
     <message>
         <source>Binary</source>
-        <translation type="unfinished"></translation>
+        <translation>2 値</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反転</translation>
     </message>
 </context>
 <context>
     <name>ovIFUndoCommand</name>
     <message>
         <source>%1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>Undo %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を元に戻す</translation>
     </message>
 </context>
 <context>
     <name>ovImage</name>
     <message>
         <source>Cannot read image file [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>画像ファイルを読み込めません [%1]</translation>
     </message>
     <message>
         <source>Calibration refused: values must be greater than 0 (%1 pixel = %2 %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>キャリブレーション拒否: 値は 0 より大きくなければなりません (%1 ピクセル = %2 %3)</translation>
     </message>
     <message>
         <source>New calibration : %1%2 = %3%4</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいキャリブレーション : %1%2 = %3%4</translation>
     </message>
     <message>
         <source>not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>メモリ不足</translation>
     </message>
     <message>
         <source>Cannot read image file [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>画像ファイルを読み込めません [%1]: %2</translation>
     </message>
     <message>
         <source>its pixels cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセルを読み込めません</translation>
     </message>
     <message>
         <source>%1-bit floating-point pixels are not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ビット浮動小数点ピクセルはサポートされていません</translation>
     </message>
     <message>
         <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 チャンネル %1 ビットのピクセルはサポートされていません</translation>
     </message>
 </context>
 <context>
     <name>ovMTBase</name>
     <message>
         <source>Void Width (</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド幅 (</translation>
     </message>
     <message>
         <source>Void Height (</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド高さ (</translation>
     </message>
     <message>
         <source>Void Area (</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積 (</translation>
     </message>
     <message>
         <source>Void Dia. (</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径 (</translation>
     </message>
     <message>
         <source>Total Voids Count (</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド数 (</translation>
     </message>
     <message>
         <source>Biggest Void Area Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド面積率 (</translation>
     </message>
     <message>
         <source>Biggest Void Dia. Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド径比率 (</translation>
     </message>
     <message>
         <source>Total Voids Area Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド面積率 (</translation>
     </message>
     <message>
         <source>Total Voids Dia. Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド径比率 (</translation>
     </message>
     <message>
         <source>[BGA] Image format is not supported yet</source>
-        <translation type="unfinished"></translation>
+        <translation>[BGA] この画像形式はまだサポートされていません</translation>
     </message>
     <message>
         <source>[MT] %1 selected</source>
-        <translation type="unfinished"></translation>
+        <translation>[MT] %1 を選択</translation>
     </message>
     <message>
         <source>[MT] %1 deselected</source>
-        <translation type="unfinished"></translation>
+        <translation>[MT] %1 の選択を解除</translation>
     </message>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
     </message>
 </context>
 <context>
     <name>ovMTBoardReportFormat</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名前</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>種類</translation>
     </message>
     <message>
         <source>X(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>X(px)</translation>
     </message>
     <message>
         <source>Y(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>Y(px)</translation>
     </message>
     <message>
         <source>W(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>W(px)</translation>
     </message>
     <message>
         <source>H(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>H(px)</translation>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>結果</translation>
     </message>
     <message>
         <source>Defect</source>
-        <translation type="unfinished"></translation>
+        <translation>不良</translation>
     </message>
     <message>
         <source>Pin_ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ピン_ID</translation>
     </message>
     <message>
         <source>Image Path</source>
-        <translation type="unfinished"></translation>
+        <translation>画像パス</translation>
     </message>
     <message>
         <source>Overhang(side)</source>
-        <translation type="unfinished"></translation>
+        <translation>はみ出し(側面)</translation>
     </message>
     <message>
         <source>Overhang(end)</source>
-        <translation type="unfinished"></translation>
+        <translation>はみ出し(端部)</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>長さ</translation>
     </message>
     <message>
         <source>Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>角度</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>面積</translation>
     </message>
     <message>
         <source>Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>面積(%)</translation>
     </message>
     <message>
         <source>Area(target)</source>
-        <translation type="unfinished"></translation>
+        <translation>面積(目標)</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>体積</translation>
     </message>
     <message>
         <source>Volume(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>体積(%)</translation>
     </message>
     <message>
         <source>Volume(target)</source>
-        <translation type="unfinished"></translation>
+        <translation>体積(目標)</translation>
     </message>
     <message>
         <source>Short</source>
-        <translation type="unfinished"></translation>
+        <translation>ショート</translation>
     </message>
     <message>
         <source>Solder Edge</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだエッジ</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ</translation>
     </message>
     <message>
         <source>Roundness</source>
-        <translation type="unfinished"></translation>
+        <translation>真円度</translation>
     </message>
     <message>
         <source>Solder Balls</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだボール</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>サイズ</translation>
     </message>
     <message>
         <source>Moro</source>
-        <translation type="unfinished"></translation>
+        <translation>モロ</translation>
     </message>
     <message>
         <source>Manhattan</source>
-        <translation type="unfinished"></translation>
+        <translation>マンハッタン</translation>
     </message>
     <message>
         <source>Count</source>
-        <translation type="unfinished"></translation>
+        <translation>数</translation>
     </message>
     <message>
         <source>Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>境界</translation>
     </message>
     <message>
         <source>Void(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド(%)</translation>
     </message>
     <message>
         <source>Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ピン ID</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Y</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>幅</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>直径</translation>
     </message>
     <message>
         <source>Void Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積(%)</translation>
     </message>
     <message>
         <source>Void Diameter(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径(%)</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状態</translation>
     </message>
     <message>
         <source>NG Reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 理由</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスポート設定</translation>
     </message>
     <message>
         <source>Data Export</source>
-        <translation type="unfinished"></translation>
+        <translation>データエクスポート</translation>
     </message>
     <message>
         <source>Include Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>検査画像を含める</translation>
     </message>
     <message>
         <source>Image Size Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>画像サイズ比率</translation>
     </message>
     <message>
         <source>Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>プロパティ設定</translation>
     </message>
     <message>
         <source>PCB Evaluation Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 評価設定</translation>
     </message>
     <message>
         <source>Void Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドプロパティ設定</translation>
     </message>
     <message>
         <source>Area(%1%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>面積(%1%2)</translation>
     </message>
     <message>
         <source>Good</source>
-        <translation type="unfinished"></translation>
+        <translation>良品</translation>
     </message>
 </context>
 <context>
     <name>ovMTParaBase</name>
     <message>
         <source>ovMTParaBase</source>
-        <translation type="unfinished"></translation>
+        <translation>MT パラメーター</translation>
     </message>
 </context>
 <context>
     <name>ovMTParaDlg</name>
     <message>
         <source>ovMTParaDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>MT パラメーター ダイアログ</translation>
     </message>
 </context>
 <context>
     <name>ovMTPara_RectAuto</name>
     <message>
         <source>ovMTPara_RectAuto</source>
-        <translation type="unfinished"></translation>
+        <translation>自動矩形パラメーター</translation>
     </message>
     <message>
         <source>Thresholding offset =</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値オフセット =</translation>
     </message>
     <message>
         <source>Intensity range from 0 ~ </source>
-        <translation type="unfinished"></translation>
+        <translation>輝度範囲 0 ~ </translation>
     </message>
 </context>
 <context>
     <name>ovMTReportFormat</name>
     <message>
         <source>V.Big Area</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド面積</translation>
     </message>
     <message>
         <source>V. Big Ratio(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド比率(%)</translation>
     </message>
     <message>
         <source>Void Count</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド数</translation>
     </message>
     <message>
         <source>V. Dia.(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径(%)</translation>
     </message>
     <message>
         <source>V. Big Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド径</translation>
     </message>
     <message>
         <source>V. Total Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド径</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状態</translation>
     </message>
     <message>
         <source>Comments</source>
-        <translation type="unfinished"></translation>
+        <translation>コメント</translation>
     </message>
     <message>
         <source>Index</source>
-        <translation type="unfinished"></translation>
+        <translation>番号</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート</translation>
     </message>
     <message>
         <source>V. Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積(%)</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>種類</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名前</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>X(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>X(%1)</translation>
     </message>
     <message>
         <source>Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Y</translation>
     </message>
     <message>
         <source>Y(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Y(%1)</translation>
     </message>
     <message>
         <source>W</source>
-        <translation type="unfinished"></translation>
+        <translation>W</translation>
     </message>
     <message>
         <source>W(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>W(%1)</translation>
     </message>
     <message>
         <source>H</source>
-        <translation type="unfinished"></translation>
+        <translation>H</translation>
     </message>
     <message>
         <source>H(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>H(%1)</translation>
     </message>
     <message>
         <source>Len</source>
-        <translation type="unfinished"></translation>
+        <translation>長さ</translation>
     </message>
     <message>
         <source>Len(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>長さ(%1)</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>面積</translation>
     </message>
     <message>
         <source>Area(%1%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>面積(%1%2)</translation>
     </message>
     <message>
         <source>ROI ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>幅</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>直径</translation>
     </message>
     <message>
         <source>Dia.(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>直径(%1)</translation>
     </message>
     <message>
         <source>Void Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積(%)</translation>
     </message>
     <message>
         <source>Void Diameter(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径(%)</translation>
     </message>
     <message>
         <source>NG Reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 理由</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスポート設定</translation>
     </message>
     <message>
         <source>Data Export</source>
-        <translation type="unfinished"></translation>
+        <translation>データエクスポート</translation>
     </message>
     <message>
         <source>Include Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>検査画像を含める</translation>
     </message>
     <message>
         <source>Image Size Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>画像サイズ比率</translation>
     </message>
     <message>
         <source>MT Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>MT プロパティ設定</translation>
     </message>
     <message>
         <source>Void Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドプロパティ設定</translation>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>Good</source>
-        <translation type="unfinished"></translation>
+        <translation>良品</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Circle3Points</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
-        <translation type="unfinished"></translation>
+        <translation>[円] 3 点が一直線上にあるため、それらを通る円はありません。</translation>
     </message>
 </context>
 <context>
     <name>ovMT_CircleCircle</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
-        <translation type="unfinished"></translation>
+        <translation>[円] 3 点が一直線上にあるため、それらを通る円はありません。</translation>
     </message>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
     </message>
 </context>
 <context>
     <name>ovMT_LiveWire</name>
     <message>
         <source>[LiveWire] Only 8-bit grey pixels can be traced.</source>
-        <translation type="unfinished"></translation>
+        <translation>[LiveWire] トレースできるのは 8 ビットグレーのピクセルのみです。</translation>
     </message>
     <message>
         <source>[LiveWire] The path search is slow to stop; waiting for it.</source>
-        <translation type="unfinished"></translation>
+        <translation>[LiveWire] 経路探索の停止に時間がかかっています。待機中です。</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Perpendicular</name>
     <message>
         <source>Len = </source>
-        <translation type="unfinished"></translation>
+        <translation>長さ = </translation>
     </message>
     <message>
         <source>Length of the base line</source>
-        <translation type="unfinished"></translation>
+        <translation>基準線の長さ</translation>
     </message>
     <message>
         <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
-        <translation type="unfinished"></translation>
+        <translation>このツールは移動できません。移動できるのは制御点のみです。</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Polygon</name>
     <message>
         <source>[Polygon] Double clicked on %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[多角形] %1 でダブルクリック</translation>
     </message>
 </context>
 <context>
     <name>ovMT_PolygonWheelROI</name>
     <message>
         <source>ROI is out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI が範囲外です</translation>
     </message>
     <message>
         <source>[WPolygon] The flaws cannot be searched (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>[WPolygon] 欠陥を検索できません (%1)。</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Text</name>
     <message>
         <source>Double Click Again to Enable Multiline Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>もう一度ダブルクリックすると複数行エディターが有効になります</translation>
     </message>
 </context>
 <context>
     <name>ovMainWindow</name>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>メッセージ</translation>
     </message>
     <message>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>準備完了</translation>
     </message>
     <message>
         <source>[Release Version] %1 %2.%3 (Built %4 Time: %5)</source>
-        <translation type="unfinished"></translation>
+        <translation>[リリースバージョン] %1 %2.%3 (ビルド %4 時刻: %5)</translation>
     </message>
     <message>
         <source>Are you sure to quit ORVI?</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI を終了しますか？</translation>
     </message>
     <message>
         <source>Calibration refused, not a pixel size above 0: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>キャリブレーション拒否、0 より大きいピクセルサイズではありません: %1 %2</translation>
     </message>
     <message>
         <source>No view to save [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>保存するビューがありません [%1]</translation>
     </message>
     <message>
         <source>View not saved, unknown picture type [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>ビューは保存されていません。不明な画像形式です [%1]</translation>
     </message>
     <message>
         <source>View not saved [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>ビューは保存されていません [%1]</translation>
     </message>
     <message>
         <source>View saved [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>ビューを保存しました [%1]</translation>
     </message>
     <message>
         <source>Printing and reports are not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>印刷とレポートは使用できません。</translation>
     </message>
     <message>
         <source>PCB INSPECTION</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 検査</translation>
     </message>
     <message>
         <source>VOID INSPECTION</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド検査</translation>
     </message>
     <message>
         <source>The command line waits for the template library to be built.</source>
-        <translation type="unfinished"></translation>
+        <translation>コマンドラインはテンプレートライブラリの構築完了を待っています。</translation>
     </message>
     <message>
         <source>Image %1 was not judged with template %2</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 %1 はテンプレート %2 で判定されませんでした</translation>
     </message>
     <message>
         <source>Template %1 is not in the template library</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート %1 はテンプレートライブラリにありません</translation>
     </message>
     <message>
         <source>No void inspection tab: %1 was applied without void inspection.</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド検査タブがありません: %1 はボイド検査なしで適用されました。</translation>
     </message>
     <message>
         <source>No report written to %1 (result %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 にレポートは書き込まれませんでした (結果 %2)。</translation>
     </message>
 </context>
 <context>
     <name>ovModel_DockTemplate</name>
     <message>
         <source>Invalid Name</source>
-        <translation type="unfinished"></translation>
+        <translation>無効な名前</translation>
     </message>
     <message>
         <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? &quot; &lt; &gt; | のいずれも含められません</translation>
     </message>
     <message>
         <source>File Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルが存在します</translation>
     </message>
     <message>
         <source>Template %1 exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート %1 は既に存在します。別の名前を選択してください</translation>
     </message>
 </context>
 <context>
     <name>ovPinEditor</name>
     <message>
         <source>BGA Pin Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>BGA ピンエディター</translation>
     </message>
     <message>
         <source>Select All Rows</source>
-        <translation type="unfinished"></translation>
+        <translation>すべての行を選択</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Invert Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>選択を反転</translation>
     </message>
     <message>
         <source>Clear All Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>すべての選択を解除</translation>
     </message>
 </context>
 <context>
     <name>ovPixelItemPreview</name>
     <message>
         <source>Pixel Item Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル項目のプレビュー</translation>
     </message>
 </context>
 <context>
     <name>ovProgressDialog</name>
     <message>
         <source>Device Initialization</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスの初期化</translation>
     </message>
     <message>
         <source>No Device</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスなし</translation>
     </message>
     <message>
         <source>Please Expose the X-ray</source>
-        <translation type="unfinished"></translation>
+        <translation>X 線を照射してください</translation>
     </message>
     <message>
         <source>Image capturing. Please wait for a while.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を撮影中です。しばらくお待ちください。</translation>
     </message>
     <message>
         <source>Optimizing captured image</source>
-        <translation type="unfinished"></translation>
+        <translation>撮影した画像を最適化中</translation>
     </message>
     <message>
         <source>Double click to Stop Acquisition</source>
-        <translation type="unfinished"></translation>
+        <translation>ダブルクリックで撮影を停止</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_File</name>
     <message>
         <source>Load Images</source>
-        <translation>画像を開く</translation>
+        <translation>画像を読み込む</translation>
     </message>
     <message>
         <source>Load Raw Image</source>
-        <translation>RAW画像を開く</translation>
+        <translation>RAW 画像を読み込む</translation>
     </message>
     <message>
         <source>Load Dicom Images</source>
-        <translation>DICOM画像を開く</translation>
+        <translation>DICOM 画像を読み込む</translation>
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation>シーンを開く</translation>
+        <translation>シーンを読み込む</translation>
     </message>
     <message>
         <source>New Image</source>
@@ -3221,19 +3224,19 @@
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation>CSVにエクスポート(選択した画像)</translation>
+        <translation>CSV にエクスポート (選択した画像)</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation>CSVにエクスポート(すべての画像)</translation>
+        <translation>CSV にエクスポート (すべての画像)</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation>Excelにエクスポート(選択した画像)</translation>
+        <translation>Excel にエクスポート (選択した画像)</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation>Excelにエクスポート(すべての画像)</translation>
+        <translation>Excel にエクスポート (すべての画像)</translation>
     </message>
     <message>
         <source>Export Settings</source>
@@ -3241,7 +3244,7 @@
     </message>
     <message>
         <source>Integrate Report</source>
-        <translation>レポートを統合</translation>
+        <translation>レポートの統合</translation>
     </message>
     <message>
         <source>FILE</source>
@@ -3253,7 +3256,7 @@
     </message>
     <message>
         <source>Load File</source>
-        <translation>ファイルを開く</translation>
+        <translation>ファイルを読み込む</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -3261,7 +3264,7 @@
     </message>
     <message>
         <source>Recent</source>
-        <translation>最近使用</translation>
+        <translation>最近</translation>
     </message>
     <message>
         <source>Print</source>
@@ -3281,11 +3284,11 @@
     </message>
     <message>
         <source>Capture Image</source>
-        <translation>画像キャプチャ</translation>
+        <translation>画像をキャプチャ</translation>
     </message>
     <message>
         <source>Capture Screen</source>
-        <translation>画面キャプチャ</translation>
+        <translation>画面をキャプチャ</translation>
     </message>
     <message>
         <source>Calibration</source>
@@ -3301,7 +3304,7 @@
     </message>
     <message>
         <source>Recent Images</source>
-        <translation>最近使用した画像</translation>
+        <translation>最近の画像</translation>
     </message>
     <message>
         <source>Clear History</source>
@@ -3309,1148 +3312,1152 @@
     </message>
     <message>
         <source>Recent file [%1] could not be opened and was removed from the recent files.</source>
-        <translation>最近使用したファイル [%1] を開けないため、最近使用したファイルの一覧から削除しました。</translation>
+        <translation>最近使ったファイル [%1] を開けなかったため、一覧から削除しました。</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV ファイルに保存</translation>
     </message>
     <message>
         <source>Save to XLS File</source>
-        <translation type="unfinished"></translation>
+        <translation>XLS ファイルに保存</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>XLS (*.xls)</source>
-        <translation type="unfinished"></translation>
+        <translation>XLS (*.xls)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張子は CSV にしてください。</translation>
     </message>
     <message>
         <source>Extension should be XLS.</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張子は XLS にしてください。</translation>
     </message>
     <message>
         <source>No image(s) loaded, please load image(s) first.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像が読み込まれていません。先に画像を読み込んでください。</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Image</name>
     <message>
         <source>IMAGE</source>
-        <translation type="unfinished">画像</translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>Acquisition</source>
-        <translation type="unfinished"></translation>
+        <translation>撮影</translation>
     </message>
     <message>
         <source>Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>センサー</translation>
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>復元</translation>
     </message>
     <message>
         <source>Revert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を復元</translation>
     </message>
     <message>
         <source>Revert Image to Original</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を元の状態に戻す</translation>
     </message>
     <message>
         <source>Convert</source>
-        <translation type="unfinished"></translation>
+        <translation>変換</translation>
     </message>
     <message>
         <source>Convert Selected Image(s) to:</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した画像の変換先:</translation>
     </message>
     <message>
         <source>Viewing Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>表示調整</translation>
     </message>
     <message>
         <source>Bright</source>
-        <translation type="unfinished"></translation>
+        <translation>明るさ</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>ガンマ</translation>
     </message>
     <message>
         <source>Level:</source>
-        <translation type="unfinished"></translation>
+        <translation>レベル:</translation>
     </message>
     <message>
         <source>Window:</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィンドウ:</translation>
     </message>
     <message>
         <source>Change Level value</source>
-        <translation type="unfinished"></translation>
+        <translation>レベル値を変更</translation>
     </message>
     <message>
         <source>Change Window value</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィンドウ値を変更</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自動</translation>
     </message>
     <message>
         <source>Auto set window/level value</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィンドウ/レベル値を自動設定</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>適用</translation>
     </message>
     <message>
         <source>Apply viewing effect to current image</source>
-        <translation type="unfinished"></translation>
+        <translation>表示効果を現在の画像に適用</translation>
     </message>
     <message>
         <source>Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>グラフ</translation>
     </message>
     <message>
         <source>Plot 3D Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>3D サーフェス表示</translation>
     </message>
     <message>
         <source>Plot 2D image as 3D surface</source>
-        <translation type="unfinished"></translation>
+        <translation>2D 画像を 3D サーフェスとして表示</translation>
     </message>
     <message>
         <source>Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>調整</translation>
     </message>
     <message>
         <source>Equalization</source>
-        <translation type="unfinished"></translation>
+        <translation>平坦化</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_ImageFilters</name>
     <message>
         <source>Flip Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>上下反転</translation>
     </message>
     <message>
         <source>Flip Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>左右反転</translation>
     </message>
     <message>
         <source>Rotate Anti-Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>反時計回りに回転</translation>
     </message>
     <message>
         <source>Rotate Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>時計回りに回転</translation>
     </message>
     <message>
         <source>Invert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を反転</translation>
     </message>
     <message>
         <source>IMAGE FILTERS</source>
-        <translation type="unfinished"></translation>
+        <translation>画像フィルター</translation>
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>復元</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>サイズ</translation>
     </message>
     <message>
         <source>Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>調整</translation>
     </message>
     <message>
         <source>Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター</translation>
     </message>
     <message>
         <source>Revert Image to Original</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を元の状態に戻す</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>元に戻す</translation>
     </message>
     <message>
         <source>Undo </source>
-        <translation type="unfinished"></translation>
+        <translation>元に戻す </translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>やり直し</translation>
     </message>
     <message>
         <source>History
 Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>履歴
+パネル</translation>
     </message>
     <message>
         <source>History Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>履歴パネル</translation>
     </message>
     <message>
         <source>Comparison
 View</source>
-        <translation type="unfinished"></translation>
+        <translation>比較
+ビュー</translation>
     </message>
     <message>
         <source>Show Comparison View</source>
-        <translation type="unfinished"></translation>
+        <translation>比較ビューを表示</translation>
     </message>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>切り抜き</translation>
     </message>
     <message>
         <source>Crop Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の切り抜き</translation>
     </message>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>リサイズ</translation>
     </message>
     <message>
         <source>Rescale Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像のリサイズ</translation>
     </message>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>傾き補正</translation>
     </message>
     <message>
         <source>Slightly Change Image Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の回転を微調整</translation>
     </message>
     <message>
         <source>Affine Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>アフィン変換</translation>
     </message>
     <message>
         <source>Do Advanced Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>高度な変換を実行</translation>
     </message>
     <message>
         <source>Rotate Anti-ClockWise</source>
-        <translation type="unfinished"></translation>
+        <translation>反時計回りに回転</translation>
     </message>
     <message>
         <source>Rotate ClockWise</source>
-        <translation type="unfinished"></translation>
+        <translation>時計回りに回転</translation>
     </message>
     <message>
         <source>Flip Horizontally</source>
-        <translation type="unfinished"></translation>
+        <translation>左右反転</translation>
     </message>
     <message>
         <source>Flip Vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>上下反転</translation>
     </message>
     <message>
         <source>Curves</source>
-        <translation type="unfinished"></translation>
+        <translation>トーンカーブ</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反転</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト</translation>
     </message>
     <message>
         <source>threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値</translation>
     </message>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値</translation>
     </message>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアン</translation>
     </message>
     <message>
         <source>Gaussian Blur</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンぼかし</translation>
     </message>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>シャープ</translation>
     </message>
     <message>
         <source>Edge
 Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ
+検出</translation>
     </message>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ検出</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>ガンマ</translation>
     </message>
     <message>
         <source>Gamma Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>ガンマ補正</translation>
     </message>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
     <message>
         <source>Revert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を復元</translation>
     </message>
     <message>
         <source>This operation will restore image as original, and lost all undo/redo history.
 Are you sure to restore image?</source>
-        <translation type="unfinished"></translation>
+        <translation>この操作は画像を元に戻し、元に戻す/やり直しの履歴はすべて失われます。
+画像を元に戻しますか？</translation>
     </message>
     <message>
         <source>Affine Transform</source>
-        <translation type="unfinished"></translation>
+        <translation>アフィン変換</translation>
     </message>
     <message>
         <source>GaussianBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンぼかし</translation>
     </message>
     <message>
         <source>EdgeDetection</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ検出</translation>
     </message>
     <message>
         <source>History</source>
-        <translation type="unfinished"></translation>
+        <translation>履歴</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Measurement</name>
     <message>
         <source>MEASURE</source>
-        <translation type="unfinished">測定</translation>
+        <translation>計測</translation>
     </message>
     <message>
         <source>Current MT</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の MT</translation>
     </message>
     <message>
         <source>ID :</source>
-        <translation type="unfinished"></translation>
+        <translation>ID :</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>編集</translation>
     </message>
     <message>
         <source>Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>種類 : </translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名前</translation>
     </message>
     <message>
         <source>Geometry</source>
-        <translation type="unfinished"></translation>
+        <translation>形状</translation>
     </message>
     <message>
         <source>Rotation:</source>
-        <translation type="unfinished"></translation>
+        <translation>回転:</translation>
     </message>
     <message>
         <source>Auto Adjust Position</source>
-        <translation type="unfinished"></translation>
+        <translation>位置を自動調整</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>座標</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>中心</translation>
     </message>
     <message>
         <source>Bounding</source>
-        <translation type="unfinished"></translation>
+        <translation>外接矩形</translation>
     </message>
     <message>
         <source>Annotation</source>
-        <translation type="unfinished"></translation>
+        <translation>注記</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>フォント</translation>
     </message>
     <message>
         <source>Precision</source>
-        <translation type="unfinished"></translation>
+        <translation>精度</translation>
     </message>
     <message>
         <source>Precision:</source>
-        <translation type="unfinished"></translation>
+        <translation>精度:</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Show MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 情報を表示</translation>
     </message>
     <message>
         <source>Show MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途を表示</translation>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター</translation>
     </message>
     <message>
         <source>Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>グラフ</translation>
     </message>
     <message>
         <source>Plot 3D Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>3D サーフェス表示</translation>
     </message>
     <message>
         <source>Plot 3D Surface, only support Rectangle tool</source>
-        <translation type="unfinished"></translation>
+        <translation>3D サーフェス表示は矩形ツールのみ対応しています</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートはロックされています。</translation>
     </message>
     <message>
         <source>No Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>選択なし</translation>
     </message>
     <message>
         <source>Multiple Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>複数選択</translation>
     </message>
     <message>
         <source>Font size error</source>
-        <translation type="unfinished"></translation>
+        <translation>フォントサイズエラー</translation>
     </message>
     <message>
         <source>Font size can&apos;t be larger than 128 pt</source>
-        <translation type="unfinished"></translation>
+        <translation>フォントサイズは 128 pt より大きくできません</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_PCBInspection</name>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート</translation>
     </message>
     <message>
         <source>New Template</source>
-        <translation type="unfinished"></translation>
+        <translation>新規テンプレート</translation>
     </message>
     <message>
         <source>Create a new Template</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいテンプレートを作成</translation>
     </message>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせ</translation>
     </message>
     <message>
         <source>Alignment Settings for Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートの位置合わせ設定</translation>
     </message>
     <message>
         <source>Chip Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>チップツール</translation>
     </message>
     <message>
         <source>Add Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールを追加</translation>
     </message>
     <message>
         <source>Add PCB Inspection Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 検査ツールを追加</translation>
     </message>
     <message>
         <source>Arranges</source>
-        <translation type="unfinished"></translation>
+        <translation>整列</translation>
     </message>
     <message>
         <source>Adjust Arranges of Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した MT の整列を調整</translation>
     </message>
     <message>
         <source>Sizes</source>
-        <translation type="unfinished"></translation>
+        <translation>サイズ</translation>
     </message>
     <message>
         <source>Adjust Sizes of Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した MT のサイズを調整</translation>
     </message>
     <message>
         <source>Preprocessing Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>前処理ツール</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Load Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を読み込む</translation>
     </message>
     <message>
         <source>Load an Image with Current Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>現在選択中のテンプレートで画像を読み込む</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてクリア</translation>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Inspect Current Image with Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>選択したテンプレートで現在の画像を検査</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Stop the running inspection (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>実行中の検査を停止 (Esc)</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>プロパティ</translation>
     </message>
     <message>
         <source>Show PCB Properties (Dock Panel)</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB プロパティを表示 (ドックパネル)</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Show Tool ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ツール ID を表示</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名前</translation>
     </message>
     <message>
         <source>Show Tool Name</source>
-        <translation type="unfinished"></translation>
+        <translation>ツール名を表示</translation>
     </message>
     <message>
         <source>Fix ViewPort</source>
-        <translation type="unfinished"></translation>
+        <translation>ビューポートを固定</translation>
     </message>
     <message>
         <source>Fix Current Viewport Size</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のビューポートサイズを固定</translation>
     </message>
     <message>
         <source>Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーカス</translation>
     </message>
     <message>
         <source>Focus On A Selected Tool Type</source>
-        <translation type="unfinished"></translation>
+        <translation>選択したツールの種類にフォーカス</translation>
     </message>
     <message>
         <source>Set as Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>マスクに設定</translation>
     </message>
     <message>
         <source>Set Selected MT as Mask Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した MT をマスクツールに設定</translation>
     </message>
     <message>
         <source>Review</source>
-        <translation type="unfinished"></translation>
+        <translation>レビュー</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>フォント</translation>
     </message>
     <message>
         <source>Set the Charactor Font Size of Selected MT</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した MT の文字サイズを設定</translation>
     </message>
     <message>
         <source>Increase Font Size of Selected Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>選択したツールのフォントサイズを大きく</translation>
     </message>
     <message>
         <source>Decrease Font Size of Selected Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>選択したツールのフォントサイズを小さく</translation>
     </message>
     <message>
         <source>Current Template</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のテンプレート</translation>
     </message>
     <message>
         <source>(Empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(空)</translation>
     </message>
     <message>
         <source>Current Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>現在選択中のテンプレート</translation>
     </message>
     <message>
         <source>From Current Image</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の画像から</translation>
     </message>
     <message>
         <source>Align Left</source>
-        <translation type="unfinished"></translation>
+        <translation>左揃え</translation>
     </message>
     <message>
         <source>Align Center</source>
-        <translation type="unfinished"></translation>
+        <translation>左右中央揃え</translation>
     </message>
     <message>
         <source>Align Right</source>
-        <translation type="unfinished"></translation>
+        <translation>右揃え</translation>
     </message>
     <message>
         <source>Align Top</source>
-        <translation type="unfinished"></translation>
+        <translation>上揃え</translation>
     </message>
     <message>
         <source>Align Middle</source>
-        <translation type="unfinished"></translation>
+        <translation>上下中央揃え</translation>
     </message>
     <message>
         <source>Align Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>下揃え</translation>
     </message>
     <message>
         <source>Distribute Horizontally</source>
-        <translation type="unfinished"></translation>
+        <translation>左右に均等配置</translation>
     </message>
     <message>
         <source>Distribute Vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>上下に均等配置</translation>
     </message>
     <message>
         <source>Same Width</source>
-        <translation type="unfinished"></translation>
+        <translation>幅を揃える</translation>
     </message>
     <message>
         <source>Same Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高さを揃える</translation>
     </message>
     <message>
         <source>Same Size</source>
-        <translation type="unfinished"></translation>
+        <translation>サイズを揃える</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートはロックされています。</translation>
     </message>
     <message>
         <source>An inspection is running: press Stop or Esc first.</source>
-        <translation type="unfinished"></translation>
+        <translation>検査を実行中です: 先に［停止］または Esc を押してください。</translation>
     </message>
     <message>
         <source>Inspecting %v / %m robots</source>
-        <translation type="unfinished"></translation>
+        <translation>ロボット %v / %m を検査中</translation>
     </message>
     <message>
         <source>Aligning to the template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートに位置合わせ中</translation>
     </message>
     <message>
         <source>[Inspection] %1: stopped, the board is not judged</source>
-        <translation type="unfinished"></translation>
+        <translation>[検査] %1: 停止しました。基板は判定されていません</translation>
     </message>
     <message>
         <source>[Inspection] %1: No Object</source>
-        <translation type="unfinished"></translation>
+        <translation>[検査] %1: 対象なし</translation>
     </message>
     <message>
         <source>[Inspection] %1: Alignment Error</source>
-        <translation type="unfinished"></translation>
+        <translation>[検査] %1: 位置合わせエラー</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>閉じる</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>開く</translation>
     </message>
     <message>
         <source>Choose a Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートを選択</translation>
     </message>
     <message>
         <source>Please choose a Template first...</source>
-        <translation type="unfinished"></translation>
+        <translation>先にテンプレートを選択してください...</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>開くファイルを 1 つ以上選択してください</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif *.raw)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif *.raw)</translation>
     </message>
     <message>
         <source>Image Number Error</source>
-        <translation type="unfinished"></translation>
+        <translation>画像数エラー</translation>
     </message>
     <message>
         <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像数が「%1」と一致しません。設定を再確認してください。</translation>
     </message>
     <message>
         <source>Image not loaded [%1]: its pixels cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を読み込めませんでした [%1]: ピクセルを読み込めません</translation>
     </message>
     <message>
         <source>Template is Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートはロックされています</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
     <message>
         <source>Automation</source>
-        <translation type="unfinished"></translation>
+        <translation>自動化</translation>
     </message>
     <message>
         <source>Batch</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ</translation>
     </message>
     <message>
         <source>Run Inline Simulation Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>インライン シミュレーション ツールを実行</translation>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>統計</translation>
     </message>
     <message>
         <source>Show Statistics Information</source>
-        <translation type="unfinished"></translation>
+        <translation>統計情報を表示</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">エクスポート</translation>
+        <translation>エクスポート</translation>
     </message>
     <message>
         <source>Export Report</source>
-        <translation type="unfinished"></translation>
+        <translation>レポートをエクスポート</translation>
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation type="unfinished">CSVにエクスポート(選択した画像)</translation>
+        <translation>CSV にエクスポート (選択した画像)</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation type="unfinished">CSVにエクスポート(すべての画像)</translation>
+        <translation>CSV にエクスポート (すべての画像)</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation type="unfinished">Excelにエクスポート(選択した画像)</translation>
+        <translation>Excel にエクスポート (選択した画像)</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation type="unfinished">Excelにエクスポート(すべての画像)</translation>
+        <translation>Excel にエクスポート (すべての画像)</translation>
     </message>
     <message>
         <source>Export Images/Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>画像/テンプレートをエクスポート</translation>
     </message>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">エクスポート設定</translation>
+        <translation>エクスポート設定</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">ファイルを保存</translation>
+        <translation>ファイルを保存</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV ファイル (*.csv)</translation>
     </message>
     <message>
         <source>Excel files (*.xls)</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel ファイル (*.xls)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張子は CSV にしてください。</translation>
     </message>
     <message>
         <source>Extension should be XLS.</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張子は XLS にしてください。</translation>
     </message>
     <message>
         <source>No report writer for %1 files is installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ファイル用のレポート作成機能がインストールされていません。</translation>
     </message>
     <message>
         <source>The report %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>レポート %1 を書き込めませんでした</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Tutorials</name>
     <message>
         <source>Tutorials</source>
-        <translation type="unfinished"></translation>
+        <translation>チュートリアル</translation>
     </message>
     <message>
         <source>Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>マウス</translation>
     </message>
     <message>
         <source>Zoom Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の拡大/縮小</translation>
     </message>
     <message>
         <source>Switch Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の切り替え</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_View</name>
     <message>
         <source>VIEW</source>
-        <translation type="unfinished">表示</translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Dock Panels</source>
-        <translation type="unfinished"></translation>
+        <translation>ドックパネル</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート</translation>
     </message>
     <message>
         <source>Image Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>画像フィルター</translation>
     </message>
     <message>
         <source>Histogram</source>
-        <translation type="unfinished"></translation>
+        <translation>ヒストグラム</translation>
     </message>
     <message>
         <source>MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 情報</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途</translation>
     </message>
     <message>
         <source>Voids Info</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド情報</translation>
     </message>
     <message>
         <source>Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>ツール</translation>
     </message>
     <message>
         <source>Show Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>グリッドを表示</translation>
     </message>
     <message>
         <source>Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>マウス</translation>
     </message>
     <message>
         <source>Zoom Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の拡大/縮小</translation>
     </message>
     <message>
         <source>Switch Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の切り替え</translation>
     </message>
     <message>
         <source>Display Framework</source>
-        <translation type="unfinished"></translation>
+        <translation>表示フレームワーク</translation>
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>メイン</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_VoidInspection</name>
     <message>
         <source>Apply Template &amp;&amp; Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート適用 &amp;&amp; 検査</translation>
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation type="unfinished">CSVにエクスポート(選択した画像)</translation>
+        <translation>CSV にエクスポート (選択した画像)</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation type="unfinished">CSVにエクスポート(すべての画像)</translation>
+        <translation>CSV にエクスポート (すべての画像)</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation type="unfinished">Excelにエクスポート(選択した画像)</translation>
+        <translation>Excel にエクスポート (選択した画像)</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation type="unfinished">Excelにエクスポート(すべての画像)</translation>
+        <translation>Excel にエクスポート (すべての画像)</translation>
     </message>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">エクスポート設定</translation>
+        <translation>エクスポート設定</translation>
     </message>
     <message>
         <source>Doesn&apos;t inspect this area</source>
-        <translation type="unfinished"></translation>
+        <translation>この領域は検査しない</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途</translation>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation type="unfinished"></translation>
+        <translation>MT ID: </translation>
     </message>
     <message>
         <source>Set Entire Area as Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>全領域をマスクに設定</translation>
     </message>
     <message>
         <source>Set Entire Area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>全領域をボイドに設定</translation>
     </message>
     <message>
         <source>Set Segmented Area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>分割領域をボイドに設定</translation>
     </message>
     <message>
         <source>White Background</source>
-        <translation type="unfinished"></translation>
+        <translation>白背景</translation>
     </message>
     <message>
         <source>Smooth ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 平滑化</translation>
     </message>
     <message>
         <source>Size: </source>
-        <translation type="unfinished"></translation>
+        <translation>サイズ: </translation>
     </message>
     <message>
         <source>Iteration:</source>
-        <translation type="unfinished"></translation>
+        <translation>反復:</translation>
     </message>
     <message>
         <source>Kernel size of Gaussian smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアン平滑化のカーネルサイズ</translation>
     </message>
     <message>
         <source>Iteration of Gaussian smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアン平滑化の反復回数</translation>
     </message>
     <message>
         <source>Void is white</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドが白</translation>
     </message>
     <message>
         <source>Flatten BG</source>
-        <translation type="unfinished"></translation>
+        <translation>背景平坦化</translation>
     </message>
     <message>
         <source>Flatten  Background</source>
-        <translation type="unfinished"></translation>
+        <translation>背景  平坦化</translation>
     </message>
     <message>
         <source>Algorithm:</source>
-        <translation type="unfinished"></translation>
+        <translation>アルゴリズム:</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>局所</translation>
     </message>
     <message>
         <source>Global</source>
-        <translation type="unfinished"></translation>
+        <translation>全体</translation>
     </message>
     <message>
         <source>Kenel Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>カーネルサイズ:</translation>
     </message>
     <message>
         <source>Kernel size of flatten unit</source>
-        <translation type="unfinished"></translation>
+        <translation>平坦化単位のカーネルサイズ</translation>
     </message>
     <message>
         <source>Intensity From:</source>
-        <translation type="unfinished"></translation>
+        <translation>輝度 開始:</translation>
     </message>
     <message>
         <source>Minimum value of BG map</source>
-        <translation type="unfinished"></translation>
+        <translation>背景マップの最小値</translation>
     </message>
     <message>
         <source>Intensity To:</source>
-        <translation type="unfinished"></translation>
+        <translation>輝度 終了:</translation>
     </message>
     <message>
         <source>Maximum value of BG map</source>
-        <translation type="unfinished"></translation>
+        <translation>背景マップの最大値</translation>
     </message>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値</translation>
     </message>
     <message>
         <source>Fixed:</source>
-        <translation type="unfinished"></translation>
+        <translation>固定:</translation>
     </message>
     <message>
         <source>Use fixed thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>固定しきい値を使用</translation>
     </message>
     <message>
         <source>Fixed thresholding value</source>
-        <translation type="unfinished"></translation>
+        <translation>固定しきい値</translation>
     </message>
     <message>
         <source>Auto:</source>
-        <translation type="unfinished"></translation>
+        <translation>自動:</translation>
     </message>
     <message>
         <source>Use auto thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>自動しきい値を使用</translation>
     </message>
     <message>
         <source>Sigma value to control auto thresholding offset</source>
-        <translation type="unfinished"></translation>
+        <translation>自動しきい値のオフセットを調整するシグマ値</translation>
     </message>
     <message>
         <source>Contour Indent</source>
-        <translation type="unfinished"></translation>
+        <translation>輪郭インデント</translation>
     </message>
     <message>
         <source>Thickness: </source>
-        <translation type="unfinished"></translation>
+        <translation>厚さ: </translation>
     </message>
     <message>
         <source>Border size of masking area</source>
-        <translation type="unfinished"></translation>
+        <translation>マスク領域の境界サイズ</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自動</translation>
     </message>
     <message>
         <source>Void Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドフィルター</translation>
     </message>
     <message>
         <source>Max Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>最大サイズ:</translation>
     </message>
     <message>
         <source>Min Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>最小サイズ:</translation>
     </message>
     <message>
         <source>Verify ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI の検証</translation>
     </message>
     <message>
         <source>Gray Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>グレー差</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>最小</translation>
     </message>
     <message>
         <source>Standard Deviation</source>
-        <translation type="unfinished"></translation>
+        <translation>標準偏差</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>Black Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>黒い境界</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Pixel :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ピクセル :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Batch</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ</translation>
     </message>
     <message>
         <source>Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>エディター</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてクリア</translation>
     </message>
     <message>
         <source>Erase</source>
@@ -4458,7 +4465,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Defects Color</source>
@@ -4486,7 +4493,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>統計</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -4506,7 +4513,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート</translation>
     </message>
     <message>
         <source>Create a Template from current displaying image</source>
@@ -4522,7 +4529,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせ</translation>
     </message>
     <message>
         <source>Alignment settings for Template</source>
@@ -4538,7 +4545,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">エクスポート</translation>
+        <translation>エクスポート</translation>
     </message>
     <message>
         <source>Color Conflict</source>
@@ -4558,7 +4565,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートはロックされています。</translation>
     </message>
     <message>
         <source>Smoothing value is too High</source>
@@ -4586,7 +4593,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Invalid value</source>
@@ -4630,7 +4637,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Void Inspection time: %1 ms</source>
@@ -4642,15 +4649,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV ファイルに保存</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張子は CSV にしてください。</translation>
     </message>
     <message>
         <source>XLSX (*.xlsx)</source>
@@ -4809,11 +4816,11 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Save Captured Image</source>
-        <translation type="unfinished"></translation>
+        <translation>キャプチャした画像を保存</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.png *.xpm *.jpg *.bmp *.tif)</translation>
     </message>
     <message>
         <source>[Scene] Drawing canceled</source>
@@ -4821,7 +4828,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>計測ツール</translation>
     </message>
     <message>
         <source>Too many measurement tools in a image.
@@ -4880,7 +4887,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Send to ORVI</source>
@@ -4888,7 +4895,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>閉じる</translation>
     </message>
     <message>
         <source>Copy to clipboard</source>
@@ -4903,7 +4910,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation type="unfinished">画像キャプチャ</translation>
+        <translation>画像をキャプチャ</translation>
     </message>
     <message>
         <source>Default image capturing quality : </source>
@@ -4915,7 +4922,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Capture Screen</source>
-        <translation type="unfinished">画面キャプチャ</translation>
+        <translation>画面をキャプチャ</translation>
     </message>
     <message>
         <source>Keyboard Hook</source>
@@ -4989,7 +4996,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished">キャリブレーション</translation>
+        <translation>キャリブレーション</translation>
     </message>
     <message>
         <source>Database</source>
@@ -5057,15 +5064,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Do you want to delete all records in database?</source>
-        <translation type="unfinished"></translation>
+        <translation>データベースのすべてのレコードを削除しますか？</translation>
     </message>
     <message>
         <source>Reducing data keeping period may delete records beyond this period.</source>
-        <translation type="unfinished"></translation>
+        <translation>データ保持期間を短くすると、この期間を超えるレコードが削除されることがあります。</translation>
     </message>
 </context>
 <context>
@@ -5091,7 +5098,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovStatistics</name>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>defect</source>
@@ -5107,7 +5114,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Export cancelled; %1 was not changed.</source>
@@ -5142,11 +5149,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>既定</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Filename</source>
@@ -5169,7 +5176,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途</translation>
     </message>
     <message>
         <source>Alpha Value of Fill Color</source>
@@ -5234,7 +5241,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Multiple Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>複数選択</translation>
     </message>
     <message>
         <source> Min: %1   Max: %2  Mean: %3  StdDev: %4</source>
@@ -5265,7 +5272,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>MEASURE</source>
-        <translation>測定</translation>
+        <translation>計測</translation>
     </message>
     <message>
         <source>IMAGE</source>
@@ -5312,11 +5319,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovTreeWidget_DockImages</name>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>名前を変更</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Remove All</source>
@@ -5324,7 +5331,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Show in Explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスプローラーで表示</translation>
     </message>
     <message>
         <source>Alignment Error</source>
@@ -5423,11 +5430,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>開くファイルを 1 つ以上選択してください</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
 </context>
 <context>
@@ -5465,11 +5472,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Change Password</source>
@@ -5497,7 +5504,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Incorrect username or password format! Please try again.</source>
@@ -5505,7 +5512,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>エラー</translation>
     </message>
     <message>
         <source>Incorrect password! Please try again.</source>
@@ -5521,7 +5528,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>メッセージ</translation>
     </message>
     <message>
         <source>Current Password is not correct, please try again.</source>
@@ -5572,7 +5579,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート</translation>
     </message>
     <message>
         <source>Backward</source>
@@ -5580,7 +5587,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -5657,11 +5664,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovVoidResultExport</name>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>ROI ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID</translation>
     </message>
     <message>
         <source>ROI Name</source>
@@ -5669,7 +5676,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>結果</translation>
     </message>
     <message>
         <source>Voids</source>
@@ -5705,7 +5712,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>検査済み</translation>
     </message>
     <message>
         <source>Not inspected</source>
@@ -5713,7 +5720,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>GOOD</source>
@@ -5793,27 +5800,27 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター</translation>
     </message>
     <message>
         <source>History</source>
-        <translation type="unfinished"></translation>
+        <translation>履歴</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>適用</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>やり直し</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>元に戻す</translation>
     </message>
     <message>
         <source>[FilterPanel] Set processing image is NULL</source>
@@ -5864,7 +5871,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">印刷</translation>
+        <translation>印刷</translation>
     </message>
     <message>
         <source>Open PDF</source>
@@ -5900,7 +5907,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>Current Image</source>
@@ -5912,7 +5919,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>All Images</source>
-        <translation type="unfinished"></translation>
+        <translation>すべての画像</translation>
     </message>
     <message>
         <source>Contents</source>
@@ -5960,7 +5967,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -5980,7 +5987,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>GOOD</source>
@@ -6004,7 +6011,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>計測ツール</translation>
     </message>
     <message>
         <source>Image Defects</source>
@@ -6138,7 +6145,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反転</translation>
     </message>
     <message>
         <source>Ortho</source>
@@ -6193,7 +6200,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>High Quality</source>
@@ -6249,11 +6256,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">印刷</translation>
+        <translation>印刷</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -6298,7 +6305,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbDialog_BatchTool</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>開く</translation>
     </message>
     <message>
         <source>Open Config</source>
@@ -6314,7 +6321,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Batch Inspection</source>
@@ -6322,7 +6329,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像</translation>
     </message>
     <message>
         <source>Update Template</source>
@@ -6334,7 +6341,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Clear ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI をクリア</translation>
     </message>
     <message>
         <source>AutoConf</source>
@@ -6342,7 +6349,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Apply:</source>
@@ -6350,7 +6357,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>リセット</translation>
     </message>
     <message>
         <source>ClearORVI</source>
@@ -6362,7 +6369,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Set NG</source>
@@ -6370,7 +6377,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -6390,7 +6397,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Comments</source>
-        <translation type="unfinished"></translation>
+        <translation>コメント</translation>
     </message>
     <message>
         <source>Assigning templates...</source>
@@ -6410,7 +6417,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>総検査時間: %1 ms</translation>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
@@ -6437,11 +6444,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbDialog_Export</name>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">エクスポート設定</translation>
+        <translation>エクスポート設定</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">エクスポート</translation>
+        <translation>エクスポート</translation>
     </message>
     <message>
         <source>Original Images</source>
@@ -6505,14 +6512,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートはロックされています。</translation>
     </message>
 </context>
 <context>
     <name>ovbInspection</name>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
 </context>
 <context>
@@ -6535,11 +6542,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>名前を変更</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
 </context>
 <context>
@@ -6550,11 +6557,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Vertical</source>
@@ -6677,7 +6684,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_Alignment</name>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせ</translation>
     </message>
     <message>
         <source>Alignment Tool</source>
@@ -6708,11 +6715,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>~</source>
-        <translation type="unfinished"></translation>
+        <translation>~</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>長さ</translation>
     </message>
 </context>
 <context>
@@ -6723,7 +6730,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Circle</source>
@@ -6911,7 +6918,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>Mean</source>
@@ -7022,11 +7029,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Remove Background</source>
@@ -7070,11 +7077,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>開く</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>閉じる</translation>
     </message>
     <message>
         <source>Morph:</source>
@@ -7134,7 +7141,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Short</source>
-        <translation type="unfinished"></translation>
+        <translation>ショート</translation>
     </message>
     <message>
         <source>valid count = </source>
@@ -7304,7 +7311,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>中心</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
@@ -7331,7 +7338,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター</translation>
     </message>
     <message>
         <source>Show Information (area, volume, sigma)</source>
@@ -7339,7 +7346,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>リセット</translation>
     </message>
     <message>
         <source>Thresholding: </source>
@@ -7351,7 +7358,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
@@ -7417,7 +7424,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター</translation>
     </message>
     <message>
         <source>Use Central Mask</source>
@@ -7453,7 +7460,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査</translation>
     </message>
     <message>
         <source>min  = </source>
@@ -7532,7 +7539,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自動</translation>
     </message>
     <message>
         <source>Ring Thickness:</source>
@@ -7607,7 +7614,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbStatus_Detail</name>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Remove All</source>
@@ -7619,11 +7626,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>統計</translation>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター</translation>
     </message>
     <message>
         <source>TRAY</source>
@@ -7639,7 +7646,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>TIME</source>
@@ -7678,7 +7685,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>開く</translation>
     </message>
     <message>
         <source>Simple Status</source>
@@ -7696,7 +7703,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovb_QFP</name>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
     </message>
 </context>
 <context>
@@ -7807,11 +7814,11 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>上へ</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>下へ</translation>
     </message>
     <message>
         <source>r</source>
@@ -7819,11 +7826,11 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター</translation>
     </message>
     <message>
         <source>Parameter</source>
@@ -7930,7 +7937,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Add Condition</source>
@@ -7946,19 +7953,19 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>リセット</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>適用</translation>
     </message>
     <message>
         <source>Enable ASTM Evaluation </source>
@@ -7998,7 +8005,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートはロックされています。</translation>
     </message>
     <message>
         <source>No Conditions</source>

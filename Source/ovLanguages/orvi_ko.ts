@@ -5,3195 +5,3198 @@
     <name>QObject</name>
     <message>
         <source>The administrator password store %1 is damaged (%2); it was set aside as %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>관리자 암호 저장소 %1이(가) 손상되었습니다(%2). %3(으)로 옮겨 두었습니다.</translation>
     </message>
     <message>
         <source>(could not be moved)</source>
-        <translation type="unfinished"></translation>
+        <translation>(이동할 수 없음)</translation>
     </message>
 </context>
 <context>
     <name>VTask</name>
     <message>
         <source>Image %1 was not judged with template %2</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 %1은(는) 템플릿 %2(으)로 판정되지 않았습니다</translation>
     </message>
     <message>
         <source>[UDP] Refused: the void result picture %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 거부됨: 보이드 결과 이미지 %1 %2</translation>
     </message>
     <message>
         <source>[UDP] No void inspection: the voids of %1 were not inspected.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 보이드 검사 없음: %1의 보이드가 검사되지 않았습니다.</translation>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>총 검사 시간: %1 ms</translation>
     </message>
     <message>
         <source>[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] %1이(가) 검사되지 않았습니다: 템플릿 %2이(가) 로드되지 않았거나 사용 가능한 검사가 없습니다</translation>
     </message>
     <message>
         <source>[UDP] Capture refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 캡처 거부됨: %1 %2</translation>
     </message>
     <message>
         <source>[UDP] Capture refused: no picture type for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 캡처 거부됨: %1에 대한 이미지 형식이 없습니다</translation>
     </message>
     <message>
         <source>[UDP] Capture not written [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 캡처가 저장되지 않았습니다 [%1]</translation>
     </message>
     <message>
         <source>[UDP] No template folder %1: the folder stays as it was.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 템플릿 폴더 %1이(가) 없습니다: 폴더는 그대로 유지됩니다.</translation>
     </message>
     <message>
         <source>[UDP] No template library: the folder stays as it was.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 템플릿 라이브러리가 없습니다: 폴더는 그대로 유지됩니다.</translation>
     </message>
     <message>
         <source>[UDP] Report refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 보고서 거부됨: %1 %2</translation>
     </message>
     <message>
         <source>[UDP] Report integration refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 보고서 통합 거부됨: %1 %2</translation>
     </message>
     <message>
         <source>[UDP] No statistics database: the statistics tables were not refreshed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 통계 데이터베이스가 없습니다: 통계 표를 갱신하지 않았습니다.</translation>
     </message>
     <message>
         <source>[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] %2에 대한 피드백 %1은(는) GOOD도 NG도 아닙니다: 변경 사항이 없습니다.</translation>
     </message>
     <message>
         <source>[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 통계 데이터베이스가 없습니다: %1의 판정이 통계에 기록되지 않았습니다.</translation>
     </message>
 </context>
 <context>
     <name>VUDPServer</name>
     <message>
         <source>Remote control not available: port %1 is in use (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>원격 제어를 사용할 수 없습니다: 포트 %1이(가) 사용 중입니다(%2).</translation>
     </message>
     <message>
         <source>Datagram size error (%1 bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터그램 크기 오류(%1바이트)</translation>
     </message>
     <message>
         <source>[Magic Verify] Datagram is not for ORVI: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[Magic Verify] ORVI용 데이터그램이 아닙니다: %1</translation>
     </message>
     <message>
         <source>Datagram of %1 bytes with a payload length that does not fit it</source>
-        <translation type="unfinished"></translation>
+        <translation>%1바이트 데이터그램의 페이로드 길이가 맞지 않습니다</translation>
     </message>
     <message>
         <source>Datagram from %1 port %2: not a socket of this user, or the sender has closed it already</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 포트 %2에서 온 데이터그램: 이 사용자의 소켓이 아니거나 송신자가 이미 소켓을 닫았습니다</translation>
     </message>
     <message>
         <source>[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 버림: %1. 이 종류의 이후 데이터그램은 메시지 없이 버립니다.</translation>
     </message>
     <message>
         <source>[UDP] The reply to request %1 was not sent: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 요청 %1에 대한 응답을 보내지 못했습니다: %2</translation>
     </message>
 </context>
 <context>
     <name>ovAbout</name>
     <message>
         <source>About</source>
-        <translation type="unfinished">정보</translation>
+        <translation>정보</translation>
     </message>
     <message>
         <source>Version : </source>
-        <translation type="unfinished"></translation>
+        <translation>버전 : </translation>
     </message>
     <message>
         <source>Download : </source>
-        <translation type="unfinished"></translation>
+        <translation>다운로드 : </translation>
     </message>
 </context>
 <context>
     <name>ovAnalyst</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>경고</translation>
     </message>
     <message>
         <source>Database update error!</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스 업데이트 오류!</translation>
     </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
     <message>
         <source>Statistics DB open error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>통계 DB 열기 오류: %1</translation>
     </message>
     <message>
         <source>Statistics DB open error</source>
-        <translation type="unfinished"></translation>
+        <translation>통계 DB 열기 오류</translation>
     </message>
 </context>
 <context>
     <name>ovAnalystViewer</name>
     <message>
         <source>Analyst Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>통계 뷰어</translation>
     </message>
     <message>
         <source>Statistical  Period :</source>
-        <translation type="unfinished"></translation>
+        <translation>통계 기간 :</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>오늘</translation>
     </message>
     <message>
         <source>Last 7 Days</source>
-        <translation type="unfinished"></translation>
+        <translation>최근 7일</translation>
     </message>
     <message>
         <source>Last 30 Days</source>
-        <translation type="unfinished"></translation>
+        <translation>최근 30일</translation>
     </message>
     <message>
         <source>This Week</source>
-        <translation type="unfinished"></translation>
+        <translation>이번 주</translation>
     </message>
     <message>
         <source>This Month</source>
-        <translation type="unfinished"></translation>
+        <translation>이번 달</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>시작:</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>종료:</translation>
     </message>
     <message>
         <source>Update Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>통계 갱신</translation>
     </message>
     <message>
         <source>Export Current</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 항목 내보내기</translation>
     </message>
     <message>
         <source>Export All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 내보내기</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>경고</translation>
     </message>
     <message>
         <source>Start date time is larger than end date time, please check it.</source>
-        <translation type="unfinished"></translation>
+        <translation>시작 일시가 종료 일시보다 늦습니다. 확인해 주십시오.</translation>
     </message>
     <message>
         <source>Do you want to delete all records in database?</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스의 모든 기록을 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>Reducing data keeping period may delete records beyond this period.</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 보관 기간을 줄이면 이 기간을 넘는 기록이 삭제될 수 있습니다.</translation>
     </message>
     <message>
         <source>There is no statistics table to export.</source>
-        <translation type="unfinished"></translation>
+        <translation>내보낼 통계 표가 없습니다.</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1에 쓸 수 없습니다: %2</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 파일로 저장</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>확장자는 CSV여야 합니다.</translation>
     </message>
 </context>
 <context>
     <name>ovAssistant_ImageLoading</name>
     <message>
         <source>ImageLoading Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 불러오기 도우미</translation>
     </message>
     <message>
         <source>Images In Current Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 폴더의 이미지</translation>
     </message>
     <message>
         <source>Load All Other Images</source>
-        <translation type="unfinished"></translation>
+        <translation>나머지 이미지 모두 불러오기</translation>
     </message>
     <message>
         <source>Cancel (in %1 secs)</source>
-        <translation type="unfinished"></translation>
+        <translation>취소 (%1초 후)</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
 </context>
 <context>
     <name>ovAutoUpdater</name>
     <message>
         <source>ORVI Auto Updater</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 자동 업데이트</translation>
     </message>
     <message>
         <source>A new version of ORVI is available !</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 새 버전을 사용할 수 있습니다!</translation>
     </message>
     <message>
         <source>ORVI 1.0.xxx is now available (you have 1.0.xxx).</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 1.0.xxx을(를) 사용할 수 있습니다(현재 버전 1.0.xxx).</translation>
     </message>
     <message>
         <source>Release Notes:</source>
-        <translation type="unfinished"></translation>
+        <translation>릴리스 노트:</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation type="unfinished"></translation>
+        <translation>나중에 알림</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>다운로드</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>업데이트</translation>
     </message>
     <message>
         <source>A new version of %1 is available ! </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 새 버전을 사용할 수 있습니다! </translation>
     </message>
     <message>
         <source>%1 %2.%3.%4 is now available (You have %5.%6.%7).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2.%3.%4을(를) 사용할 수 있습니다(현재 버전 %5.%6.%7).</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Download Completed!</source>
-        <translation type="unfinished"></translation>
+        <translation>다운로드 완료!</translation>
     </message>
     <message>
         <source>Do you want to install new version? </source>
-        <translation type="unfinished"></translation>
+        <translation>새 버전을 설치하시겠습니까? </translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">파일 저장</translation>
+        <translation>파일 저장</translation>
     </message>
     <message>
         <source>Save &amp;&amp; Install</source>
-        <translation type="unfinished"></translation>
+        <translation>저장 &amp;&amp; 설치</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>설치</translation>
     </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
     <message>
         <source>Web image not loaded [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>웹 이미지를 불러오지 못했습니다 [%1]: %2</translation>
     </message>
     <message>
         <source>Display Frameowork</source>
-        <translation type="unfinished"></translation>
+        <translation>디스플레이 프레임워크</translation>
     </message>
     <message>
         <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
-        <translation type="unfinished"></translation>
+        <translation>%2용 %1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
     </message>
     <message>
         <source>unknown file format</source>
-        <translation type="unfinished"></translation>
+        <translation>알 수 없는 파일 형식</translation>
     </message>
     <message>
         <source>Scene file not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>장면 파일을 불러오지 못했습니다 [%1]</translation>
     </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>
     <message>
         <source>Cannot create an image of %1 x %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 x %2 크기의 이미지를 만들 수 없습니다</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>열 파일을 하나 이상 선택하십시오</translation>
     </message>
     <message>
         <source>Image Loading Error</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 불러오기 오류</translation>
     </message>
     <message>
         <source>Image resolution and File size doesn&apos;t Match</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 해상도와 파일 크기가 맞지 않습니다</translation>
     </message>
     <message>
         <source>Image not shown [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 표시하지 못했습니다 [%1]: %2</translation>
     </message>
     <message>
         <source>Scene file not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>장면 파일을 불러오지 못했습니다 [%1]</translation>
     </message>
     <message>
         <source>Image not loaded [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 불러오지 못했습니다 [%1]: %2</translation>
     </message>
     <message>
         <source>Cannot load image [%1]: not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 불러올 수 없습니다 [%1]: 메모리가 부족합니다</translation>
     </message>
     <message>
         <source>Cannot load image [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 불러올 수 없습니다 [%1]: %2</translation>
     </message>
     <message>
         <source>not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>메모리 부족</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Alignment needs two 8-bit grey images</source>
-        <translation type="unfinished"></translation>
+        <translation>[정렬 도구 오류] 정렬에는 8비트 그레이 이미지 두 장이 필요합니다</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Template size %1 x %2 differs from image size %3 x %4</source>
-        <translation type="unfinished"></translation>
+        <translation>[정렬 도구 오류] 템플릿 크기 %1 x %2이(가) 이미지 크기 %3 x %4와(과) 다릅니다</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[정렬 도구 오류] %1</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Large-angle pre-alignment found no match</source>
-        <translation type="unfinished"></translation>
+        <translation>[정렬 도구 오류] 큰 각도 사전 정렬에서 일치 항목을 찾지 못했습니다</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Alignment ROI too small %1,%2,%3,%4</source>
-        <translation type="unfinished"></translation>
+        <translation>[정렬 도구 오류] 정렬 ROI가 너무 작습니다 %1,%2,%3,%4</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] The registration found a degenerate transform</source>
-        <translation type="unfinished"></translation>
+        <translation>[정렬 도구 오류] 정합 결과가 퇴화된 변환입니다</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿이 잠겨 있습니다.</translation>
     </message>
     <message>
         <source>The preprocessing script cannot run: image %1 has no pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>전처리 스크립트를 실행할 수 없습니다: 이미지 %1에 픽셀이 없습니다</translation>
     </message>
     <message>
         <source>Preprocessing line skipped: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>전처리 줄을 건너뛰었습니다: %1</translation>
     </message>
     <message>
         <source>No inspection is available to inspect image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 %1을(를) 검사할 수 있는 검사가 없습니다</translation>
     </message>
     <message>
         <source>No inspection is available to load image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 %1을(를) 불러올 수 있는 검사가 없습니다</translation>
     </message>
     <message>
         <source>No report writer for %1 files is installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 파일용 보고서 작성기가 설치되어 있지 않습니다.</translation>
     </message>
     <message>
         <source>[Help] The user manual is not installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[도움말] 사용자 설명서가 설치되어 있지 않습니다.</translation>
     </message>
     <message>
         <source>There is no PDF Reader installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF 뷰어가 설치되어 있지 않습니다.</translation>
     </message>
     <message>
         <source>Please go to </source>
-        <translation type="unfinished"></translation>
+        <translation>다음 주소에서 </translation>
     </message>
     <message>
         <source> to download one.</source>
-        <translation type="unfinished"></translation>
+        <translation> 하나를 내려받으십시오.</translation>
     </message>
     <message>
         <source>Clipboard-Image</source>
-        <translation type="unfinished"></translation>
+        <translation>클립보드 이미지</translation>
     </message>
     <message>
         <source>The desktop cannot be captured on this display.</source>
-        <translation type="unfinished"></translation>
+        <translation>이 디스플레이에서는 바탕 화면을 캡처할 수 없습니다.</translation>
     </message>
     <message>
         <source>Save Captured Image</source>
-        <translation type="unfinished"></translation>
+        <translation>캡처한 이미지 저장</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 (*.png *.xpm *.jpg *.bmp *.tif)</translation>
     </message>
     <message>
         <source>Cannot save the captured desktop to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>캡처한 바탕 화면을 %1에 저장할 수 없습니다</translation>
     </message>
     <message>
         <source>Images (*.bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 (*.bmp)</translation>
     </message>
     <message>
         <source>Images (*.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 (*.jpg)</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">파일 저장</translation>
+        <translation>파일 저장</translation>
     </message>
     <message>
         <source>Select folder to save images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 저장할 폴더 선택</translation>
     </message>
     <message>
         <source>Save Scene</source>
-        <translation type="unfinished"></translation>
+        <translation>장면 저장</translation>
     </message>
     <message>
         <source>Scene (*.xml)</source>
-        <translation type="unfinished"></translation>
+        <translation>장면 (*.xml)</translation>
     </message>
     <message>
         <source>Select folder to save scenes</source>
-        <translation type="unfinished"></translation>
+        <translation>장면을 저장할 폴더 선택</translation>
     </message>
 </context>
 <context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
-        <translation type="unfinished"></translation>
+        <translation>DB 열기 오류</translation>
     </message>
     <message>
         <source>DB open error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>DB 열기 오류: %1</translation>
     </message>
     <message>
         <source>The images could not be added to the group %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 그룹 %1에 추가하지 못했습니다.</translation>
     </message>
     <message>
         <source>The comments could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>메모를 저장하지 못했습니다.</translation>
     </message>
 </context>
 <context>
     <name>ovDatabase_MainUI</name>
     <message>
         <source>Last Import</source>
-        <translation type="unfinished"></translation>
+        <translation>마지막 가져오기</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>오늘</translation>
     </message>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>어제</translation>
     </message>
     <message>
         <source>This Week</source>
-        <translation type="unfinished"></translation>
+        <translation>이번 주</translation>
     </message>
     <message>
         <source>Last Week</source>
-        <translation type="unfinished"></translation>
+        <translation>지난주</translation>
     </message>
     <message>
         <source>This Month</source>
-        <translation type="unfinished"></translation>
+        <translation>이번 달</translation>
     </message>
     <message>
         <source>Last Month</source>
-        <translation type="unfinished"></translation>
+        <translation>지난달</translation>
     </message>
     <message>
         <source>This Year</source>
-        <translation type="unfinished"></translation>
+        <translation>올해</translation>
     </message>
     <message>
         <source>VDatabaseUI</source>
-        <translation type="unfinished"></translation>
+        <translation>VDatabaseUI</translation>
     </message>
     <message>
         <source>Import Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 가져오기</translation>
     </message>
     <message>
         <source>All Images</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 이미지</translation>
     </message>
     <message>
         <source>Recent</source>
-        <translation type="unfinished">최근 항목</translation>
+        <translation>최근</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished"></translation>
+        <translation>즐겨찾기</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿</translation>
     </message>
     <message>
         <source>Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>검사됨</translation>
     </message>
     <message>
         <source>Time </source>
-        <translation type="unfinished"></translation>
+        <translation>시간 </translation>
     </message>
     <message>
         <source>Customized Groups</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 그룹</translation>
     </message>
     <message>
         <source>Add Group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 추가</translation>
     </message>
     <message>
         <source>Remove Group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 제거</translation>
     </message>
     <message>
         <source>Rename Group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 이름 변경</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>이름 변경</translation>
     </message>
     <message>
         <source>Thumbnails</source>
-        <translation type="unfinished"></translation>
+        <translation>썸네일</translation>
     </message>
     <message>
         <source>Folders only</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더만</translation>
     </message>
     <message>
         <source>Add a Group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 추가</translation>
     </message>
     <message>
         <source>Group Name: </source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 이름: </translation>
     </message>
     <message>
         <source>Group Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹이 이미 있음</translation>
     </message>
     <message>
         <source>The group name already exists</source>
-        <translation type="unfinished"></translation>
+        <translation>같은 이름의 그룹이 이미 있습니다</translation>
     </message>
     <message>
         <source>Delete group [ %1 ] ? </source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 [ %1 ]을(를) 삭제하시겠습니까? </translation>
     </message>
     <message>
         <source>Delete Selected Groups ?</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 그룹을 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>Rename a Group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 이름 변경</translation>
     </message>
     <message>
         <source>New Group Name: </source>
-        <translation type="unfinished"></translation>
+        <translation>새 그룹 이름: </translation>
     </message>
 </context>
 <context>
     <name>ovDatabase_View</name>
     <message>
         <source>Rename Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 이름 변경</translation>
     </message>
     <message>
         <source>New Filename: </source>
-        <translation type="unfinished"></translation>
+        <translation>새 파일 이름: </translation>
     </message>
 </context>
 <context>
     <name>ovDialog_Calibration</name>
     <message>
         <source>Calibration Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>캘리브레이션 대화 상자</translation>
     </message>
     <message>
         <source>Related Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>관련 속성</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Image is not calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지가 캘리브레이션되지 않았습니다</translation>
     </message>
     <message>
         <source>Image is calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지가 캘리브레이션되었습니다</translation>
     </message>
     <message>
         <source>Image Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 속성</translation>
     </message>
     <message>
         <source>Item :</source>
-        <translation type="unfinished"></translation>
+        <translation>항목 :</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>폭</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>높이</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>면적</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_ImageProperty</name>
     <message>
         <source>CaliSource</source>
-        <translation type="unfinished"></translation>
+        <translation>보정 기준 단위</translation>
     </message>
     <message>
         <source>CaliSourceValue</source>
-        <translation type="unfinished"></translation>
+        <translation>보정 기준 값</translation>
     </message>
     <message>
         <source>CaliTarget</source>
-        <translation type="unfinished"></translation>
+        <translation>보정 대상 단위</translation>
     </message>
     <message>
         <source>CaliTargetValue</source>
-        <translation type="unfinished"></translation>
+        <translation>보정 대상 값</translation>
     </message>
     <message>
         <source>Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>캘리브레이션됨</translation>
     </message>
     <message>
         <source>DefaultMax</source>
-        <translation type="unfinished"></translation>
+        <translation>기본 최대값</translation>
     </message>
     <message>
         <source>DefaultMin</source>
-        <translation type="unfinished"></translation>
+        <translation>기본 최소값</translation>
     </message>
     <message>
         <source>DisplayMax</source>
-        <translation type="unfinished"></translation>
+        <translation>표시 최대값</translation>
     </message>
     <message>
         <source>DisplayMin</source>
-        <translation type="unfinished"></translation>
+        <translation>표시 최소값</translation>
     </message>
     <message>
         <source>FilterSizePatch</source>
-        <translation type="unfinished"></translation>
+        <translation>필터 패치 크기</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>해상도</translation>
     </message>
     <message>
         <source>Scaled</source>
-        <translation type="unfinished"></translation>
+        <translation>배율</translation>
     </message>
     <message>
         <source>ScenePosX</source>
-        <translation type="unfinished"></translation>
+        <translation>장면 위치 X</translation>
     </message>
     <message>
         <source>ScenePosY</source>
-        <translation type="unfinished"></translation>
+        <translation>장면 위치 Y</translation>
     </message>
     <message>
         <source>UseRegistration</source>
-        <translation type="unfinished"></translation>
+        <translation>정합 사용</translation>
     </message>
     <message>
         <source>Image Property</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 속성</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_LoadRawImage</name>
     <message>
         <source>Load Raw Image</source>
-        <translation type="unfinished">RAW 이미지 열기</translation>
+        <translation>RAW 이미지 불러오기</translation>
     </message>
     <message>
         <source>Image Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 형식 : </translation>
     </message>
     <message>
         <source>8-bit</source>
-        <translation type="unfinished"></translation>
+        <translation>8비트</translation>
     </message>
     <message>
         <source>16-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>16비트 부호 없음</translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>폭 :</translation>
     </message>
     <message>
         <source>Height : </source>
-        <translation type="unfinished"></translation>
+        <translation>높이 : </translation>
     </message>
     <message>
         <source>Apply to next images</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 이미지에도 적용</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_MTSettings</name>
     <message>
         <source>MT Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 설정</translation>
     </message>
     <message>
         <source>Drawing Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>그리기 모드</translation>
     </message>
     <message>
         <source>Draw Measurement Tool Continuously</source>
-        <translation type="unfinished"></translation>
+        <translation>측정 도구 연속 그리기</translation>
     </message>
     <message>
         <source>Radius Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>반지름 검사</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>사용</translation>
     </message>
     <message>
         <source>GOOD if radius is between:</source>
-        <translation type="unfinished"></translation>
+        <translation>반지름이 다음 범위면 GOOD:</translation>
     </message>
     <message>
         <source>px</source>
-        <translation type="unfinished"></translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>~</source>
-        <translation type="unfinished"></translation>
+        <translation>~</translation>
     </message>
     <message>
         <source>GOOD/NG annotation scale:</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD/NG 표시 크기:</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_MrgReport</name>
     <message>
         <source>Report integrator</source>
-        <translation type="unfinished"></translation>
+        <translation>보고서 통합기</translation>
     </message>
     <message>
         <source>IO</source>
-        <translation type="unfinished">입출력</translation>
+        <translation>입출력</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>불러오기</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>저장</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>편집</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>위로</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>아래로</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>제거</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>지우기</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>진행</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>파일</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>오류</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_NewImage</name>
     <message>
         <source>Create New Image</source>
-        <translation type="unfinished"></translation>
+        <translation>새 이미지 만들기</translation>
     </message>
     <message>
         <source>Name :</source>
-        <translation type="unfinished"></translation>
+        <translation>이름 :</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>제목 없음</translation>
     </message>
     <message>
         <source>Image Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 형식 : </translation>
     </message>
     <message>
         <source>8-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>8비트 부호 없음</translation>
     </message>
     <message>
         <source>16-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>16비트 부호 없음</translation>
     </message>
     <message>
         <source>RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB</translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>폭 :</translation>
     </message>
     <message>
         <source>Height : </source>
-        <translation type="unfinished"></translation>
+        <translation>높이 : </translation>
     </message>
     <message>
         <source>Fill Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>채우기 색:</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>검정</translation>
     </message>
     <message>
         <source>Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>회색</translation>
     </message>
     <message>
         <source>White</source>
-        <translation type="unfinished"></translation>
+        <translation>흰색</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_getTemplateAndROI</name>
     <message>
         <source>Get Template And ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 및 ROI 가져오기</translation>
     </message>
     <message>
         <source>Choose Template and ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿과 ROI 선택</translation>
     </message>
     <message>
         <source>Template:</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿:</translation>
     </message>
     <message>
         <source>ROI ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID:</translation>
     </message>
 </context>
 <context>
     <name>ovDirectoryWatcher</name>
     <message>
         <source>skipped</source>
-        <translation type="unfinished"></translation>
+        <translation>건너뜀</translation>
     </message>
     <message>
         <source>ORVI does not answer. %1 image(s) wait and are sent when it answers again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI가 응답하지 않습니다. 이미지 %1장이 대기 중이며 응답이 오면 전송됩니다.</translation>
     </message>
     <message>
         <source>ORVI answers again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI가 다시 응답합니다.</translation>
     </message>
     <message>
         <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
-        <translation type="unfinished"></translation>
+        <translation>응답 포트를 다른 프로그램이 사용 중입니다: ORVI의 응답을 받을 수 없습니다.</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>정지</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>시작</translation>
     </message>
     <message>
         <source>Model Name</source>
-        <translation type="unfinished"></translation>
+        <translation>모델 이름</translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>Modified</source>
-        <translation type="unfinished"></translation>
+        <translation>수정 시각</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>%1 could not be read; it was kept as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) 읽을 수 없어 %2(으)로 보관했습니다.</translation>
     </message>
     <message>
         <source>%1 cannot be opened; it will not be overwritten.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) 열 수 없습니다. 덮어쓰지 않습니다.</translation>
     </message>
     <message>
         <source>The models could not be saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>모델을 저장하지 못했습니다: %1</translation>
     </message>
     <message>
         <source>Saved to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1에 저장했습니다.</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>경고</translation>
     </message>
     <message>
         <source>Model name already exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>같은 모델 이름이 이미 있습니다. 다른 이름을 선택하십시오.</translation>
     </message>
     <message>
         <source>A name may not contain &quot;;&quot; or control characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>이름에 &quot;;&quot; 또는 제어 문자를 쓸 수 없습니다.</translation>
     </message>
     <message>
         <source>Template name already exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>같은 템플릿 이름이 이미 있습니다. 다른 이름을 선택하십시오.</translation>
     </message>
     <message>
         <source>Select folder to save images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 저장할 폴더 선택</translation>
     </message>
     <message>
         <source>Directory does not exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>디렉터리가 없습니다. 다른 디렉터리를 선택하십시오.</translation>
     </message>
     <message>
         <source>Report file path is not correct, please check it.</source>
-        <translation type="unfinished"></translation>
+        <translation>보고서 파일 경로가 올바르지 않습니다. 확인해 주십시오.</translation>
     </message>
     <message>
         <source>Images listed by more than one template (the last template is used): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>둘 이상의 템플릿에 지정된 이미지(마지막 템플릿 사용): %1</translation>
     </message>
     <message>
         <source>Watching %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 감시 중.</translation>
     </message>
     <message>
         <source>%1 image(s) could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 %1장을 삭제하지 못했습니다.</translation>
     </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
     <message>
         <source>ORVI - Auto Inspection Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - 자동 검사 도우미</translation>
     </message>
     <message>
         <source>Inspection Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 모드</translation>
     </message>
     <message>
         <source>View Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>보기 모드</translation>
     </message>
     <message>
         <source>Clear ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 비우기</translation>
     </message>
     <message>
         <source>Clear Images in Path</source>
-        <translation type="unfinished"></translation>
+        <translation>경로의 이미지 지우기</translation>
     </message>
     <message>
         <source>Path : </source>
-        <translation type="unfinished"></translation>
+        <translation>경로 : </translation>
     </message>
     <message>
         <source>New Model</source>
-        <translation type="unfinished"></translation>
+        <translation>새 모델</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>삭제</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>복제</translation>
     </message>
     <message>
         <source>New Template</source>
-        <translation type="unfinished"></translation>
+        <translation>새 템플릿</translation>
     </message>
     <message>
         <source>Save </source>
-        <translation type="unfinished"></translation>
+        <translation>저장 </translation>
     </message>
     <message>
         <source>Turn to Post Inspection After Inspected </source>
-        <translation type="unfinished"></translation>
+        <translation>검사 후 후검사로 전환 </translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>Image Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 설정</translation>
     </message>
     <message>
         <source>Calibrate Each Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지마다 캘리브레이션</translation>
     </message>
     <message>
         <source>pixel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀</translation>
     </message>
     <message>
         <source>Inspection Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 설정</translation>
     </message>
     <message>
         <source>Capture Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>검사한 이미지 캡처</translation>
     </message>
     <message>
         <source>Capture NG Image</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 이미지 캡처</translation>
     </message>
     <message>
         <source>Capture Good Image</source>
-        <translation type="unfinished"></translation>
+        <translation>양품 이미지 캡처</translation>
     </message>
     <message>
         <source>Saving Path:</source>
-        <translation type="unfinished"></translation>
+        <translation>저장 경로:</translation>
     </message>
     <message>
         <source>Post Inspection Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>후검사 설정</translation>
     </message>
     <message>
         <source>Generate Report</source>
-        <translation type="unfinished"></translation>
+        <translation>보고서 생성</translation>
     </message>
     <message>
         <source>File Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름:</translation>
     </message>
     <message>
         <source>DateTime</source>
-        <translation type="unfinished"></translation>
+        <translation>날짜시간</translation>
     </message>
     <message>
         <source>Clear Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>정리 작업</translation>
     </message>
     <message>
         <source>Delete All Images In Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더의 모든 이미지 삭제</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Histogram</name>
     <message>
         <source>Histogram</source>
-        <translation type="unfinished"></translation>
+        <translation>히스토그램</translation>
     </message>
     <message>
         <source>Min:</source>
-        <translation type="unfinished"></translation>
+        <translation>최소:</translation>
     </message>
     <message>
         <source>Max:</source>
-        <translation type="unfinished"></translation>
+        <translation>최대:</translation>
     </message>
     <message>
         <source>Mean:</source>
-        <translation type="unfinished"></translation>
+        <translation>평균:</translation>
     </message>
     <message>
         <source>StdDev:</source>
-        <translation type="unfinished"></translation>
+        <translation>표준편차:</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>프로파일</translation>
     </message>
 </context>
 <context>
     <name>ovDock_ImageFilters</name>
     <message>
         <source>Image Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 필터</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Images</name>
     <message>
         <source>Load Images</source>
-        <translation type="unfinished">이미지 열기</translation>
+        <translation>이미지 불러오기</translation>
     </message>
     <message>
         <source>Show Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>도우미 표시</translation>
     </message>
     <message>
         <source>Create Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 만들기</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>복제</translation>
     </message>
     <message>
         <source>Save Image(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 저장</translation>
     </message>
     <message>
         <source>Save All Images</source>
-        <translation type="unfinished">모든 이미지 저장</translation>
+        <translation>모든 이미지 저장</translation>
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation type="unfinished">장면 열기</translation>
+        <translation>장면 불러오기</translation>
     </message>
     <message>
         <source>Save Scene(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>장면 저장</translation>
     </message>
     <message>
         <source>Recent Images</source>
-        <translation type="unfinished">최근 이미지</translation>
+        <translation>최근 이미지</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation type="unfinished">기록 지우기</translation>
+        <translation>기록 지우기</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>전체</translation>
     </message>
     <message>
         <source>Time Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>시간 간격</translation>
     </message>
     <message>
         <source> Second</source>
-        <translation type="unfinished"></translation>
+        <translation> 초</translation>
     </message>
     <message>
         <source>Image List</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 목록</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source> Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation> 초</translation>
     </message>
 </context>
 <context>
     <name>ovDock_MTReport</name>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>측정 도구</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>내보내기 설정</translation>
     </message>
     <message>
         <source>MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 정보</translation>
     </message>
 </context>
 <context>
     <name>ovDock_MTUsage</name>
     <message>
         <source>Please Select One MT</source>
-        <translation type="unfinished"></translation>
+        <translation>MT를 하나 선택하십시오</translation>
     </message>
     <message>
         <source>No Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>용도 없음</translation>
     </message>
     <message>
         <source>Tool1 ( Image Alignment )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool1 ( 이미지 정렬 )</translation>
     </message>
     <message>
         <source>Tool for helping image alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 정렬을 돕는 도구</translation>
     </message>
     <message>
         <source>Tool2 ( Void Inspection )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool2 ( 보이드 검사 )</translation>
     </message>
     <message>
         <source>Tool for Void inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 검사용 도구</translation>
     </message>
     <message>
         <source>Tool3 ( BGA Detection )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool3 ( BGA 검출 )</translation>
     </message>
     <message>
         <source>Tool for detecting BGA inside it</source>
-        <translation type="unfinished"></translation>
+        <translation>내부의 BGA를 검출하는 도구</translation>
     </message>
     <message>
         <source>Mask1 ( Entire Area as No Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask1 ( 전체 영역을 비보이드로 )</translation>
     </message>
     <message>
         <source>Set entire area as No Void area</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 영역을 비보이드 영역으로 설정</translation>
     </message>
     <message>
         <source>Mask2 ( Entire Area as Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask2 ( 전체 영역을 보이드로 )</translation>
     </message>
     <message>
         <source>Set entire area as a Void</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 영역을 보이드로 설정</translation>
     </message>
     <message>
         <source>Mask3 ( Segmented Area as Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask3 ( 분할 영역을 보이드로 )</translation>
     </message>
     <message>
         <source>Set segmented area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>분할된 영역을 보이드로 설정</translation>
     </message>
     <message>
         <source>Mask4 ( X-Ray Attenuation Mask )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask4 ( X선 감쇠 마스크 )</translation>
     </message>
     <message>
         <source>Mask5 ( Segmented Area as Base )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask5 ( 분할 영역을 기준으로 )</translation>
     </message>
     <message>
         <source>Mask6 ( Segmented Area as Mask )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask6 ( 분할 영역을 마스크로 )</translation>
     </message>
     <message>
         <source>Grouping1 ( Void Results Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping1 ( 보이드 결과 그룹화 )</translation>
     </message>
     <message>
         <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 결과를 다시 계산하며 기준 면적은 그룹 도구의 면적입니다</translation>
     </message>
     <message>
         <source>Grouping2 ( MT Evaluation Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping2 ( MT 평가 그룹화 )</translation>
     </message>
     <message>
         <source>If any ROI is NG, the grouping tool is NG. If all Good, the grouping tool is Good.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 중 하나라도 NG이면 그룹 도구는 NG이고, 모두 양품이면 그룹 도구는 양품입니다.</translation>
     </message>
     <message>
         <source>Grouping3 ( PCB Evaluation Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping3 ( PCB 평가 그룹화 )</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 용도</translation>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation type="unfinished"></translation>
+        <translation>MT ID: </translation>
     </message>
     <message>
         <source>Based On Groupg ROI Area</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 ROI 면적 기준</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Templates</name>
     <message>
         <source>Template folder</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 폴더</translation>
     </message>
     <message>
         <source>Unlock template editing</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 편집 잠금 해제</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>필터</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿</translation>
     </message>
     <message>
         <source>Add Group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 추가</translation>
     </message>
     <message>
         <source>Move to Group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹으로 이동</translation>
     </message>
     <message>
         <source>%1 needs administrator rights: unlock the template library first.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1에는 관리자 권한이 필요합니다. 먼저 템플릿 라이브러리의 잠금을 해제하십시오.</translation>
     </message>
     <message>
         <source>Template library unlocked without password (allowed by the administrator).</source>
-        <translation type="unfinished"></translation>
+        <translation>암호 없이 템플릿 라이브러리 잠금을 해제했습니다(관리자가 허용함).</translation>
     </message>
     <message>
         <source>Lock template editing</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 편집 잠금</translation>
     </message>
     <message>
         <source>Changing the template folder</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 폴더 변경</translation>
     </message>
     <message>
         <source>Can&apos;t copy a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 복사할 수 없습니다.</translation>
     </message>
     <message>
         <source>Can&apos;t write a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 쓸 수 없습니다.</translation>
     </message>
     <message>
         <source>Export template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 내보내기</translation>
     </message>
     <message>
         <source>Select template files to export.</source>
-        <translation type="unfinished"></translation>
+        <translation>내보낼 템플릿 파일을 선택하십시오.</translation>
     </message>
     <message>
         <source>Select a directory to save files</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 저장할 디렉터리 선택</translation>
     </message>
     <message>
         <source>Replacing a template&apos;s image</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 이미지 교체</translation>
     </message>
     <message>
         <source>The picture %1 is too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>그림 %1이(가) 너무 큽니다.</translation>
     </message>
     <message>
         <source>The picture %1 cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>그림 %1을(를) 읽을 수 없습니다.</translation>
     </message>
     <message>
         <source>The picture %1 cannot be used: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>그림 %1을(를) 사용할 수 없습니다: %2</translation>
     </message>
     <message>
         <source>The picture cannot be written as %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>그림을 %1(으)로 저장할 수 없습니다.</translation>
     </message>
     <message>
         <source>The picture of template %1 cannot be written: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 %1의 그림을 저장할 수 없습니다: %2</translation>
     </message>
     <message>
         <source>The template library index %1 is damaged; it was set aside as %2 and is rebuilt.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 라이브러리 색인 %1이(가) 손상되어 %2(으)로 옮겨 두고 다시 만듭니다.</translation>
     </message>
     <message>
         <source>(could not be moved)</source>
-        <translation type="unfinished"></translation>
+        <translation>(이동할 수 없음)</translation>
     </message>
     <message>
         <source>The template library is being built; the request is ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 라이브러리를 구성하는 중이므로 요청을 무시합니다.</translation>
     </message>
     <message>
         <source>Change Template Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 폴더 변경</translation>
     </message>
     <message>
         <source>OpenCV Error: Insufficient memory</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCV 오류: 메모리 부족</translation>
     </message>
     <message>
         <source>The template name %1 in the library index is not a file name; it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>라이브러리 색인의 템플릿 이름 %1은(는) 파일 이름이 아니므로 건너뜁니다.</translation>
     </message>
     <message>
         <source>The template library is being built; the folder stays %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 라이브러리를 구성하는 중이므로 폴더는 %1(으)로 유지됩니다.</translation>
     </message>
     <message>
         <source>%1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>Apply Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 적용</translation>
     </message>
     <message>
         <source>New Template(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>새 템플릿</translation>
     </message>
     <message>
         <source>New Template From Current</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 이미지로 새 템플릿</translation>
     </message>
     <message>
         <source>New Group</source>
-        <translation type="unfinished"></translation>
+        <translation>새 그룹</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>이름 변경</translation>
     </message>
     <message>
         <source>Remove Group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 제거</translation>
     </message>
     <message>
         <source>Remove Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 제거</translation>
     </message>
     <message>
         <source>Import Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 가져오기</translation>
     </message>
     <message>
         <source>Export Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 내보내기</translation>
     </message>
     <message>
         <source>Show in Explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>탐색기에서 보기</translation>
     </message>
     <message>
         <source>Replace Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 교체</translation>
     </message>
     <message>
         <source>Replacing template %1</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 %1 교체</translation>
     </message>
     <message>
         <source>Adding a group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 추가</translation>
     </message>
     <message>
         <source>Renaming</source>
-        <translation type="unfinished"></translation>
+        <translation>이름 변경</translation>
     </message>
     <message>
         <source>File Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>파일이 있음</translation>
     </message>
     <message>
         <source>Template %1 exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 %1이(가) 이미 있습니다. 다른 이름을 선택하십시오</translation>
     </message>
     <message>
         <source>Group Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹이 이미 있음</translation>
     </message>
     <message>
         <source>Group name exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 이름이 이미 있습니다. 다른 이름을 선택하십시오</translation>
     </message>
     <message>
         <source>Removing a group</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹 제거</translation>
     </message>
     <message>
         <source>Choose Remove to remove %1, templates will be moved to </source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) 제거하려면 제거를 선택하십시오. 템플릿은 다음으로 이동됩니다: </translation>
     </message>
     <message>
         <source>Choose Delete to permanently delete all templates in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1의 모든 템플릿을 영구히 삭제하려면 삭제를 선택하십시오</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>제거</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>삭제</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>These templates could not be deleted: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 템플릿을 삭제하지 못했습니다: %1</translation>
     </message>
     <message>
         <source>Removing a template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 제거</translation>
     </message>
     <message>
         <source>Remove Template File %1 ?</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 파일 %1을(를) 제거하시겠습니까?</translation>
     </message>
     <message>
         <source>Remove template will remove template file from Hard Drive</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿을 제거하면 하드 디스크에서 템플릿 파일이 삭제됩니다</translation>
     </message>
     <message>
         <source>Moving a template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 이동</translation>
     </message>
 </context>
 <context>
     <name>ovDock_VoidPlotting</name>
     <message>
         <source>VoidPlotting</source>
-        <translation type="unfinished"></translation>
+        <translation>VoidPlotting</translation>
     </message>
     <message>
         <source>Void Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 그래프</translation>
     </message>
     <message>
         <source>Plottings</source>
-        <translation type="unfinished"></translation>
+        <translation>그래프</translation>
     </message>
     <message>
         <source>Void Area Ratio (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 비율 (ROI)</translation>
     </message>
     <message>
         <source>Void Area Box Plot (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 상자 그림 (ROI)</translation>
     </message>
     <message>
         <source>Void Diameter Ratio (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 비율 (ROI)</translation>
     </message>
     <message>
         <source>Void Diameter Box Plot (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 상자 그림 (ROI)</translation>
     </message>
     <message>
         <source>Total Void Area (Image)</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 면적 (이미지)</translation>
     </message>
     <message>
         <source>Total Void Diameter (Image)</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 직경 (이미지)</translation>
     </message>
     <message>
         <source>Void Area Ratio (Batch)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 비율 (배치)</translation>
     </message>
     <message>
         <source>Void Diameter Ratio (Batch)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 비율 (배치)</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>보기</translation>
     </message>
     <message>
         <source>Show Legend</source>
-        <translation type="unfinished"></translation>
+        <translation>범례 표시</translation>
     </message>
     <message>
         <source>Show Only Selected ROIs</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 ROI만 표시</translation>
     </message>
     <message>
         <source>Auto Update After Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 후 자동 갱신</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>업데이트</translation>
     </message>
     <message>
         <source>Template = %1, ROI = %2</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 = %1, ROI = %2</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>면적</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>직경</translation>
     </message>
     <message>
         <source>Non-Voids %1 Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>비보이드 %1 비율</translation>
     </message>
     <message>
         <source>Voids %1 Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 %1 비율</translation>
     </message>
     <message>
         <source>Void Area Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 비율</translation>
     </message>
     <message>
         <source>Void Diameter Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 비율</translation>
     </message>
     <message>
         <source>ROI %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI %1</translation>
     </message>
     <message>
         <source>Void Area Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 통계</translation>
     </message>
     <message>
         <source>Void Diameter Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 통계</translation>
     </message>
     <message>
         <source>Void Count</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 개수</translation>
     </message>
     <message>
         <source>Void Area Distribution</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 분포</translation>
     </message>
     <message>
         <source>Void Diameter Distribution</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 분포</translation>
     </message>
     <message>
         <source>Statistics for ROI ID = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID = %1 통계</translation>
     </message>
     <message>
         <source>NO Image Displaying.</source>
-        <translation type="unfinished"></translation>
+        <translation>표시 중인 이미지가 없습니다.</translation>
     </message>
     <message>
         <source>Image [%1] Was NOT Inspected Yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 [%1]은(는) 아직 검사되지 않았습니다.</translation>
     </message>
     <message>
         <source>Image Statistics[%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 통계[%1]</translation>
     </message>
     <message>
         <source>Total Measurement Tool Count : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 측정 도구 수 : %1</translation>
     </message>
     <message>
         <source>NO Inspected Measurement Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>검사된 측정 도구가 없습니다</translation>
     </message>
     <message>
         <source>Inspected Measurement Tool Count : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>검사된 측정 도구 수 : %1</translation>
     </message>
     <message>
         <source>Total Void Ratio: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 비율: %1%</translation>
     </message>
     <message>
         <source>Total Diameter Ratio: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 직경 비율: %1%</translation>
     </message>
     <message>
         <source>[ROI ID = %1]:</source>
-        <translation type="unfinished"></translation>
+        <translation>[ROI ID = %1]:</translation>
     </message>
     <message>
         <source>Area =%1%2</source>
-        <translation type="unfinished"></translation>
+        <translation>면적 =%1%2</translation>
     </message>
     <message>
         <source>Void Count = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 개수 = %1</translation>
     </message>
     <message>
         <source>ratio=%5%, min=%1%6, max=%2%6, mean=%3%6, stddev=%4%6</source>
-        <translation type="unfinished"></translation>
+        <translation>비율=%5%, 최소=%1%6, 최대=%2%6, 평균=%3%6, 표준편차=%4%6</translation>
     </message>
     <message>
         <source>area</source>
-        <translation type="unfinished"></translation>
+        <translation>면적</translation>
     </message>
     <message>
         <source>dia. </source>
-        <translation type="unfinished"></translation>
+        <translation>직경 </translation>
     </message>
 </context>
 <context>
     <name>ovEzSensorP</name>
     <message>
         <source>Initialization error code %1</source>
-        <translation type="unfinished"></translation>
+        <translation>초기화 오류 코드 %1</translation>
     </message>
     <message>
         <source>X-ray detector library&apos;s load error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>X선 검출기 라이브러리 로드 오류: %1</translation>
     </message>
     <message>
         <source>The detector reports no usable frame size</source>
-        <translation type="unfinished"></translation>
+        <translation>검출기가 사용 가능한 프레임 크기를 알려 주지 않습니다</translation>
     </message>
     <message>
         <source>The folder %1 cannot be created</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더 %1을(를) 만들 수 없습니다</translation>
     </message>
     <message>
         <source>The frame could not be written to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>프레임을 %1에 저장할 수 없습니다: %2</translation>
     </message>
     <message>
         <source>The image could not be written to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 %1에 저장할 수 없습니다: %2</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_CmdEdgeDetection</name>
     <message>
         <source>sobel kernel size : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>소벨 커널 크기 : %1</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaAutoContrast</name>
     <message>
         <source>Auto Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 대비</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaContrast</name>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>대비</translation>
     </message>
     <message>
         <source>Adjust contrast &amp; brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>대비 및 밝기 조정</translation>
     </message>
     <message>
         <source>Contrast : </source>
-        <translation type="unfinished"></translation>
+        <translation>대비 : </translation>
     </message>
     <message>
         <source>Brightness : </source>
-        <translation type="unfinished"></translation>
+        <translation>밝기 : </translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaConvert</name>
     <message>
         <source>Conversion</source>
-        <translation type="unfinished"></translation>
+        <translation>변환</translation>
     </message>
     <message>
         <source>Image conversion</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 변환</translation>
     </message>
     <message>
         <source>Current image info </source>
-        <translation type="unfinished"></translation>
+        <translation>현재 이미지 정보 </translation>
     </message>
     <message>
         <source>Target image type </source>
-        <translation type="unfinished"></translation>
+        <translation>대상 이미지 형식 </translation>
     </message>
     <message>
         <source>Convert</source>
-        <translation type="unfinished"></translation>
+        <translation>변환</translation>
     </message>
     <message>
         <source>Convert to 8bit gray </source>
-        <translation type="unfinished"></translation>
+        <translation>8비트 그레이로 변환 </translation>
     </message>
     <message>
         <source>Convert to RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB로 변환</translation>
     </message>
     <message>
         <source>Convert to 16bit</source>
-        <translation type="unfinished"></translation>
+        <translation>16비트로 변환</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaCrop</name>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>자르기</translation>
     </message>
     <message>
         <source>Crop image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 자르기</translation>
     </message>
     <message>
         <source>X : </source>
-        <translation type="unfinished"></translation>
+        <translation>X : </translation>
     </message>
     <message>
         <source>Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y : </translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>폭 :</translation>
     </message>
     <message>
         <source>Height :</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 :</translation>
     </message>
     <message>
         <source>This image is calibrarted</source>
-        <translation type="unfinished"></translation>
+        <translation>이 이미지는 캘리브레이션되어 있습니다</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaEdgeDetection</name>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>에지 검출</translation>
     </message>
     <message>
         <source>Note: Image will be changed to 8bit.</source>
-        <translation type="unfinished"></translation>
+        <translation>참고: 이미지가 8비트로 변경됩니다.</translation>
     </message>
     <message>
         <source>Edge linking :</source>
-        <translation type="unfinished"></translation>
+        <translation>에지 연결 :</translation>
     </message>
     <message>
         <source>Edge contrast intensity : </source>
-        <translation type="unfinished"></translation>
+        <translation>에지 대비 강도 : </translation>
     </message>
     <message>
         <source>Kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>커널 크기 :</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaGaussian</name>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안</translation>
     </message>
     <message>
         <source>Gaussian Blur</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 블러</translation>
     </message>
     <message>
         <source>Gaussian kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 커널 크기 :</translation>
     </message>
     <message>
         <source>Gaussian kernel standard deviation :</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 커널 표준편차 :</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaInvert</name>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>반전</translation>
     </message>
     <message>
         <source>Invert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 반전</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaLocalThresholding</name>
     <message>
         <source>LocalThresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>국부 이진화</translation>
     </message>
     <message>
         <source>Local Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>국부 이진화</translation>
     </message>
     <message>
         <source>Radius : </source>
-        <translation type="unfinished"></translation>
+        <translation>반지름 : </translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>업데이트</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaRescale</name>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>크기 조정</translation>
     </message>
     <message>
         <source>Rescale image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 크기 조정</translation>
     </message>
     <message>
         <source>X Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>X 배율 : </translation>
     </message>
     <message>
         <source>Y Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y 배율 : </translation>
     </message>
     <message>
         <source>Width (pixels) : </source>
-        <translation type="unfinished"></translation>
+        <translation>폭 (픽셀) : </translation>
     </message>
     <message>
         <source>Height (pixels) :</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 (픽셀) :</translation>
     </message>
     <message>
         <source>Interpolation : </source>
-        <translation type="unfinished"></translation>
+        <translation>보간 : </translation>
     </message>
     <message>
         <source>Nearest neighbor</source>
-        <translation type="unfinished"></translation>
+        <translation>최근접 이웃</translation>
     </message>
     <message>
         <source>Bilinear</source>
-        <translation type="unfinished"></translation>
+        <translation>쌍선형</translation>
     </message>
     <message>
         <source>Bicubic</source>
-        <translation type="unfinished"></translation>
+        <translation>쌍삼차</translation>
     </message>
     <message>
         <source>Area-based</source>
-        <translation type="unfinished"></translation>
+        <translation>면적 기반</translation>
     </message>
     <message>
         <source>Lanczos (8x8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos (8x8)</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>폭</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>높이</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaRotation</name>
     <message>
         <source>Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>회전</translation>
     </message>
     <message>
         <source>Rotate image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 회전</translation>
     </message>
     <message>
         <source>Rotate Clockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>시계 방향 90° 회전</translation>
     </message>
     <message>
         <source>Rotate Counterclockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>반시계 방향 90° 회전</translation>
     </message>
     <message>
         <source>Input degree ( 0° ~ 360° ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>각도 입력 ( 0° ~ 360° ) :</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaSharpen</name>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>선명하게</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaStraighten</name>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>수평 보정</translation>
     </message>
     <message>
         <source>Straighten image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 수평 보정</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaThreshold</name>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>임계값</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>옵션</translation>
     </message>
     <message>
         <source>Threshold value :</source>
-        <translation type="unfinished"></translation>
+        <translation>임계값 :</translation>
     </message>
     <message>
         <source>Thresholded value :</source>
-        <translation type="unfinished"></translation>
+        <translation>이진화 후 값 :</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>반전</translation>
     </message>
 </context>
 <context>
     <name>ovGraphicsView</name>
     <message>
         <source>Switch to Main view</source>
-        <translation type="unfinished"></translation>
+        <translation>메인 뷰로 전환</translation>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation type="unfinished">이미지 캡처</translation>
+        <translation>이미지 캡처</translation>
     </message>
     <message>
         <source>Plot 3D surface</source>
-        <translation type="unfinished"></translation>
+        <translation>3D 표면 그리기</translation>
     </message>
     <message>
         <source>Pixel Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀 미리 보기</translation>
     </message>
     <message>
         <source>value</source>
-        <translation type="unfinished"></translation>
+        <translation>값</translation>
     </message>
 </context>
 <context>
     <name>ovIFParaDialog</name>
     <message>
         <source>Parameter Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수 대화 상자</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Contrast</name>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>대비</translation>
     </message>
     <message>
         <source>Auto Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 대비</translation>
     </message>
     <message>
         <source>Contrast : </source>
-        <translation type="unfinished"></translation>
+        <translation>대비 : </translation>
     </message>
     <message>
         <source>Brightness : </source>
-        <translation type="unfinished"></translation>
+        <translation>밝기 : </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Crop</name>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>자르기</translation>
     </message>
     <message>
         <source>X : </source>
-        <translation type="unfinished"></translation>
+        <translation>X : </translation>
     </message>
     <message>
         <source>Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y : </translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>폭 :</translation>
     </message>
     <message>
         <source>Height :</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 :</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Curves</name>
     <message>
         <source>Curves</source>
-        <translation type="unfinished"></translation>
+        <translation>곡선</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>기본값</translation>
     </message>
     <message>
         <source>Lighter</source>
-        <translation type="unfinished"></translation>
+        <translation>밝게</translation>
     </message>
     <message>
         <source>Darker</source>
-        <translation type="unfinished"></translation>
+        <translation>어둡게</translation>
     </message>
     <message>
         <source>Negative</source>
-        <translation type="unfinished"></translation>
+        <translation>네거티브</translation>
     </message>
     <message>
         <source>Increase Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>대비 증가</translation>
     </message>
     <message>
         <source>Medium Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>중간 대비</translation>
     </message>
     <message>
         <source>Strong Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>강한 대비</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 지정</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>자동</translation>
     </message>
     <message>
         <source>Intensity :</source>
-        <translation type="unfinished"></translation>
+        <translation>강도 :</translation>
     </message>
     <message>
         <source>Output : </source>
-        <translation type="unfinished"></translation>
+        <translation>출력 : </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_EdgeDetection</name>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>에지 검출</translation>
     </message>
     <message>
         <source>Edge linking :</source>
-        <translation type="unfinished"></translation>
+        <translation>에지 연결 :</translation>
     </message>
     <message>
         <source>Edge contrast intensity : </source>
-        <translation type="unfinished"></translation>
+        <translation>에지 대비 강도 : </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Gamma</name>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>감마</translation>
     </message>
     <message>
         <source>Auto Gamma Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 감마 보정</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Gaussian</name>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안</translation>
     </message>
     <message>
         <source>Gaussian kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 커널 크기 :</translation>
     </message>
     <message>
         <source>Gaussian kernel standard deviation :</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 커널 표준편차 :</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_HDR</name>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Rescale</name>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>크기 조정</translation>
     </message>
     <message>
         <source>Nearest neighbor</source>
-        <translation type="unfinished"></translation>
+        <translation>최근접 이웃</translation>
     </message>
     <message>
         <source>Bilinear</source>
-        <translation type="unfinished"></translation>
+        <translation>쌍선형</translation>
     </message>
     <message>
         <source>Bicubic</source>
-        <translation type="unfinished"></translation>
+        <translation>쌍삼차</translation>
     </message>
     <message>
         <source>Area-based</source>
-        <translation type="unfinished"></translation>
+        <translation>면적 기반</translation>
     </message>
     <message>
         <source>Lanczos (8x8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos (8x8)</translation>
     </message>
     <message>
         <source>X Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>X 배율 : </translation>
     </message>
     <message>
         <source>Y Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y 배율 : </translation>
     </message>
     <message>
         <source>Width (pixels) : </source>
-        <translation type="unfinished"></translation>
+        <translation>폭 (픽셀) : </translation>
     </message>
     <message>
         <source>Height (pixels) :</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 (픽셀) :</translation>
     </message>
     <message>
         <source>Interpolation : </source>
-        <translation type="unfinished"></translation>
+        <translation>보간 : </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Rotate</name>
     <message>
         <source>Rotate</source>
-        <translation type="unfinished"></translation>
+        <translation>회전</translation>
     </message>
     <message>
         <source>Rotate AntiClockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>반시계 방향 90° 회전</translation>
     </message>
     <message>
         <source>Rotate Clockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>시계 방향 90° 회전</translation>
     </message>
     <message>
         <source>Advanced Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>고급 변환</translation>
     </message>
     <message>
         <source>Note: 
    1. Wheel -&gt; Scale
    2. Control + Wheel -&gt; Rotation
    3. Middle button -&gt; Translation</source>
-        <translation type="unfinished"></translation>
+        <translation>참고: 
+   1. 휠 -&gt; 확대/축소
+   2. Control + 휠 -&gt; 회전
+   3. 가운데 버튼 -&gt; 이동</translation>
     </message>
     <message>
         <source>Rotate Center X : </source>
-        <translation type="unfinished"></translation>
+        <translation>회전 중심 X : </translation>
     </message>
     <message>
         <source>Rotate Center Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>회전 중심 Y : </translation>
     </message>
     <message>
         <source>Rotate Degree ( -360° ~ 360° ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>회전 각도 ( -360° ~ 360° ) :</translation>
     </message>
     <message>
         <source>Image Scale ( 0.1 ~ 100 ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 배율 ( 0.1 ~ 100 ) :</translation>
     </message>
     <message>
         <source>Translation X ：</source>
-        <translation type="unfinished"></translation>
+        <translation>이동 X ：</translation>
     </message>
     <message>
         <source>Translation Y ：</source>
-        <translation type="unfinished"></translation>
+        <translation>이동 Y ：</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>초기화</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Sharpen</name>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>선명하게</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>양:</translation>
     </message>
     <message>
         <source>Sigma:</source>
-        <translation type="unfinished"></translation>
+        <translation>시그마:</translation>
     </message>
     <message>
         <source>Threshold: </source>
-        <translation type="unfinished"></translation>
+        <translation>임계값: </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Straighten</name>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>수평 보정</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Thresholding</name>
     <message>
         <source>Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>이진화</translation>
     </message>
     <message>
         <source>Threshold value :</source>
-        <translation type="unfinished"></translation>
+        <translation>임계값 :</translation>
     </message>
     <message>
         <source>Thresholded Value :</source>
-        <translation type="unfinished"></translation>
+        <translation>이진화 후 값 :</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>옵션</translation>
     </message>
     <message>
         <source>Binary</source>
-        <translation type="unfinished"></translation>
+        <translation>이진</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>반전</translation>
     </message>
 </context>
 <context>
     <name>ovIFUndoCommand</name>
     <message>
         <source>%1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>Undo %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 실행 취소</translation>
     </message>
 </context>
 <context>
     <name>ovImage</name>
     <message>
         <source>Cannot read image file [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 파일을 읽을 수 없습니다 [%1]</translation>
     </message>
     <message>
         <source>Calibration refused: values must be greater than 0 (%1 pixel = %2 %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>캘리브레이션 거부됨: 값은 0보다 커야 합니다 (%1 픽셀 = %2 %3)</translation>
     </message>
     <message>
         <source>New calibration : %1%2 = %3%4</source>
-        <translation type="unfinished"></translation>
+        <translation>새 캘리브레이션 : %1%2 = %3%4</translation>
     </message>
     <message>
         <source>not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>메모리 부족</translation>
     </message>
     <message>
         <source>Cannot read image file [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 파일을 읽을 수 없습니다 [%1]: %2</translation>
     </message>
     <message>
         <source>its pixels cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀을 읽을 수 없습니다</translation>
     </message>
     <message>
         <source>%1-bit floating-point pixels are not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>%1비트 부동소수점 픽셀은 지원되지 않습니다</translation>
     </message>
     <message>
         <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>%2채널 %1비트 픽셀은 지원되지 않습니다</translation>
     </message>
 </context>
 <context>
     <name>ovMTBase</name>
     <message>
         <source>Void Width (</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 폭 (</translation>
     </message>
     <message>
         <source>Void Height (</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 높이 (</translation>
     </message>
     <message>
         <source>Void Area (</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 (</translation>
     </message>
     <message>
         <source>Void Dia. (</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 (</translation>
     </message>
     <message>
         <source>Total Voids Count (</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 개수 (</translation>
     </message>
     <message>
         <source>Biggest Void Area Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 면적 비율 (</translation>
     </message>
     <message>
         <source>Biggest Void Dia. Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 직경 비율 (</translation>
     </message>
     <message>
         <source>Total Voids Area Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 면적 비율 (</translation>
     </message>
     <message>
         <source>Total Voids Dia. Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 직경 비율 (</translation>
     </message>
     <message>
         <source>[BGA] Image format is not supported yet</source>
-        <translation type="unfinished"></translation>
+        <translation>[BGA] 아직 지원되지 않는 이미지 형식입니다</translation>
     </message>
     <message>
         <source>[MT] %1 selected</source>
-        <translation type="unfinished"></translation>
+        <translation>[MT] %1 선택됨</translation>
     </message>
     <message>
         <source>[MT] %1 deselected</source>
-        <translation type="unfinished"></translation>
+        <translation>[MT] %1 선택 해제됨</translation>
     </message>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
     </message>
 </context>
 <context>
     <name>ovMTBoardReportFormat</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>이름</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>유형</translation>
     </message>
     <message>
         <source>X(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>X(px)</translation>
     </message>
     <message>
         <source>Y(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>Y(px)</translation>
     </message>
     <message>
         <source>W(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>W(px)</translation>
     </message>
     <message>
         <source>H(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>H(px)</translation>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>결과</translation>
     </message>
     <message>
         <source>Defect</source>
-        <translation type="unfinished"></translation>
+        <translation>불량</translation>
     </message>
     <message>
         <source>Pin_ID</source>
-        <translation type="unfinished"></translation>
+        <translation>핀_ID</translation>
     </message>
     <message>
         <source>Image Path</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 경로</translation>
     </message>
     <message>
         <source>Overhang(side)</source>
-        <translation type="unfinished"></translation>
+        <translation>오버행(측면)</translation>
     </message>
     <message>
         <source>Overhang(end)</source>
-        <translation type="unfinished"></translation>
+        <translation>오버행(끝단)</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>길이</translation>
     </message>
     <message>
         <source>Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>각도</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>면적</translation>
     </message>
     <message>
         <source>Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>면적(%)</translation>
     </message>
     <message>
         <source>Area(target)</source>
-        <translation type="unfinished"></translation>
+        <translation>면적(목표)</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>체적</translation>
     </message>
     <message>
         <source>Volume(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>체적(%)</translation>
     </message>
     <message>
         <source>Volume(target)</source>
-        <translation type="unfinished"></translation>
+        <translation>체적(목표)</translation>
     </message>
     <message>
         <source>Short</source>
-        <translation type="unfinished"></translation>
+        <translation>쇼트</translation>
     </message>
     <message>
         <source>Solder Edge</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 에지</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>높이</translation>
     </message>
     <message>
         <source>Roundness</source>
-        <translation type="unfinished"></translation>
+        <translation>진원도</translation>
     </message>
     <message>
         <source>Solder Balls</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 볼</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>크기</translation>
     </message>
     <message>
         <source>Moro</source>
-        <translation type="unfinished"></translation>
+        <translation>모로</translation>
     </message>
     <message>
         <source>Manhattan</source>
-        <translation type="unfinished"></translation>
+        <translation>맨해튼</translation>
     </message>
     <message>
         <source>Count</source>
-        <translation type="unfinished"></translation>
+        <translation>개수</translation>
     </message>
     <message>
         <source>Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>경계</translation>
     </message>
     <message>
         <source>Void(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드(%)</translation>
     </message>
     <message>
         <source>Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 ID</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Y</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>폭</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>직경</translation>
     </message>
     <message>
         <source>Void Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적(%)</translation>
     </message>
     <message>
         <source>Void Diameter(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경(%)</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>상태</translation>
     </message>
     <message>
         <source>NG Reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 사유</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>내보내기 설정</translation>
     </message>
     <message>
         <source>Data Export</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 내보내기</translation>
     </message>
     <message>
         <source>Include Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 이미지 포함</translation>
     </message>
     <message>
         <source>Image Size Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 크기 비율</translation>
     </message>
     <message>
         <source>Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>속성 설정</translation>
     </message>
     <message>
         <source>PCB Evaluation Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 평가 설정</translation>
     </message>
     <message>
         <source>Void Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 속성 설정</translation>
     </message>
     <message>
         <source>Area(%1%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>면적(%1%2)</translation>
     </message>
     <message>
         <source>Good</source>
-        <translation type="unfinished"></translation>
+        <translation>양품</translation>
     </message>
 </context>
 <context>
     <name>ovMTParaBase</name>
     <message>
         <source>ovMTParaBase</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 매개변수</translation>
     </message>
 </context>
 <context>
     <name>ovMTParaDlg</name>
     <message>
         <source>ovMTParaDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 매개변수 대화 상자</translation>
     </message>
 </context>
 <context>
     <name>ovMTPara_RectAuto</name>
     <message>
         <source>ovMTPara_RectAuto</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 사각형 매개변수</translation>
     </message>
     <message>
         <source>Thresholding offset =</source>
-        <translation type="unfinished"></translation>
+        <translation>이진화 오프셋 =</translation>
     </message>
     <message>
         <source>Intensity range from 0 ~ </source>
-        <translation type="unfinished"></translation>
+        <translation>강도 범위 0 ~ </translation>
     </message>
 </context>
 <context>
     <name>ovMTReportFormat</name>
     <message>
         <source>V.Big Area</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 면적</translation>
     </message>
     <message>
         <source>V. Big Ratio(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 비율(%)</translation>
     </message>
     <message>
         <source>Void Count</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 개수</translation>
     </message>
     <message>
         <source>V. Dia.(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경(%)</translation>
     </message>
     <message>
         <source>V. Big Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 직경</translation>
     </message>
     <message>
         <source>V. Total Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 직경</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>상태</translation>
     </message>
     <message>
         <source>Comments</source>
-        <translation type="unfinished"></translation>
+        <translation>메모</translation>
     </message>
     <message>
         <source>Index</source>
-        <translation type="unfinished"></translation>
+        <translation>번호</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿</translation>
     </message>
     <message>
         <source>V. Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적(%)</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>유형</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>이름</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>X(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>X(%1)</translation>
     </message>
     <message>
         <source>Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Y</translation>
     </message>
     <message>
         <source>Y(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Y(%1)</translation>
     </message>
     <message>
         <source>W</source>
-        <translation type="unfinished"></translation>
+        <translation>W</translation>
     </message>
     <message>
         <source>W(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>W(%1)</translation>
     </message>
     <message>
         <source>H</source>
-        <translation type="unfinished"></translation>
+        <translation>H</translation>
     </message>
     <message>
         <source>H(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>H(%1)</translation>
     </message>
     <message>
         <source>Len</source>
-        <translation type="unfinished"></translation>
+        <translation>길이</translation>
     </message>
     <message>
         <source>Len(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>길이(%1)</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>면적</translation>
     </message>
     <message>
         <source>Area(%1%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>면적(%1%2)</translation>
     </message>
     <message>
         <source>ROI ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>폭</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>높이</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>직경</translation>
     </message>
     <message>
         <source>Dia.(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>직경(%1)</translation>
     </message>
     <message>
         <source>Void Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적(%)</translation>
     </message>
     <message>
         <source>Void Diameter(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경(%)</translation>
     </message>
     <message>
         <source>NG Reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 사유</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>내보내기 설정</translation>
     </message>
     <message>
         <source>Data Export</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 내보내기</translation>
     </message>
     <message>
         <source>Include Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 이미지 포함</translation>
     </message>
     <message>
         <source>Image Size Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 크기 비율</translation>
     </message>
     <message>
         <source>MT Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 속성 설정</translation>
     </message>
     <message>
         <source>Void Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 속성 설정</translation>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>Good</source>
-        <translation type="unfinished"></translation>
+        <translation>양품</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Circle3Points</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
-        <translation type="unfinished"></translation>
+        <translation>[원] 세 점이 한 직선 위에 있어 이를 지나는 원이 없습니다.</translation>
     </message>
 </context>
 <context>
     <name>ovMT_CircleCircle</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
-        <translation type="unfinished"></translation>
+        <translation>[원] 세 점이 한 직선 위에 있어 이를 지나는 원이 없습니다.</translation>
     </message>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
     </message>
 </context>
 <context>
     <name>ovMT_LiveWire</name>
     <message>
         <source>[LiveWire] Only 8-bit grey pixels can be traced.</source>
-        <translation type="unfinished"></translation>
+        <translation>[LiveWire] 8비트 그레이 픽셀만 추적할 수 있습니다.</translation>
     </message>
     <message>
         <source>[LiveWire] The path search is slow to stop; waiting for it.</source>
-        <translation type="unfinished"></translation>
+        <translation>[LiveWire] 경로 탐색이 늦게 멈추고 있어 기다리는 중입니다.</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Perpendicular</name>
     <message>
         <source>Len = </source>
-        <translation type="unfinished"></translation>
+        <translation>길이 = </translation>
     </message>
     <message>
         <source>Length of the base line</source>
-        <translation type="unfinished"></translation>
+        <translation>기준선의 길이</translation>
     </message>
     <message>
         <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
-        <translation type="unfinished"></translation>
+        <translation>이 도구는 이동을 지원하지 않습니다. 조절점만 이동할 수 있습니다.</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Polygon</name>
     <message>
         <source>[Polygon] Double clicked on %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[다각형] %1에서 더블 클릭함</translation>
     </message>
 </context>
 <context>
     <name>ovMT_PolygonWheelROI</name>
     <message>
         <source>ROI is out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI가 범위를 벗어났습니다</translation>
     </message>
     <message>
         <source>[WPolygon] The flaws cannot be searched (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>[WPolygon] 결함을 찾을 수 없습니다 (%1).</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Text</name>
     <message>
         <source>Double Click Again to Enable Multiline Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 더블 클릭하면 여러 줄 편집기가 켜집니다</translation>
     </message>
 </context>
 <context>
     <name>ovMainWindow</name>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>메시지</translation>
     </message>
     <message>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>준비</translation>
     </message>
     <message>
         <source>[Release Version] %1 %2.%3 (Built %4 Time: %5)</source>
-        <translation type="unfinished"></translation>
+        <translation>[릴리스 버전] %1 %2.%3 (빌드 %4 시각: %5)</translation>
     </message>
     <message>
         <source>Are you sure to quit ORVI?</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI를 종료하시겠습니까?</translation>
     </message>
     <message>
         <source>Calibration refused, not a pixel size above 0: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>캘리브레이션 거부됨, 0보다 큰 픽셀 크기가 아닙니다: %1 %2</translation>
     </message>
     <message>
         <source>No view to save [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>저장할 뷰가 없습니다 [%1]</translation>
     </message>
     <message>
         <source>View not saved, unknown picture type [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>뷰를 저장하지 않았습니다. 알 수 없는 이미지 형식입니다 [%1]</translation>
     </message>
     <message>
         <source>View not saved [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>뷰를 저장하지 않았습니다 [%1]</translation>
     </message>
     <message>
         <source>View saved [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>뷰를 저장했습니다 [%1]</translation>
     </message>
     <message>
         <source>Printing and reports are not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>인쇄 및 보고서를 사용할 수 없습니다.</translation>
     </message>
     <message>
         <source>PCB INSPECTION</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 검사</translation>
     </message>
     <message>
         <source>VOID INSPECTION</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 검사</translation>
     </message>
     <message>
         <source>The command line waits for the template library to be built.</source>
-        <translation type="unfinished"></translation>
+        <translation>명령줄은 템플릿 라이브러리 구성이 끝날 때까지 기다립니다.</translation>
     </message>
     <message>
         <source>Image %1 was not judged with template %2</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 %1은(는) 템플릿 %2(으)로 판정되지 않았습니다</translation>
     </message>
     <message>
         <source>Template %1 is not in the template library</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 %1이(가) 템플릿 라이브러리에 없습니다</translation>
     </message>
     <message>
         <source>No void inspection tab: %1 was applied without void inspection.</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 검사 탭이 없습니다: %1은(는) 보이드 검사 없이 적용되었습니다.</translation>
     </message>
     <message>
         <source>No report written to %1 (result %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1에 보고서를 쓰지 않았습니다 (결과 %2).</translation>
     </message>
 </context>
 <context>
     <name>ovModel_DockTemplate</name>
     <message>
         <source>Invalid Name</source>
-        <translation type="unfinished"></translation>
+        <translation>잘못된 이름</translation>
     </message>
     <message>
         <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) 이름으로 쓸 수 없습니다: 비어 있으면 안 되며 경로 구분자, &quot;..&quot; 또는 : * ? &quot; &lt; &gt; | 문자를 포함할 수 없습니다</translation>
     </message>
     <message>
         <source>File Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>파일이 있음</translation>
     </message>
     <message>
         <source>Template %1 exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 %1이(가) 이미 있습니다. 다른 이름을 선택하십시오</translation>
     </message>
 </context>
 <context>
     <name>ovPinEditor</name>
     <message>
         <source>BGA Pin Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>BGA 핀 편집기</translation>
     </message>
     <message>
         <source>Select All Rows</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 행 선택</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Invert Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>선택 반전</translation>
     </message>
     <message>
         <source>Clear All Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 선택 해제</translation>
     </message>
 </context>
 <context>
     <name>ovPixelItemPreview</name>
     <message>
         <source>Pixel Item Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀 항목 미리 보기</translation>
     </message>
 </context>
 <context>
     <name>ovProgressDialog</name>
     <message>
         <source>Device Initialization</source>
-        <translation type="unfinished"></translation>
+        <translation>장치 초기화</translation>
     </message>
     <message>
         <source>No Device</source>
-        <translation type="unfinished"></translation>
+        <translation>장치 없음</translation>
     </message>
     <message>
         <source>Please Expose the X-ray</source>
-        <translation type="unfinished"></translation>
+        <translation>X선을 조사하십시오</translation>
     </message>
     <message>
         <source>Image capturing. Please wait for a while.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 촬영 중입니다. 잠시 기다려 주십시오.</translation>
     </message>
     <message>
         <source>Optimizing captured image</source>
-        <translation type="unfinished"></translation>
+        <translation>촬영한 이미지 최적화 중</translation>
     </message>
     <message>
         <source>Double click to Stop Acquisition</source>
-        <translation type="unfinished"></translation>
+        <translation>더블 클릭하면 촬영을 멈춥니다</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_File</name>
     <message>
         <source>Load Images</source>
-        <translation>이미지 열기</translation>
+        <translation>이미지 불러오기</translation>
     </message>
     <message>
         <source>Load Raw Image</source>
-        <translation>RAW 이미지 열기</translation>
+        <translation>RAW 이미지 불러오기</translation>
     </message>
     <message>
         <source>Load Dicom Images</source>
-        <translation>DICOM 이미지 열기</translation>
+        <translation>DICOM 이미지 불러오기</translation>
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation>장면 열기</translation>
+        <translation>장면 불러오기</translation>
     </message>
     <message>
         <source>New Image</source>
@@ -3253,7 +3256,7 @@
     </message>
     <message>
         <source>Load File</source>
-        <translation>파일 열기</translation>
+        <translation>파일 불러오기</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -3261,7 +3264,7 @@
     </message>
     <message>
         <source>Recent</source>
-        <translation>최근 항목</translation>
+        <translation>최근</translation>
     </message>
     <message>
         <source>Print</source>
@@ -3289,7 +3292,7 @@
     </message>
     <message>
         <source>Calibration</source>
-        <translation>보정</translation>
+        <translation>캘리브레이션</translation>
     </message>
     <message>
         <source>Help</source>
@@ -3313,1144 +3316,1148 @@
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 파일로 저장</translation>
     </message>
     <message>
         <source>Save to XLS File</source>
-        <translation type="unfinished"></translation>
+        <translation>XLS 파일로 저장</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>XLS (*.xls)</source>
-        <translation type="unfinished"></translation>
+        <translation>XLS (*.xls)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>확장자는 CSV여야 합니다.</translation>
     </message>
     <message>
         <source>Extension should be XLS.</source>
-        <translation type="unfinished"></translation>
+        <translation>확장자는 XLS여야 합니다.</translation>
     </message>
     <message>
         <source>No image(s) loaded, please load image(s) first.</source>
-        <translation type="unfinished"></translation>
+        <translation>불러온 이미지가 없습니다. 먼저 이미지를 불러오십시오.</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Image</name>
     <message>
         <source>IMAGE</source>
-        <translation type="unfinished">이미지</translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>Acquisition</source>
-        <translation type="unfinished"></translation>
+        <translation>촬영</translation>
     </message>
     <message>
         <source>Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>센서</translation>
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>되돌리기</translation>
     </message>
     <message>
         <source>Revert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 되돌리기</translation>
     </message>
     <message>
         <source>Revert Image to Original</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 원본으로 되돌리기</translation>
     </message>
     <message>
         <source>Convert</source>
-        <translation type="unfinished"></translation>
+        <translation>변환</translation>
     </message>
     <message>
         <source>Convert Selected Image(s) to:</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 이미지를 다음으로 변환:</translation>
     </message>
     <message>
         <source>Viewing Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>표시 조정</translation>
     </message>
     <message>
         <source>Bright</source>
-        <translation type="unfinished"></translation>
+        <translation>밝기</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>대비</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>감마</translation>
     </message>
     <message>
         <source>Level:</source>
-        <translation type="unfinished"></translation>
+        <translation>레벨:</translation>
     </message>
     <message>
         <source>Window:</source>
-        <translation type="unfinished"></translation>
+        <translation>윈도우:</translation>
     </message>
     <message>
         <source>Change Level value</source>
-        <translation type="unfinished"></translation>
+        <translation>레벨 값 변경</translation>
     </message>
     <message>
         <source>Change Window value</source>
-        <translation type="unfinished"></translation>
+        <translation>윈도우 값 변경</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>자동</translation>
     </message>
     <message>
         <source>Auto set window/level value</source>
-        <translation type="unfinished"></translation>
+        <translation>윈도우/레벨 값 자동 설정</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>적용</translation>
     </message>
     <message>
         <source>Apply viewing effect to current image</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 이미지에 표시 효과 적용</translation>
     </message>
     <message>
         <source>Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>그래프</translation>
     </message>
     <message>
         <source>Plot 3D Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>3D 표면 그리기</translation>
     </message>
     <message>
         <source>Plot 2D image as 3D surface</source>
-        <translation type="unfinished"></translation>
+        <translation>2D 이미지를 3D 표면으로 그리기</translation>
     </message>
     <message>
         <source>Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>조정</translation>
     </message>
     <message>
         <source>Equalization</source>
-        <translation type="unfinished"></translation>
+        <translation>평활화</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_ImageFilters</name>
     <message>
         <source>Flip Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>상하 반전</translation>
     </message>
     <message>
         <source>Flip Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>좌우 반전</translation>
     </message>
     <message>
         <source>Rotate Anti-Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>반시계 방향 회전</translation>
     </message>
     <message>
         <source>Rotate Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>시계 방향 회전</translation>
     </message>
     <message>
         <source>Invert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 반전</translation>
     </message>
     <message>
         <source>IMAGE FILTERS</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 필터</translation>
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>되돌리기</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>보기</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>크기</translation>
     </message>
     <message>
         <source>Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>조정</translation>
     </message>
     <message>
         <source>Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>필터</translation>
     </message>
     <message>
         <source>Revert Image to Original</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 원본으로 되돌리기</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>실행 취소</translation>
     </message>
     <message>
         <source>Undo </source>
-        <translation type="unfinished"></translation>
+        <translation>실행 취소 </translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 실행</translation>
     </message>
     <message>
         <source>History
 Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>기록
+패널</translation>
     </message>
     <message>
         <source>History Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>기록 패널</translation>
     </message>
     <message>
         <source>Comparison
 View</source>
-        <translation type="unfinished"></translation>
+        <translation>비교
+보기</translation>
     </message>
     <message>
         <source>Show Comparison View</source>
-        <translation type="unfinished"></translation>
+        <translation>비교 보기 표시</translation>
     </message>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>자르기</translation>
     </message>
     <message>
         <source>Crop Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 자르기</translation>
     </message>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>크기 조정</translation>
     </message>
     <message>
         <source>Rescale Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 크기 조정</translation>
     </message>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>수평 보정</translation>
     </message>
     <message>
         <source>Slightly Change Image Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 회전을 약간 조정</translation>
     </message>
     <message>
         <source>Affine Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>아핀 변환</translation>
     </message>
     <message>
         <source>Do Advanced Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>고급 변환 수행</translation>
     </message>
     <message>
         <source>Rotate Anti-ClockWise</source>
-        <translation type="unfinished"></translation>
+        <translation>반시계 방향 회전</translation>
     </message>
     <message>
         <source>Rotate ClockWise</source>
-        <translation type="unfinished"></translation>
+        <translation>시계 방향 회전</translation>
     </message>
     <message>
         <source>Flip Horizontally</source>
-        <translation type="unfinished"></translation>
+        <translation>좌우 반전</translation>
     </message>
     <message>
         <source>Flip Vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>상하 반전</translation>
     </message>
     <message>
         <source>Curves</source>
-        <translation type="unfinished"></translation>
+        <translation>곡선</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>반전</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>대비</translation>
     </message>
     <message>
         <source>threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>임계값</translation>
     </message>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>임계값</translation>
     </message>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안</translation>
     </message>
     <message>
         <source>Gaussian Blur</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 블러</translation>
     </message>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>선명하게</translation>
     </message>
     <message>
         <source>Edge
 Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>에지
+검출</translation>
     </message>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>에지 검출</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>감마</translation>
     </message>
     <message>
         <source>Gamma Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>감마 보정</translation>
     </message>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
     <message>
         <source>Revert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 되돌리기</translation>
     </message>
     <message>
         <source>This operation will restore image as original, and lost all undo/redo history.
 Are you sure to restore image?</source>
-        <translation type="unfinished"></translation>
+        <translation>이 작업은 이미지를 원본으로 되돌리며 모든 실행 취소/다시 실행 기록이 사라집니다.
+이미지를 되돌리시겠습니까?</translation>
     </message>
     <message>
         <source>Affine Transform</source>
-        <translation type="unfinished"></translation>
+        <translation>아핀 변환</translation>
     </message>
     <message>
         <source>GaussianBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 블러</translation>
     </message>
     <message>
         <source>EdgeDetection</source>
-        <translation type="unfinished"></translation>
+        <translation>에지 검출</translation>
     </message>
     <message>
         <source>History</source>
-        <translation type="unfinished"></translation>
+        <translation>기록</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Measurement</name>
     <message>
         <source>MEASURE</source>
-        <translation type="unfinished">측정</translation>
+        <translation>측정</translation>
     </message>
     <message>
         <source>Current MT</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 MT</translation>
     </message>
     <message>
         <source>ID :</source>
-        <translation type="unfinished"></translation>
+        <translation>ID :</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>편집</translation>
     </message>
     <message>
         <source>Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>유형 : </translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>이름</translation>
     </message>
     <message>
         <source>Geometry</source>
-        <translation type="unfinished"></translation>
+        <translation>형상</translation>
     </message>
     <message>
         <source>Rotation:</source>
-        <translation type="unfinished"></translation>
+        <translation>회전:</translation>
     </message>
     <message>
         <source>Auto Adjust Position</source>
-        <translation type="unfinished"></translation>
+        <translation>위치 자동 조정</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>좌표</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>중심</translation>
     </message>
     <message>
         <source>Bounding</source>
-        <translation type="unfinished"></translation>
+        <translation>외곽 사각형</translation>
     </message>
     <message>
         <source>Annotation</source>
-        <translation type="unfinished"></translation>
+        <translation>주석</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>글꼴</translation>
     </message>
     <message>
         <source>Precision</source>
-        <translation type="unfinished"></translation>
+        <translation>정밀도</translation>
     </message>
     <message>
         <source>Precision:</source>
-        <translation type="unfinished"></translation>
+        <translation>정밀도:</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>보기</translation>
     </message>
     <message>
         <source>Show MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 정보 표시</translation>
     </message>
     <message>
         <source>Show MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 용도 표시</translation>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수</translation>
     </message>
     <message>
         <source>Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>그래프</translation>
     </message>
     <message>
         <source>Plot 3D Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>3D 표면 그리기</translation>
     </message>
     <message>
         <source>Plot 3D Surface, only support Rectangle tool</source>
-        <translation type="unfinished"></translation>
+        <translation>3D 표면 그리기는 사각형 도구만 지원합니다</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿이 잠겨 있습니다.</translation>
     </message>
     <message>
         <source>No Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>선택 없음</translation>
     </message>
     <message>
         <source>Multiple Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>다중 선택</translation>
     </message>
     <message>
         <source>Font size error</source>
-        <translation type="unfinished"></translation>
+        <translation>글꼴 크기 오류</translation>
     </message>
     <message>
         <source>Font size can&apos;t be larger than 128 pt</source>
-        <translation type="unfinished"></translation>
+        <translation>글꼴 크기는 128pt보다 클 수 없습니다</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_PCBInspection</name>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿</translation>
     </message>
     <message>
         <source>New Template</source>
-        <translation type="unfinished"></translation>
+        <translation>새 템플릿</translation>
     </message>
     <message>
         <source>Create a new Template</source>
-        <translation type="unfinished"></translation>
+        <translation>새 템플릿 만들기</translation>
     </message>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬</translation>
     </message>
     <message>
         <source>Alignment Settings for Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 정렬 설정</translation>
     </message>
     <message>
         <source>Chip Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>칩 도구</translation>
     </message>
     <message>
         <source>Add Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>도구 추가</translation>
     </message>
     <message>
         <source>Add PCB Inspection Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 검사 도구 추가</translation>
     </message>
     <message>
         <source>Arranges</source>
-        <translation type="unfinished"></translation>
+        <translation>배치</translation>
     </message>
     <message>
         <source>Adjust Arranges of Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 MT 배치 조정</translation>
     </message>
     <message>
         <source>Sizes</source>
-        <translation type="unfinished"></translation>
+        <translation>크기</translation>
     </message>
     <message>
         <source>Adjust Sizes of Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 MT 크기 조정</translation>
     </message>
     <message>
         <source>Preprocessing Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>전처리 도구</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Load Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 불러오기</translation>
     </message>
     <message>
         <source>Load an Image with Current Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 선택한 템플릿으로 이미지 불러오기</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 지우기</translation>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Inspect Current Image with Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 템플릿으로 현재 이미지 검사</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>정지</translation>
     </message>
     <message>
         <source>Stop the running inspection (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>실행 중인 검사 중지 (Esc)</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>보기</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>속성</translation>
     </message>
     <message>
         <source>Show PCB Properties (Dock Panel)</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 속성 표시 (도크 패널)</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Show Tool ID</source>
-        <translation type="unfinished"></translation>
+        <translation>도구 ID 표시</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>이름</translation>
     </message>
     <message>
         <source>Show Tool Name</source>
-        <translation type="unfinished"></translation>
+        <translation>도구 이름 표시</translation>
     </message>
     <message>
         <source>Fix ViewPort</source>
-        <translation type="unfinished"></translation>
+        <translation>뷰포트 고정</translation>
     </message>
     <message>
         <source>Fix Current Viewport Size</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 뷰포트 크기 고정</translation>
     </message>
     <message>
         <source>Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>포커스</translation>
     </message>
     <message>
         <source>Focus On A Selected Tool Type</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 도구 유형에 포커스</translation>
     </message>
     <message>
         <source>Set as Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>마스크로 설정</translation>
     </message>
     <message>
         <source>Set Selected MT as Mask Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 MT를 마스크 도구로 설정</translation>
     </message>
     <message>
         <source>Review</source>
-        <translation type="unfinished"></translation>
+        <translation>리뷰</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>글꼴</translation>
     </message>
     <message>
         <source>Set the Charactor Font Size of Selected MT</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 MT의 글자 크기 설정</translation>
     </message>
     <message>
         <source>Increase Font Size of Selected Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 도구의 글꼴 크기 키우기</translation>
     </message>
     <message>
         <source>Decrease Font Size of Selected Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 도구의 글꼴 크기 줄이기</translation>
     </message>
     <message>
         <source>Current Template</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 템플릿</translation>
     </message>
     <message>
         <source>(Empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(비어 있음)</translation>
     </message>
     <message>
         <source>Current Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 선택한 템플릿</translation>
     </message>
     <message>
         <source>From Current Image</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 이미지로부터</translation>
     </message>
     <message>
         <source>Align Left</source>
-        <translation type="unfinished"></translation>
+        <translation>왼쪽 맞춤</translation>
     </message>
     <message>
         <source>Align Center</source>
-        <translation type="unfinished"></translation>
+        <translation>가운데 맞춤</translation>
     </message>
     <message>
         <source>Align Right</source>
-        <translation type="unfinished"></translation>
+        <translation>오른쪽 맞춤</translation>
     </message>
     <message>
         <source>Align Top</source>
-        <translation type="unfinished"></translation>
+        <translation>위쪽 맞춤</translation>
     </message>
     <message>
         <source>Align Middle</source>
-        <translation type="unfinished"></translation>
+        <translation>중간 맞춤</translation>
     </message>
     <message>
         <source>Align Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>아래쪽 맞춤</translation>
     </message>
     <message>
         <source>Distribute Horizontally</source>
-        <translation type="unfinished"></translation>
+        <translation>가로 간격 균등</translation>
     </message>
     <message>
         <source>Distribute Vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>세로 간격 균등</translation>
     </message>
     <message>
         <source>Same Width</source>
-        <translation type="unfinished"></translation>
+        <translation>같은 폭</translation>
     </message>
     <message>
         <source>Same Height</source>
-        <translation type="unfinished"></translation>
+        <translation>같은 높이</translation>
     </message>
     <message>
         <source>Same Size</source>
-        <translation type="unfinished"></translation>
+        <translation>같은 크기</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿이 잠겨 있습니다.</translation>
     </message>
     <message>
         <source>An inspection is running: press Stop or Esc first.</source>
-        <translation type="unfinished"></translation>
+        <translation>검사가 실행 중입니다: 먼저 정지 또는 Esc를 누르십시오.</translation>
     </message>
     <message>
         <source>Inspecting %v / %m robots</source>
-        <translation type="unfinished"></translation>
+        <translation>로봇 %v / %m 검사 중</translation>
     </message>
     <message>
         <source>Aligning to the template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿에 정렬하는 중</translation>
     </message>
     <message>
         <source>[Inspection] %1: stopped, the board is not judged</source>
-        <translation type="unfinished"></translation>
+        <translation>[검사] %1: 중지됨, 보드는 판정되지 않았습니다</translation>
     </message>
     <message>
         <source>[Inspection] %1: No Object</source>
-        <translation type="unfinished"></translation>
+        <translation>[검사] %1: 대상 없음</translation>
     </message>
     <message>
         <source>[Inspection] %1: Alignment Error</source>
-        <translation type="unfinished"></translation>
+        <translation>[검사] %1: 정렬 오류</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>닫기</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>열기</translation>
     </message>
     <message>
         <source>Choose a Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 선택</translation>
     </message>
     <message>
         <source>Please choose a Template first...</source>
-        <translation type="unfinished"></translation>
+        <translation>먼저 템플릿을 선택하십시오...</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>열 파일을 하나 이상 선택하십시오</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif *.raw)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif *.raw)</translation>
     </message>
     <message>
         <source>Image Number Error</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 수 오류</translation>
     </message>
     <message>
         <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 수가 &quot;%1&quot;과(와) 같지 않습니다. 설정을 다시 확인하십시오.</translation>
     </message>
     <message>
         <source>Image not loaded [%1]: its pixels cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 불러오지 못했습니다 [%1]: 픽셀을 읽을 수 없습니다</translation>
     </message>
     <message>
         <source>Template is Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿이 잠겨 있습니다</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
     <message>
         <source>Automation</source>
-        <translation type="unfinished"></translation>
+        <translation>자동화</translation>
     </message>
     <message>
         <source>Batch</source>
-        <translation type="unfinished"></translation>
+        <translation>배치</translation>
     </message>
     <message>
         <source>Run Inline Simulation Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>인라인 시뮬레이션 도구 실행</translation>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>통계</translation>
     </message>
     <message>
         <source>Show Statistics Information</source>
-        <translation type="unfinished"></translation>
+        <translation>통계 정보 표시</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">내보내기</translation>
+        <translation>내보내기</translation>
     </message>
     <message>
         <source>Export Report</source>
-        <translation type="unfinished"></translation>
+        <translation>보고서 내보내기</translation>
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation type="unfinished">CSV로 내보내기(선택한 이미지)</translation>
+        <translation>CSV로 내보내기(선택한 이미지)</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation type="unfinished">CSV로 내보내기(모든 이미지)</translation>
+        <translation>CSV로 내보내기(모든 이미지)</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation type="unfinished">Excel로 내보내기(선택한 이미지)</translation>
+        <translation>Excel로 내보내기(선택한 이미지)</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation type="unfinished">Excel로 내보내기(모든 이미지)</translation>
+        <translation>Excel로 내보내기(모든 이미지)</translation>
     </message>
     <message>
         <source>Export Images/Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지/템플릿 내보내기</translation>
     </message>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">내보내기 설정</translation>
+        <translation>내보내기 설정</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">파일 저장</translation>
+        <translation>파일 저장</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 파일 (*.csv)</translation>
     </message>
     <message>
         <source>Excel files (*.xls)</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel 파일 (*.xls)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>확장자는 CSV여야 합니다.</translation>
     </message>
     <message>
         <source>Extension should be XLS.</source>
-        <translation type="unfinished"></translation>
+        <translation>확장자는 XLS여야 합니다.</translation>
     </message>
     <message>
         <source>No report writer for %1 files is installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 파일용 보고서 작성기가 설치되어 있지 않습니다.</translation>
     </message>
     <message>
         <source>The report %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>보고서 %1을(를) 쓸 수 없습니다</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Tutorials</name>
     <message>
         <source>Tutorials</source>
-        <translation type="unfinished"></translation>
+        <translation>튜토리얼</translation>
     </message>
     <message>
         <source>Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>마우스</translation>
     </message>
     <message>
         <source>Zoom Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 확대/축소</translation>
     </message>
     <message>
         <source>Switch Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 전환</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_View</name>
     <message>
         <source>VIEW</source>
-        <translation type="unfinished">보기</translation>
+        <translation>보기</translation>
     </message>
     <message>
         <source>Dock Panels</source>
-        <translation type="unfinished"></translation>
+        <translation>도크 패널</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿</translation>
     </message>
     <message>
         <source>Image Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 필터</translation>
     </message>
     <message>
         <source>Histogram</source>
-        <translation type="unfinished"></translation>
+        <translation>히스토그램</translation>
     </message>
     <message>
         <source>MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 정보</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 용도</translation>
     </message>
     <message>
         <source>Voids Info</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 정보</translation>
     </message>
     <message>
         <source>Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>도구</translation>
     </message>
     <message>
         <source>Show Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>격자 표시</translation>
     </message>
     <message>
         <source>Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>마우스</translation>
     </message>
     <message>
         <source>Zoom Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 확대/축소</translation>
     </message>
     <message>
         <source>Switch Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 전환</translation>
     </message>
     <message>
         <source>Display Framework</source>
-        <translation type="unfinished"></translation>
+        <translation>디스플레이 프레임워크</translation>
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>메인</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_VoidInspection</name>
     <message>
         <source>Apply Template &amp;&amp; Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 적용 &amp;&amp; 검사</translation>
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation type="unfinished">CSV로 내보내기(선택한 이미지)</translation>
+        <translation>CSV로 내보내기(선택한 이미지)</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation type="unfinished">CSV로 내보내기(모든 이미지)</translation>
+        <translation>CSV로 내보내기(모든 이미지)</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation type="unfinished">Excel로 내보내기(선택한 이미지)</translation>
+        <translation>Excel로 내보내기(선택한 이미지)</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation type="unfinished">Excel로 내보내기(모든 이미지)</translation>
+        <translation>Excel로 내보내기(모든 이미지)</translation>
     </message>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">내보내기 설정</translation>
+        <translation>내보내기 설정</translation>
     </message>
     <message>
         <source>Doesn&apos;t inspect this area</source>
-        <translation type="unfinished"></translation>
+        <translation>이 영역은 검사하지 않음</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 용도</translation>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation type="unfinished"></translation>
+        <translation>MT ID: </translation>
     </message>
     <message>
         <source>Set Entire Area as Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 영역을 마스크로 설정</translation>
     </message>
     <message>
         <source>Set Entire Area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 영역을 보이드로 설정</translation>
     </message>
     <message>
         <source>Set Segmented Area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>분할 영역을 보이드로 설정</translation>
     </message>
     <message>
         <source>White Background</source>
-        <translation type="unfinished"></translation>
+        <translation>흰색 배경</translation>
     </message>
     <message>
         <source>Smooth ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 스무딩</translation>
     </message>
     <message>
         <source>Size: </source>
-        <translation type="unfinished"></translation>
+        <translation>크기: </translation>
     </message>
     <message>
         <source>Iteration:</source>
-        <translation type="unfinished"></translation>
+        <translation>반복:</translation>
     </message>
     <message>
         <source>Kernel size of Gaussian smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 스무딩의 커널 크기</translation>
     </message>
     <message>
         <source>Iteration of Gaussian smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 스무딩 반복 횟수</translation>
     </message>
     <message>
         <source>Void is white</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드가 흰색</translation>
     </message>
     <message>
         <source>Flatten BG</source>
-        <translation type="unfinished"></translation>
+        <translation>배경 평탄화</translation>
     </message>
     <message>
         <source>Flatten  Background</source>
-        <translation type="unfinished"></translation>
+        <translation>배경  평탄화</translation>
     </message>
     <message>
         <source>Algorithm:</source>
-        <translation type="unfinished"></translation>
+        <translation>알고리즘:</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>국부</translation>
     </message>
     <message>
         <source>Global</source>
-        <translation type="unfinished"></translation>
+        <translation>전역</translation>
     </message>
     <message>
         <source>Kenel Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>커널 크기:</translation>
     </message>
     <message>
         <source>Kernel size of flatten unit</source>
-        <translation type="unfinished"></translation>
+        <translation>평탄화 단위의 커널 크기</translation>
     </message>
     <message>
         <source>Intensity From:</source>
-        <translation type="unfinished"></translation>
+        <translation>강도 시작:</translation>
     </message>
     <message>
         <source>Minimum value of BG map</source>
-        <translation type="unfinished"></translation>
+        <translation>배경 맵의 최소값</translation>
     </message>
     <message>
         <source>Intensity To:</source>
-        <translation type="unfinished"></translation>
+        <translation>강도 끝:</translation>
     </message>
     <message>
         <source>Maximum value of BG map</source>
-        <translation type="unfinished"></translation>
+        <translation>배경 맵의 최대값</translation>
     </message>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>임계값</translation>
     </message>
     <message>
         <source>Fixed:</source>
-        <translation type="unfinished"></translation>
+        <translation>고정:</translation>
     </message>
     <message>
         <source>Use fixed thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>고정 임계값 사용</translation>
     </message>
     <message>
         <source>Fixed thresholding value</source>
-        <translation type="unfinished"></translation>
+        <translation>고정 임계값</translation>
     </message>
     <message>
         <source>Auto:</source>
-        <translation type="unfinished"></translation>
+        <translation>자동:</translation>
     </message>
     <message>
         <source>Use auto thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 임계값 사용</translation>
     </message>
     <message>
         <source>Sigma value to control auto thresholding offset</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 임계값 오프셋을 조절하는 시그마 값</translation>
     </message>
     <message>
         <source>Contour Indent</source>
-        <translation type="unfinished"></translation>
+        <translation>윤곽 안쪽 여백</translation>
     </message>
     <message>
         <source>Thickness: </source>
-        <translation type="unfinished"></translation>
+        <translation>두께: </translation>
     </message>
     <message>
         <source>Border size of masking area</source>
-        <translation type="unfinished"></translation>
+        <translation>마스킹 영역의 테두리 크기</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>자동</translation>
     </message>
     <message>
         <source>Void Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 필터</translation>
     </message>
     <message>
         <source>Max Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 크기:</translation>
     </message>
     <message>
         <source>Min Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>최소 크기:</translation>
     </message>
     <message>
         <source>Verify ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 검증</translation>
     </message>
     <message>
         <source>Gray Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>그레이 차이</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>최소</translation>
     </message>
     <message>
         <source>Standard Deviation</source>
-        <translation type="unfinished"></translation>
+        <translation>표준편차</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>최대</translation>
     </message>
     <message>
         <source>Black Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>검은 경계</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Pixel :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;픽셀 :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Batch</source>
-        <translation type="unfinished"></translation>
+        <translation>배치</translation>
     </message>
     <message>
         <source>Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>편집기</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 지우기</translation>
     </message>
     <message>
         <source>Erase</source>
@@ -4458,7 +4465,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>보기</translation>
     </message>
     <message>
         <source>Defects Color</source>
@@ -4486,7 +4493,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>통계</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -4506,7 +4513,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿</translation>
     </message>
     <message>
         <source>Create a Template from current displaying image</source>
@@ -4522,7 +4529,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬</translation>
     </message>
     <message>
         <source>Alignment settings for Template</source>
@@ -4538,7 +4545,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">내보내기</translation>
+        <translation>내보내기</translation>
     </message>
     <message>
         <source>Color Conflict</source>
@@ -4558,7 +4565,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿이 잠겨 있습니다.</translation>
     </message>
     <message>
         <source>Smoothing value is too High</source>
@@ -4586,7 +4593,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>경고</translation>
     </message>
     <message>
         <source>Invalid value</source>
@@ -4630,7 +4637,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Void Inspection time: %1 ms</source>
@@ -4642,15 +4649,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 파일로 저장</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>확장자는 CSV여야 합니다.</translation>
     </message>
     <message>
         <source>XLSX (*.xlsx)</source>
@@ -4781,7 +4788,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Calibration</source>
-        <translation>보정</translation>
+        <translation>캘리브레이션</translation>
     </message>
     <message>
         <source>Capture</source>
@@ -4809,11 +4816,11 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Save Captured Image</source>
-        <translation type="unfinished"></translation>
+        <translation>캡처한 이미지 저장</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 (*.png *.xpm *.jpg *.bmp *.tif)</translation>
     </message>
     <message>
         <source>[Scene] Drawing canceled</source>
@@ -4821,7 +4828,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>측정 도구</translation>
     </message>
     <message>
         <source>Too many measurement tools in a image.
@@ -4880,7 +4887,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>저장</translation>
     </message>
     <message>
         <source>Send to ORVI</source>
@@ -4888,7 +4895,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>닫기</translation>
     </message>
     <message>
         <source>Copy to clipboard</source>
@@ -4903,7 +4910,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation type="unfinished">이미지 캡처</translation>
+        <translation>이미지 캡처</translation>
     </message>
     <message>
         <source>Default image capturing quality : </source>
@@ -4915,7 +4922,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Capture Screen</source>
-        <translation type="unfinished">화면 캡처</translation>
+        <translation>화면 캡처</translation>
     </message>
     <message>
         <source>Keyboard Hook</source>
@@ -4989,7 +4996,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished">보정</translation>
+        <translation>캘리브레이션</translation>
     </message>
     <message>
         <source>Database</source>
@@ -5057,15 +5064,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>경고</translation>
     </message>
     <message>
         <source>Do you want to delete all records in database?</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스의 모든 기록을 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>Reducing data keeping period may delete records beyond this period.</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 보관 기간을 줄이면 이 기간을 넘는 기록이 삭제될 수 있습니다.</translation>
     </message>
 </context>
 <context>
@@ -5091,7 +5098,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovStatistics</name>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>defect</source>
@@ -5107,7 +5114,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Export cancelled; %1 was not changed.</source>
@@ -5142,11 +5149,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>기본값</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Filename</source>
@@ -5169,7 +5176,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 용도</translation>
     </message>
     <message>
         <source>Alpha Value of Fill Color</source>
@@ -5234,7 +5241,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Multiple Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>다중 선택</translation>
     </message>
     <message>
         <source> Min: %1   Max: %2  Mean: %3  StdDev: %4</source>
@@ -5312,11 +5319,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovTreeWidget_DockImages</name>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>이름 변경</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>제거</translation>
     </message>
     <message>
         <source>Remove All</source>
@@ -5324,7 +5331,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Show in Explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>탐색기에서 보기</translation>
     </message>
     <message>
         <source>Alignment Error</source>
@@ -5423,11 +5430,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>열 파일을 하나 이상 선택하십시오</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
 </context>
 <context>
@@ -5465,11 +5472,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Change Password</source>
@@ -5497,7 +5504,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>경고</translation>
     </message>
     <message>
         <source>Incorrect username or password format! Please try again.</source>
@@ -5505,7 +5512,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>오류</translation>
     </message>
     <message>
         <source>Incorrect password! Please try again.</source>
@@ -5521,7 +5528,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>메시지</translation>
     </message>
     <message>
         <source>Current Password is not correct, please try again.</source>
@@ -5572,7 +5579,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>업데이트</translation>
     </message>
     <message>
         <source>Backward</source>
@@ -5580,7 +5587,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -5657,11 +5664,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovVoidResultExport</name>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>ROI ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID</translation>
     </message>
     <message>
         <source>ROI Name</source>
@@ -5669,7 +5676,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>결과</translation>
     </message>
     <message>
         <source>Voids</source>
@@ -5705,7 +5712,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>검사됨</translation>
     </message>
     <message>
         <source>Not inspected</source>
@@ -5713,7 +5720,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>GOOD</source>
@@ -5793,27 +5800,27 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>필터</translation>
     </message>
     <message>
         <source>History</source>
-        <translation type="unfinished"></translation>
+        <translation>기록</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>적용</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 실행</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>실행 취소</translation>
     </message>
     <message>
         <source>[FilterPanel] Set processing image is NULL</source>
@@ -5864,7 +5871,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">인쇄</translation>
+        <translation>인쇄</translation>
     </message>
     <message>
         <source>Open PDF</source>
@@ -5900,7 +5907,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>Current Image</source>
@@ -5912,7 +5919,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>All Images</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 이미지</translation>
     </message>
     <message>
         <source>Contents</source>
@@ -5960,7 +5967,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -5980,7 +5987,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>GOOD</source>
@@ -6004,7 +6011,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>측정 도구</translation>
     </message>
     <message>
         <source>Image Defects</source>
@@ -6138,7 +6145,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>반전</translation>
     </message>
     <message>
         <source>Ortho</source>
@@ -6193,7 +6200,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>보기</translation>
     </message>
     <message>
         <source>High Quality</source>
@@ -6249,11 +6256,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">인쇄</translation>
+        <translation>인쇄</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
 </context>
 <context>
@@ -6298,7 +6305,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbDialog_BatchTool</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>열기</translation>
     </message>
     <message>
         <source>Open Config</source>
@@ -6314,7 +6321,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Batch Inspection</source>
@@ -6322,7 +6329,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지</translation>
     </message>
     <message>
         <source>Update Template</source>
@@ -6334,7 +6341,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Clear ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 비우기</translation>
     </message>
     <message>
         <source>AutoConf</source>
@@ -6342,7 +6349,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>정지</translation>
     </message>
     <message>
         <source>Apply:</source>
@@ -6350,7 +6357,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>초기화</translation>
     </message>
     <message>
         <source>ClearORVI</source>
@@ -6362,7 +6369,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>저장</translation>
     </message>
     <message>
         <source>Set NG</source>
@@ -6370,7 +6377,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>제거</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -6390,7 +6397,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Comments</source>
-        <translation type="unfinished"></translation>
+        <translation>메모</translation>
     </message>
     <message>
         <source>Assigning templates...</source>
@@ -6410,7 +6417,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>총 검사 시간: %1 ms</translation>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
@@ -6437,11 +6444,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbDialog_Export</name>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">내보내기 설정</translation>
+        <translation>내보내기 설정</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">내보내기</translation>
+        <translation>내보내기</translation>
     </message>
     <message>
         <source>Original Images</source>
@@ -6505,14 +6512,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿이 잠겨 있습니다.</translation>
     </message>
 </context>
 <context>
     <name>ovbInspection</name>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
 </context>
 <context>
@@ -6535,11 +6542,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>이름 변경</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>제거</translation>
     </message>
 </context>
 <context>
@@ -6550,11 +6557,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Vertical</source>
@@ -6677,7 +6684,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_Alignment</name>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬</translation>
     </message>
     <message>
         <source>Alignment Tool</source>
@@ -6708,11 +6715,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>~</source>
-        <translation type="unfinished"></translation>
+        <translation>~</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>길이</translation>
     </message>
 </context>
 <context>
@@ -6723,7 +6730,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>보기</translation>
     </message>
     <message>
         <source>Circle</source>
@@ -6911,7 +6918,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>최대</translation>
     </message>
     <message>
         <source>Mean</source>
@@ -7022,11 +7029,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Remove Background</source>
@@ -7070,11 +7077,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>열기</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>닫기</translation>
     </message>
     <message>
         <source>Morph:</source>
@@ -7134,7 +7141,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Short</source>
-        <translation type="unfinished"></translation>
+        <translation>쇼트</translation>
     </message>
     <message>
         <source>valid count = </source>
@@ -7304,7 +7311,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>중심</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
@@ -7331,7 +7338,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수</translation>
     </message>
     <message>
         <source>Show Information (area, volume, sigma)</source>
@@ -7339,7 +7346,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>초기화</translation>
     </message>
     <message>
         <source>Thresholding: </source>
@@ -7351,7 +7358,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
@@ -7417,7 +7424,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수</translation>
     </message>
     <message>
         <source>Use Central Mask</source>
@@ -7453,7 +7460,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사</translation>
     </message>
     <message>
         <source>min  = </source>
@@ -7532,7 +7539,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>자동</translation>
     </message>
     <message>
         <source>Ring Thickness:</source>
@@ -7607,7 +7614,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbStatus_Detail</name>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>제거</translation>
     </message>
     <message>
         <source>Remove All</source>
@@ -7619,11 +7626,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>통계</translation>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수</translation>
     </message>
     <message>
         <source>TRAY</source>
@@ -7639,7 +7646,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>TIME</source>
@@ -7678,7 +7685,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>열기</translation>
     </message>
     <message>
         <source>Simple Status</source>
@@ -7696,7 +7703,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovb_QFP</name>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
     </message>
 </context>
 <context>
@@ -7807,11 +7814,11 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>위로</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>아래로</translation>
     </message>
     <message>
         <source>r</source>
@@ -7819,11 +7826,11 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>제거</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>필터</translation>
     </message>
     <message>
         <source>Parameter</source>
@@ -7930,7 +7937,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>제거</translation>
     </message>
     <message>
         <source>Add Condition</source>
@@ -7946,19 +7953,19 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>초기화</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>적용</translation>
     </message>
     <message>
         <source>Enable ASTM Evaluation </source>
@@ -7998,7 +8005,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿이 잠겨 있습니다.</translation>
     </message>
     <message>
         <source>No Conditions</source>

@@ -5,3176 +5,3179 @@
     <name>QObject</name>
     <message>
         <source>The administrator password store %1 is damaged (%2); it was set aside as %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>管理员密码存储 %1 已损坏（%2），已另存为 %3。</translation>
     </message>
     <message>
         <source>(could not be moved)</source>
-        <translation type="unfinished"></translation>
+        <translation>（无法移动）</translation>
     </message>
 </context>
 <context>
     <name>VTask</name>
     <message>
         <source>Image %1 was not judged with template %2</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 %1 未使用模板 %2 判定</translation>
     </message>
     <message>
         <source>[UDP] Refused: the void result picture %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 已拒绝：空洞结果图像 %1 %2</translation>
     </message>
     <message>
         <source>[UDP] No void inspection: the voids of %1 were not inspected.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 无空洞检测：%1 的空洞未被检测。</translation>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>总检测时间：%1 ms</translation>
     </message>
     <message>
         <source>[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] %1 未检测：模板 %2 未加载或没有可用的检测</translation>
     </message>
     <message>
         <source>[UDP] Capture refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 截图被拒绝：%1 %2</translation>
     </message>
     <message>
         <source>[UDP] Capture refused: no picture type for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 截图被拒绝：%1 没有图像类型</translation>
     </message>
     <message>
         <source>[UDP] Capture not written [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 截图未写入 [%1]</translation>
     </message>
     <message>
         <source>[UDP] No template folder %1: the folder stays as it was.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 没有模板文件夹 %1：文件夹保持不变。</translation>
     </message>
     <message>
         <source>[UDP] No template library: the folder stays as it was.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 没有模板库：文件夹保持不变。</translation>
     </message>
     <message>
         <source>[UDP] Report refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 报告被拒绝：%1 %2</translation>
     </message>
     <message>
         <source>[UDP] Report integration refused: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 报告合并被拒绝：%1 %2</translation>
     </message>
     <message>
         <source>[UDP] No statistics database: the statistics tables were not refreshed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 没有统计数据库：统计表未刷新。</translation>
     </message>
     <message>
         <source>[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] %2 的反馈 %1 既不是 GOOD 也不是 NG：未做任何更改。</translation>
     </message>
     <message>
         <source>[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 没有统计数据库：%1 的判定未记录到统计中。</translation>
     </message>
 </context>
 <context>
     <name>VUDPServer</name>
     <message>
         <source>Remote control not available: port %1 is in use (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>远程控制不可用：端口 %1 已被占用（%2）。</translation>
     </message>
     <message>
         <source>Datagram size error (%1 bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>数据报大小错误（%1 字节）</translation>
     </message>
     <message>
         <source>[Magic Verify] Datagram is not for ORVI: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[Magic Verify] 数据报不是发给 ORVI 的：%1</translation>
     </message>
     <message>
         <source>Datagram of %1 bytes with a payload length that does not fit it</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 字节的数据报，其有效载荷长度与之不符</translation>
     </message>
     <message>
         <source>Datagram from %1 port %2: not a socket of this user, or the sender has closed it already</source>
-        <translation type="unfinished"></translation>
+        <translation>来自 %1 端口 %2 的数据报：不是该用户的套接字，或发送方已将其关闭</translation>
     </message>
     <message>
         <source>[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message.</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 已丢弃：%1。此类后续数据报将被静默丢弃。</translation>
     </message>
     <message>
         <source>[UDP] The reply to request %1 was not sent: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[UDP] 请求 %1 的应答未发送：%2</translation>
     </message>
 </context>
 <context>
     <name>ovAbout</name>
     <message>
         <source>About</source>
-        <translation type="unfinished">关于</translation>
+        <translation>关于</translation>
     </message>
     <message>
         <source>Version : </source>
-        <translation type="unfinished"></translation>
+        <translation>版本 : </translation>
     </message>
     <message>
         <source>Download : </source>
-        <translation type="unfinished"></translation>
+        <translation>下载 : </translation>
     </message>
 </context>
 <context>
     <name>ovAnalyst</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Database update error!</source>
-        <translation type="unfinished"></translation>
+        <translation>数据库更新错误！</translation>
     </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
     <message>
         <source>Statistics DB open error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>统计数据库打开错误：%1</translation>
     </message>
     <message>
         <source>Statistics DB open error</source>
-        <translation type="unfinished"></translation>
+        <translation>统计数据库打开错误</translation>
     </message>
 </context>
 <context>
     <name>ovAnalystViewer</name>
     <message>
         <source>Analyst Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>统计查看器</translation>
     </message>
     <message>
         <source>Statistical  Period :</source>
-        <translation type="unfinished"></translation>
+        <translation>统计周期：</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>今天</translation>
     </message>
     <message>
         <source>Last 7 Days</source>
-        <translation type="unfinished"></translation>
+        <translation>最近 7 天</translation>
     </message>
     <message>
         <source>Last 30 Days</source>
-        <translation type="unfinished"></translation>
+        <translation>最近 30 天</translation>
     </message>
     <message>
         <source>This Week</source>
-        <translation type="unfinished"></translation>
+        <translation>本周</translation>
     </message>
     <message>
         <source>This Month</source>
-        <translation type="unfinished"></translation>
+        <translation>本月</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>从：</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>到：</translation>
     </message>
     <message>
         <source>Update Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>更新统计</translation>
     </message>
     <message>
         <source>Export Current</source>
-        <translation type="unfinished"></translation>
+        <translation>导出当前</translation>
     </message>
     <message>
         <source>Export All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部导出</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Start date time is larger than end date time, please check it.</source>
-        <translation type="unfinished"></translation>
+        <translation>开始时间晚于结束时间，请检查。</translation>
     </message>
     <message>
         <source>Do you want to delete all records in database?</source>
-        <translation type="unfinished"></translation>
+        <translation>是否删除数据库中的所有记录？</translation>
     </message>
     <message>
         <source>Reducing data keeping period may delete records beyond this period.</source>
-        <translation type="unfinished"></translation>
+        <translation>缩短数据保留期限可能会删除超出该期限的记录。</translation>
     </message>
     <message>
         <source>There is no statistics table to export.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可导出的统计表。</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入 %1：%2</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存为 CSV 文件</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>扩展名应为 CSV。</translation>
     </message>
 </context>
 <context>
     <name>ovAssistant_ImageLoading</name>
     <message>
         <source>ImageLoading Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>图像加载助手</translation>
     </message>
     <message>
         <source>Images In Current Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>当前文件夹中的图像</translation>
     </message>
     <message>
         <source>Load All Other Images</source>
-        <translation type="unfinished"></translation>
+        <translation>加载所有其他图像</translation>
     </message>
     <message>
         <source>Cancel (in %1 secs)</source>
-        <translation type="unfinished"></translation>
+        <translation>取消（%1 秒后）</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
     <name>ovAutoUpdater</name>
     <message>
         <source>ORVI Auto Updater</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 自动更新程序</translation>
     </message>
     <message>
         <source>A new version of ORVI is available !</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 有新版本可用！</translation>
     </message>
     <message>
         <source>ORVI 1.0.xxx is now available (you have 1.0.xxx).</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 1.0.xxx 现已推出（您的版本为 1.0.xxx）。</translation>
     </message>
     <message>
         <source>Release Notes:</source>
-        <translation type="unfinished"></translation>
+        <translation>发行说明：</translation>
     </message>
     <message>
         <source>Remind Me Later</source>
-        <translation type="unfinished"></translation>
+        <translation>稍后提醒</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>下载</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>A new version of %1 is available ! </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 有新版本可用！ </translation>
     </message>
     <message>
         <source>%1 %2.%3.%4 is now available (You have %5.%6.%7).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2.%3.%4 现已推出（您的版本为 %5.%6.%7）。</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Download Completed!</source>
-        <translation type="unfinished"></translation>
+        <translation>下载完成！</translation>
     </message>
     <message>
         <source>Do you want to install new version? </source>
-        <translation type="unfinished"></translation>
+        <translation>是否安装新版本？ </translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">保存文件</translation>
+        <translation>保存文件</translation>
     </message>
     <message>
         <source>Save &amp;&amp; Install</source>
-        <translation type="unfinished"></translation>
+        <translation>保存 &amp;&amp; 安装</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>安装</translation>
     </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
     <message>
         <source>Web image not loaded [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>网络图像未加载 [%1]：%2</translation>
     </message>
     <message>
         <source>Display Frameowork</source>
-        <translation type="unfinished"></translation>
+        <translation>显示框架</translation>
     </message>
     <message>
         <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
-        <translation type="unfinished"></translation>
+        <translation>为 %2 绘制 %1。[按“ESC”键取消。]</translation>
     </message>
     <message>
         <source>unknown file format</source>
-        <translation type="unfinished"></translation>
+        <translation>未知的文件格式</translation>
     </message>
     <message>
         <source>Scene file not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>场景文件未加载 [%1]</translation>
     </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>
     <message>
         <source>Cannot create an image of %1 x %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法创建 %1 x %2 的图像</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>选择要打开的一个或多个文件</translation>
     </message>
     <message>
         <source>Image Loading Error</source>
-        <translation type="unfinished"></translation>
+        <translation>图像加载错误</translation>
     </message>
     <message>
         <source>Image resolution and File size doesn&apos;t Match</source>
-        <translation type="unfinished"></translation>
+        <translation>图像分辨率与文件大小不匹配</translation>
     </message>
     <message>
         <source>Image not shown [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>图像未显示 [%1]：%2</translation>
     </message>
     <message>
         <source>Scene file not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>场景文件未加载 [%1]</translation>
     </message>
     <message>
         <source>Image not loaded [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>图像未加载 [%1]：%2</translation>
     </message>
     <message>
         <source>Cannot load image [%1]: not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>无法加载图像 [%1]：内存不足</translation>
     </message>
     <message>
         <source>Cannot load image [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法加载图像 [%1]：%2</translation>
     </message>
     <message>
         <source>not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>内存不足</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Alignment needs two 8-bit grey images</source>
-        <translation type="unfinished"></translation>
+        <translation>[对齐工具错误] 对齐需要两幅 8 位灰度图像</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Template size %1 x %2 differs from image size %3 x %4</source>
-        <translation type="unfinished"></translation>
+        <translation>[对齐工具错误] 模板尺寸 %1 x %2 与图像尺寸 %3 x %4 不同</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[对齐工具错误] %1</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Large-angle pre-alignment found no match</source>
-        <translation type="unfinished"></translation>
+        <translation>[对齐工具错误] 大角度预对齐未找到匹配</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] Alignment ROI too small %1,%2,%3,%4</source>
-        <translation type="unfinished"></translation>
+        <translation>[对齐工具错误] 对齐 ROI 过小 %1,%2,%3,%4</translation>
     </message>
     <message>
         <source>[Alignment Tool Error] The registration found a degenerate transform</source>
-        <translation type="unfinished"></translation>
+        <translation>[对齐工具错误] 配准得到退化变换</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>模板已锁定。</translation>
     </message>
     <message>
         <source>The preprocessing script cannot run: image %1 has no pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>无法运行预处理脚本：图像 %1 没有像素</translation>
     </message>
     <message>
         <source>Preprocessing line skipped: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>已跳过预处理行：%1</translation>
     </message>
     <message>
         <source>No inspection is available to inspect image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可用于检测图像 %1 的检测</translation>
     </message>
     <message>
         <source>No inspection is available to load image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可用于加载图像 %1 的检测</translation>
     </message>
     <message>
         <source>No report writer for %1 files is installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>未安装 %1 文件的报告生成器。</translation>
     </message>
     <message>
         <source>[Help] The user manual is not installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[帮助] 未安装用户手册。</translation>
     </message>
     <message>
         <source>There is no PDF Reader installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>未安装 PDF 阅读器。</translation>
     </message>
     <message>
         <source>Please go to </source>
-        <translation type="unfinished"></translation>
+        <translation>请访问 </translation>
     </message>
     <message>
         <source> to download one.</source>
-        <translation type="unfinished"></translation>
+        <translation> 下载一个。</translation>
     </message>
     <message>
         <source>Clipboard-Image</source>
-        <translation type="unfinished"></translation>
+        <translation>剪贴板图像</translation>
     </message>
     <message>
         <source>The desktop cannot be captured on this display.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法在此显示器上截取桌面。</translation>
     </message>
     <message>
         <source>Save Captured Image</source>
-        <translation type="unfinished"></translation>
+        <translation>保存截取的图像</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 (*.png *.xpm *.jpg *.bmp *.tif)</translation>
     </message>
     <message>
         <source>Cannot save the captured desktop to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将截取的桌面保存到 %1</translation>
     </message>
     <message>
         <source>Images (*.bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 (*.bmp)</translation>
     </message>
     <message>
         <source>Images (*.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 (*.jpg)</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">保存文件</translation>
+        <translation>保存文件</translation>
     </message>
     <message>
         <source>Select folder to save images</source>
-        <translation type="unfinished"></translation>
+        <translation>选择保存图像的文件夹</translation>
     </message>
     <message>
         <source>Save Scene</source>
-        <translation type="unfinished"></translation>
+        <translation>保存场景</translation>
     </message>
     <message>
         <source>Scene (*.xml)</source>
-        <translation type="unfinished"></translation>
+        <translation>场景 (*.xml)</translation>
     </message>
     <message>
         <source>Select folder to save scenes</source>
-        <translation type="unfinished"></translation>
+        <translation>选择保存场景的文件夹</translation>
     </message>
 </context>
 <context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
-        <translation type="unfinished"></translation>
+        <translation>数据库打开错误</translation>
     </message>
     <message>
         <source>DB open error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>数据库打开错误：%1</translation>
     </message>
     <message>
         <source>The images could not be added to the group %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将图像添加到组 %1。</translation>
     </message>
     <message>
         <source>The comments could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存备注。</translation>
     </message>
 </context>
 <context>
     <name>ovDatabase_MainUI</name>
     <message>
         <source>Last Import</source>
-        <translation type="unfinished"></translation>
+        <translation>上次导入</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>今天</translation>
     </message>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>昨天</translation>
     </message>
     <message>
         <source>This Week</source>
-        <translation type="unfinished"></translation>
+        <translation>本周</translation>
     </message>
     <message>
         <source>Last Week</source>
-        <translation type="unfinished"></translation>
+        <translation>上周</translation>
     </message>
     <message>
         <source>This Month</source>
-        <translation type="unfinished"></translation>
+        <translation>本月</translation>
     </message>
     <message>
         <source>Last Month</source>
-        <translation type="unfinished"></translation>
+        <translation>上月</translation>
     </message>
     <message>
         <source>This Year</source>
-        <translation type="unfinished"></translation>
+        <translation>今年</translation>
     </message>
     <message>
         <source>VDatabaseUI</source>
-        <translation type="unfinished"></translation>
+        <translation>VDatabaseUI</translation>
     </message>
     <message>
         <source>Import Images</source>
-        <translation type="unfinished"></translation>
+        <translation>导入图像</translation>
     </message>
     <message>
         <source>All Images</source>
-        <translation type="unfinished"></translation>
+        <translation>所有图像</translation>
     </message>
     <message>
         <source>Recent</source>
-        <translation type="unfinished">最近</translation>
+        <translation>最近</translation>
     </message>
     <message>
         <source>Favorites</source>
-        <translation type="unfinished"></translation>
+        <translation>收藏夹</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>模板</translation>
     </message>
     <message>
         <source>Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>已检测</translation>
     </message>
     <message>
         <source>Time </source>
-        <translation type="unfinished"></translation>
+        <translation>时间 </translation>
     </message>
     <message>
         <source>Customized Groups</source>
-        <translation type="unfinished"></translation>
+        <translation>自定义组</translation>
     </message>
     <message>
         <source>Add Group</source>
-        <translation type="unfinished"></translation>
+        <translation>添加组</translation>
     </message>
     <message>
         <source>Remove Group</source>
-        <translation type="unfinished"></translation>
+        <translation>删除组</translation>
     </message>
     <message>
         <source>Rename Group</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名组</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名</translation>
     </message>
     <message>
         <source>Thumbnails</source>
-        <translation type="unfinished"></translation>
+        <translation>缩略图</translation>
     </message>
     <message>
         <source>Folders only</source>
-        <translation type="unfinished"></translation>
+        <translation>仅文件夹</translation>
     </message>
     <message>
         <source>Add a Group</source>
-        <translation type="unfinished"></translation>
+        <translation>添加组</translation>
     </message>
     <message>
         <source>Group Name: </source>
-        <translation type="unfinished"></translation>
+        <translation>组名： </translation>
     </message>
     <message>
         <source>Group Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>组已存在</translation>
     </message>
     <message>
         <source>The group name already exists</source>
-        <translation type="unfinished"></translation>
+        <translation>该组名已存在</translation>
     </message>
     <message>
         <source>Delete group [ %1 ] ? </source>
-        <translation type="unfinished"></translation>
+        <translation>删除组 [ %1 ]？ </translation>
     </message>
     <message>
         <source>Delete Selected Groups ?</source>
-        <translation type="unfinished"></translation>
+        <translation>删除所选组？</translation>
     </message>
     <message>
         <source>Rename a Group</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名组</translation>
     </message>
     <message>
         <source>New Group Name: </source>
-        <translation type="unfinished"></translation>
+        <translation>新组名： </translation>
     </message>
 </context>
 <context>
     <name>ovDatabase_View</name>
     <message>
         <source>Rename Image</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名图像</translation>
     </message>
     <message>
         <source>New Filename: </source>
-        <translation type="unfinished"></translation>
+        <translation>新文件名： </translation>
     </message>
 </context>
 <context>
     <name>ovDialog_Calibration</name>
     <message>
         <source>Calibration Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>校准对话框</translation>
     </message>
     <message>
         <source>Related Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>相关属性</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Image is not calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>图像未校准</translation>
     </message>
     <message>
         <source>Image is calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>图像已校准</translation>
     </message>
     <message>
         <source>Image Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>图像属性</translation>
     </message>
     <message>
         <source>Item :</source>
-        <translation type="unfinished"></translation>
+        <translation>项目：</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高度</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>面积</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_ImageProperty</name>
     <message>
         <source>CaliSource</source>
-        <translation type="unfinished"></translation>
+        <translation>校准源单位</translation>
     </message>
     <message>
         <source>CaliSourceValue</source>
-        <translation type="unfinished"></translation>
+        <translation>校准源值</translation>
     </message>
     <message>
         <source>CaliTarget</source>
-        <translation type="unfinished"></translation>
+        <translation>校准目标单位</translation>
     </message>
     <message>
         <source>CaliTargetValue</source>
-        <translation type="unfinished"></translation>
+        <translation>校准目标值</translation>
     </message>
     <message>
         <source>Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>已校准</translation>
     </message>
     <message>
         <source>DefaultMax</source>
-        <translation type="unfinished"></translation>
+        <translation>默认最大值</translation>
     </message>
     <message>
         <source>DefaultMin</source>
-        <translation type="unfinished"></translation>
+        <translation>默认最小值</translation>
     </message>
     <message>
         <source>DisplayMax</source>
-        <translation type="unfinished"></translation>
+        <translation>显示最大值</translation>
     </message>
     <message>
         <source>DisplayMin</source>
-        <translation type="unfinished"></translation>
+        <translation>显示最小值</translation>
     </message>
     <message>
         <source>FilterSizePatch</source>
-        <translation type="unfinished"></translation>
+        <translation>滤波块大小</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>分辨率</translation>
     </message>
     <message>
         <source>Scaled</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放比例</translation>
     </message>
     <message>
         <source>ScenePosX</source>
-        <translation type="unfinished"></translation>
+        <translation>场景位置 X</translation>
     </message>
     <message>
         <source>ScenePosY</source>
-        <translation type="unfinished"></translation>
+        <translation>场景位置 Y</translation>
     </message>
     <message>
         <source>UseRegistration</source>
-        <translation type="unfinished"></translation>
+        <translation>使用配准</translation>
     </message>
     <message>
         <source>Image Property</source>
-        <translation type="unfinished"></translation>
+        <translation>图像属性</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_LoadRawImage</name>
     <message>
         <source>Load Raw Image</source>
-        <translation type="unfinished">加载 RAW 图像</translation>
+        <translation>加载 RAW 图像</translation>
     </message>
     <message>
         <source>Image Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>图像类型： </translation>
     </message>
     <message>
         <source>8-bit</source>
-        <translation type="unfinished"></translation>
+        <translation>8 位</translation>
     </message>
     <message>
         <source>16-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>16 位无符号</translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度：</translation>
     </message>
     <message>
         <source>Height : </source>
-        <translation type="unfinished"></translation>
+        <translation>高度： </translation>
     </message>
     <message>
         <source>Apply to next images</source>
-        <translation type="unfinished"></translation>
+        <translation>应用于后续图像</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_MTSettings</name>
     <message>
         <source>MT Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 设置</translation>
     </message>
     <message>
         <source>Drawing Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>绘制模式</translation>
     </message>
     <message>
         <source>Draw Measurement Tool Continuously</source>
-        <translation type="unfinished"></translation>
+        <translation>连续绘制测量工具</translation>
     </message>
     <message>
         <source>Radius Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>半径检测</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>启用</translation>
     </message>
     <message>
         <source>GOOD if radius is between:</source>
-        <translation type="unfinished"></translation>
+        <translation>半径在以下范围内为 GOOD：</translation>
     </message>
     <message>
         <source>px</source>
-        <translation type="unfinished"></translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>~</source>
-        <translation type="unfinished"></translation>
+        <translation>~</translation>
     </message>
     <message>
         <source>GOOD/NG annotation scale:</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD/NG 标注比例：</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_MrgReport</name>
     <message>
         <source>Report integrator</source>
-        <translation type="unfinished"></translation>
+        <translation>报告合并器</translation>
     </message>
     <message>
         <source>IO</source>
-        <translation type="unfinished">输入/输出</translation>
+        <translation>输入/输出</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>加载</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>上移</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>下移</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>清除</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>进度</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>文件</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_NewImage</name>
     <message>
         <source>Create New Image</source>
-        <translation type="unfinished"></translation>
+        <translation>创建新图像</translation>
     </message>
     <message>
         <source>Name :</source>
-        <translation type="unfinished"></translation>
+        <translation>名称：</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>未命名</translation>
     </message>
     <message>
         <source>Image Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>图像类型： </translation>
     </message>
     <message>
         <source>8-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>8 位无符号</translation>
     </message>
     <message>
         <source>16-bit Unsigned</source>
-        <translation type="unfinished"></translation>
+        <translation>16 位无符号</translation>
     </message>
     <message>
         <source>RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB</translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度：</translation>
     </message>
     <message>
         <source>Height : </source>
-        <translation type="unfinished"></translation>
+        <translation>高度： </translation>
     </message>
     <message>
         <source>Fill Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>填充颜色：</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>黑色</translation>
     </message>
     <message>
         <source>Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>灰色</translation>
     </message>
     <message>
         <source>White</source>
-        <translation type="unfinished"></translation>
+        <translation>白色</translation>
     </message>
 </context>
 <context>
     <name>ovDialog_getTemplateAndROI</name>
     <message>
         <source>Get Template And ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>获取模板和 ROI</translation>
     </message>
     <message>
         <source>Choose Template and ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>选择模板和 ROI</translation>
     </message>
     <message>
         <source>Template:</source>
-        <translation type="unfinished"></translation>
+        <translation>模板：</translation>
     </message>
     <message>
         <source>ROI ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID：</translation>
     </message>
 </context>
 <context>
     <name>ovDirectoryWatcher</name>
     <message>
         <source>skipped</source>
-        <translation type="unfinished"></translation>
+        <translation>已跳过</translation>
     </message>
     <message>
         <source>ORVI does not answer. %1 image(s) wait and are sent when it answers again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 无响应。%1 幅图像正在等待，恢复响应后将发送。</translation>
     </message>
     <message>
         <source>ORVI answers again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 已恢复响应。</translation>
     </message>
     <message>
         <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
-        <translation type="unfinished"></translation>
+        <translation>应答端口已被其他程序占用：无法接收 ORVI 的应答。</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>开始</translation>
     </message>
     <message>
         <source>Model Name</source>
-        <translation type="unfinished"></translation>
+        <translation>型号名称</translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>Modified</source>
-        <translation type="unfinished"></translation>
+        <translation>修改时间</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>模板</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>%1 could not be read; it was kept as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取 %1，已保留为 %2。</translation>
     </message>
     <message>
         <source>%1 cannot be opened; it will not be overwritten.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开 %1，不会覆盖它。</translation>
     </message>
     <message>
         <source>The models could not be saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存型号：%1</translation>
     </message>
     <message>
         <source>Saved to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>已保存到 %1。</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Model name already exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>型号名称已存在，请选择其他名称。</translation>
     </message>
     <message>
         <source>A name may not contain &quot;;&quot; or control characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>名称中不能包含“;”或控制字符。</translation>
     </message>
     <message>
         <source>Template name already exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>模板名称已存在，请选择其他名称。</translation>
     </message>
     <message>
         <source>Select folder to save images</source>
-        <translation type="unfinished"></translation>
+        <translation>选择保存图像的文件夹</translation>
     </message>
     <message>
         <source>Directory does not exist, please choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>目录不存在，请选择其他目录。</translation>
     </message>
     <message>
         <source>Report file path is not correct, please check it.</source>
-        <translation type="unfinished"></translation>
+        <translation>报告文件路径不正确，请检查。</translation>
     </message>
     <message>
         <source>Images listed by more than one template (the last template is used): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>被多个模板列出的图像（使用最后一个模板）：%1</translation>
     </message>
     <message>
         <source>Watching %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>正在监视 %1。</translation>
     </message>
     <message>
         <source>%1 image(s) could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 幅图像无法删除。</translation>
     </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
     <message>
         <source>ORVI - Auto Inspection Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - 自动检测助手</translation>
     </message>
     <message>
         <source>Inspection Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>检测模式</translation>
     </message>
     <message>
         <source>View Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>查看模式</translation>
     </message>
     <message>
         <source>Clear ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>清空 ORVI</translation>
     </message>
     <message>
         <source>Clear Images in Path</source>
-        <translation type="unfinished"></translation>
+        <translation>清除路径中的图像</translation>
     </message>
     <message>
         <source>Path : </source>
-        <translation type="unfinished"></translation>
+        <translation>路径： </translation>
     </message>
     <message>
         <source>New Model</source>
-        <translation type="unfinished"></translation>
+        <translation>新建型号</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>复制</translation>
     </message>
     <message>
         <source>New Template</source>
-        <translation type="unfinished"></translation>
+        <translation>新建模板</translation>
     </message>
     <message>
         <source>Save </source>
-        <translation type="unfinished"></translation>
+        <translation>保存 </translation>
     </message>
     <message>
         <source>Turn to Post Inspection After Inspected </source>
-        <translation type="unfinished"></translation>
+        <translation>检测后转入复检 </translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>Image Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>图像设置</translation>
     </message>
     <message>
         <source>Calibrate Each Image</source>
-        <translation type="unfinished"></translation>
+        <translation>逐幅图像校准</translation>
     </message>
     <message>
         <source>pixel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>像素</translation>
     </message>
     <message>
         <source>Inspection Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>检测设置</translation>
     </message>
     <message>
         <source>Capture Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>截取已检测图像</translation>
     </message>
     <message>
         <source>Capture NG Image</source>
-        <translation type="unfinished"></translation>
+        <translation>截取 NG 图像</translation>
     </message>
     <message>
         <source>Capture Good Image</source>
-        <translation type="unfinished"></translation>
+        <translation>截取良品图像</translation>
     </message>
     <message>
         <source>Saving Path:</source>
-        <translation type="unfinished"></translation>
+        <translation>保存路径：</translation>
     </message>
     <message>
         <source>Post Inspection Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>复检设置</translation>
     </message>
     <message>
         <source>Generate Report</source>
-        <translation type="unfinished"></translation>
+        <translation>生成报告</translation>
     </message>
     <message>
         <source>File Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>文件名：</translation>
     </message>
     <message>
         <source>DateTime</source>
-        <translation type="unfinished"></translation>
+        <translation>日期时间</translation>
     </message>
     <message>
         <source>Clear Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>清除操作</translation>
     </message>
     <message>
         <source>Delete All Images In Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>删除文件夹中的所有图像</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Histogram</name>
     <message>
         <source>Histogram</source>
-        <translation type="unfinished"></translation>
+        <translation>直方图</translation>
     </message>
     <message>
         <source>Min:</source>
-        <translation type="unfinished"></translation>
+        <translation>最小：</translation>
     </message>
     <message>
         <source>Max:</source>
-        <translation type="unfinished"></translation>
+        <translation>最大：</translation>
     </message>
     <message>
         <source>Mean:</source>
-        <translation type="unfinished"></translation>
+        <translation>平均：</translation>
     </message>
     <message>
         <source>StdDev:</source>
-        <translation type="unfinished"></translation>
+        <translation>标准差：</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>剖面图</translation>
     </message>
 </context>
 <context>
     <name>ovDock_ImageFilters</name>
     <message>
         <source>Image Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>图像滤镜</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Images</name>
     <message>
         <source>Load Images</source>
-        <translation type="unfinished">加载图像</translation>
+        <translation>加载图像</translation>
     </message>
     <message>
         <source>Show Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>显示助手</translation>
     </message>
     <message>
         <source>Create Template</source>
-        <translation type="unfinished"></translation>
+        <translation>创建模板</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>复制</translation>
     </message>
     <message>
         <source>Save Image(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>保存图像</translation>
     </message>
     <message>
         <source>Save All Images</source>
-        <translation type="unfinished">保存所有图像</translation>
+        <translation>保存所有图像</translation>
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation type="unfinished">加载场景</translation>
+        <translation>加载场景</translation>
     </message>
     <message>
         <source>Save Scene(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>保存场景</translation>
     </message>
     <message>
         <source>Recent Images</source>
-        <translation type="unfinished">最近的图像</translation>
+        <translation>最近的图像</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation type="unfinished">清除历史记录</translation>
+        <translation>清除历史记录</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部</translation>
     </message>
     <message>
         <source>Time Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>时间间隔</translation>
     </message>
     <message>
         <source> Second</source>
-        <translation type="unfinished"></translation>
+        <translation> 秒</translation>
     </message>
     <message>
         <source>Image List</source>
-        <translation type="unfinished"></translation>
+        <translation>图像列表</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source> Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation> 秒</translation>
     </message>
 </context>
 <context>
     <name>ovDock_MTReport</name>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>测量工具</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>导出设置</translation>
     </message>
     <message>
         <source>MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 信息</translation>
     </message>
 </context>
 <context>
     <name>ovDock_MTUsage</name>
     <message>
         <source>Please Select One MT</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择一个 MT</translation>
     </message>
     <message>
         <source>No Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>无用途</translation>
     </message>
     <message>
         <source>Tool1 ( Image Alignment )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool1（图像对齐）</translation>
     </message>
     <message>
         <source>Tool for helping image alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>辅助图像对齐的工具</translation>
     </message>
     <message>
         <source>Tool2 ( Void Inspection )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool2（空洞检测）</translation>
     </message>
     <message>
         <source>Tool for Void inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>用于空洞检测的工具</translation>
     </message>
     <message>
         <source>Tool3 ( BGA Detection )</source>
-        <translation type="unfinished"></translation>
+        <translation>Tool3（BGA 检出）</translation>
     </message>
     <message>
         <source>Tool for detecting BGA inside it</source>
-        <translation type="unfinished"></translation>
+        <translation>检出其内部 BGA 的工具</translation>
     </message>
     <message>
         <source>Mask1 ( Entire Area as No Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask1（整个区域视为非空洞）</translation>
     </message>
     <message>
         <source>Set entire area as No Void area</source>
-        <translation type="unfinished"></translation>
+        <translation>将整个区域设为非空洞区域</translation>
     </message>
     <message>
         <source>Mask2 ( Entire Area as Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask2（整个区域视为空洞）</translation>
     </message>
     <message>
         <source>Set entire area as a Void</source>
-        <translation type="unfinished"></translation>
+        <translation>将整个区域设为空洞</translation>
     </message>
     <message>
         <source>Mask3 ( Segmented Area as Void )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask3（分割区域视为空洞）</translation>
     </message>
     <message>
         <source>Set segmented area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>将分割区域设为空洞</translation>
     </message>
     <message>
         <source>Mask4 ( X-Ray Attenuation Mask )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask4（X 射线衰减掩膜）</translation>
     </message>
     <message>
         <source>Mask5 ( Segmented Area as Base )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask5（分割区域作为基准）</translation>
     </message>
     <message>
         <source>Mask6 ( Segmented Area as Mask )</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask6（分割区域作为掩膜）</translation>
     </message>
     <message>
         <source>Grouping1 ( Void Results Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping1（空洞结果分组）</translation>
     </message>
     <message>
         <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞结果将重新计算，基准面积为分组工具的面积</translation>
     </message>
     <message>
         <source>Grouping2 ( MT Evaluation Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping2（MT 评估分组）</translation>
     </message>
     <message>
         <source>If any ROI is NG, the grouping tool is NG. If all Good, the grouping tool is Good.</source>
-        <translation type="unfinished"></translation>
+        <translation>任一 ROI 为 NG 时分组工具为 NG；全部为良品时分组工具为良品。</translation>
     </message>
     <message>
         <source>Grouping3 ( PCB Evaluation Grouping )</source>
-        <translation type="unfinished"></translation>
+        <translation>Grouping3（PCB 评估分组）</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途</translation>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation type="unfinished"></translation>
+        <translation>MT ID： </translation>
     </message>
     <message>
         <source>Based On Groupg ROI Area</source>
-        <translation type="unfinished"></translation>
+        <translation>基于分组 ROI 面积</translation>
     </message>
 </context>
 <context>
     <name>ovDock_Templates</name>
     <message>
         <source>Template folder</source>
-        <translation type="unfinished"></translation>
+        <translation>模板文件夹</translation>
     </message>
     <message>
         <source>Unlock template editing</source>
-        <translation type="unfinished"></translation>
+        <translation>解锁模板编辑</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>筛选</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>模板</translation>
     </message>
     <message>
         <source>Add Group</source>
-        <translation type="unfinished"></translation>
+        <translation>添加组</translation>
     </message>
     <message>
         <source>Move to Group</source>
-        <translation type="unfinished"></translation>
+        <translation>移动到组</translation>
     </message>
     <message>
         <source>%1 needs administrator rights: unlock the template library first.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 需要管理员权限：请先解锁模板库。</translation>
     </message>
     <message>
         <source>Template library unlocked without password (allowed by the administrator).</source>
-        <translation type="unfinished"></translation>
+        <translation>已无密码解锁模板库（管理员已允许）。</translation>
     </message>
     <message>
         <source>Lock template editing</source>
-        <translation type="unfinished"></translation>
+        <translation>锁定模板编辑</translation>
     </message>
     <message>
         <source>Changing the template folder</source>
-        <translation type="unfinished"></translation>
+        <translation>更改模板文件夹</translation>
     </message>
     <message>
         <source>Can&apos;t copy a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法复制文件。</translation>
     </message>
     <message>
         <source>Can&apos;t write a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入文件。</translation>
     </message>
     <message>
         <source>Export template</source>
-        <translation type="unfinished"></translation>
+        <translation>导出模板</translation>
     </message>
     <message>
         <source>Select template files to export.</source>
-        <translation type="unfinished"></translation>
+        <translation>选择要导出的模板文件。</translation>
     </message>
     <message>
         <source>Select a directory to save files</source>
-        <translation type="unfinished"></translation>
+        <translation>选择保存文件的目录</translation>
     </message>
     <message>
         <source>Replacing a template&apos;s image</source>
-        <translation type="unfinished"></translation>
+        <translation>替换模板图像</translation>
     </message>
     <message>
         <source>The picture %1 is too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>图片 %1 过大。</translation>
     </message>
     <message>
         <source>The picture %1 cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取图片 %1。</translation>
     </message>
     <message>
         <source>The picture %1 cannot be used: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法使用图片 %1：%2</translation>
     </message>
     <message>
         <source>The picture cannot be written as %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将图片写入为 %1。</translation>
     </message>
     <message>
         <source>The picture of template %1 cannot be written: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入模板 %1 的图片：%2</translation>
     </message>
     <message>
         <source>The template library index %1 is damaged; it was set aside as %2 and is rebuilt.</source>
-        <translation type="unfinished"></translation>
+        <translation>模板库索引 %1 已损坏，已另存为 %2 并重建。</translation>
     </message>
     <message>
         <source>(could not be moved)</source>
-        <translation type="unfinished"></translation>
+        <translation>（无法移动）</translation>
     </message>
     <message>
         <source>The template library is being built; the request is ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>正在构建模板库，已忽略该请求。</translation>
     </message>
     <message>
         <source>Change Template Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>更改模板文件夹</translation>
     </message>
     <message>
         <source>OpenCV Error: Insufficient memory</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCV 错误：内存不足</translation>
     </message>
     <message>
         <source>The template name %1 in the library index is not a file name; it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>库索引中的模板名称 %1 不是文件名，已跳过。</translation>
     </message>
     <message>
         <source>The template library is being built; the folder stays %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>正在构建模板库，文件夹保持为 %1。</translation>
     </message>
     <message>
         <source>%1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>Apply Template</source>
-        <translation type="unfinished"></translation>
+        <translation>应用模板</translation>
     </message>
     <message>
         <source>New Template(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>新建模板</translation>
     </message>
     <message>
         <source>New Template From Current</source>
-        <translation type="unfinished"></translation>
+        <translation>从当前图像新建模板</translation>
     </message>
     <message>
         <source>New Group</source>
-        <translation type="unfinished"></translation>
+        <translation>新建组</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名</translation>
     </message>
     <message>
         <source>Remove Group</source>
-        <translation type="unfinished"></translation>
+        <translation>删除组</translation>
     </message>
     <message>
         <source>Remove Template</source>
-        <translation type="unfinished"></translation>
+        <translation>移除模板</translation>
     </message>
     <message>
         <source>Import Template</source>
-        <translation type="unfinished"></translation>
+        <translation>导入模板</translation>
     </message>
     <message>
         <source>Export Template</source>
-        <translation type="unfinished"></translation>
+        <translation>导出模板</translation>
     </message>
     <message>
         <source>Show in Explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>在资源管理器中显示</translation>
     </message>
     <message>
         <source>Replace Image</source>
-        <translation type="unfinished"></translation>
+        <translation>替换图像</translation>
     </message>
     <message>
         <source>Replacing template %1</source>
-        <translation type="unfinished"></translation>
+        <translation>替换模板 %1</translation>
     </message>
     <message>
         <source>Adding a group</source>
-        <translation type="unfinished"></translation>
+        <translation>添加组</translation>
     </message>
     <message>
         <source>Renaming</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名</translation>
     </message>
     <message>
         <source>File Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>文件已存在</translation>
     </message>
     <message>
         <source>Template %1 exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>模板 %1 已存在，请选择其他名称</translation>
     </message>
     <message>
         <source>Group Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>组已存在</translation>
     </message>
     <message>
         <source>Group name exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>组名已存在，请选择其他名称</translation>
     </message>
     <message>
         <source>Removing a group</source>
-        <translation type="unfinished"></translation>
+        <translation>移除组</translation>
     </message>
     <message>
         <source>Choose Remove to remove %1, templates will be moved to </source>
-        <translation type="unfinished"></translation>
+        <translation>选择“移除”以移除 %1，模板将被移到 </translation>
     </message>
     <message>
         <source>Choose Delete to permanently delete all templates in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>选择“删除”将永久删除 %1 中的所有模板</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>These templates could not be deleted: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>以下模板无法删除：%1</translation>
     </message>
     <message>
         <source>Removing a template</source>
-        <translation type="unfinished"></translation>
+        <translation>移除模板</translation>
     </message>
     <message>
         <source>Remove Template File %1 ?</source>
-        <translation type="unfinished"></translation>
+        <translation>移除模板文件 %1？</translation>
     </message>
     <message>
         <source>Remove template will remove template file from Hard Drive</source>
-        <translation type="unfinished"></translation>
+        <translation>移除模板会从硬盘删除模板文件</translation>
     </message>
     <message>
         <source>Moving a template</source>
-        <translation type="unfinished"></translation>
+        <translation>移动模板</translation>
     </message>
 </context>
 <context>
     <name>ovDock_VoidPlotting</name>
     <message>
         <source>VoidPlotting</source>
-        <translation type="unfinished"></translation>
+        <translation>VoidPlotting</translation>
     </message>
     <message>
         <source>Void Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞图表</translation>
     </message>
     <message>
         <source>Plottings</source>
-        <translation type="unfinished"></translation>
+        <translation>图表</translation>
     </message>
     <message>
         <source>Void Area Ratio (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积比 (ROI)</translation>
     </message>
     <message>
         <source>Void Area Box Plot (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积箱线图 (ROI)</translation>
     </message>
     <message>
         <source>Void Diameter Ratio (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径比 (ROI)</translation>
     </message>
     <message>
         <source>Void Diameter Box Plot (ROI)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径箱线图 (ROI)</translation>
     </message>
     <message>
         <source>Total Void Area (Image)</source>
-        <translation type="unfinished"></translation>
+        <translation>总空洞面积（图像）</translation>
     </message>
     <message>
         <source>Total Void Diameter (Image)</source>
-        <translation type="unfinished"></translation>
+        <translation>总空洞直径（图像）</translation>
     </message>
     <message>
         <source>Void Area Ratio (Batch)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积比（批次）</translation>
     </message>
     <message>
         <source>Void Diameter Ratio (Batch)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径比（批次）</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>视图</translation>
     </message>
     <message>
         <source>Show Legend</source>
-        <translation type="unfinished"></translation>
+        <translation>显示图例</translation>
     </message>
     <message>
         <source>Show Only Selected ROIs</source>
-        <translation type="unfinished"></translation>
+        <translation>仅显示所选 ROI</translation>
     </message>
     <message>
         <source>Auto Update After Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测后自动更新</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Template = %1, ROI = %2</source>
-        <translation type="unfinished"></translation>
+        <translation>模板 = %1，ROI = %2</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>面积</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>直径</translation>
     </message>
     <message>
         <source>Non-Voids %1 Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>非空洞 %1 比例</translation>
     </message>
     <message>
         <source>Voids %1 Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞 %1 比例</translation>
     </message>
     <message>
         <source>Void Area Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积比</translation>
     </message>
     <message>
         <source>Void Diameter Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径比</translation>
     </message>
     <message>
         <source>ROI %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI %1</translation>
     </message>
     <message>
         <source>Void Area Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积统计</translation>
     </message>
     <message>
         <source>Void Diameter Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径统计</translation>
     </message>
     <message>
         <source>Void Count</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞数量</translation>
     </message>
     <message>
         <source>Void Area Distribution</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积分布</translation>
     </message>
     <message>
         <source>Void Diameter Distribution</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径分布</translation>
     </message>
     <message>
         <source>Statistics for ROI ID = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID = %1 的统计</translation>
     </message>
     <message>
         <source>NO Image Displaying.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有正在显示的图像。</translation>
     </message>
     <message>
         <source>Image [%1] Was NOT Inspected Yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 [%1] 尚未检测。</translation>
     </message>
     <message>
         <source>Image Statistics[%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>图像统计[%1]</translation>
     </message>
     <message>
         <source>Total Measurement Tool Count : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>测量工具总数：%1</translation>
     </message>
     <message>
         <source>NO Inspected Measurement Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>没有已检测的测量工具</translation>
     </message>
     <message>
         <source>Inspected Measurement Tool Count : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>已检测测量工具数：%1</translation>
     </message>
     <message>
         <source>Total Void Ratio: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>总空洞比例：%1%</translation>
     </message>
     <message>
         <source>Total Diameter Ratio: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation>总直径比例：%1%</translation>
     </message>
     <message>
         <source>[ROI ID = %1]:</source>
-        <translation type="unfinished"></translation>
+        <translation>[ROI ID = %1]：</translation>
     </message>
     <message>
         <source>Area =%1%2</source>
-        <translation type="unfinished"></translation>
+        <translation>面积 =%1%2</translation>
     </message>
     <message>
         <source>Void Count = %1</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞数量 = %1</translation>
     </message>
     <message>
         <source>ratio=%5%, min=%1%6, max=%2%6, mean=%3%6, stddev=%4%6</source>
-        <translation type="unfinished"></translation>
+        <translation>比例=%5%，最小=%1%6，最大=%2%6，平均=%3%6，标准差=%4%6</translation>
     </message>
     <message>
         <source>area</source>
-        <translation type="unfinished"></translation>
+        <translation>面积</translation>
     </message>
     <message>
         <source>dia. </source>
-        <translation type="unfinished"></translation>
+        <translation>直径 </translation>
     </message>
 </context>
 <context>
     <name>ovEzSensorP</name>
     <message>
         <source>Initialization error code %1</source>
-        <translation type="unfinished"></translation>
+        <translation>初始化错误代码 %1</translation>
     </message>
     <message>
         <source>X-ray detector library&apos;s load error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>X 射线探测器库加载错误：%1</translation>
     </message>
     <message>
         <source>The detector reports no usable frame size</source>
-        <translation type="unfinished"></translation>
+        <translation>探测器未报告可用的帧尺寸</translation>
     </message>
     <message>
         <source>The folder %1 cannot be created</source>
-        <translation type="unfinished"></translation>
+        <translation>无法创建文件夹 %1</translation>
     </message>
     <message>
         <source>The frame could not be written to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将帧写入 %1：%2</translation>
     </message>
     <message>
         <source>The image could not be written to %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将图像写入 %1：%2</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_CmdEdgeDetection</name>
     <message>
         <source>sobel kernel size : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sobel 核大小：%1</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaAutoContrast</name>
     <message>
         <source>Auto Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>自动对比度</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaContrast</name>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>对比度</translation>
     </message>
     <message>
         <source>Adjust contrast &amp; brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>调整对比度和亮度</translation>
     </message>
     <message>
         <source>Contrast : </source>
-        <translation type="unfinished"></translation>
+        <translation>对比度： </translation>
     </message>
     <message>
         <source>Brightness : </source>
-        <translation type="unfinished"></translation>
+        <translation>亮度： </translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaConvert</name>
     <message>
         <source>Conversion</source>
-        <translation type="unfinished"></translation>
+        <translation>转换</translation>
     </message>
     <message>
         <source>Image conversion</source>
-        <translation type="unfinished"></translation>
+        <translation>图像转换</translation>
     </message>
     <message>
         <source>Current image info </source>
-        <translation type="unfinished"></translation>
+        <translation>当前图像信息 </translation>
     </message>
     <message>
         <source>Target image type </source>
-        <translation type="unfinished"></translation>
+        <translation>目标图像类型 </translation>
     </message>
     <message>
         <source>Convert</source>
-        <translation type="unfinished"></translation>
+        <translation>转换</translation>
     </message>
     <message>
         <source>Convert to 8bit gray </source>
-        <translation type="unfinished"></translation>
+        <translation>转换为 8 位灰度 </translation>
     </message>
     <message>
         <source>Convert to RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>转换为 RGB</translation>
     </message>
     <message>
         <source>Convert to 16bit</source>
-        <translation type="unfinished"></translation>
+        <translation>转换为 16 位</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaCrop</name>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>裁剪</translation>
     </message>
     <message>
         <source>Crop image</source>
-        <translation type="unfinished"></translation>
+        <translation>裁剪图像</translation>
     </message>
     <message>
         <source>X : </source>
-        <translation type="unfinished"></translation>
+        <translation>X： </translation>
     </message>
     <message>
         <source>Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y： </translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度：</translation>
     </message>
     <message>
         <source>Height :</source>
-        <translation type="unfinished"></translation>
+        <translation>高度：</translation>
     </message>
     <message>
         <source>This image is calibrarted</source>
-        <translation type="unfinished"></translation>
+        <translation>此图像已校准</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaEdgeDetection</name>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>边缘检测</translation>
     </message>
     <message>
         <source>Note: Image will be changed to 8bit.</source>
-        <translation type="unfinished"></translation>
+        <translation>注意：图像将被转换为 8 位。</translation>
     </message>
     <message>
         <source>Edge linking :</source>
-        <translation type="unfinished"></translation>
+        <translation>边缘连接：</translation>
     </message>
     <message>
         <source>Edge contrast intensity : </source>
-        <translation type="unfinished"></translation>
+        <translation>边缘对比强度： </translation>
     </message>
     <message>
         <source>Kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>核大小：</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaGaussian</name>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯</translation>
     </message>
     <message>
         <source>Gaussian Blur</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯模糊</translation>
     </message>
     <message>
         <source>Gaussian kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯核大小：</translation>
     </message>
     <message>
         <source>Gaussian kernel standard deviation :</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯核标准差：</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaInvert</name>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反相</translation>
     </message>
     <message>
         <source>Invert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>图像反相</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaLocalThresholding</name>
     <message>
         <source>LocalThresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>局部阈值</translation>
     </message>
     <message>
         <source>Local Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>局部阈值化</translation>
     </message>
     <message>
         <source>Radius : </source>
-        <translation type="unfinished"></translation>
+        <translation>半径： </translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaRescale</name>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放</translation>
     </message>
     <message>
         <source>Rescale image</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放图像</translation>
     </message>
     <message>
         <source>X Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>X 比例： </translation>
     </message>
     <message>
         <source>Y Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y 比例： </translation>
     </message>
     <message>
         <source>Width (pixels) : </source>
-        <translation type="unfinished"></translation>
+        <translation>宽度（像素）： </translation>
     </message>
     <message>
         <source>Height (pixels) :</source>
-        <translation type="unfinished"></translation>
+        <translation>高度（像素）：</translation>
     </message>
     <message>
         <source>Interpolation : </source>
-        <translation type="unfinished"></translation>
+        <translation>插值： </translation>
     </message>
     <message>
         <source>Nearest neighbor</source>
-        <translation type="unfinished"></translation>
+        <translation>最近邻</translation>
     </message>
     <message>
         <source>Bilinear</source>
-        <translation type="unfinished"></translation>
+        <translation>双线性</translation>
     </message>
     <message>
         <source>Bicubic</source>
-        <translation type="unfinished"></translation>
+        <translation>双三次</translation>
     </message>
     <message>
         <source>Area-based</source>
-        <translation type="unfinished"></translation>
+        <translation>基于面积</translation>
     </message>
     <message>
         <source>Lanczos (8x8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos (8x8)</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高度</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaRotation</name>
     <message>
         <source>Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转</translation>
     </message>
     <message>
         <source>Rotate image</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转图像</translation>
     </message>
     <message>
         <source>Rotate Clockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>顺时针旋转 90°</translation>
     </message>
     <message>
         <source>Rotate Counterclockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>逆时针旋转 90°</translation>
     </message>
     <message>
         <source>Input degree ( 0° ~ 360° ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>输入角度（0° ~ 360°）：</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaSharpen</name>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>锐化</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaStraighten</name>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>拉直</translation>
     </message>
     <message>
         <source>Straighten image</source>
-        <translation type="unfinished"></translation>
+        <translation>拉直图像</translation>
     </message>
 </context>
 <context>
     <name>ovFilter_ParaThreshold</name>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>选项</translation>
     </message>
     <message>
         <source>Threshold value :</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值：</translation>
     </message>
     <message>
         <source>Thresholded value :</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值化后的值：</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反相</translation>
     </message>
 </context>
 <context>
     <name>ovGraphicsView</name>
     <message>
         <source>Switch to Main view</source>
-        <translation type="unfinished"></translation>
+        <translation>切换到主视图</translation>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation type="unfinished">捕获图像</translation>
+        <translation>截取图像</translation>
     </message>
     <message>
         <source>Plot 3D surface</source>
-        <translation type="unfinished"></translation>
+        <translation>绘制 3D 曲面</translation>
     </message>
     <message>
         <source>Pixel Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>像素预览</translation>
     </message>
     <message>
         <source>value</source>
-        <translation type="unfinished"></translation>
+        <translation>值</translation>
     </message>
 </context>
 <context>
     <name>ovIFParaDialog</name>
     <message>
         <source>Parameter Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>参数对话框</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Contrast</name>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>对比度</translation>
     </message>
     <message>
         <source>Auto Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>自动对比度</translation>
     </message>
     <message>
         <source>Contrast : </source>
-        <translation type="unfinished"></translation>
+        <translation>对比度： </translation>
     </message>
     <message>
         <source>Brightness : </source>
-        <translation type="unfinished"></translation>
+        <translation>亮度： </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Crop</name>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>裁剪</translation>
     </message>
     <message>
         <source>X : </source>
-        <translation type="unfinished"></translation>
+        <translation>X： </translation>
     </message>
     <message>
         <source>Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y： </translation>
     </message>
     <message>
         <source>Width :</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度：</translation>
     </message>
     <message>
         <source>Height :</source>
-        <translation type="unfinished"></translation>
+        <translation>高度：</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Curves</name>
     <message>
         <source>Curves</source>
-        <translation type="unfinished"></translation>
+        <translation>曲线</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>默认</translation>
     </message>
     <message>
         <source>Lighter</source>
-        <translation type="unfinished"></translation>
+        <translation>变亮</translation>
     </message>
     <message>
         <source>Darker</source>
-        <translation type="unfinished"></translation>
+        <translation>变暗</translation>
     </message>
     <message>
         <source>Negative</source>
-        <translation type="unfinished"></translation>
+        <translation>负片</translation>
     </message>
     <message>
         <source>Increase Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>增加对比度</translation>
     </message>
     <message>
         <source>Medium Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>中等对比度</translation>
     </message>
     <message>
         <source>Strong Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>强对比度</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>自定义</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自动</translation>
     </message>
     <message>
         <source>Intensity :</source>
-        <translation type="unfinished"></translation>
+        <translation>强度：</translation>
     </message>
     <message>
         <source>Output : </source>
-        <translation type="unfinished"></translation>
+        <translation>输出： </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_EdgeDetection</name>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>边缘检测</translation>
     </message>
     <message>
         <source>Edge linking :</source>
-        <translation type="unfinished"></translation>
+        <translation>边缘连接：</translation>
     </message>
     <message>
         <source>Edge contrast intensity : </source>
-        <translation type="unfinished"></translation>
+        <translation>边缘对比强度： </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Gamma</name>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>伽马</translation>
     </message>
     <message>
         <source>Auto Gamma Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>自动伽马校正</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Gaussian</name>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯</translation>
     </message>
     <message>
         <source>Gaussian kernel size :</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯核大小：</translation>
     </message>
     <message>
         <source>Gaussian kernel standard deviation :</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯核标准差：</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_HDR</name>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Rescale</name>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放</translation>
     </message>
     <message>
         <source>Nearest neighbor</source>
-        <translation type="unfinished"></translation>
+        <translation>最近邻</translation>
     </message>
     <message>
         <source>Bilinear</source>
-        <translation type="unfinished"></translation>
+        <translation>双线性</translation>
     </message>
     <message>
         <source>Bicubic</source>
-        <translation type="unfinished"></translation>
+        <translation>双三次</translation>
     </message>
     <message>
         <source>Area-based</source>
-        <translation type="unfinished"></translation>
+        <translation>基于面积</translation>
     </message>
     <message>
         <source>Lanczos (8x8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lanczos (8x8)</translation>
     </message>
     <message>
         <source>X Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>X 比例： </translation>
     </message>
     <message>
         <source>Y Scale : </source>
-        <translation type="unfinished"></translation>
+        <translation>Y 比例： </translation>
     </message>
     <message>
         <source>Width (pixels) : </source>
-        <translation type="unfinished"></translation>
+        <translation>宽度（像素）： </translation>
     </message>
     <message>
         <source>Height (pixels) :</source>
-        <translation type="unfinished"></translation>
+        <translation>高度（像素）：</translation>
     </message>
     <message>
         <source>Interpolation : </source>
-        <translation type="unfinished"></translation>
+        <translation>插值： </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Rotate</name>
     <message>
         <source>Rotate</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转</translation>
     </message>
     <message>
         <source>Rotate AntiClockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>逆时针旋转 90°</translation>
     </message>
     <message>
         <source>Rotate Clockwise 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>顺时针旋转 90°</translation>
     </message>
     <message>
         <source>Advanced Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>高级变换</translation>
     </message>
     <message>
         <source>Note: 
    1. Wheel -&gt; Scale
    2. Control + Wheel -&gt; Rotation
    3. Middle button -&gt; Translation</source>
-        <translation type="unfinished"></translation>
+        <translation>注意：
+   1. 滚轮 -&gt; 缩放
+   2. Control + 滚轮 -&gt; 旋转
+   3. 中键 -&gt; 平移</translation>
     </message>
     <message>
         <source>Rotate Center X : </source>
-        <translation type="unfinished"></translation>
+        <translation>旋转中心 X： </translation>
     </message>
     <message>
         <source>Rotate Center Y : </source>
-        <translation type="unfinished"></translation>
+        <translation>旋转中心 Y： </translation>
     </message>
     <message>
         <source>Rotate Degree ( -360° ~ 360° ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转角度（-360° ~ 360°）：</translation>
     </message>
     <message>
         <source>Image Scale ( 0.1 ~ 100 ) :</source>
-        <translation type="unfinished"></translation>
+        <translation>图像比例（0.1 ~ 100）：</translation>
     </message>
     <message>
         <source>Translation X ：</source>
-        <translation type="unfinished"></translation>
+        <translation>平移 X：</translation>
     </message>
     <message>
         <source>Translation Y ：</source>
-        <translation type="unfinished"></translation>
+        <translation>平移 Y：</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>重置</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Sharpen</name>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>锐化</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>数量：</translation>
     </message>
     <message>
         <source>Sigma:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sigma：</translation>
     </message>
     <message>
         <source>Threshold: </source>
-        <translation type="unfinished"></translation>
+        <translation>阈值： </translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Straighten</name>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>拉直</translation>
     </message>
 </context>
 <context>
     <name>ovIFPara_Thresholding</name>
     <message>
         <source>Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值化</translation>
     </message>
     <message>
         <source>Threshold value :</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值：</translation>
     </message>
     <message>
         <source>Thresholded Value :</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值化后的值：</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>选项</translation>
     </message>
     <message>
         <source>Binary</source>
-        <translation type="unfinished"></translation>
+        <translation>二值</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反相</translation>
     </message>
 </context>
 <context>
     <name>ovIFUndoCommand</name>
     <message>
         <source>%1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>Undo %1</source>
-        <translation type="unfinished"></translation>
+        <translation>撤销 %1</translation>
     </message>
 </context>
 <context>
     <name>ovImage</name>
     <message>
         <source>Cannot read image file [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取图像文件 [%1]</translation>
     </message>
     <message>
         <source>Calibration refused: values must be greater than 0 (%1 pixel = %2 %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>校准被拒绝：数值必须大于 0（%1 像素 = %2 %3）</translation>
     </message>
     <message>
         <source>New calibration : %1%2 = %3%4</source>
-        <translation type="unfinished"></translation>
+        <translation>新校准：%1%2 = %3%4</translation>
     </message>
     <message>
         <source>not enough memory</source>
-        <translation type="unfinished"></translation>
+        <translation>内存不足</translation>
     </message>
     <message>
         <source>Cannot read image file [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取图像文件 [%1]：%2</translation>
     </message>
     <message>
         <source>its pixels cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取其像素</translation>
     </message>
     <message>
         <source>%1-bit floating-point pixels are not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>不支持 %1 位浮点像素</translation>
     </message>
     <message>
         <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>不支持 %2 通道 %1 位的像素</translation>
     </message>
 </context>
 <context>
     <name>ovMTBase</name>
     <message>
         <source>Void Width (</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞宽度（</translation>
     </message>
     <message>
         <source>Void Height (</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞高度（</translation>
     </message>
     <message>
         <source>Void Area (</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积（</translation>
     </message>
     <message>
         <source>Void Dia. (</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径（</translation>
     </message>
     <message>
         <source>Total Voids Count (</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞总数（</translation>
     </message>
     <message>
         <source>Biggest Void Area Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞面积比（</translation>
     </message>
     <message>
         <source>Biggest Void Dia. Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞直径比（</translation>
     </message>
     <message>
         <source>Total Voids Area Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞总面积比（</translation>
     </message>
     <message>
         <source>Total Voids Dia. Ratio (</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞总直径比（</translation>
     </message>
     <message>
         <source>[BGA] Image format is not supported yet</source>
-        <translation type="unfinished"></translation>
+        <translation>[BGA] 尚不支持该图像格式</translation>
     </message>
     <message>
         <source>[MT] %1 selected</source>
-        <translation type="unfinished"></translation>
+        <translation>[MT] 已选中 %1</translation>
     </message>
     <message>
         <source>[MT] %1 deselected</source>
-        <translation type="unfinished"></translation>
+        <translation>[MT] 已取消选中 %1</translation>
     </message>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
     </message>
 </context>
 <context>
     <name>ovMTBoardReportFormat</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名称</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>类型</translation>
     </message>
     <message>
         <source>X(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>X(px)</translation>
     </message>
     <message>
         <source>Y(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>Y(px)</translation>
     </message>
     <message>
         <source>W(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>W(px)</translation>
     </message>
     <message>
         <source>H(px)</source>
-        <translation type="unfinished"></translation>
+        <translation>H(px)</translation>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>结果</translation>
     </message>
     <message>
         <source>Defect</source>
-        <translation type="unfinished"></translation>
+        <translation>缺陷</translation>
     </message>
     <message>
         <source>Pin_ID</source>
-        <translation type="unfinished"></translation>
+        <translation>引脚_ID</translation>
     </message>
     <message>
         <source>Image Path</source>
-        <translation type="unfinished"></translation>
+        <translation>图像路径</translation>
     </message>
     <message>
         <source>Overhang(side)</source>
-        <translation type="unfinished"></translation>
+        <translation>偏移（侧面）</translation>
     </message>
     <message>
         <source>Overhang(end)</source>
-        <translation type="unfinished"></translation>
+        <translation>偏移（端部）</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>长度</translation>
     </message>
     <message>
         <source>Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>角度</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>面积</translation>
     </message>
     <message>
         <source>Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>面积(%)</translation>
     </message>
     <message>
         <source>Area(target)</source>
-        <translation type="unfinished"></translation>
+        <translation>面积（目标）</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>体积</translation>
     </message>
     <message>
         <source>Volume(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>体积(%)</translation>
     </message>
     <message>
         <source>Volume(target)</source>
-        <translation type="unfinished"></translation>
+        <translation>体积（目标）</translation>
     </message>
     <message>
         <source>Short</source>
-        <translation type="unfinished"></translation>
+        <translation>短路</translation>
     </message>
     <message>
         <source>Solder Edge</source>
-        <translation type="unfinished"></translation>
+        <translation>焊料边缘</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高度</translation>
     </message>
     <message>
         <source>Roundness</source>
-        <translation type="unfinished"></translation>
+        <translation>圆度</translation>
     </message>
     <message>
         <source>Solder Balls</source>
-        <translation type="unfinished"></translation>
+        <translation>锡球</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>尺寸</translation>
     </message>
     <message>
         <source>Moro</source>
-        <translation type="unfinished"></translation>
+        <translation>Moro</translation>
     </message>
     <message>
         <source>Manhattan</source>
-        <translation type="unfinished"></translation>
+        <translation>立碑</translation>
     </message>
     <message>
         <source>Count</source>
-        <translation type="unfinished"></translation>
+        <translation>数量</translation>
     </message>
     <message>
         <source>Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>边界</translation>
     </message>
     <message>
         <source>Void(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞(%)</translation>
     </message>
     <message>
         <source>Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>引脚 ID</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Y</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>直径</translation>
     </message>
     <message>
         <source>Void Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积(%)</translation>
     </message>
     <message>
         <source>Void Diameter(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径(%)</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状态</translation>
     </message>
     <message>
         <source>NG Reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 原因</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>导出设置</translation>
     </message>
     <message>
         <source>Data Export</source>
-        <translation type="unfinished"></translation>
+        <translation>数据导出</translation>
     </message>
     <message>
         <source>Include Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>包含已检测图像</translation>
     </message>
     <message>
         <source>Image Size Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>图像尺寸比例</translation>
     </message>
     <message>
         <source>Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>属性设置</translation>
     </message>
     <message>
         <source>PCB Evaluation Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 评估设置</translation>
     </message>
     <message>
         <source>Void Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞属性设置</translation>
     </message>
     <message>
         <source>Area(%1%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>面积(%1%2)</translation>
     </message>
     <message>
         <source>Good</source>
-        <translation type="unfinished"></translation>
+        <translation>良品</translation>
     </message>
 </context>
 <context>
     <name>ovMTParaBase</name>
     <message>
         <source>ovMTParaBase</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 参数</translation>
     </message>
 </context>
 <context>
     <name>ovMTParaDlg</name>
     <message>
         <source>ovMTParaDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 参数对话框</translation>
     </message>
 </context>
 <context>
     <name>ovMTPara_RectAuto</name>
     <message>
         <source>ovMTPara_RectAuto</source>
-        <translation type="unfinished"></translation>
+        <translation>自动矩形参数</translation>
     </message>
     <message>
         <source>Thresholding offset =</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值偏移 =</translation>
     </message>
     <message>
         <source>Intensity range from 0 ~ </source>
-        <translation type="unfinished"></translation>
+        <translation>强度范围 0 ~ </translation>
     </message>
 </context>
 <context>
     <name>ovMTReportFormat</name>
     <message>
         <source>V.Big Area</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞面积</translation>
     </message>
     <message>
         <source>V. Big Ratio(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞比例(%)</translation>
     </message>
     <message>
         <source>Void Count</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞数量</translation>
     </message>
     <message>
         <source>V. Dia.(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径(%)</translation>
     </message>
     <message>
         <source>V. Big Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞直径</translation>
     </message>
     <message>
         <source>V. Total Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞总直径</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状态</translation>
     </message>
     <message>
         <source>Comments</source>
-        <translation type="unfinished"></translation>
+        <translation>备注</translation>
     </message>
     <message>
         <source>Index</source>
-        <translation type="unfinished"></translation>
+        <translation>序号</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>模板</translation>
     </message>
     <message>
         <source>V. Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积(%)</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>类型</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名称</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>X(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>X(%1)</translation>
     </message>
     <message>
         <source>Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Y</translation>
     </message>
     <message>
         <source>Y(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Y(%1)</translation>
     </message>
     <message>
         <source>W</source>
-        <translation type="unfinished"></translation>
+        <translation>W</translation>
     </message>
     <message>
         <source>W(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>W(%1)</translation>
     </message>
     <message>
         <source>H</source>
-        <translation type="unfinished"></translation>
+        <translation>H</translation>
     </message>
     <message>
         <source>H(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>H(%1)</translation>
     </message>
     <message>
         <source>Len</source>
-        <translation type="unfinished"></translation>
+        <translation>长度</translation>
     </message>
     <message>
         <source>Len(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>长度(%1)</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>面积</translation>
     </message>
     <message>
         <source>Area(%1%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>面积(%1%2)</translation>
     </message>
     <message>
         <source>ROI ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高度</translation>
     </message>
     <message>
         <source>Diameter</source>
-        <translation type="unfinished"></translation>
+        <translation>直径</translation>
     </message>
     <message>
         <source>Dia.(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>直径(%1)</translation>
     </message>
     <message>
         <source>Void Area(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积(%)</translation>
     </message>
     <message>
         <source>Void Diameter(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径(%)</translation>
     </message>
     <message>
         <source>NG Reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 原因</translation>
     </message>
     <message>
         <source>Export Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>导出设置</translation>
     </message>
     <message>
         <source>Data Export</source>
-        <translation type="unfinished"></translation>
+        <translation>数据导出</translation>
     </message>
     <message>
         <source>Include Inspected Image</source>
-        <translation type="unfinished"></translation>
+        <translation>包含已检测图像</translation>
     </message>
     <message>
         <source>Image Size Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>图像尺寸比例</translation>
     </message>
     <message>
         <source>MT Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 属性设置</translation>
     </message>
     <message>
         <source>Void Property Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞属性设置</translation>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>Good</source>
-        <translation type="unfinished"></translation>
+        <translation>良品</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Circle3Points</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
-        <translation type="unfinished"></translation>
+        <translation>[圆] 三点共线：不存在经过它们的圆。</translation>
     </message>
 </context>
 <context>
     <name>ovMT_CircleCircle</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
-        <translation type="unfinished"></translation>
+        <translation>[圆] 三点共线：不存在经过它们的圆。</translation>
     </message>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
     </message>
 </context>
 <context>
     <name>ovMT_LiveWire</name>
     <message>
         <source>[LiveWire] Only 8-bit grey pixels can be traced.</source>
-        <translation type="unfinished"></translation>
+        <translation>[LiveWire] 只能追踪 8 位灰度像素。</translation>
     </message>
     <message>
         <source>[LiveWire] The path search is slow to stop; waiting for it.</source>
-        <translation type="unfinished"></translation>
+        <translation>[LiveWire] 路径搜索停止较慢，正在等待。</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Perpendicular</name>
     <message>
         <source>Len = </source>
-        <translation type="unfinished"></translation>
+        <translation>长度 = </translation>
     </message>
     <message>
         <source>Length of the base line</source>
-        <translation type="unfinished"></translation>
+        <translation>基准线的长度</translation>
     </message>
     <message>
         <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
-        <translation type="unfinished"></translation>
+        <translation>此工具不支持移动，只能移动控制点。</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Polygon</name>
     <message>
         <source>[Polygon] Double clicked on %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[多边形] 在 %1 处双击</translation>
     </message>
 </context>
 <context>
     <name>ovMT_PolygonWheelROI</name>
     <message>
         <source>ROI is out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 超出范围</translation>
     </message>
     <message>
         <source>[WPolygon] The flaws cannot be searched (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>[WPolygon] 无法搜索缺陷（%1）。</translation>
     </message>
 </context>
 <context>
     <name>ovMT_Text</name>
     <message>
         <source>Double Click Again to Enable Multiline Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>再次双击以启用多行编辑器</translation>
     </message>
 </context>
 <context>
     <name>ovMainWindow</name>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>消息</translation>
     </message>
     <message>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>就绪</translation>
     </message>
     <message>
         <source>[Release Version] %1 %2.%3 (Built %4 Time: %5)</source>
-        <translation type="unfinished"></translation>
+        <translation>[发布版本] %1 %2.%3（构建 %4 时间：%5）</translation>
     </message>
     <message>
         <source>Are you sure to quit ORVI?</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要退出 ORVI 吗？</translation>
     </message>
     <message>
         <source>Calibration refused, not a pixel size above 0: %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>校准被拒绝，像素尺寸不大于 0：%1 %2</translation>
     </message>
     <message>
         <source>No view to save [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可保存的视图 [%1]</translation>
     </message>
     <message>
         <source>View not saved, unknown picture type [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>视图未保存，未知的图片类型 [%1]</translation>
     </message>
     <message>
         <source>View not saved [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>视图未保存 [%1]</translation>
     </message>
     <message>
         <source>View saved [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>视图已保存 [%1]</translation>
     </message>
     <message>
         <source>Printing and reports are not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>打印和报告不可用。</translation>
     </message>
     <message>
         <source>PCB INSPECTION</source>
-        <translation type="unfinished"></translation>
+        <translation>PCB 检测</translation>
     </message>
     <message>
         <source>VOID INSPECTION</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞检测</translation>
     </message>
     <message>
         <source>The command line waits for the template library to be built.</source>
-        <translation type="unfinished"></translation>
+        <translation>命令行正在等待模板库构建完成。</translation>
     </message>
     <message>
         <source>Image %1 was not judged with template %2</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 %1 未使用模板 %2 判定</translation>
     </message>
     <message>
         <source>Template %1 is not in the template library</source>
-        <translation type="unfinished"></translation>
+        <translation>模板 %1 不在模板库中</translation>
     </message>
     <message>
         <source>No void inspection tab: %1 was applied without void inspection.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有空洞检测选项卡：%1 已在未进行空洞检测的情况下应用。</translation>
     </message>
     <message>
         <source>No report written to %1 (result %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>未向 %1 写入报告（结果 %2）。</translation>
     </message>
 </context>
 <context>
     <name>ovModel_DockTemplate</name>
     <message>
         <source>Invalid Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名称无效</translation>
     </message>
     <message>
         <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? &quot; &lt; &gt; |</translation>
     </message>
     <message>
         <source>File Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>文件已存在</translation>
     </message>
     <message>
         <source>Template %1 exists, please choose another name</source>
-        <translation type="unfinished"></translation>
+        <translation>模板 %1 已存在，请选择其他名称</translation>
     </message>
 </context>
 <context>
     <name>ovPinEditor</name>
     <message>
         <source>BGA Pin Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>BGA 引脚编辑器</translation>
     </message>
     <message>
         <source>Select All Rows</source>
-        <translation type="unfinished"></translation>
+        <translation>选择所有行</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Invert Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>反向选择</translation>
     </message>
     <message>
         <source>Clear All Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>清除所有选择</translation>
     </message>
 </context>
 <context>
     <name>ovPixelItemPreview</name>
     <message>
         <source>Pixel Item Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>像素项预览</translation>
     </message>
 </context>
 <context>
     <name>ovProgressDialog</name>
     <message>
         <source>Device Initialization</source>
-        <translation type="unfinished"></translation>
+        <translation>设备初始化</translation>
     </message>
     <message>
         <source>No Device</source>
-        <translation type="unfinished"></translation>
+        <translation>无设备</translation>
     </message>
     <message>
         <source>Please Expose the X-ray</source>
-        <translation type="unfinished"></translation>
+        <translation>请进行 X 射线曝光</translation>
     </message>
     <message>
         <source>Image capturing. Please wait for a while.</source>
-        <translation type="unfinished"></translation>
+        <translation>正在采集图像，请稍候。</translation>
     </message>
     <message>
         <source>Optimizing captured image</source>
-        <translation type="unfinished"></translation>
+        <translation>正在优化采集的图像</translation>
     </message>
     <message>
         <source>Double click to Stop Acquisition</source>
-        <translation type="unfinished"></translation>
+        <translation>双击停止采集</translation>
     </message>
 </context>
 <context>
@@ -3277,11 +3280,11 @@
     </message>
     <message>
         <source>Capture</source>
-        <translation>捕获</translation>
+        <translation>截图</translation>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation>捕获图像</translation>
+        <translation>截取图像</translation>
     </message>
     <message>
         <source>Capture Screen</source>
@@ -3309,1148 +3312,1152 @@
     </message>
     <message>
         <source>Recent file [%1] could not be opened and was removed from the recent files.</source>
-        <translation>无法打开最近的文件 [%1]，已将其从最近文件列表中删除。</translation>
+        <translation>无法打开最近文件 [%1]，已将其从最近文件中移除。</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存为 CSV 文件</translation>
     </message>
     <message>
         <source>Save to XLS File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存为 XLS 文件</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>XLS (*.xls)</source>
-        <translation type="unfinished"></translation>
+        <translation>XLS (*.xls)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>扩展名应为 CSV。</translation>
     </message>
     <message>
         <source>Extension should be XLS.</source>
-        <translation type="unfinished"></translation>
+        <translation>扩展名应为 XLS。</translation>
     </message>
     <message>
         <source>No image(s) loaded, please load image(s) first.</source>
-        <translation type="unfinished"></translation>
+        <translation>未加载图像，请先加载图像。</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Image</name>
     <message>
         <source>IMAGE</source>
-        <translation type="unfinished">图像</translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>Acquisition</source>
-        <translation type="unfinished"></translation>
+        <translation>采集</translation>
     </message>
     <message>
         <source>Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>传感器</translation>
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>还原</translation>
     </message>
     <message>
         <source>Revert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>还原图像</translation>
     </message>
     <message>
         <source>Revert Image to Original</source>
-        <translation type="unfinished"></translation>
+        <translation>将图像还原为原始图像</translation>
     </message>
     <message>
         <source>Convert</source>
-        <translation type="unfinished"></translation>
+        <translation>转换</translation>
     </message>
     <message>
         <source>Convert Selected Image(s) to:</source>
-        <translation type="unfinished"></translation>
+        <translation>将所选图像转换为：</translation>
     </message>
     <message>
         <source>Viewing Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>显示调整</translation>
     </message>
     <message>
         <source>Bright</source>
-        <translation type="unfinished"></translation>
+        <translation>亮度</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>对比度</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>伽马</translation>
     </message>
     <message>
         <source>Level:</source>
-        <translation type="unfinished"></translation>
+        <translation>窗位：</translation>
     </message>
     <message>
         <source>Window:</source>
-        <translation type="unfinished"></translation>
+        <translation>窗宽：</translation>
     </message>
     <message>
         <source>Change Level value</source>
-        <translation type="unfinished"></translation>
+        <translation>更改窗位值</translation>
     </message>
     <message>
         <source>Change Window value</source>
-        <translation type="unfinished"></translation>
+        <translation>更改窗宽值</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自动</translation>
     </message>
     <message>
         <source>Auto set window/level value</source>
-        <translation type="unfinished"></translation>
+        <translation>自动设置窗宽/窗位</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>应用</translation>
     </message>
     <message>
         <source>Apply viewing effect to current image</source>
-        <translation type="unfinished"></translation>
+        <translation>将显示效果应用到当前图像</translation>
     </message>
     <message>
         <source>Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>绘图</translation>
     </message>
     <message>
         <source>Plot 3D Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>绘制 3D 曲面</translation>
     </message>
     <message>
         <source>Plot 2D image as 3D surface</source>
-        <translation type="unfinished"></translation>
+        <translation>将 2D 图像绘制为 3D 曲面</translation>
     </message>
     <message>
         <source>Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>调整</translation>
     </message>
     <message>
         <source>Equalization</source>
-        <translation type="unfinished"></translation>
+        <translation>均衡化</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_ImageFilters</name>
     <message>
         <source>Flip Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直翻转</translation>
     </message>
     <message>
         <source>Flip Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>水平翻转</translation>
     </message>
     <message>
         <source>Rotate Anti-Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>逆时针旋转</translation>
     </message>
     <message>
         <source>Rotate Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>顺时针旋转</translation>
     </message>
     <message>
         <source>Invert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>图像反相</translation>
     </message>
     <message>
         <source>IMAGE FILTERS</source>
-        <translation type="unfinished"></translation>
+        <translation>图像滤镜</translation>
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>还原</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>视图</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>尺寸</translation>
     </message>
     <message>
         <source>Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>调整</translation>
     </message>
     <message>
         <source>Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>滤镜</translation>
     </message>
     <message>
         <source>Revert Image to Original</source>
-        <translation type="unfinished"></translation>
+        <translation>将图像还原为原始图像</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>撤销</translation>
     </message>
     <message>
         <source>Undo </source>
-        <translation type="unfinished"></translation>
+        <translation>撤销 </translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>重做</translation>
     </message>
     <message>
         <source>History
 Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>历史
+面板</translation>
     </message>
     <message>
         <source>History Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>历史面板</translation>
     </message>
     <message>
         <source>Comparison
 View</source>
-        <translation type="unfinished"></translation>
+        <translation>对比
+视图</translation>
     </message>
     <message>
         <source>Show Comparison View</source>
-        <translation type="unfinished"></translation>
+        <translation>显示对比视图</translation>
     </message>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation>裁剪</translation>
     </message>
     <message>
         <source>Crop Image</source>
-        <translation type="unfinished"></translation>
+        <translation>裁剪图像</translation>
     </message>
     <message>
         <source>Rescale</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放</translation>
     </message>
     <message>
         <source>Rescale Image</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放图像</translation>
     </message>
     <message>
         <source>Straighten</source>
-        <translation type="unfinished"></translation>
+        <translation>拉直</translation>
     </message>
     <message>
         <source>Slightly Change Image Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>微调图像旋转</translation>
     </message>
     <message>
         <source>Affine Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>仿射变换</translation>
     </message>
     <message>
         <source>Do Advanced Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>执行高级变换</translation>
     </message>
     <message>
         <source>Rotate Anti-ClockWise</source>
-        <translation type="unfinished"></translation>
+        <translation>逆时针旋转</translation>
     </message>
     <message>
         <source>Rotate ClockWise</source>
-        <translation type="unfinished"></translation>
+        <translation>顺时针旋转</translation>
     </message>
     <message>
         <source>Flip Horizontally</source>
-        <translation type="unfinished"></translation>
+        <translation>水平翻转</translation>
     </message>
     <message>
         <source>Flip Vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直翻转</translation>
     </message>
     <message>
         <source>Curves</source>
-        <translation type="unfinished"></translation>
+        <translation>曲线</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反相</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>对比度</translation>
     </message>
     <message>
         <source>threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值</translation>
     </message>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值</translation>
     </message>
     <message>
         <source>Gaussian</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯</translation>
     </message>
     <message>
         <source>Gaussian Blur</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯模糊</translation>
     </message>
     <message>
         <source>Sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>锐化</translation>
     </message>
     <message>
         <source>Edge
 Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>边缘
+检测</translation>
     </message>
     <message>
         <source>Edge Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>边缘检测</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>伽马</translation>
     </message>
     <message>
         <source>Gamma Correction</source>
-        <translation type="unfinished"></translation>
+        <translation>伽马校正</translation>
     </message>
     <message>
         <source>HDR</source>
-        <translation type="unfinished"></translation>
+        <translation>HDR</translation>
     </message>
     <message>
         <source>Revert Image</source>
-        <translation type="unfinished"></translation>
+        <translation>还原图像</translation>
     </message>
     <message>
         <source>This operation will restore image as original, and lost all undo/redo history.
 Are you sure to restore image?</source>
-        <translation type="unfinished"></translation>
+        <translation>此操作会将图像还原为原始图像，并丢失所有撤销/重做历史记录。
+确定要还原图像吗？</translation>
     </message>
     <message>
         <source>Affine Transform</source>
-        <translation type="unfinished"></translation>
+        <translation>仿射变换</translation>
     </message>
     <message>
         <source>GaussianBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯模糊</translation>
     </message>
     <message>
         <source>EdgeDetection</source>
-        <translation type="unfinished"></translation>
+        <translation>边缘检测</translation>
     </message>
     <message>
         <source>History</source>
-        <translation type="unfinished"></translation>
+        <translation>历史</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Measurement</name>
     <message>
         <source>MEASURE</source>
-        <translation type="unfinished">测量</translation>
+        <translation>测量</translation>
     </message>
     <message>
         <source>Current MT</source>
-        <translation type="unfinished"></translation>
+        <translation>当前 MT</translation>
     </message>
     <message>
         <source>ID :</source>
-        <translation type="unfinished"></translation>
+        <translation>ID：</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑</translation>
     </message>
     <message>
         <source>Type : </source>
-        <translation type="unfinished"></translation>
+        <translation>类型： </translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名称</translation>
     </message>
     <message>
         <source>Geometry</source>
-        <translation type="unfinished"></translation>
+        <translation>几何</translation>
     </message>
     <message>
         <source>Rotation:</source>
-        <translation type="unfinished"></translation>
+        <translation>旋转：</translation>
     </message>
     <message>
         <source>Auto Adjust Position</source>
-        <translation type="unfinished"></translation>
+        <translation>自动调整位置</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>坐标</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>中心</translation>
     </message>
     <message>
         <source>Bounding</source>
-        <translation type="unfinished"></translation>
+        <translation>外接矩形</translation>
     </message>
     <message>
         <source>Annotation</source>
-        <translation type="unfinished"></translation>
+        <translation>标注</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>字体</translation>
     </message>
     <message>
         <source>Precision</source>
-        <translation type="unfinished"></translation>
+        <translation>精度</translation>
     </message>
     <message>
         <source>Precision:</source>
-        <translation type="unfinished"></translation>
+        <translation>精度：</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>视图</translation>
     </message>
     <message>
         <source>Show MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>显示 MT 信息</translation>
     </message>
     <message>
         <source>Show MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>显示 MT 用途</translation>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message>
         <source>Plotting</source>
-        <translation type="unfinished"></translation>
+        <translation>绘图</translation>
     </message>
     <message>
         <source>Plot 3D Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>绘制 3D 曲面</translation>
     </message>
     <message>
         <source>Plot 3D Surface, only support Rectangle tool</source>
-        <translation type="unfinished"></translation>
+        <translation>绘制 3D 曲面仅支持矩形工具</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>模板已锁定。</translation>
     </message>
     <message>
         <source>No Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>未选择</translation>
     </message>
     <message>
         <source>Multiple Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>多选</translation>
     </message>
     <message>
         <source>Font size error</source>
-        <translation type="unfinished"></translation>
+        <translation>字体大小错误</translation>
     </message>
     <message>
         <source>Font size can&apos;t be larger than 128 pt</source>
-        <translation type="unfinished"></translation>
+        <translation>字体大小不能大于 128 pt</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_PCBInspection</name>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>模板</translation>
     </message>
     <message>
         <source>New Template</source>
-        <translation type="unfinished"></translation>
+        <translation>新建模板</translation>
     </message>
     <message>
         <source>Create a new Template</source>
-        <translation type="unfinished"></translation>
+        <translation>创建新模板</translation>
     </message>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐</translation>
     </message>
     <message>
         <source>Alignment Settings for Template</source>
-        <translation type="unfinished"></translation>
+        <translation>模板的对齐设置</translation>
     </message>
     <message>
         <source>Chip Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>片式元件工具</translation>
     </message>
     <message>
         <source>Add Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>添加工具</translation>
     </message>
     <message>
         <source>Add PCB Inspection Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>添加 PCB 检测工具</translation>
     </message>
     <message>
         <source>Arranges</source>
-        <translation type="unfinished"></translation>
+        <translation>排列</translation>
     </message>
     <message>
         <source>Adjust Arranges of Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>调整所选 MT 的排列</translation>
     </message>
     <message>
         <source>Sizes</source>
-        <translation type="unfinished"></translation>
+        <translation>尺寸</translation>
     </message>
     <message>
         <source>Adjust Sizes of Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>调整所选 MT 的尺寸</translation>
     </message>
     <message>
         <source>Preprocessing Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>预处理工具</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Load Image</source>
-        <translation type="unfinished"></translation>
+        <translation>加载图像</translation>
     </message>
     <message>
         <source>Load an Image with Current Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>使用当前所选模板加载图像</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部清除</translation>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Inspect Current Image with Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>使用所选模板检测当前图像</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Stop the running inspection (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>停止正在运行的检测（Esc）</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>视图</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>属性</translation>
     </message>
     <message>
         <source>Show PCB Properties (Dock Panel)</source>
-        <translation type="unfinished"></translation>
+        <translation>显示 PCB 属性（停靠面板）</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Show Tool ID</source>
-        <translation type="unfinished"></translation>
+        <translation>显示工具 ID</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名称</translation>
     </message>
     <message>
         <source>Show Tool Name</source>
-        <translation type="unfinished"></translation>
+        <translation>显示工具名称</translation>
     </message>
     <message>
         <source>Fix ViewPort</source>
-        <translation type="unfinished"></translation>
+        <translation>固定视口</translation>
     </message>
     <message>
         <source>Fix Current Viewport Size</source>
-        <translation type="unfinished"></translation>
+        <translation>固定当前视口大小</translation>
     </message>
     <message>
         <source>Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>聚焦</translation>
     </message>
     <message>
         <source>Focus On A Selected Tool Type</source>
-        <translation type="unfinished"></translation>
+        <translation>聚焦于所选工具类型</translation>
     </message>
     <message>
         <source>Set as Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>设为掩膜</translation>
     </message>
     <message>
         <source>Set Selected MT as Mask Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>将所选 MT 设为掩膜工具</translation>
     </message>
     <message>
         <source>Review</source>
-        <translation type="unfinished"></translation>
+        <translation>复查</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>字体</translation>
     </message>
     <message>
         <source>Set the Charactor Font Size of Selected MT</source>
-        <translation type="unfinished"></translation>
+        <translation>设置所选 MT 的字体大小</translation>
     </message>
     <message>
         <source>Increase Font Size of Selected Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>增大所选工具的字体</translation>
     </message>
     <message>
         <source>Decrease Font Size of Selected Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>减小所选工具的字体</translation>
     </message>
     <message>
         <source>Current Template</source>
-        <translation type="unfinished"></translation>
+        <translation>当前模板</translation>
     </message>
     <message>
         <source>(Empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>（空）</translation>
     </message>
     <message>
         <source>Current Selected Template</source>
-        <translation type="unfinished"></translation>
+        <translation>当前所选模板</translation>
     </message>
     <message>
         <source>From Current Image</source>
-        <translation type="unfinished"></translation>
+        <translation>从当前图像</translation>
     </message>
     <message>
         <source>Align Left</source>
-        <translation type="unfinished"></translation>
+        <translation>左对齐</translation>
     </message>
     <message>
         <source>Align Center</source>
-        <translation type="unfinished"></translation>
+        <translation>水平居中</translation>
     </message>
     <message>
         <source>Align Right</source>
-        <translation type="unfinished"></translation>
+        <translation>右对齐</translation>
     </message>
     <message>
         <source>Align Top</source>
-        <translation type="unfinished"></translation>
+        <translation>顶端对齐</translation>
     </message>
     <message>
         <source>Align Middle</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直居中</translation>
     </message>
     <message>
         <source>Align Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>底端对齐</translation>
     </message>
     <message>
         <source>Distribute Horizontally</source>
-        <translation type="unfinished"></translation>
+        <translation>水平等距分布</translation>
     </message>
     <message>
         <source>Distribute Vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直等距分布</translation>
     </message>
     <message>
         <source>Same Width</source>
-        <translation type="unfinished"></translation>
+        <translation>相同宽度</translation>
     </message>
     <message>
         <source>Same Height</source>
-        <translation type="unfinished"></translation>
+        <translation>相同高度</translation>
     </message>
     <message>
         <source>Same Size</source>
-        <translation type="unfinished"></translation>
+        <translation>相同尺寸</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>模板已锁定。</translation>
     </message>
     <message>
         <source>An inspection is running: press Stop or Esc first.</source>
-        <translation type="unfinished"></translation>
+        <translation>检测正在运行：请先按“停止”或 Esc。</translation>
     </message>
     <message>
         <source>Inspecting %v / %m robots</source>
-        <translation type="unfinished"></translation>
+        <translation>正在检测机器人 %v / %m</translation>
     </message>
     <message>
         <source>Aligning to the template</source>
-        <translation type="unfinished"></translation>
+        <translation>正在与模板对齐</translation>
     </message>
     <message>
         <source>[Inspection] %1: stopped, the board is not judged</source>
-        <translation type="unfinished"></translation>
+        <translation>[检测] %1：已停止，未判定电路板</translation>
     </message>
     <message>
         <source>[Inspection] %1: No Object</source>
-        <translation type="unfinished"></translation>
+        <translation>[检测] %1：无对象</translation>
     </message>
     <message>
         <source>[Inspection] %1: Alignment Error</source>
-        <translation type="unfinished"></translation>
+        <translation>[检测] %1：对齐错误</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
     <message>
         <source>Choose a Template</source>
-        <translation type="unfinished"></translation>
+        <translation>选择模板</translation>
     </message>
     <message>
         <source>Please choose a Template first...</source>
-        <translation type="unfinished"></translation>
+        <translation>请先选择模板...</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>选择要打开的一个或多个文件</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif *.raw)</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif *.raw)</translation>
     </message>
     <message>
         <source>Image Number Error</source>
-        <translation type="unfinished"></translation>
+        <translation>图像数量错误</translation>
     </message>
     <message>
         <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
-        <translation type="unfinished"></translation>
+        <translation>图像数量不等于“%1”，请再次检查设置。</translation>
     </message>
     <message>
         <source>Image not loaded [%1]: its pixels cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>图像未加载 [%1]：无法读取其像素</translation>
     </message>
     <message>
         <source>Template is Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>模板已锁定</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
     <message>
         <source>Automation</source>
-        <translation type="unfinished"></translation>
+        <translation>自动化</translation>
     </message>
     <message>
         <source>Batch</source>
-        <translation type="unfinished"></translation>
+        <translation>批处理</translation>
     </message>
     <message>
         <source>Run Inline Simulation Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>运行在线模拟工具</translation>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>统计</translation>
     </message>
     <message>
         <source>Show Statistics Information</source>
-        <translation type="unfinished"></translation>
+        <translation>显示统计信息</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">导出</translation>
+        <translation>导出</translation>
     </message>
     <message>
         <source>Export Report</source>
-        <translation type="unfinished"></translation>
+        <translation>导出报告</translation>
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation type="unfinished">导出为 CSV（所选图像）</translation>
+        <translation>导出为 CSV（所选图像）</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation type="unfinished">导出为 CSV（所有图像）</translation>
+        <translation>导出为 CSV（所有图像）</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation type="unfinished">导出为 Excel（所选图像）</translation>
+        <translation>导出为 Excel（所选图像）</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation type="unfinished">导出为 Excel（所有图像）</translation>
+        <translation>导出为 Excel（所有图像）</translation>
     </message>
     <message>
         <source>Export Images/Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>导出图像/模板</translation>
     </message>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">导出设置</translation>
+        <translation>导出设置</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">保存文件</translation>
+        <translation>保存文件</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
         <source>Excel files (*.xls)</source>
-        <translation type="unfinished"></translation>
+        <translation>Excel 文件 (*.xls)</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>扩展名应为 CSV。</translation>
     </message>
     <message>
         <source>Extension should be XLS.</source>
-        <translation type="unfinished"></translation>
+        <translation>扩展名应为 XLS。</translation>
     </message>
     <message>
         <source>No report writer for %1 files is installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>未安装 %1 文件的报告生成器。</translation>
     </message>
     <message>
         <source>The report %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入报告 %1</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_Tutorials</name>
     <message>
         <source>Tutorials</source>
-        <translation type="unfinished"></translation>
+        <translation>教程</translation>
     </message>
     <message>
         <source>Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>鼠标</translation>
     </message>
     <message>
         <source>Zoom Images</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放图像</translation>
     </message>
     <message>
         <source>Switch Images</source>
-        <translation type="unfinished"></translation>
+        <translation>切换图像</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_View</name>
     <message>
         <source>VIEW</source>
-        <translation type="unfinished">视图</translation>
+        <translation>视图</translation>
     </message>
     <message>
         <source>Dock Panels</source>
-        <translation type="unfinished"></translation>
+        <translation>停靠面板</translation>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>模板</translation>
     </message>
     <message>
         <source>Image Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>图像滤镜</translation>
     </message>
     <message>
         <source>Histogram</source>
-        <translation type="unfinished"></translation>
+        <translation>直方图</translation>
     </message>
     <message>
         <source>MT Info</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 信息</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途</translation>
     </message>
     <message>
         <source>Voids Info</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞信息</translation>
     </message>
     <message>
         <source>Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>工具</translation>
     </message>
     <message>
         <source>Show Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>显示网格</translation>
     </message>
     <message>
         <source>Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>鼠标</translation>
     </message>
     <message>
         <source>Zoom Images</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放图像</translation>
     </message>
     <message>
         <source>Switch Images</source>
-        <translation type="unfinished"></translation>
+        <translation>切换图像</translation>
     </message>
     <message>
         <source>Display Framework</source>
-        <translation type="unfinished"></translation>
+        <translation>显示框架</translation>
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>主</translation>
     </message>
 </context>
 <context>
     <name>ovRibbon_VoidInspection</name>
     <message>
         <source>Apply Template &amp;&amp; Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>应用模板 &amp;&amp; 检测</translation>
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation type="unfinished">导出为 CSV（所选图像）</translation>
+        <translation>导出为 CSV（所选图像）</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation type="unfinished">导出为 CSV（所有图像）</translation>
+        <translation>导出为 CSV（所有图像）</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation type="unfinished">导出为 Excel（所选图像）</translation>
+        <translation>导出为 Excel（所选图像）</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation type="unfinished">导出为 Excel（所有图像）</translation>
+        <translation>导出为 Excel（所有图像）</translation>
     </message>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">导出设置</translation>
+        <translation>导出设置</translation>
     </message>
     <message>
         <source>Doesn&apos;t inspect this area</source>
-        <translation type="unfinished"></translation>
+        <translation>不检测此区域</translation>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途</translation>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation type="unfinished"></translation>
+        <translation>MT ID： </translation>
     </message>
     <message>
         <source>Set Entire Area as Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>将整个区域设为掩膜</translation>
     </message>
     <message>
         <source>Set Entire Area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>将整个区域设为空洞</translation>
     </message>
     <message>
         <source>Set Segmented Area as Void</source>
-        <translation type="unfinished"></translation>
+        <translation>将分割区域设为空洞</translation>
     </message>
     <message>
         <source>White Background</source>
-        <translation type="unfinished"></translation>
+        <translation>白色背景</translation>
     </message>
     <message>
         <source>Smooth ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>平滑 ROI</translation>
     </message>
     <message>
         <source>Size: </source>
-        <translation type="unfinished"></translation>
+        <translation>大小： </translation>
     </message>
     <message>
         <source>Iteration:</source>
-        <translation type="unfinished"></translation>
+        <translation>迭代：</translation>
     </message>
     <message>
         <source>Kernel size of Gaussian smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯平滑的核大小</translation>
     </message>
     <message>
         <source>Iteration of Gaussian smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>高斯平滑的迭代次数</translation>
     </message>
     <message>
         <source>Void is white</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞为白色</translation>
     </message>
     <message>
         <source>Flatten BG</source>
-        <translation type="unfinished"></translation>
+        <translation>背景平坦化</translation>
     </message>
     <message>
         <source>Flatten  Background</source>
-        <translation type="unfinished"></translation>
+        <translation>背景  平坦化</translation>
     </message>
     <message>
         <source>Algorithm:</source>
-        <translation type="unfinished"></translation>
+        <translation>算法：</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>局部</translation>
     </message>
     <message>
         <source>Global</source>
-        <translation type="unfinished"></translation>
+        <translation>全局</translation>
     </message>
     <message>
         <source>Kenel Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>核大小：</translation>
     </message>
     <message>
         <source>Kernel size of flatten unit</source>
-        <translation type="unfinished"></translation>
+        <translation>平坦化单元的核大小</translation>
     </message>
     <message>
         <source>Intensity From:</source>
-        <translation type="unfinished"></translation>
+        <translation>强度起始：</translation>
     </message>
     <message>
         <source>Minimum value of BG map</source>
-        <translation type="unfinished"></translation>
+        <translation>背景图的最小值</translation>
     </message>
     <message>
         <source>Intensity To:</source>
-        <translation type="unfinished"></translation>
+        <translation>强度结束：</translation>
     </message>
     <message>
         <source>Maximum value of BG map</source>
-        <translation type="unfinished"></translation>
+        <translation>背景图的最大值</translation>
     </message>
     <message>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值</translation>
     </message>
     <message>
         <source>Fixed:</source>
-        <translation type="unfinished"></translation>
+        <translation>固定：</translation>
     </message>
     <message>
         <source>Use fixed thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>使用固定阈值</translation>
     </message>
     <message>
         <source>Fixed thresholding value</source>
-        <translation type="unfinished"></translation>
+        <translation>固定阈值</translation>
     </message>
     <message>
         <source>Auto:</source>
-        <translation type="unfinished"></translation>
+        <translation>自动：</translation>
     </message>
     <message>
         <source>Use auto thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>使用自动阈值</translation>
     </message>
     <message>
         <source>Sigma value to control auto thresholding offset</source>
-        <translation type="unfinished"></translation>
+        <translation>控制自动阈值偏移的 Sigma 值</translation>
     </message>
     <message>
         <source>Contour Indent</source>
-        <translation type="unfinished"></translation>
+        <translation>轮廓内缩</translation>
     </message>
     <message>
         <source>Thickness: </source>
-        <translation type="unfinished"></translation>
+        <translation>厚度： </translation>
     </message>
     <message>
         <source>Border size of masking area</source>
-        <translation type="unfinished"></translation>
+        <translation>掩膜区域的边框大小</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自动</translation>
     </message>
     <message>
         <source>Void Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞过滤</translation>
     </message>
     <message>
         <source>Max Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>最大尺寸：</translation>
     </message>
     <message>
         <source>Min Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>最小尺寸：</translation>
     </message>
     <message>
         <source>Verify ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>验证 ROI</translation>
     </message>
     <message>
         <source>Gray Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>灰度差</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>最小</translation>
     </message>
     <message>
         <source>Standard Deviation</source>
-        <translation type="unfinished"></translation>
+        <translation>标准差</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>Black Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>黑色边界</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Pixel :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;像素：&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Batch</source>
-        <translation type="unfinished"></translation>
+        <translation>批处理</translation>
     </message>
     <message>
         <source>Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑器</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部清除</translation>
     </message>
     <message>
         <source>Erase</source>
@@ -4458,7 +4465,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>视图</translation>
     </message>
     <message>
         <source>Defects Color</source>
@@ -4486,7 +4493,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>统计</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -4506,7 +4513,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>模板</translation>
     </message>
     <message>
         <source>Create a Template from current displaying image</source>
@@ -4522,7 +4529,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐</translation>
     </message>
     <message>
         <source>Alignment settings for Template</source>
@@ -4538,7 +4545,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">导出</translation>
+        <translation>导出</translation>
     </message>
     <message>
         <source>Color Conflict</source>
@@ -4558,7 +4565,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>模板已锁定。</translation>
     </message>
     <message>
         <source>Smoothing value is too High</source>
@@ -4586,7 +4593,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Invalid value</source>
@@ -4630,7 +4637,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Void Inspection time: %1 ms</source>
@@ -4642,15 +4649,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>CSV (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存为 CSV 文件</translation>
     </message>
     <message>
         <source>Extension should be CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>扩展名应为 CSV。</translation>
     </message>
     <message>
         <source>XLSX (*.xlsx)</source>
@@ -4785,7 +4792,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Capture</source>
-        <translation>捕获</translation>
+        <translation>截图</translation>
     </message>
     <message>
         <source>Movable</source>
@@ -4809,11 +4816,11 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Save Captured Image</source>
-        <translation type="unfinished"></translation>
+        <translation>保存截取的图像</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 (*.png *.xpm *.jpg *.bmp *.tif)</translation>
     </message>
     <message>
         <source>[Scene] Drawing canceled</source>
@@ -4821,7 +4828,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>测量工具</translation>
     </message>
     <message>
         <source>Too many measurement tools in a image.
@@ -4880,7 +4887,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Send to ORVI</source>
@@ -4888,7 +4895,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Copy to clipboard</source>
@@ -4903,7 +4910,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation type="unfinished">捕获图像</translation>
+        <translation>截取图像</translation>
     </message>
     <message>
         <source>Default image capturing quality : </source>
@@ -4915,7 +4922,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Capture Screen</source>
-        <translation type="unfinished">截取屏幕</translation>
+        <translation>截取屏幕</translation>
     </message>
     <message>
         <source>Keyboard Hook</source>
@@ -4989,7 +4996,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished">校准</translation>
+        <translation>校准</translation>
     </message>
     <message>
         <source>Database</source>
@@ -5057,15 +5064,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Do you want to delete all records in database?</source>
-        <translation type="unfinished"></translation>
+        <translation>是否删除数据库中的所有记录？</translation>
     </message>
     <message>
         <source>Reducing data keeping period may delete records beyond this period.</source>
-        <translation type="unfinished"></translation>
+        <translation>缩短数据保留期限可能会删除超出该期限的记录。</translation>
     </message>
 </context>
 <context>
@@ -5091,7 +5098,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovStatistics</name>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>defect</source>
@@ -5107,7 +5114,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Export cancelled; %1 was not changed.</source>
@@ -5142,11 +5149,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>默认</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Filename</source>
@@ -5169,7 +5176,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>MT Usage</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 用途</translation>
     </message>
     <message>
         <source>Alpha Value of Fill Color</source>
@@ -5234,7 +5241,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Multiple Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>多选</translation>
     </message>
     <message>
         <source> Min: %1   Max: %2  Mean: %3  StdDev: %4</source>
@@ -5312,11 +5319,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovTreeWidget_DockImages</name>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Remove All</source>
@@ -5324,7 +5331,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Show in Explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>在资源管理器中显示</translation>
     </message>
     <message>
         <source>Alignment Error</source>
@@ -5423,11 +5430,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Select one or more files to open</source>
-        <translation type="unfinished"></translation>
+        <translation>选择要打开的一个或多个文件</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
 </context>
 <context>
@@ -5465,11 +5472,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Change Password</source>
@@ -5497,7 +5504,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>Incorrect username or password format! Please try again.</source>
@@ -5505,7 +5512,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Incorrect password! Please try again.</source>
@@ -5521,7 +5528,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>消息</translation>
     </message>
     <message>
         <source>Current Password is not correct, please try again.</source>
@@ -5572,7 +5579,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Backward</source>
@@ -5580,7 +5587,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -5657,11 +5664,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovVoidResultExport</name>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>ROI ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI ID</translation>
     </message>
     <message>
         <source>ROI Name</source>
@@ -5669,7 +5676,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>结果</translation>
     </message>
     <message>
         <source>Voids</source>
@@ -5705,7 +5712,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>已检测</translation>
     </message>
     <message>
         <source>Not inspected</source>
@@ -5713,7 +5720,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>GOOD</source>
@@ -5793,27 +5800,27 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>滤镜</translation>
     </message>
     <message>
         <source>History</source>
-        <translation type="unfinished"></translation>
+        <translation>历史</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>应用</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>重做</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>撤销</translation>
     </message>
     <message>
         <source>[FilterPanel] Set processing image is NULL</source>
@@ -5864,7 +5871,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">打印</translation>
+        <translation>打印</translation>
     </message>
     <message>
         <source>Open PDF</source>
@@ -5900,7 +5907,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Images</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>Current Image</source>
@@ -5912,7 +5919,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>All Images</source>
-        <translation type="unfinished"></translation>
+        <translation>所有图像</translation>
     </message>
     <message>
         <source>Contents</source>
@@ -5960,7 +5967,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -5980,7 +5987,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>GOOD</source>
@@ -6004,7 +6011,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Measurement Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>测量工具</translation>
     </message>
     <message>
         <source>Image Defects</source>
@@ -6138,7 +6145,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反相</translation>
     </message>
     <message>
         <source>Ortho</source>
@@ -6193,7 +6200,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>视图</translation>
     </message>
     <message>
         <source>High Quality</source>
@@ -6249,11 +6256,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">打印</translation>
+        <translation>打印</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -6298,7 +6305,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbDialog_BatchTool</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
     <message>
         <source>Open Config</source>
@@ -6314,7 +6321,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspect</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Batch Inspection</source>
@@ -6322,7 +6329,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>图像</translation>
     </message>
     <message>
         <source>Update Template</source>
@@ -6334,7 +6341,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Clear ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>清空 ORVI</translation>
     </message>
     <message>
         <source>AutoConf</source>
@@ -6342,7 +6349,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Apply:</source>
@@ -6350,7 +6357,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>重置</translation>
     </message>
     <message>
         <source>ClearORVI</source>
@@ -6362,7 +6369,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Set NG</source>
@@ -6370,7 +6377,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -6390,7 +6397,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Comments</source>
-        <translation type="unfinished"></translation>
+        <translation>备注</translation>
     </message>
     <message>
         <source>Assigning templates...</source>
@@ -6410,7 +6417,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>总检测时间：%1 ms</translation>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
@@ -6437,11 +6444,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbDialog_Export</name>
     <message>
         <source>Export Settings</source>
-        <translation type="unfinished">导出设置</translation>
+        <translation>导出设置</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">导出</translation>
+        <translation>导出</translation>
     </message>
     <message>
         <source>Original Images</source>
@@ -6505,14 +6512,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>模板已锁定。</translation>
     </message>
 </context>
 <context>
     <name>ovbInspection</name>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
 </context>
 <context>
@@ -6535,11 +6542,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
 </context>
 <context>
@@ -6550,11 +6557,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Vertical</source>
@@ -6677,7 +6684,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_Alignment</name>
     <message>
         <source>Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐</translation>
     </message>
     <message>
         <source>Alignment Tool</source>
@@ -6708,11 +6715,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>~</source>
-        <translation type="unfinished"></translation>
+        <translation>~</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>长度</translation>
     </message>
 </context>
 <context>
@@ -6723,7 +6730,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>视图</translation>
     </message>
     <message>
         <source>Circle</source>
@@ -6911,7 +6918,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>Mean</source>
@@ -7022,11 +7029,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Remove Background</source>
@@ -7070,11 +7077,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Morph:</source>
@@ -7134,7 +7141,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Short</source>
-        <translation type="unfinished"></translation>
+        <translation>短路</translation>
     </message>
     <message>
         <source>valid count = </source>
@@ -7304,7 +7311,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>中心</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
@@ -7331,7 +7338,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message>
         <source>Show Information (area, volume, sigma)</source>
@@ -7339,7 +7346,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>重置</translation>
     </message>
     <message>
         <source>Thresholding: </source>
@@ -7351,7 +7358,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
@@ -7417,7 +7424,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message>
         <source>Use Central Mask</source>
@@ -7453,7 +7460,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测</translation>
     </message>
     <message>
         <source>min  = </source>
@@ -7532,7 +7539,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自动</translation>
     </message>
     <message>
         <source>Ring Thickness:</source>
@@ -7607,7 +7614,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbStatus_Detail</name>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Remove All</source>
@@ -7619,11 +7626,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>统计</translation>
     </message>
     <message>
         <source>Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message>
         <source>TRAY</source>
@@ -7639,7 +7646,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <source>TIME</source>
@@ -7678,7 +7685,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
     <message>
         <source>Simple Status</source>
@@ -7696,7 +7703,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovb_QFP</name>
     <message>
         <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
     </message>
 </context>
 <context>
@@ -7807,11 +7814,11 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>上移</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>下移</translation>
     </message>
     <message>
         <source>r</source>
@@ -7819,11 +7826,11 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>筛选</translation>
     </message>
     <message>
         <source>Parameter</source>
@@ -7930,7 +7937,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Add Condition</source>
@@ -7946,19 +7953,19 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>重置</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>应用</translation>
     </message>
     <message>
         <source>Enable ASTM Evaluation </source>
@@ -7998,7 +8005,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Template is Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>模板已锁定。</translation>
     </message>
     <message>
         <source>No Conditions</source>
