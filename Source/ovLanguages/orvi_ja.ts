@@ -4461,7 +4461,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Erase</source>
-        <translation type="unfinished"></translation>
+        <translation>消去</translation>
     </message>
     <message>
         <source>View</source>
@@ -4469,27 +4469,27 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Defects Color</source>
-        <translation type="unfinished"></translation>
+        <translation>不良の色</translation>
     </message>
     <message>
         <source>Non-Defects Color</source>
-        <translation type="unfinished"></translation>
+        <translation>非不良の色</translation>
     </message>
     <message>
         <source>Non-Defects Alpha</source>
-        <translation type="unfinished"></translation>
+        <translation>非不良の透明度</translation>
     </message>
     <message>
         <source>Sum Info</source>
-        <translation type="unfinished"></translation>
+        <translation>合計情報</translation>
     </message>
     <message>
         <source>Void Label</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドラベル</translation>
     </message>
     <message>
         <source>Void Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド輪郭</translation>
     </message>
     <message>
         <source>Statistics</source>
@@ -4497,19 +4497,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">設定</translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>評価</translation>
     </message>
     <message>
         <source>Void evaluation settings</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド評価設定</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>作成</translation>
     </message>
     <message>
         <source>Template</source>
@@ -4517,15 +4517,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Create a Template from current displaying image</source>
-        <translation type="unfinished"></translation>
+        <translation>現在表示中の画像からテンプレートを作成</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>復元</translation>
     </message>
     <message>
         <source>Restore Parameters as default</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーターを既定値に戻す</translation>
     </message>
     <message>
         <source>Alignment</source>
@@ -4533,15 +4533,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Alignment settings for Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートの位置合わせ設定</translation>
     </message>
     <message>
         <source>(Select a Template to enable this option)</source>
-        <translation type="unfinished"></translation>
+        <translation>（このオプションを有効にするにはテンプレートを選択してください）</translation>
     </message>
     <message>
         <source>Results</source>
-        <translation type="unfinished"></translation>
+        <translation>結果</translation>
     </message>
     <message>
         <source>Export</source>
@@ -4549,19 +4549,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Color Conflict</source>
-        <translation type="unfinished"></translation>
+        <translation>色の競合</translation>
     </message>
     <message>
         <source>You cannot set the similar color with Non-Defect color</source>
-        <translation type="unfinished"></translation>
+        <translation>非不良の色と似た色は設定できません</translation>
     </message>
     <message>
         <source>You cannot set the similar color with Defect color</source>
-        <translation type="unfinished"></translation>
+        <translation>不良の色と似た色は設定できません</translation>
     </message>
     <message>
         <source>Parameters will only apply to selected ROIs</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーターは選択した ROI にのみ適用されます</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -4569,27 +4569,27 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Smoothing value is too High</source>
-        <translation type="unfinished"></translation>
+        <translation>平滑化の値が大きすぎます</translation>
     </message>
     <message>
         <source>Flatten BG should be in range 0 ~ 99</source>
-        <translation type="unfinished"></translation>
+        <translation>背景平坦化は 0 ~ 99 の範囲で指定してください</translation>
     </message>
     <message>
         <source>Contour Indent Thickness is too High</source>
-        <translation type="unfinished"></translation>
+        <translation>輪郭インデントの厚さが大きすぎます</translation>
     </message>
     <message>
         <source>Intensity Value Error</source>
-        <translation type="unfinished"></translation>
+        <translation>輝度値エラー</translation>
     </message>
     <message>
         <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
-        <translation type="unfinished"></translation>
+        <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
     </message>
     <message>
         <source>Parameters changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーターが変更されました。</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -4597,43 +4597,43 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Invalid value</source>
-        <translation type="unfinished"></translation>
+        <translation>無効な値</translation>
     </message>
     <message>
         <source>Restore all parameters ? </source>
-        <translation type="unfinished"></translation>
+        <translation>すべてのパラメーターを復元しますか？ </translation>
     </message>
     <message>
         <source>1. Restore All Parameters in User Interface</source>
-        <translation type="unfinished"></translation>
+        <translation>1. ユーザーインターフェースのすべてのパラメーターを復元</translation>
     </message>
     <message>
         <source>2. Restore All Defect Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>2. すべての不良設定を復元</translation>
     </message>
     <message>
         <source>No Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>選択された MT なし</translation>
     </message>
     <message>
         <source>Please select MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>MT を選択してください。</translation>
     </message>
     <message>
         <source>Too much selection</source>
-        <translation type="unfinished"></translation>
+        <translation>選択が多すぎます</translation>
     </message>
     <message>
         <source>Please select 1 MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>MT を 1 つ選択してください。</translation>
     </message>
     <message>
         <source>Invalid Input value</source>
-        <translation type="unfinished"></translation>
+        <translation>無効な入力値</translation>
     </message>
     <message>
         <source>Inspecting voids...</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドを検査中...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4641,11 +4641,11 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Void Inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド検査時間: %1 ms</translation>
     </message>
     <message>
         <source>Void inspection cancelled: the ROIs were left without results.</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド検査はキャンセルされました: ROI には結果がありません。</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
@@ -4661,75 +4661,75 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>XLSX (*.xlsx)</source>
-        <translation type="unfinished"></translation>
+        <translation>XLSX (*.xlsx)</translation>
     </message>
     <message>
         <source>Save to XLSX File</source>
-        <translation type="unfinished"></translation>
+        <translation>XLSX ファイルに保存</translation>
     </message>
     <message>
         <source>Extension should be XLSX.</source>
-        <translation type="unfinished"></translation>
+        <translation>拡張子は XLSX にしてください。</translation>
     </message>
     <message>
         <source>Void results written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド結果を書き込みました: %1</translation>
     </message>
     <message>
         <source>Unable to save file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル %1 を保存できません: %2</translation>
     </message>
     <message>
         <source>Unable to save file</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを保存できません</translation>
     </message>
     <message>
         <source>Width </source>
-        <translation type="unfinished"></translation>
+        <translation>幅 </translation>
     </message>
     <message>
         <source>Height </source>
-        <translation type="unfinished"></translation>
+        <translation>高さ </translation>
     </message>
     <message>
         <source>Area </source>
-        <translation type="unfinished"></translation>
+        <translation>面積 </translation>
     </message>
     <message>
         <source>Dia. </source>
-        <translation type="unfinished"></translation>
+        <translation>直径 </translation>
     </message>
     <message>
         <source>MaxVoid </source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド </translation>
     </message>
     <message>
         <source>MaxDia. </source>
-        <translation type="unfinished"></translation>
+        <translation>最大直径 </translation>
     </message>
     <message>
         <source>Condition %1 : </source>
-        <translation type="unfinished"></translation>
+        <translation>条件 %1 : </translation>
     </message>
     <message>
         <source>Width = </source>
-        <translation type="unfinished"></translation>
+        <translation>幅 = </translation>
     </message>
     <message>
         <source>Height = </source>
-        <translation type="unfinished"></translation>
+        <translation>高さ = </translation>
     </message>
     <message>
         <source>Area = </source>
-        <translation type="unfinished"></translation>
+        <translation>面積 = </translation>
     </message>
     <message>
         <source>Dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>直径 = </translation>
     </message>
     <message>
         <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 のボイドフィルターの境界 %1 が数値ではありません: 「%3」。</translation>
     </message>
 </context>
 <context>
@@ -4740,23 +4740,23 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Copy MT</source>
-        <translation>計測ツールをコピー</translation>
+        <translation>MT をコピー</translation>
     </message>
     <message>
         <source>Paste MT</source>
-        <translation>計測ツールを貼り付け</translation>
+        <translation>MT を貼り付け</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard</source>
-        <translation>ROI画像をクリップボードにコピー</translation>
+        <translation>ROI 画像をクリップボードにコピー</translation>
     </message>
     <message>
         <source>Duplicate ROI Image</source>
-        <translation>ROI画像を複製</translation>
+        <translation>ROI 画像を複製</translation>
     </message>
     <message>
         <source>Delete MT</source>
-        <translation>計測ツールを削除</translation>
+        <translation>MT を削除</translation>
     </message>
     <message>
         <source>Duplicate Image</source>
@@ -4800,19 +4800,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>MT Bounding is not valid</source>
-        <translation type="unfinished"></translation>
+        <translation>MT の外接領域が無効です</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard...Succeed.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 画像をクリップボードにコピー...成功。</translation>
     </message>
     <message>
         <source>Duplicate ROI Image to ORVI...Succeed.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 画像を ORVI に複製...成功。</translation>
     </message>
     <message>
         <source>[Calibration] No image selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>[キャリブレーション] 画像が選択されていません。</translation>
     </message>
     <message>
         <source>Save Captured Image</source>
@@ -4824,7 +4824,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>[Scene] Drawing canceled</source>
-        <translation type="unfinished"></translation>
+        <translation>[シーン] 描画がキャンセルされました</translation>
     </message>
     <message>
         <source>Measurement Tools</source>
@@ -4833,57 +4833,58 @@ Are you sure to restore image?</source>
     <message>
         <source>Too many measurement tools in a image.
 ORVI supports maximum 2560 measurement tools in an image</source>
-        <translation type="unfinished"></translation>
+        <translation>1 枚の画像の計測ツールが多すぎます。
+ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応しています</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard failed: the image has no pixels to copy.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 画像をクリップボードにコピーできませんでした: 画像にコピーするピクセルがありません。</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard failed: the pixel type cannot be copied.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 画像をクリップボードにコピーできませんでした: このピクセル形式はコピーできません。</translation>
     </message>
     <message>
         <source>Move MT</source>
-        <translation type="unfinished"></translation>
+        <translation>MT の移動</translation>
     </message>
 </context>
 <context>
     <name>ovScreenCapture</name>
     <message>
         <source>ESC</source>
-        <translation type="unfinished"></translation>
+        <translation>ESC</translation>
     </message>
     <message>
         <source>%1 x %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 x %2</translation>
     </message>
     <message>
         <source>Save Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像を保存</translation>
     </message>
     <message>
         <source>.PNG</source>
-        <translation type="unfinished"></translation>
+        <translation>.PNG</translation>
     </message>
     <message>
         <source>The capture could not be written to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>キャプチャを %1 に書き込めませんでした</translation>
     </message>
 </context>
 <context>
     <name>ovScreenCaptureMenu</name>
     <message>
         <source>Return</source>
-        <translation type="unfinished"></translation>
+        <translation>Return</translation>
     </message>
     <message>
         <source>ESC</source>
-        <translation type="unfinished"></translation>
+        <translation>ESC</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>Save</source>
@@ -4891,7 +4892,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Send to ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI に送る</translation>
     </message>
     <message>
         <source>Close</source>
@@ -4899,14 +4900,14 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Copy to clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>クリップボードにコピー</translation>
     </message>
 </context>
 <context>
     <name>ovSettingsDialog</name>
     <message>
         <source>ORVI Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 設定</translation>
     </message>
     <message>
         <source>Capture Image</source>
@@ -4914,11 +4915,11 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Default image capturing quality : </source>
-        <translation type="unfinished"></translation>
+        <translation>既定の画像キャプチャ品質 : </translation>
     </message>
     <message>
         <source>Open image after capturing</source>
-        <translation type="unfinished"></translation>
+        <translation>キャプチャ後に画像を開く</translation>
     </message>
     <message>
         <source>Capture Screen</source>
@@ -4926,73 +4927,75 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Keyboard Hook</source>
-        <translation type="unfinished"></translation>
+        <translation>キーボードフック</translation>
     </message>
     <message>
         <source>Display</source>
-        <translation type="unfinished"></translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Show Image Status</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の状態を表示</translation>
     </message>
     <message>
         <source>Show the image inspection status on top-left corner. (NG, Good, Alignment Error, No Object etc.)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の検査状態を左上に表示します。(NG、良品、位置合わせエラー、対象なしなど)</translation>
     </message>
     <message>
         <source>Memory &amp;&amp; Performance</source>
-        <translation type="unfinished"></translation>
+        <translation>メモリ &amp;&amp; パフォーマンス</translation>
     </message>
     <message>
         <source>Capture Resulting Image After Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>検査後に結果画像をキャプチャ</translation>
     </message>
     <message>
         <source>If disabled, the excel/pdf report will only show the original image.
 If disabled, ORVI can load about 1000 images. 
 If enabled, ORVI can load and inspect about 400 images.</source>
-        <translation type="unfinished"></translation>
+        <translation>無効にすると、Excel/PDF レポートには元の画像のみが表示されます。
+無効の場合、ORVI は約 1000 枚の画像を読み込めます。 
+有効の場合、ORVI は約 400 枚の画像を読み込んで検査できます。</translation>
     </message>
     <message>
         <source>[Clear All] function</source>
-        <translation type="unfinished"></translation>
+        <translation>[すべてクリア] 機能</translation>
     </message>
     <message>
         <source>If checked, [Clear All] button will also clear the inspection result of the image.</source>
-        <translation type="unfinished"></translation>
+        <translation>オンにすると、[すべてクリア] ボタンで画像の検査結果もクリアされます。</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>一般</translation>
     </message>
     <message>
         <source>Return Value Strings</source>
-        <translation type="unfinished"></translation>
+        <translation>戻り値の文字列</translation>
     </message>
     <message>
         <source>if alignement error, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせエラーの場合の戻り値 :</translation>
     </message>
     <message>
         <source>if no object exists, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>対象がない場合の戻り値 :</translation>
     </message>
     <message>
         <source>UDP</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <source>Default Calibration Unit </source>
-        <translation type="unfinished"></translation>
+        <translation>既定のキャリブレーション単位 </translation>
     </message>
     <message>
         <source>Set default calibration unit from UDP or Command line :</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP またはコマンドラインの既定キャリブレーション単位 :</translation>
     </message>
     <message>
         <source>Calibrate un-calibrated  image using last calibration information</source>
-        <translation type="unfinished"></translation>
+        <translation>未キャリブレーションの画像を前回のキャリブレーション情報でキャリブレーション</translation>
     </message>
     <message>
         <source>Calibration</source>
@@ -5000,67 +5003,67 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Database</source>
-        <translation type="unfinished"></translation>
+        <translation>データベース</translation>
     </message>
     <message>
         <source>One Day</source>
-        <translation type="unfinished"></translation>
+        <translation>1 日</translation>
     </message>
     <message>
         <source>One Week</source>
-        <translation type="unfinished"></translation>
+        <translation>1 週間</translation>
     </message>
     <message>
         <source>One Month</source>
-        <translation type="unfinished"></translation>
+        <translation>1 か月</translation>
     </message>
     <message>
         <source>Update Database</source>
-        <translation type="unfinished"></translation>
+        <translation>データベースを更新</translation>
     </message>
     <message>
         <source>Delete All Records</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてのレコードを削除</translation>
     </message>
     <message>
         <source>Data Keep Options:</source>
-        <translation type="unfinished"></translation>
+        <translation>データ保持オプション:</translation>
     </message>
     <message>
         <source>Kardo</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo</translation>
     </message>
     <message>
         <source>Functions</source>
-        <translation type="unfinished"></translation>
+        <translation>機能</translation>
     </message>
     <message>
         <source>Affected User Interface</source>
-        <translation type="unfinished"></translation>
+        <translation>影響を受けるユーザーインターフェース</translation>
     </message>
     <message>
         <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>「高さ &amp;&amp; 体積検査」を有効化</translation>
     </message>
     <message>
         <source>Enable &quot;Check Solder Ball&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>「はんだボール検査」を有効化</translation>
     </message>
     <message>
         <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>「ASTM 評価方式」を有効化</translation>
     </message>
     <message>
         <source>ORVI - Kardo (BGA Tool)</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - Kardo (BGA ツール)</translation>
     </message>
     <message>
         <source>ORVI - Casting (Void Evaluation)</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - Casting (ボイド評価)</translation>
     </message>
     <message>
         <source>Enable Functions</source>
-        <translation type="unfinished"></translation>
+        <translation>機能の有効化</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -5079,19 +5082,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovSettingsUDP</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>ダイアログ</translation>
     </message>
     <message>
         <source>Return Strings</source>
-        <translation type="unfinished"></translation>
+        <translation>戻り文字列</translation>
     </message>
     <message>
         <source>if alignement error, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせエラーの場合の戻り値 :</translation>
     </message>
     <message>
         <source>if no object exists, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>対象がない場合の戻り値 :</translation>
     </message>
 </context>
 <context>
@@ -5102,15 +5105,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>defect</source>
-        <translation type="unfinished"></translation>
+        <translation>defect</translation>
     </message>
     <message>
         <source>%1 does not fit into one .xls sheet (at most %2 rows and %3 columns); choose CSV for it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は 1 つの .xls シートに収まりません (最大 %2 行、%3 列)。CSV を選択してください。</translation>
     </message>
     <message>
         <source>Exporting results...</source>
-        <translation type="unfinished"></translation>
+        <translation>結果をエクスポート中...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5118,34 +5121,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Export cancelled; %1 was not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスポートはキャンセルされました。%1 は変更されていません。</translation>
     </message>
     <message>
         <source>unable to save file(%1) in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 にファイル(%1)を保存できません</translation>
     </message>
     <message>
         <source>Unable to save file</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを保存できません</translation>
     </message>
 </context>
 <context>
     <name>ovTemplateSettings</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">設定</translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Template Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート設定</translation>
     </message>
     <message>
         <source>Templates Directory Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートディレクトリ設定</translation>
     </message>
     <message>
         <source>Templates Path:</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートのパス:</translation>
     </message>
     <message>
         <source>Default</source>
@@ -5157,22 +5160,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Filename</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル名</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>日付</translation>
     </message>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>ディレクトリを開く</translation>
     </message>
 </context>
 <context>
     <name>ovToolBar_MTProperty</name>
     <message>
         <source>MT Property</source>
-        <translation type="unfinished"></translation>
+        <translation>MT プロパティ</translation>
     </message>
     <message>
         <source>MT Usage</source>
@@ -5180,64 +5183,64 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alpha Value of Fill Color</source>
-        <translation type="unfinished"></translation>
+        <translation>塗りつぶし色のアルファ値</translation>
     </message>
     <message>
         <source>Pen: </source>
-        <translation type="unfinished"></translation>
+        <translation>ペン: </translation>
     </message>
     <message>
         <source>Change MT Border Size</source>
-        <translation type="unfinished"></translation>
+        <translation>MT の枠線サイズを変更</translation>
     </message>
     <message>
         <source>Change MT Pen Type</source>
-        <translation type="unfinished"></translation>
+        <translation>MT のペンの種類を変更</translation>
     </message>
     <message>
         <source>Change MT Border Color</source>
-        <translation type="unfinished"></translation>
+        <translation>MT の枠線の色を変更</translation>
     </message>
     <message>
         <source>Change MT Fill Color</source>
         <comment>Fill color</comment>
-        <translation type="unfinished"></translation>
+        <translation>MT の塗りつぶし色を変更</translation>
     </message>
     <message>
         <source>MT Opacity:</source>
-        <translation type="unfinished"></translation>
+        <translation>MT の不透明度:</translation>
     </message>
     <message>
         <source>Change Whole MT Opacity</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 全体の不透明度を変更</translation>
     </message>
     <message>
         <source>Font:</source>
-        <translation type="unfinished"></translation>
+        <translation>フォント:</translation>
     </message>
     <message>
         <source>Font Size</source>
-        <translation type="unfinished"></translation>
+        <translation>フォントサイズ</translation>
     </message>
     <message>
         <source>X:</source>
-        <translation type="unfinished"></translation>
+        <translation>X:</translation>
     </message>
     <message>
         <source>Y:</source>
-        <translation type="unfinished"></translation>
+        <translation>Y:</translation>
     </message>
     <message>
         <source>Width:</source>
-        <translation type="unfinished"></translation>
+        <translation>幅:</translation>
     </message>
     <message>
         <source>Height:</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ:</translation>
     </message>
     <message>
         <source> px</source>
-        <translation type="unfinished"></translation>
+        <translation> px</translation>
     </message>
     <message>
         <source>Multiple Selection</source>
@@ -5245,15 +5248,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source> Min: %1   Max: %2  Mean: %3  StdDev: %4</source>
-        <translation type="unfinished"></translation>
+        <translation> 最小: %1   最大: %2  平均: %3  標準偏差: %4</translation>
     </message>
     <message>
         <source>Pen size error</source>
-        <translation type="unfinished"></translation>
+        <translation>ペンサイズエラー</translation>
     </message>
     <message>
         <source>Pen size should be lower than 101</source>
-        <translation type="unfinished"></translation>
+        <translation>ペンサイズは 101 未満にしてください</translation>
     </message>
 </context>
 <context>
@@ -5284,7 +5287,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Top Ribbon</source>
-        <translation>トップリボン</translation>
+        <translation>上部リボン</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -5312,7 +5315,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image library</source>
-        <translation type="unfinished"></translation>
+        <translation>画像ライブラリ</translation>
     </message>
 </context>
 <context>
@@ -5327,7 +5330,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて削除</translation>
     </message>
     <message>
         <source>Show in Explorer</source>
@@ -5335,98 +5338,98 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alignment Error</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせエラー</translation>
     </message>
     <message>
         <source>No Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートなし</translation>
     </message>
     <message>
         <source>No Object</source>
-        <translation type="unfinished"></translation>
+        <translation>対象なし</translation>
     </message>
     <message>
         <source>Unknown Error</source>
-        <translation type="unfinished"></translation>
+        <translation>不明なエラー</translation>
     </message>
     <message>
         <source>Manually set GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>手動で GOOD に設定</translation>
     </message>
     <message>
         <source>Manually set NG</source>
-        <translation type="unfinished"></translation>
+        <translation>手動で NG に設定</translation>
     </message>
     <message>
         <source>Remove Image [%1]? </source>
-        <translation type="unfinished"></translation>
+        <translation>画像 [%1] を削除しますか？ </translation>
     </message>
     <message>
         <source>Remove Image</source>
-        <translation type="unfinished">画像を削除</translation>
+        <translation>画像を削除</translation>
     </message>
     <message>
         <source>Remove Images [%1]? </source>
-        <translation type="unfinished"></translation>
+        <translation>画像 [%1] を削除しますか？ </translation>
     </message>
     <message>
         <source>Remove Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の削除</translation>
     </message>
     <message>
         <source>Remove Images [%1 ...]? </source>
-        <translation type="unfinished"></translation>
+        <translation>画像 [%1 ...] を削除しますか？ </translation>
     </message>
     <message>
         <source>Remove Images: </source>
-        <translation type="unfinished"></translation>
+        <translation>画像を削除: </translation>
     </message>
     <message>
         <source>Remove All Images ? </source>
-        <translation type="unfinished"></translation>
+        <translation>すべての画像を削除しますか？ </translation>
     </message>
 </context>
 <context>
     <name>ovUDPClient</name>
     <message>
         <source>Replies cannot be received: port %1 is in use (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>応答を受信できません: ポート %1 は使用中です (%2)。</translation>
     </message>
     <message>
         <source>VUDPClient</source>
-        <translation type="unfinished"></translation>
+        <translation>VUDPClient</translation>
     </message>
     <message>
         <source>Commands</source>
-        <translation type="unfinished"></translation>
+        <translation>コマンド</translation>
     </message>
     <message>
         <source>Image IDs</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 ID</translation>
     </message>
     <message>
         <source>Template Names</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート名</translation>
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>情報</translation>
     </message>
     <message>
         <source>Send UDP Package</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP パケットを送信</translation>
     </message>
     <message>
         <source>Loop</source>
-        <translation type="unfinished"></translation>
+        <translation>ループ</translation>
     </message>
     <message>
         <source>Not sent: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>未送信: %1</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
@@ -5441,34 +5444,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovUserDatabase</name>
     <message>
         <source>The administrator password store was damaged; the default password applies.</source>
-        <translation type="unfinished"></translation>
+        <translation>管理者パスワードストアが破損していたため、既定のパスワードが適用されます。</translation>
     </message>
     <message>
         <source>Administrator rights need the password: the no-password mode was not turned on by an administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>管理者権限にはパスワードが必要です: 管理者がパスワードなしモードを有効にしていません。</translation>
     </message>
     <message>
         <source>Only an administrator can let the template lock open without a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードなしでテンプレートのロックを開けたままにできるのは管理者だけです。</translation>
     </message>
     <message>
         <source>Too many wrong passwords. Please wait %1 seconds and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの誤入力が多すぎます。%1 秒待ってから再試行してください。</translation>
     </message>
     <message>
         <source>The administrator password store could not be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>管理者パスワードストアに書き込めません: %1</translation>
     </message>
 </context>
 <context>
     <name>ovUserManagerment</name>
     <message>
         <source>User Managerment</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザー管理</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワード:</translation>
     </message>
     <message>
         <source>OK</source>
@@ -5480,27 +5483,27 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの変更</translation>
     </message>
     <message>
         <source>Current Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のパスワード:</translation>
     </message>
     <message>
         <source>New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>新しいパスワード:</translation>
     </message>
     <message>
         <source>Confirm Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの確認:</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Log in</source>
-        <translation type="unfinished"></translation>
+        <translation>ログイン</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -5508,7 +5511,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Incorrect username or password format! Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザー名またはパスワードの形式が正しくありません！もう一度お試しください。</translation>
     </message>
     <message>
         <source>Error</source>
@@ -5516,15 +5519,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Incorrect password! Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが正しくありません！もう一度お試しください。</translation>
     </message>
     <message>
         <source>Invalid password format! Please try again (minimum length is 4).</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードの形式が無効です！もう一度お試しください (最小 4 文字)。</translation>
     </message>
     <message>
         <source>Two passwords do not match, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>2 つのパスワードが一致しません。もう一度お試しください。</translation>
     </message>
     <message>
         <source>Message</source>
@@ -5532,50 +5535,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Current Password is not correct, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のパスワードが正しくありません。もう一度お試しください。</translation>
     </message>
     <message>
         <source>Your password has been successfully changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>パスワードが変更されました。</translation>
     </message>
 </context>
 <context>
     <name>ovVoidEditorDialog</name>
     <message>
         <source>Pixel Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル鉛筆</translation>
     </message>
     <message>
         <source>Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>鉛筆</translation>
     </message>
     <message>
         <source>Region Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>領域鉛筆</translation>
     </message>
     <message>
         <source>Paint Bucket</source>
-        <translation type="unfinished"></translation>
+        <translation>塗りつぶし</translation>
     </message>
     <message>
         <source>Region Growing</source>
-        <translation type="unfinished"></translation>
+        <translation>領域拡張</translation>
     </message>
     <message>
         <source>Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>消しゴム</translation>
     </message>
     <message>
         <source>Region Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>領域消しゴム</translation>
     </message>
     <message>
         <source>Erase Region</source>
-        <translation type="unfinished"></translation>
+        <translation>領域を消去</translation>
     </message>
     <message>
         <source>Connected Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>連結消しゴム</translation>
     </message>
     <message>
         <source>Update</source>
@@ -5583,7 +5586,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Backward</source>
-        <translation type="unfinished"></translation>
+        <translation>戻る</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5591,73 +5594,73 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">設定</translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Void Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドエディター</translation>
     </message>
 </context>
 <context>
     <name>ovVoidEditorSetting</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">設定</translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Pen Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>ペンサイズ:</translation>
     </message>
     <message>
         <source>Pen Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>ペンの色:</translation>
     </message>
     <message>
         <source>Eraser Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>消しゴムサイズ:</translation>
     </message>
     <message>
         <source>Eraser Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>消しゴムの色:</translation>
     </message>
     <message>
         <source>Paint Bucket Para.</source>
-        <translation type="unfinished"></translation>
+        <translation>塗りつぶしパラメーター</translation>
     </message>
     <message>
         <source>Radius</source>
-        <translation type="unfinished"></translation>
+        <translation>半径</translation>
     </message>
     <message>
         <source>Factor</source>
-        <translation type="unfinished"></translation>
+        <translation>係数</translation>
     </message>
     <message>
         <source>Iteration</source>
-        <translation type="unfinished"></translation>
+        <translation>反復</translation>
     </message>
 </context>
 <context>
     <name>ovVoidInspector</name>
     <message>
         <source>Void inspection of %1 skipped: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のボイド検査をスキップしました: %2</translation>
     </message>
     <message>
         <source>The edited void mask does not fit the image; the voids were not judged again.</source>
-        <translation type="unfinished"></translation>
+        <translation>編集したボイドマスクが画像と合わないため、ボイドは再判定されませんでした。</translation>
     </message>
     <message>
         <source>The void result image was not written: the image has no file.</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド結果画像は書き込まれませんでした: 画像にファイルがありません。</translation>
     </message>
     <message>
         <source>Void result image written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド結果画像を書き込みました: %1</translation>
     </message>
     <message>
         <source>The void result image could not be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド結果画像を書き込めませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -5672,7 +5675,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>ROI Name</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 名</translation>
     </message>
     <message>
         <source>Result</source>
@@ -5680,35 +5683,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Voids</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド</translation>
     </message>
     <message>
         <source>Total Void Ratio (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド率 (%)</translation>
     </message>
     <message>
         <source>Biggest Void Ratio (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド率 (%)</translation>
     </message>
     <message>
         <source>Total Void Area</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド面積</translation>
     </message>
     <message>
         <source>Biggest Void Area</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド面積</translation>
     </message>
     <message>
         <source>Biggest Void Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド径</translation>
     </message>
     <message>
         <source>ROI Area</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 面積</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>単位</translation>
     </message>
     <message>
         <source>Inspected</source>
@@ -5716,7 +5719,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>未検査</translation>
     </message>
     <message>
         <source>NG</source>
@@ -5724,79 +5727,79 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>The workbook could not be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>ブックを作成できませんでした。</translation>
     </message>
 </context>
 <context>
     <name>ovWatcherRun</name>
     <message>
         <source>The file name contains &quot;;&quot; or a control character.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル名に「;」または制御文字が含まれています。</translation>
     </message>
     <message>
         <source>No template of the model lists this image.</source>
-        <translation type="unfinished"></translation>
+        <translation>このモデルにはこの画像を登録したテンプレートがありません。</translation>
     </message>
     <message>
         <source>ORVI answered %1 to request %2 for %3: %4</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI は %3 の要求 %2 に %1 と応答しました: %4</translation>
     </message>
     <message>
         <source>ORVI did not answer the %1 of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI は %2 の %1 に応答しませんでした。</translation>
     </message>
     <message>
         <source>capture</source>
-        <translation type="unfinished"></translation>
+        <translation>キャプチャ</translation>
     </message>
     <message>
         <source>report request</source>
-        <translation type="unfinished"></translation>
+        <translation>レポート要求</translation>
     </message>
 </context>
 <context>
     <name>ovWebImageFetcher</name>
     <message>
         <source>only http and https addresses are fetched</source>
-        <translation type="unfinished"></translation>
+        <translation>取得できるのは http と https のアドレスのみです</translation>
     </message>
     <message>
         <source>the download is larger than %1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロードが %1 バイトを超えています</translation>
     </message>
     <message>
         <source>the content is no image</source>
-        <translation type="unfinished"></translation>
+        <translation>内容が画像ではありません</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageBrowser</name>
     <message>
         <source>ovWidget_ImageBrowser</source>
-        <translation type="unfinished"></translation>
+        <translation>ovWidget_ImageBrowser</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>プレビュー</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>次へ</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageProcessing</name>
     <message>
         <source>Image Processing</source>
-        <translation type="unfinished"></translation>
+        <translation>画像処理</translation>
     </message>
     <message>
         <source>Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>ツール</translation>
     </message>
     <message>
         <source>Filters</source>
@@ -5824,50 +5827,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>[FilterPanel] Set processing image is NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>[フィルターパネル] 処理画像が NULL です</translation>
     </message>
     <message>
         <source>[FilterPanel] Set processing image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[フィルターパネル] 処理画像を設定 %1</translation>
     </message>
     <message>
         <source>The filter &quot;%1&quot; could not be applied to this image.</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター「%1」はこの画像に適用できませんでした。</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageReport</name>
     <message>
         <source>Kelmar Visual Systems</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelmar Visual Systems</translation>
     </message>
     <message>
         <source>Inspection Report</source>
-        <translation type="unfinished"></translation>
+        <translation>検査レポート</translation>
     </message>
     <message>
         <source>this report is generated by ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>このレポートは ORVI で作成されました</translation>
     </message>
     <message>
         <source>KELM</source>
-        <translation type="unfinished"></translation>
+        <translation>KELM</translation>
     </message>
     <message>
         <source>VPanelReportImages</source>
-        <translation type="unfinished"></translation>
+        <translation>VPanelReportImages</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">設定</translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Printer setting</source>
-        <translation type="unfinished"></translation>
+        <translation>プリンター設定</translation>
     </message>
     <message>
         <source>Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>セットアップ</translation>
     </message>
     <message>
         <source>Print</source>
@@ -5875,35 +5878,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF を開く</translation>
     </message>
     <message>
         <source>Cover Page</source>
-        <translation type="unfinished"></translation>
+        <translation>表紙</translation>
     </message>
     <message>
         <source>Company:</source>
-        <translation type="unfinished"></translation>
+        <translation>会社:</translation>
     </message>
     <message>
         <source>Title:</source>
-        <translation type="unfinished"></translation>
+        <translation>タイトル:</translation>
     </message>
     <message>
         <source>Subtitle:</source>
-        <translation type="unfinished"></translation>
+        <translation>サブタイトル:</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>名前:</translation>
     </message>
     <message>
         <source>Date:</source>
-        <translation type="unfinished"></translation>
+        <translation>日付:</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>説明:</translation>
     </message>
     <message>
         <source>Images</source>
@@ -5911,11 +5914,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Current Image</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の画像</translation>
     </message>
     <message>
         <source>Selected Images</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した画像</translation>
     </message>
     <message>
         <source>All Images</source>
@@ -5923,47 +5926,47 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>内容</translation>
     </message>
     <message>
         <source>Measurement Tools Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>計測ツールの統計</translation>
     </message>
     <message>
         <source>Defects Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>不良の統計</translation>
     </message>
     <message>
         <source>Update Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>プレビューを更新</translation>
     </message>
     <message>
         <source>View All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて表示</translation>
     </message>
     <message>
         <source>View Single</source>
-        <translation type="unfinished"></translation>
+        <translation>1 ページ表示</translation>
     </message>
     <message>
         <source>Fit Whole Page</source>
-        <translation type="unfinished"></translation>
+        <translation>ページ全体に合わせる</translation>
     </message>
     <message>
         <source>Fit Page Width</source>
-        <translation type="unfinished"></translation>
+        <translation>ページ幅に合わせる</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>拡大</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>縮小</translation>
     </message>
     <message>
         <source>Save as PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF として保存</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5971,19 +5974,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>プレビュー</translation>
     </message>
     <message>
         <source>Export as PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF としてエクスポート</translation>
     </message>
     <message>
         <source>PDF File(*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF ファイル(*.pdf)</translation>
     </message>
     <message>
         <source>Overview   --- Image is %1</source>
-        <translation type="unfinished"></translation>
+        <translation>概要   --- 画像は %1</translation>
     </message>
     <message>
         <source>NG</source>
@@ -5991,23 +5994,23 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>Overview   --- Image is NOT Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>概要   --- 画像は検査されていません</translation>
     </message>
     <message>
         <source>Calibration : 1 pixel = %1 %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>キャリブレーション : 1 ピクセル = %1 %2。</translation>
     </message>
     <message>
         <source>Calibration : NOT calibrated.</source>
-        <translation type="unfinished"></translation>
+        <translation>キャリブレーション : 未キャリブレーション。</translation>
     </message>
     <message>
         <source>Total ROI number : %1 | %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 総数 : %1 | %2</translation>
     </message>
     <message>
         <source>Measurement Tools</source>
@@ -6015,133 +6018,133 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image Defects</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の不良</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>
     <message>
         <source>Chord</source>
-        <translation type="unfinished"></translation>
+        <translation>弦</translation>
     </message>
     <message>
         <source>Point</source>
-        <translation type="unfinished"></translation>
+        <translation>点</translation>
     </message>
     <message>
         <source>Free Line</source>
-        <translation type="unfinished"></translation>
+        <translation>フリーライン</translation>
     </message>
     <message>
         <source>Vertical Line</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直線</translation>
     </message>
     <message>
         <source>Horizontal Line</source>
-        <translation type="unfinished"></translation>
+        <translation>水平線</translation>
     </message>
     <message>
         <source>Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>円</translation>
     </message>
     <message>
         <source>Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>楕円</translation>
     </message>
     <message>
         <source>Circle from center</source>
-        <translation type="unfinished"></translation>
+        <translation>中心から円</translation>
     </message>
     <message>
         <source>Circle to Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>円と円</translation>
     </message>
     <message>
         <source>Circle from three Points</source>
-        <translation type="unfinished"></translation>
+        <translation>3 点から円</translation>
     </message>
     <message>
         <source>Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>矩形</translation>
     </message>
     <message>
         <source>Alignment Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせツール</translation>
     </message>
     <message>
         <source>Rectangle Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自動矩形</translation>
     </message>
     <message>
         <source>Polygon</source>
-        <translation type="unfinished"></translation>
+        <translation>多角形</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>テキスト</translation>
     </message>
     <message>
         <source>Perpendicular tool</source>
-        <translation type="unfinished"></translation>
+        <translation>垂線ツール</translation>
     </message>
     <message>
         <source>Angle from three points</source>
-        <translation type="unfinished"></translation>
+        <translation>3 点の角度</translation>
     </message>
     <message>
         <source>Angle from two lines</source>
-        <translation type="unfinished"></translation>
+        <translation>2 直線の角度</translation>
     </message>
     <message>
         <source>Vertical Ruler</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直ルーラー</translation>
     </message>
     <message>
         <source>Horizontal Ruler</source>
-        <translation type="unfinished"></translation>
+        <translation>水平ルーラー</translation>
     </message>
     <message>
         <source>Fit Points</source>
-        <translation type="unfinished"></translation>
+        <translation>点のフィット</translation>
     </message>
     <message>
         <source>Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>矢印</translation>
     </message>
     <message>
         <source>Vertical Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直矢印</translation>
     </message>
     <message>
         <source>Horizontal Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>水平矢印</translation>
     </message>
     <message>
         <source>Measurements</source>
-        <translation type="unfinished"></translation>
+        <translation>計測</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">設定</translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Please login as Admin to unlock Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートのロックを解除するには管理者としてログインしてください</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_Plotting</name>
     <message>
         <source>AnimationX</source>
-        <translation type="unfinished"></translation>
+        <translation>X 軸アニメーション</translation>
     </message>
     <message>
         <source>AnimationY</source>
-        <translation type="unfinished"></translation>
+        <translation>Y 軸アニメーション</translation>
     </message>
     <message>
         <source>AnimationZ</source>
-        <translation type="unfinished"></translation>
+        <translation>Z 軸アニメーション</translation>
     </message>
     <message>
         <source>Invert</source>
@@ -6149,54 +6152,54 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Ortho</source>
-        <translation type="unfinished"></translation>
+        <translation>正投影</translation>
     </message>
     <message>
         <source>Full Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像全体</translation>
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Float</source>
-        <translation type="unfinished"></translation>
+        <translation>フロート</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_PrintImages</name>
     <message>
         <source>Print Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の印刷</translation>
     </message>
     <message>
         <source>Print parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>印刷パラメーター</translation>
     </message>
     <message>
         <source>Printers</source>
-        <translation type="unfinished"></translation>
+        <translation>プリンター</translation>
     </message>
     <message>
         <source>Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>セットアップ</translation>
     </message>
     <message>
         <source> Title</source>
-        <translation type="unfinished"></translation>
+        <translation> タイトル</translation>
     </message>
     <message>
         <source>No text</source>
-        <translation type="unfinished"></translation>
+        <translation>テキストなし</translation>
     </message>
     <message>
         <source>File name (2 lines)</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル名 (2 行)</translation>
     </message>
     <message>
         <source>Text (2 lines)</source>
-        <translation type="unfinished"></translation>
+        <translation>テキスト (2 行)</translation>
     </message>
     <message>
         <source>View</source>
@@ -6204,55 +6207,55 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>High Quality</source>
-        <translation type="unfinished"></translation>
+        <translation>高品質</translation>
     </message>
     <message>
         <source>View All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて表示</translation>
     </message>
     <message>
         <source>View Single</source>
-        <translation type="unfinished"></translation>
+        <translation>1 ページ表示</translation>
     </message>
     <message>
         <source>Fit View</source>
-        <translation type="unfinished"></translation>
+        <translation>ビューに合わせる</translation>
     </message>
     <message>
         <source>Fit Width</source>
-        <translation type="unfinished"></translation>
+        <translation>幅に合わせる</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>拡大</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>縮小</translation>
     </message>
     <message>
         <source>Portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>縦</translation>
     </message>
     <message>
         <source>Landscape</source>
-        <translation type="unfinished"></translation>
+        <translation>横</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>プレビュー</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>前へ</translation>
     </message>
     <message>
         <source>1 / 1</source>
-        <translation type="unfinished"></translation>
+        <translation>1 / 1</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>次へ</translation>
     </message>
     <message>
         <source>Print</source>
@@ -6267,38 +6270,38 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbBatchRun</name>
     <message>
         <source>Batch: image not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ: 画像を読み込めませんでした [%1]</translation>
     </message>
     <message>
         <source>Batch: template [%1] is not open, image %2 is not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ: テンプレート [%1] が開かれていないため、画像 %2 は検査されていません</translation>
     </message>
 </context>
 <context>
     <name>ovbBoardInspection</name>
     <message>
         <source>not inspected: the inspection was stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>未検査: 検査が停止されました</translation>
     </message>
     <message>
         <source>Target image is empty or Template image is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>対象画像またはテンプレート画像が空です</translation>
     </message>
     <message>
         <source>Target image size [%1x%2] != Template image size [%3x%4]</source>
-        <translation type="unfinished"></translation>
+        <translation>対象画像サイズ [%1x%2] != テンプレート画像サイズ [%3x%4]</translation>
     </message>
     <message>
         <source>[Inspection] %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[検査] %1: %2</translation>
     </message>
     <message>
         <source>The template was closed while image %1 was aligned to it</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 %1 の位置合わせ中にテンプレートが閉じられました</translation>
     </message>
     <message>
         <source>No template is chosen: image %1 is not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートが選択されていません: 画像 %1 は検査されていません</translation>
     </message>
 </context>
 <context>
@@ -6309,15 +6312,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open Config</source>
-        <translation type="unfinished"></translation>
+        <translation>構成を開く</translation>
     </message>
     <message>
         <source>New Config</source>
-        <translation type="unfinished"></translation>
+        <translation>新規構成</translation>
     </message>
     <message>
         <source>Remove Config</source>
-        <translation type="unfinished"></translation>
+        <translation>構成を削除</translation>
     </message>
     <message>
         <source>Inspect</source>
@@ -6325,7 +6328,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Batch Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ検査</translation>
     </message>
     <message>
         <source>Image</source>
@@ -6333,11 +6336,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Update Template</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートを更新</translation>
     </message>
     <message>
         <source>Use Local Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>ローカルテンプレートを使用</translation>
     </message>
     <message>
         <source>Clear ORVI</source>
@@ -6345,7 +6348,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>AutoConf</source>
-        <translation type="unfinished"></translation>
+        <translation>自動構成</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -6353,7 +6356,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Apply:</source>
-        <translation type="unfinished"></translation>
+        <translation>適用:</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -6361,11 +6364,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>ClearORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI をクリア</translation>
     </message>
     <message>
         <source>UpdateMTs</source>
-        <translation type="unfinished"></translation>
+        <translation>MT を更新</translation>
     </message>
     <message>
         <source>Save</source>
@@ -6373,7 +6376,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Set NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG に設定</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -6381,19 +6384,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて選択</translation>
     </message>
     <message>
         <source>On TOP</source>
-        <translation type="unfinished"></translation>
+        <translation>最前面に表示</translation>
     </message>
     <message>
         <source> Only Show Comments Editor</source>
-        <translation type="unfinished"></translation>
+        <translation> コメントエディターのみ表示</translation>
     </message>
     <message>
         <source>Inspection Status</source>
-        <translation type="unfinished"></translation>
+        <translation>検査状態</translation>
     </message>
     <message>
         <source>Comments</source>
@@ -6401,19 +6404,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Assigning templates...</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートを割り当て中...</translation>
     </message>
     <message>
         <source>Found configure file</source>
-        <translation type="unfinished"></translation>
+        <translation>構成ファイルが見つかりました</translation>
     </message>
     <message>
         <source>No configure file</source>
-        <translation type="unfinished"></translation>
+        <translation>構成ファイルなし</translation>
     </message>
     <message>
         <source>The configuration %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>構成 %1 を書き込めませんでした</translation>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
@@ -6421,23 +6424,23 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ: %1 は NotMatch として扱われます (%2)</translation>
     </message>
     <message>
         <source>The batch record %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ記録 %1 を書き込めませんでした</translation>
     </message>
     <message>
         <source>Save Files</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを保存</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *bmp *tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像 (*.png *.xpm *.jpg *bmp *tif)</translation>
     </message>
     <message>
         <source>Batch: not written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ: 未書き込み: %1</translation>
     </message>
 </context>
 <context>
@@ -6452,63 +6455,64 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Original Images</source>
-        <translation type="unfinished"></translation>
+        <translation>元画像</translation>
     </message>
     <message>
         <source>Original Images with Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>元画像とテンプレート</translation>
     </message>
     <message>
         <source>All Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてのテンプレート</translation>
     </message>
     <message>
         <source>Choose</source>
-        <translation type="unfinished"></translation>
+        <translation>選択</translation>
     </message>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>ディレクトリを開く</translation>
     </message>
     <message>
         <source>Directory already exists, Please choose another directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>ディレクトリは既に存在します。別のディレクトリを選択してください。</translation>
     </message>
     <message>
         <source>Wrong directory format, Please choose another directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>ディレクトリの形式が正しくありません。別のディレクトリを選択してください。</translation>
     </message>
     <message>
         <source>Files have been exported to </source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルのエクスポート先: </translation>
     </message>
     <message>
         <source>Files have been exported to %1, except:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを %1 にエクスポートしました。除外:
+%2</translation>
     </message>
 </context>
 <context>
     <name>ovbDock_ToolProperties</name>
     <message>
         <source>Library</source>
-        <translation type="unfinished"></translation>
+        <translation>ライブラリ</translation>
     </message>
     <message>
         <source>Kardo Tool Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo ツールのプロパティ</translation>
     </message>
     <message>
         <source>Template ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート ROI</translation>
     </message>
     <message>
         <source>Current Image ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の画像の ROI</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>表</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -6526,19 +6530,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbLibrary</name>
     <message>
         <source>Kardo Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo ライブラリ</translation>
     </message>
     <message>
         <source>Current : </source>
-        <translation type="unfinished"></translation>
+        <translation>現在 : </translation>
     </message>
     <message>
         <source>Add to Library</source>
-        <translation type="unfinished"></translation>
+        <translation>ライブラリに追加</translation>
     </message>
     <message>
         <source>Add to Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像に追加</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -6553,7 +6557,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_3Section</name>
     <message>
         <source>3Section</source>
-        <translation type="unfinished"></translation>
+        <translation>3Section</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -6565,119 +6569,119 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直</translation>
     </message>
     <message>
         <source>R-Chip</source>
-        <translation type="unfinished"></translation>
+        <translation>R-Chip</translation>
     </message>
     <message>
         <source>Threshold Offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値オフセット:</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ面積検査 (2D) :</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比率</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル</translation>
     </message>
     <message>
         <source>check area by </source>
-        <translation type="unfinished"></translation>
+        <translation>面積の検査方法 </translation>
     </message>
     <message>
         <source>base size =</source>
-        <translation type="unfinished"></translation>
+        <translation>基準サイズ =</translation>
     </message>
     <message>
         <source>minimum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小 = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ体積検査 (3D) :</translation>
     </message>
     <message>
         <source>check volume by </source>
-        <translation type="unfinished"></translation>
+        <translation>体積の検査方法 </translation>
     </message>
     <message>
         <source>base size = </source>
-        <translation type="unfinished"></translation>
+        <translation>基準サイズ = </translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>境界検査</translation>
     </message>
     <message>
         <source>offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>オフセット &lt;= </translation>
     </message>
     <message>
         <source>Check Side OverHang :</source>
-        <translation type="unfinished"></translation>
+        <translation>側面はみ出し検査 :</translation>
     </message>
     <message>
         <source>Check End OverHang :</source>
-        <translation type="unfinished"></translation>
+        <translation>端部はみ出し検査 :</translation>
     </message>
     <message>
         <source>Check Length : </source>
-        <translation type="unfinished"></translation>
+        <translation>長さ検査 : </translation>
     </message>
     <message>
         <source>maximum offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>最大オフセット &lt;= </translation>
     </message>
     <message>
         <source>minimum offset &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>最小オフセット &gt;= </translation>
     </message>
     <message>
         <source>base length = </source>
-        <translation type="unfinished"></translation>
+        <translation>基準長さ = </translation>
     </message>
     <message>
         <source>Check Solder Edge :</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだエッジ検査 :</translation>
     </message>
     <message>
         <source>max edge weight = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大エッジ重み = </translation>
     </message>
     <message>
         <source>Check Moro :</source>
-        <translation type="unfinished"></translation>
+        <translation>モロ検査 :</translation>
     </message>
     <message>
         <source>Check Manhattan :</source>
-        <translation type="unfinished"></translation>
+        <translation>マンハッタン検査 :</translation>
     </message>
     <message>
         <source>sensitivity = </source>
-        <translation type="unfinished"></translation>
+        <translation>感度 = </translation>
     </message>
     <message>
         <source>Check Wrong Chip</source>
-        <translation type="unfinished"></translation>
+        <translation>異品チップ検査</translation>
     </message>
     <message>
         <source>single solder width  &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>単一はんだ幅  &lt;= </translation>
     </message>
     <message>
         <source>segmentation radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>分割半径 = </translation>
     </message>
 </context>
 <context>
@@ -6688,30 +6692,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alignment Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせツール</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_AutoLine</name>
     <message>
         <source>AutoLine</source>
-        <translation type="unfinished"></translation>
+        <translation>AutoLine</translation>
     </message>
     <message>
         <source>Thick</source>
-        <translation type="unfinished"></translation>
+        <translation>太さ</translation>
     </message>
     <message>
         <source>Largest</source>
-        <translation type="unfinished"></translation>
+        <translation>最大領域</translation>
     </message>
     <message>
         <source>Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>方式</translation>
     </message>
     <message>
         <source>Auto Threshold Sigma</source>
-        <translation type="unfinished"></translation>
+        <translation>自動しきい値シグマ</translation>
     </message>
     <message>
         <source>~</source>
@@ -6726,7 +6730,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_BGA</name>
     <message>
         <source>BGA</source>
-        <translation type="unfinished"></translation>
+        <translation>BGA</translation>
     </message>
     <message>
         <source>View</source>
@@ -6734,187 +6738,187 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>円</translation>
     </message>
     <message>
         <source>Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>輪郭</translation>
     </message>
     <message>
         <source>Pin Shape: </source>
-        <translation type="unfinished"></translation>
+        <translation>ピン形状: </translation>
     </message>
     <message>
         <source>Show Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ピン ID を表示</translation>
     </message>
     <message>
         <source>Show Area/Volume Info</source>
-        <translation type="unfinished"></translation>
+        <translation>面積/体積情報を表示</translation>
     </message>
     <message>
         <source>Show Pins of Target Image</source>
-        <translation type="unfinished"></translation>
+        <translation>対象画像のピンを表示</translation>
     </message>
     <message>
         <source>Show Pins of Template Image</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレート画像のピンを表示</translation>
     </message>
     <message>
         <source>Smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>平滑化</translation>
     </message>
     <message>
         <source>Use Smoothing:</source>
-        <translation type="unfinished"></translation>
+        <translation>平滑化を使用:</translation>
     </message>
     <message>
         <source>smoothing kernel size = </source>
-        <translation type="unfinished"></translation>
+        <translation>平滑化カーネルサイズ = </translation>
     </message>
     <message>
         <source>Gaussian Kernel Size </source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンカーネルサイズ </translation>
     </message>
     <message>
         <source>smoothing iteration = </source>
-        <translation type="unfinished"></translation>
+        <translation>平滑化の反復回数 = </translation>
     </message>
     <message>
         <source>Pin Segmentation</source>
-        <translation type="unfinished"></translation>
+        <translation>ピンの分割</translation>
     </message>
     <message>
         <source>Auto Global Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>自動全体しきい値処理:</translation>
     </message>
     <message>
         <source>remove background = </source>
-        <translation type="unfinished"></translation>
+        <translation>背景除去 = </translation>
     </message>
     <message>
         <source>on partial board</source>
-        <translation type="unfinished"></translation>
+        <translation>部分基板で</translation>
     </message>
     <message>
         <source>Auto Local Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>自動局所しきい値処理:</translation>
     </message>
     <message>
         <source>intensity range from 0 ~</source>
-        <translation type="unfinished"></translation>
+        <translation>輝度範囲 0 ~</translation>
     </message>
     <message>
         <source>thresholding offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値オフセット = </translation>
     </message>
     <message>
         <source>radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>半径 = </translation>
     </message>
     <message>
         <source>fine offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>微調整オフセット = </translation>
     </message>
     <message>
         <source>Pin Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>ピンフィルター</translation>
     </message>
     <message>
         <source>Remove Pins on edge</source>
-        <translation type="unfinished"></translation>
+        <translation>端にあるピンを除去</translation>
     </message>
     <message>
         <source>Pin Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>ピン検査</translation>
     </message>
     <message>
         <source>Reset Paras</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーターをリセット</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーターをリセット</translation>
     </message>
     <message>
         <source>Reset Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>ピンをリセット</translation>
     </message>
     <message>
         <source>Edit ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID を編集</translation>
     </message>
     <message>
         <source>Edit Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ピン ID を編集</translation>
     </message>
     <message>
         <source>Edit Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>ピンを編集</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ面積検査 (2D) :</translation>
     </message>
     <message>
         <source>base size =</source>
-        <translation type="unfinished"></translation>
+        <translation>基準サイズ =</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比率</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル</translation>
     </message>
     <message>
         <source>Statistic Sigma =</source>
-        <translation type="unfinished"></translation>
+        <translation>統計シグマ =</translation>
     </message>
     <message>
         <source>method = </source>
-        <translation type="unfinished"></translation>
+        <translation>方法 = </translation>
     </message>
     <message>
         <source>min  = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小  = </translation>
     </message>
     <message>
         <source>max = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Height &amp;&amp; Volume Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ &amp;&amp; 体積検査</translation>
     </message>
     <message>
         <source>Average</source>
-        <translation type="unfinished"></translation>
+        <translation>平均</translation>
     </message>
     <message>
         <source>Individual</source>
-        <translation type="unfinished"></translation>
+        <translation>個別</translation>
     </message>
     <message>
         <source>height base=</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ基準=</translation>
     </message>
     <message>
         <source>height offset =</source>
-        <translation type="unfinished"></translation>
+        <translation>高さオフセット =</translation>
     </message>
     <message>
         <source>height Ref. = </source>
-        <translation type="unfinished"></translation>
+        <translation>高さ参照 = </translation>
     </message>
     <message>
         <source>Check Height (3D)</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ検査 (3D)</translation>
     </message>
     <message>
         <source>Median</source>
-        <translation type="unfinished"></translation>
+        <translation>中央値</translation>
     </message>
     <message>
         <source>Max</source>
@@ -6922,110 +6926,110 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Mean</source>
-        <translation type="unfinished"></translation>
+        <translation>平均値</translation>
     </message>
     <message>
         <source>Avg</source>
-        <translation type="unfinished"></translation>
+        <translation>平均</translation>
     </message>
     <message>
         <source>height target =</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ目標 =</translation>
     </message>
     <message>
         <source>min = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D)</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ体積検査 (3D)</translation>
     </message>
     <message>
         <source>base volume =</source>
-        <translation type="unfinished"></translation>
+        <translation>基準体積 =</translation>
     </message>
     <message>
         <source>sigma =</source>
-        <translation type="unfinished"></translation>
+        <translation>シグマ =</translation>
     </message>
     <message>
         <source>Check Void</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド検査</translation>
     </message>
     <message>
         <source>Image Pin Area</source>
-        <translation type="unfinished"></translation>
+        <translation>画像のピン面積</translation>
     </message>
     <message>
         <source>Template Pin Area</source>
-        <translation type="unfinished"></translation>
+        <translation>テンプレートのピン面積</translation>
     </message>
     <message>
         <source>void ratio based on = </source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド率の基準 = </translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>ショート検査</translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>境界検査</translation>
     </message>
     <message>
         <source>Check Side Overhang</source>
-        <translation type="unfinished"></translation>
+        <translation>側面はみ出し検査</translation>
     </message>
     <message>
         <source>Check End Overhang</source>
-        <translation type="unfinished"></translation>
+        <translation>端部はみ出し検査</translation>
     </message>
     <message>
         <source>width =</source>
-        <translation type="unfinished"></translation>
+        <translation>幅 =</translation>
     </message>
     <message>
         <source>height =</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ =</translation>
     </message>
     <message>
         <source>max offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大オフセット = </translation>
     </message>
     <message>
         <source>Check Filter (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター検査 (2D) :</translation>
     </message>
     <message>
         <source>Check Solder Ball:</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだボール検査:</translation>
     </message>
     <message>
         <source>max size = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大サイズ = </translation>
     </message>
     <message>
         <source>Minimum Solder Size    </source>
-        <translation type="unfinished"></translation>
+        <translation>最小はんだサイズ    </translation>
     </message>
     <message>
         <source>Use Maxima</source>
-        <translation type="unfinished"></translation>
+        <translation>極大値を使用</translation>
     </message>
     <message>
         <source>Background is Inhomogenous</source>
-        <translation type="unfinished"></translation>
+        <translation>背景が不均一</translation>
     </message>
     <message>
         <source>tolerance = </source>
-        <translation type="unfinished"></translation>
+        <translation>許容差 = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_General</name>
     <message>
         <source>Solder Ball</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだボール</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7037,43 +7041,43 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove Background</source>
-        <translation type="unfinished"></translation>
+        <translation>背景除去</translation>
     </message>
     <message>
         <source>size = </source>
-        <translation type="unfinished"></translation>
+        <translation>サイズ = </translation>
     </message>
     <message>
         <source>Auto Threshold :</source>
-        <translation type="unfinished"></translation>
+        <translation>自動しきい値 :</translation>
     </message>
     <message>
         <source>sigma = </source>
-        <translation type="unfinished"></translation>
+        <translation>シグマ = </translation>
     </message>
     <message>
         <source>Fixed Threshold :</source>
-        <translation type="unfinished"></translation>
+        <translation>固定しきい値 :</translation>
     </message>
     <message>
         <source>from :</source>
-        <translation type="unfinished"></translation>
+        <translation>開始 :</translation>
     </message>
     <message>
         <source>to:</source>
-        <translation type="unfinished"></translation>
+        <translation>終了:</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>なし</translation>
     </message>
     <message>
         <source>Erosion</source>
-        <translation type="unfinished"></translation>
+        <translation>収縮</translation>
     </message>
     <message>
         <source>Dilation</source>
-        <translation type="unfinished"></translation>
+        <translation>膨張</translation>
     </message>
     <message>
         <source>Open</source>
@@ -7085,59 +7089,59 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Morph:</source>
-        <translation type="unfinished"></translation>
+        <translation>モルフォロジー:</translation>
     </message>
     <message>
         <source>No Use Extra Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>追加境界を使用しない</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ面積検査 (2D) :</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比率</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル</translation>
     </message>
     <message>
         <source>check area by</source>
-        <translation type="unfinished"></translation>
+        <translation>面積の検査方法</translation>
     </message>
     <message>
         <source>base area = </source>
-        <translation type="unfinished"></translation>
+        <translation>基準面積 = </translation>
     </message>
     <message>
         <source>minimum  = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小  = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ体積検査 (3D) :</translation>
     </message>
     <message>
         <source>check volume by</source>
-        <translation type="unfinished"></translation>
+        <translation>体積の検査方法</translation>
     </message>
     <message>
         <source>base volume = </source>
-        <translation type="unfinished"></translation>
+        <translation>基準体積 = </translation>
     </message>
     <message>
         <source>Check Count : </source>
-        <translation type="unfinished"></translation>
+        <translation>個数検査 : </translation>
     </message>
     <message>
         <source>Count Error</source>
-        <translation type="unfinished"></translation>
+        <translation>個数エラー</translation>
     </message>
     <message>
         <source>Short</source>
@@ -7145,169 +7149,169 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>valid count = </source>
-        <translation type="unfinished"></translation>
+        <translation>有効個数 = </translation>
     </message>
     <message>
         <source>valid object size &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>有効オブジェクトサイズ &gt;= </translation>
     </message>
     <message>
         <source>label as = </source>
-        <translation type="unfinished"></translation>
+        <translation>ラベル = </translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>境界検査</translation>
     </message>
     <message>
         <source>offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>オフセット &lt;= </translation>
     </message>
     <message>
         <source>Check Side Overhang :</source>
-        <translation type="unfinished"></translation>
+        <translation>側面はみ出し検査 :</translation>
     </message>
     <message>
         <source>Check End Overhang :</source>
-        <translation type="unfinished"></translation>
+        <translation>端部はみ出し検査 :</translation>
     </message>
     <message>
         <source>Check Length:</source>
-        <translation type="unfinished"></translation>
+        <translation>長さ検査:</translation>
     </message>
     <message>
         <source>maximum offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大オフセット = </translation>
     </message>
     <message>
         <source>minimum offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小オフセット = </translation>
     </message>
     <message>
         <source>base length = </source>
-        <translation type="unfinished"></translation>
+        <translation>基準長さ = </translation>
     </message>
     <message>
         <source>Check Direction (angle)</source>
-        <translation type="unfinished"></translation>
+        <translation>方向検査 (角度)</translation>
     </message>
     <message>
         <source>base angle = </source>
-        <translation type="unfinished"></translation>
+        <translation>基準角度 = </translation>
     </message>
     <message>
         <source>Check Roundness :</source>
-        <translation type="unfinished"></translation>
+        <translation>真円度検査 :</translation>
     </message>
     <message>
         <source>roundness &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>真円度 &gt;= </translation>
     </message>
     <message>
         <source>Check Wrong Part: </source>
-        <translation type="unfinished"></translation>
+        <translation>異品検査: </translation>
     </message>
     <message>
         <source>set max solder height  = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大はんだ高さの設定  = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Info</name>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>情報</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Mask</name>
     <message>
         <source>Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>マスク</translation>
     </message>
     <message>
         <source>XRay Compensation</source>
-        <translation type="unfinished"></translation>
+        <translation>X 線補正</translation>
     </message>
     <message>
         <source>Auto Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>自動しきい値処理:</translation>
     </message>
     <message>
         <source>Outside Border Ratio:</source>
-        <translation type="unfinished"></translation>
+        <translation>外側境界の比率:</translation>
     </message>
     <message>
         <source>Inside Border Ratio:</source>
-        <translation type="unfinished"></translation>
+        <translation>内側境界の比率:</translation>
     </message>
     <message>
         <source>Border Length: </source>
-        <translation type="unfinished"></translation>
+        <translation>境界の長さ: </translation>
     </message>
     <message>
         <source>Brightness:</source>
-        <translation type="unfinished"></translation>
+        <translation>明るさ:</translation>
     </message>
     <message>
         <source>Contrast:</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラスト:</translation>
     </message>
     <message>
         <source>Outside Border:</source>
-        <translation type="unfinished"></translation>
+        <translation>外側境界:</translation>
     </message>
     <message>
         <source>Inside Border:</source>
-        <translation type="unfinished"></translation>
+        <translation>内側境界:</translation>
     </message>
     <message>
         <source>Auto Detect Shape</source>
-        <translation type="unfinished"></translation>
+        <translation>形状を自動検出</translation>
     </message>
     <message>
         <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
-        <translation type="unfinished"></translation>
+        <translation>「自動しきい値処理」の値に従って形状を自動検出します</translation>
     </message>
     <message>
         <source>Convex Estimation</source>
-        <translation type="unfinished"></translation>
+        <translation>凸包推定</translation>
     </message>
     <message>
         <source>Make the detected polygon (red color) convex.</source>
-        <translation type="unfinished"></translation>
+        <translation>検出した多角形 (赤色) を凸形にします。</translation>
     </message>
     <message>
         <source>Compensate Black Object</source>
-        <translation type="unfinished"></translation>
+        <translation>黒いオブジェクトを補正</translation>
     </message>
     <message>
         <source>Auto Border</source>
-        <translation type="unfinished"></translation>
+        <translation>自動境界</translation>
     </message>
     <message>
         <source>ROI Max Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI の最大オフセット</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>上</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>左</translation>
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>下</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>右</translation>
     </message>
     <message>
         <source>Attach to Border</source>
-        <translation type="unfinished"></translation>
+        <translation>境界に付ける</translation>
     </message>
     <message>
         <source>Center</source>
@@ -7315,26 +7319,26 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーターをリセット</translation>
     </message>
     <message>
         <source>Reset All Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてのパラメーターをリセット</translation>
     </message>
     <message>
         <source>Auto  Polygon</source>
-        <translation type="unfinished"></translation>
+        <translation>自動  多角形</translation>
     </message>
     <message>
         <source>Automatically refit Polygon shape for Polygon Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>多角形ツールの多角形形状を自動で再フィット</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_NSections</name>
     <message>
         <source>VParaUINSections</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUINSections</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7342,7 +7346,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Show Information (area, volume, sigma)</source>
-        <translation type="unfinished"></translation>
+        <translation>情報を表示 (面積、体積、シグマ)</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -7350,11 +7354,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Thresholding: </source>
-        <translation type="unfinished"></translation>
+        <translation>しきい値処理: </translation>
     </message>
     <message>
         <source>offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>オフセット = </translation>
     </message>
     <message>
         <source>Inspection</source>
@@ -7362,65 +7366,65 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ面積検査 (2D) :</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比率</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル</translation>
     </message>
     <message>
         <source>check area by </source>
-        <translation type="unfinished"></translation>
+        <translation>面積の検査方法 </translation>
     </message>
     <message>
         <source>minimum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小 = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ体積検査 (3D) :</translation>
     </message>
     <message>
         <source>check volume by </source>
-        <translation type="unfinished"></translation>
+        <translation>体積の検査方法 </translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>ショート検査</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Overlapping</name>
     <message>
         <source>ovbPara_Overlapping</source>
-        <translation type="unfinished"></translation>
+        <translation>ovbPara_Overlapping</translation>
     </message>
     <message>
         <source>Remove Objects</source>
-        <translation type="unfinished"></translation>
+        <translation>オブジェクトを除去</translation>
     </message>
     <message>
         <source>Remove objects that Radius &lt;</source>
-        <translation type="unfinished"></translation>
+        <translation>半径が次より小さいオブジェクトを除去 &lt;</translation>
     </message>
     <message>
         <source>Remove objects that Radius &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>半径が次より大きいオブジェクトを除去 &gt;</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_QFP</name>
     <message>
         <source>VParaUIQFP</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUIQFP</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7428,35 +7432,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Use Central Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>中央マスクを使用</translation>
     </message>
     <message>
         <source>Reset Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>ピンをリセット</translation>
     </message>
     <message>
         <source>Use 2-Section Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>2 区間ピンを使用</translation>
     </message>
     <message>
         <source>Show Information</source>
-        <translation type="unfinished"></translation>
+        <translation>情報を表示</translation>
     </message>
     <message>
         <source>Use Local Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>局所しきい値処理を使用</translation>
     </message>
     <message>
         <source>radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>半径 = </translation>
     </message>
     <message>
         <source>fragments = </source>
-        <translation type="unfinished"></translation>
+        <translation>分割数 = </translation>
     </message>
     <message>
         <source>Auto Thresholding Offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>自動しきい値オフセット:</translation>
     </message>
     <message>
         <source>Inspection</source>
@@ -7464,78 +7468,78 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>min  = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小  = </translation>
     </message>
     <message>
         <source>max = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Check Solder Area:</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ面積検査:</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比率</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル</translation>
     </message>
     <message>
         <source>Check Solder Volume:</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだ体積検査:</translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>ショート検査</translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>境界検査</translation>
     </message>
     <message>
         <source>bounding = </source>
-        <translation type="unfinished"></translation>
+        <translation>境界 = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Ring</name>
     <message>
         <source>VParaUIRing</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUIRing</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーターをリセット</translation>
     </message>
     <message>
         <source>degree = </source>
-        <translation type="unfinished"></translation>
+        <translation>角度 = </translation>
     </message>
     <message>
         <source>Gaussian Kernel Size </source>
-        <translation type="unfinished"></translation>
+        <translation>ガウシアンカーネルサイズ </translation>
     </message>
     <message>
         <source>Set Division Degree</source>
-        <translation type="unfinished"></translation>
+        <translation>分割角度を設定</translation>
     </message>
     <message>
         <source>size = </source>
-        <translation type="unfinished"></translation>
+        <translation>サイズ = </translation>
     </message>
     <message>
         <source>Pixel Classify</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセル分類</translation>
     </message>
     <message>
         <source>Median Smoothing:</source>
-        <translation type="unfinished"></translation>
+        <translation>メディアン平滑化:</translation>
     </message>
     <message>
         <source>iteration = </source>
-        <translation type="unfinished"></translation>
+        <translation>反復 = </translation>
     </message>
     <message>
         <source>Auto</source>
@@ -7543,71 +7547,71 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Ring Thickness:</source>
-        <translation type="unfinished"></translation>
+        <translation>リングの厚さ:</translation>
     </message>
     <message>
         <source>value = </source>
-        <translation type="unfinished"></translation>
+        <translation>値 = </translation>
     </message>
     <message>
         <source>Remove Fragments:</source>
-        <translation type="unfinished"></translation>
+        <translation>断片を除去:</translation>
     </message>
     <message>
         <source>Default = 0.5</source>
-        <translation type="unfinished"></translation>
+        <translation>既定値 = 0.5</translation>
     </message>
     <message>
         <source>Fine offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>微調整オフセット:</translation>
     </message>
     <message>
         <source>Check Contour Completeness</source>
-        <translation type="unfinished"></translation>
+        <translation>輪郭の完全性検査</translation>
     </message>
     <message>
         <source>Check Solder Ball:</source>
-        <translation type="unfinished"></translation>
+        <translation>はんだボール検査:</translation>
     </message>
     <message>
         <source>min size =</source>
-        <translation type="unfinished"></translation>
+        <translation>最小サイズ =</translation>
     </message>
     <message>
         <source>Minimum Solder Size    </source>
-        <translation type="unfinished"></translation>
+        <translation>最小はんだサイズ    </translation>
     </message>
     <message>
         <source>Default = 16</source>
-        <translation type="unfinished"></translation>
+        <translation>既定値 = 16</translation>
     </message>
     <message>
         <source>Check Continuity:</source>
-        <translation type="unfinished"></translation>
+        <translation>連続性検査:</translation>
     </message>
     <message>
         <source>window =</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィンドウ =</translation>
     </message>
     <message>
         <source>maximum difference &lt;=</source>
-        <translation type="unfinished"></translation>
+        <translation>最大差 &lt;=</translation>
     </message>
     <message>
         <source>Ignore Voids</source>
-        <translation type="unfinished"></translation>
+        <translation>ボイドを無視</translation>
     </message>
     <message>
         <source>by </source>
-        <translation type="unfinished"></translation>
+        <translation>基準 </translation>
     </message>
     <message>
         <source>bg correction</source>
-        <translation type="unfinished"></translation>
+        <translation>背景補正</translation>
     </message>
     <message>
         <source>sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>シャープ化</translation>
     </message>
 </context>
 <context>
@@ -7618,11 +7622,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove All</source>
-        <translation type="unfinished"></translation>
+        <translation>すべて削除</translation>
     </message>
     <message>
         <source>Detail Status</source>
-        <translation type="unfinished"></translation>
+        <translation>詳細ステータス</translation>
     </message>
     <message>
         <source>Statistics</source>
@@ -7634,15 +7638,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>TRAY</source>
-        <translation type="unfinished"></translation>
+        <translation>トレイ</translation>
     </message>
     <message>
         <source>TOTAL BOARD</source>
-        <translation type="unfinished"></translation>
+        <translation>基板総数</translation>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>NG</source>
@@ -7650,38 +7654,38 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>TIME</source>
-        <translation type="unfinished"></translation>
+        <translation>時間</translation>
     </message>
 </context>
 <context>
     <name>ovbStatus_Simple</name>
     <message>
         <source>Good Count</source>
-        <translation type="unfinished"></translation>
+        <translation>良品数</translation>
     </message>
     <message>
         <source>Current tray : </source>
-        <translation type="unfinished"></translation>
+        <translation>現在のトレイ : </translation>
     </message>
     <message>
         <source>Board Count</source>
-        <translation type="unfinished"></translation>
+        <translation>基板数</translation>
     </message>
     <message>
         <source>Total Board :</source>
-        <translation type="unfinished"></translation>
+        <translation>基板総数 :</translation>
     </message>
     <message>
         <source>Good :</source>
-        <translation type="unfinished"></translation>
+        <translation>良品 :</translation>
     </message>
     <message>
         <source>NG Count</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 数</translation>
     </message>
     <message>
         <source>NG : </source>
-        <translation type="unfinished"></translation>
+        <translation>NG : </translation>
     </message>
     <message>
         <source>Open</source>
@@ -7689,14 +7693,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Simple Status</source>
-        <translation type="unfinished"></translation>
+        <translation>簡易ステータス</translation>
     </message>
 </context>
 <context>
     <name>ovb_AutoLine</name>
     <message>
         <source>th : %1, PI_Sigma : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>th : %1, PI_Sigma : %2</translation>
     </message>
 </context>
 <context>
@@ -7710,107 +7714,112 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovb_Ring</name>
     <message>
         <source>ring points : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>リング点 : %1</translation>
     </message>
 </context>
 <context>
     <name>ovvDialog_AlignmentSetting</name>
     <message>
         <source>Alignment Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせ設定</translation>
     </message>
     <message>
         <source>Selected Template: </source>
-        <translation type="unfinished"></translation>
+        <translation>選択したテンプレート: </translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>一般</translation>
     </message>
     <message>
         <source>Use Image Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>画像の位置合わせを使用</translation>
     </message>
     <message>
         <source>Set use image alignment or not for selected template.</source>
-        <translation type="unfinished"></translation>
+        <translation>選択したテンプレートで画像の位置合わせを使用するかどうかを設定します。</translation>
     </message>
     <message>
         <source>Use Hybrid Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>ハイブリッド位置合わせを使用</translation>
     </message>
     <message>
         <source>Try more times to get better result.</source>
-        <translation type="unfinished"></translation>
+        <translation>複数回試行してより良い結果を得ます。</translation>
     </message>
     <message>
         <source>Set Maximum Alignment Score</source>
-        <translation type="unfinished"></translation>
+        <translation>最大位置合わせスコアを設定</translation>
     </message>
     <message>
         <source>If the alignment score larger than this, Alignment Error will be shown. 
 Default value is 1000.</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせスコアがこの値より大きい場合、位置合わせエラーが表示されます。 
+既定値は 1000 です。</translation>
     </message>
     <message>
         <source>Set Alignment Speed</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせ速度を設定</translation>
     </message>
     <message>
         <source>x1 = slow but more accurate
 X4 = normal
 X16 = quite fast, but less accurate</source>
-        <translation type="unfinished"></translation>
+        <translation>x1 = 低速だがより正確
+X4 = 標準
+X16 = かなり高速だが精度は低い</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>詳細</translation>
     </message>
     <message>
         <source>Set Alignment Algorithms</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせアルゴリズムを設定</translation>
     </message>
     <message>
         <source>Use Affine Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>アフィン変換を使用</translation>
     </message>
     <message>
         <source>Affine Transformation includes: Translation, Rotation, Scaling, Shear.</source>
-        <translation type="unfinished"></translation>
+        <translation>アフィン変換には平行移動、回転、拡大縮小、せん断が含まれます。</translation>
     </message>
     <message>
         <source>Use Rigid Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>剛体変換を使用</translation>
     </message>
     <message>
         <source>With Large Angle Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>大角度の回転を含む</translation>
     </message>
     <message>
         <source>Rigid Transformation includes: Translation, Rotation.</source>
-        <translation type="unfinished"></translation>
+        <translation>剛体変換には平行移動、回転が含まれます。</translation>
     </message>
     <message>
         <source>Use Edge-based Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジベースの位置合わせを使用</translation>
     </message>
     <message>
         <source>If uncheck, use intensity-based alignment
 If checked, use edge-based alignment.
 Edge-based alignment is suitable for quite different images but lose stablility.</source>
-        <translation type="unfinished"></translation>
+        <translation>オフの場合は輝度ベースの位置合わせを使用します
+オンの場合はエッジベースの位置合わせを使用します。
+エッジベースの位置合わせは大きく異なる画像に適していますが、安定性は劣ります。</translation>
     </message>
     <message>
         <source>Preprocessing</source>
-        <translation type="unfinished"></translation>
+        <translation>前処理</translation>
     </message>
     <message>
         <source>Preprocessing for target image before doing registration.</source>
-        <translation type="unfinished"></translation>
+        <translation>位置合わせの前に対象画像を前処理します。</translation>
     </message>
     <message>
         <source>Up</source>
@@ -7822,7 +7831,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>r</source>
-        <translation type="unfinished"></translation>
+        <translation>r</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7834,106 +7843,106 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>パラメーター</translation>
     </message>
     <message>
         <source>Subtraction</source>
-        <translation type="unfinished"></translation>
+        <translation>差分</translation>
     </message>
     <message>
         <source>Enable Subtraction</source>
-        <translation type="unfinished"></translation>
+        <translation>差分を有効化</translation>
     </message>
 </context>
 <context>
     <name>ovvDialog_VoidDefinition</name>
     <message>
         <source>Void Width in : </source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド幅の範囲 : </translation>
     </message>
     <message>
         <source>Void Height in : </source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド高さの範囲 : </translation>
     </message>
     <message>
         <source>Void Area in : </source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積の範囲 : </translation>
     </message>
     <message>
         <source>Void Dia. in : </source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径の範囲 : </translation>
     </message>
     <message>
         <source>Total Voids Count in :</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド数の範囲 :</translation>
     </message>
     <message>
         <source>Biggest Void Area Ratio in :</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド面積率の範囲 :</translation>
     </message>
     <message>
         <source>Biggest Void Dia. Ratio in :</source>
-        <translation type="unfinished"></translation>
+        <translation>最大ボイド径比率の範囲 :</translation>
     </message>
     <message>
         <source>Total Voids Area Ratio in : </source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド面積率の範囲 : </translation>
     </message>
     <message>
         <source>Total Voids Dia. Ratio in:</source>
-        <translation type="unfinished"></translation>
+        <translation>総ボイド径比率の範囲:</translation>
     </message>
     <message>
         <source>count = </source>
-        <translation type="unfinished"></translation>
+        <translation>個数 = </translation>
     </message>
     <message>
         <source>biggest area = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大面積 = </translation>
     </message>
     <message>
         <source>biggest dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大径 = </translation>
     </message>
     <message>
         <source>voids area = </source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド面積 = </translation>
     </message>
     <message>
         <source>voids dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>ボイド径 = </translation>
     </message>
     <message>
         <source>index</source>
-        <translation type="unfinished"></translation>
+        <translation>番号</translation>
     </message>
     <message>
         <source>condition</source>
-        <translation type="unfinished"></translation>
+        <translation>条件</translation>
     </message>
     <message>
         <source>Void Settings For ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI のボイド設定</translation>
     </message>
     <message>
         <source>ORVI Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 評価</translation>
     </message>
     <message>
         <source>ASTM Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>ASTM 評価</translation>
     </message>
     <message>
         <source>Relationship of one line : AND, Relationship of each lines : OR</source>
-        <translation type="unfinished"></translation>
+        <translation>1 行内の関係 : AND、行どうしの関係 : OR</translation>
     </message>
     <message>
         <source>ROI is NG if its</source>
-        <translation type="unfinished"></translation>
+        <translation>次の場合 ROI は NG</translation>
     </message>
     <message>
         <source>Conditions</source>
-        <translation type="unfinished"></translation>
+        <translation>条件</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7941,15 +7950,15 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Add Condition</source>
-        <translation type="unfinished"></translation>
+        <translation>条件を追加</translation>
     </message>
     <message>
         <source>Total Void Diameter Ratio in ROI (Void Diameter / Bump Diameter)</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 内の総ボイド径比率 (ボイド径 / バンプ径)</translation>
     </message>
     <message>
         <source>Show Label</source>
-        <translation type="unfinished"></translation>
+        <translation>ラベルを表示</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -7969,39 +7978,39 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Enable ASTM Evaluation </source>
-        <translation type="unfinished"></translation>
+        <translation>ASTM 評価を有効化 </translation>
     </message>
     <message>
         <source>Void Settings For ROI (Template Locked)</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI のボイド設定 (テンプレートはロック中)</translation>
     </message>
     <message>
         <source>0 ROI Selected. Image Calibration is [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した ROI は 0 個。画像のキャリブレーションは [%1]</translation>
     </message>
     <message>
         <source>0 ROI Selected. No Image</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した ROI は 0 個。画像なし</translation>
     </message>
     <message>
         <source> %1 ROIs Selected. Image Calibration is [%2%3]</source>
-        <translation type="unfinished"></translation>
+        <translation> %1 個の ROI を選択。画像のキャリブレーションは [%2%3]</translation>
     </message>
     <message>
         <source>No Images</source>
-        <translation type="unfinished"></translation>
+        <translation>画像なし</translation>
     </message>
     <message>
         <source>No images. Please load image or template.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像がありません。画像またはテンプレートを読み込んでください。</translation>
     </message>
     <message>
         <source>No Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>選択なし</translation>
     </message>
     <message>
         <source>No selected MT. Please select any MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>MT が選択されていません。MT を選択してください。</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -8009,39 +8018,39 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>No Conditions</source>
-        <translation type="unfinished"></translation>
+        <translation>条件なし</translation>
     </message>
     <message>
         <source>No conditions. Please add conditions.</source>
-        <translation type="unfinished"></translation>
+        <translation>条件がありません。条件を追加してください。</translation>
     </message>
     <message>
         <source>Invalid Input value</source>
-        <translation type="unfinished"></translation>
+        <translation>無効な入力値</translation>
     </message>
     <message>
         <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
-        <translation type="unfinished"></translation>
+        <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
     </message>
     <message>
         <source>IM: Can not open e155 file (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>IM: e155 ファイルを開けません (%1)</translation>
     </message>
     <message>
         <source>Image is Not Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>画像は未キャリブレーション</translation>
     </message>
     <message>
         <source>Image is not calibrated, please calibrate image first</source>
-        <translation type="unfinished"></translation>
+        <translation>画像がキャリブレーションされていません。先に画像をキャリブレーションしてください</translation>
     </message>
     <message>
         <source>Image Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>画像はキャリブレーション済み</translation>
     </message>
     <message>
         <source>Please calibrate image to Millimeter</source>
-        <translation type="unfinished"></translation>
+        <translation>画像をミリメートルでキャリブレーションしてください</translation>
     </message>
 </context>
 </TS>

@@ -4461,7 +4461,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Erase</source>
-        <translation type="unfinished"></translation>
+        <translation>지우기</translation>
     </message>
     <message>
         <source>View</source>
@@ -4469,27 +4469,27 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Defects Color</source>
-        <translation type="unfinished"></translation>
+        <translation>불량 색상</translation>
     </message>
     <message>
         <source>Non-Defects Color</source>
-        <translation type="unfinished"></translation>
+        <translation>비불량 색상</translation>
     </message>
     <message>
         <source>Non-Defects Alpha</source>
-        <translation type="unfinished"></translation>
+        <translation>비불량 투명도</translation>
     </message>
     <message>
         <source>Sum Info</source>
-        <translation type="unfinished"></translation>
+        <translation>합계 정보</translation>
     </message>
     <message>
         <source>Void Label</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 라벨</translation>
     </message>
     <message>
         <source>Void Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 윤곽</translation>
     </message>
     <message>
         <source>Statistics</source>
@@ -4497,19 +4497,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">설정</translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>평가</translation>
     </message>
     <message>
         <source>Void evaluation settings</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 평가 설정</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>만들기</translation>
     </message>
     <message>
         <source>Template</source>
@@ -4517,15 +4517,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Create a Template from current displaying image</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 표시 중인 이미지로 템플릿 만들기</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>복원</translation>
     </message>
     <message>
         <source>Restore Parameters as default</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수를 기본값으로 복원</translation>
     </message>
     <message>
         <source>Alignment</source>
@@ -4533,15 +4533,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Alignment settings for Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 정렬 설정</translation>
     </message>
     <message>
         <source>(Select a Template to enable this option)</source>
-        <translation type="unfinished"></translation>
+        <translation>(이 옵션을 사용하려면 템플릿을 선택하십시오)</translation>
     </message>
     <message>
         <source>Results</source>
-        <translation type="unfinished"></translation>
+        <translation>결과</translation>
     </message>
     <message>
         <source>Export</source>
@@ -4549,19 +4549,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Color Conflict</source>
-        <translation type="unfinished"></translation>
+        <translation>색상 충돌</translation>
     </message>
     <message>
         <source>You cannot set the similar color with Non-Defect color</source>
-        <translation type="unfinished"></translation>
+        <translation>비불량 색상과 비슷한 색상은 설정할 수 없습니다</translation>
     </message>
     <message>
         <source>You cannot set the similar color with Defect color</source>
-        <translation type="unfinished"></translation>
+        <translation>불량 색상과 비슷한 색상은 설정할 수 없습니다</translation>
     </message>
     <message>
         <source>Parameters will only apply to selected ROIs</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수는 선택한 ROI에만 적용됩니다</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -4569,27 +4569,27 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Smoothing value is too High</source>
-        <translation type="unfinished"></translation>
+        <translation>스무딩 값이 너무 큽니다</translation>
     </message>
     <message>
         <source>Flatten BG should be in range 0 ~ 99</source>
-        <translation type="unfinished"></translation>
+        <translation>배경 평탄화 값은 0 ~ 99 범위여야 합니다</translation>
     </message>
     <message>
         <source>Contour Indent Thickness is too High</source>
-        <translation type="unfinished"></translation>
+        <translation>윤곽 안쪽 여백 두께가 너무 큽니다</translation>
     </message>
     <message>
         <source>Intensity Value Error</source>
-        <translation type="unfinished"></translation>
+        <translation>강도 값 오류</translation>
     </message>
     <message>
         <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
-        <translation type="unfinished"></translation>
+        <translation>입력 값을 확인하십시오. 최소값은 최대값보다 클 수 없습니다.</translation>
     </message>
     <message>
         <source>Parameters changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수가 변경되었습니다.</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -4597,43 +4597,43 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Invalid value</source>
-        <translation type="unfinished"></translation>
+        <translation>잘못된 값</translation>
     </message>
     <message>
         <source>Restore all parameters ? </source>
-        <translation type="unfinished"></translation>
+        <translation>모든 매개변수를 복원하시겠습니까? </translation>
     </message>
     <message>
         <source>1. Restore All Parameters in User Interface</source>
-        <translation type="unfinished"></translation>
+        <translation>1. 사용자 인터페이스의 모든 매개변수 복원</translation>
     </message>
     <message>
         <source>2. Restore All Defect Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>2. 모든 불량 설정 복원</translation>
     </message>
     <message>
         <source>No Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 MT 없음</translation>
     </message>
     <message>
         <source>Please select MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>MT를 선택하십시오.</translation>
     </message>
     <message>
         <source>Too much selection</source>
-        <translation type="unfinished"></translation>
+        <translation>너무 많이 선택함</translation>
     </message>
     <message>
         <source>Please select 1 MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>MT를 1개 선택하십시오.</translation>
     </message>
     <message>
         <source>Invalid Input value</source>
-        <translation type="unfinished"></translation>
+        <translation>잘못된 입력 값</translation>
     </message>
     <message>
         <source>Inspecting voids...</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 검사 중...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4641,11 +4641,11 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Void Inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 검사 시간: %1 ms</translation>
     </message>
     <message>
         <source>Void inspection cancelled: the ROIs were left without results.</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 검사가 취소되었습니다: ROI에 결과가 없습니다.</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
@@ -4661,90 +4661,90 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>XLSX (*.xlsx)</source>
-        <translation type="unfinished"></translation>
+        <translation>XLSX (*.xlsx)</translation>
     </message>
     <message>
         <source>Save to XLSX File</source>
-        <translation type="unfinished"></translation>
+        <translation>XLSX 파일로 저장</translation>
     </message>
     <message>
         <source>Extension should be XLSX.</source>
-        <translation type="unfinished"></translation>
+        <translation>확장자는 XLSX여야 합니다.</translation>
     </message>
     <message>
         <source>Void results written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 결과를 저장했습니다: %1</translation>
     </message>
     <message>
         <source>Unable to save file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 %1을(를) 저장할 수 없습니다: %2</translation>
     </message>
     <message>
         <source>Unable to save file</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 저장할 수 없음</translation>
     </message>
     <message>
         <source>Width </source>
-        <translation type="unfinished"></translation>
+        <translation>폭 </translation>
     </message>
     <message>
         <source>Height </source>
-        <translation type="unfinished"></translation>
+        <translation>높이 </translation>
     </message>
     <message>
         <source>Area </source>
-        <translation type="unfinished"></translation>
+        <translation>면적 </translation>
     </message>
     <message>
         <source>Dia. </source>
-        <translation type="unfinished"></translation>
+        <translation>직경 </translation>
     </message>
     <message>
         <source>MaxVoid </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 </translation>
     </message>
     <message>
         <source>MaxDia. </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 직경 </translation>
     </message>
     <message>
         <source>Condition %1 : </source>
-        <translation type="unfinished"></translation>
+        <translation>조건 %1 : </translation>
     </message>
     <message>
         <source>Width = </source>
-        <translation type="unfinished"></translation>
+        <translation>폭 = </translation>
     </message>
     <message>
         <source>Height = </source>
-        <translation type="unfinished"></translation>
+        <translation>높이 = </translation>
     </message>
     <message>
         <source>Area = </source>
-        <translation type="unfinished"></translation>
+        <translation>면적 = </translation>
     </message>
     <message>
         <source>Dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>직경 = </translation>
     </message>
     <message>
         <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>%2의 보이드 필터 경계 %1이(가) 숫자가 아닙니다: &quot;%3&quot;.</translation>
     </message>
 </context>
 <context>
     <name>ovSceneProcessingBase</name>
     <message>
         <source>Auto &amp;Fit Shape</source>
-        <translation>자동 맞춤(&amp;F)</translation>
+        <translation>자동 형상 맞춤(&amp;F)</translation>
     </message>
     <message>
         <source>Copy MT</source>
-        <translation>측정 도구 복사</translation>
+        <translation>MT 복사</translation>
     </message>
     <message>
         <source>Paste MT</source>
-        <translation>측정 도구 붙여넣기</translation>
+        <translation>MT 붙여넣기</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard</source>
@@ -4756,7 +4756,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Delete MT</source>
-        <translation>측정 도구 삭제</translation>
+        <translation>MT 삭제</translation>
     </message>
     <message>
         <source>Duplicate Image</source>
@@ -4800,19 +4800,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>MT Bounding is not valid</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 외곽 영역이 올바르지 않습니다</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard...Succeed.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 이미지를 클립보드로 복사...성공.</translation>
     </message>
     <message>
         <source>Duplicate ROI Image to ORVI...Succeed.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 이미지를 ORVI에 복제...성공.</translation>
     </message>
     <message>
         <source>[Calibration] No image selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>[캘리브레이션] 선택한 이미지가 없습니다.</translation>
     </message>
     <message>
         <source>Save Captured Image</source>
@@ -4824,7 +4824,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>[Scene] Drawing canceled</source>
-        <translation type="unfinished"></translation>
+        <translation>[장면] 그리기가 취소되었습니다</translation>
     </message>
     <message>
         <source>Measurement Tools</source>
@@ -4833,57 +4833,58 @@ Are you sure to restore image?</source>
     <message>
         <source>Too many measurement tools in a image.
 ORVI supports maximum 2560 measurement tools in an image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 하나에 측정 도구가 너무 많습니다.
+ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard failed: the image has no pixels to copy.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 이미지를 클립보드로 복사하지 못했습니다: 이미지에 복사할 픽셀이 없습니다.</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard failed: the pixel type cannot be copied.</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 이미지를 클립보드로 복사하지 못했습니다: 이 픽셀 형식은 복사할 수 없습니다.</translation>
     </message>
     <message>
         <source>Move MT</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 이동</translation>
     </message>
 </context>
 <context>
     <name>ovScreenCapture</name>
     <message>
         <source>ESC</source>
-        <translation type="unfinished"></translation>
+        <translation>ESC</translation>
     </message>
     <message>
         <source>%1 x %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 x %2</translation>
     </message>
     <message>
         <source>Save Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 저장</translation>
     </message>
     <message>
         <source>.PNG</source>
-        <translation type="unfinished"></translation>
+        <translation>.PNG</translation>
     </message>
     <message>
         <source>The capture could not be written to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>캡처를 %1에 저장할 수 없습니다</translation>
     </message>
 </context>
 <context>
     <name>ovScreenCaptureMenu</name>
     <message>
         <source>Return</source>
-        <translation type="unfinished"></translation>
+        <translation>Return</translation>
     </message>
     <message>
         <source>ESC</source>
-        <translation type="unfinished"></translation>
+        <translation>ESC</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>Save</source>
@@ -4891,7 +4892,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Send to ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI로 보내기</translation>
     </message>
     <message>
         <source>Close</source>
@@ -4899,14 +4900,14 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Copy to clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>클립보드로 복사</translation>
     </message>
 </context>
 <context>
     <name>ovSettingsDialog</name>
     <message>
         <source>ORVI Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 설정</translation>
     </message>
     <message>
         <source>Capture Image</source>
@@ -4914,11 +4915,11 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Default image capturing quality : </source>
-        <translation type="unfinished"></translation>
+        <translation>기본 이미지 캡처 품질 : </translation>
     </message>
     <message>
         <source>Open image after capturing</source>
-        <translation type="unfinished"></translation>
+        <translation>캡처 후 이미지 열기</translation>
     </message>
     <message>
         <source>Capture Screen</source>
@@ -4926,73 +4927,75 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Keyboard Hook</source>
-        <translation type="unfinished"></translation>
+        <translation>키보드 후크</translation>
     </message>
     <message>
         <source>Display</source>
-        <translation type="unfinished"></translation>
+        <translation>표시</translation>
     </message>
     <message>
         <source>Show Image Status</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 상태 표시</translation>
     </message>
     <message>
         <source>Show the image inspection status on top-left corner. (NG, Good, Alignment Error, No Object etc.)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 검사 상태를 왼쪽 위에 표시합니다. (NG, 양품, 정렬 오류, 대상 없음 등)</translation>
     </message>
     <message>
         <source>Memory &amp;&amp; Performance</source>
-        <translation type="unfinished"></translation>
+        <translation>메모리 &amp;&amp; 성능</translation>
     </message>
     <message>
         <source>Capture Resulting Image After Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 후 결과 이미지 캡처</translation>
     </message>
     <message>
         <source>If disabled, the excel/pdf report will only show the original image.
 If disabled, ORVI can load about 1000 images. 
 If enabled, ORVI can load and inspect about 400 images.</source>
-        <translation type="unfinished"></translation>
+        <translation>사용하지 않으면 Excel/PDF 보고서에는 원본 이미지만 표시됩니다.
+사용하지 않으면 ORVI는 약 1000장의 이미지를 불러올 수 있습니다. 
+사용하면 ORVI는 약 400장의 이미지를 불러와 검사할 수 있습니다.</translation>
     </message>
     <message>
         <source>[Clear All] function</source>
-        <translation type="unfinished"></translation>
+        <translation>[모두 지우기] 기능</translation>
     </message>
     <message>
         <source>If checked, [Clear All] button will also clear the inspection result of the image.</source>
-        <translation type="unfinished"></translation>
+        <translation>선택하면 [모두 지우기] 버튼이 이미지의 검사 결과도 지웁니다.</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>일반</translation>
     </message>
     <message>
         <source>Return Value Strings</source>
-        <translation type="unfinished"></translation>
+        <translation>반환 값 문자열</translation>
     </message>
     <message>
         <source>if alignement error, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 오류 시 반환 :</translation>
     </message>
     <message>
         <source>if no object exists, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>대상이 없을 때 반환 :</translation>
     </message>
     <message>
         <source>UDP</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <source>Default Calibration Unit </source>
-        <translation type="unfinished"></translation>
+        <translation>기본 캘리브레이션 단위 </translation>
     </message>
     <message>
         <source>Set default calibration unit from UDP or Command line :</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP 또는 명령줄의 기본 캘리브레이션 단위 설정 :</translation>
     </message>
     <message>
         <source>Calibrate un-calibrated  image using last calibration information</source>
-        <translation type="unfinished"></translation>
+        <translation>캘리브레이션되지 않은 이미지를 마지막 캘리브레이션 정보로 캘리브레이션</translation>
     </message>
     <message>
         <source>Calibration</source>
@@ -5000,67 +5003,67 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Database</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스</translation>
     </message>
     <message>
         <source>One Day</source>
-        <translation type="unfinished"></translation>
+        <translation>1일</translation>
     </message>
     <message>
         <source>One Week</source>
-        <translation type="unfinished"></translation>
+        <translation>1주</translation>
     </message>
     <message>
         <source>One Month</source>
-        <translation type="unfinished"></translation>
+        <translation>1개월</translation>
     </message>
     <message>
         <source>Update Database</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스 업데이트</translation>
     </message>
     <message>
         <source>Delete All Records</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 기록 삭제</translation>
     </message>
     <message>
         <source>Data Keep Options:</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 보관 옵션:</translation>
     </message>
     <message>
         <source>Kardo</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo</translation>
     </message>
     <message>
         <source>Functions</source>
-        <translation type="unfinished"></translation>
+        <translation>기능</translation>
     </message>
     <message>
         <source>Affected User Interface</source>
-        <translation type="unfinished"></translation>
+        <translation>영향받는 사용자 인터페이스</translation>
     </message>
     <message>
         <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;높이 &amp;&amp; 체적 검사&quot; 사용</translation>
     </message>
     <message>
         <source>Enable &quot;Check Solder Ball&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;솔더 볼 검사&quot; 사용</translation>
     </message>
     <message>
         <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;ASTM 평가 방식&quot; 사용</translation>
     </message>
     <message>
         <source>ORVI - Kardo (BGA Tool)</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - Kardo (BGA 도구)</translation>
     </message>
     <message>
         <source>ORVI - Casting (Void Evaluation)</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - Casting (보이드 평가)</translation>
     </message>
     <message>
         <source>Enable Functions</source>
-        <translation type="unfinished"></translation>
+        <translation>기능 사용</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -5079,19 +5082,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovSettingsUDP</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>대화 상자</translation>
     </message>
     <message>
         <source>Return Strings</source>
-        <translation type="unfinished"></translation>
+        <translation>반환 문자열</translation>
     </message>
     <message>
         <source>if alignement error, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 오류 시 반환 :</translation>
     </message>
     <message>
         <source>if no object exists, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>대상이 없을 때 반환 :</translation>
     </message>
 </context>
 <context>
@@ -5102,15 +5105,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>defect</source>
-        <translation type="unfinished"></translation>
+        <translation>defect</translation>
     </message>
     <message>
         <source>%1 does not fit into one .xls sheet (at most %2 rows and %3 columns); choose CSV for it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) .xls 시트 하나에 들어가지 않습니다(최대 %2행, %3열). CSV를 선택하십시오.</translation>
     </message>
     <message>
         <source>Exporting results...</source>
-        <translation type="unfinished"></translation>
+        <translation>결과 내보내는 중...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5118,34 +5121,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Export cancelled; %1 was not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>내보내기가 취소되었습니다. %1은(는) 변경되지 않았습니다.</translation>
     </message>
     <message>
         <source>unable to save file(%1) in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%2에 파일(%1)을 저장할 수 없습니다</translation>
     </message>
     <message>
         <source>Unable to save file</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 저장할 수 없음</translation>
     </message>
 </context>
 <context>
     <name>ovTemplateSettings</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">설정</translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Template Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 설정</translation>
     </message>
     <message>
         <source>Templates Directory Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 디렉터리 설정</translation>
     </message>
     <message>
         <source>Templates Path:</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 경로:</translation>
     </message>
     <message>
         <source>Default</source>
@@ -5157,22 +5160,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Filename</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>날짜</translation>
     </message>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>디렉터리 열기</translation>
     </message>
 </context>
 <context>
     <name>ovToolBar_MTProperty</name>
     <message>
         <source>MT Property</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 속성</translation>
     </message>
     <message>
         <source>MT Usage</source>
@@ -5180,64 +5183,64 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alpha Value of Fill Color</source>
-        <translation type="unfinished"></translation>
+        <translation>채우기 색의 알파 값</translation>
     </message>
     <message>
         <source>Pen: </source>
-        <translation type="unfinished"></translation>
+        <translation>펜: </translation>
     </message>
     <message>
         <source>Change MT Border Size</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 테두리 크기 변경</translation>
     </message>
     <message>
         <source>Change MT Pen Type</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 펜 종류 변경</translation>
     </message>
     <message>
         <source>Change MT Border Color</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 테두리 색 변경</translation>
     </message>
     <message>
         <source>Change MT Fill Color</source>
         <comment>Fill color</comment>
-        <translation type="unfinished"></translation>
+        <translation>MT 채우기 색 변경</translation>
     </message>
     <message>
         <source>MT Opacity:</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 불투명도:</translation>
     </message>
     <message>
         <source>Change Whole MT Opacity</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 전체 불투명도 변경</translation>
     </message>
     <message>
         <source>Font:</source>
-        <translation type="unfinished"></translation>
+        <translation>글꼴:</translation>
     </message>
     <message>
         <source>Font Size</source>
-        <translation type="unfinished"></translation>
+        <translation>글꼴 크기</translation>
     </message>
     <message>
         <source>X:</source>
-        <translation type="unfinished"></translation>
+        <translation>X:</translation>
     </message>
     <message>
         <source>Y:</source>
-        <translation type="unfinished"></translation>
+        <translation>Y:</translation>
     </message>
     <message>
         <source>Width:</source>
-        <translation type="unfinished"></translation>
+        <translation>폭:</translation>
     </message>
     <message>
         <source>Height:</source>
-        <translation type="unfinished"></translation>
+        <translation>높이:</translation>
     </message>
     <message>
         <source> px</source>
-        <translation type="unfinished"></translation>
+        <translation> px</translation>
     </message>
     <message>
         <source>Multiple Selection</source>
@@ -5245,15 +5248,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source> Min: %1   Max: %2  Mean: %3  StdDev: %4</source>
-        <translation type="unfinished"></translation>
+        <translation> 최소: %1   최대: %2  평균: %3  표준편차: %4</translation>
     </message>
     <message>
         <source>Pen size error</source>
-        <translation type="unfinished"></translation>
+        <translation>펜 크기 오류</translation>
     </message>
     <message>
         <source>Pen size should be lower than 101</source>
-        <translation type="unfinished"></translation>
+        <translation>펜 크기는 101보다 작아야 합니다</translation>
     </message>
 </context>
 <context>
@@ -5312,7 +5315,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image library</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 라이브러리</translation>
     </message>
 </context>
 <context>
@@ -5327,7 +5330,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 제거</translation>
     </message>
     <message>
         <source>Show in Explorer</source>
@@ -5335,98 +5338,98 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alignment Error</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 오류</translation>
     </message>
     <message>
         <source>No Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 없음</translation>
     </message>
     <message>
         <source>No Object</source>
-        <translation type="unfinished"></translation>
+        <translation>대상 없음</translation>
     </message>
     <message>
         <source>Unknown Error</source>
-        <translation type="unfinished"></translation>
+        <translation>알 수 없는 오류</translation>
     </message>
     <message>
         <source>Manually set GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>수동으로 GOOD 설정</translation>
     </message>
     <message>
         <source>Manually set NG</source>
-        <translation type="unfinished"></translation>
+        <translation>수동으로 NG 설정</translation>
     </message>
     <message>
         <source>Remove Image [%1]? </source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 [%1]을(를) 제거하시겠습니까? </translation>
     </message>
     <message>
         <source>Remove Image</source>
-        <translation type="unfinished">이미지 제거</translation>
+        <translation>이미지 제거</translation>
     </message>
     <message>
         <source>Remove Images [%1]? </source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 [%1]을(를) 제거하시겠습니까? </translation>
     </message>
     <message>
         <source>Remove Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 제거</translation>
     </message>
     <message>
         <source>Remove Images [%1 ...]? </source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 [%1 ...]을(를) 제거하시겠습니까? </translation>
     </message>
     <message>
         <source>Remove Images: </source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 제거: </translation>
     </message>
     <message>
         <source>Remove All Images ? </source>
-        <translation type="unfinished"></translation>
+        <translation>모든 이미지를 제거하시겠습니까? </translation>
     </message>
 </context>
 <context>
     <name>ovUDPClient</name>
     <message>
         <source>Replies cannot be received: port %1 is in use (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>응답을 받을 수 없습니다: 포트 %1이(가) 사용 중입니다(%2).</translation>
     </message>
     <message>
         <source>VUDPClient</source>
-        <translation type="unfinished"></translation>
+        <translation>VUDPClient</translation>
     </message>
     <message>
         <source>Commands</source>
-        <translation type="unfinished"></translation>
+        <translation>명령</translation>
     </message>
     <message>
         <source>Image IDs</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 ID</translation>
     </message>
     <message>
         <source>Template Names</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 이름</translation>
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>정보</translation>
     </message>
     <message>
         <source>Send UDP Package</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP 패킷 보내기</translation>
     </message>
     <message>
         <source>Loop</source>
-        <translation type="unfinished"></translation>
+        <translation>반복</translation>
     </message>
     <message>
         <source>Not sent: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>보내지 않음: %1</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
@@ -5441,34 +5444,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovUserDatabase</name>
     <message>
         <source>The administrator password store was damaged; the default password applies.</source>
-        <translation type="unfinished"></translation>
+        <translation>관리자 암호 저장소가 손상되어 기본 암호가 적용됩니다.</translation>
     </message>
     <message>
         <source>Administrator rights need the password: the no-password mode was not turned on by an administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>관리자 권한에는 암호가 필요합니다: 관리자가 암호 없는 모드를 켜지 않았습니다.</translation>
     </message>
     <message>
         <source>Only an administrator can let the template lock open without a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>관리자만 템플릿 잠금을 암호 없이 열어 둘 수 있습니다.</translation>
     </message>
     <message>
         <source>Too many wrong passwords. Please wait %1 seconds and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>잘못된 암호를 너무 많이 입력했습니다. %1초 후에 다시 시도하십시오.</translation>
     </message>
     <message>
         <source>The administrator password store could not be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>관리자 암호 저장소를 쓸 수 없습니다: %1</translation>
     </message>
 </context>
 <context>
     <name>ovUserManagerment</name>
     <message>
         <source>User Managerment</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 관리</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>암호:</translation>
     </message>
     <message>
         <source>OK</source>
@@ -5480,27 +5483,27 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>암호 변경</translation>
     </message>
     <message>
         <source>Current Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 암호:</translation>
     </message>
     <message>
         <source>New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>새 암호:</translation>
     </message>
     <message>
         <source>Confirm Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>암호 확인:</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>Log in</source>
-        <translation type="unfinished"></translation>
+        <translation>로그인</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -5508,7 +5511,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Incorrect username or password format! Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 이름 또는 암호 형식이 올바르지 않습니다! 다시 시도하십시오.</translation>
     </message>
     <message>
         <source>Error</source>
@@ -5516,15 +5519,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Incorrect password! Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>암호가 올바르지 않습니다! 다시 시도하십시오.</translation>
     </message>
     <message>
         <source>Invalid password format! Please try again (minimum length is 4).</source>
-        <translation type="unfinished"></translation>
+        <translation>암호 형식이 잘못되었습니다! 다시 시도하십시오 (최소 길이 4).</translation>
     </message>
     <message>
         <source>Two passwords do not match, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>두 암호가 일치하지 않습니다. 다시 시도하십시오.</translation>
     </message>
     <message>
         <source>Message</source>
@@ -5532,50 +5535,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Current Password is not correct, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 암호가 올바르지 않습니다. 다시 시도하십시오.</translation>
     </message>
     <message>
         <source>Your password has been successfully changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>암호가 변경되었습니다.</translation>
     </message>
 </context>
 <context>
     <name>ovVoidEditorDialog</name>
     <message>
         <source>Pixel Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀 연필</translation>
     </message>
     <message>
         <source>Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>연필</translation>
     </message>
     <message>
         <source>Region Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>영역 연필</translation>
     </message>
     <message>
         <source>Paint Bucket</source>
-        <translation type="unfinished"></translation>
+        <translation>페인트 통</translation>
     </message>
     <message>
         <source>Region Growing</source>
-        <translation type="unfinished"></translation>
+        <translation>영역 확장</translation>
     </message>
     <message>
         <source>Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>지우개</translation>
     </message>
     <message>
         <source>Region Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>영역 지우개</translation>
     </message>
     <message>
         <source>Erase Region</source>
-        <translation type="unfinished"></translation>
+        <translation>영역 지우기</translation>
     </message>
     <message>
         <source>Connected Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>연결 영역 지우개</translation>
     </message>
     <message>
         <source>Update</source>
@@ -5583,7 +5586,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Backward</source>
-        <translation type="unfinished"></translation>
+        <translation>이전으로</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5591,73 +5594,73 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">설정</translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Void Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 편집기</translation>
     </message>
 </context>
 <context>
     <name>ovVoidEditorSetting</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">설정</translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Pen Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>펜 크기:</translation>
     </message>
     <message>
         <source>Pen Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>펜 색:</translation>
     </message>
     <message>
         <source>Eraser Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>지우개 크기:</translation>
     </message>
     <message>
         <source>Eraser Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>지우개 색:</translation>
     </message>
     <message>
         <source>Paint Bucket Para.</source>
-        <translation type="unfinished"></translation>
+        <translation>페인트 통 매개변수</translation>
     </message>
     <message>
         <source>Radius</source>
-        <translation type="unfinished"></translation>
+        <translation>반지름</translation>
     </message>
     <message>
         <source>Factor</source>
-        <translation type="unfinished"></translation>
+        <translation>계수</translation>
     </message>
     <message>
         <source>Iteration</source>
-        <translation type="unfinished"></translation>
+        <translation>반복</translation>
     </message>
 </context>
 <context>
     <name>ovVoidInspector</name>
     <message>
         <source>Void inspection of %1 skipped: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1의 보이드 검사를 건너뛰었습니다: %2</translation>
     </message>
     <message>
         <source>The edited void mask does not fit the image; the voids were not judged again.</source>
-        <translation type="unfinished"></translation>
+        <translation>편집한 보이드 마스크가 이미지와 맞지 않아 보이드를 다시 판정하지 않았습니다.</translation>
     </message>
     <message>
         <source>The void result image was not written: the image has no file.</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 결과 이미지를 쓰지 않았습니다: 이미지에 파일이 없습니다.</translation>
     </message>
     <message>
         <source>Void result image written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 결과 이미지를 저장했습니다: %1</translation>
     </message>
     <message>
         <source>The void result image could not be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 결과 이미지를 쓸 수 없습니다: %1</translation>
     </message>
 </context>
 <context>
@@ -5672,7 +5675,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>ROI Name</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 이름</translation>
     </message>
     <message>
         <source>Result</source>
@@ -5680,35 +5683,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Voids</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드</translation>
     </message>
     <message>
         <source>Total Void Ratio (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 비율 (%)</translation>
     </message>
     <message>
         <source>Biggest Void Ratio (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 비율 (%)</translation>
     </message>
     <message>
         <source>Total Void Area</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 면적</translation>
     </message>
     <message>
         <source>Biggest Void Area</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 면적</translation>
     </message>
     <message>
         <source>Biggest Void Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 직경</translation>
     </message>
     <message>
         <source>ROI Area</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 면적</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>단위</translation>
     </message>
     <message>
         <source>Inspected</source>
@@ -5716,7 +5719,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 안 됨</translation>
     </message>
     <message>
         <source>NG</source>
@@ -5724,79 +5727,79 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>The workbook could not be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>통합 문서를 만들 수 없습니다.</translation>
     </message>
 </context>
 <context>
     <name>ovWatcherRun</name>
     <message>
         <source>The file name contains &quot;;&quot; or a control character.</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름에 &quot;;&quot; 또는 제어 문자가 있습니다.</translation>
     </message>
     <message>
         <source>No template of the model lists this image.</source>
-        <translation type="unfinished"></translation>
+        <translation>이 이미지를 지정한 모델 템플릿이 없습니다.</translation>
     </message>
     <message>
         <source>ORVI answered %1 to request %2 for %3: %4</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI가 %3에 대한 요청 %2에 %1(으)로 응답했습니다: %4</translation>
     </message>
     <message>
         <source>ORVI did not answer the %1 of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI가 %2의 %1에 응답하지 않았습니다.</translation>
     </message>
     <message>
         <source>capture</source>
-        <translation type="unfinished"></translation>
+        <translation>캡처</translation>
     </message>
     <message>
         <source>report request</source>
-        <translation type="unfinished"></translation>
+        <translation>보고서 요청</translation>
     </message>
 </context>
 <context>
     <name>ovWebImageFetcher</name>
     <message>
         <source>only http and https addresses are fetched</source>
-        <translation type="unfinished"></translation>
+        <translation>http 및 https 주소만 가져옵니다</translation>
     </message>
     <message>
         <source>the download is larger than %1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>다운로드가 %1바이트보다 큽니다</translation>
     </message>
     <message>
         <source>the content is no image</source>
-        <translation type="unfinished"></translation>
+        <translation>내용이 이미지가 아닙니다</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageBrowser</name>
     <message>
         <source>ovWidget_ImageBrowser</source>
-        <translation type="unfinished"></translation>
+        <translation>ovWidget_ImageBrowser</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>미리 보기</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>다음</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageProcessing</name>
     <message>
         <source>Image Processing</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 처리</translation>
     </message>
     <message>
         <source>Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>도구</translation>
     </message>
     <message>
         <source>Filters</source>
@@ -5824,50 +5827,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>[FilterPanel] Set processing image is NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>[필터 패널] 처리할 이미지가 NULL입니다</translation>
     </message>
     <message>
         <source>[FilterPanel] Set processing image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[필터 패널] 처리할 이미지 설정 %1</translation>
     </message>
     <message>
         <source>The filter &quot;%1&quot; could not be applied to this image.</source>
-        <translation type="unfinished"></translation>
+        <translation>필터 &quot;%1&quot;을(를) 이 이미지에 적용할 수 없습니다.</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageReport</name>
     <message>
         <source>Kelmar Visual Systems</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelmar Visual Systems</translation>
     </message>
     <message>
         <source>Inspection Report</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 보고서</translation>
     </message>
     <message>
         <source>this report is generated by ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>이 보고서는 ORVI에서 생성되었습니다</translation>
     </message>
     <message>
         <source>KELM</source>
-        <translation type="unfinished"></translation>
+        <translation>KELM</translation>
     </message>
     <message>
         <source>VPanelReportImages</source>
-        <translation type="unfinished"></translation>
+        <translation>VPanelReportImages</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">설정</translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Printer setting</source>
-        <translation type="unfinished"></translation>
+        <translation>프린터 설정</translation>
     </message>
     <message>
         <source>Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Print</source>
@@ -5875,35 +5878,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF 열기</translation>
     </message>
     <message>
         <source>Cover Page</source>
-        <translation type="unfinished"></translation>
+        <translation>표지</translation>
     </message>
     <message>
         <source>Company:</source>
-        <translation type="unfinished"></translation>
+        <translation>회사:</translation>
     </message>
     <message>
         <source>Title:</source>
-        <translation type="unfinished"></translation>
+        <translation>제목:</translation>
     </message>
     <message>
         <source>Subtitle:</source>
-        <translation type="unfinished"></translation>
+        <translation>부제목:</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>이름:</translation>
     </message>
     <message>
         <source>Date:</source>
-        <translation type="unfinished"></translation>
+        <translation>날짜:</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>설명:</translation>
     </message>
     <message>
         <source>Images</source>
@@ -5911,11 +5914,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Current Image</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 이미지</translation>
     </message>
     <message>
         <source>Selected Images</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 이미지</translation>
     </message>
     <message>
         <source>All Images</source>
@@ -5923,47 +5926,47 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>내용</translation>
     </message>
     <message>
         <source>Measurement Tools Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>측정 도구 통계</translation>
     </message>
     <message>
         <source>Defects Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>불량 통계</translation>
     </message>
     <message>
         <source>Update Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>미리 보기 갱신</translation>
     </message>
     <message>
         <source>View All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 보기</translation>
     </message>
     <message>
         <source>View Single</source>
-        <translation type="unfinished"></translation>
+        <translation>한 장씩 보기</translation>
     </message>
     <message>
         <source>Fit Whole Page</source>
-        <translation type="unfinished"></translation>
+        <translation>페이지 전체 맞춤</translation>
     </message>
     <message>
         <source>Fit Page Width</source>
-        <translation type="unfinished"></translation>
+        <translation>페이지 폭 맞춤</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>확대</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>축소</translation>
     </message>
     <message>
         <source>Save as PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF로 저장</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5971,19 +5974,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>미리 보기</translation>
     </message>
     <message>
         <source>Export as PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF로 내보내기</translation>
     </message>
     <message>
         <source>PDF File(*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF 파일(*.pdf)</translation>
     </message>
     <message>
         <source>Overview   --- Image is %1</source>
-        <translation type="unfinished"></translation>
+        <translation>개요   --- 이미지 판정: %1</translation>
     </message>
     <message>
         <source>NG</source>
@@ -5991,23 +5994,23 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>Overview   --- Image is NOT Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>개요   --- 이미지가 검사되지 않았습니다</translation>
     </message>
     <message>
         <source>Calibration : 1 pixel = %1 %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>캘리브레이션 : 1 픽셀 = %1 %2.</translation>
     </message>
     <message>
         <source>Calibration : NOT calibrated.</source>
-        <translation type="unfinished"></translation>
+        <translation>캘리브레이션 : 캘리브레이션되지 않음.</translation>
     </message>
     <message>
         <source>Total ROI number : %1 | %2</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 ROI 수 : %1 | %2</translation>
     </message>
     <message>
         <source>Measurement Tools</source>
@@ -6015,133 +6018,133 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image Defects</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 불량</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>
     <message>
         <source>Chord</source>
-        <translation type="unfinished"></translation>
+        <translation>현</translation>
     </message>
     <message>
         <source>Point</source>
-        <translation type="unfinished"></translation>
+        <translation>점</translation>
     </message>
     <message>
         <source>Free Line</source>
-        <translation type="unfinished"></translation>
+        <translation>자유선</translation>
     </message>
     <message>
         <source>Vertical Line</source>
-        <translation type="unfinished"></translation>
+        <translation>수직선</translation>
     </message>
     <message>
         <source>Horizontal Line</source>
-        <translation type="unfinished"></translation>
+        <translation>수평선</translation>
     </message>
     <message>
         <source>Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>원</translation>
     </message>
     <message>
         <source>Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>타원</translation>
     </message>
     <message>
         <source>Circle from center</source>
-        <translation type="unfinished"></translation>
+        <translation>중심으로 원 그리기</translation>
     </message>
     <message>
         <source>Circle to Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>원 간 거리</translation>
     </message>
     <message>
         <source>Circle from three Points</source>
-        <translation type="unfinished"></translation>
+        <translation>세 점으로 원 그리기</translation>
     </message>
     <message>
         <source>Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>사각형</translation>
     </message>
     <message>
         <source>Alignment Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 도구</translation>
     </message>
     <message>
         <source>Rectangle Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 사각형</translation>
     </message>
     <message>
         <source>Polygon</source>
-        <translation type="unfinished"></translation>
+        <translation>다각형</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>텍스트</translation>
     </message>
     <message>
         <source>Perpendicular tool</source>
-        <translation type="unfinished"></translation>
+        <translation>수직 도구</translation>
     </message>
     <message>
         <source>Angle from three points</source>
-        <translation type="unfinished"></translation>
+        <translation>세 점 각도</translation>
     </message>
     <message>
         <source>Angle from two lines</source>
-        <translation type="unfinished"></translation>
+        <translation>두 직선 각도</translation>
     </message>
     <message>
         <source>Vertical Ruler</source>
-        <translation type="unfinished"></translation>
+        <translation>수직 눈금자</translation>
     </message>
     <message>
         <source>Horizontal Ruler</source>
-        <translation type="unfinished"></translation>
+        <translation>수평 눈금자</translation>
     </message>
     <message>
         <source>Fit Points</source>
-        <translation type="unfinished"></translation>
+        <translation>점 맞춤</translation>
     </message>
     <message>
         <source>Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>화살표</translation>
     </message>
     <message>
         <source>Vertical Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>수직 화살표</translation>
     </message>
     <message>
         <source>Horizontal Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>수평 화살표</translation>
     </message>
     <message>
         <source>Measurements</source>
-        <translation type="unfinished"></translation>
+        <translation>측정</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">설정</translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Please login as Admin to unlock Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 잠금을 해제하려면 관리자로 로그인하십시오</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_Plotting</name>
     <message>
         <source>AnimationX</source>
-        <translation type="unfinished"></translation>
+        <translation>X축 애니메이션</translation>
     </message>
     <message>
         <source>AnimationY</source>
-        <translation type="unfinished"></translation>
+        <translation>Y축 애니메이션</translation>
     </message>
     <message>
         <source>AnimationZ</source>
-        <translation type="unfinished"></translation>
+        <translation>Z축 애니메이션</translation>
     </message>
     <message>
         <source>Invert</source>
@@ -6149,54 +6152,54 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Ortho</source>
-        <translation type="unfinished"></translation>
+        <translation>직교 투영</translation>
     </message>
     <message>
         <source>Full Image</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 이미지</translation>
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>정지</translation>
     </message>
     <message>
         <source>Float</source>
-        <translation type="unfinished"></translation>
+        <translation>떠 있기</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_PrintImages</name>
     <message>
         <source>Print Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 인쇄</translation>
     </message>
     <message>
         <source>Print parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>인쇄 매개변수</translation>
     </message>
     <message>
         <source>Printers</source>
-        <translation type="unfinished"></translation>
+        <translation>프린터</translation>
     </message>
     <message>
         <source>Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source> Title</source>
-        <translation type="unfinished"></translation>
+        <translation> 제목</translation>
     </message>
     <message>
         <source>No text</source>
-        <translation type="unfinished"></translation>
+        <translation>텍스트 없음</translation>
     </message>
     <message>
         <source>File name (2 lines)</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름 (2줄)</translation>
     </message>
     <message>
         <source>Text (2 lines)</source>
-        <translation type="unfinished"></translation>
+        <translation>텍스트 (2줄)</translation>
     </message>
     <message>
         <source>View</source>
@@ -6204,55 +6207,55 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>High Quality</source>
-        <translation type="unfinished"></translation>
+        <translation>고품질</translation>
     </message>
     <message>
         <source>View All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 보기</translation>
     </message>
     <message>
         <source>View Single</source>
-        <translation type="unfinished"></translation>
+        <translation>한 장씩 보기</translation>
     </message>
     <message>
         <source>Fit View</source>
-        <translation type="unfinished"></translation>
+        <translation>뷰에 맞춤</translation>
     </message>
     <message>
         <source>Fit Width</source>
-        <translation type="unfinished"></translation>
+        <translation>폭에 맞춤</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>확대</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>축소</translation>
     </message>
     <message>
         <source>Portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>세로</translation>
     </message>
     <message>
         <source>Landscape</source>
-        <translation type="unfinished"></translation>
+        <translation>가로</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>미리 보기</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>이전</translation>
     </message>
     <message>
         <source>1 / 1</source>
-        <translation type="unfinished"></translation>
+        <translation>1 / 1</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>다음</translation>
     </message>
     <message>
         <source>Print</source>
@@ -6267,38 +6270,38 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbBatchRun</name>
     <message>
         <source>Batch: image not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>배치: 이미지를 불러오지 못했습니다 [%1]</translation>
     </message>
     <message>
         <source>Batch: template [%1] is not open, image %2 is not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>배치: 템플릿 [%1]이(가) 열려 있지 않아 이미지 %2을(를) 검사하지 않았습니다</translation>
     </message>
 </context>
 <context>
     <name>ovbBoardInspection</name>
     <message>
         <source>not inspected: the inspection was stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 안 됨: 검사가 중지되었습니다</translation>
     </message>
     <message>
         <source>Target image is empty or Template image is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>대상 이미지 또는 템플릿 이미지가 비어 있습니다</translation>
     </message>
     <message>
         <source>Target image size [%1x%2] != Template image size [%3x%4]</source>
-        <translation type="unfinished"></translation>
+        <translation>대상 이미지 크기 [%1x%2] != 템플릿 이미지 크기 [%3x%4]</translation>
     </message>
     <message>
         <source>[Inspection] %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[검사] %1: %2</translation>
     </message>
     <message>
         <source>The template was closed while image %1 was aligned to it</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 %1을(를) 정렬하는 동안 템플릿이 닫혔습니다</translation>
     </message>
     <message>
         <source>No template is chosen: image %1 is not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 템플릿이 없습니다: 이미지 %1을(를) 검사하지 않았습니다</translation>
     </message>
 </context>
 <context>
@@ -6309,15 +6312,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open Config</source>
-        <translation type="unfinished"></translation>
+        <translation>구성 열기</translation>
     </message>
     <message>
         <source>New Config</source>
-        <translation type="unfinished"></translation>
+        <translation>새 구성</translation>
     </message>
     <message>
         <source>Remove Config</source>
-        <translation type="unfinished"></translation>
+        <translation>구성 제거</translation>
     </message>
     <message>
         <source>Inspect</source>
@@ -6325,7 +6328,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Batch Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>배치 검사</translation>
     </message>
     <message>
         <source>Image</source>
@@ -6333,11 +6336,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Update Template</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 업데이트</translation>
     </message>
     <message>
         <source>Use Local Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>로컬 템플릿 사용</translation>
     </message>
     <message>
         <source>Clear ORVI</source>
@@ -6345,7 +6348,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>AutoConf</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 구성</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -6353,7 +6356,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Apply:</source>
-        <translation type="unfinished"></translation>
+        <translation>적용:</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -6361,11 +6364,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>ClearORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 비우기</translation>
     </message>
     <message>
         <source>UpdateMTs</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 업데이트</translation>
     </message>
     <message>
         <source>Save</source>
@@ -6373,7 +6376,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Set NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG로 설정</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -6381,19 +6384,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 선택</translation>
     </message>
     <message>
         <source>On TOP</source>
-        <translation type="unfinished"></translation>
+        <translation>항상 위</translation>
     </message>
     <message>
         <source> Only Show Comments Editor</source>
-        <translation type="unfinished"></translation>
+        <translation> 메모 편집기만 표시</translation>
     </message>
     <message>
         <source>Inspection Status</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 상태</translation>
     </message>
     <message>
         <source>Comments</source>
@@ -6401,19 +6404,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Assigning templates...</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 지정 중...</translation>
     </message>
     <message>
         <source>Found configure file</source>
-        <translation type="unfinished"></translation>
+        <translation>구성 파일을 찾았습니다</translation>
     </message>
     <message>
         <source>No configure file</source>
-        <translation type="unfinished"></translation>
+        <translation>구성 파일 없음</translation>
     </message>
     <message>
         <source>The configuration %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>구성 %1을(를) 쓸 수 없습니다</translation>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
@@ -6421,23 +6424,23 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>배치: %1은(는) NotMatch로 처리됩니다 (%2)</translation>
     </message>
     <message>
         <source>The batch record %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>배치 기록 %1을(를) 쓸 수 없습니다</translation>
     </message>
     <message>
         <source>Save Files</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 저장</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *bmp *tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 (*.png *.xpm *.jpg *bmp *tif)</translation>
     </message>
     <message>
         <source>Batch: not written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>배치: 쓰지 않음: %1</translation>
     </message>
 </context>
 <context>
@@ -6452,63 +6455,64 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Original Images</source>
-        <translation type="unfinished"></translation>
+        <translation>원본 이미지</translation>
     </message>
     <message>
         <source>Original Images with Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>원본 이미지와 템플릿</translation>
     </message>
     <message>
         <source>All Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 템플릿</translation>
     </message>
     <message>
         <source>Choose</source>
-        <translation type="unfinished"></translation>
+        <translation>선택</translation>
     </message>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>디렉터리 열기</translation>
     </message>
     <message>
         <source>Directory already exists, Please choose another directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>디렉터리가 이미 있습니다. 다른 디렉터리를 선택하십시오.</translation>
     </message>
     <message>
         <source>Wrong directory format, Please choose another directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>디렉터리 형식이 잘못되었습니다. 다른 디렉터리를 선택하십시오.</translation>
     </message>
     <message>
         <source>Files have been exported to </source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 다음 위치로 내보냈습니다: </translation>
     </message>
     <message>
         <source>Files have been exported to %1, except:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 %1(으)로 내보냈습니다. 제외된 파일:
+%2</translation>
     </message>
 </context>
 <context>
     <name>ovbDock_ToolProperties</name>
     <message>
         <source>Library</source>
-        <translation type="unfinished"></translation>
+        <translation>라이브러리</translation>
     </message>
     <message>
         <source>Kardo Tool Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo 도구 속성</translation>
     </message>
     <message>
         <source>Template ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 ROI</translation>
     </message>
     <message>
         <source>Current Image ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 이미지 ROI</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>표</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -6526,19 +6530,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbLibrary</name>
     <message>
         <source>Kardo Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo 라이브러리</translation>
     </message>
     <message>
         <source>Current : </source>
-        <translation type="unfinished"></translation>
+        <translation>현재 : </translation>
     </message>
     <message>
         <source>Add to Library</source>
-        <translation type="unfinished"></translation>
+        <translation>라이브러리에 추가</translation>
     </message>
     <message>
         <source>Add to Image</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지에 추가</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -6553,7 +6557,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_3Section</name>
     <message>
         <source>3Section</source>
-        <translation type="unfinished"></translation>
+        <translation>3Section</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -6565,119 +6569,119 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>수직</translation>
     </message>
     <message>
         <source>R-Chip</source>
-        <translation type="unfinished"></translation>
+        <translation>R-Chip</translation>
     </message>
     <message>
         <source>Threshold Offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>임계값 오프셋:</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 면적 검사 (2D) :</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>비율</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀</translation>
     </message>
     <message>
         <source>check area by </source>
-        <translation type="unfinished"></translation>
+        <translation>면적 검사 기준 </translation>
     </message>
     <message>
         <source>base size =</source>
-        <translation type="unfinished"></translation>
+        <translation>기준 크기 =</translation>
     </message>
     <message>
         <source>minimum = </source>
-        <translation type="unfinished"></translation>
+        <translation>최소 = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 체적 검사 (3D) :</translation>
     </message>
     <message>
         <source>check volume by </source>
-        <translation type="unfinished"></translation>
+        <translation>체적 검사 기준 </translation>
     </message>
     <message>
         <source>base size = </source>
-        <translation type="unfinished"></translation>
+        <translation>기준 크기 = </translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>경계 검사</translation>
     </message>
     <message>
         <source>offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>오프셋 &lt;= </translation>
     </message>
     <message>
         <source>Check Side OverHang :</source>
-        <translation type="unfinished"></translation>
+        <translation>측면 오버행 검사 :</translation>
     </message>
     <message>
         <source>Check End OverHang :</source>
-        <translation type="unfinished"></translation>
+        <translation>끝단 오버행 검사 :</translation>
     </message>
     <message>
         <source>Check Length : </source>
-        <translation type="unfinished"></translation>
+        <translation>길이 검사 : </translation>
     </message>
     <message>
         <source>maximum offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 오프셋 &lt;= </translation>
     </message>
     <message>
         <source>minimum offset &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>최소 오프셋 &gt;= </translation>
     </message>
     <message>
         <source>base length = </source>
-        <translation type="unfinished"></translation>
+        <translation>기준 길이 = </translation>
     </message>
     <message>
         <source>Check Solder Edge :</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 에지 검사 :</translation>
     </message>
     <message>
         <source>max edge weight = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 에지 가중치 = </translation>
     </message>
     <message>
         <source>Check Moro :</source>
-        <translation type="unfinished"></translation>
+        <translation>모로 검사 :</translation>
     </message>
     <message>
         <source>Check Manhattan :</source>
-        <translation type="unfinished"></translation>
+        <translation>맨해튼 검사 :</translation>
     </message>
     <message>
         <source>sensitivity = </source>
-        <translation type="unfinished"></translation>
+        <translation>감도 = </translation>
     </message>
     <message>
         <source>Check Wrong Chip</source>
-        <translation type="unfinished"></translation>
+        <translation>오품 칩 검사</translation>
     </message>
     <message>
         <source>single solder width  &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>단일 솔더 폭  &lt;= </translation>
     </message>
     <message>
         <source>segmentation radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>분할 반지름 = </translation>
     </message>
 </context>
 <context>
@@ -6688,30 +6692,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alignment Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 도구</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_AutoLine</name>
     <message>
         <source>AutoLine</source>
-        <translation type="unfinished"></translation>
+        <translation>AutoLine</translation>
     </message>
     <message>
         <source>Thick</source>
-        <translation type="unfinished"></translation>
+        <translation>두께</translation>
     </message>
     <message>
         <source>Largest</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 영역</translation>
     </message>
     <message>
         <source>Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>전략</translation>
     </message>
     <message>
         <source>Auto Threshold Sigma</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 임계값 시그마</translation>
     </message>
     <message>
         <source>~</source>
@@ -6726,7 +6730,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_BGA</name>
     <message>
         <source>BGA</source>
-        <translation type="unfinished"></translation>
+        <translation>BGA</translation>
     </message>
     <message>
         <source>View</source>
@@ -6734,187 +6738,187 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>원</translation>
     </message>
     <message>
         <source>Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>윤곽</translation>
     </message>
     <message>
         <source>Pin Shape: </source>
-        <translation type="unfinished"></translation>
+        <translation>핀 형상: </translation>
     </message>
     <message>
         <source>Show Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 ID 표시</translation>
     </message>
     <message>
         <source>Show Area/Volume Info</source>
-        <translation type="unfinished"></translation>
+        <translation>면적/체적 정보 표시</translation>
     </message>
     <message>
         <source>Show Pins of Target Image</source>
-        <translation type="unfinished"></translation>
+        <translation>대상 이미지의 핀 표시</translation>
     </message>
     <message>
         <source>Show Pins of Template Image</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 이미지의 핀 표시</translation>
     </message>
     <message>
         <source>Smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>스무딩</translation>
     </message>
     <message>
         <source>Use Smoothing:</source>
-        <translation type="unfinished"></translation>
+        <translation>스무딩 사용:</translation>
     </message>
     <message>
         <source>smoothing kernel size = </source>
-        <translation type="unfinished"></translation>
+        <translation>스무딩 커널 크기 = </translation>
     </message>
     <message>
         <source>Gaussian Kernel Size </source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 커널 크기 </translation>
     </message>
     <message>
         <source>smoothing iteration = </source>
-        <translation type="unfinished"></translation>
+        <translation>스무딩 반복 = </translation>
     </message>
     <message>
         <source>Pin Segmentation</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 분할</translation>
     </message>
     <message>
         <source>Auto Global Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 전역 이진화:</translation>
     </message>
     <message>
         <source>remove background = </source>
-        <translation type="unfinished"></translation>
+        <translation>배경 제거 = </translation>
     </message>
     <message>
         <source>on partial board</source>
-        <translation type="unfinished"></translation>
+        <translation>부분 보드에서</translation>
     </message>
     <message>
         <source>Auto Local Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 국부 이진화:</translation>
     </message>
     <message>
         <source>intensity range from 0 ~</source>
-        <translation type="unfinished"></translation>
+        <translation>강도 범위 0 ~</translation>
     </message>
     <message>
         <source>thresholding offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>이진화 오프셋 = </translation>
     </message>
     <message>
         <source>radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>반지름 = </translation>
     </message>
     <message>
         <source>fine offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>미세 오프셋 = </translation>
     </message>
     <message>
         <source>Pin Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 필터</translation>
     </message>
     <message>
         <source>Remove Pins on edge</source>
-        <translation type="unfinished"></translation>
+        <translation>가장자리의 핀 제거</translation>
     </message>
     <message>
         <source>Pin Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 검사</translation>
     </message>
     <message>
         <source>Reset Paras</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수 초기화</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수 초기화</translation>
     </message>
     <message>
         <source>Reset Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 초기화</translation>
     </message>
     <message>
         <source>Edit ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID 편집</translation>
     </message>
     <message>
         <source>Edit Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 ID 편집</translation>
     </message>
     <message>
         <source>Edit Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 편집</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 면적 검사 (2D) :</translation>
     </message>
     <message>
         <source>base size =</source>
-        <translation type="unfinished"></translation>
+        <translation>기준 크기 =</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>비율</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀</translation>
     </message>
     <message>
         <source>Statistic Sigma =</source>
-        <translation type="unfinished"></translation>
+        <translation>통계 시그마 =</translation>
     </message>
     <message>
         <source>method = </source>
-        <translation type="unfinished"></translation>
+        <translation>방법 = </translation>
     </message>
     <message>
         <source>min  = </source>
-        <translation type="unfinished"></translation>
+        <translation>최소  = </translation>
     </message>
     <message>
         <source>max = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 = </translation>
     </message>
     <message>
         <source>Height &amp;&amp; Volume Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 &amp;&amp; 체적 검사</translation>
     </message>
     <message>
         <source>Average</source>
-        <translation type="unfinished"></translation>
+        <translation>평균</translation>
     </message>
     <message>
         <source>Individual</source>
-        <translation type="unfinished"></translation>
+        <translation>개별</translation>
     </message>
     <message>
         <source>height base=</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 기준=</translation>
     </message>
     <message>
         <source>height offset =</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 오프셋 =</translation>
     </message>
     <message>
         <source>height Ref. = </source>
-        <translation type="unfinished"></translation>
+        <translation>높이 기준값 = </translation>
     </message>
     <message>
         <source>Check Height (3D)</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 검사 (3D)</translation>
     </message>
     <message>
         <source>Median</source>
-        <translation type="unfinished"></translation>
+        <translation>중앙값</translation>
     </message>
     <message>
         <source>Max</source>
@@ -6922,110 +6926,110 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Mean</source>
-        <translation type="unfinished"></translation>
+        <translation>평균</translation>
     </message>
     <message>
         <source>Avg</source>
-        <translation type="unfinished"></translation>
+        <translation>평균</translation>
     </message>
     <message>
         <source>height target =</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 목표 =</translation>
     </message>
     <message>
         <source>min = </source>
-        <translation type="unfinished"></translation>
+        <translation>최소 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D)</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 체적 검사 (3D)</translation>
     </message>
     <message>
         <source>base volume =</source>
-        <translation type="unfinished"></translation>
+        <translation>기준 체적 =</translation>
     </message>
     <message>
         <source>sigma =</source>
-        <translation type="unfinished"></translation>
+        <translation>시그마 =</translation>
     </message>
     <message>
         <source>Check Void</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 검사</translation>
     </message>
     <message>
         <source>Image Pin Area</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 핀 면적</translation>
     </message>
     <message>
         <source>Template Pin Area</source>
-        <translation type="unfinished"></translation>
+        <translation>템플릿 핀 면적</translation>
     </message>
     <message>
         <source>void ratio based on = </source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 비율 기준 = </translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>쇼트 검사</translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>경계 검사</translation>
     </message>
     <message>
         <source>Check Side Overhang</source>
-        <translation type="unfinished"></translation>
+        <translation>측면 오버행 검사</translation>
     </message>
     <message>
         <source>Check End Overhang</source>
-        <translation type="unfinished"></translation>
+        <translation>끝단 오버행 검사</translation>
     </message>
     <message>
         <source>width =</source>
-        <translation type="unfinished"></translation>
+        <translation>폭 =</translation>
     </message>
     <message>
         <source>height =</source>
-        <translation type="unfinished"></translation>
+        <translation>높이 =</translation>
     </message>
     <message>
         <source>max offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 오프셋 = </translation>
     </message>
     <message>
         <source>Check Filter (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>필터 검사 (2D) :</translation>
     </message>
     <message>
         <source>Check Solder Ball:</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 볼 검사:</translation>
     </message>
     <message>
         <source>max size = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 크기 = </translation>
     </message>
     <message>
         <source>Minimum Solder Size    </source>
-        <translation type="unfinished"></translation>
+        <translation>최소 솔더 크기    </translation>
     </message>
     <message>
         <source>Use Maxima</source>
-        <translation type="unfinished"></translation>
+        <translation>극댓값 사용</translation>
     </message>
     <message>
         <source>Background is Inhomogenous</source>
-        <translation type="unfinished"></translation>
+        <translation>배경이 불균일함</translation>
     </message>
     <message>
         <source>tolerance = </source>
-        <translation type="unfinished"></translation>
+        <translation>허용 오차 = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_General</name>
     <message>
         <source>Solder Ball</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 볼</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7037,43 +7041,43 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove Background</source>
-        <translation type="unfinished"></translation>
+        <translation>배경 제거</translation>
     </message>
     <message>
         <source>size = </source>
-        <translation type="unfinished"></translation>
+        <translation>크기 = </translation>
     </message>
     <message>
         <source>Auto Threshold :</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 임계값 :</translation>
     </message>
     <message>
         <source>sigma = </source>
-        <translation type="unfinished"></translation>
+        <translation>시그마 = </translation>
     </message>
     <message>
         <source>Fixed Threshold :</source>
-        <translation type="unfinished"></translation>
+        <translation>고정 임계값 :</translation>
     </message>
     <message>
         <source>from :</source>
-        <translation type="unfinished"></translation>
+        <translation>시작 :</translation>
     </message>
     <message>
         <source>to:</source>
-        <translation type="unfinished"></translation>
+        <translation>끝:</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>없음</translation>
     </message>
     <message>
         <source>Erosion</source>
-        <translation type="unfinished"></translation>
+        <translation>침식</translation>
     </message>
     <message>
         <source>Dilation</source>
-        <translation type="unfinished"></translation>
+        <translation>팽창</translation>
     </message>
     <message>
         <source>Open</source>
@@ -7085,59 +7089,59 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Morph:</source>
-        <translation type="unfinished"></translation>
+        <translation>모폴로지:</translation>
     </message>
     <message>
         <source>No Use Extra Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>추가 경계 사용 안 함</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 면적 검사 (2D) :</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>비율</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀</translation>
     </message>
     <message>
         <source>check area by</source>
-        <translation type="unfinished"></translation>
+        <translation>면적 검사 기준</translation>
     </message>
     <message>
         <source>base area = </source>
-        <translation type="unfinished"></translation>
+        <translation>기준 면적 = </translation>
     </message>
     <message>
         <source>minimum  = </source>
-        <translation type="unfinished"></translation>
+        <translation>최소  = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 체적 검사 (3D) :</translation>
     </message>
     <message>
         <source>check volume by</source>
-        <translation type="unfinished"></translation>
+        <translation>체적 검사 기준</translation>
     </message>
     <message>
         <source>base volume = </source>
-        <translation type="unfinished"></translation>
+        <translation>기준 체적 = </translation>
     </message>
     <message>
         <source>Check Count : </source>
-        <translation type="unfinished"></translation>
+        <translation>개수 검사 : </translation>
     </message>
     <message>
         <source>Count Error</source>
-        <translation type="unfinished"></translation>
+        <translation>개수 오류</translation>
     </message>
     <message>
         <source>Short</source>
@@ -7145,169 +7149,169 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>valid count = </source>
-        <translation type="unfinished"></translation>
+        <translation>유효 개수 = </translation>
     </message>
     <message>
         <source>valid object size &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>유효 객체 크기 &gt;= </translation>
     </message>
     <message>
         <source>label as = </source>
-        <translation type="unfinished"></translation>
+        <translation>라벨 = </translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>경계 검사</translation>
     </message>
     <message>
         <source>offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>오프셋 &lt;= </translation>
     </message>
     <message>
         <source>Check Side Overhang :</source>
-        <translation type="unfinished"></translation>
+        <translation>측면 오버행 검사 :</translation>
     </message>
     <message>
         <source>Check End Overhang :</source>
-        <translation type="unfinished"></translation>
+        <translation>끝단 오버행 검사 :</translation>
     </message>
     <message>
         <source>Check Length:</source>
-        <translation type="unfinished"></translation>
+        <translation>길이 검사:</translation>
     </message>
     <message>
         <source>maximum offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 오프셋 = </translation>
     </message>
     <message>
         <source>minimum offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>최소 오프셋 = </translation>
     </message>
     <message>
         <source>base length = </source>
-        <translation type="unfinished"></translation>
+        <translation>기준 길이 = </translation>
     </message>
     <message>
         <source>Check Direction (angle)</source>
-        <translation type="unfinished"></translation>
+        <translation>방향 검사 (각도)</translation>
     </message>
     <message>
         <source>base angle = </source>
-        <translation type="unfinished"></translation>
+        <translation>기준 각도 = </translation>
     </message>
     <message>
         <source>Check Roundness :</source>
-        <translation type="unfinished"></translation>
+        <translation>진원도 검사 :</translation>
     </message>
     <message>
         <source>roundness &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>진원도 &gt;= </translation>
     </message>
     <message>
         <source>Check Wrong Part: </source>
-        <translation type="unfinished"></translation>
+        <translation>오품 검사: </translation>
     </message>
     <message>
         <source>set max solder height  = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 솔더 높이 설정  = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Info</name>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>정보</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Mask</name>
     <message>
         <source>Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>마스크</translation>
     </message>
     <message>
         <source>XRay Compensation</source>
-        <translation type="unfinished"></translation>
+        <translation>X선 보정</translation>
     </message>
     <message>
         <source>Auto Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 이진화:</translation>
     </message>
     <message>
         <source>Outside Border Ratio:</source>
-        <translation type="unfinished"></translation>
+        <translation>외부 경계 비율:</translation>
     </message>
     <message>
         <source>Inside Border Ratio:</source>
-        <translation type="unfinished"></translation>
+        <translation>내부 경계 비율:</translation>
     </message>
     <message>
         <source>Border Length: </source>
-        <translation type="unfinished"></translation>
+        <translation>경계 길이: </translation>
     </message>
     <message>
         <source>Brightness:</source>
-        <translation type="unfinished"></translation>
+        <translation>밝기:</translation>
     </message>
     <message>
         <source>Contrast:</source>
-        <translation type="unfinished"></translation>
+        <translation>대비:</translation>
     </message>
     <message>
         <source>Outside Border:</source>
-        <translation type="unfinished"></translation>
+        <translation>외부 경계:</translation>
     </message>
     <message>
         <source>Inside Border:</source>
-        <translation type="unfinished"></translation>
+        <translation>내부 경계:</translation>
     </message>
     <message>
         <source>Auto Detect Shape</source>
-        <translation type="unfinished"></translation>
+        <translation>형상 자동 검출</translation>
     </message>
     <message>
         <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;자동 이진화&quot; 값에 따라 형상을 자동으로 검출합니다</translation>
     </message>
     <message>
         <source>Convex Estimation</source>
-        <translation type="unfinished"></translation>
+        <translation>볼록 추정</translation>
     </message>
     <message>
         <source>Make the detected polygon (red color) convex.</source>
-        <translation type="unfinished"></translation>
+        <translation>검출된 다각형(빨간색)을 볼록하게 만듭니다.</translation>
     </message>
     <message>
         <source>Compensate Black Object</source>
-        <translation type="unfinished"></translation>
+        <translation>검은 객체 보정</translation>
     </message>
     <message>
         <source>Auto Border</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 경계</translation>
     </message>
     <message>
         <source>ROI Max Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 최대 오프셋</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>위</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>왼쪽</translation>
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>아래</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>오른쪽</translation>
     </message>
     <message>
         <source>Attach to Border</source>
-        <translation type="unfinished"></translation>
+        <translation>경계에 붙이기</translation>
     </message>
     <message>
         <source>Center</source>
@@ -7315,26 +7319,26 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수 초기화</translation>
     </message>
     <message>
         <source>Reset All Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 매개변수 초기화</translation>
     </message>
     <message>
         <source>Auto  Polygon</source>
-        <translation type="unfinished"></translation>
+        <translation>자동  다각형</translation>
     </message>
     <message>
         <source>Automatically refit Polygon shape for Polygon Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>다각형 도구의 다각형 형상을 자동으로 다시 맞춤</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_NSections</name>
     <message>
         <source>VParaUINSections</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUINSections</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7342,7 +7346,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Show Information (area, volume, sigma)</source>
-        <translation type="unfinished"></translation>
+        <translation>정보 표시 (면적, 체적, 시그마)</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -7350,11 +7354,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Thresholding: </source>
-        <translation type="unfinished"></translation>
+        <translation>이진화: </translation>
     </message>
     <message>
         <source>offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>오프셋 = </translation>
     </message>
     <message>
         <source>Inspection</source>
@@ -7362,65 +7366,65 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 면적 검사 (2D) :</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>비율</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀</translation>
     </message>
     <message>
         <source>check area by </source>
-        <translation type="unfinished"></translation>
+        <translation>면적 검사 기준 </translation>
     </message>
     <message>
         <source>minimum = </source>
-        <translation type="unfinished"></translation>
+        <translation>최소 = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 체적 검사 (3D) :</translation>
     </message>
     <message>
         <source>check volume by </source>
-        <translation type="unfinished"></translation>
+        <translation>체적 검사 기준 </translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>쇼트 검사</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Overlapping</name>
     <message>
         <source>ovbPara_Overlapping</source>
-        <translation type="unfinished"></translation>
+        <translation>ovbPara_Overlapping</translation>
     </message>
     <message>
         <source>Remove Objects</source>
-        <translation type="unfinished"></translation>
+        <translation>객체 제거</translation>
     </message>
     <message>
         <source>Remove objects that Radius &lt;</source>
-        <translation type="unfinished"></translation>
+        <translation>반지름이 다음보다 작은 객체 제거 &lt;</translation>
     </message>
     <message>
         <source>Remove objects that Radius &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>반지름이 다음보다 큰 객체 제거 &gt;</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_QFP</name>
     <message>
         <source>VParaUIQFP</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUIQFP</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7428,35 +7432,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Use Central Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>중앙 마스크 사용</translation>
     </message>
     <message>
         <source>Reset Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>핀 초기화</translation>
     </message>
     <message>
         <source>Use 2-Section Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>2구간 핀 사용</translation>
     </message>
     <message>
         <source>Show Information</source>
-        <translation type="unfinished"></translation>
+        <translation>정보 표시</translation>
     </message>
     <message>
         <source>Use Local Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>국부 이진화 사용</translation>
     </message>
     <message>
         <source>radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>반지름 = </translation>
     </message>
     <message>
         <source>fragments = </source>
-        <translation type="unfinished"></translation>
+        <translation>조각 = </translation>
     </message>
     <message>
         <source>Auto Thresholding Offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 이진화 오프셋:</translation>
     </message>
     <message>
         <source>Inspection</source>
@@ -7464,78 +7468,78 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>min  = </source>
-        <translation type="unfinished"></translation>
+        <translation>최소  = </translation>
     </message>
     <message>
         <source>max = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 = </translation>
     </message>
     <message>
         <source>Check Solder Area:</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 면적 검사:</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>비율</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀</translation>
     </message>
     <message>
         <source>Check Solder Volume:</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 체적 검사:</translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>쇼트 검사</translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>경계 검사</translation>
     </message>
     <message>
         <source>bounding = </source>
-        <translation type="unfinished"></translation>
+        <translation>경계 = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Ring</name>
     <message>
         <source>VParaUIRing</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUIRing</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수 초기화</translation>
     </message>
     <message>
         <source>degree = </source>
-        <translation type="unfinished"></translation>
+        <translation>각도 = </translation>
     </message>
     <message>
         <source>Gaussian Kernel Size </source>
-        <translation type="unfinished"></translation>
+        <translation>가우시안 커널 크기 </translation>
     </message>
     <message>
         <source>Set Division Degree</source>
-        <translation type="unfinished"></translation>
+        <translation>분할 각도 설정</translation>
     </message>
     <message>
         <source>size = </source>
-        <translation type="unfinished"></translation>
+        <translation>크기 = </translation>
     </message>
     <message>
         <source>Pixel Classify</source>
-        <translation type="unfinished"></translation>
+        <translation>픽셀 분류</translation>
     </message>
     <message>
         <source>Median Smoothing:</source>
-        <translation type="unfinished"></translation>
+        <translation>중앙값 스무딩:</translation>
     </message>
     <message>
         <source>iteration = </source>
-        <translation type="unfinished"></translation>
+        <translation>반복 = </translation>
     </message>
     <message>
         <source>Auto</source>
@@ -7543,71 +7547,71 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Ring Thickness:</source>
-        <translation type="unfinished"></translation>
+        <translation>링 두께:</translation>
     </message>
     <message>
         <source>value = </source>
-        <translation type="unfinished"></translation>
+        <translation>값 = </translation>
     </message>
     <message>
         <source>Remove Fragments:</source>
-        <translation type="unfinished"></translation>
+        <translation>조각 제거:</translation>
     </message>
     <message>
         <source>Default = 0.5</source>
-        <translation type="unfinished"></translation>
+        <translation>기본값 = 0.5</translation>
     </message>
     <message>
         <source>Fine offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>미세 오프셋:</translation>
     </message>
     <message>
         <source>Check Contour Completeness</source>
-        <translation type="unfinished"></translation>
+        <translation>윤곽 완전성 검사</translation>
     </message>
     <message>
         <source>Check Solder Ball:</source>
-        <translation type="unfinished"></translation>
+        <translation>솔더 볼 검사:</translation>
     </message>
     <message>
         <source>min size =</source>
-        <translation type="unfinished"></translation>
+        <translation>최소 크기 =</translation>
     </message>
     <message>
         <source>Minimum Solder Size    </source>
-        <translation type="unfinished"></translation>
+        <translation>최소 솔더 크기    </translation>
     </message>
     <message>
         <source>Default = 16</source>
-        <translation type="unfinished"></translation>
+        <translation>기본값 = 16</translation>
     </message>
     <message>
         <source>Check Continuity:</source>
-        <translation type="unfinished"></translation>
+        <translation>연속성 검사:</translation>
     </message>
     <message>
         <source>window =</source>
-        <translation type="unfinished"></translation>
+        <translation>창 =</translation>
     </message>
     <message>
         <source>maximum difference &lt;=</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 차이 &lt;=</translation>
     </message>
     <message>
         <source>Ignore Voids</source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 무시</translation>
     </message>
     <message>
         <source>by </source>
-        <translation type="unfinished"></translation>
+        <translation>기준 </translation>
     </message>
     <message>
         <source>bg correction</source>
-        <translation type="unfinished"></translation>
+        <translation>배경 보정</translation>
     </message>
     <message>
         <source>sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>선명화</translation>
     </message>
 </context>
 <context>
@@ -7618,11 +7622,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 제거</translation>
     </message>
     <message>
         <source>Detail Status</source>
-        <translation type="unfinished"></translation>
+        <translation>상세 상태</translation>
     </message>
     <message>
         <source>Statistics</source>
@@ -7634,15 +7638,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>TRAY</source>
-        <translation type="unfinished"></translation>
+        <translation>트레이</translation>
     </message>
     <message>
         <source>TOTAL BOARD</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보드</translation>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>NG</source>
@@ -7650,38 +7654,38 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>TIME</source>
-        <translation type="unfinished"></translation>
+        <translation>시간</translation>
     </message>
 </context>
 <context>
     <name>ovbStatus_Simple</name>
     <message>
         <source>Good Count</source>
-        <translation type="unfinished"></translation>
+        <translation>양품 수</translation>
     </message>
     <message>
         <source>Current tray : </source>
-        <translation type="unfinished"></translation>
+        <translation>현재 트레이 : </translation>
     </message>
     <message>
         <source>Board Count</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 수</translation>
     </message>
     <message>
         <source>Total Board :</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보드 :</translation>
     </message>
     <message>
         <source>Good :</source>
-        <translation type="unfinished"></translation>
+        <translation>양품 :</translation>
     </message>
     <message>
         <source>NG Count</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 수</translation>
     </message>
     <message>
         <source>NG : </source>
-        <translation type="unfinished"></translation>
+        <translation>NG : </translation>
     </message>
     <message>
         <source>Open</source>
@@ -7689,14 +7693,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Simple Status</source>
-        <translation type="unfinished"></translation>
+        <translation>간단 상태</translation>
     </message>
 </context>
 <context>
     <name>ovb_AutoLine</name>
     <message>
         <source>th : %1, PI_Sigma : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>th : %1, PI_Sigma : %2</translation>
     </message>
 </context>
 <context>
@@ -7710,107 +7714,112 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovb_Ring</name>
     <message>
         <source>ring points : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>링 점 : %1</translation>
     </message>
 </context>
 <context>
     <name>ovvDialog_AlignmentSetting</name>
     <message>
         <source>Alignment Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 설정</translation>
     </message>
     <message>
         <source>Selected Template: </source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 템플릿: </translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>일반</translation>
     </message>
     <message>
         <source>Use Image Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 정렬 사용</translation>
     </message>
     <message>
         <source>Set use image alignment or not for selected template.</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 템플릿에 이미지 정렬을 사용할지 설정합니다.</translation>
     </message>
     <message>
         <source>Use Hybrid Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>하이브리드 정렬 사용</translation>
     </message>
     <message>
         <source>Try more times to get better result.</source>
-        <translation type="unfinished"></translation>
+        <translation>더 여러 번 시도하여 더 나은 결과를 얻습니다.</translation>
     </message>
     <message>
         <source>Set Maximum Alignment Score</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 정렬 점수 설정</translation>
     </message>
     <message>
         <source>If the alignment score larger than this, Alignment Error will be shown. 
 Default value is 1000.</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 점수가 이 값보다 크면 정렬 오류가 표시됩니다. 
+기본값은 1000입니다.</translation>
     </message>
     <message>
         <source>Set Alignment Speed</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 속도 설정</translation>
     </message>
     <message>
         <source>x1 = slow but more accurate
 X4 = normal
 X16 = quite fast, but less accurate</source>
-        <translation type="unfinished"></translation>
+        <translation>x1 = 느리지만 더 정확함
+X4 = 보통
+X16 = 꽤 빠르지만 덜 정확함</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>고급</translation>
     </message>
     <message>
         <source>Set Alignment Algorithms</source>
-        <translation type="unfinished"></translation>
+        <translation>정렬 알고리즘 설정</translation>
     </message>
     <message>
         <source>Use Affine Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>아핀 변환 사용</translation>
     </message>
     <message>
         <source>Affine Transformation includes: Translation, Rotation, Scaling, Shear.</source>
-        <translation type="unfinished"></translation>
+        <translation>아핀 변환은 이동, 회전, 배율, 전단을 포함합니다.</translation>
     </message>
     <message>
         <source>Use Rigid Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>강체 변환 사용</translation>
     </message>
     <message>
         <source>With Large Angle Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>큰 각도 회전 포함</translation>
     </message>
     <message>
         <source>Rigid Transformation includes: Translation, Rotation.</source>
-        <translation type="unfinished"></translation>
+        <translation>강체 변환은 이동, 회전을 포함합니다.</translation>
     </message>
     <message>
         <source>Use Edge-based Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>에지 기반 정렬 사용</translation>
     </message>
     <message>
         <source>If uncheck, use intensity-based alignment
 If checked, use edge-based alignment.
 Edge-based alignment is suitable for quite different images but lose stablility.</source>
-        <translation type="unfinished"></translation>
+        <translation>선택하지 않으면 강도 기반 정렬을 사용합니다
+선택하면 에지 기반 정렬을 사용합니다.
+에지 기반 정렬은 많이 다른 이미지에 적합하지만 안정성이 떨어집니다.</translation>
     </message>
     <message>
         <source>Preprocessing</source>
-        <translation type="unfinished"></translation>
+        <translation>전처리</translation>
     </message>
     <message>
         <source>Preprocessing for target image before doing registration.</source>
-        <translation type="unfinished"></translation>
+        <translation>정합 전에 대상 이미지를 전처리합니다.</translation>
     </message>
     <message>
         <source>Up</source>
@@ -7822,7 +7831,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>r</source>
-        <translation type="unfinished"></translation>
+        <translation>r</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7834,106 +7843,106 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>매개변수</translation>
     </message>
     <message>
         <source>Subtraction</source>
-        <translation type="unfinished"></translation>
+        <translation>차감</translation>
     </message>
     <message>
         <source>Enable Subtraction</source>
-        <translation type="unfinished"></translation>
+        <translation>차감 사용</translation>
     </message>
 </context>
 <context>
     <name>ovvDialog_VoidDefinition</name>
     <message>
         <source>Void Width in : </source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 폭 범위 : </translation>
     </message>
     <message>
         <source>Void Height in : </source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 높이 범위 : </translation>
     </message>
     <message>
         <source>Void Area in : </source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 범위 : </translation>
     </message>
     <message>
         <source>Void Dia. in : </source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 범위 : </translation>
     </message>
     <message>
         <source>Total Voids Count in :</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 개수 범위 :</translation>
     </message>
     <message>
         <source>Biggest Void Area Ratio in :</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 면적 비율 범위 :</translation>
     </message>
     <message>
         <source>Biggest Void Dia. Ratio in :</source>
-        <translation type="unfinished"></translation>
+        <translation>최대 보이드 직경 비율 범위 :</translation>
     </message>
     <message>
         <source>Total Voids Area Ratio in : </source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 면적 비율 범위 : </translation>
     </message>
     <message>
         <source>Total Voids Dia. Ratio in:</source>
-        <translation type="unfinished"></translation>
+        <translation>전체 보이드 직경 비율 범위:</translation>
     </message>
     <message>
         <source>count = </source>
-        <translation type="unfinished"></translation>
+        <translation>개수 = </translation>
     </message>
     <message>
         <source>biggest area = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 면적 = </translation>
     </message>
     <message>
         <source>biggest dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>최대 직경 = </translation>
     </message>
     <message>
         <source>voids area = </source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 면적 = </translation>
     </message>
     <message>
         <source>voids dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>보이드 직경 = </translation>
     </message>
     <message>
         <source>index</source>
-        <translation type="unfinished"></translation>
+        <translation>번호</translation>
     </message>
     <message>
         <source>condition</source>
-        <translation type="unfinished"></translation>
+        <translation>조건</translation>
     </message>
     <message>
         <source>Void Settings For ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 보이드 설정</translation>
     </message>
     <message>
         <source>ORVI Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 평가</translation>
     </message>
     <message>
         <source>ASTM Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>ASTM 평가</translation>
     </message>
     <message>
         <source>Relationship of one line : AND, Relationship of each lines : OR</source>
-        <translation type="unfinished"></translation>
+        <translation>한 줄 안의 관계 : AND, 줄 사이의 관계 : OR</translation>
     </message>
     <message>
         <source>ROI is NG if its</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 경우 ROI는 NG</translation>
     </message>
     <message>
         <source>Conditions</source>
-        <translation type="unfinished"></translation>
+        <translation>조건</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7941,15 +7950,15 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Add Condition</source>
-        <translation type="unfinished"></translation>
+        <translation>조건 추가</translation>
     </message>
     <message>
         <source>Total Void Diameter Ratio in ROI (Void Diameter / Bump Diameter)</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI의 전체 보이드 직경 비율 (보이드 직경 / 범프 직경)</translation>
     </message>
     <message>
         <source>Show Label</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨 표시</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -7969,39 +7978,39 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Enable ASTM Evaluation </source>
-        <translation type="unfinished"></translation>
+        <translation>ASTM 평가 사용 </translation>
     </message>
     <message>
         <source>Void Settings For ROI (Template Locked)</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 보이드 설정 (템플릿 잠김)</translation>
     </message>
     <message>
         <source>0 ROI Selected. Image Calibration is [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 ROI 0개. 이미지 캘리브레이션은 [%1]</translation>
     </message>
     <message>
         <source>0 ROI Selected. No Image</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 ROI 0개. 이미지 없음</translation>
     </message>
     <message>
         <source> %1 ROIs Selected. Image Calibration is [%2%3]</source>
-        <translation type="unfinished"></translation>
+        <translation> ROI %1개 선택됨. 이미지 캘리브레이션은 [%2%3]</translation>
     </message>
     <message>
         <source>No Images</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 없음</translation>
     </message>
     <message>
         <source>No images. Please load image or template.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지가 없습니다. 이미지나 템플릿을 불러오십시오.</translation>
     </message>
     <message>
         <source>No Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>선택 없음</translation>
     </message>
     <message>
         <source>No selected MT. Please select any MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 MT가 없습니다. MT를 선택하십시오.</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -8009,39 +8018,39 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>No Conditions</source>
-        <translation type="unfinished"></translation>
+        <translation>조건 없음</translation>
     </message>
     <message>
         <source>No conditions. Please add conditions.</source>
-        <translation type="unfinished"></translation>
+        <translation>조건이 없습니다. 조건을 추가하십시오.</translation>
     </message>
     <message>
         <source>Invalid Input value</source>
-        <translation type="unfinished"></translation>
+        <translation>잘못된 입력 값</translation>
     </message>
     <message>
         <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
-        <translation type="unfinished"></translation>
+        <translation>입력 값을 확인하십시오. 최소값은 최대값보다 클 수 없습니다.</translation>
     </message>
     <message>
         <source>IM: Can not open e155 file (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>IM: e155 파일을 열 수 없습니다 (%1)</translation>
     </message>
     <message>
         <source>Image is Not Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지가 캘리브레이션되지 않음</translation>
     </message>
     <message>
         <source>Image is not calibrated, please calibrate image first</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지가 캘리브레이션되지 않았습니다. 먼저 이미지를 캘리브레이션하십시오</translation>
     </message>
     <message>
         <source>Image Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 캘리브레이션됨</translation>
     </message>
     <message>
         <source>Please calibrate image to Millimeter</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 밀리미터로 캘리브레이션하십시오</translation>
     </message>
 </context>
 </TS>

@@ -4461,7 +4461,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Erase</source>
-        <translation type="unfinished"></translation>
+        <translation>擦除</translation>
     </message>
     <message>
         <source>View</source>
@@ -4469,27 +4469,27 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Defects Color</source>
-        <translation type="unfinished"></translation>
+        <translation>缺陷颜色</translation>
     </message>
     <message>
         <source>Non-Defects Color</source>
-        <translation type="unfinished"></translation>
+        <translation>非缺陷颜色</translation>
     </message>
     <message>
         <source>Non-Defects Alpha</source>
-        <translation type="unfinished"></translation>
+        <translation>非缺陷透明度</translation>
     </message>
     <message>
         <source>Sum Info</source>
-        <translation type="unfinished"></translation>
+        <translation>汇总信息</translation>
     </message>
     <message>
         <source>Void Label</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞标签</translation>
     </message>
     <message>
         <source>Void Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞轮廓</translation>
     </message>
     <message>
         <source>Statistics</source>
@@ -4497,19 +4497,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">设置</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>评估</translation>
     </message>
     <message>
         <source>Void evaluation settings</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞评估设置</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>创建</translation>
     </message>
     <message>
         <source>Template</source>
@@ -4517,15 +4517,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Create a Template from current displaying image</source>
-        <translation type="unfinished"></translation>
+        <translation>从当前显示的图像创建模板</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复</translation>
     </message>
     <message>
         <source>Restore Parameters as default</source>
-        <translation type="unfinished"></translation>
+        <translation>将参数恢复为默认值</translation>
     </message>
     <message>
         <source>Alignment</source>
@@ -4533,15 +4533,15 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Alignment settings for Template</source>
-        <translation type="unfinished"></translation>
+        <translation>模板的对齐设置</translation>
     </message>
     <message>
         <source>(Select a Template to enable this option)</source>
-        <translation type="unfinished"></translation>
+        <translation>（选择模板以启用此选项）</translation>
     </message>
     <message>
         <source>Results</source>
-        <translation type="unfinished"></translation>
+        <translation>结果</translation>
     </message>
     <message>
         <source>Export</source>
@@ -4549,19 +4549,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Color Conflict</source>
-        <translation type="unfinished"></translation>
+        <translation>颜色冲突</translation>
     </message>
     <message>
         <source>You cannot set the similar color with Non-Defect color</source>
-        <translation type="unfinished"></translation>
+        <translation>不能设置与非缺陷颜色相近的颜色</translation>
     </message>
     <message>
         <source>You cannot set the similar color with Defect color</source>
-        <translation type="unfinished"></translation>
+        <translation>不能设置与缺陷颜色相近的颜色</translation>
     </message>
     <message>
         <source>Parameters will only apply to selected ROIs</source>
-        <translation type="unfinished"></translation>
+        <translation>参数仅应用于所选 ROI</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -4569,27 +4569,27 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Smoothing value is too High</source>
-        <translation type="unfinished"></translation>
+        <translation>平滑值过高</translation>
     </message>
     <message>
         <source>Flatten BG should be in range 0 ~ 99</source>
-        <translation type="unfinished"></translation>
+        <translation>背景平坦化值应在 0 ~ 99 范围内</translation>
     </message>
     <message>
         <source>Contour Indent Thickness is too High</source>
-        <translation type="unfinished"></translation>
+        <translation>轮廓内缩厚度过高</translation>
     </message>
     <message>
         <source>Intensity Value Error</source>
-        <translation type="unfinished"></translation>
+        <translation>强度值错误</translation>
     </message>
     <message>
         <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
-        <translation type="unfinished"></translation>
+        <translation>请检查输入值。最小值不能大于最大值。</translation>
     </message>
     <message>
         <source>Parameters changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>参数已更改。</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -4597,43 +4597,43 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Invalid value</source>
-        <translation type="unfinished"></translation>
+        <translation>无效值</translation>
     </message>
     <message>
         <source>Restore all parameters ? </source>
-        <translation type="unfinished"></translation>
+        <translation>恢复所有参数？ </translation>
     </message>
     <message>
         <source>1. Restore All Parameters in User Interface</source>
-        <translation type="unfinished"></translation>
+        <translation>1. 恢复用户界面中的所有参数</translation>
     </message>
     <message>
         <source>2. Restore All Defect Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>2. 恢复所有缺陷设置</translation>
     </message>
     <message>
         <source>No Selected MTs</source>
-        <translation type="unfinished"></translation>
+        <translation>未选择 MT</translation>
     </message>
     <message>
         <source>Please select MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择 MT。</translation>
     </message>
     <message>
         <source>Too much selection</source>
-        <translation type="unfinished"></translation>
+        <translation>选择过多</translation>
     </message>
     <message>
         <source>Please select 1 MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择 1 个 MT。</translation>
     </message>
     <message>
         <source>Invalid Input value</source>
-        <translation type="unfinished"></translation>
+        <translation>无效的输入值</translation>
     </message>
     <message>
         <source>Inspecting voids...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在检测空洞...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4641,11 +4641,11 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Void Inspection time: %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞检测时间：%1 ms</translation>
     </message>
     <message>
         <source>Void inspection cancelled: the ROIs were left without results.</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞检测已取消：ROI 没有结果。</translation>
     </message>
     <message>
         <source>CSV (*.csv)</source>
@@ -4661,106 +4661,106 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>XLSX (*.xlsx)</source>
-        <translation type="unfinished"></translation>
+        <translation>XLSX (*.xlsx)</translation>
     </message>
     <message>
         <source>Save to XLSX File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存为 XLSX 文件</translation>
     </message>
     <message>
         <source>Extension should be XLSX.</source>
-        <translation type="unfinished"></translation>
+        <translation>扩展名应为 XLSX。</translation>
     </message>
     <message>
         <source>Void results written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入空洞结果：%1</translation>
     </message>
     <message>
         <source>Unable to save file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存文件 %1：%2</translation>
     </message>
     <message>
         <source>Unable to save file</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存文件</translation>
     </message>
     <message>
         <source>Width </source>
-        <translation type="unfinished"></translation>
+        <translation>宽度 </translation>
     </message>
     <message>
         <source>Height </source>
-        <translation type="unfinished"></translation>
+        <translation>高度 </translation>
     </message>
     <message>
         <source>Area </source>
-        <translation type="unfinished"></translation>
+        <translation>面积 </translation>
     </message>
     <message>
         <source>Dia. </source>
-        <translation type="unfinished"></translation>
+        <translation>直径 </translation>
     </message>
     <message>
         <source>MaxVoid </source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞 </translation>
     </message>
     <message>
         <source>MaxDia. </source>
-        <translation type="unfinished"></translation>
+        <translation>最大直径 </translation>
     </message>
     <message>
         <source>Condition %1 : </source>
-        <translation type="unfinished"></translation>
+        <translation>条件 %1： </translation>
     </message>
     <message>
         <source>Width = </source>
-        <translation type="unfinished"></translation>
+        <translation>宽度 = </translation>
     </message>
     <message>
         <source>Height = </source>
-        <translation type="unfinished"></translation>
+        <translation>高度 = </translation>
     </message>
     <message>
         <source>Area = </source>
-        <translation type="unfinished"></translation>
+        <translation>面积 = </translation>
     </message>
     <message>
         <source>Dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>直径 = </translation>
     </message>
     <message>
         <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 的空洞过滤界限 %1 不是数字：“%3”。</translation>
     </message>
 </context>
 <context>
     <name>ovSceneProcessingBase</name>
     <message>
         <source>Auto &amp;Fit Shape</source>
-        <translation>自动适配形状(&amp;F)</translation>
+        <translation>自动拟合形状(&amp;F)</translation>
     </message>
     <message>
         <source>Copy MT</source>
-        <translation>复制测量工具</translation>
+        <translation>复制 MT</translation>
     </message>
     <message>
         <source>Paste MT</source>
-        <translation>粘贴测量工具</translation>
+        <translation>粘贴 MT</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard</source>
-        <translation>复制ROI图像到剪贴板</translation>
+        <translation>将 ROI 图像复制到剪贴板</translation>
     </message>
     <message>
         <source>Duplicate ROI Image</source>
-        <translation>创建ROI图像副本</translation>
+        <translation>复制 ROI 图像</translation>
     </message>
     <message>
         <source>Delete MT</source>
-        <translation>删除测量工具</translation>
+        <translation>删除 MT</translation>
     </message>
     <message>
         <source>Duplicate Image</source>
-        <translation>创建图像副本</translation>
+        <translation>复制图像</translation>
     </message>
     <message>
         <source>Remove Image</source>
@@ -4800,19 +4800,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>MT Bounding is not valid</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 边界无效</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard...Succeed.</source>
-        <translation type="unfinished"></translation>
+        <translation>将 ROI 图像复制到剪贴板...成功。</translation>
     </message>
     <message>
         <source>Duplicate ROI Image to ORVI...Succeed.</source>
-        <translation type="unfinished"></translation>
+        <translation>将 ROI 图像复制到 ORVI...成功。</translation>
     </message>
     <message>
         <source>[Calibration] No image selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>[校准] 未选择图像。</translation>
     </message>
     <message>
         <source>Save Captured Image</source>
@@ -4824,7 +4824,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>[Scene] Drawing canceled</source>
-        <translation type="unfinished"></translation>
+        <translation>[场景] 已取消绘制</translation>
     </message>
     <message>
         <source>Measurement Tools</source>
@@ -4833,57 +4833,58 @@ Are you sure to restore image?</source>
     <message>
         <source>Too many measurement tools in a image.
 ORVI supports maximum 2560 measurement tools in an image</source>
-        <translation type="unfinished"></translation>
+        <translation>一幅图像中的测量工具过多。
+ORVI 每幅图像最多支持 2560 个测量工具</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard failed: the image has no pixels to copy.</source>
-        <translation type="unfinished"></translation>
+        <translation>将 ROI 图像复制到剪贴板失败：图像没有可复制的像素。</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard failed: the pixel type cannot be copied.</source>
-        <translation type="unfinished"></translation>
+        <translation>将 ROI 图像复制到剪贴板失败：无法复制该像素类型。</translation>
     </message>
     <message>
         <source>Move MT</source>
-        <translation type="unfinished"></translation>
+        <translation>移动 MT</translation>
     </message>
 </context>
 <context>
     <name>ovScreenCapture</name>
     <message>
         <source>ESC</source>
-        <translation type="unfinished"></translation>
+        <translation>ESC</translation>
     </message>
     <message>
         <source>%1 x %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 x %2</translation>
     </message>
     <message>
         <source>Save Image</source>
-        <translation type="unfinished"></translation>
+        <translation>保存图像</translation>
     </message>
     <message>
         <source>.PNG</source>
-        <translation type="unfinished"></translation>
+        <translation>.PNG</translation>
     </message>
     <message>
         <source>The capture could not be written to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将截图写入 %1</translation>
     </message>
 </context>
 <context>
     <name>ovScreenCaptureMenu</name>
     <message>
         <source>Return</source>
-        <translation type="unfinished"></translation>
+        <translation>Return</translation>
     </message>
     <message>
         <source>ESC</source>
-        <translation type="unfinished"></translation>
+        <translation>ESC</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>Save</source>
@@ -4891,7 +4892,7 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Send to ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>发送到 ORVI</translation>
     </message>
     <message>
         <source>Close</source>
@@ -4899,14 +4900,14 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Copy to clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>复制到剪贴板</translation>
     </message>
 </context>
 <context>
     <name>ovSettingsDialog</name>
     <message>
         <source>ORVI Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 设置</translation>
     </message>
     <message>
         <source>Capture Image</source>
@@ -4914,11 +4915,11 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Default image capturing quality : </source>
-        <translation type="unfinished"></translation>
+        <translation>默认图像截取质量： </translation>
     </message>
     <message>
         <source>Open image after capturing</source>
-        <translation type="unfinished"></translation>
+        <translation>截取后打开图像</translation>
     </message>
     <message>
         <source>Capture Screen</source>
@@ -4926,73 +4927,75 @@ ORVI supports maximum 2560 measurement tools in an image</source>
     </message>
     <message>
         <source>Keyboard Hook</source>
-        <translation type="unfinished"></translation>
+        <translation>键盘钩子</translation>
     </message>
     <message>
         <source>Display</source>
-        <translation type="unfinished"></translation>
+        <translation>显示</translation>
     </message>
     <message>
         <source>Show Image Status</source>
-        <translation type="unfinished"></translation>
+        <translation>显示图像状态</translation>
     </message>
     <message>
         <source>Show the image inspection status on top-left corner. (NG, Good, Alignment Error, No Object etc.)</source>
-        <translation type="unfinished"></translation>
+        <translation>在左上角显示图像检测状态。（NG、良品、对齐错误、无对象等）</translation>
     </message>
     <message>
         <source>Memory &amp;&amp; Performance</source>
-        <translation type="unfinished"></translation>
+        <translation>内存 &amp;&amp; 性能</translation>
     </message>
     <message>
         <source>Capture Resulting Image After Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>检测后截取结果图像</translation>
     </message>
     <message>
         <source>If disabled, the excel/pdf report will only show the original image.
 If disabled, ORVI can load about 1000 images. 
 If enabled, ORVI can load and inspect about 400 images.</source>
-        <translation type="unfinished"></translation>
+        <translation>禁用时，Excel/PDF 报告只显示原始图像。
+禁用时，ORVI 约可加载 1000 幅图像。 
+启用时，ORVI 约可加载并检测 400 幅图像。</translation>
     </message>
     <message>
         <source>[Clear All] function</source>
-        <translation type="unfinished"></translation>
+        <translation>[全部清除] 功能</translation>
     </message>
     <message>
         <source>If checked, [Clear All] button will also clear the inspection result of the image.</source>
-        <translation type="unfinished"></translation>
+        <translation>勾选后，[全部清除] 按钮也会清除图像的检测结果。</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>常规</translation>
     </message>
     <message>
         <source>Return Value Strings</source>
-        <translation type="unfinished"></translation>
+        <translation>返回值字符串</translation>
     </message>
     <message>
         <source>if alignement error, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐错误时返回：</translation>
     </message>
     <message>
         <source>if no object exists, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>无对象时返回：</translation>
     </message>
     <message>
         <source>UDP</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <source>Default Calibration Unit </source>
-        <translation type="unfinished"></translation>
+        <translation>默认校准单位 </translation>
     </message>
     <message>
         <source>Set default calibration unit from UDP or Command line :</source>
-        <translation type="unfinished"></translation>
+        <translation>设置来自 UDP 或命令行的默认校准单位：</translation>
     </message>
     <message>
         <source>Calibrate un-calibrated  image using last calibration information</source>
-        <translation type="unfinished"></translation>
+        <translation>使用上次的校准信息校准未校准的图像</translation>
     </message>
     <message>
         <source>Calibration</source>
@@ -5000,67 +5003,67 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Database</source>
-        <translation type="unfinished"></translation>
+        <translation>数据库</translation>
     </message>
     <message>
         <source>One Day</source>
-        <translation type="unfinished"></translation>
+        <translation>一天</translation>
     </message>
     <message>
         <source>One Week</source>
-        <translation type="unfinished"></translation>
+        <translation>一周</translation>
     </message>
     <message>
         <source>One Month</source>
-        <translation type="unfinished"></translation>
+        <translation>一个月</translation>
     </message>
     <message>
         <source>Update Database</source>
-        <translation type="unfinished"></translation>
+        <translation>更新数据库</translation>
     </message>
     <message>
         <source>Delete All Records</source>
-        <translation type="unfinished"></translation>
+        <translation>删除所有记录</translation>
     </message>
     <message>
         <source>Data Keep Options:</source>
-        <translation type="unfinished"></translation>
+        <translation>数据保留选项：</translation>
     </message>
     <message>
         <source>Kardo</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo</translation>
     </message>
     <message>
         <source>Functions</source>
-        <translation type="unfinished"></translation>
+        <translation>功能</translation>
     </message>
     <message>
         <source>Affected User Interface</source>
-        <translation type="unfinished"></translation>
+        <translation>受影响的用户界面</translation>
     </message>
     <message>
         <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>启用“高度 &amp;&amp; 体积检测”</translation>
     </message>
     <message>
         <source>Enable &quot;Check Solder Ball&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>启用“锡球检查”</translation>
     </message>
     <message>
         <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>启用“ASTM 评估方法”</translation>
     </message>
     <message>
         <source>ORVI - Kardo (BGA Tool)</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - Kardo（BGA 工具）</translation>
     </message>
     <message>
         <source>ORVI - Casting (Void Evaluation)</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI - Casting（空洞评估）</translation>
     </message>
     <message>
         <source>Enable Functions</source>
-        <translation type="unfinished"></translation>
+        <translation>启用功能</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -5079,19 +5082,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovSettingsUDP</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>对话框</translation>
     </message>
     <message>
         <source>Return Strings</source>
-        <translation type="unfinished"></translation>
+        <translation>返回字符串</translation>
     </message>
     <message>
         <source>if alignement error, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐错误时返回：</translation>
     </message>
     <message>
         <source>if no object exists, return :</source>
-        <translation type="unfinished"></translation>
+        <translation>无对象时返回：</translation>
     </message>
 </context>
 <context>
@@ -5102,15 +5105,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>defect</source>
-        <translation type="unfinished"></translation>
+        <translation>defect</translation>
     </message>
     <message>
         <source>%1 does not fit into one .xls sheet (at most %2 rows and %3 columns); choose CSV for it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 无法放入一个 .xls 工作表（最多 %2 行、%3 列），请选择 CSV。</translation>
     </message>
     <message>
         <source>Exporting results...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在导出结果...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5118,34 +5121,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Export cancelled; %1 was not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>导出已取消；%1 未更改。</translation>
     </message>
     <message>
         <source>unable to save file(%1) in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法在 %2 中保存文件(%1)</translation>
     </message>
     <message>
         <source>Unable to save file</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存文件</translation>
     </message>
 </context>
 <context>
     <name>ovTemplateSettings</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">设置</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Template Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>模板设置</translation>
     </message>
     <message>
         <source>Templates Directory Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>模板目录设置</translation>
     </message>
     <message>
         <source>Templates Path:</source>
-        <translation type="unfinished"></translation>
+        <translation>模板路径：</translation>
     </message>
     <message>
         <source>Default</source>
@@ -5157,22 +5160,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Filename</source>
-        <translation type="unfinished"></translation>
+        <translation>文件名</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>日期</translation>
     </message>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>打开目录</translation>
     </message>
 </context>
 <context>
     <name>ovToolBar_MTProperty</name>
     <message>
         <source>MT Property</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 属性</translation>
     </message>
     <message>
         <source>MT Usage</source>
@@ -5180,64 +5183,64 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alpha Value of Fill Color</source>
-        <translation type="unfinished"></translation>
+        <translation>填充颜色的 Alpha 值</translation>
     </message>
     <message>
         <source>Pen: </source>
-        <translation type="unfinished"></translation>
+        <translation>画笔： </translation>
     </message>
     <message>
         <source>Change MT Border Size</source>
-        <translation type="unfinished"></translation>
+        <translation>更改 MT 边框大小</translation>
     </message>
     <message>
         <source>Change MT Pen Type</source>
-        <translation type="unfinished"></translation>
+        <translation>更改 MT 画笔类型</translation>
     </message>
     <message>
         <source>Change MT Border Color</source>
-        <translation type="unfinished"></translation>
+        <translation>更改 MT 边框颜色</translation>
     </message>
     <message>
         <source>Change MT Fill Color</source>
         <comment>Fill color</comment>
-        <translation type="unfinished"></translation>
+        <translation>更改 MT 填充颜色</translation>
     </message>
     <message>
         <source>MT Opacity:</source>
-        <translation type="unfinished"></translation>
+        <translation>MT 不透明度：</translation>
     </message>
     <message>
         <source>Change Whole MT Opacity</source>
-        <translation type="unfinished"></translation>
+        <translation>更改整个 MT 的不透明度</translation>
     </message>
     <message>
         <source>Font:</source>
-        <translation type="unfinished"></translation>
+        <translation>字体：</translation>
     </message>
     <message>
         <source>Font Size</source>
-        <translation type="unfinished"></translation>
+        <translation>字体大小</translation>
     </message>
     <message>
         <source>X:</source>
-        <translation type="unfinished"></translation>
+        <translation>X：</translation>
     </message>
     <message>
         <source>Y:</source>
-        <translation type="unfinished"></translation>
+        <translation>Y：</translation>
     </message>
     <message>
         <source>Width:</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度：</translation>
     </message>
     <message>
         <source>Height:</source>
-        <translation type="unfinished"></translation>
+        <translation>高度：</translation>
     </message>
     <message>
         <source> px</source>
-        <translation type="unfinished"></translation>
+        <translation> px</translation>
     </message>
     <message>
         <source>Multiple Selection</source>
@@ -5245,15 +5248,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source> Min: %1   Max: %2  Mean: %3  StdDev: %4</source>
-        <translation type="unfinished"></translation>
+        <translation> 最小：%1   最大：%2  平均：%3  标准差：%4</translation>
     </message>
     <message>
         <source>Pen size error</source>
-        <translation type="unfinished"></translation>
+        <translation>画笔大小错误</translation>
     </message>
     <message>
         <source>Pen size should be lower than 101</source>
-        <translation type="unfinished"></translation>
+        <translation>画笔大小应小于 101</translation>
     </message>
 </context>
 <context>
@@ -5312,7 +5315,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image library</source>
-        <translation type="unfinished"></translation>
+        <translation>图像库</translation>
     </message>
 </context>
 <context>
@@ -5327,7 +5330,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部移除</translation>
     </message>
     <message>
         <source>Show in Explorer</source>
@@ -5335,98 +5338,98 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alignment Error</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐错误</translation>
     </message>
     <message>
         <source>No Template</source>
-        <translation type="unfinished"></translation>
+        <translation>无模板</translation>
     </message>
     <message>
         <source>No Object</source>
-        <translation type="unfinished"></translation>
+        <translation>无对象</translation>
     </message>
     <message>
         <source>Unknown Error</source>
-        <translation type="unfinished"></translation>
+        <translation>未知错误</translation>
     </message>
     <message>
         <source>Manually set GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>手动设为 GOOD</translation>
     </message>
     <message>
         <source>Manually set NG</source>
-        <translation type="unfinished"></translation>
+        <translation>手动设为 NG</translation>
     </message>
     <message>
         <source>Remove Image [%1]? </source>
-        <translation type="unfinished"></translation>
+        <translation>移除图像 [%1]？ </translation>
     </message>
     <message>
         <source>Remove Image</source>
-        <translation type="unfinished">移除图像</translation>
+        <translation>移除图像</translation>
     </message>
     <message>
         <source>Remove Images [%1]? </source>
-        <translation type="unfinished"></translation>
+        <translation>移除图像 [%1]？ </translation>
     </message>
     <message>
         <source>Remove Images</source>
-        <translation type="unfinished"></translation>
+        <translation>移除图像</translation>
     </message>
     <message>
         <source>Remove Images [%1 ...]? </source>
-        <translation type="unfinished"></translation>
+        <translation>移除图像 [%1 ...]？ </translation>
     </message>
     <message>
         <source>Remove Images: </source>
-        <translation type="unfinished"></translation>
+        <translation>移除图像： </translation>
     </message>
     <message>
         <source>Remove All Images ? </source>
-        <translation type="unfinished"></translation>
+        <translation>移除所有图像？ </translation>
     </message>
 </context>
 <context>
     <name>ovUDPClient</name>
     <message>
         <source>Replies cannot be received: port %1 is in use (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>无法接收应答：端口 %1 已被占用（%2）。</translation>
     </message>
     <message>
         <source>VUDPClient</source>
-        <translation type="unfinished"></translation>
+        <translation>VUDPClient</translation>
     </message>
     <message>
         <source>Commands</source>
-        <translation type="unfinished"></translation>
+        <translation>命令</translation>
     </message>
     <message>
         <source>Image IDs</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 ID</translation>
     </message>
     <message>
         <source>Template Names</source>
-        <translation type="unfinished"></translation>
+        <translation>模板名称</translation>
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>信息</translation>
     </message>
     <message>
         <source>Send UDP Package</source>
-        <translation type="unfinished"></translation>
+        <translation>发送 UDP 数据包</translation>
     </message>
     <message>
         <source>Loop</source>
-        <translation type="unfinished"></translation>
+        <translation>循环</translation>
     </message>
     <message>
         <source>Not sent: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>未发送：%1</translation>
     </message>
     <message>
         <source>Select one or more files to open</source>
@@ -5441,34 +5444,34 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovUserDatabase</name>
     <message>
         <source>The administrator password store was damaged; the default password applies.</source>
-        <translation type="unfinished"></translation>
+        <translation>管理员密码存储已损坏，将使用默认密码。</translation>
     </message>
     <message>
         <source>Administrator rights need the password: the no-password mode was not turned on by an administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>管理员权限需要密码：管理员未开启无密码模式。</translation>
     </message>
     <message>
         <source>Only an administrator can let the template lock open without a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>只有管理员可以允许无密码解除模板锁定。</translation>
     </message>
     <message>
         <source>Too many wrong passwords. Please wait %1 seconds and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>密码错误次数过多，请等待 %1 秒后重试。</translation>
     </message>
     <message>
         <source>The administrator password store could not be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入管理员密码存储：%1</translation>
     </message>
 </context>
 <context>
     <name>ovUserManagerment</name>
     <message>
         <source>User Managerment</source>
-        <translation type="unfinished"></translation>
+        <translation>用户管理</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>密码：</translation>
     </message>
     <message>
         <source>OK</source>
@@ -5480,27 +5483,27 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>更改密码</translation>
     </message>
     <message>
         <source>Current Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>当前密码：</translation>
     </message>
     <message>
         <source>New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>新密码：</translation>
     </message>
     <message>
         <source>Confirm Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>确认密码：</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Log in</source>
-        <translation type="unfinished"></translation>
+        <translation>登录</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -5508,7 +5511,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Incorrect username or password format! Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名或密码格式不正确！请重试。</translation>
     </message>
     <message>
         <source>Error</source>
@@ -5516,15 +5519,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Incorrect password! Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>密码不正确！请重试。</translation>
     </message>
     <message>
         <source>Invalid password format! Please try again (minimum length is 4).</source>
-        <translation type="unfinished"></translation>
+        <translation>密码格式无效！请重试（最小长度为 4）。</translation>
     </message>
     <message>
         <source>Two passwords do not match, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>两次输入的密码不一致，请重试。</translation>
     </message>
     <message>
         <source>Message</source>
@@ -5532,50 +5535,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Current Password is not correct, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>当前密码不正确，请重试。</translation>
     </message>
     <message>
         <source>Your password has been successfully changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>密码已成功更改。</translation>
     </message>
 </context>
 <context>
     <name>ovVoidEditorDialog</name>
     <message>
         <source>Pixel Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>像素铅笔</translation>
     </message>
     <message>
         <source>Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>铅笔</translation>
     </message>
     <message>
         <source>Region Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>区域铅笔</translation>
     </message>
     <message>
         <source>Paint Bucket</source>
-        <translation type="unfinished"></translation>
+        <translation>油漆桶</translation>
     </message>
     <message>
         <source>Region Growing</source>
-        <translation type="unfinished"></translation>
+        <translation>区域生长</translation>
     </message>
     <message>
         <source>Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>橡皮擦</translation>
     </message>
     <message>
         <source>Region Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>区域橡皮擦</translation>
     </message>
     <message>
         <source>Erase Region</source>
-        <translation type="unfinished"></translation>
+        <translation>擦除区域</translation>
     </message>
     <message>
         <source>Connected Eraser</source>
-        <translation type="unfinished"></translation>
+        <translation>连通橡皮擦</translation>
     </message>
     <message>
         <source>Update</source>
@@ -5583,7 +5586,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Backward</source>
-        <translation type="unfinished"></translation>
+        <translation>后退</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5591,73 +5594,73 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">设置</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Void Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞编辑器</translation>
     </message>
 </context>
 <context>
     <name>ovVoidEditorSetting</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">设置</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Pen Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>画笔大小：</translation>
     </message>
     <message>
         <source>Pen Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>画笔颜色：</translation>
     </message>
     <message>
         <source>Eraser Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>橡皮擦大小：</translation>
     </message>
     <message>
         <source>Eraser Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>橡皮擦颜色：</translation>
     </message>
     <message>
         <source>Paint Bucket Para.</source>
-        <translation type="unfinished"></translation>
+        <translation>油漆桶参数</translation>
     </message>
     <message>
         <source>Radius</source>
-        <translation type="unfinished"></translation>
+        <translation>半径</translation>
     </message>
     <message>
         <source>Factor</source>
-        <translation type="unfinished"></translation>
+        <translation>系数</translation>
     </message>
     <message>
         <source>Iteration</source>
-        <translation type="unfinished"></translation>
+        <translation>迭代</translation>
     </message>
 </context>
 <context>
     <name>ovVoidInspector</name>
     <message>
         <source>Void inspection of %1 skipped: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>已跳过 %1 的空洞检测：%2</translation>
     </message>
     <message>
         <source>The edited void mask does not fit the image; the voids were not judged again.</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑后的空洞掩膜与图像不匹配，未重新判定空洞。</translation>
     </message>
     <message>
         <source>The void result image was not written: the image has no file.</source>
-        <translation type="unfinished"></translation>
+        <translation>未写入空洞结果图像：图像没有文件。</translation>
     </message>
     <message>
         <source>Void result image written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>已写入空洞结果图像：%1</translation>
     </message>
     <message>
         <source>The void result image could not be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入空洞结果图像：%1</translation>
     </message>
 </context>
 <context>
@@ -5672,7 +5675,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>ROI Name</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 名称</translation>
     </message>
     <message>
         <source>Result</source>
@@ -5680,35 +5683,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Voids</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞</translation>
     </message>
     <message>
         <source>Total Void Ratio (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>总空洞比例 (%)</translation>
     </message>
     <message>
         <source>Biggest Void Ratio (%)</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞比例 (%)</translation>
     </message>
     <message>
         <source>Total Void Area</source>
-        <translation type="unfinished"></translation>
+        <translation>总空洞面积</translation>
     </message>
     <message>
         <source>Biggest Void Area</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞面积</translation>
     </message>
     <message>
         <source>Biggest Void Dia.</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞直径</translation>
     </message>
     <message>
         <source>ROI Area</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 面积</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>单位</translation>
     </message>
     <message>
         <source>Inspected</source>
@@ -5716,7 +5719,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>未检测</translation>
     </message>
     <message>
         <source>NG</source>
@@ -5724,79 +5727,79 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>The workbook could not be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法创建工作簿。</translation>
     </message>
 </context>
 <context>
     <name>ovWatcherRun</name>
     <message>
         <source>The file name contains &quot;;&quot; or a control character.</source>
-        <translation type="unfinished"></translation>
+        <translation>文件名包含“;”或控制字符。</translation>
     </message>
     <message>
         <source>No template of the model lists this image.</source>
-        <translation type="unfinished"></translation>
+        <translation>该型号没有列出此图像的模板。</translation>
     </message>
     <message>
         <source>ORVI answered %1 to request %2 for %3: %4</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 对 %3 的请求 %2 应答 %1：%4</translation>
     </message>
     <message>
         <source>ORVI did not answer the %1 of %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 未应答 %2 的 %1。</translation>
     </message>
     <message>
         <source>capture</source>
-        <translation type="unfinished"></translation>
+        <translation>截图</translation>
     </message>
     <message>
         <source>report request</source>
-        <translation type="unfinished"></translation>
+        <translation>报告请求</translation>
     </message>
 </context>
 <context>
     <name>ovWebImageFetcher</name>
     <message>
         <source>only http and https addresses are fetched</source>
-        <translation type="unfinished"></translation>
+        <translation>仅获取 http 和 https 地址</translation>
     </message>
     <message>
         <source>the download is larger than %1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>下载内容大于 %1 字节</translation>
     </message>
     <message>
         <source>the content is no image</source>
-        <translation type="unfinished"></translation>
+        <translation>内容不是图像</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageBrowser</name>
     <message>
         <source>ovWidget_ImageBrowser</source>
-        <translation type="unfinished"></translation>
+        <translation>ovWidget_ImageBrowser</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>下一个</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageProcessing</name>
     <message>
         <source>Image Processing</source>
-        <translation type="unfinished"></translation>
+        <translation>图像处理</translation>
     </message>
     <message>
         <source>Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>工具</translation>
     </message>
     <message>
         <source>Filters</source>
@@ -5824,50 +5827,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>[FilterPanel] Set processing image is NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>[滤镜面板] 设置的处理图像为 NULL</translation>
     </message>
     <message>
         <source>[FilterPanel] Set processing image %1</source>
-        <translation type="unfinished"></translation>
+        <translation>[滤镜面板] 设置处理图像 %1</translation>
     </message>
     <message>
         <source>The filter &quot;%1&quot; could not be applied to this image.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法将滤镜“%1”应用于此图像。</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_ImageReport</name>
     <message>
         <source>Kelmar Visual Systems</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelmar Visual Systems</translation>
     </message>
     <message>
         <source>Inspection Report</source>
-        <translation type="unfinished"></translation>
+        <translation>检测报告</translation>
     </message>
     <message>
         <source>this report is generated by ORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>本报告由 ORVI 生成</translation>
     </message>
     <message>
         <source>KELM</source>
-        <translation type="unfinished"></translation>
+        <translation>KELM</translation>
     </message>
     <message>
         <source>VPanelReportImages</source>
-        <translation type="unfinished"></translation>
+        <translation>VPanelReportImages</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">设置</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Printer setting</source>
-        <translation type="unfinished"></translation>
+        <translation>打印机设置</translation>
     </message>
     <message>
         <source>Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Print</source>
@@ -5875,35 +5878,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>打开 PDF</translation>
     </message>
     <message>
         <source>Cover Page</source>
-        <translation type="unfinished"></translation>
+        <translation>封面</translation>
     </message>
     <message>
         <source>Company:</source>
-        <translation type="unfinished"></translation>
+        <translation>公司：</translation>
     </message>
     <message>
         <source>Title:</source>
-        <translation type="unfinished"></translation>
+        <translation>标题：</translation>
     </message>
     <message>
         <source>Subtitle:</source>
-        <translation type="unfinished"></translation>
+        <translation>副标题：</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>名称：</translation>
     </message>
     <message>
         <source>Date:</source>
-        <translation type="unfinished"></translation>
+        <translation>日期：</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>描述：</translation>
     </message>
     <message>
         <source>Images</source>
@@ -5911,11 +5914,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Current Image</source>
-        <translation type="unfinished"></translation>
+        <translation>当前图像</translation>
     </message>
     <message>
         <source>Selected Images</source>
-        <translation type="unfinished"></translation>
+        <translation>所选图像</translation>
     </message>
     <message>
         <source>All Images</source>
@@ -5923,47 +5926,47 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>内容</translation>
     </message>
     <message>
         <source>Measurement Tools Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>测量工具统计</translation>
     </message>
     <message>
         <source>Defects Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>缺陷统计</translation>
     </message>
     <message>
         <source>Update Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>更新预览</translation>
     </message>
     <message>
         <source>View All</source>
-        <translation type="unfinished"></translation>
+        <translation>查看全部</translation>
     </message>
     <message>
         <source>View Single</source>
-        <translation type="unfinished"></translation>
+        <translation>单页查看</translation>
     </message>
     <message>
         <source>Fit Whole Page</source>
-        <translation type="unfinished"></translation>
+        <translation>适合整页</translation>
     </message>
     <message>
         <source>Fit Page Width</source>
-        <translation type="unfinished"></translation>
+        <translation>适合页宽</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>放大</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>缩小</translation>
     </message>
     <message>
         <source>Save as PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>另存为 PDF</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5971,19 +5974,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>Export as PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>导出为 PDF</translation>
     </message>
     <message>
         <source>PDF File(*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF 文件(*.pdf)</translation>
     </message>
     <message>
         <source>Overview   --- Image is %1</source>
-        <translation type="unfinished"></translation>
+        <translation>概述   --- 图像为 %1</translation>
     </message>
     <message>
         <source>NG</source>
@@ -5991,23 +5994,23 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>Overview   --- Image is NOT Inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>概述   --- 图像未检测</translation>
     </message>
     <message>
         <source>Calibration : 1 pixel = %1 %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>校准：1 像素 = %1 %2。</translation>
     </message>
     <message>
         <source>Calibration : NOT calibrated.</source>
-        <translation type="unfinished"></translation>
+        <translation>校准：未校准。</translation>
     </message>
     <message>
         <source>Total ROI number : %1 | %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 总数：%1 | %2</translation>
     </message>
     <message>
         <source>Measurement Tools</source>
@@ -6015,133 +6018,133 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Image Defects</source>
-        <translation type="unfinished"></translation>
+        <translation>图像缺陷</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>
     <message>
         <source>Chord</source>
-        <translation type="unfinished"></translation>
+        <translation>弦</translation>
     </message>
     <message>
         <source>Point</source>
-        <translation type="unfinished"></translation>
+        <translation>点</translation>
     </message>
     <message>
         <source>Free Line</source>
-        <translation type="unfinished"></translation>
+        <translation>自由线</translation>
     </message>
     <message>
         <source>Vertical Line</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直线</translation>
     </message>
     <message>
         <source>Horizontal Line</source>
-        <translation type="unfinished"></translation>
+        <translation>水平线</translation>
     </message>
     <message>
         <source>Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>圆</translation>
     </message>
     <message>
         <source>Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>椭圆</translation>
     </message>
     <message>
         <source>Circle from center</source>
-        <translation type="unfinished"></translation>
+        <translation>从中心画圆</translation>
     </message>
     <message>
         <source>Circle to Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>圆到圆</translation>
     </message>
     <message>
         <source>Circle from three Points</source>
-        <translation type="unfinished"></translation>
+        <translation>三点画圆</translation>
     </message>
     <message>
         <source>Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>矩形</translation>
     </message>
     <message>
         <source>Alignment Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐工具</translation>
     </message>
     <message>
         <source>Rectangle Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自动矩形</translation>
     </message>
     <message>
         <source>Polygon</source>
-        <translation type="unfinished"></translation>
+        <translation>多边形</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>文本</translation>
     </message>
     <message>
         <source>Perpendicular tool</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直工具</translation>
     </message>
     <message>
         <source>Angle from three points</source>
-        <translation type="unfinished"></translation>
+        <translation>三点角度</translation>
     </message>
     <message>
         <source>Angle from two lines</source>
-        <translation type="unfinished"></translation>
+        <translation>两线夹角</translation>
     </message>
     <message>
         <source>Vertical Ruler</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直标尺</translation>
     </message>
     <message>
         <source>Horizontal Ruler</source>
-        <translation type="unfinished"></translation>
+        <translation>水平标尺</translation>
     </message>
     <message>
         <source>Fit Points</source>
-        <translation type="unfinished"></translation>
+        <translation>拟合点</translation>
     </message>
     <message>
         <source>Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>箭头</translation>
     </message>
     <message>
         <source>Vertical Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直箭头</translation>
     </message>
     <message>
         <source>Horizontal Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>水平箭头</translation>
     </message>
     <message>
         <source>Measurements</source>
-        <translation type="unfinished"></translation>
+        <translation>测量</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">设置</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Please login as Admin to unlock Template</source>
-        <translation type="unfinished"></translation>
+        <translation>请以管理员身份登录以解锁模板</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_Plotting</name>
     <message>
         <source>AnimationX</source>
-        <translation type="unfinished"></translation>
+        <translation>X 轴动画</translation>
     </message>
     <message>
         <source>AnimationY</source>
-        <translation type="unfinished"></translation>
+        <translation>Y 轴动画</translation>
     </message>
     <message>
         <source>AnimationZ</source>
-        <translation type="unfinished"></translation>
+        <translation>Z 轴动画</translation>
     </message>
     <message>
         <source>Invert</source>
@@ -6149,54 +6152,54 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Ortho</source>
-        <translation type="unfinished"></translation>
+        <translation>正交</translation>
     </message>
     <message>
         <source>Full Image</source>
-        <translation type="unfinished"></translation>
+        <translation>完整图像</translation>
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>已停止</translation>
     </message>
     <message>
         <source>Float</source>
-        <translation type="unfinished"></translation>
+        <translation>浮动</translation>
     </message>
 </context>
 <context>
     <name>ovWidget_PrintImages</name>
     <message>
         <source>Print Images</source>
-        <translation type="unfinished"></translation>
+        <translation>打印图像</translation>
     </message>
     <message>
         <source>Print parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>打印参数</translation>
     </message>
     <message>
         <source>Printers</source>
-        <translation type="unfinished"></translation>
+        <translation>打印机</translation>
     </message>
     <message>
         <source>Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source> Title</source>
-        <translation type="unfinished"></translation>
+        <translation> 标题</translation>
     </message>
     <message>
         <source>No text</source>
-        <translation type="unfinished"></translation>
+        <translation>无文本</translation>
     </message>
     <message>
         <source>File name (2 lines)</source>
-        <translation type="unfinished"></translation>
+        <translation>文件名（2 行）</translation>
     </message>
     <message>
         <source>Text (2 lines)</source>
-        <translation type="unfinished"></translation>
+        <translation>文本（2 行）</translation>
     </message>
     <message>
         <source>View</source>
@@ -6204,55 +6207,55 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>High Quality</source>
-        <translation type="unfinished"></translation>
+        <translation>高质量</translation>
     </message>
     <message>
         <source>View All</source>
-        <translation type="unfinished"></translation>
+        <translation>查看全部</translation>
     </message>
     <message>
         <source>View Single</source>
-        <translation type="unfinished"></translation>
+        <translation>单页查看</translation>
     </message>
     <message>
         <source>Fit View</source>
-        <translation type="unfinished"></translation>
+        <translation>适合视图</translation>
     </message>
     <message>
         <source>Fit Width</source>
-        <translation type="unfinished"></translation>
+        <translation>适合宽度</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>放大</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>缩小</translation>
     </message>
     <message>
         <source>Portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>纵向</translation>
     </message>
     <message>
         <source>Landscape</source>
-        <translation type="unfinished"></translation>
+        <translation>横向</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>预览</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>上一个</translation>
     </message>
     <message>
         <source>1 / 1</source>
-        <translation type="unfinished"></translation>
+        <translation>1 / 1</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>下一个</translation>
     </message>
     <message>
         <source>Print</source>
@@ -6267,38 +6270,38 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbBatchRun</name>
     <message>
         <source>Batch: image not loaded [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>批处理：图像未加载 [%1]</translation>
     </message>
     <message>
         <source>Batch: template [%1] is not open, image %2 is not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>批处理：模板 [%1] 未打开，图像 %2 未检测</translation>
     </message>
 </context>
 <context>
     <name>ovbBoardInspection</name>
     <message>
         <source>not inspected: the inspection was stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>未检测：检测已停止</translation>
     </message>
     <message>
         <source>Target image is empty or Template image is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>目标图像或模板图像为空</translation>
     </message>
     <message>
         <source>Target image size [%1x%2] != Template image size [%3x%4]</source>
-        <translation type="unfinished"></translation>
+        <translation>目标图像尺寸 [%1x%2] != 模板图像尺寸 [%3x%4]</translation>
     </message>
     <message>
         <source>[Inspection] %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>[检测] %1：%2</translation>
     </message>
     <message>
         <source>The template was closed while image %1 was aligned to it</source>
-        <translation type="unfinished"></translation>
+        <translation>在图像 %1 与模板对齐时模板被关闭</translation>
     </message>
     <message>
         <source>No template is chosen: image %1 is not inspected</source>
-        <translation type="unfinished"></translation>
+        <translation>未选择模板：图像 %1 未检测</translation>
     </message>
 </context>
 <context>
@@ -6309,15 +6312,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Open Config</source>
-        <translation type="unfinished"></translation>
+        <translation>打开配置</translation>
     </message>
     <message>
         <source>New Config</source>
-        <translation type="unfinished"></translation>
+        <translation>新建配置</translation>
     </message>
     <message>
         <source>Remove Config</source>
-        <translation type="unfinished"></translation>
+        <translation>移除配置</translation>
     </message>
     <message>
         <source>Inspect</source>
@@ -6325,7 +6328,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Batch Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>批量检测</translation>
     </message>
     <message>
         <source>Image</source>
@@ -6333,11 +6336,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Update Template</source>
-        <translation type="unfinished"></translation>
+        <translation>更新模板</translation>
     </message>
     <message>
         <source>Use Local Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>使用本地模板</translation>
     </message>
     <message>
         <source>Clear ORVI</source>
@@ -6345,7 +6348,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>AutoConf</source>
-        <translation type="unfinished"></translation>
+        <translation>自动配置</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -6353,7 +6356,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Apply:</source>
-        <translation type="unfinished"></translation>
+        <translation>应用：</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -6361,11 +6364,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>ClearORVI</source>
-        <translation type="unfinished"></translation>
+        <translation>清空 ORVI</translation>
     </message>
     <message>
         <source>UpdateMTs</source>
-        <translation type="unfinished"></translation>
+        <translation>更新 MT</translation>
     </message>
     <message>
         <source>Save</source>
@@ -6373,7 +6376,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Set NG</source>
-        <translation type="unfinished"></translation>
+        <translation>设为 NG</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -6381,19 +6384,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>全选</translation>
     </message>
     <message>
         <source>On TOP</source>
-        <translation type="unfinished"></translation>
+        <translation>置顶</translation>
     </message>
     <message>
         <source> Only Show Comments Editor</source>
-        <translation type="unfinished"></translation>
+        <translation> 仅显示备注编辑器</translation>
     </message>
     <message>
         <source>Inspection Status</source>
-        <translation type="unfinished"></translation>
+        <translation>检测状态</translation>
     </message>
     <message>
         <source>Comments</source>
@@ -6401,19 +6404,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Assigning templates...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在分配模板...</translation>
     </message>
     <message>
         <source>Found configure file</source>
-        <translation type="unfinished"></translation>
+        <translation>找到配置文件</translation>
     </message>
     <message>
         <source>No configure file</source>
-        <translation type="unfinished"></translation>
+        <translation>无配置文件</translation>
     </message>
     <message>
         <source>The configuration %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入配置 %1</translation>
     </message>
     <message>
         <source>Total inspection time: %1 ms</source>
@@ -6421,23 +6424,23 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>批处理：%1 计为 NotMatch（%2）</translation>
     </message>
     <message>
         <source>The batch record %1 could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入批处理记录 %1</translation>
     </message>
     <message>
         <source>Save Files</source>
-        <translation type="unfinished"></translation>
+        <translation>保存文件</translation>
     </message>
     <message>
         <source>Images (*.png *.xpm *.jpg *bmp *tif)</source>
-        <translation type="unfinished"></translation>
+        <translation>图像 (*.png *.xpm *.jpg *bmp *tif)</translation>
     </message>
     <message>
         <source>Batch: not written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>批处理：未写入：%1</translation>
     </message>
 </context>
 <context>
@@ -6452,63 +6455,64 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Original Images</source>
-        <translation type="unfinished"></translation>
+        <translation>原始图像</translation>
     </message>
     <message>
         <source>Original Images with Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>原始图像及模板</translation>
     </message>
     <message>
         <source>All Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>所有模板</translation>
     </message>
     <message>
         <source>Choose</source>
-        <translation type="unfinished"></translation>
+        <translation>选择</translation>
     </message>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>打开目录</translation>
     </message>
     <message>
         <source>Directory already exists, Please choose another directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>目录已存在，请选择其他目录。</translation>
     </message>
     <message>
         <source>Wrong directory format, Please choose another directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>目录格式错误，请选择其他目录。</translation>
     </message>
     <message>
         <source>Files have been exported to </source>
-        <translation type="unfinished"></translation>
+        <translation>文件已导出到 </translation>
     </message>
     <message>
         <source>Files have been exported to %1, except:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>文件已导出到 %1，以下除外：
+%2</translation>
     </message>
 </context>
 <context>
     <name>ovbDock_ToolProperties</name>
     <message>
         <source>Library</source>
-        <translation type="unfinished"></translation>
+        <translation>库</translation>
     </message>
     <message>
         <source>Kardo Tool Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo 工具属性</translation>
     </message>
     <message>
         <source>Template ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>模板 ROI</translation>
     </message>
     <message>
         <source>Current Image ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>当前图像 ROI</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>表格</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -6526,19 +6530,19 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbLibrary</name>
     <message>
         <source>Kardo Library</source>
-        <translation type="unfinished"></translation>
+        <translation>Kardo 库</translation>
     </message>
     <message>
         <source>Current : </source>
-        <translation type="unfinished"></translation>
+        <translation>当前： </translation>
     </message>
     <message>
         <source>Add to Library</source>
-        <translation type="unfinished"></translation>
+        <translation>添加到库</translation>
     </message>
     <message>
         <source>Add to Image</source>
-        <translation type="unfinished"></translation>
+        <translation>添加到图像</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -6553,7 +6557,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_3Section</name>
     <message>
         <source>3Section</source>
-        <translation type="unfinished"></translation>
+        <translation>3Section</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -6565,119 +6569,119 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直</translation>
     </message>
     <message>
         <source>R-Chip</source>
-        <translation type="unfinished"></translation>
+        <translation>R-Chip</translation>
     </message>
     <message>
         <source>Threshold Offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>阈值偏移：</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料面积 (2D)：</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比例</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>像素</translation>
     </message>
     <message>
         <source>check area by </source>
-        <translation type="unfinished"></translation>
+        <translation>面积检查方式 </translation>
     </message>
     <message>
         <source>base size =</source>
-        <translation type="unfinished"></translation>
+        <translation>基准尺寸 =</translation>
     </message>
     <message>
         <source>minimum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小 = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料体积 (3D)：</translation>
     </message>
     <message>
         <source>check volume by </source>
-        <translation type="unfinished"></translation>
+        <translation>体积检查方式 </translation>
     </message>
     <message>
         <source>base size = </source>
-        <translation type="unfinished"></translation>
+        <translation>基准尺寸 = </translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>检查边界</translation>
     </message>
     <message>
         <source>offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>偏移 &lt;= </translation>
     </message>
     <message>
         <source>Check Side OverHang :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查侧面偏移：</translation>
     </message>
     <message>
         <source>Check End OverHang :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查端部偏移：</translation>
     </message>
     <message>
         <source>Check Length : </source>
-        <translation type="unfinished"></translation>
+        <translation>检查长度： </translation>
     </message>
     <message>
         <source>maximum offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>最大偏移 &lt;= </translation>
     </message>
     <message>
         <source>minimum offset &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>最小偏移 &gt;= </translation>
     </message>
     <message>
         <source>base length = </source>
-        <translation type="unfinished"></translation>
+        <translation>基准长度 = </translation>
     </message>
     <message>
         <source>Check Solder Edge :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料边缘：</translation>
     </message>
     <message>
         <source>max edge weight = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大边缘权重 = </translation>
     </message>
     <message>
         <source>Check Moro :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查 Moro：</translation>
     </message>
     <message>
         <source>Check Manhattan :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查立碑：</translation>
     </message>
     <message>
         <source>sensitivity = </source>
-        <translation type="unfinished"></translation>
+        <translation>灵敏度 = </translation>
     </message>
     <message>
         <source>Check Wrong Chip</source>
-        <translation type="unfinished"></translation>
+        <translation>检查错件</translation>
     </message>
     <message>
         <source>single solder width  &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>单个焊料宽度  &lt;= </translation>
     </message>
     <message>
         <source>segmentation radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>分割半径 = </translation>
     </message>
 </context>
 <context>
@@ -6688,30 +6692,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Alignment Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐工具</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_AutoLine</name>
     <message>
         <source>AutoLine</source>
-        <translation type="unfinished"></translation>
+        <translation>AutoLine</translation>
     </message>
     <message>
         <source>Thick</source>
-        <translation type="unfinished"></translation>
+        <translation>厚度</translation>
     </message>
     <message>
         <source>Largest</source>
-        <translation type="unfinished"></translation>
+        <translation>最大区域</translation>
     </message>
     <message>
         <source>Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>策略</translation>
     </message>
     <message>
         <source>Auto Threshold Sigma</source>
-        <translation type="unfinished"></translation>
+        <translation>自动阈值 Sigma</translation>
     </message>
     <message>
         <source>~</source>
@@ -6726,7 +6730,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovbPara_BGA</name>
     <message>
         <source>BGA</source>
-        <translation type="unfinished"></translation>
+        <translation>BGA</translation>
     </message>
     <message>
         <source>View</source>
@@ -6734,187 +6738,187 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Circle</source>
-        <translation type="unfinished"></translation>
+        <translation>圆</translation>
     </message>
     <message>
         <source>Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>轮廓</translation>
     </message>
     <message>
         <source>Pin Shape: </source>
-        <translation type="unfinished"></translation>
+        <translation>引脚形状： </translation>
     </message>
     <message>
         <source>Show Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>显示引脚 ID</translation>
     </message>
     <message>
         <source>Show Area/Volume Info</source>
-        <translation type="unfinished"></translation>
+        <translation>显示面积/体积信息</translation>
     </message>
     <message>
         <source>Show Pins of Target Image</source>
-        <translation type="unfinished"></translation>
+        <translation>显示目标图像的引脚</translation>
     </message>
     <message>
         <source>Show Pins of Template Image</source>
-        <translation type="unfinished"></translation>
+        <translation>显示模板图像的引脚</translation>
     </message>
     <message>
         <source>Smoothing</source>
-        <translation type="unfinished"></translation>
+        <translation>平滑</translation>
     </message>
     <message>
         <source>Use Smoothing:</source>
-        <translation type="unfinished"></translation>
+        <translation>使用平滑：</translation>
     </message>
     <message>
         <source>smoothing kernel size = </source>
-        <translation type="unfinished"></translation>
+        <translation>平滑核大小 = </translation>
     </message>
     <message>
         <source>Gaussian Kernel Size </source>
-        <translation type="unfinished"></translation>
+        <translation>高斯核大小 </translation>
     </message>
     <message>
         <source>smoothing iteration = </source>
-        <translation type="unfinished"></translation>
+        <translation>平滑迭代次数 = </translation>
     </message>
     <message>
         <source>Pin Segmentation</source>
-        <translation type="unfinished"></translation>
+        <translation>引脚分割</translation>
     </message>
     <message>
         <source>Auto Global Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>自动全局阈值：</translation>
     </message>
     <message>
         <source>remove background = </source>
-        <translation type="unfinished"></translation>
+        <translation>去除背景 = </translation>
     </message>
     <message>
         <source>on partial board</source>
-        <translation type="unfinished"></translation>
+        <translation>用于局部电路板</translation>
     </message>
     <message>
         <source>Auto Local Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>自动局部阈值：</translation>
     </message>
     <message>
         <source>intensity range from 0 ~</source>
-        <translation type="unfinished"></translation>
+        <translation>强度范围 0 ~</translation>
     </message>
     <message>
         <source>thresholding offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>阈值偏移 = </translation>
     </message>
     <message>
         <source>radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>半径 = </translation>
     </message>
     <message>
         <source>fine offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>精细偏移 = </translation>
     </message>
     <message>
         <source>Pin Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>引脚过滤</translation>
     </message>
     <message>
         <source>Remove Pins on edge</source>
-        <translation type="unfinished"></translation>
+        <translation>移除边缘上的引脚</translation>
     </message>
     <message>
         <source>Pin Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>引脚检测</translation>
     </message>
     <message>
         <source>Reset Paras</source>
-        <translation type="unfinished"></translation>
+        <translation>重置参数</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>重置参数</translation>
     </message>
     <message>
         <source>Reset Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>重置引脚</translation>
     </message>
     <message>
         <source>Edit ID</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑 ID</translation>
     </message>
     <message>
         <source>Edit Pin ID</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑引脚 ID</translation>
     </message>
     <message>
         <source>Edit Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑引脚</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料面积 (2D)：</translation>
     </message>
     <message>
         <source>base size =</source>
-        <translation type="unfinished"></translation>
+        <translation>基准尺寸 =</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比例</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>像素</translation>
     </message>
     <message>
         <source>Statistic Sigma =</source>
-        <translation type="unfinished"></translation>
+        <translation>统计 Sigma =</translation>
     </message>
     <message>
         <source>method = </source>
-        <translation type="unfinished"></translation>
+        <translation>方法 = </translation>
     </message>
     <message>
         <source>min  = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小  = </translation>
     </message>
     <message>
         <source>max = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Height &amp;&amp; Volume Inspection</source>
-        <translation type="unfinished"></translation>
+        <translation>高度 &amp;&amp; 体积检测</translation>
     </message>
     <message>
         <source>Average</source>
-        <translation type="unfinished"></translation>
+        <translation>平均</translation>
     </message>
     <message>
         <source>Individual</source>
-        <translation type="unfinished"></translation>
+        <translation>单独</translation>
     </message>
     <message>
         <source>height base=</source>
-        <translation type="unfinished"></translation>
+        <translation>高度基准=</translation>
     </message>
     <message>
         <source>height offset =</source>
-        <translation type="unfinished"></translation>
+        <translation>高度偏移 =</translation>
     </message>
     <message>
         <source>height Ref. = </source>
-        <translation type="unfinished"></translation>
+        <translation>高度参考 = </translation>
     </message>
     <message>
         <source>Check Height (3D)</source>
-        <translation type="unfinished"></translation>
+        <translation>检查高度 (3D)</translation>
     </message>
     <message>
         <source>Median</source>
-        <translation type="unfinished"></translation>
+        <translation>中值</translation>
     </message>
     <message>
         <source>Max</source>
@@ -6922,110 +6926,110 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Mean</source>
-        <translation type="unfinished"></translation>
+        <translation>均值</translation>
     </message>
     <message>
         <source>Avg</source>
-        <translation type="unfinished"></translation>
+        <translation>平均</translation>
     </message>
     <message>
         <source>height target =</source>
-        <translation type="unfinished"></translation>
+        <translation>高度目标 =</translation>
     </message>
     <message>
         <source>min = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D)</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料体积 (3D)</translation>
     </message>
     <message>
         <source>base volume =</source>
-        <translation type="unfinished"></translation>
+        <translation>基准体积 =</translation>
     </message>
     <message>
         <source>sigma =</source>
-        <translation type="unfinished"></translation>
+        <translation>Sigma =</translation>
     </message>
     <message>
         <source>Check Void</source>
-        <translation type="unfinished"></translation>
+        <translation>检查空洞</translation>
     </message>
     <message>
         <source>Image Pin Area</source>
-        <translation type="unfinished"></translation>
+        <translation>图像引脚面积</translation>
     </message>
     <message>
         <source>Template Pin Area</source>
-        <translation type="unfinished"></translation>
+        <translation>模板引脚面积</translation>
     </message>
     <message>
         <source>void ratio based on = </source>
-        <translation type="unfinished"></translation>
+        <translation>空洞比例基于 = </translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>检查短路</translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>检查边界</translation>
     </message>
     <message>
         <source>Check Side Overhang</source>
-        <translation type="unfinished"></translation>
+        <translation>检查侧面偏移</translation>
     </message>
     <message>
         <source>Check End Overhang</source>
-        <translation type="unfinished"></translation>
+        <translation>检查端部偏移</translation>
     </message>
     <message>
         <source>width =</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度 =</translation>
     </message>
     <message>
         <source>height =</source>
-        <translation type="unfinished"></translation>
+        <translation>高度 =</translation>
     </message>
     <message>
         <source>max offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大偏移 = </translation>
     </message>
     <message>
         <source>Check Filter (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查过滤 (2D)：</translation>
     </message>
     <message>
         <source>Check Solder Ball:</source>
-        <translation type="unfinished"></translation>
+        <translation>检查锡球：</translation>
     </message>
     <message>
         <source>max size = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大尺寸 = </translation>
     </message>
     <message>
         <source>Minimum Solder Size    </source>
-        <translation type="unfinished"></translation>
+        <translation>最小焊料尺寸    </translation>
     </message>
     <message>
         <source>Use Maxima</source>
-        <translation type="unfinished"></translation>
+        <translation>使用极大值</translation>
     </message>
     <message>
         <source>Background is Inhomogenous</source>
-        <translation type="unfinished"></translation>
+        <translation>背景不均匀</translation>
     </message>
     <message>
         <source>tolerance = </source>
-        <translation type="unfinished"></translation>
+        <translation>容差 = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_General</name>
     <message>
         <source>Solder Ball</source>
-        <translation type="unfinished"></translation>
+        <translation>锡球</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7037,43 +7041,43 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove Background</source>
-        <translation type="unfinished"></translation>
+        <translation>去除背景</translation>
     </message>
     <message>
         <source>size = </source>
-        <translation type="unfinished"></translation>
+        <translation>大小 = </translation>
     </message>
     <message>
         <source>Auto Threshold :</source>
-        <translation type="unfinished"></translation>
+        <translation>自动阈值：</translation>
     </message>
     <message>
         <source>sigma = </source>
-        <translation type="unfinished"></translation>
+        <translation>Sigma = </translation>
     </message>
     <message>
         <source>Fixed Threshold :</source>
-        <translation type="unfinished"></translation>
+        <translation>固定阈值：</translation>
     </message>
     <message>
         <source>from :</source>
-        <translation type="unfinished"></translation>
+        <translation>从：</translation>
     </message>
     <message>
         <source>to:</source>
-        <translation type="unfinished"></translation>
+        <translation>到：</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>无</translation>
     </message>
     <message>
         <source>Erosion</source>
-        <translation type="unfinished"></translation>
+        <translation>腐蚀</translation>
     </message>
     <message>
         <source>Dilation</source>
-        <translation type="unfinished"></translation>
+        <translation>膨胀</translation>
     </message>
     <message>
         <source>Open</source>
@@ -7085,59 +7089,59 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Morph:</source>
-        <translation type="unfinished"></translation>
+        <translation>形态学：</translation>
     </message>
     <message>
         <source>No Use Extra Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>不使用额外边界</translation>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料面积 (2D)：</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比例</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>像素</translation>
     </message>
     <message>
         <source>check area by</source>
-        <translation type="unfinished"></translation>
+        <translation>面积检查方式</translation>
     </message>
     <message>
         <source>base area = </source>
-        <translation type="unfinished"></translation>
+        <translation>基准面积 = </translation>
     </message>
     <message>
         <source>minimum  = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小  = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料体积 (3D)：</translation>
     </message>
     <message>
         <source>check volume by</source>
-        <translation type="unfinished"></translation>
+        <translation>体积检查方式</translation>
     </message>
     <message>
         <source>base volume = </source>
-        <translation type="unfinished"></translation>
+        <translation>基准体积 = </translation>
     </message>
     <message>
         <source>Check Count : </source>
-        <translation type="unfinished"></translation>
+        <translation>检查数量： </translation>
     </message>
     <message>
         <source>Count Error</source>
-        <translation type="unfinished"></translation>
+        <translation>数量错误</translation>
     </message>
     <message>
         <source>Short</source>
@@ -7145,169 +7149,169 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>valid count = </source>
-        <translation type="unfinished"></translation>
+        <translation>有效数量 = </translation>
     </message>
     <message>
         <source>valid object size &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>有效对象尺寸 &gt;= </translation>
     </message>
     <message>
         <source>label as = </source>
-        <translation type="unfinished"></translation>
+        <translation>标记为 = </translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>检查边界</translation>
     </message>
     <message>
         <source>offset &lt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>偏移 &lt;= </translation>
     </message>
     <message>
         <source>Check Side Overhang :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查侧面偏移：</translation>
     </message>
     <message>
         <source>Check End Overhang :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查端部偏移：</translation>
     </message>
     <message>
         <source>Check Length:</source>
-        <translation type="unfinished"></translation>
+        <translation>检查长度：</translation>
     </message>
     <message>
         <source>maximum offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大偏移 = </translation>
     </message>
     <message>
         <source>minimum offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小偏移 = </translation>
     </message>
     <message>
         <source>base length = </source>
-        <translation type="unfinished"></translation>
+        <translation>基准长度 = </translation>
     </message>
     <message>
         <source>Check Direction (angle)</source>
-        <translation type="unfinished"></translation>
+        <translation>检查方向（角度）</translation>
     </message>
     <message>
         <source>base angle = </source>
-        <translation type="unfinished"></translation>
+        <translation>基准角度 = </translation>
     </message>
     <message>
         <source>Check Roundness :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查圆度：</translation>
     </message>
     <message>
         <source>roundness &gt;= </source>
-        <translation type="unfinished"></translation>
+        <translation>圆度 &gt;= </translation>
     </message>
     <message>
         <source>Check Wrong Part: </source>
-        <translation type="unfinished"></translation>
+        <translation>检查错件： </translation>
     </message>
     <message>
         <source>set max solder height  = </source>
-        <translation type="unfinished"></translation>
+        <translation>设置最大焊料高度  = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Info</name>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>信息</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Mask</name>
     <message>
         <source>Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>掩膜</translation>
     </message>
     <message>
         <source>XRay Compensation</source>
-        <translation type="unfinished"></translation>
+        <translation>X 射线补偿</translation>
     </message>
     <message>
         <source>Auto Thresholding:</source>
-        <translation type="unfinished"></translation>
+        <translation>自动阈值化：</translation>
     </message>
     <message>
         <source>Outside Border Ratio:</source>
-        <translation type="unfinished"></translation>
+        <translation>外边界比例：</translation>
     </message>
     <message>
         <source>Inside Border Ratio:</source>
-        <translation type="unfinished"></translation>
+        <translation>内边界比例：</translation>
     </message>
     <message>
         <source>Border Length: </source>
-        <translation type="unfinished"></translation>
+        <translation>边界长度： </translation>
     </message>
     <message>
         <source>Brightness:</source>
-        <translation type="unfinished"></translation>
+        <translation>亮度：</translation>
     </message>
     <message>
         <source>Contrast:</source>
-        <translation type="unfinished"></translation>
+        <translation>对比度：</translation>
     </message>
     <message>
         <source>Outside Border:</source>
-        <translation type="unfinished"></translation>
+        <translation>外边界：</translation>
     </message>
     <message>
         <source>Inside Border:</source>
-        <translation type="unfinished"></translation>
+        <translation>内边界：</translation>
     </message>
     <message>
         <source>Auto Detect Shape</source>
-        <translation type="unfinished"></translation>
+        <translation>自动检测形状</translation>
     </message>
     <message>
         <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
-        <translation type="unfinished"></translation>
+        <translation>根据“自动阈值化”的值自动检测形状</translation>
     </message>
     <message>
         <source>Convex Estimation</source>
-        <translation type="unfinished"></translation>
+        <translation>凸包估计</translation>
     </message>
     <message>
         <source>Make the detected polygon (red color) convex.</source>
-        <translation type="unfinished"></translation>
+        <translation>使检测到的多边形（红色）成为凸多边形。</translation>
     </message>
     <message>
         <source>Compensate Black Object</source>
-        <translation type="unfinished"></translation>
+        <translation>补偿黑色对象</translation>
     </message>
     <message>
         <source>Auto Border</source>
-        <translation type="unfinished"></translation>
+        <translation>自动边界</translation>
     </message>
     <message>
         <source>ROI Max Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 最大偏移</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>上</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>左</translation>
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>下</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>右</translation>
     </message>
     <message>
         <source>Attach to Border</source>
-        <translation type="unfinished"></translation>
+        <translation>贴合边界</translation>
     </message>
     <message>
         <source>Center</source>
@@ -7315,26 +7319,26 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>重置参数</translation>
     </message>
     <message>
         <source>Reset All Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>重置所有参数</translation>
     </message>
     <message>
         <source>Auto  Polygon</source>
-        <translation type="unfinished"></translation>
+        <translation>自动  多边形</translation>
     </message>
     <message>
         <source>Automatically refit Polygon shape for Polygon Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>为多边形工具自动重新拟合多边形形状</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_NSections</name>
     <message>
         <source>VParaUINSections</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUINSections</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7342,7 +7346,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Show Information (area, volume, sigma)</source>
-        <translation type="unfinished"></translation>
+        <translation>显示信息（面积、体积、Sigma）</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -7350,11 +7354,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Thresholding: </source>
-        <translation type="unfinished"></translation>
+        <translation>阈值化： </translation>
     </message>
     <message>
         <source>offset = </source>
-        <translation type="unfinished"></translation>
+        <translation>偏移 = </translation>
     </message>
     <message>
         <source>Inspection</source>
@@ -7362,65 +7366,65 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Check Solder Area (2D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料面积 (2D)：</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比例</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>像素</translation>
     </message>
     <message>
         <source>check area by </source>
-        <translation type="unfinished"></translation>
+        <translation>面积检查方式 </translation>
     </message>
     <message>
         <source>minimum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小 = </translation>
     </message>
     <message>
         <source>maximum = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Check Solder Volume (3D) :</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料体积 (3D)：</translation>
     </message>
     <message>
         <source>check volume by </source>
-        <translation type="unfinished"></translation>
+        <translation>体积检查方式 </translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>检查短路</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Overlapping</name>
     <message>
         <source>ovbPara_Overlapping</source>
-        <translation type="unfinished"></translation>
+        <translation>ovbPara_Overlapping</translation>
     </message>
     <message>
         <source>Remove Objects</source>
-        <translation type="unfinished"></translation>
+        <translation>移除对象</translation>
     </message>
     <message>
         <source>Remove objects that Radius &lt;</source>
-        <translation type="unfinished"></translation>
+        <translation>移除半径小于以下值的对象 &lt;</translation>
     </message>
     <message>
         <source>Remove objects that Radius &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>移除半径大于以下值的对象 &gt;</translation>
     </message>
 </context>
 <context>
     <name>ovbPara_QFP</name>
     <message>
         <source>VParaUIQFP</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUIQFP</translation>
     </message>
     <message>
         <source>Parameters</source>
@@ -7428,35 +7432,35 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Use Central Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>使用中心掩膜</translation>
     </message>
     <message>
         <source>Reset Pins</source>
-        <translation type="unfinished"></translation>
+        <translation>重置引脚</translation>
     </message>
     <message>
         <source>Use 2-Section Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>使用两段式引脚</translation>
     </message>
     <message>
         <source>Show Information</source>
-        <translation type="unfinished"></translation>
+        <translation>显示信息</translation>
     </message>
     <message>
         <source>Use Local Thresholding</source>
-        <translation type="unfinished"></translation>
+        <translation>使用局部阈值</translation>
     </message>
     <message>
         <source>radius = </source>
-        <translation type="unfinished"></translation>
+        <translation>半径 = </translation>
     </message>
     <message>
         <source>fragments = </source>
-        <translation type="unfinished"></translation>
+        <translation>分块 = </translation>
     </message>
     <message>
         <source>Auto Thresholding Offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>自动阈值偏移：</translation>
     </message>
     <message>
         <source>Inspection</source>
@@ -7464,78 +7468,78 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>min  = </source>
-        <translation type="unfinished"></translation>
+        <translation>最小  = </translation>
     </message>
     <message>
         <source>max = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大 = </translation>
     </message>
     <message>
         <source>Check Solder Area:</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料面积：</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>比例</translation>
     </message>
     <message>
         <source>Pixel</source>
-        <translation type="unfinished"></translation>
+        <translation>像素</translation>
     </message>
     <message>
         <source>Check Solder Volume:</source>
-        <translation type="unfinished"></translation>
+        <translation>检查焊料体积：</translation>
     </message>
     <message>
         <source>Check Short</source>
-        <translation type="unfinished"></translation>
+        <translation>检查短路</translation>
     </message>
     <message>
         <source>Check Boundary</source>
-        <translation type="unfinished"></translation>
+        <translation>检查边界</translation>
     </message>
     <message>
         <source>bounding = </source>
-        <translation type="unfinished"></translation>
+        <translation>边界 = </translation>
     </message>
 </context>
 <context>
     <name>ovbPara_Ring</name>
     <message>
         <source>VParaUIRing</source>
-        <translation type="unfinished"></translation>
+        <translation>VParaUIRing</translation>
     </message>
     <message>
         <source>Reset Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>重置参数</translation>
     </message>
     <message>
         <source>degree = </source>
-        <translation type="unfinished"></translation>
+        <translation>角度 = </translation>
     </message>
     <message>
         <source>Gaussian Kernel Size </source>
-        <translation type="unfinished"></translation>
+        <translation>高斯核大小 </translation>
     </message>
     <message>
         <source>Set Division Degree</source>
-        <translation type="unfinished"></translation>
+        <translation>设置分割角度</translation>
     </message>
     <message>
         <source>size = </source>
-        <translation type="unfinished"></translation>
+        <translation>大小 = </translation>
     </message>
     <message>
         <source>Pixel Classify</source>
-        <translation type="unfinished"></translation>
+        <translation>像素分类</translation>
     </message>
     <message>
         <source>Median Smoothing:</source>
-        <translation type="unfinished"></translation>
+        <translation>中值平滑：</translation>
     </message>
     <message>
         <source>iteration = </source>
-        <translation type="unfinished"></translation>
+        <translation>迭代 = </translation>
     </message>
     <message>
         <source>Auto</source>
@@ -7543,71 +7547,71 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Ring Thickness:</source>
-        <translation type="unfinished"></translation>
+        <translation>环厚度：</translation>
     </message>
     <message>
         <source>value = </source>
-        <translation type="unfinished"></translation>
+        <translation>值 = </translation>
     </message>
     <message>
         <source>Remove Fragments:</source>
-        <translation type="unfinished"></translation>
+        <translation>去除碎片：</translation>
     </message>
     <message>
         <source>Default = 0.5</source>
-        <translation type="unfinished"></translation>
+        <translation>默认 = 0.5</translation>
     </message>
     <message>
         <source>Fine offset:</source>
-        <translation type="unfinished"></translation>
+        <translation>精细偏移：</translation>
     </message>
     <message>
         <source>Check Contour Completeness</source>
-        <translation type="unfinished"></translation>
+        <translation>检查轮廓完整性</translation>
     </message>
     <message>
         <source>Check Solder Ball:</source>
-        <translation type="unfinished"></translation>
+        <translation>检查锡球：</translation>
     </message>
     <message>
         <source>min size =</source>
-        <translation type="unfinished"></translation>
+        <translation>最小尺寸 =</translation>
     </message>
     <message>
         <source>Minimum Solder Size    </source>
-        <translation type="unfinished"></translation>
+        <translation>最小焊料尺寸    </translation>
     </message>
     <message>
         <source>Default = 16</source>
-        <translation type="unfinished"></translation>
+        <translation>默认 = 16</translation>
     </message>
     <message>
         <source>Check Continuity:</source>
-        <translation type="unfinished"></translation>
+        <translation>检查连续性：</translation>
     </message>
     <message>
         <source>window =</source>
-        <translation type="unfinished"></translation>
+        <translation>窗口 =</translation>
     </message>
     <message>
         <source>maximum difference &lt;=</source>
-        <translation type="unfinished"></translation>
+        <translation>最大差值 &lt;=</translation>
     </message>
     <message>
         <source>Ignore Voids</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略空洞</translation>
     </message>
     <message>
         <source>by </source>
-        <translation type="unfinished"></translation>
+        <translation>依据 </translation>
     </message>
     <message>
         <source>bg correction</source>
-        <translation type="unfinished"></translation>
+        <translation>背景校正</translation>
     </message>
     <message>
         <source>sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>锐化</translation>
     </message>
 </context>
 <context>
@@ -7618,11 +7622,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Remove All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部移除</translation>
     </message>
     <message>
         <source>Detail Status</source>
-        <translation type="unfinished"></translation>
+        <translation>详细状态</translation>
     </message>
     <message>
         <source>Statistics</source>
@@ -7634,15 +7638,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>TRAY</source>
-        <translation type="unfinished"></translation>
+        <translation>料盘</translation>
     </message>
     <message>
         <source>TOTAL BOARD</source>
-        <translation type="unfinished"></translation>
+        <translation>电路板总数</translation>
     </message>
     <message>
         <source>GOOD</source>
-        <translation type="unfinished"></translation>
+        <translation>GOOD</translation>
     </message>
     <message>
         <source>NG</source>
@@ -7650,38 +7654,38 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>TIME</source>
-        <translation type="unfinished"></translation>
+        <translation>时间</translation>
     </message>
 </context>
 <context>
     <name>ovbStatus_Simple</name>
     <message>
         <source>Good Count</source>
-        <translation type="unfinished"></translation>
+        <translation>良品数</translation>
     </message>
     <message>
         <source>Current tray : </source>
-        <translation type="unfinished"></translation>
+        <translation>当前料盘： </translation>
     </message>
     <message>
         <source>Board Count</source>
-        <translation type="unfinished"></translation>
+        <translation>电路板数</translation>
     </message>
     <message>
         <source>Total Board :</source>
-        <translation type="unfinished"></translation>
+        <translation>电路板总数：</translation>
     </message>
     <message>
         <source>Good :</source>
-        <translation type="unfinished"></translation>
+        <translation>良品：</translation>
     </message>
     <message>
         <source>NG Count</source>
-        <translation type="unfinished"></translation>
+        <translation>NG 数</translation>
     </message>
     <message>
         <source>NG : </source>
-        <translation type="unfinished"></translation>
+        <translation>NG： </translation>
     </message>
     <message>
         <source>Open</source>
@@ -7689,14 +7693,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Simple Status</source>
-        <translation type="unfinished"></translation>
+        <translation>简要状态</translation>
     </message>
 </context>
 <context>
     <name>ovb_AutoLine</name>
     <message>
         <source>th : %1, PI_Sigma : %2</source>
-        <translation type="unfinished"></translation>
+        <translation>th：%1，PI_Sigma：%2</translation>
     </message>
 </context>
 <context>
@@ -7710,107 +7714,112 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <name>ovb_Ring</name>
     <message>
         <source>ring points : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>环点：%1</translation>
     </message>
 </context>
 <context>
     <name>ovvDialog_AlignmentSetting</name>
     <message>
         <source>Alignment Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐设置</translation>
     </message>
     <message>
         <source>Selected Template: </source>
-        <translation type="unfinished"></translation>
+        <translation>所选模板： </translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>常规</translation>
     </message>
     <message>
         <source>Use Image Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>使用图像对齐</translation>
     </message>
     <message>
         <source>Set use image alignment or not for selected template.</source>
-        <translation type="unfinished"></translation>
+        <translation>设置所选模板是否使用图像对齐。</translation>
     </message>
     <message>
         <source>Use Hybrid Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>使用混合对齐</translation>
     </message>
     <message>
         <source>Try more times to get better result.</source>
-        <translation type="unfinished"></translation>
+        <translation>多次尝试以获得更好的结果。</translation>
     </message>
     <message>
         <source>Set Maximum Alignment Score</source>
-        <translation type="unfinished"></translation>
+        <translation>设置最大对齐分数</translation>
     </message>
     <message>
         <source>If the alignment score larger than this, Alignment Error will be shown. 
 Default value is 1000.</source>
-        <translation type="unfinished"></translation>
+        <translation>对齐分数大于此值时将显示对齐错误。 
+默认值为 1000。</translation>
     </message>
     <message>
         <source>Set Alignment Speed</source>
-        <translation type="unfinished"></translation>
+        <translation>设置对齐速度</translation>
     </message>
     <message>
         <source>x1 = slow but more accurate
 X4 = normal
 X16 = quite fast, but less accurate</source>
-        <translation type="unfinished"></translation>
+        <translation>x1 = 慢但更精确
+X4 = 普通
+X16 = 相当快，但精度较低</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>高级</translation>
     </message>
     <message>
         <source>Set Alignment Algorithms</source>
-        <translation type="unfinished"></translation>
+        <translation>设置对齐算法</translation>
     </message>
     <message>
         <source>Use Affine Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>使用仿射变换</translation>
     </message>
     <message>
         <source>Affine Transformation includes: Translation, Rotation, Scaling, Shear.</source>
-        <translation type="unfinished"></translation>
+        <translation>仿射变换包括：平移、旋转、缩放、剪切。</translation>
     </message>
     <message>
         <source>Use Rigid Transformation</source>
-        <translation type="unfinished"></translation>
+        <translation>使用刚性变换</translation>
     </message>
     <message>
         <source>With Large Angle Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>包含大角度旋转</translation>
     </message>
     <message>
         <source>Rigid Transformation includes: Translation, Rotation.</source>
-        <translation type="unfinished"></translation>
+        <translation>刚性变换包括：平移、旋转。</translation>
     </message>
     <message>
         <source>Use Edge-based Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>使用基于边缘的对齐</translation>
     </message>
     <message>
         <source>If uncheck, use intensity-based alignment
 If checked, use edge-based alignment.
 Edge-based alignment is suitable for quite different images but lose stablility.</source>
-        <translation type="unfinished"></translation>
+        <translation>不勾选时使用基于强度的对齐
+勾选时使用基于边缘的对齐。
+基于边缘的对齐适用于差异较大的图像，但稳定性较差。</translation>
     </message>
     <message>
         <source>Preprocessing</source>
-        <translation type="unfinished"></translation>
+        <translation>预处理</translation>
     </message>
     <message>
         <source>Preprocessing for target image before doing registration.</source>
-        <translation type="unfinished"></translation>
+        <translation>配准前对目标图像进行预处理。</translation>
     </message>
     <message>
         <source>Up</source>
@@ -7822,7 +7831,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>r</source>
-        <translation type="unfinished"></translation>
+        <translation>r</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7834,106 +7843,106 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message>
         <source>Subtraction</source>
-        <translation type="unfinished"></translation>
+        <translation>差分</translation>
     </message>
     <message>
         <source>Enable Subtraction</source>
-        <translation type="unfinished"></translation>
+        <translation>启用差分</translation>
     </message>
 </context>
 <context>
     <name>ovvDialog_VoidDefinition</name>
     <message>
         <source>Void Width in : </source>
-        <translation type="unfinished"></translation>
+        <translation>空洞宽度范围： </translation>
     </message>
     <message>
         <source>Void Height in : </source>
-        <translation type="unfinished"></translation>
+        <translation>空洞高度范围： </translation>
     </message>
     <message>
         <source>Void Area in : </source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积范围： </translation>
     </message>
     <message>
         <source>Void Dia. in : </source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径范围： </translation>
     </message>
     <message>
         <source>Total Voids Count in :</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞总数范围：</translation>
     </message>
     <message>
         <source>Biggest Void Area Ratio in :</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞面积比范围：</translation>
     </message>
     <message>
         <source>Biggest Void Dia. Ratio in :</source>
-        <translation type="unfinished"></translation>
+        <translation>最大空洞直径比范围：</translation>
     </message>
     <message>
         <source>Total Voids Area Ratio in : </source>
-        <translation type="unfinished"></translation>
+        <translation>空洞总面积比范围： </translation>
     </message>
     <message>
         <source>Total Voids Dia. Ratio in:</source>
-        <translation type="unfinished"></translation>
+        <translation>空洞总直径比范围：</translation>
     </message>
     <message>
         <source>count = </source>
-        <translation type="unfinished"></translation>
+        <translation>数量 = </translation>
     </message>
     <message>
         <source>biggest area = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大面积 = </translation>
     </message>
     <message>
         <source>biggest dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>最大直径 = </translation>
     </message>
     <message>
         <source>voids area = </source>
-        <translation type="unfinished"></translation>
+        <translation>空洞面积 = </translation>
     </message>
     <message>
         <source>voids dia. = </source>
-        <translation type="unfinished"></translation>
+        <translation>空洞直径 = </translation>
     </message>
     <message>
         <source>index</source>
-        <translation type="unfinished"></translation>
+        <translation>序号</translation>
     </message>
     <message>
         <source>condition</source>
-        <translation type="unfinished"></translation>
+        <translation>条件</translation>
     </message>
     <message>
         <source>Void Settings For ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 的空洞设置</translation>
     </message>
     <message>
         <source>ORVI Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>ORVI 评估</translation>
     </message>
     <message>
         <source>ASTM Evaluation</source>
-        <translation type="unfinished"></translation>
+        <translation>ASTM 评估</translation>
     </message>
     <message>
         <source>Relationship of one line : AND, Relationship of each lines : OR</source>
-        <translation type="unfinished"></translation>
+        <translation>同一行内的关系：AND，各行之间的关系：OR</translation>
     </message>
     <message>
         <source>ROI is NG if its</source>
-        <translation type="unfinished"></translation>
+        <translation>满足以下条件时 ROI 为 NG</translation>
     </message>
     <message>
         <source>Conditions</source>
-        <translation type="unfinished"></translation>
+        <translation>条件</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7941,15 +7950,15 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Add Condition</source>
-        <translation type="unfinished"></translation>
+        <translation>添加条件</translation>
     </message>
     <message>
         <source>Total Void Diameter Ratio in ROI (Void Diameter / Bump Diameter)</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 中的空洞总直径比（空洞直径 / 焊球直径）</translation>
     </message>
     <message>
         <source>Show Label</source>
-        <translation type="unfinished"></translation>
+        <translation>显示标签</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -7969,39 +7978,39 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Enable ASTM Evaluation </source>
-        <translation type="unfinished"></translation>
+        <translation>启用 ASTM 评估 </translation>
     </message>
     <message>
         <source>Void Settings For ROI (Template Locked)</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI 的空洞设置（模板已锁定）</translation>
     </message>
     <message>
         <source>0 ROI Selected. Image Calibration is [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>已选择 0 个 ROI。图像校准为 [%1]</translation>
     </message>
     <message>
         <source>0 ROI Selected. No Image</source>
-        <translation type="unfinished"></translation>
+        <translation>已选择 0 个 ROI。无图像</translation>
     </message>
     <message>
         <source> %1 ROIs Selected. Image Calibration is [%2%3]</source>
-        <translation type="unfinished"></translation>
+        <translation> 已选择 %1 个 ROI。图像校准为 [%2%3]</translation>
     </message>
     <message>
         <source>No Images</source>
-        <translation type="unfinished"></translation>
+        <translation>无图像</translation>
     </message>
     <message>
         <source>No images. Please load image or template.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有图像。请加载图像或模板。</translation>
     </message>
     <message>
         <source>No Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>未选择</translation>
     </message>
     <message>
         <source>No selected MT. Please select any MT.</source>
-        <translation type="unfinished"></translation>
+        <translation>未选择 MT。请选择任意 MT。</translation>
     </message>
     <message>
         <source>Template is Locked.</source>
@@ -8009,39 +8018,39 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>No Conditions</source>
-        <translation type="unfinished"></translation>
+        <translation>无条件</translation>
     </message>
     <message>
         <source>No conditions. Please add conditions.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有条件。请添加条件。</translation>
     </message>
     <message>
         <source>Invalid Input value</source>
-        <translation type="unfinished"></translation>
+        <translation>无效的输入值</translation>
     </message>
     <message>
         <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
-        <translation type="unfinished"></translation>
+        <translation>请检查输入值。最小值不能大于最大值。</translation>
     </message>
     <message>
         <source>IM: Can not open e155 file (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>IM：无法打开 e155 文件（%1）</translation>
     </message>
     <message>
         <source>Image is Not Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>图像未校准</translation>
     </message>
     <message>
         <source>Image is not calibrated, please calibrate image first</source>
-        <translation type="unfinished"></translation>
+        <translation>图像未校准，请先校准图像</translation>
     </message>
     <message>
         <source>Image Calibrated</source>
-        <translation type="unfinished"></translation>
+        <translation>图像已校准</translation>
     </message>
     <message>
         <source>Please calibrate image to Millimeter</source>
-        <translation type="unfinished"></translation>
+        <translation>请将图像校准为毫米</translation>
     </message>
 </context>
 </TS>
