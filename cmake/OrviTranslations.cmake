@@ -3,7 +3,8 @@
 # the programs, which is where the ribbon container loads them from at run time (and where an
 # installation puts them too).
 #
-#   orvi_lupdate    refreshes the .ts files from every tr() of Source/ (run by hand after new texts)
+#   orvi_lupdate    refreshes the .ts files from every tr() of Source/ (run by hand after new texts;
+#                   scripts/update-translations.sh does the same and lists what is left to translate)
 
 set(ORVI_TS_DIR ${PROJECT_SOURCE_DIR}/Source/ovLanguages)
 set(ORVI_TS_FILES
@@ -25,7 +26,7 @@ if(ORVI_DEV_TRANSLATIONS)
 endif()
 
 add_custom_target(orvi_lupdate
-    COMMAND Qt5::lupdate -locations relative -no-obsolete -extensions cpp,h ${PROJECT_SOURCE_DIR}/Source
+    COMMAND Qt5::lupdate -locations none -no-obsolete -extensions cpp,h ${PROJECT_SOURCE_DIR}/Source
             -ts ${ORVI_TS_FILES}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Refreshing the translation sources"

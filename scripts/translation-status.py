@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Lists the entries of Qt translation sources (.ts) that still need a translator: unfinished
-or empty translations, and translations whose placeholders (%1, %n, %L1) or line breaks differ
-from the source text. Exit status 1 when any is found."""
+or empty translations, and translations whose placeholders (%1, %n, %L1), line breaks,
+accelerators or literal ampersands ("&&") differ from the source text. Exit status 1 when any is found."""
 import re
 import sys
 import xml.etree.ElementTree as ET
 
-PLACEHOLDER = re.compile(r"%L?\d+|%n")
+PLACEHOLDER = re.compile(r"%L?\d+|%n|%v|%m")
+# A keyboard accelerator: one "&" before a character; "&&" is a plain ampersand.
+ACCELERATOR = re.compile(r"&[^&\s]")
 
 
 def text_of(element):
@@ -36,6 +38,10 @@ def problems(path):
                 why = "placeholders differ"
             elif source.count("\n") != text.count("\n") and not message.get("numerus"):
                 why = "line breaks differ"
+            elif source.count("&&") != text.count("&&") or bool(
+                ACCELERATOR.search(source.replace("&&", ""))
+            ) != bool(ACCELERATOR.search(text.replace("&&", ""))):
+                why = "ampersands differ"
             if why:
                 found.append((name, source, why))
     return found

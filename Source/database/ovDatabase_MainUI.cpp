@@ -24,14 +24,10 @@ Q_LOGGING_CATEGORY(lcLibraryWindow, "orvi.library.window", QtInfoMsg)
 namespace {
 // The time list's entries in mode order (modes 7 to 14).
 const char* const kTimeEntries[] = {
-    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Last Import"),
-    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Today"),
-    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Yesterday"),
-    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "This Week"),
-    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Last Week"),
-    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "This Month"),
-    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Last Month"),
-    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "This Year"),
+    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Last Import"), QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Today"),
+    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Yesterday"),   QT_TRANSLATE_NOOP("ovDatabase_MainUI", "This Week"),
+    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Last Week"),   QT_TRANSLATE_NOOP("ovDatabase_MainUI", "This Month"),
+    QT_TRANSLATE_NOOP("ovDatabase_MainUI", "Last Month"),  QT_TRANSLATE_NOOP("ovDatabase_MainUI", "This Year"),
 };
 const char* const kButtonNames[] = {"tb_allImages",       "tb_recent",     "tb_favorites",   "tb_templates",
                                     "tb_inspectedImages", "tb_goodImages", "tb_defectImages"};

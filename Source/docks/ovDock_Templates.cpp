@@ -266,16 +266,21 @@ void ovDock_Templates::buildContextMenu()
     connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Apply Template")), &QAction::triggered, this,
             &ovDock_Templates::slotApplyTemplateToCurrentImage);
     menu->addSeparator();
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Template(s)")), &QAction::triggered, this, [this] { m_peers->newTemplates(); });
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Template From Current")), &QAction::triggered, this,
-            [this] { m_peers->newTemplateFromCurrent(); });
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Template(s)")), &QAction::triggered, this,
+            [this] { m_peers->newTemplates(); });
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Template From Current")),
+            &QAction::triggered, this, [this] { m_peers->newTemplateFromCurrent(); });
     menu->addSeparator();
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Group")), &QAction::triggered, this, &ovDock_Templates::slotAddNewGroup);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "New Group")), &QAction::triggered, this,
+            &ovDock_Templates::slotAddNewGroup);
     menu->addSeparator();
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Rename")), &QAction::triggered, this, &ovDock_Templates::slotRenameGroup);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Rename")), &QAction::triggered, this,
+            &ovDock_Templates::slotRenameGroup);
     menu->addSeparator();
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Remove Group")), &QAction::triggered, this, &ovDock_Templates::slotRemoveGroup);
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Remove Template")), &QAction::triggered, this, &ovDock_Templates::slotRemoveTemplate);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Remove Group")), &QAction::triggered, this,
+            &ovDock_Templates::slotRemoveGroup);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Remove Template")), &QAction::triggered, this,
+            &ovDock_Templates::slotRemoveTemplate);
     menu->addSeparator();
     m_moveMenu = menu->addMenu(tr("Move to Group"));
     m_moveMenu->setObjectName(QStringLiteral("Move to Group"));
@@ -288,11 +293,15 @@ void ovDock_Templates::buildContextMenu()
         m_groupActions << action;
     }
     menu->addSeparator();
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Import Template")), &QAction::triggered, this, &ovDock_Templates::slotImportTemplate);
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Export Template")), &QAction::triggered, this, &ovDock_Templates::slotExportTemplate);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Import Template")), &QAction::triggered, this,
+            &ovDock_Templates::slotImportTemplate);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Export Template")), &QAction::triggered, this,
+            &ovDock_Templates::slotExportTemplate);
     menu->addSeparator();
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Show in Explorer")), &QAction::triggered, this, &ovDock_Templates::slotShowInExplorer);
-    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Replace Image")), &QAction::triggered, this, &ovDock_Templates::slotReplaceImage);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Show in Explorer")), &QAction::triggered, this,
+            &ovDock_Templates::slotShowInExplorer);
+    connect(addMenuAction(menu, QT_TRANSLATE_NOOP("ovDock_Templates", "Replace Image")), &QAction::triggered, this,
+            &ovDock_Templates::slotReplaceImage);
     menu->setStyleSheet(QString::fromLatin1(kMenuStyle));
     m_moveMenu->setStyleSheet(QString::fromLatin1(kMenuStyle));
 

@@ -1069,7 +1069,8 @@ void ovFilter_ParaRotation::slotParametersChanged()
 
 ovFilter_ParaContrast::ovFilter_ParaContrast()
 {
-    describe(this, "ovFilter_ParaContrast", QStringLiteral(QT_TR_NOOP("Contrast")), tr("Adjust contrast & brightness"), 0);
+    describe(this, "ovFilter_ParaContrast", QStringLiteral(QT_TR_NOOP("Contrast")), tr("Adjust contrast & brightness"),
+             0);
     QGridLayout* grid = newGrid(this);
     label = newLabel("label");
     label_2 = newLabel("label_2");
@@ -1422,7 +1423,8 @@ void ovFilter_ParaConvert::slotParametersChanged()
 
 ovFilter_ParaLocalThresholding::ovFilter_ParaLocalThresholding()
 {
-    describe(this, "ovFilter_ParaLocalThresholding", QStringLiteral(QT_TR_NOOP("LocalThresholding")), tr("Local Thresholding"), 0);
+    describe(this, "ovFilter_ParaLocalThresholding", QStringLiteral(QT_TR_NOOP("LocalThresholding")),
+             tr("Local Thresholding"), 0);
     QGridLayout* grid = newGrid(this);
     label = newLabel("label");
     spinBox = newSpin("spinBox", 0, 99, 5);

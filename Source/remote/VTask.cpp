@@ -189,7 +189,9 @@ ovImage* VTask::importWithTemplate(const QString& path, const QString& templateN
     {
         ovCore_BoardInspector* board = m->boardInspector();
         if (!board || !board->inspectBoard(image))
-            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Image %1 was not judged with template %2")).arg(image->name(), templateName), 2);
+            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "Image %1 was not judged with template %2"))
+                           .arg(image->name(), templateName),
+                       2);
     }
     if (image && !found)
     {
@@ -303,7 +305,9 @@ void VTask::addWithTemplate(bool withVoids)
         const QString binaryPath = QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral("_R0.png"));
         if (withVoids && !isSafeOutputPath(binaryPath, &why))
         {
-            ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Refused: the void result picture %1 %2")).arg(binaryPath, why), 2);
+            ovLog::log(
+                trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Refused: the void result picture %1 %2")).arg(binaryPath, why),
+                2);
             answer(ErrParameter);
         }
         else if (ovImage* image = importWithTemplate(path, templateName))
@@ -317,8 +321,10 @@ void VTask::addWithTemplate(bool withVoids)
                 if (tab && tab->inspectCurrentImage())
                     voidDefective = image->isVoidDefective();
                 else
-                    ovLog::log(
-                        trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No void inspection: the voids of %1 were not inspected.")).arg(image->name()), 2);
+                    ovLog::log(trTask(QT_TRANSLATE_NOOP(
+                                          "VTask", "[UDP] No void inspection: the voids of %1 were not inspected."))
+                                   .arg(image->name()),
+                               2);
             }
             QString verdict = verdictOf(image);
             if (voidDefective && image->statusFlags() == 0)
@@ -377,9 +383,11 @@ void VTask::addAndInspect()
     ovCore_BoardInspector* board = manager()->boardInspector();
     if (!templateLoaded(templateName) || !board)
     {
-        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available"))
-                       .arg(image->name(), templateName),
-                   2);
+        ovLog::log(
+            trTask(QT_TRANSLATE_NOOP(
+                       "VTask", "[UDP] %1 was not inspected: template %2 is not loaded or no inspection is available"))
+                .arg(image->name(), templateName),
+            2);
         return answer(Failure);
     }
     manager()->selectTemplate(templateName);
@@ -501,7 +509,9 @@ void VTask::loadTemplates()
     const QString folder = fields.at(0);
     if (!QFileInfo(folder).isDir())
     {
-        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No template folder %1: the folder stays as it was.")).arg(folder), 2);
+        ovLog::log(
+            trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No template folder %1: the folder stays as it was.")).arg(folder),
+            2);
         return answer(Failure);
     }
     auto* dock = qobject_cast<ovDock_Templates*>(manager()->templateDock());
@@ -595,7 +605,8 @@ void VTask::integrateReport()
     QString why;
     if (!isSafeOutputPath(fields.at(0), &why))
     {
-        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Report integration refused: %1 %2")).arg(fields.at(0), why), 2);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Report integration refused: %1 %2")).arg(fields.at(0), why),
+                   2);
         return answer(ErrParameter);
     }
     answer(manager()->integrateReports(fields.at(0), fields.mid(1)) ? Success : Failure);
@@ -609,7 +620,9 @@ void VTask::autoInspectionStopped()
     if (hooks.updateStatisticsTables)
         hooks.updateStatisticsTables();
     else
-        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No statistics database: the statistics tables were not refreshed.")), 0);
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask",
+                                            "[UDP] No statistics database: the statistics tables were not refreshed.")),
+                   0);
     ovLog::log(QStringLiteral("VUDP_AUTOINSPECTION_STOP"), 0);
     answer(Success);
 }
@@ -631,16 +644,20 @@ void VTask::feedback()
     if (!good && !ng)
     {
         ovLog::log(
-            trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed.")).arg(verdict, image->name()), 1);
+            trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Feedback %1 for %2 is neither GOOD nor NG: nothing changed."))
+                .arg(verdict, image->name()),
+            1);
         return answer(Success);
     }
     const auto& hooks = ovCore_ImageManager::handOffs();
     if (hooks.setManualGoodOrNG)
         hooks.setManualGoodOrNG(image, good ? kStatusManualGood : kStatusManualNG);
     else
-        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No statistics database: the judgement of %1 is not recorded in the statistics."))
-                       .arg(image->name()),
-                   0);
+        ovLog::log(
+            trTask(QT_TRANSLATE_NOOP(
+                       "VTask", "[UDP] No statistics database: the judgement of %1 is not recorded in the statistics."))
+                .arg(image->name()),
+            0);
     const int status = image->statusFlags();
     if (good)
     {

@@ -62,9 +62,10 @@ bool VUDPServer::start()
     // No address sharing: a second program bound to the port would take requests meant for us.
     if (!m_receive->bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress))
     {
-        ovLog::log(
-            trServer(QT_TRANSLATE_NOOP("VUDPServer", "Remote control not available: port %1 is in use (%2).")).arg(port).arg(m_receive->errorString()),
-            2);
+        ovLog::log(trServer(QT_TRANSLATE_NOOP("VUDPServer", "Remote control not available: port %1 is in use (%2)."))
+                       .arg(port)
+                       .arg(m_receive->errorString()),
+                   2);
         return false;
     }
     qCDebug(ovTrace) << "Start UDP server... Success.";
@@ -98,24 +99,30 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
     switch (ovRemote::decodeRequest(datagram, &request))
     {
     case ovRemote::RequestError::Short:
-        return drop(Drop::Short, trServer(QT_TRANSLATE_NOOP("VUDPServer", "Datagram size error (%1 bytes)")).arg(datagram.size()));
+        return drop(Drop::Short,
+                    trServer(QT_TRANSLATE_NOOP("VUDPServer", "Datagram size error (%1 bytes)")).arg(datagram.size()));
     case ovRemote::RequestError::ForeignMagic:
-        return drop(
-            Drop::ForeignMagic,
-            trServer(QT_TRANSLATE_NOOP("VUDPServer", "[Magic Verify] Datagram is not for ORVI: %1")).arg(QString::fromLatin1(datagram.left(8).toHex())));
+        return drop(Drop::ForeignMagic,
+                    trServer(QT_TRANSLATE_NOOP("VUDPServer", "[Magic Verify] Datagram is not for ORVI: %1"))
+                        .arg(QString::fromLatin1(datagram.left(8).toHex())));
     case ovRemote::RequestError::BadLength:
-        return drop(Drop::BadLength,
-                    trServer(QT_TRANSLATE_NOOP("VUDPServer", "Datagram of %1 bytes with a payload length that does not fit it")).arg(datagram.size()));
+        return drop(
+            Drop::BadLength,
+            trServer(QT_TRANSLATE_NOOP("VUDPServer", "Datagram of %1 bytes with a payload length that does not fit it"))
+                .arg(datagram.size()));
     case ovRemote::RequestError::None:
         break;
     }
     // The loopback address is shared by every user of the machine: only our own user's
     // programs may load, remove, judge or write files through us.
     if (!ovLoopbackPeer::isOwnLoopbackSender(sender, senderPort, ::getuid(), m_receive->localPort()))
-        return drop(Drop::ForeignSender,
-                    trServer(QT_TRANSLATE_NOOP("VUDPServer", "Datagram from %1 port %2: not a socket of this user, or the sender has closed it already"))
-                        .arg(sender.toString())
-                        .arg(senderPort));
+        return drop(
+            Drop::ForeignSender,
+            trServer(QT_TRANSLATE_NOOP(
+                         "VUDPServer",
+                         "Datagram from %1 port %2: not a socket of this user, or the sender has closed it already"))
+                .arg(sender.toString())
+                .arg(senderPort));
 
     VTask task(request);
     task.execute();
@@ -129,9 +136,11 @@ void VUDPServer::drop(Drop kind, const QString& detail)
     ++count;
     // Once per kind in the log: a flood of junk must not bury the log or slow the server.
     if (count == 1)
-        ovLog::log(
-            trServer(QT_TRANSLATE_NOOP("VUDPServer", "[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message.")).arg(detail),
-            2);
+        ovLog::log(trServer(QT_TRANSLATE_NOOP(
+                                "VUDPServer",
+                                "[UDP] Dropped: %1. Further datagrams of this kind are dropped without a message."))
+                       .arg(detail),
+                   2);
     qCDebug(ovTrace) << "UDP dropped:" << detail;
 }
 
@@ -140,6 +149,8 @@ void VUDPServer::send(const VTask& task)
     const QByteArray& reply = task.reply();
     const qint64 sent = m_reply.writeDatagram(reply, QHostAddress::LocalHost, m_replyPort);
     if (sent != reply.size())
-        ovLog::log(trServer(QT_TRANSLATE_NOOP("VUDPServer", "[UDP] The reply to request %1 was not sent: %2")).arg(task.id()).arg(m_reply.errorString()),
+        ovLog::log(trServer(QT_TRANSLATE_NOOP("VUDPServer", "[UDP] The reply to request %1 was not sent: %2"))
+                       .arg(task.id())
+                       .arg(m_reply.errorString()),
                    2);
 }

@@ -70,17 +70,24 @@ QString shortNumber(double v, int p)
 const QList<ovMTReportFormat::Column>& ovMTReportFormat::mtColumns()
 {
     static const QList<Column> columns = {
-        {"cb_id", QT_TRANSLATE_NOOP("ovMTReportFormat", "ID"), "MT_Report_Format_Check_ID", QT_TRANSLATE_NOOP("ovMTReportFormat", "ID"), 30, 0.35},
-        {"cb_type", QT_TRANSLATE_NOOP("ovMTReportFormat", "Type"), "MT_Report_Format_Check_Type", QT_TRANSLATE_NOOP("ovMTReportFormat", "Type"), 80, 0.82},
-        {"cb_name", QT_TRANSLATE_NOOP("ovMTReportFormat", "Name"), "MT_Report_Format_Check_Name", QT_TRANSLATE_NOOP("ovMTReportFormat", "Name"), 80, 0.7},
-        {"cb_x", QT_TRANSLATE_NOOP("ovMTReportFormat", "X"), "MT_Report_Format_Check_x", QT_TRANSLATE_NOOP("ovMTReportFormat", "X(%1)"), 60, 0.7},
-        {"cb_y", QT_TRANSLATE_NOOP("ovMTReportFormat", "Y"), "MT_Report_Format_Check_y", QT_TRANSLATE_NOOP("ovMTReportFormat", "Y(%1)"), 60, 0.7},
-        {"cb_width", QT_TRANSLATE_NOOP("ovMTReportFormat", "W"), "MT_Report_Format_Check_Width", QT_TRANSLATE_NOOP("ovMTReportFormat", "W(%1)"), 60, 0.7},
-        {"cb_height", QT_TRANSLATE_NOOP("ovMTReportFormat", "H"), "MT_Report_Format_Check_Height", QT_TRANSLATE_NOOP("ovMTReportFormat", "H(%1)"), 60, 0.7},
-        {"cb_length", QT_TRANSLATE_NOOP("ovMTReportFormat", "Len"), "MT_Report_Format_Check_Length", QT_TRANSLATE_NOOP("ovMTReportFormat", "Len(%1)"), 60,
-         0.82},
-        {"cb_area", QT_TRANSLATE_NOOP("ovMTReportFormat", "Area"), "MT_Report_Format_Check_Area", QT_TRANSLATE_NOOP("ovMTReportFormat", "Area(%1%2)"), 80,
-         1.0},
+        {"cb_id", QT_TRANSLATE_NOOP("ovMTReportFormat", "ID"), "MT_Report_Format_Check_ID",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "ID"), 30, 0.35},
+        {"cb_type", QT_TRANSLATE_NOOP("ovMTReportFormat", "Type"), "MT_Report_Format_Check_Type",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "Type"), 80, 0.82},
+        {"cb_name", QT_TRANSLATE_NOOP("ovMTReportFormat", "Name"), "MT_Report_Format_Check_Name",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "Name"), 80, 0.7},
+        {"cb_x", QT_TRANSLATE_NOOP("ovMTReportFormat", "X"), "MT_Report_Format_Check_x",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "X(%1)"), 60, 0.7},
+        {"cb_y", QT_TRANSLATE_NOOP("ovMTReportFormat", "Y"), "MT_Report_Format_Check_y",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "Y(%1)"), 60, 0.7},
+        {"cb_width", QT_TRANSLATE_NOOP("ovMTReportFormat", "W"), "MT_Report_Format_Check_Width",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "W(%1)"), 60, 0.7},
+        {"cb_height", QT_TRANSLATE_NOOP("ovMTReportFormat", "H"), "MT_Report_Format_Check_Height",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "H(%1)"), 60, 0.7},
+        {"cb_length", QT_TRANSLATE_NOOP("ovMTReportFormat", "Len"), "MT_Report_Format_Check_Length",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "Len(%1)"), 60, 0.82},
+        {"cb_area", QT_TRANSLATE_NOOP("ovMTReportFormat", "Area"), "MT_Report_Format_Check_Area",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "Area(%1%2)"), 80, 1.0},
     };
     return columns;
 }
@@ -88,13 +95,16 @@ const QList<ovMTReportFormat::Column>& ovMTReportFormat::mtColumns()
 const QList<ovMTReportFormat::Column>& ovMTReportFormat::voidColumns()
 {
     static const QList<Column> columns = {
-        {"cb_defectID", QT_TRANSLATE_NOOP("ovMTReportFormat", "ID"), "Defect_Report_Format_Check_ID", QT_TRANSLATE_NOOP("ovMTReportFormat", "ID"), 0, 0.6},
+        {"cb_defectID", QT_TRANSLATE_NOOP("ovMTReportFormat", "ID"), "Defect_Report_Format_Check_ID",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "ID"), 0, 0.6},
         {"cb_defectROIID", QT_TRANSLATE_NOOP("ovMTReportFormat", "ROI ID"), "Defect_Report_Format_Check_ROIID",
          QT_TRANSLATE_NOOP("ovMTReportFormat", "ROI ID"), 0, 1.0},
-        {"cb_defectX", QT_TRANSLATE_NOOP("ovMTReportFormat", "X"), "Defect_Report_Format_Check_x", QT_TRANSLATE_NOOP("ovMTReportFormat", "X(%1)"), 0, 1.2},
-        {"cb_defectY", QT_TRANSLATE_NOOP("ovMTReportFormat", "Y"), "Defect_Report_Format_Check_y", QT_TRANSLATE_NOOP("ovMTReportFormat", "Y(%1)"), 0, 1.2},
-        {"cb_defectWidth", QT_TRANSLATE_NOOP("ovMTReportFormat", "Width"), "Defect_Report_Format_Check_Width", QT_TRANSLATE_NOOP("ovMTReportFormat", "W(%1)"),
-         0, 1.2},
+        {"cb_defectX", QT_TRANSLATE_NOOP("ovMTReportFormat", "X"), "Defect_Report_Format_Check_x",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "X(%1)"), 0, 1.2},
+        {"cb_defectY", QT_TRANSLATE_NOOP("ovMTReportFormat", "Y"), "Defect_Report_Format_Check_y",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "Y(%1)"), 0, 1.2},
+        {"cb_defectWidth", QT_TRANSLATE_NOOP("ovMTReportFormat", "Width"), "Defect_Report_Format_Check_Width",
+         QT_TRANSLATE_NOOP("ovMTReportFormat", "W(%1)"), 0, 1.2},
         {"cb_defectHeight", QT_TRANSLATE_NOOP("ovMTReportFormat", "Height"), "Defect_Report_Format_Check_Height",
          QT_TRANSLATE_NOOP("ovMTReportFormat", "H(%1)"), 0, 1.2},
         {"cb_defectArea", QT_TRANSLATE_NOOP("ovMTReportFormat", "Area"), "Defect_Report_Format_Check_Area",

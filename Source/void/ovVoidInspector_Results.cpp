@@ -191,8 +191,10 @@ void ovVoidInspector::updateNGTexts(ovMTBase* roi, bool defective,
             if (k > 0)
                 out += QLatin1Char('\n');
             out += voidText(QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Condition %1 : ")).arg(k + 1);
-            static const char* const names[4] = {QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Width = "), QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Height = "),
-                                                 QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Area = "), QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Dia. = ")};
+            static const char* const names[4] = {QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Width = "),
+                                                 QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Height = "),
+                                                 QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Area = "),
+                                                 QT_TRANSLATE_NOOP("ovRibbon_VoidInspection", "Dia. = ")};
             for (int j = 0; j < VoidCriterionCount; ++j)
             {
                 if (!c->use[j])

@@ -392,7 +392,8 @@ void ovDirectoryWatcher::retranslateUi()
     pb_addTemplate->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "New Template")));
     pb_deleteTemplate->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Delete")));
     pb_saveModel->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Save ")));
-    label_postProc->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Turn to Post Inspection After Inspected ")));
+    label_postProc->setText(
+        t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Turn to Post Inspection After Inspected ")));
     label_images->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Images")));
     gb_imageSettings->setTitle(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Image Settings")));
     gb_calibration->setTitle(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Calibrate Each Image")));

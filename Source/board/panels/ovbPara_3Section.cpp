@@ -46,7 +46,8 @@ ovbPara_3Section::ovbPara_3Section(QWidget* parent) : ovbParaPanel(QStringLitera
     auto* g4 = new QGridLayout(groupBox_2);
     g4->setSpacing(2);
     auto* checkArea = check("cb_checkArea", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check Solder Area (2D) :"));
-    auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_3Section", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_3Section", "Pixel")});
+    auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_3Section", "Ratio"),
+                                               QT_TRANSLATE_NOOP("ovbPara_3Section", "Pixel")});
     row(g4, 1, {checkArea, label("label_6", QT_TRANSLATE_NOOP("ovbPara_3Section", "check area by ")), evalArea});
     auto* areaBase = check("cb_areaBase", QT_TRANSLATE_NOOP("ovbPara_3Section", "base size ="));
     auto* spinAreaBase = spin("spin_areaBase", 1, 99999, 1, " px²", false);
@@ -58,7 +59,8 @@ ovbPara_3Section::ovbPara_3Section(QWidget* parent) : ovbParaPanel(QStringLitera
     row(g4, 4, {nullptr, label("label_7", QT_TRANSLATE_NOOP("ovbPara_3Section", "minimum = ")), areaMin});
     row(g4, 5, {nullptr, label("label_9", QT_TRANSLATE_NOOP("ovbPara_3Section", "maximum = ")), areaMax});
     auto* checkVolume = check("cb_checkVolume", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check Solder Volume (3D) :"));
-    auto* evalVolume = combo("cb_evaluateVolume", {QT_TRANSLATE_NOOP("ovbPara_3Section", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_3Section", "Pixel")});
+    auto* evalVolume = combo("cb_evaluateVolume", {QT_TRANSLATE_NOOP("ovbPara_3Section", "Ratio"),
+                                                   QT_TRANSLATE_NOOP("ovbPara_3Section", "Pixel")});
     row(g4, 6, {checkVolume, label("label_8", QT_TRANSLATE_NOOP("ovbPara_3Section", "check volume by ")), evalVolume});
     auto* volumeBase = check("cb_volumeBase", QT_TRANSLATE_NOOP("ovbPara_3Section", "base size = "));
     auto* spinVolumeBase = spin("spin_volumeBase", 1, 99999, 1, " px²", false);
@@ -72,7 +74,8 @@ ovbPara_3Section::ovbPara_3Section(QWidget* parent) : ovbParaPanel(QStringLitera
     auto* checkBoundary = check("cb_checkBoundary", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check Boundary"), true);
     auto* boundary = spin("spin_boundary", 0, 999, 6, " px");
     row(g4, 11, {checkBoundary, label("label_14", QT_TRANSLATE_NOOP("ovbPara_3Section", "offset <= ")), boundary});
-    auto* checkSide = check("cb_checkSideOverhang", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check Side OverHang :"), true);
+    auto* checkSide =
+        check("cb_checkSideOverhang", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check Side OverHang :"), true);
     auto* side = spin("spin_sideOverhang", 0, 999, 6, " px");
     row(g4, 12, {checkSide, label("label_13", QT_TRANSLATE_NOOP("ovbPara_3Section", "offset <= ")), side});
     auto* checkEnd = check("cb_checkEndOverhang", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check End OverHang :"), true);
@@ -81,7 +84,8 @@ ovbPara_3Section::ovbPara_3Section(QWidget* parent) : ovbParaPanel(QStringLitera
     auto* checkLength = check("cb_checkLength", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check Length : "), true);
     auto* lengthMax = spin("spin_lengthOffsetMax", -999, 999, 6, " px");
     auto* lengthMin = spin("spin_lengthOffsetMin", -999, 999, -6, " px");
-    row(g4, 14, {checkLength, label("label_17", QT_TRANSLATE_NOOP("ovbPara_3Section", "maximum offset <= ")), lengthMax});
+    row(g4, 14,
+        {checkLength, label("label_17", QT_TRANSLATE_NOOP("ovbPara_3Section", "maximum offset <= ")), lengthMax});
     row(g4, 15, {nullptr, label("label_32", QT_TRANSLATE_NOOP("ovbPara_3Section", "minimum offset >= ")), lengthMin});
     auto* baseLength = check("cb_baseLength", QT_TRANSLATE_NOOP("ovbPara_3Section", "base length = "), true);
     auto* spinBaseLength = spin("spin_baseLength", 0, 9999, 50, " px");
@@ -94,12 +98,16 @@ ovbPara_3Section::ovbPara_3Section(QWidget* parent) : ovbParaPanel(QStringLitera
     row(g4, 19, {checkMoro});
     auto* checkManhattan = check("cb_checkManhattan", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check Manhattan :"), true);
     auto* manhattan = spin("spin_manhattan", 0, 9, 5, "", false);
-    row(g4, 20, {checkManhattan, label("label_12", QT_TRANSLATE_NOOP("ovbPara_3Section", "sensitivity = ")), manhattan});
+    row(g4, 20,
+        {checkManhattan, label("label_12", QT_TRANSLATE_NOOP("ovbPara_3Section", "sensitivity = ")), manhattan});
     auto* checkWrong = check("cb_checkWrongPart", QT_TRANSLATE_NOOP("ovbPara_3Section", "Check Wrong Chip"));
     auto* cwWidth = spin("spin_cwWidth", 0, 999, 6, " px");
     auto* cwRadius = spin("spin_cwRadius", 0, 999, 7);
-    row(g4, 21, {checkWrong, label("label_cwWidth", QT_TRANSLATE_NOOP("ovbPara_3Section", "single solder width  <= ")), cwWidth});
-    row(g4, 22, {nullptr, label("label_cwRadius", QT_TRANSLATE_NOOP("ovbPara_3Section", "segmentation radius = ")), cwRadius});
+    row(g4, 21,
+        {checkWrong, label("label_cwWidth", QT_TRANSLATE_NOOP("ovbPara_3Section", "single solder width  <= ")),
+         cwWidth});
+    row(g4, 22,
+        {nullptr, label("label_cwRadius", QT_TRANSLATE_NOOP("ovbPara_3Section", "segmentation radius = ")), cwRadius});
 
     bindMember(vertical, "NSection_Horizontal", &ovb_3Sections::NSection_Horizontal, Shown::Inverted);
     bindMember(rChip, "NSection_IsRChip", &ovb_3Sections::NSection_IsRChip);

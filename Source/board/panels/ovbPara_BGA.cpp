@@ -71,7 +71,8 @@ ovbPara_BGA::ovbPara_BGA(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara
     QGroupBox* groupBox_4 = group("groupBox_4", QT_TRANSLATE_NOOP("ovbPara_BGA", "View"));
     auto* gView = new QGridLayout(groupBox_4);
     gView->setSpacing(1);
-    auto* shape = combo("cb_shape", {QT_TRANSLATE_NOOP("ovbPara_BGA", "Circle"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Contour")});
+    auto* shape =
+        combo("cb_shape", {QT_TRANSLATE_NOOP("ovbPara_BGA", "Circle"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Contour")});
     row(gView, 0, {label("label_5", QT_TRANSLATE_NOOP("ovbPara_BGA", "Pin Shape: ")), shape});
     auto* showID = check("cb_showID", QT_TRANSLATE_NOOP("ovbPara_BGA", "Show Pin ID"));
     auto* showInfo = check("cb_showInfo", QT_TRANSLATE_NOOP("ovbPara_BGA", "Show Area/Volume Info"));
@@ -158,13 +159,17 @@ ovbPara_BGA::ovbPara_BGA(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara
     auto* gArea = new QGridLayout(gbArea);
     auto* areaBase = check("cb_areaBase", QT_TRANSLATE_NOOP("ovbPara_BGA", "base size ="));
     auto* spinAreaBase = spin("spin_areaBase", 1, 99999, 1, " px²");
-    auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_BGA", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Pixel")});
+    auto* evalArea = combo("cb_evaluateArea",
+                           {QT_TRANSLATE_NOOP("ovbPara_BGA", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Pixel")});
     auto* areaMin = spin("spin_areaMin", 0, 999999, 30, "%");
     auto* areaMax = spin("spin_areaMax", 0, 999999, 300, "%");
     auto* areaSigma = check("cb_areaSigma", QT_TRANSLATE_NOOP("ovbPara_BGA", "Statistic Sigma ="));
     auto* spinAreaSigma = dspin("spin_areaSigma", 0.0, 10.0, 0.0, 0.5, 1);
-    row(gArea, 0, {areaBase, spinAreaBase, label("label_3", QT_TRANSLATE_NOOP("ovbPara_BGA", "method = ")), nullptr, evalArea});
-    row(gArea, 1, {label("label_7", QT_TRANSLATE_NOOP("ovbPara_BGA", "min  = ")), areaMin, label("label_8", QT_TRANSLATE_NOOP("ovbPara_BGA", "max = ")), nullptr, areaMax});
+    row(gArea, 0,
+        {areaBase, spinAreaBase, label("label_3", QT_TRANSLATE_NOOP("ovbPara_BGA", "method = ")), nullptr, evalArea});
+    row(gArea, 1,
+        {label("label_7", QT_TRANSLATE_NOOP("ovbPara_BGA", "min  = ")), areaMin,
+         label("label_8", QT_TRANSLATE_NOOP("ovbPara_BGA", "max = ")), nullptr, areaMax});
     row(gArea, 2, {nullptr, nullptr, areaSigma, nullptr, spinAreaSigma});
     gInspect->addWidget(gbArea);
 
@@ -173,15 +178,20 @@ ovbPara_BGA::ovbPara_BGA(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara
     QGroupBox* groupBox_6 = group("groupBox_6", "");
     auto* g6 = new QGridLayout(groupBox_6);
     auto* heightOffset = spin("spin_heightOffset", 0, 99999, 0, "", false);
-    auto* heightRef = combo("cb_evaluteHeightRef", {QT_TRANSLATE_NOOP("ovbPara_BGA", "Average"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Individual")});
+    auto* heightRef = combo("cb_evaluteHeightRef", {QT_TRANSLATE_NOOP("ovbPara_BGA", "Average"),
+                                                    QT_TRANSLATE_NOOP("ovbPara_BGA", "Individual")});
     auto* heightBase = check("cb_heightBase", QT_TRANSLATE_NOOP("ovbPara_BGA", "height base="));
     auto* spinHeightBase = spin("spin_heightBase", 0, 99, 0, "", false);
-    row(g6, 0, {label("label_11", QT_TRANSLATE_NOOP("ovbPara_BGA", "height offset =")), heightOffset, label("label_13", QT_TRANSLATE_NOOP("ovbPara_BGA", "height Ref. = ")), heightRef});
+    row(g6, 0,
+        {label("label_11", QT_TRANSLATE_NOOP("ovbPara_BGA", "height offset =")), heightOffset,
+         label("label_13", QT_TRANSLATE_NOOP("ovbPara_BGA", "height Ref. = ")), heightRef});
     row(g6, 1, {heightBase, spinHeightBase});
     g9->addWidget(groupBox_6, 0, 0, 1, 2);
     QGroupBox* gbHeight = group("gb_checkHeight", QT_TRANSLATE_NOOP("ovbPara_BGA", "Check Height (3D)"), true);
     auto* gH = new QGridLayout(gbHeight);
-    auto* heightMethod = combo("cb_evaluteHeight", {QT_TRANSLATE_NOOP("ovbPara_BGA", "Median"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Max"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Mean")});
+    auto* heightMethod =
+        combo("cb_evaluteHeight", {QT_TRANSLATE_NOOP("ovbPara_BGA", "Median"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Max"),
+                                   QT_TRANSLATE_NOOP("ovbPara_BGA", "Mean")});
     auto* avgTarget = new QToolButton(this);
     avgTarget->setObjectName(QStringLiteral("tb_averageHeightAsTarget"));
     setText(avgTarget, QT_TRANSLATE_NOOP("ovbPara_BGA", "Avg"));
@@ -200,7 +210,8 @@ ovbPara_BGA::ovbPara_BGA(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara
     g9->addWidget(gbHeight, 3, 0);
     QGroupBox* gbVolume = group("gb_checkVolume", QT_TRANSLATE_NOOP("ovbPara_BGA", "Check Solder Volume (3D)"), true);
     auto* gV = new QGridLayout(gbVolume);
-    auto* evalVolume = combo("cb_evaluateVolume", {QT_TRANSLATE_NOOP("ovbPara_BGA", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Pixel")});
+    auto* evalVolume = combo("cb_evaluateVolume",
+                             {QT_TRANSLATE_NOOP("ovbPara_BGA", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_BGA", "Pixel")});
     auto* volumeBase = check("cb_volumeBase", QT_TRANSLATE_NOOP("ovbPara_BGA", "base volume ="));
     auto* spinVolumeBase = spin("spin_volumeBase", 1, 999999, 1, " px²");
     auto* volumeMin = spin("spin_volumeMin", 0, 999999, 30, "%");
@@ -249,7 +260,9 @@ ovbPara_BGA::ovbPara_BGA(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara
     auto* gF = new QGridLayout(gbFilter);
     auto* filterMin = spin("spin_filterMin", 0, 999999, 0);
     auto* filterMax = spin("spin_filterMax", 0, 999999, 999999);
-    row(gF, 0, {label("label_35", QT_TRANSLATE_NOOP("ovbPara_BGA", "min  = ")), filterMin, label("label_36", QT_TRANSLATE_NOOP("ovbPara_BGA", "max = ")), nullptr, filterMax});
+    row(gF, 0,
+        {label("label_35", QT_TRANSLATE_NOOP("ovbPara_BGA", "min  = ")), filterMin,
+         label("label_36", QT_TRANSLATE_NOOP("ovbPara_BGA", "max = ")), nullptr, filterMax});
     gInspect->addWidget(gbFilter);
     right->addWidget(groupBox_2);
 

@@ -57,7 +57,10 @@ ovbPara_General::ovbPara_General(QWidget* parent) : ovbParaPanel(QStringLiteral(
     g2->addWidget(rbFixed, 2, 0);
     g2->addLayout(fixedRow, 2, 1, 1, 2);
     auto* morphRow = new QHBoxLayout();
-    auto* morph = combo("cb_morph", {QT_TRANSLATE_NOOP("ovbPara_General", "None"), QT_TRANSLATE_NOOP("ovbPara_General", "Erosion"), QT_TRANSLATE_NOOP("ovbPara_General", "Dilation"), QT_TRANSLATE_NOOP("ovbPara_General", "Open"), QT_TRANSLATE_NOOP("ovbPara_General", "Close")});
+    auto* morph = combo("cb_morph",
+                        {QT_TRANSLATE_NOOP("ovbPara_General", "None"), QT_TRANSLATE_NOOP("ovbPara_General", "Erosion"),
+                         QT_TRANSLATE_NOOP("ovbPara_General", "Dilation"), QT_TRANSLATE_NOOP("ovbPara_General", "Open"),
+                         QT_TRANSLATE_NOOP("ovbPara_General", "Close")});
     auto* morphSize = spin("spin_morphSize", 0, 255, 3, "", false);
     morphRow->addWidget(label("label_6", QT_TRANSLATE_NOOP("ovbPara_General", "Morph:")));
     morphRow->addWidget(morph);
@@ -77,7 +80,8 @@ ovbPara_General::ovbPara_General(QWidget* parent) : ovbParaPanel(QStringLiteral(
     auto* g3 = new QGridLayout(contents);
     g3->setSpacing(2);
     auto* checkArea = check("cb_checkArea", QT_TRANSLATE_NOOP("ovbPara_General", "Check Solder Area (2D) :"), true);
-    auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_General", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_General", "Pixel")});
+    auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_General", "Ratio"),
+                                               QT_TRANSLATE_NOOP("ovbPara_General", "Pixel")});
     evalArea->setMinimumWidth(80);
     row(g3, 0, {checkArea, label("label_11", QT_TRANSLATE_NOOP("ovbPara_General", "check area by")), evalArea});
     auto* baseArea = check("cb_baseArea", QT_TRANSLATE_NOOP("ovbPara_General", "base area = "));
@@ -88,7 +92,8 @@ ovbPara_General::ovbPara_General(QWidget* parent) : ovbParaPanel(QStringLiteral(
     row(g3, 2, {nullptr, label("label", QT_TRANSLATE_NOOP("ovbPara_General", "minimum  = ")), areaMin});
     row(g3, 3, {nullptr, label("label_2", QT_TRANSLATE_NOOP("ovbPara_General", "maximum = ")), areaMax});
     auto* checkVolume = check("cb_checkVolume", QT_TRANSLATE_NOOP("ovbPara_General", "Check Solder Volume (3D) :"));
-    auto* evalVolume = combo("cb_evaluateVolume", {QT_TRANSLATE_NOOP("ovbPara_General", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_General", "Pixel")});
+    auto* evalVolume = combo("cb_evaluateVolume", {QT_TRANSLATE_NOOP("ovbPara_General", "Ratio"),
+                                                   QT_TRANSLATE_NOOP("ovbPara_General", "Pixel")});
     row(g3, 4, {checkVolume, label("label_12", QT_TRANSLATE_NOOP("ovbPara_General", "check volume by")), evalVolume});
     auto* baseVolume = check("cb_baseVolume", QT_TRANSLATE_NOOP("ovbPara_General", "base volume = "));
     auto* spinBaseVolume = spin("spin_baseVolume", 1, 99999, 1, "px³", false);
@@ -100,14 +105,16 @@ ovbPara_General::ovbPara_General(QWidget* parent) : ovbParaPanel(QStringLiteral(
     auto* checkCount = check("cb_checkCount", QT_TRANSLATE_NOOP("ovbPara_General", "Check Count : "));
     auto* count = spin("spin_count", 0, 999, 1);
     auto* countMin = spin("spin_countMinSize", 0, 99999, 10, "px²");
-    auto* countLabel = combo("cb_countLabeling", {QT_TRANSLATE_NOOP("ovbPara_General", "Count Error"), QT_TRANSLATE_NOOP("ovbPara_General", "Short")});
+    auto* countLabel = combo("cb_countLabeling", {QT_TRANSLATE_NOOP("ovbPara_General", "Count Error"),
+                                                  QT_TRANSLATE_NOOP("ovbPara_General", "Short")});
     row(g3, 8, {checkCount, label("label_3", QT_TRANSLATE_NOOP("ovbPara_General", "valid count = ")), count});
     row(g3, 9, {nullptr, label("label_7", QT_TRANSLATE_NOOP("ovbPara_General", "valid object size >= ")), countMin});
     row(g3, 10, {nullptr, label("label_19", QT_TRANSLATE_NOOP("ovbPara_General", "label as = ")), countLabel});
     auto* checkBoundary = check("cb_checkBoundary", QT_TRANSLATE_NOOP("ovbPara_General", "Check Boundary"), true);
     auto* boundary = spin("spin_boundary", 0, 999, 6, " px");
     row(g3, 11, {checkBoundary, label("label_14", QT_TRANSLATE_NOOP("ovbPara_General", "offset <= ")), boundary});
-    auto* checkSide = check("cb_checkSideOverhang", QT_TRANSLATE_NOOP("ovbPara_General", "Check Side Overhang :"), true);
+    auto* checkSide =
+        check("cb_checkSideOverhang", QT_TRANSLATE_NOOP("ovbPara_General", "Check Side Overhang :"), true);
     auto* side = spin("spin_sideOverhang", 0, 999, 6, " px");
     row(g3, 12, {checkSide, label("label_9", QT_TRANSLATE_NOOP("ovbPara_General", "offset <= ")), side});
     auto* checkEnd = check("cb_checkEndOverhang", QT_TRANSLATE_NOOP("ovbPara_General", "Check End Overhang :"), true);

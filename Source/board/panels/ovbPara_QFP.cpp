@@ -79,14 +79,16 @@ ovbPara_QFP::ovbPara_QFP(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara
     };
     QSpinBox *areaMin, *areaMax, *areaMin2, *areaMax2, *volMin, *volMax, *volMin2, *volMax2;
     auto* checkArea = check("cb_checkArea", QT_TRANSLATE_NOOP("ovbPara_QFP", "Check Solder Area:"), true);
-    auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_QFP", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_QFP", "Pixel")});
+    auto* evalArea = combo("cb_evaluateArea",
+                           {QT_TRANSLATE_NOOP("ovbPara_QFP", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_QFP", "Pixel")});
     QGroupBox* areaInner =
         limitBox("gb_areaInner", "inner", "label_7", "spin_areaMin", "label_8", "spin_areaMax", &areaMin, &areaMax);
     QGroupBox* areaOuter = limitBox("gb_areaOuter", "outer", "label_9", "spin_areaMin_2", "label_10", "spin_areaMax_2",
                                     &areaMin2, &areaMax2);
     row(g2, 0, {checkArea, evalArea, areaInner, areaOuter});
     auto* checkVolume = check("cb_checkVolume", QT_TRANSLATE_NOOP("ovbPara_QFP", "Check Solder Volume:"));
-    auto* evalVolume = combo("cb_evaluateVolume", {QT_TRANSLATE_NOOP("ovbPara_QFP", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_QFP", "Pixel")});
+    auto* evalVolume = combo("cb_evaluateVolume",
+                             {QT_TRANSLATE_NOOP("ovbPara_QFP", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_QFP", "Pixel")});
     QGroupBox* volInner = limitBox("gb_volumeInner", "inner", "label_20", "spin_volumeMin", "label_21",
                                    "spin_volumeMax", &volMin, &volMax);
     QGroupBox* volOuter = limitBox("gb_volumeOuter", "outer", "label_22", "spin_volumeMin_2", "label_23",
@@ -186,7 +188,8 @@ ovbPara_NSections::ovbPara_NSections(QWidget* parent) : ovbParaPanel(QStringLite
     auto* outer = new QVBoxLayout(this);
     QGroupBox* groupBox = group("groupBox", QT_TRANSLATE_NOOP("ovbPara_NSections", "Parameters"));
     auto* g = new QGridLayout(groupBox);
-    auto* showInfo = check("cb_showInfo", QT_TRANSLATE_NOOP("ovbPara_NSections", "Show Information (area, volume, sigma)"));
+    auto* showInfo =
+        check("cb_showInfo", QT_TRANSLATE_NOOP("ovbPara_NSections", "Show Information (area, volume, sigma)"));
     g->addWidget(showInfo, 0, 0, 1, 3);
     auto* offset = dspin("spin_offset", 0, 1024, 128, 3, 0);
     offset->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -202,7 +205,8 @@ ovbPara_NSections::ovbPara_NSections(QWidget* parent) : ovbParaPanel(QStringLite
     QGroupBox* groupBox_2 = group("groupBox_2", QT_TRANSLATE_NOOP("ovbPara_NSections", "Inspection"));
     auto* g3 = new QGridLayout(groupBox_2);
     auto* checkArea = check("cb_checkArea", QT_TRANSLATE_NOOP("ovbPara_NSections", "Check Solder Area (2D) :"));
-    auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_NSections", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_NSections", "Pixel")});
+    auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_NSections", "Ratio"),
+                                               QT_TRANSLATE_NOOP("ovbPara_NSections", "Pixel")});
     auto* areaMin = spin("spin_areaMin", 0, 1000, 30, "%", false);
     areaMin->setSingleStep(10);
     areaMin->setMinimumWidth(80);
@@ -212,7 +216,8 @@ ovbPara_NSections::ovbPara_NSections(QWidget* parent) : ovbParaPanel(QStringLite
     row(g3, 1, {nullptr, label("label_7", QT_TRANSLATE_NOOP("ovbPara_NSections", "minimum = ")), areaMin});
     row(g3, 2, {nullptr, label("label_9", QT_TRANSLATE_NOOP("ovbPara_NSections", "maximum = ")), areaMax});
     auto* checkVolume = check("cb_checkVolume", QT_TRANSLATE_NOOP("ovbPara_NSections", "Check Solder Volume (3D) :"));
-    auto* evalVolume = combo("cb_evaluateVolume", {QT_TRANSLATE_NOOP("ovbPara_NSections", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_NSections", "Pixel")});
+    auto* evalVolume = combo("cb_evaluateVolume", {QT_TRANSLATE_NOOP("ovbPara_NSections", "Ratio"),
+                                                   QT_TRANSLATE_NOOP("ovbPara_NSections", "Pixel")});
     auto* volMin = spin("spin_volumeMin", 0, 1000, 30, "%", false);
     volMin->setSingleStep(10);
     auto* volMax = spin("spin_volumeMax", 0, 99999, 300, "%", false);

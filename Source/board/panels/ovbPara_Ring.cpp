@@ -59,19 +59,27 @@ ovbPara_Ring::ovbPara_Ring(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPa
     auto* smKernel = spin("spin_smKernel", 0, 100, 0, "", false);
     QLabel* classifySize = label("label_pixelClassifySize", QT_TRANSLATE_NOOP("ovbPara_Ring", "size = "));
     setTip(classifySize, QT_TRANSLATE_NOOP("ovbPara_Ring", "Gaussian Kernel Size "));
-    row(g2, 3, {label("lable_pixelClassify", QT_TRANSLATE_NOOP("ovbPara_Ring", "Pixel Classify")), classifySize, smKernel});
+    row(g2, 3,
+        {label("lable_pixelClassify", QT_TRANSLATE_NOOP("ovbPara_Ring", "Pixel Classify")), classifySize, smKernel});
     auto* smIteration = spin("spin_smIteration", 0, 100, 0, "", false);
-    row(g2, 4, {label("label_11", QT_TRANSLATE_NOOP("ovbPara_Ring", "Median Smoothing:")), label("label_19", QT_TRANSLATE_NOOP("ovbPara_Ring", "iteration = ")), smIteration});
+    row(g2, 4,
+        {label("label_11", QT_TRANSLATE_NOOP("ovbPara_Ring", "Median Smoothing:")),
+         label("label_19", QT_TRANSLATE_NOOP("ovbPara_Ring", "iteration = ")), smIteration});
     auto* thickness = spin("spin_thickness", 1, 9999, 20, "px", false);
     auto* thicknessAuto = check("cb_thicknessAuto", QT_TRANSLATE_NOOP("ovbPara_Ring", "Auto"));
-    row(g2, 6, {label("label_6", QT_TRANSLATE_NOOP("ovbPara_Ring", "Ring Thickness:")), label("label_16", QT_TRANSLATE_NOOP("ovbPara_Ring", "value = ")), thickness, nullptr, thicknessAuto});
+    row(g2, 6,
+        {label("label_6", QT_TRANSLATE_NOOP("ovbPara_Ring", "Ring Thickness:")),
+         label("label_16", QT_TRANSLATE_NOOP("ovbPara_Ring", "value = ")), thickness, nullptr, thicknessAuto});
     auto* fragments = spin("spin_fragments", -9999, 9999, 15, "", false);
     auto* fragmentsAuto = check("cb_fragmentsAuto", QT_TRANSLATE_NOOP("ovbPara_Ring", "Auto"));
     row(g2, 7,
-        {label("label_8", QT_TRANSLATE_NOOP("ovbPara_Ring", "Remove Fragments:")), label("label_18", QT_TRANSLATE_NOOP("ovbPara_Ring", "value = ")), fragments, nullptr, fragmentsAuto});
+        {label("label_8", QT_TRANSLATE_NOOP("ovbPara_Ring", "Remove Fragments:")),
+         label("label_18", QT_TRANSLATE_NOOP("ovbPara_Ring", "value = ")), fragments, nullptr, fragmentsAuto});
     auto* offset = dspin("spin_offset", -99.0, 99.99, 0.1, 0.1);
     setTip(offset, QT_TRANSLATE_NOOP("ovbPara_Ring", "Default = 0.5"));
-    row(g2, 8, {label("label_10", QT_TRANSLATE_NOOP("ovbPara_Ring", "Fine offset:")), label("label_21", QT_TRANSLATE_NOOP("ovbPara_Ring", "value = ")), offset});
+    row(g2, 8,
+        {label("label_10", QT_TRANSLATE_NOOP("ovbPara_Ring", "Fine offset:")),
+         label("label_21", QT_TRANSLATE_NOOP("ovbPara_Ring", "value = ")), offset});
     auto* checkContour = check("cb_checkContour", QT_TRANSLATE_NOOP("ovbPara_Ring", "Check Contour Completeness"));
     g2->addWidget(checkContour, 9, 0, 1, 2);
     auto* inclusion = check("cb_checkInclusion", QT_TRANSLATE_NOOP("ovbPara_Ring", "Check Solder Ball:"));
@@ -94,7 +102,8 @@ ovbPara_Ring::ovbPara_Ring(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPa
     auto* ignoreVoids = check("cb_ignoreVoids", QT_TRANSLATE_NOOP("ovbPara_Ring", "Ignore Voids"));
     QLabel* by = label("label_by", QT_TRANSLATE_NOOP("ovbPara_Ring", "by "));
     setTip(by, QT_TRANSLATE_NOOP("ovbPara_Ring", "Minimum Solder Size    "));
-    auto* ignoreBy = combo("comb_ignoreVoids", {QT_TRANSLATE_NOOP("ovbPara_Ring", "bg correction"), QT_TRANSLATE_NOOP("ovbPara_Ring", "sharpen")});
+    auto* ignoreBy = combo("comb_ignoreVoids", {QT_TRANSLATE_NOOP("ovbPara_Ring", "bg correction"),
+                                                QT_TRANSLATE_NOOP("ovbPara_Ring", "sharpen")});
     row(g2, 13, {ignoreVoids, by, ignoreBy});
     g2->setRowStretch(14, 1);
 

@@ -71,7 +71,8 @@ ovbPara_Mask::ovbPara_Mask(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPa
     row(g, 7, {label("label_7", QT_TRANSLATE_NOOP("ovbPara_Mask", "Inside Border:")), nullptr, inside});
     row(g, 8, {inRatioLabel, nullptr, insideRatio});
     auto* autoShape = check("cb_autoShape", QT_TRANSLATE_NOOP("ovbPara_Mask", "Auto Detect Shape"), true);
-    setTip(autoShape, QT_TRANSLATE_NOOP("ovbPara_Mask", "Automatically detect shape according to \"Auto Thresholding\" values"));
+    setTip(autoShape,
+           QT_TRANSLATE_NOOP("ovbPara_Mask", "Automatically detect shape according to \"Auto Thresholding\" values"));
     auto* convex = check("cb_convex", QT_TRANSLATE_NOOP("ovbPara_Mask", "Convex Estimation"), true);
     setTip(convex, QT_TRANSLATE_NOOP("ovbPara_Mask", "Make the detected polygon (red color) convex."));
     auto* blackObject = check("cb_blackObject", QT_TRANSLATE_NOOP("ovbPara_Mask", "Compensate Black Object"));
@@ -211,7 +212,8 @@ ovbPara_Overlapping::ovbPara_Overlapping(QWidget* parent) : ovbParaPanel(QString
     auto* top = new QGridLayout(this);
     QGroupBox* box = group("groupBox", QT_TRANSLATE_NOOP("ovbPara_Overlapping", "Remove Objects"));
     auto* g = new QGridLayout(box);
-    auto* removeSmall = check("cb_removeSmall", QT_TRANSLATE_NOOP("ovbPara_Overlapping", "Remove objects that Radius <"));
+    auto* removeSmall =
+        check("cb_removeSmall", QT_TRANSLATE_NOOP("ovbPara_Overlapping", "Remove objects that Radius <"));
     auto* smallRadius = spin("spin_smallRadius", 0, 99, 10, "", false);
     auto* removeBig = check("cb_removeBig", QT_TRANSLATE_NOOP("ovbPara_Overlapping", "Remove objects that Radius >"));
     auto* bigRadius = spin("spin_bigRadius", 0, 999, 35, "", false);
@@ -255,7 +257,8 @@ ovbPara_AutoLine::ovbPara_AutoLine(QWidget* parent) : ovbParaPanel(QStringLitera
     resize(437, 490);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
-    auto* strategy = combo("cb_strategy", {QT_TRANSLATE_NOOP("ovbPara_AutoLine", "Thick"), QT_TRANSLATE_NOOP("ovbPara_AutoLine", "Largest")});
+    auto* strategy = combo("cb_strategy", {QT_TRANSLATE_NOOP("ovbPara_AutoLine", "Thick"),
+                                           QT_TRANSLATE_NOOP("ovbPara_AutoLine", "Largest")});
     auto* sigma = dspin("sb_sigma", -10, 10, 0, 0.1, 2);
     auto* minLength = dspin("sb_minLength", 0, 100000000, 0, 1, 2);
     auto* maxLength = dspin("sb_maxLength", 0, 100000000, 0, 1, 2);

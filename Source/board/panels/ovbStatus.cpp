@@ -158,22 +158,26 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
     QLabel* p9 = picture(frame, "label_9", ":/ORVI/Icons/board/grid_26.png");
     p9->setToolTip(tr("Good Count"));
     row->addWidget(p9);
-    row->addWidget(caption("label_4", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Current tray : "), QT_TRANSLATE_NOOP("ovbStatus_Simple", "Board Count")));
+    row->addWidget(caption("label_4", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Current tray : "),
+                           QT_TRANSLATE_NOOP("ovbStatus_Simple", "Board Count")));
     row->addWidget(lb_current = value("lb_current", QString()));
     QLabel* p7 = picture(frame, "label_7", ":/ORVI/Icons/board/sum.png");
     p7->setToolTip(tr("Good Count"));
     row->addWidget(p7);
-    row->addWidget(caption("label_8", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Total Board :"), QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good Count")));
+    row->addWidget(caption("label_8", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Total Board :"),
+                           QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good Count")));
     row->addWidget(lb_total = value("lb_total", QStringLiteral("0")));
     QLabel* p3 = picture(frame, "label_3", ":/ORVI/Icons/board/ok_26.png");
     p3->setToolTip(tr("Good Count"));
     row->addWidget(p3);
-    row->addWidget(caption("label_5", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good :"), QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good Count")));
+    row->addWidget(caption("label_5", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good :"),
+                           QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good Count")));
     row->addWidget(lb_good = value("lb_good", QStringLiteral("0")));
     QLabel* p1 = picture(frame, "label", ":/ORVI/Icons/board/cancel_26.png");
     p1->setToolTip(tr("NG Count"));
     row->addWidget(p1);
-    row->addWidget(caption("label_6", QT_TRANSLATE_NOOP("ovbStatus_Simple", "NG : "), QT_TRANSLATE_NOOP("ovbStatus_Simple", "NG Count")));
+    row->addWidget(caption("label_6", QT_TRANSLATE_NOOP("ovbStatus_Simple", "NG : "),
+                           QT_TRANSLATE_NOOP("ovbStatus_Simple", "NG Count")));
     row->addWidget(lb_ng = value("lb_ng", QStringLiteral("0")));
     tb_open = new QToolButton(frame);
     tb_open->setObjectName(QStringLiteral("tb_open"));
