@@ -5443,10 +5443,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovUserDatabase</name>
     <message>
-        <source>The administrator password store was damaged; the default password applies.</source>
-        <translation>管理者パスワードストアが破損していたため、既定のパスワードが適用されます。</translation>
-    </message>
-    <message>
         <source>Administrator rights need the password: the no-password mode was not turned on by an administrator.</source>
         <translation>管理者権限にはパスワードが必要です: 管理者がパスワードなしモードを有効にしていません。</translation>
     </message>
@@ -5461,6 +5457,18 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The administrator password store could not be written: %1</source>
         <translation>管理者パスワードストアに書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>The administrator password store was damaged; the next request for administrator rights sets a new password.</source>
+        <translation>管理者パスワードストアが破損していました。次に管理者権限を要求したときに新しいパスワードを設定します。</translation>
+    </message>
+    <message>
+        <source>An administrator password is already set; only the current password can change it.</source>
+        <translation>管理者パスワードは既に設定されています。変更できるのは現在のパスワードを使った場合のみです。</translation>
+    </message>
+    <message>
+        <source>The former built-in administrator password no longer applies; the next request for administrator rights sets a new password.</source>
+        <translation>以前の組み込み管理者パスワードは無効になりました。次に管理者権限を要求したときに新しいパスワードを設定します。</translation>
     </message>
 </context>
 <context>
@@ -5540,6 +5548,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Your password has been successfully changed.</source>
         <translation>パスワードが変更されました。</translation>
+    </message>
+    <message>
+        <source>No administrator password has been set yet. Choose one now and type it twice: at least %1 characters (letters, digits or @!#$%^&amp;*.~). It then grants administrator rights, and is asked for from now on.</source>
+        <translation>管理者パスワードはまだ設定されていません。今すぐ決めて 2 回入力してください: %1 文字以上 (英字、数字または @!#$%^&amp;*.~)。このパスワードで管理者権限が得られ、今後はこのパスワードを求められます。</translation>
+    </message>
+    <message>
+        <source>Set Administrator Password</source>
+        <translation>管理者パスワードの設定</translation>
+    </message>
+    <message>
+        <source>The administrator password could not be stored in %1.</source>
+        <translation>管理者パスワードを %1 に保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>An administrator password has been set meanwhile. Please log in with it.</source>
+        <translation>その間に管理者パスワードが設定されました。そのパスワードでログインしてください。</translation>
     </message>
 </context>
 <context>

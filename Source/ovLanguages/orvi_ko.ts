@@ -5443,10 +5443,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovUserDatabase</name>
     <message>
-        <source>The administrator password store was damaged; the default password applies.</source>
-        <translation>관리자 암호 저장소가 손상되어 기본 암호가 적용됩니다.</translation>
-    </message>
-    <message>
         <source>Administrator rights need the password: the no-password mode was not turned on by an administrator.</source>
         <translation>관리자 권한에는 암호가 필요합니다: 관리자가 암호 없는 모드를 켜지 않았습니다.</translation>
     </message>
@@ -5461,6 +5457,18 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The administrator password store could not be written: %1</source>
         <translation>관리자 암호 저장소를 쓸 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The administrator password store was damaged; the next request for administrator rights sets a new password.</source>
+        <translation>관리자 암호 저장소가 손상되었습니다. 다음에 관리자 권한을 요청할 때 새 암호를 설정합니다.</translation>
+    </message>
+    <message>
+        <source>An administrator password is already set; only the current password can change it.</source>
+        <translation>관리자 암호가 이미 설정되어 있습니다. 현재 암호로만 변경할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>The former built-in administrator password no longer applies; the next request for administrator rights sets a new password.</source>
+        <translation>이전의 기본 제공 관리자 암호는 더 이상 적용되지 않습니다. 다음에 관리자 권한을 요청할 때 새 암호를 설정합니다.</translation>
     </message>
 </context>
 <context>
@@ -5540,6 +5548,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Your password has been successfully changed.</source>
         <translation>암호가 변경되었습니다.</translation>
+    </message>
+    <message>
+        <source>No administrator password has been set yet. Choose one now and type it twice: at least %1 characters (letters, digits or @!#$%^&amp;*.~). It then grants administrator rights, and is asked for from now on.</source>
+        <translation>아직 관리자 암호가 설정되지 않았습니다. 지금 암호를 정하고 두 번 입력하십시오: %1자 이상(영문자, 숫자 또는 @!#$%^&amp;*.~). 이 암호로 관리자 권한을 얻으며, 이후에는 이 암호를 묻습니다.</translation>
+    </message>
+    <message>
+        <source>Set Administrator Password</source>
+        <translation>관리자 암호 설정</translation>
+    </message>
+    <message>
+        <source>The administrator password could not be stored in %1.</source>
+        <translation>관리자 암호를 %1에 저장할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>An administrator password has been set meanwhile. Please log in with it.</source>
+        <translation>그 사이에 관리자 암호가 설정되었습니다. 그 암호로 로그인하십시오.</translation>
     </message>
 </context>
 <context>

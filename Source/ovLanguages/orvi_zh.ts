@@ -5443,10 +5443,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovUserDatabase</name>
     <message>
-        <source>The administrator password store was damaged; the default password applies.</source>
-        <translation>管理员密码存储已损坏，将使用默认密码。</translation>
-    </message>
-    <message>
         <source>Administrator rights need the password: the no-password mode was not turned on by an administrator.</source>
         <translation>管理员权限需要密码：管理员未开启无密码模式。</translation>
     </message>
@@ -5461,6 +5457,18 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The administrator password store could not be written: %1</source>
         <translation>无法写入管理员密码存储：%1</translation>
+    </message>
+    <message>
+        <source>The administrator password store was damaged; the next request for administrator rights sets a new password.</source>
+        <translation>管理员密码存储已损坏；下次请求管理员权限时将设置新密码。</translation>
+    </message>
+    <message>
+        <source>An administrator password is already set; only the current password can change it.</source>
+        <translation>已设置管理员密码；只有使用当前密码才能更改。</translation>
+    </message>
+    <message>
+        <source>The former built-in administrator password no longer applies; the next request for administrator rights sets a new password.</source>
+        <translation>以前的内置管理员密码已不再适用；下次请求管理员权限时将设置新密码。</translation>
     </message>
 </context>
 <context>
@@ -5540,6 +5548,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Your password has been successfully changed.</source>
         <translation>密码已成功更改。</translation>
+    </message>
+    <message>
+        <source>No administrator password has been set yet. Choose one now and type it twice: at least %1 characters (letters, digits or @!#$%^&amp;*.~). It then grants administrator rights, and is asked for from now on.</source>
+        <translation>尚未设置管理员密码。请现在设置一个并输入两次：至少 %1 个字符（字母、数字或 @!#$%^&amp;*.~）。此密码将授予管理员权限，今后将要求输入此密码。</translation>
+    </message>
+    <message>
+        <source>Set Administrator Password</source>
+        <translation>设置管理员密码</translation>
+    </message>
+    <message>
+        <source>The administrator password could not be stored in %1.</source>
+        <translation>无法将管理员密码保存到 %1。</translation>
+    </message>
+    <message>
+        <source>An administrator password has been set meanwhile. Please log in with it.</source>
+        <translation>在此期间已设置了管理员密码。请使用该密码登录。</translation>
     </message>
 </context>
 <context>
