@@ -112,9 +112,9 @@ void tst_translations::initTestCase()
     const QString root = QStringLiteral(ORVI_SOURCE_ROOT);
     QStringList arguments{"-silent",     "-locations", "none",           "-no-obsolete",
                           "-extensions", "cpp,h",      root + "/Source", "-ts"};
-    for (const QString& language : {"ko", "zh", "ja"})
+    for (const char* language : {"ko", "zh", "ja"})
     {
-        const QString name = QStringLiteral("orvi_%1.ts").arg(language);
+        const QString name = QStringLiteral("orvi_%1.ts").arg(QLatin1String(language));
         QVERIFY(QFile::copy(root + "/Source/ovLanguages/" + name, m_refreshed.filePath(name)));
         arguments << m_refreshed.filePath(name);
     }

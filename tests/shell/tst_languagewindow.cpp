@@ -6,6 +6,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_Images.h"
+#include "image/ovImage.h"
 #include "docks/ovDock_MTReport.h"
 #include "docks/ovDock_Templates.h"
 #include "ribbons/ovTopRibbon.h"
