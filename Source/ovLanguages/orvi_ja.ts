@@ -561,7 +561,7 @@
     </message>
     <message>
         <source>Recent</source>
-        <translation>最近</translation>
+        <translation>最近使用</translation>
     </message>
     <message>
         <source>Favorites</source>
@@ -773,7 +773,7 @@
     <name>ovDialog_LoadRawImage</name>
     <message>
         <source>Load Raw Image</source>
-        <translation>RAW 画像を読み込む</translation>
+        <translation>RAW画像を開く</translation>
     </message>
     <message>
         <source>Image Type : </source>
@@ -1216,7 +1216,7 @@
     <name>ovDock_Images</name>
     <message>
         <source>Load Images</source>
-        <translation>画像を読み込む</translation>
+        <translation>画像を開く</translation>
     </message>
     <message>
         <source>Show Assistant</source>
@@ -1240,7 +1240,7 @@
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation>シーンを読み込む</translation>
+        <translation>シーンを開く</translation>
     </message>
     <message>
         <source>Save Scene(s)</source>
@@ -1248,7 +1248,7 @@
     </message>
     <message>
         <source>Recent Images</source>
-        <translation>最近の画像</translation>
+        <translation>最近使用した画像</translation>
     </message>
     <message>
         <source>Clear History</source>
@@ -2140,7 +2140,7 @@
     </message>
     <message>
         <source>Capture Image</source>
-        <translation>画像をキャプチャ</translation>
+        <translation>画像キャプチャ</translation>
     </message>
     <message>
         <source>Plot 3D surface</source>
@@ -3184,19 +3184,19 @@
     <name>ovRibbon_File</name>
     <message>
         <source>Load Images</source>
-        <translation>画像を読み込む</translation>
+        <translation>画像を開く</translation>
     </message>
     <message>
         <source>Load Raw Image</source>
-        <translation>RAW 画像を読み込む</translation>
+        <translation>RAW画像を開く</translation>
     </message>
     <message>
         <source>Load Dicom Images</source>
-        <translation>DICOM 画像を読み込む</translation>
+        <translation>DICOM画像を開く</translation>
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation>シーンを読み込む</translation>
+        <translation>シーンを開く</translation>
     </message>
     <message>
         <source>New Image</source>
@@ -3224,19 +3224,19 @@
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation>CSV にエクスポート (選択した画像)</translation>
+        <translation>CSVにエクスポート(選択した画像)</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation>CSV にエクスポート (すべての画像)</translation>
+        <translation>CSVにエクスポート(すべての画像)</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation>Excel にエクスポート (選択した画像)</translation>
+        <translation>Excelにエクスポート(選択した画像)</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation>Excel にエクスポート (すべての画像)</translation>
+        <translation>Excelにエクスポート(すべての画像)</translation>
     </message>
     <message>
         <source>Export Settings</source>
@@ -3244,7 +3244,7 @@
     </message>
     <message>
         <source>Integrate Report</source>
-        <translation>レポートの統合</translation>
+        <translation>レポートを統合</translation>
     </message>
     <message>
         <source>FILE</source>
@@ -3256,7 +3256,7 @@
     </message>
     <message>
         <source>Load File</source>
-        <translation>ファイルを読み込む</translation>
+        <translation>ファイルを開く</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -3264,7 +3264,7 @@
     </message>
     <message>
         <source>Recent</source>
-        <translation>最近</translation>
+        <translation>最近使用</translation>
     </message>
     <message>
         <source>Print</source>
@@ -3284,11 +3284,11 @@
     </message>
     <message>
         <source>Capture Image</source>
-        <translation>画像をキャプチャ</translation>
+        <translation>画像キャプチャ</translation>
     </message>
     <message>
         <source>Capture Screen</source>
-        <translation>画面をキャプチャ</translation>
+        <translation>画面キャプチャ</translation>
     </message>
     <message>
         <source>Calibration</source>
@@ -3304,7 +3304,7 @@
     </message>
     <message>
         <source>Recent Images</source>
-        <translation>最近の画像</translation>
+        <translation>最近使用した画像</translation>
     </message>
     <message>
         <source>Clear History</source>
@@ -3312,7 +3312,7 @@
     </message>
     <message>
         <source>Recent file [%1] could not be opened and was removed from the recent files.</source>
-        <translation>最近使ったファイル [%1] を開けなかったため、一覧から削除しました。</translation>
+        <translation>最近使用したファイル [%1] を開けないため、最近使用したファイルの一覧から削除しました。</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
@@ -3661,7 +3661,7 @@ Are you sure to restore image?</source>
     <name>ovRibbon_Measurement</name>
     <message>
         <source>MEASURE</source>
-        <translation>計測</translation>
+        <translation>測定</translation>
     </message>
     <message>
         <source>Current MT</source>
@@ -4096,19 +4096,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation>CSV にエクスポート (選択した画像)</translation>
+        <translation>CSVにエクスポート(選択した画像)</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation>CSV にエクスポート (すべての画像)</translation>
+        <translation>CSVにエクスポート(すべての画像)</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation>Excel にエクスポート (選択した画像)</translation>
+        <translation>Excelにエクスポート(選択した画像)</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation>Excel にエクスポート (すべての画像)</translation>
+        <translation>Excelにエクスポート(すべての画像)</translation>
     </message>
     <message>
         <source>Export Images/Templates</source>
@@ -4241,19 +4241,19 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Export to CSV(Selected Image)</source>
-        <translation>CSV にエクスポート (選択した画像)</translation>
+        <translation>CSVにエクスポート(選択した画像)</translation>
     </message>
     <message>
         <source>Export to CSV(All Images)</source>
-        <translation>CSV にエクスポート (すべての画像)</translation>
+        <translation>CSVにエクスポート(すべての画像)</translation>
     </message>
     <message>
         <source>Export to Excel(Selected Image)</source>
-        <translation>Excel にエクスポート (選択した画像)</translation>
+        <translation>Excelにエクスポート(選択した画像)</translation>
     </message>
     <message>
         <source>Export to Excel(All Images)</source>
-        <translation>Excel にエクスポート (すべての画像)</translation>
+        <translation>Excelにエクスポート(すべての画像)</translation>
     </message>
     <message>
         <source>Export Settings</source>
@@ -4740,23 +4740,23 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Copy MT</source>
-        <translation>MT をコピー</translation>
+        <translation>計測ツールをコピー</translation>
     </message>
     <message>
         <source>Paste MT</source>
-        <translation>MT を貼り付け</translation>
+        <translation>計測ツールを貼り付け</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard</source>
-        <translation>ROI 画像をクリップボードにコピー</translation>
+        <translation>ROI画像をクリップボードにコピー</translation>
     </message>
     <message>
         <source>Duplicate ROI Image</source>
-        <translation>ROI 画像を複製</translation>
+        <translation>ROI画像を複製</translation>
     </message>
     <message>
         <source>Delete MT</source>
-        <translation>MT を削除</translation>
+        <translation>計測ツールを削除</translation>
     </message>
     <message>
         <source>Duplicate Image</source>
@@ -4911,7 +4911,7 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
     </message>
     <message>
         <source>Capture Image</source>
-        <translation>画像をキャプチャ</translation>
+        <translation>画像キャプチャ</translation>
     </message>
     <message>
         <source>Default image capturing quality : </source>
@@ -4923,7 +4923,7 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
     </message>
     <message>
         <source>Capture Screen</source>
-        <translation>画面をキャプチャ</translation>
+        <translation>画面キャプチャ</translation>
     </message>
     <message>
         <source>Keyboard Hook</source>
@@ -5275,7 +5275,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>MEASURE</source>
-        <translation>計測</translation>
+        <translation>測定</translation>
     </message>
     <message>
         <source>IMAGE</source>
@@ -5287,7 +5287,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Top Ribbon</source>
-        <translation>上部リボン</translation>
+        <translation>トップリボン</translation>
     </message>
     <message>
         <source>Settings</source>

@@ -561,7 +561,7 @@
     </message>
     <message>
         <source>Recent</source>
-        <translation>최근</translation>
+        <translation>최근 항목</translation>
     </message>
     <message>
         <source>Favorites</source>
@@ -773,7 +773,7 @@
     <name>ovDialog_LoadRawImage</name>
     <message>
         <source>Load Raw Image</source>
-        <translation>RAW 이미지 불러오기</translation>
+        <translation>RAW 이미지 열기</translation>
     </message>
     <message>
         <source>Image Type : </source>
@@ -1216,7 +1216,7 @@
     <name>ovDock_Images</name>
     <message>
         <source>Load Images</source>
-        <translation>이미지 불러오기</translation>
+        <translation>이미지 열기</translation>
     </message>
     <message>
         <source>Show Assistant</source>
@@ -1240,7 +1240,7 @@
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation>장면 불러오기</translation>
+        <translation>장면 열기</translation>
     </message>
     <message>
         <source>Save Scene(s)</source>
@@ -3184,19 +3184,19 @@
     <name>ovRibbon_File</name>
     <message>
         <source>Load Images</source>
-        <translation>이미지 불러오기</translation>
+        <translation>이미지 열기</translation>
     </message>
     <message>
         <source>Load Raw Image</source>
-        <translation>RAW 이미지 불러오기</translation>
+        <translation>RAW 이미지 열기</translation>
     </message>
     <message>
         <source>Load Dicom Images</source>
-        <translation>DICOM 이미지 불러오기</translation>
+        <translation>DICOM 이미지 열기</translation>
     </message>
     <message>
         <source>Load Scenes</source>
-        <translation>장면 불러오기</translation>
+        <translation>장면 열기</translation>
     </message>
     <message>
         <source>New Image</source>
@@ -3256,7 +3256,7 @@
     </message>
     <message>
         <source>Load File</source>
-        <translation>파일 불러오기</translation>
+        <translation>파일 열기</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -3264,7 +3264,7 @@
     </message>
     <message>
         <source>Recent</source>
-        <translation>최근</translation>
+        <translation>최근 항목</translation>
     </message>
     <message>
         <source>Print</source>
@@ -3292,7 +3292,7 @@
     </message>
     <message>
         <source>Calibration</source>
-        <translation>캘리브레이션</translation>
+        <translation>보정</translation>
     </message>
     <message>
         <source>Help</source>
@@ -4736,15 +4736,15 @@ Are you sure to restore image?</source>
     <name>ovSceneProcessingBase</name>
     <message>
         <source>Auto &amp;Fit Shape</source>
-        <translation>자동 형상 맞춤(&amp;F)</translation>
+        <translation>자동 맞춤(&amp;F)</translation>
     </message>
     <message>
         <source>Copy MT</source>
-        <translation>MT 복사</translation>
+        <translation>측정 도구 복사</translation>
     </message>
     <message>
         <source>Paste MT</source>
-        <translation>MT 붙여넣기</translation>
+        <translation>측정 도구 붙여넣기</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard</source>
@@ -4756,7 +4756,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Delete MT</source>
-        <translation>MT 삭제</translation>
+        <translation>측정 도구 삭제</translation>
     </message>
     <message>
         <source>Duplicate Image</source>
@@ -4788,7 +4788,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Calibration</source>
-        <translation>캘리브레이션</translation>
+        <translation>보정</translation>
     </message>
     <message>
         <source>Capture</source>
@@ -4999,7 +4999,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Calibration</source>
-        <translation>캘리브레이션</translation>
+        <translation>보정</translation>
     </message>
     <message>
         <source>Database</source>

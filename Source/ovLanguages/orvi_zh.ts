@@ -2140,7 +2140,7 @@
     </message>
     <message>
         <source>Capture Image</source>
-        <translation>截取图像</translation>
+        <translation>捕获图像</translation>
     </message>
     <message>
         <source>Plot 3D surface</source>
@@ -3280,11 +3280,11 @@
     </message>
     <message>
         <source>Capture</source>
-        <translation>截图</translation>
+        <translation>捕获</translation>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation>截取图像</translation>
+        <translation>捕获图像</translation>
     </message>
     <message>
         <source>Capture Screen</source>
@@ -3312,7 +3312,7 @@
     </message>
     <message>
         <source>Recent file [%1] could not be opened and was removed from the recent files.</source>
-        <translation>无法打开最近文件 [%1]，已将其从最近文件中移除。</translation>
+        <translation>无法打开最近的文件 [%1]，已将其从最近文件列表中删除。</translation>
     </message>
     <message>
         <source>Save to CSV File</source>
@@ -4736,31 +4736,31 @@ Are you sure to restore image?</source>
     <name>ovSceneProcessingBase</name>
     <message>
         <source>Auto &amp;Fit Shape</source>
-        <translation>自动拟合形状(&amp;F)</translation>
+        <translation>自动适配形状(&amp;F)</translation>
     </message>
     <message>
         <source>Copy MT</source>
-        <translation>复制 MT</translation>
+        <translation>复制测量工具</translation>
     </message>
     <message>
         <source>Paste MT</source>
-        <translation>粘贴 MT</translation>
+        <translation>粘贴测量工具</translation>
     </message>
     <message>
         <source>Copy ROI Image to Clipboard</source>
-        <translation>将 ROI 图像复制到剪贴板</translation>
+        <translation>复制ROI图像到剪贴板</translation>
     </message>
     <message>
         <source>Duplicate ROI Image</source>
-        <translation>复制 ROI 图像</translation>
+        <translation>创建ROI图像副本</translation>
     </message>
     <message>
         <source>Delete MT</source>
-        <translation>删除 MT</translation>
+        <translation>删除测量工具</translation>
     </message>
     <message>
         <source>Duplicate Image</source>
-        <translation>复制图像</translation>
+        <translation>创建图像副本</translation>
     </message>
     <message>
         <source>Remove Image</source>
@@ -4792,7 +4792,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Capture</source>
-        <translation>截图</translation>
+        <translation>捕获</translation>
     </message>
     <message>
         <source>Movable</source>
@@ -4911,7 +4911,7 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
     </message>
     <message>
         <source>Capture Image</source>
-        <translation>截取图像</translation>
+        <translation>捕获图像</translation>
     </message>
     <message>
         <source>Default image capturing quality : </source>
