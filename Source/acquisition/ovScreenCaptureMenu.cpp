@@ -29,7 +29,10 @@ ovScreenCaptureMenu::ovScreenCaptureMenu(QWidget* parent) : QWidget(parent)
     };
     tb_save = make("tb_save", ":/ORVI/Icons/capture_save.png", tr("Return"));
     tb_sendToORVI = make("tb_sendToORVI", ":/ORVI/Icons/orvi_32x32.png", QString());
-    tb_close = make("tb_close", ":/ORVI/Icons/capture_close.png", tr("ESC"));
+    // Escape belongs to the overlay's own shortcut, which ends the capture in every state: a second
+    // shortcut on the same key here would make the key ambiguous once the menu shows, and neither
+    // would fire.
+    tb_close = make("tb_close", ":/ORVI/Icons/capture_close.png", QString());
     tb_finish = make("tb_finish", ":/ORVI/Icons/capture_finish.png", tr("Ctrl+S"));
     tb_save->setToolTip(tr("Save"));
     tb_sendToORVI->setToolTip(tr("Send to ORVI"));

@@ -8,10 +8,12 @@
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneProcessingBase.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -303,6 +305,14 @@ void ovGraphicsView::slotCaptureScene()
 
 void ovGraphicsView::slotESC()
 {
+    // The shortcut takes Escape before the key event reaches the scene, so a scene that claims
+    // the key (a tool half drawn) is handed it here, as the main window does when it gets the key.
+    if (ovSceneBase* scene = m_scene.data())
+    {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        if (scene->handlesKey(&escape))
+            QCoreApplication::sendEvent(scene, &escape);
+    }
     if (m_adjustMode != 0)
     {
         unsetCursor();

@@ -1,7 +1,8 @@
 // The screen capture overlay: the region arithmetic (selection in any drag direction, handles,
 // resizing, moving against the edges, menu placement, the saved file's name) and a capture run
 // on a synthetic desktop: a click on a window takes exactly that window, a drag its rectangle,
-// save, send and copy deliver that area, and with no region nothing is delivered.
+// save, send and copy deliver that area, and with no region nothing is delivered; Escape ends the
+// capture whether or not a region was chosen.
 #include "ovTestSupport.h"
 
 #include <QClipboard>
@@ -50,6 +51,8 @@ private slots:
     void clickTakesTopmostWindow();
     void dragSavesAndSends();
     void noRegionDeliversNothing();
+    void escapeEndsTheCapture_data();
+    void escapeEndsTheCapture();
 };
 
 void tst_screencapture::selectionAnyDirection()
@@ -228,6 +231,36 @@ void tst_screencapture::noRegionDeliversNothing()
     overlay.slotCopyToClipboard();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     overlay.slotClose();
+}
+
+void tst_screencapture::escapeEndsTheCapture_data()
+{
+    QTest::addColumn<bool>("regionChosen");
+    QTest::newRow("while selecting") << false;
+    QTest::newRow("region chosen, menu shown") << true;
+}
+
+void tst_screencapture::escapeEndsTheCapture()
+{
+    QFETCH(bool, regionChosen);
+    ovScreenCapture overlay;
+    overlay.startCapture(desktopPicture(), QRect(0, 0, 800, 600), {});
+    overlay.show();
+    overlay.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&overlay));
+    if (regionChosen)
+    {
+        mouse(&overlay, QEvent::MouseButtonPress, QPoint(150, 100), Qt::LeftButton, Qt::LeftButton);
+        mouse(&overlay, QEvent::MouseMove, QPoint(250, 180), Qt::NoButton, Qt::LeftButton);
+        mouse(&overlay, QEvent::MouseButtonRelease, QPoint(250, 180), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(overlay.region(), QRect(150, 100, 100, 80));
+        QVERIFY(overlay.menu()->isVisible());
+    }
+    QSignalSpy ended(&overlay, &ovScreenCapture::beVisible);
+    QTest::keyClick(&overlay, Qt::Key_Escape);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!overlay.isVisible());
+    QVERIFY(!overlay.menu()->isVisible());
 }
 
 OV_TEST_MAIN(tst_screencapture)

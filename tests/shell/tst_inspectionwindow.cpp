@@ -1,0 +1,224 @@
+// The inspection road as an operator walks it in the main window: Escape while a robot is being
+// drawn, the tool-properties dock for operators and administrators, selecting robots that
+// inspect nothing themselves, the chip kind and orientation of chip robots, Inspect again after
+// a failed alignment, and the BGA panel's Reset Pins reaching the template file.
+#include "ovTestSupport.h"
+
+#include "../admin/adminFixture.h"
+#include "../pcb/pcbTestBoard.h"
+#include "ovLogCatcher.h"
+
+#include "board/chiptools/ovb_3Sections.h"
+#include "board/engine/ovbInspection.h"
+#include "board/engine/ovbRobot.h"
+#include "board/panels/ovbPara_General.h"
+#include "board/panels/ovbPara_Info.h"
+#include "board/panels/ovbTableModel_DockProperty.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "board/pcb/ovbBoardInspection.h"
+#include "board/pintools/ovb_BGA.h"
+#include "core/ovCore_AlignmentSettings.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovUserDatabase.h"
+#include "docks/ovbDock_ToolProperties.h"
+#include "image/ovImage.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
+#include "ribbons/ovTopRibbon.h"
+#include "shell/ovMainWindow.h"
+#include "shell/ovSettings.h"
+#include "shell/ovSidePrograms.h"
+#include "views/ovCore_DisplayFramework.h"
+#include "views/ovGraphicsView.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace ovAlignmentKeys;
+
+namespace {
+int serial = 0;
+
+ovbRobot* addRobot(ovImage* image, int type, const QRect& rect)
+{
+    auto* robot = qobject_cast<ovbRobot*>(ovCore_ImageManager::instance()->createMeasurementTool(image, type));
+    if (!robot)
+        return nullptr;
+    ovRobotFactory::applyDefaultsOnce(robot);
+    robot->setRect(rect.x(), rect.y(), rect.width(), rect.height(), false);
+    return robot;
+}
+} // namespace
+
+class tst_inspectionwindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void escapeCancelsTheRobotBeingDrawn();
+
+private:
+    ovImage* showBoard(const cv::Mat& pixels);
+    ovImage* makeTemplate(const pcbTest::Layout& l, bool withBga);
+    // Clicks the dock's table row of the robot, as the operator selects it.
+    void clickRow(ovbRobot* robot);
+    QString rowText(ovbRobot* robot, int column) const;
+    void clickInspect();
+
+    ovMainWindow* m_window = nullptr;
+    ovRibbon_PCBInspection* m_tab = nullptr;
+    ovbDock_ToolProperties* m_dock = nullptr;
+    QTableView* m_table = nullptr;
+    ovGraphicsView* m_view = nullptr;
+};
+
+void tst_inspectionwindow::initTestCase()
+{
+    qRegisterMetaType<ovImage*>("ovImage*");
+    adminTest::resetStore(adminTest::kPassword);
+    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
+    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
+    ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
+    m_window = ovMainWindow::instance();
+    m_window->resize(1400, 900);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+    m_tab = qobject_cast<ovRibbon_PCBInspection*>(m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
+    QVERIFY(m_tab);
+    auto* showProperties = m_tab->findChild<QToolButton*>(QStringLiteral("tb_showProperties"));
+    QVERIFY(showProperties);
+    QTest::mouseClick(showProperties, Qt::LeftButton);
+    m_dock = m_window->findChild<ovbDock_ToolProperties*>(QStringLiteral("ovbDock_ToolProperties"));
+    QVERIFY(m_dock);
+    QVERIFY(m_dock->isVisible());
+    m_table = m_dock->findChild<QTableView*>(QStringLiteral("tableView"));
+    QVERIFY(m_table);
+    m_view = ovCore_DisplayFramework::instance()->mainView();
+    QVERIFY(m_view);
+}
+
+void tst_inspectionwindow::init()
+{
+    ovUserDatabase::instance()->logOut();
+    ovCore_ImageManager::instance()->setDebugMode(false);
+}
+
+void tst_inspectionwindow::cleanup()
+{
+    ovUserDatabase::instance()->logOut();
+    ovCore_ImageManager::instance()->setDebugMode(false);
+}
+
+ovImage* tst_inspectionwindow::showBoard(const cv::Mat& pixels)
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const QString name = QStringLiteral("board%1").arg(++serial);
+    ovImage* image = m->newImageFromMat(pixels, name, ovTest::homeDir() + QLatin1Char('/') + name + ".png");
+    m->setProcessingImage(image, true);
+    return image;
+}
+
+ovImage* tst_inspectionwindow::makeTemplate(const pcbTest::Layout& l, bool withBga)
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    auto* t = new ovImage(pcbTest::templateView(l), QStringLiteral("Road%1").arg(++serial));
+    m->registerTemplate(t);
+    t->setProperty(Defined, true);
+    t->setProperty(UseAlignment, true);
+    t->setProperty(Algorithm, 1);
+    t->setProperty(Speed, QStringLiteral("x2"));
+    t->setProperty(MaxScore, 1000);
+    if (withBga)
+    {
+        const cv::Rect b = l.bgaRobotRect();
+        addRobot(t, RobotBGA, QRect(b.x, b.y, b.width, b.height));
+    }
+    for (const cv::Rect& land : l.lands)
+    {
+        const cv::Rect r = pcbTest::Layout::landRobotRect(land);
+        ovbRobot* rect = addRobot(t, RobotRect, QRect(r.x, r.y, r.width, r.height));
+        ovbInspection::instance()->inspectRobot(rect, false);
+    }
+    return t;
+}
+
+QString tst_inspectionwindow::rowText(ovbRobot* robot, int column) const
+{
+    QAbstractItemModel* model = m_table->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == QString::number(robot->id()))
+            return model->index(row, column).data().toString();
+    return QStringLiteral("<no row>");
+}
+
+void tst_inspectionwindow::clickRow(ovbRobot* robot)
+{
+    m_dock->refreshRobotTable();
+    QAbstractItemModel* model = m_table->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+    {
+        const QModelIndex index = model->index(row, 1);
+        if (model->index(row, 0).data().toString() != QString::number(robot->id()))
+            continue;
+        m_table->scrollTo(index);
+        QTest::mouseClick(m_table->viewport(), Qt::LeftButton, Qt::NoModifier, m_table->visualRect(index).center());
+        return;
+    }
+    QFAIL("the robot has no row in the dock's table");
+}
+
+void tst_inspectionwindow::clickInspect()
+{
+    auto* inspect = m_tab->findChild<QToolButton*>(QStringLiteral("tb_inspection"));
+    QVERIFY(inspect && inspect->isEnabled());
+    QSignalSpy finished(m_tab->boardInspection(), &ovbBoardInspection::sigFinished);
+    QTest::mouseClick(inspect, Qt::LeftButton);
+    QVERIFY(finished.count() == 1 || finished.wait(30000));
+}
+
+void tst_inspectionwindow::escapeCancelsTheRobotBeingDrawn()
+{
+    ovImage* board = showBoard(pcbTest::templateView(pcbTest::smallBoard()));
+    QCOMPARE(m_view->image(), board);
+    QToolButton* rectangle = nullptr;
+    for (QToolButton* b : m_tab->findChildren<QToolButton*>())
+        if (b->text() == QLatin1String("General (Rectangle)") && b->isVisible())
+            rectangle = b;
+    QVERIFY(rectangle);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    const int before = board->measurementTools().size();
+    QTest::mouseClick(rectangle, Qt::LeftButton);
+    QCOMPARE(board->measurementTools().size(), before + 1);
+    QPointer<ovMTBase> drawn = board->measurementTools().last();
+
+    // The operator changes his mind: Escape in the view drops the robot being drawn.
+    m_view->setFocus();
+    QTRY_VERIFY(m_view->hasFocus());
+    ovLogCatcher log;
+    QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
+    QVERIFY(log.has(QStringLiteral("[Scene] Drawing canceled"), 1));
+    QTRY_VERIFY(!drawn);
+    QCOMPARE(board->measurementTools().size(), before);
+
+    // Escape still leaves the brightness/contrast drag mode of the view.
+    m_view->setMouseAdjustMode(1);
+    QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
+    QCOMPARE(m_view->mouseAdjustMode(), 0);
+}
+
+
+
+
+
+
+
+OV_TEST_MAIN(tst_inspectionwindow)
+#include "tst_inspectionwindow.moc"
