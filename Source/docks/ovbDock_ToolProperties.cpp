@@ -458,7 +458,7 @@ void ovbDock_ToolProperties::slotUpdateTemplate()
 void ovbDock_ToolProperties::slotAdminPermissionChanges(USER_LEVEL)
 {
     if (m_currentPanel)
-        m_currentPanel->setEnabled(isAdministrator());
+        m_currentPanel->setEnabled(m_currentPanel == m_infoPanel || isAdministrator());
 }
 
 // --- selection
@@ -555,26 +555,42 @@ void ovbDock_ToolProperties::showParameterPanel()
         m_currentPanel->hide();
         m_currentPanel = nullptr;
     }
-    // A robot (or tool) of a type with a parameter panel shows that panel, loaded with it; other
-    // robots show their judgement and report.
-    ovMTBase* shown = m_currentRobot ? static_cast<ovMTBase*>(m_currentRobot.data())
-                                     : (m_selectedTools.size() == 1 ? m_selectedTools.first().data() : nullptr);
-    ovbParaPanel* panel = toolPanel(shown);
-    if (m_currentImage && shown && panel)
+    QWidget* placed = nullptr;
+    ovMTBase* loaded = nullptr;
+    if (m_selectedTools.size() == 1 && toolPanel(m_selectedTools.first().data()))
     {
-        m_panelLayout->setEnabled(true);
-        m_currentPanel = panel;
-        m_panelLayout->addWidget(panel);
-        panel->setRobot(shown);
-        panel->setEnabled(shown->imageKind() != ovImage::KindTemplate || isAdministrator());
-        panel->show();
+        // A single mask or overlapping tool shows its own panel, even beside a selected robot.
+        loaded = m_selectedTools.first().data();
+        placed = toolPanel(loaded);
     }
-    else if ((m_currentImage && m_currentRobot) || m_selectedTools.size() == 1)
+    else if (m_currentImage && m_currentRobot)
+    {
+        // An ordinary image shows results, not parameters; its robots' parameters are those of the
+        // template and are edited there (or here in the debug mode).
+        const bool parameters = m_currentImage->isTemplate() || ovCore_ImageManager::instance()->isDebugMode();
+        loaded = m_currentRobot.data();
+        placed = parameters ? toolPanel(loaded) : nullptr;
+        if (!placed)
+        {
+            placed = m_infoPanel;
+            loaded = nullptr;
+        }
+    }
+    else if (m_selectedTools.size() == 1)
+    {
+        placed = m_infoPanel;
+    }
+    if (placed)
     {
         m_panelLayout->setEnabled(true);
-        m_currentPanel = m_infoPanel;
-        m_panelLayout->addWidget(m_currentPanel);
-        m_currentPanel->show();
+        m_currentPanel = placed;
+        m_panelLayout->addWidget(placed);
+        if (auto* panel = qobject_cast<ovbParaPanel*>(placed))
+            panel->setRobot(loaded);
+        // Parameters are visible for everyone and editable only by an administrator; the
+        // information panel edits nothing and stays readable.
+        placed->setEnabled(placed == m_infoPanel || isAdministrator());
+        placed->show();
     }
     else
     {

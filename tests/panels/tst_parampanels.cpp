@@ -134,6 +134,18 @@ class tst_ParamPanels : public QObject
     Q_OBJECT
 
 private slots:
+    // Parameters are changed by an administrator; the refusal for others is tested through the
+    // main window.
+    void initTestCase()
+    {
+        ovUserDatabase::setHashIterations(1000);
+        {
+            QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ORVI"),
+                            QStringLiteral("ORVI_UserDatabase"));
+            store.setValue(QStringLiteral("password_hash"), ovUserDatabase::hashPassword(QStringLiteral("pw"), 1000));
+        }
+        QVERIFY(ovUserDatabase::instance()->logIn(QStringLiteral("pw")));
+    }
     void init() { m_host = Host(); }
 
     void loadingNeverWritesBack_data()

@@ -61,6 +61,7 @@ private slots:
     void init();
     void cleanup();
     void escapeCancelsTheRobotBeingDrawn();
+    void dockPanelsForOperatorsAndAdministrators();
 
 private:
     ovImage* showBoard(const cv::Mat& pixels);
@@ -214,6 +215,45 @@ void tst_inspectionwindow::escapeCancelsTheRobotBeingDrawn()
     QCOMPARE(m_view->mouseAdjustMode(), 0);
 }
 
+void tst_inspectionwindow::dockPanelsForOperatorsAndAdministrators()
+{
+    ovImage* board = showBoard(pcbTest::templateView(pcbTest::smallBoard()));
+    const cv::Rect land = pcbTest::Layout::landRobotRect(pcbTest::smallBoard().lands.front());
+    ovbRobot* robot = addRobot(board, RobotRect, QRect(land.x, land.y, land.width, land.height));
+    ovbRobot* other = addRobot(board, RobotRect, QRect(land.x, land.y + 100, land.width, land.height));
+    QVERIFY(robot && other);
+    robot->setProperty("ThresholdTo", 50);
+    auto* general = m_dock->findChild<ovbPara_General*>();
+    auto* info = m_dock->findChild<ovbPara_Info*>();
+    QVERIFY(general && info);
+    auto* threshold = general->findChild<QSpinBox*>(QStringLiteral("spin_thresholdTo"));
+    QVERIFY(threshold);
+
+    // An operator on an ordinary image sees the robot's results, not its parameters.
+    clickRow(robot);
+    QCOMPARE(m_dock->currentRobot(), robot);
+    QVERIFY(info->isVisible());
+    QVERIFY(!general->isVisible());
+
+    // In the debug mode the parameters show, but only an administrator may change them; a change
+    // that reaches the panel anyway leaves the robot as it was.
+    ovCore_ImageManager::instance()->setDebugMode(true);
+    clickRow(other);
+    clickRow(robot);
+    QCOMPARE(m_dock->currentRobot(), robot);
+    QVERIFY(general->isVisible());
+    QVERIFY(!general->isEnabled());
+    threshold->setValue(80);
+    general->settle();
+    QCOMPARE(robot->property("ThresholdTo").toInt(), 50);
+    QCOMPARE(threshold->value(), 50);
+
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
+    QVERIFY(general->isEnabled());
+    threshold->setValue(80);
+    general->settle();
+    QCOMPARE(robot->property("ThresholdTo").toInt(), 80);
+}
 
 
 

@@ -2,6 +2,8 @@
 
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbPanelHost.h"
+#include "core/ovUserDatabase.h"
+#include "shell/ovLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -440,6 +442,14 @@ void ovbParaPanel::setRobot(QObject* object)
 
 void ovbParaPanel::editorChanged(QWidget* widget)
 {
+    // Inspection parameters are an administrator's: a disabled panel is not the only guard, so a
+    // change that reaches the panel otherwise is refused and the widgets show the robot again.
+    if (!ovUserDatabase::instance()->isAdministrator())
+    {
+        ovLog::instance()->showLogInfo(tr("Inspection parameters can be changed by an administrator only."), 2);
+        setRobot(m_robot.data());
+        return;
+    }
     m_editing = widget->objectName();
     const QVariant shown = widgetValue(widget);
     QList<const Binding*> changed;
