@@ -62,6 +62,8 @@ private slots:
     void cleanup();
     void escapeCancelsTheRobotBeingDrawn();
     void dockPanelsForOperatorsAndAdministrators();
+    void selectingRobotsWithoutOwnInspection_data();
+    void selectingRobotsWithoutOwnInspection();
 
 private:
     ovImage* showBoard(const cv::Mat& pixels);
@@ -255,7 +257,39 @@ void tst_inspectionwindow::dockPanelsForOperatorsAndAdministrators()
     QCOMPARE(robot->property("ThresholdTo").toInt(), 80);
 }
 
+void tst_inspectionwindow::selectingRobotsWithoutOwnInspection_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("polygon") << int(RobotPolygon);
+    QTest::newRow("three-section chip") << int(Robot3Sections);
+}
 
+void tst_inspectionwindow::selectingRobotsWithoutOwnInspection()
+{
+    QFETCH(int, type);
+    ovImage* board = showBoard(pcbTest::templateView(pcbTest::smallBoard()));
+    ovbRobot* robot = nullptr;
+    if (type == RobotPolygon)
+    {
+        // No command creates polygons: they come as copies of existing ones.
+        std::unique_ptr<ovbRobot> source(ovRobotFactory::instance()->makeRobot(RobotPolygon));
+        ovRobotFactory::applyDefaultsOnce(source.get());
+        robot = qobject_cast<ovbRobot*>(ovCore_ImageManager::instance()->duplicateMeasurementTool(source.get(), board));
+    }
+    else
+    {
+        robot = addRobot(board, type, QRect(100, 100, 90, 30));
+    }
+    QVERIFY(robot);
+    QCOMPARE(robot->defectFlags(), 0);
+
+    clickRow(robot);
+    QCOMPARE(m_dock->currentRobot(), robot);
+    QCOMPARE(robot->defectFlags(), 0);
+    QVERIFY2(!rowText(robot, 4).contains(QLatin1String("Missing")), qPrintable(rowText(robot, 4)));
+    QVERIFY2(rowText(robot, 3) != QLatin1String("NG"), qPrintable(rowText(robot, 3)));
+    QVERIFY(!board->isNG());
+}
 
 
 

@@ -261,6 +261,10 @@ bool ovbBoardInspection::inspectRobot(ovbRobot* robot, bool force)
 {
     if (!robot)
         return false;
+    // A robot that inspects nothing itself is kept in the template but never judged: the failure
+    // rule would make it "Missing" and the board NG.
+    if (!robot->hasOwnInspection())
+        return false;
     if (ovbInspection::instance()->inspectRobot(robot, force))
         return true;
     applyFailureRule(robot);

@@ -45,7 +45,8 @@ public:
     bool completeMapping(ovImage* image, ovImage* templ, ovCore_ImageManager::TemplateAlignment outcome);
 
     // One robot inspected with the failure rule of a whole inspection: a robot whose
-    // inspection could not judge it is NG, with "Missing" when it had no defect flag yet.
+    // inspection could not judge it is NG, with "Missing" when it had no defect flag yet. A robot
+    // of a type that inspects nothing itself is left as it is (false).
     static bool inspectRobot(ovbRobot* robot, bool force);
     // Whether a whole inspection judges the robot: types that keep only stored values and
     // robots excluded from inspection (usage 0x8) are left out and never make the board NG.
