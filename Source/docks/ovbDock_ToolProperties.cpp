@@ -1,5 +1,6 @@
 #include "docks/ovbDock_ToolProperties.h"
 
+#include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovPinManager.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
@@ -916,7 +917,8 @@ void ovbDock_ToolProperties::showPreview(const QPixmap& pixmap, int which)
     {
         const double sx = w * s / robotRect.width();
         const double sy = h * s / robotRect.height();
-        const bool horizontal = robot->property("NSection_Horizontal").toBool();
+        const auto* chip = qobject_cast<const ovb_3Sections*>(robot);
+        const bool horizontal = !chip || chip->isHorizontal();
         for (int i = 0; i < 3; ++i)
         {
             if (i == 1 && type != Robot3Sections)

@@ -1,4 +1,5 @@
 // The item and defect tables of the board report, built as lines of cells.
+#include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "board/ringtools/ovb_Ring.h"
@@ -411,8 +412,9 @@ ovReportLine identityCells(const ovbRobot* r, const Ticks& t)
         line << ovReportCells::number(r->id());
     if (t[2])
     {
+        const auto* chip = qobject_cast<const ovb_3Sections*>(r);
         if (r->typeId() == RobotMLCC)
-            line << (r->property("NSection_IsRChip").toBool() ? QStringLiteral("R Chip") : QStringLiteral("L Chip"));
+            line << (chip && chip->NSection_IsRChip ? QStringLiteral("R Chip") : QStringLiteral("L Chip"));
         else
             line << r->typeName();
     }

@@ -1,6 +1,7 @@
 #include "ribbons/ovRibbon_PCBInspection.h"
 
 #include "board/batch/ovbDialog_BatchTool.h"
+#include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovImagaePreprocessor.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
@@ -553,7 +554,11 @@ void ovRibbon_PCBInspection::slotAddRobot()
     if (!tool)
         return;
     if (button->text() == QLatin1String("3-Section Chip (Ver)"))
-        tool->setProperty("NSection_Horizontal", false);
+    {
+        // The orientation is the robot's member, which its drawing, inspection and file all read.
+        if (auto* chip = qobject_cast<ovb_3Sections*>(tool))
+            chip->setHorizontal(false);
+    }
     ovRobotFactory::applyDefaultsOnce(tool);
 }
 

@@ -64,6 +64,7 @@ private slots:
     void dockPanelsForOperatorsAndAdministrators();
     void selectingRobotsWithoutOwnInspection_data();
     void selectingRobotsWithoutOwnInspection();
+    void chipKindAndOrientation();
 
 private:
     ovImage* showBoard(const cv::Mat& pixels);
@@ -291,6 +292,29 @@ void tst_inspectionwindow::selectingRobotsWithoutOwnInspection()
     QVERIFY(!board->isNG());
 }
 
+void tst_inspectionwindow::chipKindAndOrientation()
+{
+    ovImage* board = showBoard(pcbTest::templateView(pcbTest::smallBoard()));
+    auto* resistor = qobject_cast<ovb_3Sections*>(addRobot(board, RobotMLCC, QRect(100, 100, 90, 30)));
+    auto* inductor = qobject_cast<ovb_3Sections*>(addRobot(board, RobotMLCC, QRect(100, 200, 90, 30)));
+    QVERIFY(resistor && inductor);
+    resistor->NSection_IsRChip = true;
+    m_dock->refreshRobotTable();
+    QCOMPARE(rowText(resistor, 2), QStringLiteral("R Chip"));
+    QCOMPARE(rowText(inductor, 2), QStringLiteral("L Chip"));
+
+    // The vertical three-section chip: the robot being drawn is upright from the start.
+    QToolButton vertical;
+    vertical.setText(QStringLiteral("3-Section Chip (Ver)"));
+    connect(&vertical, &QToolButton::clicked, m_tab, &ovRibbon_PCBInspection::slotAddRobot);
+    const int before = board->measurementTools().size();
+    QTest::mouseClick(&vertical, Qt::LeftButton);
+    QCOMPARE(board->measurementTools().size(), before + 1);
+    auto* drawn = qobject_cast<ovb_3Sections*>(board->measurementTools().last());
+    QVERIFY(drawn);
+    QVERIFY(!drawn->isHorizontal());
+    QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
+}
 
 
 

@@ -1,5 +1,6 @@
 #include "board/panels/ovbTableModel_DockProperty.h"
 
+#include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -35,8 +36,11 @@ QString ovbTableModel_DockProperty::robotTypeName(const ovMTBase* robot)
         return QStringLiteral("General(Rect)");
     case Robot3Sections:
         return QStringLiteral("Chip");
-    case RobotMLCC:
-        return robot->property("NSection_IsRChip").toBool() ? QStringLiteral("R Chip") : QStringLiteral("L Chip");
+    case RobotMLCC: {
+        // The chip kind is a member of the robot (saved under its own name), not a dynamic property.
+        const auto* chip = qobject_cast<const ovb_3Sections*>(robot);
+        return chip && chip->NSection_IsRChip ? QStringLiteral("R Chip") : QStringLiteral("L Chip");
+    }
     case RobotRing:
         return QStringLiteral("Ring");
     case RobotPolygon:
