@@ -406,7 +406,11 @@ std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun>
 ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, TemplateAlignment& outcome)
 {
     const QString alignedTo = image->property("AlignedToTemplate").toString();
-    if (image->property("TransformedByTemplate").toBool() && alignedTo == templ->name())
+    // Only an accepted registration counts as done: after a failed one the next mapping aligns
+    // again (from the pixels as loaded), so a board can be judged once its template is mended
+    // without being loaded again.
+    if (image->property("TransformedByTemplate").toBool() && alignedTo == templ->name() &&
+        !image->property("AlignmentError").toBool())
     {
         outcome = TemplateAlignment::AlreadyAligned;
         return nullptr;

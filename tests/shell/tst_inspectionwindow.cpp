@@ -65,6 +65,7 @@ private slots:
     void selectingRobotsWithoutOwnInspection_data();
     void selectingRobotsWithoutOwnInspection();
     void chipKindAndOrientation();
+    void failedAlignmentIsRetried();
 
 private:
     ovImage* showBoard(const cv::Mat& pixels);
@@ -316,6 +317,26 @@ void tst_inspectionwindow::chipKindAndOrientation()
     QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
 }
 
+void tst_inspectionwindow::failedAlignmentIsRetried()
+{
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l, false);
+    // A template whose acceptance limit no registration can meet.
+    t->setProperty(MaxScore, 1);
+    QVERIFY(ovCore_ImageManager::instance()->selectTemplate(t->name()));
+    ovImage* board = showBoard(pcbTest::boardView(l, 1.0, cv::Point2d(4, -3)));
+    QCOMPARE(m_tab->currentImage(), board);
+
+    clickInspect();
+    QVERIFY(board->statusFlags() & ovImage::StatusAlignmentError);
+
+    // The template is mended; Inspect again aligns the same board, no reload needed.
+    t->setProperty(MaxScore, 1000);
+    clickInspect();
+    QCOMPARE(board->statusFlags() & ovImage::StatusAlignmentError, 0);
+    QVERIFY(board->isInspected());
+    QVERIFY(!board->property("AlignmentError").toBool());
+}
 
 
 OV_TEST_MAIN(tst_inspectionwindow)
