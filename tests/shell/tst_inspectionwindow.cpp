@@ -66,6 +66,7 @@ private slots:
     void selectingRobotsWithoutOwnInspection();
     void chipKindAndOrientation();
     void failedAlignmentIsRetried();
+    void resetPinsWritesTheTemplate();
 
 private:
     ovImage* showBoard(const cv::Mat& pixels);
@@ -323,7 +324,8 @@ void tst_inspectionwindow::failedAlignmentIsRetried()
     ovImage* t = makeTemplate(l, false);
     // A template whose acceptance limit no registration can meet.
     t->setProperty(MaxScore, 1);
-    QVERIFY(ovCore_ImageManager::instance()->selectTemplate(t->name()));
+    ovCore_ImageManager::instance()->selectTemplate(t->name());
+    QCOMPARE(m_tab->currentTemplate(), t);
     ovImage* board = showBoard(pcbTest::boardView(l, 1.0, cv::Point2d(4, -3)));
     QCOMPARE(m_tab->currentImage(), board);
 
@@ -338,6 +340,40 @@ void tst_inspectionwindow::failedAlignmentIsRetried()
     QVERIFY(!board->property("AlignmentError").toBool());
 }
 
+void tst_inspectionwindow::resetPinsWritesTheTemplate()
+{
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l, true);
+    auto* bga = qobject_cast<ovb_BGA*>(t->measurementTools().first());
+    QVERIFY(bga);
+    QVERIFY(bga->pinList().isEmpty());
+    const QString folder = ovSettings::instance()->templateDir();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(m->writeTemplateFile(t, folder, t->name(), true));
+    m->setProcessingImage(t, true);
+
+    clickRow(bga);
+    QCOMPARE(m_dock->currentRobot(), static_cast<ovbRobot*>(bga));
+    auto* resetPins = m_dock->findChild<QToolButton*>(QStringLiteral("tb_resetPins"));
+    QVERIFY(resetPins && resetPins->isVisible() && resetPins->isEnabled());
+    // The panel may be squeezed to nothing in the dock on a small screen; the button is pressed
+    // as the keyboard would.
+    resetPins->click();
+    const int learnt = bga->pinList().size();
+    QCOMPARE(learnt, l.bgaRows * l.bgaCols);
+
+    // What the next session reads: the template file holds the learnt pins.
+    std::unique_ptr<ovImage> reread(m->readTemplateFile(QDir(folder).filePath(t->name() + ".xml")));
+    QVERIFY(reread);
+    ovb_BGA* stored = nullptr;
+    for (ovMTBase* tool : reread->measurementTools())
+        if (auto* b = qobject_cast<ovb_BGA*>(tool))
+            stored = b;
+    QVERIFY(stored);
+    QCOMPARE(stored->pinList().size(), learnt);
+}
 
 OV_TEST_MAIN(tst_inspectionwindow)
 #include "tst_inspectionwindow.moc"

@@ -5,6 +5,8 @@
 #include "board/panels/ovbPanelHost.h"
 #include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovUserDatabase.h"
+#include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 
 #include <QCheckBox>
@@ -529,16 +531,30 @@ void ovbPara_BGA::slotResetPins()
 {
     if (!dock())
         return;
+    QList<ovMTBase*> reset;
     for (ovbRobot* robot : dock()->selectedRobots())
     {
         auto* bga = qobject_cast<ovb_BGA*>(robot);
         if (!bga)
             continue;
+        if (!ovUserDatabase::instance()->isAdministrator())
+        {
+            ovLog::instance()->showLogInfo(tr("Inspection parameters can be changed by an administrator only."), 2);
+            return;
+        }
         bga->pinsFromTemplate = false;
         bga->createPins();
         bga->inspect();
         bga->update();
         ovCore_ImageManager::instance()->updateActiveScene();
+        reset.append(bga);
+    }
+    // The learnt pins are the template's references: a template left with the old pins judges
+    // every board against pins that no longer match.
+    if (!reset.isEmpty())
+    {
+        dock()->saveEditedTools(reset);
+        dock()->refreshInspectionImage();
     }
 }
 
