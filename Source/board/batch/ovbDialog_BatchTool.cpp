@@ -139,7 +139,7 @@ struct ovbDialog_BatchTool::Assign
 ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
 {
     setupUi();
-    setWindowIcon(QIcon(QStringLiteral(":/ORVI/Icons/orvi_32x32.ico")));
+    setWindowIcon(QIcon(QStringLiteral(":/ORVI/Icons/orvi_32x32.png")));
     setSizeGripEnabled(true);
     // The full size where the screen has room for it.
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()

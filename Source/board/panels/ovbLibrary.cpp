@@ -33,12 +33,12 @@ struct Family
 };
 
 const Family kFamilies[] = {
-    {"KardoRectangle", RobotRect, ":/VUDEriridazod/Icons/board/robot_rectangle.png"},
-    {"KardoPolygon", RobotPolygon, ":/VUDEriridazod/Icons/board/robot_polygon.png"},
-    {"KardoMLCC", RobotMLCC, ":/VUDEriridazod/Icons/board/robot_mlcch.png"},
-    {"KardoRing", RobotRing, ":/VUDEriridazod/Icons/board/robot_ring.png"},
-    {"KardoBGA", RobotBGA, ":/VUDEriridazod/Icons/board/robot_bga.png"},
-    {"KardoQFP", RobotQFP, ":/VUDEriridazod/Icons/board/robot_qfp.png"},
+    {"KardoRectangle", RobotRect, ":/VUDEriridazod/Icons/board/robot_rectangle.svg"},
+    {"KardoPolygon", RobotPolygon, ":/VUDEriridazod/Icons/board/robot_polygon.svg"},
+    {"KardoMLCC", RobotMLCC, ":/VUDEriridazod/Icons/board/robot_mlcch.svg"},
+    {"KardoRing", RobotRing, ":/VUDEriridazod/Icons/board/robot_ring.svg"},
+    {"KardoBGA", RobotBGA, ":/VUDEriridazod/Icons/board/robot_bga.svg"},
+    {"KardoQFP", RobotQFP, ":/VUDEriridazod/Icons/board/robot_qfp.svg"},
 };
 
 // Keys of a stored robot that are not its own attributes.
