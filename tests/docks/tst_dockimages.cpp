@@ -52,6 +52,7 @@ private slots:
     void recentActions();
     void titleCountsOnlyImages();
     void intervalLabel();
+    void controlTips();
     void propertiesFromTheContextMenu();
 };
 
@@ -276,6 +277,21 @@ void tst_dockimages::intervalLabel()
     QVERIFY(dock.playPauseButton()->property("playing").toBool());
     dock.slotChangePlayPauseBtn(0);
     QVERIFY(!dock.playPauseButton()->property("playing").toBool());
+}
+
+void tst_dockimages::controlTips()
+{
+    ovDock_Images dock;
+    QSlider* slider = dock.findChild<QSlider*>(QStringLiteral("slidebarTimeInterval"));
+    QComboBox* filter = dock.findChild<QComboBox*>(QStringLiteral("comboBoxFilter"));
+    QVERIFY(slider && filter);
+    // One table cell as wide as the English word, in the slider's font.
+    const QFontMetrics metrics(slider->font());
+    QCOMPARE(slider->toolTip(),
+             QStringLiteral("<html><table><tr><td width=\"%1\">Time Interval</td></tr></table></html>")
+                 .arg(metrics.horizontalAdvance(QStringLiteral("Time Interval"))));
+    QCOMPARE(filter->toolTip(), QStringLiteral("<html><table><tr><td width=\"%1\">Filter</td></tr></table></html>")
+                                    .arg(metrics.horizontalAdvance(QStringLiteral("Filter"))));
 }
 
 void tst_dockimages::propertiesFromTheContextMenu()
