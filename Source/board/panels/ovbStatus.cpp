@@ -3,10 +3,10 @@
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovTrace.h"
 
 #include <QAction>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -516,7 +516,7 @@ void ovbStatus_Detail::addInspectedImage(ovImage* image)
     }
     if (!(frameNumber == 0 || (m_hasLastFrame && frameNumber == m_lastFrame + 1)))
     {
-        qDebug() << "auto inspection stopped";
+        qCDebug(ovTrace) << "auto inspection stopped";
         m_state = Idle;
         clearBoards();
         return;
@@ -531,7 +531,7 @@ void ovbStatus_Detail::addInspectedImage(ovImage* image)
         m_boards.append(ovbTrayBoard{board, true, {}});
         record = &m_boards.last();
     }
-    qDebug() << "add new frame : " << frameNumber;
+    qCDebug(ovTrace) << "add new frame : " << frameNumber;
     if (!frame.good)
         record->good = false;
     record->frames.append(frame);
@@ -574,7 +574,7 @@ void ovbStatus_Detail::beginTray(const ovbTrayFrame& first)
 
 void ovbStatus_Detail::startTray()
 {
-    qDebug() << "add a new tray, process previous frames";
+    qCDebug(ovTrace) << "add a new tray, process previous frames";
     QString name = m_reusedName;
     m_reusedName.clear();
     if (name.isEmpty())
@@ -829,7 +829,7 @@ void ovbStatus_Detail::slotRemoveAllRecords()
 
 void ovbStatus_Detail::slotItemChanged(QStandardItem* item)
 {
-    qDebug() << "Item changed : " << item->row() << ", " << item->column();
+    qCDebug(ovTrace) << "Item changed : " << item->row() << ", " << item->column();
     const QString oldName = item->accessibleText();
     if (item->column() != 0 || oldName.isEmpty())
         return;
