@@ -86,8 +86,10 @@ class tst_autoupdater : public QObject
     Q_OBJECT
 private slots:
     void showsItsPictures();
-    void unreachableCheckSendsToTheWebSite();
     void unreachableDownloadSendsToTheWebSite();
+    // Ends the program's event loop (as the real check does), which leaves later modal boxes
+    // unable to run in this process: kept after every test that needs one.
+    void unreachableCheckSendsToTheWebSite();
     void quietStart();
 };
 
