@@ -159,17 +159,25 @@ void ovDialog_Calibration::setSourceValues(const QMap<QString, double>& values)
 {
     if (values.size() < 6)
     {
+        const auto isSize = [](const QString& key) {
+            return key == QLatin1String("Width") || key == QLatin1String("Height") || key == QLatin1String("Area");
+        };
+        // A tool without a width, height or area (a line's "Length") offers its own measures;
+        // otherwise only those three. A button is made only for a row: one without a row sat
+        // unlabelled over the group's title.
+        bool anySize = false;
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            anySize = anySize || isSize(it.key());
         for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         {
+            const QString key = it.key();
+            if (anySize && !isSize(key))
+                continue;
             auto* button = new QPushButton(QString::asprintf("%g", it.value()), groupBox);
             button->setCheckable(true);
             button->setAutoExclusive(true);
             connect(button, &QPushButton::clicked, this, &ovDialog_Calibration::slotSetSourceValue);
-            const QString key = it.key();
-            if (key == QLatin1String("Width") || key == QLatin1String("Height") || key == QLatin1String("Area"))
-                formLayout->insertRow(0, tr(key.toUtf8().constData()) + QStringLiteral(" (pixels)"), button);
-            else
-                button->deleteLater();
+            formLayout->insertRow(0, tr(key.toUtf8().constData()) + QStringLiteral(" (pixels)"), button);
         }
         return;
     }
