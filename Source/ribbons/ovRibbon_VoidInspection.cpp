@@ -45,6 +45,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStyle>
@@ -1721,7 +1722,17 @@ void ovRibbon_VoidInspection::slotSetDefectSettings()
     }
     m_dialog->slotUpdateLock();
     const QRect frame = window()->geometry();
-    m_dialog->move(frame.x() + frame.width() / 2, frame.y() + frame.height() / 4);
+    QPoint at(frame.x() + frame.width() / 2, frame.y() + frame.height() / 4);
+    // Beside the main window's middle, but never past the screen's edge: on a narrow screen the
+    // dialog moves left and up until all of it can be seen.
+    if (const QScreen* screen = window()->screen())
+    {
+        const QRect room = screen->availableGeometry();
+        const QSize size = m_dialog->frameGeometry().size();
+        at.setX(qMax(room.left(), qMin(at.x(), room.right() + 1 - size.width())));
+        at.setY(qMax(room.top(), qMin(at.y(), room.bottom() + 1 - size.height())));
+    }
+    m_dialog->move(at);
 }
 
 // --- inspecting
