@@ -50,7 +50,9 @@ int main(int argc, char** argv)
     // No side programs (update checker, crash reporter) from a picture run.
     ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
     ovMainWindow* window = ovMainWindow::instance();
-    window->showMaximized();
+    // No window manager runs on a virtual display: the window is given the whole screen itself.
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
     settle(500);
