@@ -92,6 +92,11 @@ QStringList tst_resources::blankButtons(QWidget* root)
     {
         if (!qobject_cast<QToolButton*>(button) && !qobject_cast<QPushButton*>(button))
             continue;
+        // A colour swatch shows its colour through its style sheet.
+        const QString style = button->styleSheet();
+        if (style.contains(QLatin1String("background-color")) && !style.contains(QLatin1String("transparent")) &&
+            !style.contains(QRegularExpression(QStringLiteral("rgba\\([^)]*,\\s*0\\s*\\)"))))
+            continue;
         if (button->text().trimmed().isEmpty() && button->icon().isNull())
             blank << button->objectName() + QLatin1String(" in ") + button->parentWidget()->objectName() +
                          QLatin1String(" (") + button->toolTip().left(40) + QLatin1Char(')');
