@@ -152,12 +152,13 @@ private slots:
     {
         // The tab's window near the right edge of the screen: the evaluation dialog still opens
         // where all of it can be seen.
+        Board board(QStringLiteral("onscreen.png"));
         ovRibbon_VoidInspection tab;
         const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
         tab.setGeometry(room.right() - 320, room.top() + 40, 300, 120);
         tab.show();
-        Board board(QStringLiteral("onscreen.png"));
-        QTest::mouseClick(tab.tb_defectSettings, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        tab.slotSetDefectSettings();
         ovvDialog_VoidDefinition* dialog = tab.definitionDialog();
         QVERIFY(dialog->isVisible());
         const QRect shown = dialog->frameGeometry();
