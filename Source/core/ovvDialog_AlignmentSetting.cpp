@@ -151,8 +151,8 @@ void ovvDialog_AlignmentSetting::setupUi()
         b->setAutoRaise(true);
         return b;
     };
-    tb_shiftUp = makeButton("tb_shiftUp", ":/ORVI/Icons/board/arrow_up.png");
-    tb_shiftDown = makeButton("tb_shiftDown", ":/ORVI/Icons/board/arrow_down.png");
+    tb_shiftUp = makeButton("tb_shiftUp", ":/ORVI/Icons/board/arrow_up.svg");
+    tb_shiftDown = makeButton("tb_shiftDown", ":/ORVI/Icons/board/arrow_down.svg");
     tb_removeRow = makeButton("tb_removeRow", ":/ORVI/Icons/capture_close.png");
     buttons->addWidget(tb_shiftUp);
     buttons->addWidget(tb_shiftDown);

@@ -149,7 +149,7 @@ void ovDatabase_MainUI::buildForm()
     gb3->setSpacing(2);
     gb3->setContentsMargins(4, 4, 4, 4);
     QToolButton* templates = modeButton(QStringLiteral("tb_templates"), tr("Templates"),
-                                        QStringLiteral(":/ORVI/Icons/template.png"), groupBox3);
+                                        QStringLiteral(":/ORVI/Icons/template.svg"), groupBox3);
     m_modeButtons << templates;
     gb3->addWidget(templates);
     frame_7 = new QFrame(groupBox3);
@@ -160,11 +160,11 @@ void ovDatabase_MainUI::buildForm()
     f7->setSpacing(6);
     f7->setContentsMargins(0, 0, 0, 0);
     QToolButton* inspected = modeButton(QStringLiteral("tb_inspectedImages"), tr("Inspected"),
-                                        QStringLiteral(":/ORVI/Icons/inspected.png"), frame_7);
+                                        QStringLiteral(":/ORVI/Icons/inspected.svg"), frame_7);
     QToolButton* good =
-        modeButton(QStringLiteral("tb_goodImages"), QString(), QStringLiteral(":/ORVI/Icons/good.png"), frame_7);
+        modeButton(QStringLiteral("tb_goodImages"), QString(), QStringLiteral(":/ORVI/Icons/good.svg"), frame_7);
     QToolButton* defect =
-        modeButton(QStringLiteral("tb_defectImages"), QString(), QStringLiteral(":/ORVI/Icons/bad.png"), frame_7);
+        modeButton(QStringLiteral("tb_defectImages"), QString(), QStringLiteral(":/ORVI/Icons/bad.svg"), frame_7);
     m_modeButtons << inspected << good << defect;
     f7->addWidget(inspected);
     f7->addWidget(good);
@@ -207,10 +207,10 @@ void ovDatabase_MainUI::buildForm()
         f3->addWidget(b);
         return b;
     };
-    QToolButton* add = groupButton("tb_addGroup", tr("Add Group"), tr("Add Group"), ":/ORVI/Icons/plus2.png");
+    QToolButton* add = groupButton("tb_addGroup", tr("Add Group"), tr("Add Group"), ":/ORVI/Icons/plus2.svg");
     QToolButton* remove =
-        groupButton("tb_removeGroup", tr("Remove Group"), tr("Remove Group"), ":/ORVI/Icons/minus.png");
-    QToolButton* rename = groupButton("tb_renameGroup", tr("Rename Group"), tr("Rename"), ":/ORVI/Icons/rename.png");
+        groupButton("tb_removeGroup", tr("Remove Group"), tr("Remove Group"), ":/ORVI/Icons/minus.svg");
+    QToolButton* rename = groupButton("tb_renameGroup", tr("Rename Group"), tr("Rename"), ":/ORVI/Icons/rename.svg");
     f3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     gb2->addWidget(frame3);
     lw_customized = new QListWidget(groupBox2);
@@ -294,12 +294,12 @@ void ovDatabase_MainUI::buildForm()
     };
     tb_comments = barButton("tb_comments", nullptr);
     tb_comments->setText(QStringLiteral("COMMENTS"));
-    tb_thumbnail = barButton("tb_thumbnail", ":/ORVI/Icons/view_thumbnails.png");
+    tb_thumbnail = barButton("tb_thumbnail", ":/ORVI/Icons/view_thumbnails.svg");
     tb_thumbnail->setToolTip(tr("Thumbnails"));
-    tb_list = barButton("tb_list", ":/ORVI/Icons/view_list.png");
+    tb_list = barButton("tb_list", ":/ORVI/Icons/view_list.svg");
     tb_list->setIconSize(QSize(16, 17));
     tb_list->setToolTip(tr("Folders only"));
-    barButton("toolButton_3", ":/ORVI/Icons/minus_16.png");
+    barButton("toolButton_3", ":/ORVI/Icons/minus_16.svg");
     m_slider = new QSlider(Qt::Horizontal, frame_6);
     m_slider->setObjectName(QStringLiteral("horizontalSlider"));
     m_slider->setMinimumWidth(250);
@@ -307,9 +307,9 @@ void ovDatabase_MainUI::buildForm()
     m_slider->setSingleStep(5);
     m_slider->setValue(200);
     f6->addWidget(m_slider);
-    barButton("toolButton_2", ":/ORVI/Icons/plus_16.png");
-    barButton("toolButton_5", ":/ORVI/Icons/show_16.png");
-    barButton("toolButton", ":/ORVI/Icons/fullscreen.png");
+    barButton("toolButton_2", ":/ORVI/Icons/plus_16.svg");
+    barButton("toolButton_5", ":/ORVI/Icons/show_16.svg");
+    barButton("toolButton", ":/ORVI/Icons/fullscreen.svg");
     bottom->addWidget(frame_6);
     top->addWidget(frame_5);
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,6 +128,15 @@ void ovDock_Images::retranslateUi()
     slotSetTimeInterval(slidebarTimeInterval->value());
     for (QToolButton* button : {btnPrev, btnPlayPause, btnNext})
         button->setText(QString());
+    // A one-cell table as wide as the English word keeps the tip on one line in every language.
+    const QFontMetrics metrics(slidebarTimeInterval->font());
+    const auto tip = [&metrics](const char* english, const QString& shown) {
+        return QStringLiteral("<html><table><tr><td width=\"%1\">")
+                   .arg(metrics.horizontalAdvance(QLatin1String(english))) +
+               shown + QStringLiteral("</td></tr></table></html>");
+    };
+    slidebarTimeInterval->setToolTip(tip("Time Interval", tr("Time Interval")));
+    comboBoxFilter->setToolTip(tip("Filter", tr("Filter")));
 }
 
 void ovDock_Images::buildContextMenu()

@@ -138,10 +138,10 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
     m_clearButton->setFlat(true);
     m_clearButton->setFixedSize(20, height);
     m_gearButton = new QToolButton(lineEdit);
-    m_gearButton->setIcon(resourceOrDrawn(QStringLiteral(":/ORVI/Icons/gear.png"), true, false));
+    m_gearButton->setIcon(resourceOrDrawn(QStringLiteral(":/ORVI/Icons/gear.svg"), true, false));
     m_gearButton->setFixedSize(20, height + 2);
     m_lockButton = new QToolButton(lineEdit);
-    m_lockButton->setIcon(resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/lock-32_converted.png"), false, false));
+    m_lockButton->setIcon(resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/lock-32_converted.svg"), false, false));
     m_lockButton->setFixedSize(20, height + 2);
     connect(m_lockButton, &QToolButton::clicked, this, &ovDock_Templates::slotTemplateLockSettings);
     for (QWidget* button : {static_cast<QWidget*>(m_clearButton), static_cast<QWidget*>(m_gearButton),
@@ -611,7 +611,7 @@ void ovDock_Templates::slotTemplateLockSettings()
     {
         users->logOut();
         m_lockButton->setIcon(
-            resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/lock-32_converted.png"), false, false));
+            resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/lock-32_converted.svg"), false, false));
         m_lockButton->setToolTip(tr("Unlock template editing"));
         m_unlocked = users->isAdministrator();
         m_gearButton->setEnabled(false);
@@ -630,7 +630,7 @@ void ovDock_Templates::slotTemplateLockSettings()
     if (m_unlocked)
     {
         m_lockButton->setIcon(
-            resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/unlock-32_converted.png"), false, true));
+            resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/unlock-32_converted.svg"), false, true));
         m_lockButton->setToolTip(tr("Lock template editing"));
         m_gearButton->setEnabled(true);
     }

@@ -5,6 +5,7 @@
 #include "docks/ovDock_Images.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 
@@ -25,6 +26,7 @@ const char* const kRename = QT_TRANSLATE_NOOP("ovTreeWidget_DockImages", "Rename
 const char* const kRemove = QT_TRANSLATE_NOOP("ovTreeWidget_DockImages", "Remove");
 const char* const kRemoveAll = QT_TRANSLATE_NOOP("ovTreeWidget_DockImages", "Remove All");
 const char* const kShowInExplorer = QT_TRANSLATE_NOOP("ovTreeWidget_DockImages", "Show in Explorer");
+const char* const kProperties = QT_TRANSLATE_NOOP("ovTreeWidget_DockImages", "Properties");
 
 // Judgements set by hand (the statistics collector's values), shown instead of an error icon
 // only when no error bit is set alongside.
@@ -103,6 +105,8 @@ void ovTreeWidget_DockImages::createActions()
     add(kRemoveAll, &ovTreeWidget_DockImages::slotRemoveAllItems);
     m_contextMenu->addSeparator();
     add(kShowInExplorer, &ovTreeWidget_DockImages::slotShowCurrentImageInExplorer);
+    m_contextMenu->addSeparator();
+    add(kProperties, &ovTreeWidget_DockImages::slotShowProperties);
 }
 
 VTreeRootItem* ovTreeWidget_DockImages::recordForRow(QTreeWidgetItem* item) const
@@ -516,4 +520,21 @@ void ovTreeWidget_DockImages::changeEvent(QEvent* event)
         for (auto it = m_keyedActions.cbegin(); it != m_keyedActions.cend(); ++it)
             it.value()->setText(tr(it.key().toLatin1().constData()));
     QTreeWidget::changeEvent(event);
+}
+
+void ovTreeWidget_DockImages::slotShowProperties()
+{
+    QObject* object = objectForItem(currentItem());
+    if (!object)
+        return;
+    // A tool opens the dialog its own way, so that every place showing a tool's properties agrees.
+    if (auto* tool = qobject_cast<ovMTBase*>(object))
+    {
+        tool->slotShowPropertyWindow();
+        return;
+    }
+    ovDialog_ImageProperty dialog(window());
+    dialog.showImageProperties(object);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.applyProperties(object);
 }

@@ -66,6 +66,7 @@ public slots:
     void slotPreRemoveItem(QTreeWidgetItem* item);
     void slotShowContextMenu(const QPoint& pos);
     void slotShowCurrentImageInExplorer();
+    void slotShowProperties();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -5,12 +5,12 @@
 #include "filters/ovHelperTools.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovTrace.h"
 #include "shell/ovLog.h"
 #include "shell/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -401,5 +401,5 @@ void ovWidget_ImageProcessing::slotRemoveVImage(ovImage* image)
 
 void ovWidget_ImageProcessing::slotClickedOnUndoView()
 {
-    qDebug() << "clicked on undo view";
+    qCDebug(ovTrace) << "clicked on undo view";
 }

@@ -162,20 +162,30 @@ void ovDialog_Calibration::setSourceValues(const QMap<QString, double>& values)
 {
     if (values.size() < 6)
     {
+        // The measures offered as a source, shown translated by their key; a line offers its "Length".
+        static const char* const kSizeKeys[] = {QT_TR_NOOP("Width"), QT_TR_NOOP("Height"), QT_TR_NOOP("Area")};
+        static const char* const kOtherKeys[] = {QT_TR_NOOP("Length")};
+        Q_UNUSED(kOtherKeys)
+        const auto isSize = [](const QString& key) {
+            return std::any_of(std::begin(kSizeKeys), std::end(kSizeKeys),
+                               [&key](const char* source) { return key == QLatin1String(source); });
+        };
+        // A tool without a width, height or area (a line's "Length") offers its own measures;
+        // otherwise only those three. A button is made only for a row: one without a row sat
+        // unlabelled over the group's title.
+        bool anySize = false;
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            anySize = anySize || isSize(it.key());
         for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         {
+            const QString key = it.key();
+            if (anySize && !isSize(key))
+                continue;
             auto* button = new QPushButton(QString::asprintf("%g", it.value()), groupBox);
             button->setCheckable(true);
             button->setAutoExclusive(true);
             connect(button, &QPushButton::clicked, this, &ovDialog_Calibration::slotSetSourceValue);
-            const QString key = it.key();
-            // The measures offered as a source, shown translated by their key.
-            static const char* const kSourceKeys[] = {QT_TR_NOOP("Width"), QT_TR_NOOP("Height"), QT_TR_NOOP("Area")};
-            if (std::any_of(std::begin(kSourceKeys), std::end(kSourceKeys),
-                            [&key](const char* source) { return key == QLatin1String(source); }))
-                formLayout->insertRow(0, tr(key.toUtf8().constData()) + QStringLiteral(" (pixels)"), button);
-            else
-                button->deleteLater();
+            formLayout->insertRow(0, tr(key.toUtf8().constData()) + QStringLiteral(" (pixels)"), button);
         }
         return;
     }

@@ -39,6 +39,26 @@ QNetworkReply* ovUpdateChecker::get(const QUrl& url)
     return m_network.get(request);
 }
 
+namespace {
+// The request never reached a server that answered (as opposed to an answer that was an error,
+// or a request cut short on purpose).
+bool isUnreachable(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::NoError || error == QNetworkReply::OperationCanceledError)
+        return false;
+    return error < QNetworkReply::ProxyConnectionRefusedError || error == QNetworkReply::ProtocolUnknownError;
+}
+} // namespace
+
+QString ovUpdateChecker::siteHost() const
+{
+    // The product's web site is the last description address.
+    for (int i = m_descriptionUrls.size() - 1; i >= 0; --i)
+        if (!m_descriptionUrls.at(i).host().isEmpty())
+            return m_descriptionUrls.at(i).host();
+    return m_downloadBases.isEmpty() ? QString() : m_downloadBases.last().host();
+}
+
 void ovUpdateChecker::check(const QString& application, int major, int minor, int build)
 {
     m_application = application;
@@ -46,6 +66,7 @@ void ovUpdateChecker::check(const QString& application, int major, int minor, in
     m_version[1] = minor;
     m_version[2] = build;
     m_offered = false;
+    m_anyAnswered = false;
     fetchDescription(0);
 }
 
@@ -53,6 +74,8 @@ void ovUpdateChecker::fetchDescription(int index)
 {
     if (index >= m_descriptionUrls.size())
     {
+        if (index > 0 && !m_anyAnswered)
+            emit sigCheckUnreachable(siteHost());
         emit sigChecked(false, QStringLiteral("[AutoUpdater]: Check update finished[ false ]"));
         return;
     }
@@ -64,6 +87,8 @@ void ovUpdateChecker::fetchDescription(int index)
     connect(reply, &QNetworkReply::finished, this, [this, reply, index]() {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!isUnreachable(reply->error()))
+            m_anyAnswered = true;
         if (reply->error() != QNetworkReply::NoError || status != 200)
         {
             // The next address, or the end of the check.
@@ -82,12 +107,18 @@ void ovUpdateChecker::download()
     if (!m_offered || m_download)
         return;
     m_downloaded.clear();
+    m_anyAnswered = false;
     fetchInstaller(0);
 }
 
 void ovUpdateChecker::fetchInstaller(int index)
 {
     const QString name = ovSafeInstallerName(m_offer.fileName);
+    if (!name.isEmpty() && index > 0 && index >= m_downloadBases.size() && !m_anyAnswered)
+    {
+        emit sigDownloadUnreachable(siteHost());
+        return;
+    }
     if (name.isEmpty() || index >= m_downloadBases.size())
     {
         emit sigDownloadFailed(QStringLiteral("[AutoUpdater]: Download Error"));
@@ -108,6 +139,8 @@ void ovUpdateChecker::fetchInstaller(int index)
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() == QNetworkReply::OperationCanceledError)
             return;
+        if (!isUnreachable(reply->error()))
+            m_anyAnswered = true;
         if (reply->error() != QNetworkReply::NoError || status != 200)
         {
             fetchInstaller(index + 1);

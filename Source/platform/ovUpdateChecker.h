@@ -45,11 +45,16 @@ signals:
     void sigProgress(qint64 received, qint64 total);
     void sigDownloaded(QString path);
     void sigDownloadFailed(QString message);
+    // No address answered at all (refused, unknown host, no network): the user is sent to the
+    // product's web site instead. Emitted just before the check's or the download's end.
+    void sigCheckUnreachable(QString site);
+    void sigDownloadUnreachable(QString site);
 
 private:
     QNetworkReply* get(const QUrl& url);
     void fetchDescription(int index);
     void fetchInstaller(int index);
+    QString siteHost() const;
 
     QNetworkAccessManager m_network;
     QList<QUrl> m_descriptionUrls;
@@ -59,6 +64,7 @@ private:
     int m_version[3] = {0, 0, 0};
     ovUpdateOffer m_offer;
     bool m_offered = false;
+    bool m_anyAnswered = false;
     QPointer<QNetworkReply> m_download;
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_downloaded;

@@ -82,22 +82,22 @@ ovDialog_MrgReport::ovDialog_MrgReport(QWidget* parent) : QDialog(parent)
     stripLayout->setSpacing(6);
     stripLayout->setContentsMargins(11, 0, 11, 0);
     gb_IO = makeGroup(strip, "gb_IO", true);
-    tb_load = makeButton(gb_IO, "tb_load", QStringLiteral(":/ORVI/Icons/load_gray.png"),
-                         QStringLiteral(":/ORVI/Icons/load.png"));
+    tb_load = makeButton(gb_IO, "tb_load", QStringLiteral(":/ORVI/Icons/load_gray.svg"),
+                         QStringLiteral(":/ORVI/Icons/load.svg"));
     tb_load->setStyleSheet(QStringLiteral("background:transparent;"));
-    tb_save = makeButton(gb_IO, "tb_save", QStringLiteral(":/ORVI/Icons/save_gray.png"),
-                         QStringLiteral(":/ORVI/Icons/save.png"));
+    tb_save = makeButton(gb_IO, "tb_save", QStringLiteral(":/ORVI/Icons/save_gray.svg"),
+                         QStringLiteral(":/ORVI/Icons/save.svg"));
     tb_load->setPopupMode(QToolButton::InstantPopup);
     tb_save->setPopupMode(QToolButton::InstantPopup);
     gb_IO->layout()->addWidget(tb_load);
     gb_IO->layout()->addWidget(tb_save);
     gb_edit = makeGroup(strip, "gb_edit", true);
-    tb_up = makeButton(gb_edit, "tb_up", QStringLiteral(":/ORVI/Icons/arrow_up.png"), QString());
-    tb_down = makeButton(gb_edit, "tb_down", QStringLiteral(":/ORVI/Icons/arrow_down.png"), QString());
-    tb_remove = makeButton(gb_edit, "tb_remove", QStringLiteral(":/ORVI/Icons/remove_gray.png"),
-                           QStringLiteral(":/ORVI/Icons/remove.png"));
-    tb_clear = makeButton(gb_edit, "tb_clear", QStringLiteral(":/ORVI/Icons/clear32_gray.png"),
-                          QStringLiteral(":/ORVI/Icons/clear32.png"));
+    tb_up = makeButton(gb_edit, "tb_up", QStringLiteral(":/ORVI/Icons/arrow_up.svg"), QString());
+    tb_down = makeButton(gb_edit, "tb_down", QStringLiteral(":/ORVI/Icons/arrow_down.svg"), QString());
+    tb_remove = makeButton(gb_edit, "tb_remove", QStringLiteral(":/ORVI/Icons/remove_gray.svg"),
+                           QStringLiteral(":/ORVI/Icons/remove.svg"));
+    tb_clear = makeButton(gb_edit, "tb_clear", QStringLiteral(":/ORVI/Icons/clear32_gray.svg"),
+                          QStringLiteral(":/ORVI/Icons/clear32.svg"));
     for (QToolButton* b : {tb_up, tb_down, tb_remove, tb_clear})
         gb_edit->layout()->addWidget(b);
     gb_progress = makeGroup(strip, "gb_progress", false);

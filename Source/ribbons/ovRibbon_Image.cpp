@@ -117,7 +117,7 @@ void ovRibbon_Image::setupUi()
 
     groupBoxSensor = makeGroup(this, "groupBoxSensor");
     auto* sensorGrid = makeGrid(groupBoxSensor);
-    tb_xaySensor = makeButton(groupBoxSensor, "tb_xaySensor", ":/ORVI/Icons/xay_sensor.png", QSize(32, 32));
+    tb_xaySensor = makeButton(groupBoxSensor, "tb_xaySensor", ":/ORVI/Icons/xay_sensor.svg", QSize(32, 32));
     sensorGrid->addWidget(tb_xaySensor, 0, 0);
     horizontalLayout->addWidget(groupBoxSensor);
 
@@ -144,9 +144,9 @@ void ovRibbon_Image::setupUi()
     gridLayout_5 = makeGrid(groupBox_6);
     gridLayout_5->setObjectName(QStringLiteral("gridLayout_5"));
     tb_brightness =
-        makeButton(groupBox_6, "tb_brightness", ":/ORVI/Icons/filters/filter_contrast_new.png", QSize(32, 32));
-    tb_contrast = makeButton(groupBox_6, "tb_contrast", ":/ORVI/Icons/filters/filter_brightness.png", QSize(32, 32));
-    tb_gamma = makeButton(groupBox_6, "tb_gamma", ":/ORVI/Icons/filters/filter_gamma.png", QSize(32, 32));
+        makeButton(groupBox_6, "tb_brightness", ":/ORVI/Icons/filters/filter_contrast_new.svg", QSize(32, 32));
+    tb_contrast = makeButton(groupBox_6, "tb_contrast", ":/ORVI/Icons/filters/filter_brightness.svg", QSize(32, 32));
+    tb_gamma = makeButton(groupBox_6, "tb_gamma", ":/ORVI/Icons/filters/filter_gamma.svg", QSize(32, 32));
     gridLayout_5->addWidget(tb_brightness, 1, 0, 3, 1);
     gridLayout_5->addWidget(tb_contrast, 1, 1, 3, 1);
     gridLayout_5->addWidget(tb_gamma, 1, 2, 3, 1);
@@ -211,7 +211,7 @@ void ovRibbon_Image::setupUi()
     groupBoxFilters = makeGroup(this, "groupBoxFilters");
     auto* filterGrid = makeGrid(groupBoxFilters);
     tb_equalization =
-        makeButton(groupBoxFilters, "tb_equalization", ":/ORVI/Icons/filters/filter_equalization.png", QSize(34, 32));
+        makeButton(groupBoxFilters, "tb_equalization", ":/ORVI/Icons/filters/filter_equalization.svg", QSize(34, 32));
     filterGrid->addWidget(tb_equalization, 0, 0);
     horizontalLayout->addWidget(groupBoxFilters);
     horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

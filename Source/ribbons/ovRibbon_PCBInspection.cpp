@@ -71,12 +71,12 @@ struct RobotEntry
 // The button texts select the robot and are never translated, so Add Tool works in every
 // language.
 const RobotEntry kRobots[] = {
-    {"General (Rectangle)", "robot_rectangle.png", RobotRect, 0, 0},
-    {"R/L Chip", "robot_mlcch.png", RobotMLCC, 0, 1},
-    {"N-Section Chip", "robot_nsections.png", RobotNSections, -1, -1},
-    {"Ring", "robot_ring.png", RobotRing, 0, 2},
-    {"BGA/Pins", "robot_bga.png", RobotBGA, 1, 0},
-    {"QFP/QFN", "robot_qfp.png", RobotQFP, 1, 1},
+    {"General (Rectangle)", ":/ORVI/Icons/board/robot_rectangle.svg", RobotRect, 0, 0},
+    {"R/L Chip", ":/ORVI/Icons/board/robot_mlcch.svg", RobotMLCC, 0, 1},
+    {"N-Section Chip", ":/ORVI/Icons/board/robot_nsections.svg", RobotNSections, -1, -1},
+    {"Ring", ":/ORVI/Icons/board/robot_ring.svg", RobotRing, 0, 2},
+    {"BGA/Pins", ":/ORVI/Icons/board/robot_bga.svg", RobotBGA, 1, 0},
+    {"QFP/QFN", ":/ORVI/Icons/board/robot_qfp.svg", RobotQFP, 1, 1},
 };
 
 int robotTypeOfText(const QString& text)
@@ -239,10 +239,10 @@ void ovRibbon_PCBInspection::setupUi()
 
     QGridLayout* grid = nullptr;
     gb_boardSettings = group(this, QStringLiteral("gb_boardSettings"), grid);
-    tb_createTemplate = toolButton(gb_boardSettings, QStringLiteral("tb_createTemplate"), ":/ORVI/Icons/template.png");
+    tb_createTemplate = toolButton(gb_boardSettings, QStringLiteral("tb_createTemplate"), ":/ORVI/Icons/template.svg");
     tb_createTemplate->setPopupMode(QToolButton::MenuButtonPopup);
     tb_alignmentSettings = toolButton(gb_boardSettings, QStringLiteral("tb_alignmentSettings"),
-                                      ":/ORVI/Icons/FatCow_Icons32x32/images_flickr.png");
+                                      ":/ORVI/Icons/FatCow_Icons32x32/images_flickr.svg");
     grid->addWidget(tb_createTemplate, 0, 0);
     grid->addWidget(tb_alignmentSettings, 0, 1);
     horizontalLayout->addWidget(gb_boardSettings);
@@ -287,8 +287,8 @@ void ovRibbon_PCBInspection::setupUi()
 
     gb_manualInspection = group(this, QStringLiteral("gb_manualInspection"), grid);
     tb_semi = toolButton(gb_manualInspection, QStringLiteral("tb_semi"), ":/ORVI/Icons/import_files.png");
-    tb_clear = toolButton(gb_manualInspection, QStringLiteral("tb_clear"), ":/ORVI/Icons/clear32_gray.png");
-    tb_inspection = toolButton(gb_manualInspection, QStringLiteral("tb_inspection"), ":/ORVI/Icons/board/semi32.png");
+    tb_clear = toolButton(gb_manualInspection, QStringLiteral("tb_clear"), ":/ORVI/Icons/clear32_gray.svg");
+    tb_inspection = toolButton(gb_manualInspection, QStringLiteral("tb_inspection"), ":/ORVI/Icons/board/semi32.svg");
     tb_stop = new QToolButton(gb_manualInspection);
     tb_stop->setObjectName(QStringLiteral("tb_stop"));
     tb_stop->setEnabled(false);
@@ -306,7 +306,7 @@ void ovRibbon_PCBInspection::setupUi()
 
     groupBox_2 = group(this, QStringLiteral("groupBox_2"), grid);
     tb_showProperties =
-        toolButton(groupBox_2, QStringLiteral("tb_showProperties"), ":/ORVI/Icons/board/properties_panel.png");
+        toolButton(groupBox_2, QStringLiteral("tb_showProperties"), ":/ORVI/Icons/board/properties_panel.svg");
     cb_showID = new QCheckBox(groupBox_2);
     cb_showID->setObjectName(QStringLiteral("cb_showID"));
     cb_showName = new QCheckBox(groupBox_2);
@@ -340,9 +340,9 @@ void ovRibbon_PCBInspection::setupUi()
     cb_fontSize->setInsertPolicy(QComboBox::NoInsert);
     for (const char* size : {"2", "3", "4", "5", "6", "7", "8", "9", "10", "12", "14", "16", "20", "28", "40"})
         cb_fontSize->addItem(QLatin1String(size));
-    tb_fontUp = toolButton(groupBox_3, QStringLiteral("tb_fontUp"), ":/ORVI/Icons/font_up.png", 16);
+    tb_fontUp = toolButton(groupBox_3, QStringLiteral("tb_fontUp"), ":/ORVI/Icons/font_up.svg", 16);
     tb_fontUp->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tb_fontDown = toolButton(groupBox_3, QStringLiteral("tb_fontDown"), ":/ORVI/Icons/font_down.png", 12);
+    tb_fontDown = toolButton(groupBox_3, QStringLiteral("tb_fontDown"), ":/ORVI/Icons/font_down.svg", 12);
     tb_fontDown->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tb_fontColor = new QToolButton(groupBox_3);
     tb_fontColor->setObjectName(QStringLiteral("tb_fontColor"));
@@ -415,7 +415,7 @@ QToolButton* ovRibbon_PCBInspection::robotButton(const QString& text, const QStr
     auto* b = new QToolButton;
     b->setText(text);
     b->setToolTip(text);
-    b->setIcon(QIcon(QStringLiteral(":/ORVI/Icons/board/") + icon));
+    b->setIcon(QIcon(icon));
     b->setAutoRaise(true);
     if (withText)
     {
@@ -436,7 +436,7 @@ void ovRibbon_PCBInspection::buildMenus()
     m_templateMenu = new QMenu;
     m_templateMenu->setStyleSheet(QLatin1String(kLightMenu));
     QAction* fromImage =
-        m_templateMenu->addAction(QIcon(QStringLiteral(":/ORVI/Icons/template.png")), tr("From Current Image"));
+        m_templateMenu->addAction(QIcon(QStringLiteral(":/ORVI/Icons/template.svg")), tr("From Current Image"));
     connect(fromImage, &QAction::triggered, this, &ovRibbon_PCBInspection::slotCreateTemplateFromCurrentImage);
     m_actions.insert(QStringLiteral("From Current Image"), fromImage);
     m_menus.insert(QStringLiteral("From Current Image"), m_templateMenu);
@@ -459,33 +459,37 @@ void ovRibbon_PCBInspection::buildMenus()
                 menu->addSeparator();
                 continue;
             }
-            QAction* action =
-                menu->addAction(QIcon(QStringLiteral(":/ORVI/Icons/align/") + QLatin1String(e.icon)), tr(e.text));
+            QAction* action = menu->addAction(QIcon(QLatin1String(e.icon)), tr(e.text));
             connect(action, &QAction::triggered, arranger, e.slot);
             m_actions.insert(QLatin1String(e.text), action);
         }
     };
     m_alignMenu = new QMenu;
     m_alignMenu->setStyleSheet(QLatin1String(kLightMenu));
-    addEntries(m_alignMenu,
-               {{QT_TR_NOOP("Align Left"), "align_lefts.gif", &ovCore_MTManager::slotMTAlignLeft},
-                {QT_TR_NOOP("Align Center"), "align_horizontal_centers.gif", &ovCore_MTManager::slotMTAlignCenter},
-                {QT_TR_NOOP("Align Right"), "align_rights.gif", &ovCore_MTManager::slotMTAlignRight},
-                {nullptr, nullptr, nullptr},
-                {QT_TR_NOOP("Align Top"), "align_tops.gif", &ovCore_MTManager::slotMTAlignTop},
-                {QT_TR_NOOP("Align Middle"), "align_vertical_centers.gif", &ovCore_MTManager::slotMTAlignMiddle},
-                {QT_TR_NOOP("Align Bottom"), "align_bottoms.gif", &ovCore_MTManager::slotMTAlignBottom},
-                {nullptr, nullptr, nullptr},
-                {QT_TR_NOOP("Distribute Horizontally"), "distribute_horizontal_spacing.gif",
-                 &ovCore_MTManager::slotMTDistributeHorizontally},
-                {QT_TR_NOOP("Distribute Vertically"), "distribute_vertical_spacing.gif",
-                 &ovCore_MTManager::slotMTDistributeVertically}});
+    addEntries(
+        m_alignMenu,
+        {{QT_TR_NOOP("Align Left"), ":/ORVI/Icons/align/align_lefts.gif", &ovCore_MTManager::slotMTAlignLeft},
+         {QT_TR_NOOP("Align Center"), ":/ORVI/Icons/align/align_horizontal_centers.gif",
+          &ovCore_MTManager::slotMTAlignCenter},
+         {QT_TR_NOOP("Align Right"), ":/ORVI/Icons/align/align_rights.gif", &ovCore_MTManager::slotMTAlignRight},
+         {nullptr, nullptr, nullptr},
+         {QT_TR_NOOP("Align Top"), ":/ORVI/Icons/align/align_tops.gif", &ovCore_MTManager::slotMTAlignTop},
+         {QT_TR_NOOP("Align Middle"), ":/ORVI/Icons/align/align_vertical_centers.gif",
+          &ovCore_MTManager::slotMTAlignMiddle},
+         {QT_TR_NOOP("Align Bottom"), ":/ORVI/Icons/align/align_bottoms.gif", &ovCore_MTManager::slotMTAlignBottom},
+         {nullptr, nullptr, nullptr},
+         {QT_TR_NOOP("Distribute Horizontally"), ":/ORVI/Icons/align/distribute_horizontal_spacing.gif",
+          &ovCore_MTManager::slotMTDistributeHorizontally},
+         {QT_TR_NOOP("Distribute Vertically"), ":/ORVI/Icons/align/distribute_vertical_spacing.gif",
+          &ovCore_MTManager::slotMTDistributeVertically}});
     tb_arrange->setMenu(m_alignMenu);
     m_sizeMenu = new QMenu;
     m_sizeMenu->setStyleSheet(QLatin1String(kLightMenu));
-    addEntries(m_sizeMenu, {{QT_TR_NOOP("Same Width"), "same_width.png", &ovCore_MTManager::slotMTSetSameWidth},
-                            {QT_TR_NOOP("Same Height"), "same_height.png", &ovCore_MTManager::slotMTSetSameHeight},
-                            {QT_TR_NOOP("Same Size"), "same_size.png", &ovCore_MTManager::slotMTSetSameSize}});
+    addEntries(
+        m_sizeMenu,
+        {{QT_TR_NOOP("Same Width"), ":/ORVI/Icons/align/same_width.png", &ovCore_MTManager::slotMTSetSameWidth},
+         {QT_TR_NOOP("Same Height"), ":/ORVI/Icons/align/same_height.png", &ovCore_MTManager::slotMTSetSameHeight},
+         {QT_TR_NOOP("Same Size"), ":/ORVI/Icons/align/same_size.png", &ovCore_MTManager::slotMTSetSameSize}});
     tb_sizes->setMenu(m_sizeMenu);
 
     m_addToolMenu = new QMenu;

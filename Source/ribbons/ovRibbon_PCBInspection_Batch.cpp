@@ -43,13 +43,13 @@ void ovRibbon_PCBInspection::setupBatchAndExport()
     auto* grid = new QGridLayout(gb_auto);
     grid->setSpacing(2);
     grid->setContentsMargins(4, 2, 4, 2);
-    tb_batch = autoButton(gb_auto, QStringLiteral("tb_batch"), QStringLiteral(":/ORVI/Icons/board/options32.png"),
+    tb_batch = autoButton(gb_auto, QStringLiteral("tb_batch"), QStringLiteral(":/ORVI/Icons/board/options32.svg"),
                           QStyle::SP_FileDialogListView);
     tb_exportExcel = autoButton(gb_auto, QStringLiteral("tb_exportExcel"),
                                 QStringLiteral(":/ORVI/Icons/board/export.png"), QStyle::SP_DialogSaveButton);
     tb_exportExcel->setPopupMode(QToolButton::InstantPopup);
     // The statistics viewer: shown only in the image manager's debug mode.
-    tb_stat = autoButton(gb_auto, QStringLiteral("tb_stat"), QStringLiteral(":/ORVI/Icons/board/statistics_48.png"),
+    tb_stat = autoButton(gb_auto, QStringLiteral("tb_stat"), QStringLiteral(":/ORVI/Icons/board/statistics_48.svg"),
                          QStyle::SP_FileDialogDetailedView);
     tb_stat->setVisible(ovCore_ImageManager::instance()->isDebugMode());
     grid->addWidget(tb_batch, 0, 0);

@@ -45,6 +45,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStyle>
@@ -68,7 +69,7 @@ ovSettings* settings()
 
 QIcon icon(const QString& name, QStyle::StandardPixmap fallback)
 {
-    QIcon found(QStringLiteral(":/ORVI/Icons/") + name);
+    QIcon found(name);
     if (found.availableSizes().isEmpty())
         return QApplication::style()->standardIcon(fallback);
     return found;
@@ -424,17 +425,23 @@ void ovRibbon_VoidInspection::setupUi()
     black.second->addWidget(label(gb_useBlackBoundary, "lb_maxSize_4"), 2, 3);
 
     auto inspection = group("groupBox_4", "gridLayout_4", 6);
-    tb_inspect = toolButton(inspection.first, "tb_inspect", icon("board/semi32.png", QStyle::SP_MediaPlay));
+    tb_inspect = toolButton(inspection.first, "tb_inspect",
+                            icon(QStringLiteral(":/ORVI/Icons/board/semi32.svg"), QStyle::SP_MediaPlay));
     tb_inspect->setMinimumWidth(80);
-    tb_batch = toolButton(inspection.first, "tb_batch", icon("board/options32.png", QStyle::SP_FileDialogListView));
+    tb_batch = toolButton(inspection.first, "tb_batch",
+                          icon(QStringLiteral(":/ORVI/Icons/board/options32.svg"), QStyle::SP_FileDialogListView));
     inspection.second->addWidget(tb_inspect, 1, 0, 2, 1);
     inspection.second->addWidget(tb_batch, 1, 1, 2, 1);
 
     auto editor = group("groupBox_7", "gridLayout_8", 6);
-    tb_clear = toolButton(editor.first, "tb_clear", icon("clear32.png", QStyle::SP_DialogResetButton));
-    tb_editor = toolButton(editor.first, "tb_editor", icon("inspection/editor.png", QStyle::SP_FileDialogDetailedView));
+    tb_clear = toolButton(editor.first, "tb_clear",
+                          icon(QStringLiteral(":/ORVI/Icons/clear32.svg"), QStyle::SP_DialogResetButton));
+    tb_editor =
+        toolButton(editor.first, "tb_editor",
+                   icon(QStringLiteral(":/ORVI/Icons/inspection/editor.svg"), QStyle::SP_FileDialogDetailedView));
     tb_eraseRegion =
-        toolButton(editor.first, "tb_eraseRegion", icon("FatCow_Icons32x32/draw_eraser.png", QStyle::SP_TrashIcon));
+        toolButton(editor.first, "tb_eraseRegion",
+                   icon(QStringLiteral(":/ORVI/Icons/FatCow_Icons32x32/draw_eraser.svg"), QStyle::SP_TrashIcon));
     tb_eraseRegion->setCheckable(true);
     editor.second->addWidget(tb_clear, 0, 1, 2, 1);
     editor.second->addWidget(tb_editor, 0, 2, 2, 1);
@@ -462,7 +469,8 @@ void ovRibbon_VoidInspection::setupUi()
     verticalLayout->addWidget(cb_voidLabel);
     verticalLayout->addWidget(cb_defectLayerShowEdge);
     tb_statistics =
-        toolButton(view.first, "tb_statistics", icon("board/statistics_48.png", QStyle::SP_FileDialogInfoView));
+        toolButton(view.first, "tb_statistics",
+                   icon(QStringLiteral(":/ORVI/Icons/board/statistics_48.svg"), QStyle::SP_FileDialogInfoView));
     tb_statistics->setCheckable(true);
     view.second->addWidget(tb_defectColor, 0, 1);
     view.second->addWidget(spin_defectAlpha, 0, 2);
@@ -472,17 +480,20 @@ void ovRibbon_VoidInspection::setupUi()
     view.second->addWidget(tb_statistics, 0, 5, 2, 1);
 
     auto settingsGroup = group("groupBox", "gridLayout_7", 2);
-    tb_defectSettings = toolButton(settingsGroup.first, "tb_defectSettings",
-                                   icon("board/settings_48.png", QStyle::SP_FileDialogContentsView));
-    tb_createTemplate = toolButton(settingsGroup.first, "tb_createTemplate", icon("template.png", QStyle::SP_FileIcon));
+    tb_defectSettings =
+        toolButton(settingsGroup.first, "tb_defectSettings",
+                   icon(QStringLiteral(":/ORVI/Icons/board/settings_48.svg"), QStyle::SP_FileDialogContentsView));
+    tb_createTemplate = toolButton(settingsGroup.first, "tb_createTemplate",
+                                   icon(QStringLiteral(":/ORVI/Icons/template.svg"), QStyle::SP_FileIcon));
     tb_restore = new QToolButton(settingsGroup.first);
     setNamed(tb_restore, "tb_restore");
-    tb_restore->setIcon(icon("reset.png", QStyle::SP_BrowserReload));
+    tb_restore->setIcon(icon(QStringLiteral(":/ORVI/Icons/reset.svg"), QStyle::SP_BrowserReload));
     tb_restore->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tb_restore->setAutoRaise(true);
     tb_settingsAlignment = new QToolButton(settingsGroup.first);
     setNamed(tb_settingsAlignment, "tb_settingsAlignment");
-    tb_settingsAlignment->setIcon(icon("FatCow_Icons32x32/images_flickr.png", QStyle::SP_ComputerIcon));
+    tb_settingsAlignment->setIcon(
+        icon(QStringLiteral(":/ORVI/Icons/FatCow_Icons32x32/images_flickr.svg"), QStyle::SP_ComputerIcon));
     tb_settingsAlignment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tb_settingsAlignment->setAutoRaise(true);
     settingsGroup.second->addWidget(tb_defectSettings, 0, 0, 7, 1);
@@ -491,7 +502,8 @@ void ovRibbon_VoidInspection::setupUi()
     settingsGroup.second->addWidget(tb_settingsAlignment, 5, 5);
 
     auto results = group("groupBox_5", "gridLayout_12", 2);
-    tb_exportExcel = toolButton(results.first, "tb_exportExcel", icon("board/export.png", QStyle::SP_DialogSaveButton));
+    tb_exportExcel = toolButton(results.first, "tb_exportExcel",
+                                icon(QStringLiteral(":/ORVI/Icons/board/export.png"), QStyle::SP_DialogSaveButton));
     results.second->addWidget(tb_exportExcel, 0, 0);
 
     horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -1710,7 +1722,17 @@ void ovRibbon_VoidInspection::slotSetDefectSettings()
     }
     m_dialog->slotUpdateLock();
     const QRect frame = window()->geometry();
-    m_dialog->move(frame.x() + frame.width() / 2, frame.y() + frame.height() / 4);
+    QPoint at(frame.x() + frame.width() / 2, frame.y() + frame.height() / 4);
+    // Beside the main window's middle, but never past the screen's edge: on a narrow screen the
+    // dialog moves left and up until all of it can be seen.
+    if (const QScreen* screen = window()->screen())
+    {
+        const QRect room = screen->availableGeometry();
+        const QSize size = m_dialog->frameGeometry().size();
+        at.setX(qMax(room.left(), qMin(at.x(), room.right() + 1 - size.width())));
+        at.setY(qMax(room.top(), qMin(at.y(), room.bottom() + 1 - size.height())));
+    }
+    m_dialog->move(at);
 }
 
 // --- inspecting

@@ -56,16 +56,23 @@ QColor colourFrom(const QString& text, const QColor& fallback)
 QString iconFor(int typeId)
 {
     static const QHash<int, const char*> icons = {
-        {1, "mt_point"},     {2, "mt_line"},          {3, "mt_circle"},         {4, "mt_rectangle"},
-        {5, "mt_circle3p"},  {6, "mt_ellipse"},       {7, "mt_circletocircle"}, {10, "mt_text"},
-        {11, "mt_polygons"}, {13, "mt_chord"},        {14, "mt_circlecenter"},  {15, "mt_perpendicular"},
-        {16, "mt_angle"},    {17, "mt_angletwoline"}, {18, "mt_verline"},       {19, "mt_horline"},
-        {20, "mt_vruler"},   {21, "mt_hruler"},       {22, "mt_fitpoints"},     {23, "mt_arrow"},
-        {24, "mt_star"},     {25, "mt_rectauto"},     {26, "mt_LED"},           {27, "mt_fillingratio"},
-        {28, "mt_lasso"},    {30, "mt_varrow"},       {31, "mt_harrow"},        {32, "mt_alignment"},
+        {1, ":/ORVI/Icons/mt_point.png"},          {2, ":/ORVI/Icons/mt_line.png"},
+        {3, ":/ORVI/Icons/mt_circle.png"},         {4, ":/ORVI/Icons/mt_rectangle.png"},
+        {5, ":/ORVI/Icons/mt_circle3p.png"},       {6, ":/ORVI/Icons/mt_ellipse.png"},
+        {7, ":/ORVI/Icons/mt_circletocircle.png"}, {10, ":/ORVI/Icons/mt_text.png"},
+        {11, ":/ORVI/Icons/mt_polygons.png"},      {13, ":/ORVI/Icons/mt_chord.png"},
+        {14, ":/ORVI/Icons/mt_circlecenter.png"},  {15, ":/ORVI/Icons/mt_perpendicular.png"},
+        {16, ":/ORVI/Icons/mt_angle.png"},         {17, ":/ORVI/Icons/mt_angletwoline.png"},
+        {18, ":/ORVI/Icons/mt_verline.png"},       {19, ":/ORVI/Icons/mt_horline.png"},
+        {20, ":/ORVI/Icons/mt_vruler.png"},        {21, ":/ORVI/Icons/mt_hruler.png"},
+        {22, ":/ORVI/Icons/mt_fitpoints.png"},     {23, ":/ORVI/Icons/mt_arrow.png"},
+        {24, ":/ORVI/Icons/mt_star.svg"},          {25, ":/ORVI/Icons/mt_rectauto.png"},
+        {26, ":/ORVI/Icons/mt_LED.svg"},           {27, ":/ORVI/Icons/mt_fillingratio.svg"},
+        {28, ":/ORVI/Icons/mt_lasso.svg"},         {30, ":/ORVI/Icons/mt_varrow.png"},
+        {31, ":/ORVI/Icons/mt_harrow.png"},        {32, ":/ORVI/Icons/mt_alignment.png"},
     };
     const char* name = icons.value(typeId, nullptr);
-    return name ? QStringLiteral(":/ORVI/Icons/%1.png").arg(QString::fromLatin1(name)) : QString();
+    return name ? QString::fromLatin1(name) : QString();
 }
 
 QString shortest(double value)

@@ -1,14 +1,14 @@
+#include "platform/ovTrace.h"
 #include "updater/ovAutoUpdater.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     ovAutoUpdater dialog;
-    qDebug() << "ORVI Updater Startup";
+    qCDebug(ovTrace) << "ORVI Updater Startup";
     if (argc != 5)
         return 0;
     const QStringList args = app.arguments();

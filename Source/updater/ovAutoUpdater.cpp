@@ -1,9 +1,9 @@
 #include "updater/ovAutoUpdater.h"
 
+#include "platform/ovTrace.h"
 #include "platform/ovUpdateChecker.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -84,9 +84,17 @@ ovAutoUpdater::ovAutoUpdater(QWidget* parent) : QDialog(parent)
     connect(m_checker, &ovUpdateChecker::sigProgress, this, &ovAutoUpdater::slotUpdateDownloadProgress);
     connect(m_checker, &ovUpdateChecker::sigDownloaded, this, &ovAutoUpdater::slotFileDownloaded);
     connect(m_checker, &ovUpdateChecker::sigDownloadFailed, this, [this](const QString& message) {
-        qDebug().noquote() << message;
+        qCDebug(ovTrace).noquote() << message;
         btn_download->setText(tr("Download"));
         QMessageBox::warning(this, tr("Update"), message);
+    });
+    connect(m_checker, &ovUpdateChecker::sigCheckUnreachable, this, [](const QString& site) {
+        QMessageBox::warning(nullptr, tr("Check Update Failed"),
+                             tr("Please goto ") + site + tr(" to get latest version"), QMessageBox::Ok);
+    });
+    connect(m_checker, &ovUpdateChecker::sigDownloadUnreachable, this, [this](const QString& site) {
+        btn_download->setText(tr("Download"));
+        QMessageBox::warning(this, tr("URL Error"), tr("Please directly download ORVI from ") + site);
     });
     connect(btn_remindMeLater, &QPushButton::clicked, this, &ovAutoUpdater::slotQuit);
     connect(btn_download, &QPushButton::clicked, this, &ovAutoUpdater::slotDownload);
@@ -103,9 +111,9 @@ void ovAutoUpdater::startCheck(const QString& application, int major, int minor,
 
 void ovAutoUpdater::slotCheckUpdateFinished(bool offered, const QString& message)
 {
-    qDebug().noquote() << QStringLiteral("[AutoUpdater]: Check update finished[ %1 ]").arg(offered);
+    qCDebug(ovTrace).noquote() << QStringLiteral("[AutoUpdater]: Check update finished[ %1 ]").arg(offered);
     if (!message.isEmpty())
-        qDebug().noquote() << message;
+        qCDebug(ovTrace).noquote() << message;
     if (!offered)
     {
         QCoreApplication::exit(0);
@@ -154,7 +162,7 @@ void ovAutoUpdater::slotUpdateDownloadProgress(qint64 received, qint64 total)
 
 void ovAutoUpdater::slotFileDownloaded(const QString& path)
 {
-    qDebug() << "[AutoUpdater]: Download Succeed!";
+    qCDebug(ovTrace) << "[AutoUpdater]: Download Succeed!";
     QMessageBox box;
     box.setText(tr("Download Completed!"));
     box.setInformativeText(tr("Do you want to install new version? "));

@@ -88,12 +88,12 @@ ovGraphicsView::ovGraphicsView(QWidget* parent, const QString& name) : QGraphics
     bar->setDirection(QBoxLayout::LeftToRight);
     bar->setContentsMargins(2, 1, 0, 1);
     bar->setSpacing(4);
-    QPushButton* full = makeButton(QStringLiteral(":/ORVI/Icons/fullscreen_16x16.png"), tr("Switch to Main view"), 15,
-                                   false);
+    QPushButton* full =
+        makeButton(QStringLiteral(":/ORVI/Icons/fullscreen_16x16.svg"), tr("Switch to Main view"), 15, false);
     QPushButton* capture = makeButton(QStringLiteral(":/ORVI/Icons/camera_32.png"), tr("Capture Image"), 10, false);
-    QPushButton* plot = makeButton(QStringLiteral(":/ORVI/Icons/3D.png"), tr("Plot 3D surface"), 10, false);
+    QPushButton* plot = makeButton(QStringLiteral(":/ORVI/Icons/3D.svg"), tr("Plot 3D surface"), 10, false);
     QPushButton* preview =
-        makeButton(QStringLiteral(":/ORVI/Icons/FatCow_Icons16x16/winrar_view.png"), QString(), 0, true);
+        makeButton(QStringLiteral(":/ORVI/Icons/FatCow_Icons16x16/winrar_view.svg"), QString(), 0, true);
     preview->setToolTip(tr("Pixel Preview"));
     preview->setStyleSheet(QLatin1String(kButtonStyle) +
                            QStringLiteral("QPushButton:checked {border: 1px solid #909090;background-color:green;}"));

@@ -246,6 +246,8 @@ void ovDirectoryWatcher::setupUi()
     groupBox_2->setMaximumWidth(350);
     auto* postRow = new QHBoxLayout(groupBox_2);
     label_postProc = new QLabel;
+    // The box is at most 350 pixels wide: the sentence wraps instead of being cut.
+    label_postProc->setWordWrap(true);
     sb_postProcImageCount = new QSpinBox;
     sb_postProcImageCount->setObjectName(QStringLiteral("sb_postProcImageCount"));
     sb_postProcImageCount->setRange(1, 999);
@@ -414,6 +416,13 @@ void ovDirectoryWatcher::retranslateUi()
     tbw_models->setHorizontalHeaderLabels({tr("Model Name")});
     tbw_images->setHorizontalHeaderLabels({tr("Image"), tr("Modified")});
     tbw_moduleAndFrames->setHorizontalHeaderLabels({tr("Template"), tr("Images")});
+    // The option boxes keep their 350 pixels where the texts fit, and grow where a font or a
+    // language needs more, instead of cutting the labels.
+    for (QGroupBox* box : {groupBox_2, gb_imageSettings, gb_inspectionSettings, gb_postInspectionSettings})
+    {
+        box->setMaximumWidth(QWIDGETSIZE_MAX);
+        box->setMaximumWidth(qMax(350, box->minimumSizeHint().width()));
+    }
 }
 
 void ovDirectoryWatcher::loadLanguage()

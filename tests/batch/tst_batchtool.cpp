@@ -4,6 +4,9 @@
 #include "batchFixture.h"
 #include "ovTestSupport.h"
 
+#include <QFileSystemModel>
+#include <QTreeView>
+
 #include "board/batch/ovbBatchConfig.h"
 #include "board/batch/ovbBatchRun.h"
 #include "board/batch/ovbDialog_BatchTool.h"
@@ -77,6 +80,7 @@ private slots:
     void removeConfigForgetsTheFile();
     void saveNames_data();
     void saveNames();
+    void opensAtHomeWithoutPlaceholder();
 
 private:
     QString makeFolder(int boards);
@@ -536,6 +540,22 @@ void tst_batchtool::saveNames()
     QFETCH(QString, chosen);
     QFETCH(QString, base);
     QCOMPARE(ovbDialog_BatchTool::saveBase(chosen), base);
+}
+
+void tst_batchtool::opensAtHomeWithoutPlaceholder()
+{
+    // A first start (no remembered folder): the folder tree opens at the home folder, and the
+    // configuration label is empty until a folder is chosen.
+    QSettings(QStringLiteral("ORVI"), QStringLiteral("KardoTesting")).remove(QStringLiteral("LastDir"));
+    ovbDialog_BatchTool dlg;
+    QCOMPARE(dlg.configLabel(), QString());
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("tv_dir"));
+    QVERIFY(tree);
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    QVERIFY(model);
+    QTRY_VERIFY(model->index(QDir::homePath()).isValid());
+    QVERIFY(tree->isExpanded(model->index(QDir::homePath())));
+    QVERIFY(tree->isExpanded(model->index(QFileInfo(QDir::homePath()).absolutePath())));
 }
 
 OV_TEST_MAIN(tst_batchtool)

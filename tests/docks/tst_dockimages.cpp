@@ -15,7 +15,16 @@
 #include "docks/ovDock_Images.h"
 #include "docks/ovTreeWidget_DockImages.h"
 #include "image/ovImage.h"
+#include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovSettings.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -43,6 +52,8 @@ private slots:
     void recentActions();
     void titleCountsOnlyImages();
     void intervalLabel();
+    void controlTips();
+    void propertiesFromTheContextMenu();
 };
 
 void tst_dockimages::pixelTypeText_data()
@@ -266,6 +277,88 @@ void tst_dockimages::intervalLabel()
     QVERIFY(dock.playPauseButton()->property("playing").toBool());
     dock.slotChangePlayPauseBtn(0);
     QVERIFY(!dock.playPauseButton()->property("playing").toBool());
+}
+
+void tst_dockimages::controlTips()
+{
+    ovDock_Images dock;
+    QSlider* slider = dock.findChild<QSlider*>(QStringLiteral("slidebarTimeInterval"));
+    QComboBox* filter = dock.findChild<QComboBox*>(QStringLiteral("comboBoxFilter"));
+    QVERIFY(slider && filter);
+    // One table cell as wide as the English word, in the slider's font.
+    const QFontMetrics metrics(slider->font());
+    QCOMPARE(slider->toolTip(),
+             QStringLiteral("<html><table><tr><td width=\"%1\">Time Interval</td></tr></table></html>")
+                 .arg(metrics.horizontalAdvance(QStringLiteral("Time Interval"))));
+    QCOMPARE(filter->toolTip(), QStringLiteral("<html><table><tr><td width=\"%1\">Filter</td></tr></table></html>")
+                                    .arg(metrics.horizontalAdvance(QStringLiteral("Filter"))));
+}
+
+void tst_dockimages::propertiesFromTheContextMenu()
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("props"));
+    QMainWindow window;
+    auto* dock = new ovDock_Images(&window);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> images = manager->importImageFiles({writePng(folder, QStringLiteral("p1.png"), 50)});
+    QCOMPARE(images.size(), 1);
+    ovImage* image = images.first();
+    image->setScaled(0.5);
+    const ovAttributeMap before = image->attributes();
+    ovTreeWidget_DockImages* tree = dock->tree();
+    QTreeWidgetItem* row = tree->rootItemForImage(image);
+    QVERIFY(row);
+    tree->setCurrentItem(row);
+
+    // The user right-clicks the row, picks "Properties", reads the rows and presses Save.
+    QStringList menuTexts;
+    QString scaledRow;
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* properties = nullptr;
+        for (QAction* action : menu->actions())
+        {
+            menuTexts << action->text();
+            if (action->text() == QLatin1String("Properties"))
+                properties = action;
+        }
+        if (!properties)
+        {
+            menu->close();
+            return;
+        }
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ovDialog_ImageProperty*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialogSeen = true;
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Image Property"));
+            if (QLineEdit* edit = dialog->editFor(QStringLiteral("Scaled")))
+                scaledRow = edit->text();
+            QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(buttons);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+        menu->setActiveAction(properties);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const QPoint at = tree->visualItemRect(row).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+
+    QVERIFY2(menuTexts.contains(QStringLiteral("Properties")), qPrintable(menuTexts.join(QLatin1Char('|'))));
+    QTRY_VERIFY(dialogSeen);
+    QCOMPARE(scaledRow, QStringLiteral("0.5"));
+    // Saved untouched: the image is exactly as it was.
+    const ovAttributeMap after = image->attributes();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(after.value(it.key()).value, it.value().value);
+    manager->slotRemoveVImage(image);
 }
 
 OV_TEST_MAIN(tst_dockimages)

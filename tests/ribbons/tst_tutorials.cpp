@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QDir>
+#include <QScopeGuard>
+#include <QSettings>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -42,6 +44,7 @@ private slots:
     void noListShowsMouseGroupOnly();
     void clickingLoadsImages();
     void namesLeavingTheFolderRefused();
+    void shippedTutorialsBesideTheProgram();
 };
 
 void tst_tutorials::initTestCase()
@@ -104,6 +107,44 @@ void tst_tutorials::namesLeavingTheFolderRefused()
     auto* escape = static_cast<QCommandLinkButton*>(tab.tutorialButtons().at(1));
     escape->click();
     QVERIFY(manager->allImages().isEmpty());
+}
+
+void tst_tutorials::shippedTutorialsBesideTheProgram()
+{
+    // The list the build puts beside the programs, read the way the tab reads it.
+    ovRibbon_Tutorials::setTutorialsFolder(QString());
+    const auto restore = qScopeGuard([this] { ovRibbon_Tutorials::setTutorialsFolder(folder); });
+    const QString shipped = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tutorials"));
+    QCOMPARE(ovRibbon_Tutorials::tutorialListFile(QStringLiteral("kr")), QDir(shipped).filePath("tutorials-en.ini"));
+    QSettings list(ovRibbon_Tutorials::tutorialListFile(QStringLiteral("en")), QSettings::IniFormat);
+    const QStringList groups = list.value(QStringLiteral("Global/Groups")).toStringList();
+    QVERIFY(groups.size() >= 6);
+    for (const QString& group : groups)
+    {
+        list.beginGroup(group);
+        const QDir dir(QDir(shipped).filePath(list.value(QStringLiteral("Dir")).toString()));
+        const QStringList files = list.value(QStringLiteral("Files")).toStringList();
+        list.endGroup();
+        QVERIFY2(!files.isEmpty(), qPrintable(group));
+        for (const QString& file : files)
+            QVERIFY2(QFileInfo(dir.filePath(file)).isFile(), qPrintable(dir.filePath(file)));
+    }
+
+    ovRibbon_Tutorials tab;
+    QStringList texts;
+    for (QWidget* w : tab.tutorialButtons())
+        texts << static_cast<QCommandLinkButton*>(w)->text();
+    QCOMPARE(texts, QStringList({"Measuring and Calibrating", "Templates and Robots", "PCB Inspection",
+                                 "Voids in Solder Joints", "Batch and Folder Watcher", "Remote Control"}));
+    // Every tutorial opens its guide first, then its sample images.
+    for (QWidget* w : tab.tutorialButtons())
+    {
+        manager->slotRemoveAllVImages();
+        static_cast<QCommandLinkButton*>(w)->click();
+        QVERIFY2(!manager->allImages().isEmpty(), qPrintable(static_cast<QCommandLinkButton*>(w)->text()));
+        QCOMPARE(manager->processingImage(), manager->allImages().first());
+        QCOMPARE(QFileInfo(manager->allImages().first()->fullPath()).fileName(), QStringLiteral("guide.png"));
+    }
 }
 
 OV_TEST_MAIN(tst_tutorials)

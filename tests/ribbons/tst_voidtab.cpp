@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTimer>
@@ -146,6 +147,28 @@ private slots:
         ovSettings::instance()->setProperty("Save_VoidBinaryImage", false);
     }
     void cleanup() { ovUserDatabase::instance()->logOut(); }
+
+    void evaluationDialogStaysOnScreen()
+    {
+        // The tab's window near the right edge of the screen: the evaluation dialog still opens
+        // where all of it can be seen.
+        Board board(QStringLiteral("onscreen.png"));
+        ovRibbon_VoidInspection tab;
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        tab.setGeometry(room.right() - 320, room.top() + 40, 300, 120);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        tab.slotSetDefectSettings();
+        ovvDialog_VoidDefinition* dialog = tab.definitionDialog();
+        QVERIFY(dialog->isVisible());
+        const QRect shown = dialog->frameGeometry();
+        QVERIFY2(shown.left() >= room.left() && shown.top() >= room.top(),
+                 qPrintable(QStringLiteral("%1,%2").arg(shown.left()).arg(shown.top())));
+        QVERIFY2(shown.right() <= room.right() || shown.left() == room.left(),
+                 qPrintable(QStringLiteral("right edge %1 of %2").arg(shown.right()).arg(room.right())));
+        QVERIFY(shown.bottom() <= room.bottom() || shown.top() == room.top());
+        dialog->close();
+    }
 
     void firstStartDefaultsAndRoundTrip()
     {

@@ -143,6 +143,23 @@ private slots:
         QVERIFY(!img->isCalibrated());
     }
 
+    void aLinesLengthHasItsRow()
+    {
+        // A line offers its length; no button is left outside the form (over the group's title).
+        QScopedPointer<ovImage> img(newImage());
+        ovDialog_Calibration dlg;
+        dlg.setImage(img.data());
+        dlg.setImageGroupTitle(QStringLiteral("Line"));
+        dlg.setSourceValues({{QStringLiteral("Length"), 300.0}});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rowLabels(dlg), QStringList{QStringLiteral("Length (pixels)")});
+        QCOMPARE(rowButton(dlg, 0)->text(), QStringLiteral("300"));
+        QCOMPARE(dlg.group()->findChildren<QPushButton*>().size(), 1);
+        dlg.targetUnitCombo()->setCurrentText(QStringLiteral("pixels"));
+        rowButton(dlg, 0)->click();
+        QCOMPARE(dlg.sourceSpin()->value(), 300.0);
+    }
+
     void manyResultsGoToAList()
     {
         QScopedPointer<ovImage> img(newImage());

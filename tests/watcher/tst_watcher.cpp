@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -94,6 +95,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void modelsRoundTrip();
+    void optionTextsAreNotCut();
     void modelsDefaultsForMissingKeys();
     void unparsableModelsFileIsKept();
     void namesWithSemicolonRefused_data();
@@ -605,6 +607,31 @@ void tst_watcher::renamesRefuseTakenAndUnsafeNames()
     QVERIFY(dialog.models().models.contains("Model1"));
     QCOMPARE(dialog.models().models.size(), 2);
     QCOMPARE(dialog.models().currentModel, kept);
+}
+
+void tst_watcher::optionTextsAreNotCut()
+{
+    // The options box is at most 350 pixels wide; its sentences wrap rather than lose their ends.
+    ovDirectoryWatcher dialog(nullptr, ovTest::makeTempFolder() + "/models.dat", freePort(), freePort());
+    dialog.resize(1600, 900);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+    {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() || label->pixmap() ||
+            Qt::mightBeRichText(label->text()))
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text().split('\n').first());
+        QVERIFY2(label->contentsRect().width() >= needed,
+                 qPrintable(QStringLiteral("\"%1\": %2 of %3 pixels (window %4x%5, at least %6x%7)")
+                                .arg(label->text())
+                                .arg(label->contentsRect().width())
+                                .arg(needed)
+                                .arg(dialog.width())
+                                .arg(dialog.height())
+                                .arg(dialog.minimumSizeHint().width())
+                                .arg(dialog.minimumSizeHint().height())));
+    }
 }
 
 int main(int argc, char** argv)

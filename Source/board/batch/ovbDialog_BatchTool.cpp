@@ -43,6 +43,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 const QString kChip = QStringLiteral("Chip_");
 
@@ -139,7 +141,7 @@ struct ovbDialog_BatchTool::Assign
 ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
 {
     setupUi();
-    setWindowIcon(QIcon(QStringLiteral(":/ORVI/Icons/orvi_32x32.ico")));
+    setWindowIcon(QIcon(QStringLiteral(":/ORVI/Icons/orvi_32x32.png")));
     setSizeGripEnabled(true);
     // The full size where the screen has room for it.
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -215,15 +217,23 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
 
     // The remembered folder and its ancestors are opened in the tree.
     const QString last = toolSettings->value(QStringLiteral("LastDir")).toString();
-    if (!last.isEmpty() && QFileInfo(last).isDir())
+    // Without a remembered folder the tree opens at the user's home rather than at "/".
+    const QString start = !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+    for (QDir d(start);;)
     {
-        for (QDir d(last);;)
-        {
-            tv_dir->expand(dirModel->index(d.absolutePath()));
-            if (!d.cdUp())
-                break;
-        }
+        tv_dir->expand(dirModel->index(d.absolutePath()));
+        if (!d.cdUp())
+            break;
     }
+    // The model reads folders in the background: scroll once the start folder's parent is read.
+    auto scrolled = std::make_shared<QMetaObject::Connection>();
+    *scrolled = connect(dirModel, &QFileSystemModel::directoryLoaded, this, [this, start, scrolled](const QString&) {
+        const QModelIndex index = dirModel->index(start);
+        if (!index.isValid())
+            return;
+        tv_dir->scrollTo(index, QAbstractItemView::PositionAtTop);
+        disconnect(*scrolled);
+    });
 
     templateDelegate = new VDelegateCombox(openTemplateNames());
     statusDelegate = new VDelegateCombox({QStringLiteral("Good"), QStringLiteral("NG")});
@@ -456,7 +466,6 @@ void ovbDialog_BatchTool::retranslateUi()
     setWindowTitle(tr("Batch Inspection"));
     label_image->setText(tr("Image"));
     btn_showTemplate->setText(tr("Update Template"));
-    label_config->setText(QStringLiteral("TextLabel"));
     cb_changeTmplDir->setText(tr("Use Local Templates"));
     btn_clearORVI->setText(tr("Clear ORVI"));
     btn_autoConf->setText(tr("AutoConf"));

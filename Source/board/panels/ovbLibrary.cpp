@@ -5,10 +5,10 @@
 #include "image/ovAttribute.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovTrace.h"
 #include "shell/ovStyles.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDomDocument>
 #include <QDrag>
 #include <QEvent>
@@ -33,12 +33,12 @@ struct Family
 };
 
 const Family kFamilies[] = {
-    {"KardoRectangle", RobotRect, ":/VUDEriridazod/Icons/board/robot_rectangle.png"},
-    {"KardoPolygon", RobotPolygon, ":/VUDEriridazod/Icons/board/robot_polygon.png"},
-    {"KardoMLCC", RobotMLCC, ":/VUDEriridazod/Icons/board/robot_mlcch.png"},
-    {"KardoRing", RobotRing, ":/VUDEriridazod/Icons/board/robot_ring.png"},
-    {"KardoBGA", RobotBGA, ":/VUDEriridazod/Icons/board/robot_bga.png"},
-    {"KardoQFP", RobotQFP, ":/VUDEriridazod/Icons/board/robot_qfp.png"},
+    {"KardoRectangle", RobotRect, ":/VUDEriridazod/Icons/board/robot_rectangle.svg"},
+    {"KardoPolygon", RobotPolygon, ":/VUDEriridazod/Icons/board/robot_polygon.svg"},
+    {"KardoMLCC", RobotMLCC, ":/VUDEriridazod/Icons/board/robot_mlcch.svg"},
+    {"KardoRing", RobotRing, ":/VUDEriridazod/Icons/board/robot_ring.svg"},
+    {"KardoBGA", RobotBGA, ":/VUDEriridazod/Icons/board/robot_bga.svg"},
+    {"KardoQFP", RobotQFP, ":/VUDEriridazod/Icons/board/robot_qfp.svg"},
 };
 
 // Keys of a stored robot that are not its own attributes.
@@ -84,7 +84,7 @@ void ovbTreeView_Library::mouseMoveEvent(QMouseEvent* event)
             icon = f.icon;
     if (!icon)
     {
-        qDebug() << "(vboardlibraryview::mousemoveevent) unknown group name";
+        qCDebug(ovTrace) << "(vboardlibraryview::mousemoveevent) unknown group name";
         QTreeView::mouseMoveEvent(event);
         return;
     }
@@ -268,9 +268,9 @@ void ovbLibrary::slotAddToLibrary()
         return;
     QString name = robot->name();
     const QStringList groups = m_store->childGroups();
-    qDebug() << "group count : " << groups.size();
+    qCDebug(ovTrace) << "group count : " << groups.size();
     for (const QString& g : groups)
-        qDebug() << "name : " << g;
+        qCDebug(ovTrace) << "name : " << g;
     if (!isFree(name))
     {
         int n = groups.size();
@@ -278,7 +278,7 @@ void ovbLibrary::slotAddToLibrary()
             name = QStringLiteral("%1-%2").arg(robot->typeName()).arg(n++);
         while (!isFree(name));
     }
-    qDebug() << "Group name: " << name;
+    qCDebug(ovTrace) << "Group name: " << name;
     m_store->beginGroup(name);
     const ovAttributeMap attributes = robot->toAttributes();
     for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it)

@@ -3,10 +3,10 @@
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovTrace.h"
 
 #include <QAction>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -155,25 +155,25 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
         label->setObjectName(QString::fromLatin1(name));
         return label;
     };
-    QLabel* p9 = picture(frame, "label_9", ":/ORVI/Icons/board/grid_26.png");
+    QLabel* p9 = picture(frame, "label_9", ":/ORVI/Icons/board/grid_26.svg");
     p9->setToolTip(tr("Good Count"));
     row->addWidget(p9);
     row->addWidget(caption("label_4", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Current tray : "),
                            QT_TRANSLATE_NOOP("ovbStatus_Simple", "Board Count")));
     row->addWidget(lb_current = value("lb_current", QString()));
-    QLabel* p7 = picture(frame, "label_7", ":/ORVI/Icons/board/sum.png");
+    QLabel* p7 = picture(frame, "label_7", ":/ORVI/Icons/board/sum.svg");
     p7->setToolTip(tr("Good Count"));
     row->addWidget(p7);
     row->addWidget(caption("label_8", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Total Board :"),
                            QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good Count")));
     row->addWidget(lb_total = value("lb_total", QStringLiteral("0")));
-    QLabel* p3 = picture(frame, "label_3", ":/ORVI/Icons/board/ok_26.png");
+    QLabel* p3 = picture(frame, "label_3", ":/ORVI/Icons/board/ok_26.svg");
     p3->setToolTip(tr("Good Count"));
     row->addWidget(p3);
     row->addWidget(caption("label_5", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good :"),
                            QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good Count")));
     row->addWidget(lb_good = value("lb_good", QStringLiteral("0")));
-    QLabel* p1 = picture(frame, "label", ":/ORVI/Icons/board/cancel_26.png");
+    QLabel* p1 = picture(frame, "label", ":/ORVI/Icons/board/cancel_26.svg");
     p1->setToolTip(tr("NG Count"));
     row->addWidget(p1);
     row->addWidget(caption("label_6", QT_TRANSLATE_NOOP("ovbStatus_Simple", "NG : "),
@@ -181,7 +181,7 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
     row->addWidget(lb_ng = value("lb_ng", QStringLiteral("0")));
     tb_open = new QToolButton(frame);
     tb_open->setObjectName(QStringLiteral("tb_open"));
-    tb_open->setIcon(QIcon(QStringLiteral(":/ORVI/Icons/board/open_26.png")));
+    tb_open->setIcon(QIcon(QStringLiteral(":/ORVI/Icons/board/open_26.svg")));
     tb_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tb_open->setAutoRaise(true);
     row->addWidget(tb_open);
@@ -520,7 +520,7 @@ void ovbStatus_Detail::addInspectedImage(ovImage* image)
     }
     if (!(frameNumber == 0 || (m_hasLastFrame && frameNumber == m_lastFrame + 1)))
     {
-        qDebug() << "auto inspection stopped";
+        qCDebug(ovTrace) << "auto inspection stopped";
         m_state = Idle;
         clearBoards();
         return;
@@ -535,7 +535,7 @@ void ovbStatus_Detail::addInspectedImage(ovImage* image)
         m_boards.append(ovbTrayBoard{board, true, {}});
         record = &m_boards.last();
     }
-    qDebug() << "add new frame : " << frameNumber;
+    qCDebug(ovTrace) << "add new frame : " << frameNumber;
     if (!frame.good)
         record->good = false;
     record->frames.append(frame);
@@ -578,7 +578,7 @@ void ovbStatus_Detail::beginTray(const ovbTrayFrame& first)
 
 void ovbStatus_Detail::startTray()
 {
-    qDebug() << "add a new tray, process previous frames";
+    qCDebug(ovTrace) << "add a new tray, process previous frames";
     QString name = m_reusedName;
     m_reusedName.clear();
     if (name.isEmpty())
@@ -833,7 +833,7 @@ void ovbStatus_Detail::slotRemoveAllRecords()
 
 void ovbStatus_Detail::slotItemChanged(QStandardItem* item)
 {
-    qDebug() << "Item changed : " << item->row() << ", " << item->column();
+    qCDebug(ovTrace) << "Item changed : " << item->row() << ", " << item->column();
     const QString oldName = item->accessibleText();
     if (item->column() != 0 || oldName.isEmpty())
         return;

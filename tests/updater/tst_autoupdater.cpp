@@ -1,0 +1,178 @@
+// The update checker's window: its pictures, the boxes that send the user to the web site when
+// no update server can be reached, and a start that writes nothing to the terminal.
+#include "ovTestSupport.h"
+
+#include "platform/ovUpdateChecker.h"
+#include "updater/ovAutoUpdater.h"
+
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+// A local port nobody listens on: connections to it are refused at once.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+// Serves one description on every path.
+class DescriptionServer : public QTcpServer
+{
+public:
+    QByteArray body;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
+
+struct SeenBox
+{
+    QString title;
+    QString text;
+    bool hadParent = false;
+};
+
+// Closes the next message box from the event loop and tells what it showed.
+void closeNextBox(SeenBox& seen)
+{
+    QTimer::singleShot(50, [&seen]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+        {
+            closeNextBox(seen);
+            return;
+        }
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.hadParent = box->parentWidget() != nullptr;
+        box->accept();
+    });
+}
+
+void setServers(const QStringList& descriptions, const QStringList& downloads)
+{
+    QSettings settings(QStringLiteral("KELM"), QStringLiteral("ovAutoUpdater"));
+    settings.setValue(QStringLiteral("DescriptionUrls"), descriptions);
+    settings.setValue(QStringLiteral("DownloadUrls"), downloads);
+    settings.sync();
+}
+} // namespace
+
+class tst_autoupdater : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showsItsPictures();
+    void unreachableDownloadSendsToTheWebSite();
+    // Ends the program's event loop (as the real check does), which leaves later modal boxes
+    // unable to run in this process: kept after every test that needs one.
+    void unreachableCheckSendsToTheWebSite();
+    void quietStart();
+};
+
+void tst_autoupdater::showsItsPictures()
+{
+    ovAutoUpdater dialog;
+    QVERIFY(!dialog.windowIcon().isNull());
+    bool picture = false;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->pixmap() && !label->pixmap()->isNull())
+            picture = true;
+    QVERIFY(picture);
+}
+
+void tst_autoupdater::unreachableCheckSendsToTheWebSite()
+{
+    const quint16 port = closedPort();
+    setServers({QStringLiteral("http://127.0.0.1:%1/orvi/updates/autoupdate.xml").arg(port),
+                QStringLiteral("http://localhost:%1/updates/autoupdate.xml").arg(port)},
+               {});
+    ovAutoUpdater dialog;
+    QSignalSpy checked(dialog.checker(), &ovUpdateChecker::sigChecked);
+    SeenBox seen;
+    closeNextBox(seen);
+    dialog.startCheck(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
+    QTRY_VERIFY_WITH_TIMEOUT(checked.size() == 1, 15000);
+    QCOMPARE(seen.title, QStringLiteral("Check Update Failed"));
+    QCOMPARE(seen.text, QStringLiteral("Please goto localhost to get latest version"));
+    QVERIFY(!seen.hadParent);
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_autoupdater::unreachableDownloadSendsToTheWebSite()
+{
+    DescriptionServer server;
+    server.body = "<ORVI><ORVI-Kardo><Publish>1</Publish><AppVersion>2.8.1</AppVersion><ChangeLogs>notes</ChangeLogs>"
+                  "<Filename>ORVI-2.8.1.run</Filename><SHA256>" +
+                  QByteArray(64, 'a') + "</SHA256></ORVI-Kardo></ORVI>";
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 closed = closedPort();
+    setServers({QStringLiteral("http://localhost:%1/updates/autoupdate.xml").arg(server.serverPort())},
+               {QStringLiteral("http://127.0.0.1:%1").arg(closed), QStringLiteral("http://127.0.0.1:%1").arg(closed)});
+    ovAutoUpdater dialog;
+    QSignalSpy checked(dialog.checker(), &ovUpdateChecker::sigChecked);
+    dialog.startCheck(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
+    QTRY_VERIFY_WITH_TIMEOUT(checked.size() == 1, 15000);
+    QVERIFY(checked.first().first().toBool());
+    QTRY_VERIFY(dialog.isVisible());
+
+    QPushButton* download = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("Download"))
+            download = button;
+    QVERIFY(download);
+    QSignalSpy unreachable(dialog.checker(), &ovUpdateChecker::sigDownloadUnreachable);
+    SeenBox seen;
+    closeNextBox(seen);
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.title.isEmpty(), 15000);
+    QCOMPARE(seen.title, QStringLiteral("URL Error"));
+    QCOMPARE(seen.text, QStringLiteral("Please directly download ORVI from localhost"));
+    QVERIFY(seen.hadParent);
+    QCOMPARE(unreachable.size(), 1);
+    // The user can try again.
+    QCOMPARE(download->text(), QStringLiteral("Download"));
+}
+
+void tst_autoupdater::quietStart()
+{
+    // Started by ORVI at every start-up: with no server set it ends at once and says nothing.
+    setServers({}, {});
+    QProcess updater;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    // What the program itself writes, not the leak report of an instrumented build.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    updater.setProcessEnvironment(environment);
+    updater.start(QStringLiteral(UPDATER_BINARY), {QStringLiteral("ORVI-Kardo"), "2", "7", "900"});
+    QVERIFY(updater.waitForFinished(30000));
+    QCOMPARE(updater.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(updater.readAllStandardError()), QString());
+    QCOMPARE(QString::fromLocal8Bit(updater.readAllStandardOutput()), QString());
+}
+
+OV_TEST_MAIN(tst_autoupdater)
+#include "tst_autoupdater.moc"
