@@ -1,4 +1,5 @@
 #include "database/ovDatabase.h"
+#include "platform/ovSaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -598,7 +599,7 @@ bool ovDatabase::writeThumbnail(const QString& uuid, const QImage& picture)
         return false;
     const QImage scaled = picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !ovCommitSaveFile(file))
     {
         qCDebug(lcLibrary) << "thumbnail not written" << path << file.errorString();
         return false;

@@ -94,7 +94,20 @@ void ovDock_Templates::setIndexTemplates(const QString& group, const QStringList
     if (!m_index)
         return;
     m_index->setValue(group + QStringLiteral("/Templates"), names);
+    syncIndex();
+}
+
+bool ovDock_Templates::syncIndex()
+{
+    if (!m_index)
+        return false;
     m_index->sync();
+    if (m_index->status() == QSettings::NoError)
+        return true;
+    ovLog::log(tr("The template library index %1 could not be saved; it keeps its previous contents.")
+                   .arg(m_index->fileName()),
+               2);
+    return false;
 }
 
 void ovDock_Templates::openIndex()
@@ -114,7 +127,7 @@ void ovDock_Templates::openIndex()
 
     if (m_index)
     {
-        m_index->sync();
+        syncIndex();
         m_index->deleteLater();
         m_index = nullptr;
     }
@@ -137,8 +150,9 @@ void ovDock_Templates::openIndex()
                 QFile::remove(path);
         }
     }
-    m_index = new QSettings(path, QSettings::IniFormat, this);
-    // Writes go through a temporary file that replaces the index only when complete.
+    // Writes go through a temporary file that replaces the index only when all of it is on the
+    // disk.
+    m_index = new QSettings(path, ovIniFile::savedFormat(), this);
     m_index->setAtomicSyncRequired(true);
 }
 
@@ -214,7 +228,7 @@ void ovDock_Templates::buildTemplateTree()
         m_rowsCreated += unlisted.size();
         loaded << unlisted;
     }
-    m_index->sync();
+    syncIndex();
 
     bool failed = false;
     try

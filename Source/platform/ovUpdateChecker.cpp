@@ -1,4 +1,5 @@
 #include "platform/ovUpdateChecker.h"
+#include "platform/ovSaveFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,7 +131,7 @@ void ovUpdateChecker::fetchInstaller(int index)
         }
         const QString path = m_folder->filePath(name);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !ovCommitSaveFile(file))
         {
             emit sigDownloadFailed(QStringLiteral("Unable to save the file %1: %2.").arg(path, file.errorString()));
             return;

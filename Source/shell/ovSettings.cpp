@@ -79,7 +79,7 @@ ovSettings* ovSettings::instance()
 }
 
 ovSettings::ovSettings()
-    : m_store(QSettings::NativeFormat, QSettings::UserScope, checkedOrganisation(), QString::fromLatin1(kApplication))
+    : m_store(ovIniFile::savedFormat(), QSettings::UserScope, checkedOrganisation(), QString::fromLatin1(kApplication))
 {
     // Only our own file is read. QSettings would also look up missing keys in the
     // organisation's file and in the system configuration folders: no program of ours writes
@@ -182,6 +182,10 @@ void ovSettings::remove(const QString& key)
 void ovSettings::sync()
 {
     m_store.sync();
+    if (m_store.status() != QSettings::NoError)
+        ovLog::log(QStringLiteral("The settings could not be saved to %1; the file keeps its previous contents.")
+                       .arg(m_store.fileName()),
+                   2);
 }
 
 QString ovSettings::dataDir()
