@@ -64,7 +64,7 @@ ovLibraryImageRecord::~ovLibraryImageRecord()
 ovDatabase* ovDatabase::instance()
 {
     static ovDatabase* store = [] {
-        auto* s = new ovDatabase(defaultFilePath(), ovSettings::thumbnailsDir());
+        auto* s = new ovDatabase(defaultFilePath(), ovSettings::thumbnailsDir() + QLatin1Char('/'));
         if (!s->isOpen())
             QMessageBox::information(nullptr, QString(), tr("DB open error"));
         ovCore_ImageManager* manager = ovCore_ImageManager::instance();
@@ -78,9 +78,7 @@ ovDatabase* ovDatabase::instance()
 
 QString ovDatabase::defaultFilePath()
 {
-    // Folder path and file name without separator: library files of earlier installations
-    // lie there and are read as they are.
-    return QStringLiteral("%1orvi.db.sqlite").arg(ovSettings::databaseDir());
+    return QDir(ovSettings::databaseDir()).filePath(QStringLiteral("orvi.db.sqlite"));
 }
 
 ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, QObject* parent)
