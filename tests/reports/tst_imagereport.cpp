@@ -15,13 +15,20 @@
 #include "reports/ovWidget_PrintImages.h"
 #include "shell/ovSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -323,7 +330,7 @@ private slots:
         const QString file = ovTest::makeTempFolder(QStringLiteral("print")) + QStringLiteral("/print.pdf");
         panel->printer()->setOutputFormat(QPrinter::PdfFormat);
         panel->printer()->setOutputFileName(file);
-        panel->slotPrint();
+        panel->slotPrintPreview(panel->printer());
         QCOMPARE(pageCount(file), 3);
         for (int page = 1; page <= 3; ++page)
             QVERIFY(pageText(file, page).contains(QStringLiteral("p%1.tif").arg(page)));
@@ -332,12 +339,64 @@ private slots:
         QCOMPARE(panel->images().size(), 2);
         panel->findChild<QRadioButton*>(QStringLiteral("rb_titleText"))->setChecked(true);
         panel->findChild<QLineEdit*>(QStringLiteral("le_title"))->setText(QStringLiteral("Batch 7"));
-        panel->slotPrint();
+        panel->slotPrintPreview(panel->printer());
         QCOMPARE(pageCount(file), 2);
         QVERIFY(pageText(file, 2).contains(QStringLiteral("Batch 7")));
         panel->hide();
         manager->slotRemoveVImage(loaded[0]);
         manager->slotRemoveVImage(loaded[2]);
+    }
+
+    // Print on a machine without a printer: the user is told, and no file is written, neither
+    // the report saved last nor a file beside it (the printer used to stay in PDF mode on the
+    // last file it wrote).
+    void printWithoutPrinterWritesNothing()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a printer is installed here");
+        ovImage image(cv::Mat(50, 60, CV_8UC1, cv::Scalar(40)), QStringLiteral("printed board"));
+        ovReportWidgetManager* manager = ovReportWidgetManager::instance();
+        manager->setReportImages({&image});
+        const QString dir = ovTest::makeTempFolder(QStringLiteral("noprinter"));
+        const QString report = dir + QStringLiteral("/report.pdf");
+        QVERIFY(manager->exportPdfReport(report, false));
+        const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files, QStringList{QStringLiteral("report.pdf")});
+        QFile written(report);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        written.close();
+
+        // The print panel as the user leaves it after printing to a file elsewhere.
+        ovWidget_PrintImages* printPanel = manager->printImagesWidget();
+        printPanel->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printPanel->printer()->setOutputFileName(report);
+
+        for (QWidget* panel : {static_cast<QWidget*>(manager->imageReportWidget()), static_cast<QWidget*>(printPanel)})
+        {
+            panel->show();
+            QString told;
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [&told] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                {
+                    told = box->text();
+                    box->accept();
+                }
+            });
+            closer.start(20);
+            auto* print = panel->findChild<QPushButton*>(QStringLiteral("btn_print"));
+            QVERIFY(print);
+            QTest::mouseClick(print, Qt::LeftButton);
+            closer.stop();
+            QVERIFY2(told.contains(QStringLiteral("No printer")), qPrintable(told));
+            panel->hide();
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), files);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), bytes);
+            written.close();
+        }
+        manager->setReportImages({});
     }
 
     // The "Open PDF" choice survives a restart; before the panel exists nothing is written.
