@@ -4,12 +4,14 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
 #include "mtools/ovMT_ArrowVertical.h"
 #include "mtools/ovMT_Point.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "reports/ovMTReportFormat.h"
+#include "reports/ovReportPictures.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
@@ -345,6 +347,40 @@ private slots:
         panel->hide();
         manager->slotRemoveVImage(loaded[0]);
         manager->slotRemoveVImage(loaded[2]);
+    }
+
+    // The picture of an image that no view shows carries its tools as the view would draw
+    // them (they used to be left out while the table listed them); the image keeps its picture
+    // item and its tools afterwards.
+    void pictureWithoutViewShowsTools_data()
+    {
+        QTest::addColumn<bool>("attached");
+        QTest::newRow("tool attached to the picture") << true;
+        QTest::newRow("tool not yet attached") << false;
+    }
+    void pictureWithoutViewShowsTools()
+    {
+        QFETCH(bool, attached);
+        ovImage image(cv::Mat(100, 120, CV_8UC1, cv::Scalar(0)), QStringLiteral("unseen"));
+        ovPixmapItem_Image* item = image.pixmapItem();
+        QVERIFY(item && !item->scene());
+        ovMTBase* tool = addTool(&image, new ovMT_Rectangle, 1, {{20, 20}, {100, 80}});
+        if (attached)
+            tool->setParentItem(item);
+        const QImage picture = ovReportPictures::render(&image).toImage();
+        QCOMPARE(picture.size(), QSize(120, 100));
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qGray(picture.pixel(x, y)) > 0 || qRed(picture.pixel(x, y)) != qBlue(picture.pixel(x, y));
+        QVERIFY2(drawn > 50, qPrintable(QString::number(drawn)));
+        QVERIFY(!item->scene());
+        QCOMPARE(tool->parentItem(), attached ? static_cast<QGraphicsItem*>(item) : nullptr);
+        QVERIFY(!tool->scene());
+        QCOMPARE(image.measurementTools(), QList<ovMTBase*>{tool});
+        tool->setParentItem(nullptr);
+        qDeleteAll(image.measurementTools());
+        image.measurementTools().clear();
     }
 
     // Print on a machine without a printer: the user is told, and no file is written, neither
