@@ -279,16 +279,31 @@ void ovDock_Templates::loadTemplates(const QStringList& names)
     QFileInfoList entries;
     templateFileNames(folder, &entries);
 
-    // Names whose file is missing, or which cannot name a file inside the folder, lose
-    // their row (the index keeps them).
+    // A file found in the folder is loaded whatever its name: the rule for names that become
+    // paths is for typed names, and the file's own path lies inside the folder. Only a link
+    // that leads out of the folder is refused.
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    QSet<QString> present;
+    for (const QFileInfo& entry : qAsConst(entries))
+    {
+        if (entry.isSymLink() && QFileInfo(entry.canonicalFilePath()).absolutePath() != canonicalFolder)
+        {
+            ovLog::log(tr("The template file %1 leads out of the template folder; it is skipped.")
+                           .arg(entry.absoluteFilePath()),
+                       2);
+            continue;
+        }
+        present.insert(entry.completeBaseName());
+    }
+
+    // Names whose file is missing lose their row (the index keeps them).
     QSet<QString> wanted;
     for (const QString& name : names)
     {
         QCoreApplication::processEvents();
-        const QString path = ovTemplateNames::templateFilePath(folder, name);
-        if (path.isEmpty() || !QFileInfo(path).isFile())
+        if (!present.contains(name))
         {
-            if (path.isEmpty())
+            if (ovTemplateNames::templateFilePath(folder, name).isEmpty())
                 ovLog::log(tr("The template name %1 in the library index is not a file name; it is skipped.").arg(name),
                            2);
             if (QStandardItem* item = findTemplateItem(name))
