@@ -392,7 +392,7 @@ void tst_inifiles::fullDiskKeepsThePassword()
     QByteArray before;
     {
         ovUserDatabase database;
-        QVERIFY(database.changePassword(QStringLiteral("7orv"), QStringLiteral("secret-1")));
+        QVERIFY(database.setFirstPassword(QStringLiteral("secret-1")));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         before = file.readAll();
