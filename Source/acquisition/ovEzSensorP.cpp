@@ -1,4 +1,5 @@
 #include "acquisition/ovEzSensorP.h"
+#include "platform/ovSaveFile.h"
 
 #include "acquisition/ovProgressDialog.h"
 #include "acquisition/ovSdkDetector.h"
@@ -98,7 +99,7 @@ bool ovEzSensorP::writeFrame(const QString& path, const uint16_t* samples, size_
     // Samples are stored little-endian, which is this machine's order.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "frame files are little-endian");
     if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(samples), bytes) != bytes ||
-        !file.commit())
+        !ovCommitSaveFile(file))
     {
         if (error)
             *error = file.errorString();

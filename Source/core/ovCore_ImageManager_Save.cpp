@@ -125,14 +125,25 @@ cv::Mat ovCore_ImageManager::exportPixels(const cv::Mat& pixels)
 bool ovCore_ImageManager::writeExportPicture(const cv::Mat& pixels, const QString& path)
 {
     const QString type = QFileInfo(path).suffix().toLower();
+    // TIFF and PNG hold 16-bit grey as it is; other formats get the picture stretched to 8 bits,
+    // and the user is told, since the file then no longer holds the measured values.
+    const bool deep = pixels.depth() == CV_16U || pixels.depth() == CV_16S;
+    const bool keepsDepth =
+        pixels.type() == CV_16UC1 &&
+        (type == QLatin1String("tif") || type == QLatin1String("tiff") || type == QLatin1String("png"));
     QByteArray bytes;
     QString error;
-    if (!ovCore_TemplateFile::encodePicture(exportPixels(pixels), type, &bytes, &error) ||
+    if (!ovCore_TemplateFile::encodePicture(keepsDepth ? pixels : exportPixels(pixels), type, &bytes, &error) ||
         !ovCore_TemplateFile::saveBytes(path, bytes, &error))
     {
         ovLog::log(QStringLiteral("[Image Save] Cannot write %1: %2").arg(path, error), 2);
         return false;
     }
+    if (deep && !keepsDepth)
+        ovLog::log(QStringLiteral("[Image Save] %1 holds 16-bit pixels, which the %2 format cannot keep: it was saved "
+                                  "as 8-bit, stretched. Save as TIFF or PNG to keep 16 bits.")
+                       .arg(path, type.toUpper()),
+                   1);
     return true;
 }
 

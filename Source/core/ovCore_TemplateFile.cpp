@@ -1,4 +1,5 @@
 #include "core/ovCore_TemplateFile.h"
+#include "platform/ovSaveFile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -468,17 +469,14 @@ bool ovCore_TemplateFile::saveBytes(const QString& path, const QByteArray& bytes
             *error = file.errorString();
         return false;
     }
-    // The bytes are flushed and checked before the commit: QSaveFile's commit puts the new
-    // file in place even when the last buffered bytes could not be written (a full disk), which
-    // would replace a good file by a cut one.
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (file.write(bytes) != bytes.size())
     {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
         return false;
     }
-    if (!file.commit())
+    if (!ovCommitSaveFile(file))
     {
         if (error)
             *error = file.errorString();
@@ -648,8 +646,7 @@ bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& d
     {
         switch (reader.readNext())
         {
-        case QXmlStreamReader::StartElement:
-        {
+        case QXmlStreamReader::StartElement: {
             if (++depth > kMaxDepth)
                 return fail(QStringLiteral("elements nested deeper than %1").arg(kMaxDepth), reader.lineNumber());
             QDomElement element = built.createElement(reader.qualifiedName().toString());

@@ -120,8 +120,8 @@ ovUserDatabase* ovUserDatabase::instance()
 }
 
 ovUserDatabase::ovUserDatabase(QObject* parent)
-    : QObject(parent), m_store(QSettings::NativeFormat, QSettings::UserScope, checkedOrganisation(),
-                               QString::fromLatin1(kApplication))
+    : QObject(parent),
+      m_store(ovIniFile::savedFormat(), QSettings::UserScope, checkedOrganisation(), QString::fromLatin1(kApplication))
 {
     // A password hash or the no-password switch is taken from this file only, never from the
     // organisation's file or a system configuration folder, which QSettings would otherwise
@@ -365,9 +365,21 @@ void ovUserDatabase::migrateLegacyPassword(Match match)
 
 bool ovUserDatabase::writeHash(const QString& encoded)
 {
+    const QVariant previous = m_store.value(kHashKey);
+    const QVariant legacy = m_store.value(kLegacyKey);
     m_store.setValue(kHashKey, encoded);
     m_store.remove(kLegacyKey);
-    return commit();
+    if (commit())
+        return true;
+    // The change was refused: it must not reach the file at a later write either, when the
+    // user has been told the old password still holds.
+    if (previous.isValid())
+        m_store.setValue(kHashKey, previous);
+    else
+        m_store.remove(kHashKey);
+    if (legacy.isValid())
+        m_store.setValue(kLegacyKey, legacy);
+    return false;
 }
 
 bool ovUserDatabase::commit()

@@ -1,5 +1,6 @@
 #include "database/ovAnalystDataBase.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -59,9 +60,7 @@ ovAnalystDataBase* ovAnalystDataBase::instance()
 
 QString ovAnalystDataBase::defaultFilePath()
 {
-    // The folder path is followed directly by the file name (no separator): files of
-    // earlier installations lie there and are read as they are.
-    return QStringLiteral("%1orvi.statistics.sqlite").arg(ovSettings::databaseDir());
+    return QDir(ovSettings::databaseDir()).filePath(QStringLiteral("orvi.statistics.sqlite"));
 }
 
 ovAnalystDataBase::ovAnalystDataBase(QObject* parent) : QObject(parent), m_filePath(defaultFilePath())

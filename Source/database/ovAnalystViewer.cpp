@@ -1,4 +1,5 @@
 #include "database/ovAnalystViewer.h"
+#include "platform/ovSaveFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -462,7 +463,8 @@ bool ovAnalystViewer::exportToFile(const QString& path, bool currentOnly, QStrin
     for (ovAnalystViewTab* tab : qAsConst(tabs))
         text += csvBlock(m_groupTabs.key(tab), tab->trayTotals(), periods);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
+        !ovCommitSaveFile(file))
     {
         if (error)
             *error = tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());

@@ -1,4 +1,5 @@
 #include "database/ovDatabase.h"
+#include "platform/ovSaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ ovLibraryImageRecord::~ovLibraryImageRecord()
 ovDatabase* ovDatabase::instance()
 {
     static ovDatabase* store = [] {
-        auto* s = new ovDatabase(defaultFilePath(), ovSettings::thumbnailsDir());
+        auto* s = new ovDatabase(defaultFilePath(), ovSettings::thumbnailsDir() + QLatin1Char('/'));
         if (!s->isOpen())
             QMessageBox::information(nullptr, QString(), tr("DB open error"));
         ovCore_ImageManager* manager = ovCore_ImageManager::instance();
@@ -77,9 +78,7 @@ ovDatabase* ovDatabase::instance()
 
 QString ovDatabase::defaultFilePath()
 {
-    // Folder path and file name without separator: library files of earlier installations
-    // lie there and are read as they are.
-    return QStringLiteral("%1orvi.db.sqlite").arg(ovSettings::databaseDir());
+    return QDir(ovSettings::databaseDir()).filePath(QStringLiteral("orvi.db.sqlite"));
 }
 
 ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, QObject* parent)
@@ -598,7 +597,7 @@ bool ovDatabase::writeThumbnail(const QString& uuid, const QImage& picture)
         return false;
     const QImage scaled = picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !ovCommitSaveFile(file))
     {
         qCDebug(lcLibrary) << "thumbnail not written" << path << file.errorString();
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ovUserLevel.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "core/ovUserLevel.h"
 #include "docks/ovDockBase.h"
 
 #include <QHash>
@@ -155,6 +155,9 @@ private:
     void updateMenuStates(const QModelIndex& proxyIndex);
     void updateMenuStatesForSelection();
     void openIndex();
+    // Writes the index out; a failure is told through the log hub (the file keeps its previous
+    // contents).
+    bool syncIndex();
     void restoreExpansion();
     bool requireAdministrator(const QString& what) const;
     void storeRecentGroups(QStringList groups);

@@ -82,7 +82,7 @@ void ovDock_Templates::slotAddNewGroup()
     m_model->appendRow(group);
     m_index->setValue(name + QStringLiteral("/LoadGroup"), true);
     m_index->setValue(name + QStringLiteral("/Expanded"), true);
-    m_index->sync();
+    syncIndex();
     addGroupToRecent(name, kMaxRecentGroups);
     emit sigAddGroup(name);
 }
@@ -169,7 +169,7 @@ void ovDock_Templates::slotEditChanged(const QModelIndex& index, const QVariant&
     m_index->remove(oldName);
     for (const auto& key : qAsConst(keys))
         m_index->setValue(newName + QLatin1Char('/') + key.first, key.second);
-    m_index->sync();
+    syncIndex();
     addGroupToRecent(newName, 0);
 }
 
@@ -183,7 +183,7 @@ void ovDock_Templates::slotGroupRenamed(const QModelIndex& index, const QVariant
     if (oldName == newName)
         return;
     m_index->setValue(oldName, newName);
-    m_index->sync();
+    syncIndex();
     emit sigGroupRenamed(oldName, newName);
 }
 
@@ -266,7 +266,7 @@ void ovDock_Templates::slotRemoveGroup()
             setIndexTemplates(defaultGroupName(), defaultNames);
         }
         m_model->removeRow(group->row());
-        m_index->sync();
+        syncIndex();
         removeGroupFromRecent(name);
         emit sigDeleteGroup(name);
     }
@@ -393,7 +393,7 @@ void ovDock_Templates::slotCheckStatusChanged(const QModelIndex& index)
         loadTemplates(fresh);
     }
     m_index->setValue(section + QStringLiteral("/LoadGroup"), checked);
-    m_index->sync();
+    syncIndex();
 }
 
 void ovDock_Templates::slotItemExpanded(const QModelIndex& index)
@@ -401,7 +401,7 @@ void ovDock_Templates::slotItemExpanded(const QModelIndex& index)
     if (m_building || !m_index || !index.isValid() || index.parent().isValid())
         return;
     m_index->setValue(index.data().toString() + QStringLiteral("/Expanded"), m_view->isExpanded(index));
-    m_index->sync();
+    syncIndex();
 }
 
 void ovDock_Templates::slotItemCollapse(const QModelIndex& index)

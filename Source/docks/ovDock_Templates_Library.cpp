@@ -94,7 +94,20 @@ void ovDock_Templates::setIndexTemplates(const QString& group, const QStringList
     if (!m_index)
         return;
     m_index->setValue(group + QStringLiteral("/Templates"), names);
+    syncIndex();
+}
+
+bool ovDock_Templates::syncIndex()
+{
+    if (!m_index)
+        return false;
     m_index->sync();
+    if (m_index->status() == QSettings::NoError)
+        return true;
+    ovLog::log(tr("The template library index %1 could not be saved; it keeps its previous contents.")
+                   .arg(m_index->fileName()),
+               2);
+    return false;
 }
 
 void ovDock_Templates::openIndex()
@@ -114,7 +127,7 @@ void ovDock_Templates::openIndex()
 
     if (m_index)
     {
-        m_index->sync();
+        syncIndex();
         m_index->deleteLater();
         m_index = nullptr;
     }
@@ -137,8 +150,9 @@ void ovDock_Templates::openIndex()
                 QFile::remove(path);
         }
     }
-    m_index = new QSettings(path, QSettings::IniFormat, this);
-    // Writes go through a temporary file that replaces the index only when complete.
+    // Writes go through a temporary file that replaces the index only when all of it is on the
+    // disk.
+    m_index = new QSettings(path, ovIniFile::savedFormat(), this);
     m_index->setAtomicSyncRequired(true);
 }
 
@@ -214,7 +228,7 @@ void ovDock_Templates::buildTemplateTree()
         m_rowsCreated += unlisted.size();
         loaded << unlisted;
     }
-    m_index->sync();
+    syncIndex();
 
     bool failed = false;
     try
@@ -265,16 +279,31 @@ void ovDock_Templates::loadTemplates(const QStringList& names)
     QFileInfoList entries;
     templateFileNames(folder, &entries);
 
-    // Names whose file is missing, or which cannot name a file inside the folder, lose
-    // their row (the index keeps them).
+    // A file found in the folder is loaded whatever its name: the rule for names that become
+    // paths is for typed names, and the file's own path lies inside the folder. Only a link
+    // that leads out of the folder is refused.
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    QSet<QString> present;
+    for (const QFileInfo& entry : qAsConst(entries))
+    {
+        if (entry.isSymLink() && QFileInfo(entry.canonicalFilePath()).absolutePath() != canonicalFolder)
+        {
+            ovLog::log(tr("The template file %1 leads out of the template folder; it is skipped.")
+                           .arg(entry.absoluteFilePath()),
+                       2);
+            continue;
+        }
+        present.insert(entry.completeBaseName());
+    }
+
+    // Names whose file is missing lose their row (the index keeps them).
     QSet<QString> wanted;
     for (const QString& name : names)
     {
         QCoreApplication::processEvents();
-        const QString path = ovTemplateNames::templateFilePath(folder, name);
-        if (path.isEmpty() || !QFileInfo(path).isFile())
+        if (!present.contains(name))
         {
-            if (path.isEmpty())
+            if (ovTemplateNames::templateFilePath(folder, name).isEmpty())
                 ovLog::log(tr("The template name %1 in the library index is not a file name; it is skipped.").arg(name),
                            2);
             if (QStandardItem* item = findTemplateItem(name))

@@ -1,7 +1,12 @@
 #include "platform/ovIniFile.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QTemporaryDir>
 
 namespace ovIniFile {
 namespace {
@@ -49,18 +54,35 @@ QString unescaped(const QByteArray& bytes)
         const char e = bytes.at(i++);
         switch (e)
         {
-        case 'a': out.append(QChar('\a')); continue;
-        case 'b': out.append(QChar('\b')); continue;
-        case 'f': out.append(QChar('\f')); continue;
-        case 'n': out.append(QChar('\n')); continue;
-        case 'r': out.append(QChar('\r')); continue;
-        case 't': out.append(QChar('\t')); continue;
-        case 'v': out.append(QChar('\v')); continue;
+        case 'a':
+            out.append(QChar('\a'));
+            continue;
+        case 'b':
+            out.append(QChar('\b'));
+            continue;
+        case 'f':
+            out.append(QChar('\f'));
+            continue;
+        case 'n':
+            out.append(QChar('\n'));
+            continue;
+        case 'r':
+            out.append(QChar('\r'));
+            continue;
+        case 't':
+            out.append(QChar('\t'));
+            continue;
+        case 'v':
+            out.append(QChar('\v'));
+            continue;
         case '"':
         case '?':
         case '\'':
-        case '\\': out.append(QChar(ushort(uchar(e)))); continue;
-        default: break;
+        case '\\':
+            out.append(QChar(ushort(uchar(e))));
+            continue;
+        default:
+            break;
         }
         if (e == 'x')
         {
@@ -144,5 +166,260 @@ bool setAsideIfDamaged(const QString& path, QString* reason, QString* asidePath)
     if (asidePath)
         *asidePath = moved ? aside : QString();
     return true;
+}
+} // namespace ovIniFile
+
+namespace ovIniFile {
+namespace {
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// Keys and section names: letters, digits and "_-." as they are, "/" as "\\", the rest
+// percent-encoded ("%XX" or "%UXXXX"), as QSettings writes them.
+void appendEscapedKey(const QString& key, QByteArray& out)
+{
+    for (const QChar c : key)
+    {
+        uint ch = c.unicode();
+        if (ch == '/')
+            out += '\\';
+        else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+                 ch == '-' || ch == '.')
+            out += char(ch);
+        else if (ch <= 0xFF)
+        {
+            out += '%';
+            out += kHexDigits[ch / 16];
+            out += kHexDigits[ch % 16];
+        }
+        else
+        {
+            out += "%U";
+            char code[4];
+            for (int i = 3; i >= 0; --i, ch >>= 4)
+                code[i] = kHexDigits[ch % 16];
+            out.append(code, 4);
+        }
+    }
+}
+
+// A value: C escapes for control characters, \\x escapes for anything outside ASCII, quoted
+// when it holds ";,=" or starts or ends with a blank.
+void appendEscapedString(const QString& text, QByteArray& out)
+{
+    const int start = out.size();
+    bool needsQuotes = false;
+    bool escapeNextIfDigit = false;
+    for (const QChar c : text)
+    {
+        const uint ch = c.unicode();
+        if (ch == ';' || ch == ',' || ch == '=')
+            needsQuotes = true;
+        if (escapeNextIfDigit && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F')))
+        {
+            out += "\\x" + QByteArray::number(ch, 16);
+            continue;
+        }
+        escapeNextIfDigit = false;
+        switch (ch)
+        {
+        case '\0':
+            out += "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+        case '\\':
+            out += '\\';
+            out += char(ch);
+            break;
+        default:
+            if (ch <= 0x1F || ch >= 0x7F)
+            {
+                out += "\\x" + QByteArray::number(ch, 16);
+                escapeNextIfDigit = true;
+            }
+            else
+                out += char(ch);
+        }
+    }
+    if (needsQuotes || (start < out.size() && (out.at(start) == ' ' || out.at(out.size() - 1) == ' ')))
+    {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+QString variantText(const QVariant& value)
+{
+    switch (value.userType())
+    {
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QLatin1String("@ByteArray(") + QLatin1String(bytes.constData(), bytes.size()) + QLatin1Char(')');
+    }
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::QKeySequence: {
+        QString text = value.toString();
+        if (text.contains(QChar::Null))
+            text = QLatin1String("@String(") + text + QLatin1Char(')');
+        else if (text.startsWith(QLatin1Char('@')))
+            text.prepend(QLatin1Char('@'));
+        return text;
+    }
+    case QMetaType::QRect: {
+        const QRect r = value.toRect();
+        return QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
+    }
+    case QMetaType::QSize: {
+        const QSize s = value.toSize();
+        return QString::asprintf("@Size(%d %d)", s.width(), s.height());
+    }
+    case QMetaType::QPoint: {
+        const QPoint p = value.toPoint();
+        return QString::asprintf("@Point(%d %d)", p.x(), p.y());
+    }
+    default: {
+        QByteArray bytes;
+        {
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream.setVersion(QDataStream::Qt_4_0);
+            stream << value;
+        }
+        return QLatin1String("@Variant(") + QLatin1String(bytes.constData(), bytes.size()) + QLatin1Char(')');
+    }
+    }
+}
+
+void appendValue(const QVariant& value, QByteArray& out)
+{
+    // A list of one entry is written as that entry, as QSettings writes it.
+    const bool list = value.userType() == QMetaType::QStringList ||
+                      (value.userType() == QMetaType::QVariantList && value.toList().size() != 1);
+    if (!list)
+    {
+        appendEscapedString(variantText(value), out);
+        return;
+    }
+    const QVariantList entries = value.toList();
+    if (entries.isEmpty())
+    {
+        out += "@Invalid()";
+        return;
+    }
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        if (i != 0)
+            out += ", ";
+        appendEscapedString(variantText(entries.at(i)), out);
+    }
+}
+
+bool readSaved(QIODevice& device, QSettings::SettingsMap& keys)
+{
+    // QSettings parses INI text only from a file: it is handed the very file opened here through
+    // a link of a name of its own, so nothing is copied and nothing is cached under the store's
+    // name while the store itself is being read.
+    QTemporaryDir dir;
+    auto* file = qobject_cast<QFile*>(&device);
+    if (!dir.isValid())
+        return false;
+    const QString link = dir.filePath(QStringLiteral("store.ini"));
+    if (!file || file->handle() < 0 || !QFile::link(QStringLiteral("/proc/self/fd/%1").arg(file->handle()), link))
+    {
+        const QByteArray bytes = device.readAll();
+        QFile copy(link);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+            return false;
+    }
+    QSettings parsed(link, QSettings::IniFormat);
+    const QStringList all = parsed.allKeys();
+    for (const QString& key : all)
+        keys.insert(key, parsed.value(key));
+    return parsed.status() == QSettings::NoError;
+}
+
+bool writeSaved(QIODevice& device, const QSettings::SettingsMap& keys)
+{
+    const QByteArray text = iniText(keys);
+    if (device.write(text) != text.size())
+        return false;
+    // The store's save file is committed after this returns true: its last bytes are still in
+    // the buffer, and only a flush that succeeds says they are on the disk.
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return !file || file->flush();
+}
+} // namespace
+
+QByteArray iniText(const QSettings::SettingsMap& keys)
+{
+    // Sections in name order, the root keys first as "[General]".
+    QMap<QString, QSettings::SettingsMap> sections;
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+    {
+        const int slash = it.key().indexOf(QLatin1Char('/'));
+        if (slash < 0)
+            sections[QString()].insert(it.key(), it.value());
+        else
+            sections[it.key().left(slash)].insert(it.key().mid(slash + 1), it.value());
+    }
+    QByteArray out;
+    bool first = true;
+    for (auto section = sections.constBegin(); section != sections.constEnd(); ++section)
+    {
+        QByteArray name;
+        appendEscapedKey(section.key(), name);
+        if (name.isEmpty())
+            name = "[General]";
+        else if (qstricmp(name.constData(), "general") == 0)
+            name = "[%General]";
+        else
+            name = '[' + name + ']';
+        if (!first)
+            out += '\n';
+        first = false;
+        out += name + '\n';
+        for (auto it = section.value().constBegin(); it != section.value().constEnd(); ++it)
+        {
+            appendEscapedKey(it.key(), out);
+            out += '=';
+            appendValue(it.value(), out);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+QSettings::Format savedFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("conf"), readSaved, writeSaved);
+    return format;
 }
 } // namespace ovIniFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSettings>
 #include <QString>
 
 // Our own INI files (the settings store, the password store, the template library index) as
@@ -27,4 +28,16 @@ bool isSafeFile(const QString& path, QString* reason = nullptr);
 // when it cannot be renamed) and returns true with the reason and where it went. False when
 // the file is safe or missing.
 bool setAsideIfDamaged(const QString& path, QString* reason = nullptr, QString* asidePath = nullptr);
+
+// The INI format of QSettings (the same text, so files written before still read and files
+// written now read everywhere) written the way every other file of ours is: the whole text must
+// reach the disk before it replaces the previous file. QSettings' own INI writer commits its
+// temporary file even when the last buffered bytes could not be written (a full disk), which
+// cuts the file to the keys that fit and reports no error; with this format the previous file
+// stays and the store's status() turns to AccessError. Files read with the extension "conf", as
+// the native format's are, so a store built on (organisation, application) finds the same file.
+QSettings::Format savedFormat();
+
+// The text QSettings' INI writer makes for these keys ("group/key" paths, as allKeys() gives).
+QByteArray iniText(const QSettings::SettingsMap& keys);
 } // namespace ovIniFile

@@ -1,11 +1,16 @@
 #include "platform/ovUpdateChecker.h"
+#include "platform/ovSaveFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QSslConfiguration>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -19,6 +24,22 @@ constexpr qint64 kMaxInstallerBytes = qint64(2) << 30;
 ovUpdateChecker::ovUpdateChecker(QObject* parent) : QObject(parent)
 {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    removeOldInstallers(kInstallerKeepSecs);
+}
+
+QString ovUpdateChecker::installersFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("installers"));
+}
+
+void ovUpdateChecker::removeOldInstallers(qint64 olderThanSecs)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QFileInfoList entries =
+        QDir(installersFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries)
+        if (entry.lastModified().secsTo(now) >= olderThanSecs)
+            QDir(entry.absoluteFilePath()).removeRecursively();
 }
 
 ovUpdateChecker::~ovUpdateChecker()
@@ -153,21 +174,25 @@ void ovUpdateChecker::fetchInstaller(int index)
                                                   "the published SHA-256; it was not kept"));
             return;
         }
-        // A folder of our own (mode 0700) under a name nobody else chose.
-        m_folder = std::make_unique<QTemporaryDir>();
-        if (!m_folder->isValid())
+        // A folder of our own (mode 0700) under a name nobody else chose, in the user's cache:
+        // the installer must outlive this program, which ends as the installer is opened. It
+        // goes at a later start (see removeOldInstallers).
+        QDir().mkpath(installersFolder());
+        QFile::setPermissions(installersFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QTemporaryDir folder(QDir(installersFolder()).filePath(QStringLiteral("installer-XXXXXX")));
+        if (!folder.isValid())
         {
-            emit sigDownloadFailed(
-                QStringLiteral("Unable to save the file %1: %2.").arg(name, m_folder->errorString()));
+            emit sigDownloadFailed(QStringLiteral("Unable to save the file %1: %2.").arg(name, folder.errorString()));
             return;
         }
-        const QString path = m_folder->filePath(name);
+        const QString path = folder.filePath(name);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !ovCommitSaveFile(file))
         {
             emit sigDownloadFailed(QStringLiteral("Unable to save the file %1: %2.").arg(path, file.errorString()));
             return;
         }
+        folder.setAutoRemove(false);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_downloaded = path;
         emit sigDownloaded(path);

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
@@ -36,8 +35,14 @@ public:
 
     void download();
     void cancelDownload();
-    // The verified installer, empty until sigDownloaded.
+    // The verified installer, empty until sigDownloaded. It stays after the program ends (it
+    // is opened as the program ends) in a private folder of its own under installersFolder().
     QString downloadedFile() const { return m_downloaded; }
+
+    // Installers of earlier runs are kept this long, then removed when a checker is made.
+    static constexpr qint64 kInstallerKeepSecs = 24 * 3600;
+    static QString installersFolder();
+    static void removeOldInstallers(qint64 olderThanSecs);
 
 signals:
     // The check ended; `offered` when a newer, usable version is published.
@@ -66,7 +71,6 @@ private:
     bool m_offered = false;
     bool m_anyAnswered = false;
     QPointer<QNetworkReply> m_download;
-    std::unique_ptr<QTemporaryDir> m_folder;
     QString m_downloaded;
 };
 

@@ -1,8 +1,11 @@
 #include "reports/ovReportPageSetup.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace ovReportPageSetup {
 void run(QWidget* parent, QPrinter* printer, QPrintPreviewWidget* preview, const QString& printerName)
@@ -24,5 +27,21 @@ void run(QWidget* parent, QPrinter* printer, QPrintPreviewWidget* preview, const
     preview->setOrientation(temp.pageLayout().orientation() == QPageLayout::Landscape ? QPrinter::Landscape
                                                                                       : QPrinter::Portrait);
     preview->updatePreview();
+}
+
+bool print(QWidget* parent, QPrinter* printer, QPrintPreviewWidget* preview)
+{
+    // A file named by an earlier PDF output is never the printer's target.
+    printer->setOutputFileName(QString());
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    if (printer->outputFormat() != QPrinter::NativeFormat || QPrinterInfo::availablePrinterNames().isEmpty())
+    {
+        QMessageBox::information(
+            parent, QCoreApplication::translate("ovReportPageSetup", "Print"),
+            QCoreApplication::translate("ovReportPageSetup", "No printer is installed: nothing was printed."));
+        return false;
+    }
+    preview->print();
+    return true;
 }
 } // namespace ovReportPageSetup

@@ -65,19 +65,7 @@ bool ovReportWidgetManager::exportPdfReport(const QString& fileName, bool coverP
     panel->setImages(m_reportImages);
     if (m_reportImages.isEmpty())
         return false;
-    const QFileInfo target(fileName);
-    QTemporaryFile part(QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    part.setAutoRemove(false);
-    if (!part.open())
-        return false;
-    const QString partName = part.fileName();
-    part.close();
-    const bool written = panel->exportPdf(partName, coverPage);
-    // The printer keeps the name it wrote to; the unattended report names the real target.
-    const bool ok = written && ovReplaceWithFinishedFile(partName, target.absoluteFilePath());
-    if (!ok)
-        QFile::remove(partName);
-    return ok;
+    return panel->exportPdf(fileName, coverPage);
 }
 
 ovMTBoardReportFormat* ovReportWidgetManager::mtBoardReportFormat()

@@ -1,4 +1,5 @@
 #include "reports/ovStatistics.h"
+#include "platform/ovSaveFile.h"
 
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
@@ -205,7 +206,7 @@ bool ovStatistics::writeCsv(const QList<ovImage*>& images, const QString& fileNa
         file.cancelWriting();
         return false;
     }
-    if (!file.commit())
+    if (!ovCommitSaveFile(file))
     {
         if (error)
             *error = file.errorString();

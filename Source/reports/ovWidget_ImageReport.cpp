@@ -4,6 +4,7 @@
 #include "core/ovCore_ViewshotCache.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
+#include "platform/ovSaveFile.h"
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovReportPageSetup.h"
 #include "reports/ovReportPictures.h"
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -22,12 +25,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -327,13 +332,34 @@ bool ovWidget_ImageReport::exportPdf(const QString& fileName, bool coverPage)
     gb_coverPage->setChecked(coverPage);
     if (ovReportWidgetManager::instance()->mtReportFormat()->isImageIncluded())
         updateSnapshots();
+    return writePdf(fileName);
+}
+
+bool ovWidget_ImageReport::writePdf(const QString& fileName)
+{
+    // The pages go to a file beside the target that takes its place only when complete, so a
+    // failed report never leaves a cut one nor destroys the earlier one.
+    const QFileInfo target(fileName);
+    QTemporaryFile part(QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return false;
+    const QString partName = part.fileName();
+    part.close();
     m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setOutputFileName(fileName);
+    m_printer->setOutputFileName(partName);
     m_pageBegun = false;
     m_preview->print();
+    // The file is the PDF output's only: printing afterwards goes to the printer, never here.
+    m_printer->setOutputFileName(QString());
+    m_printer->setOutputFormat(QPrinter::NativeFormat);
     // The printer writes straight into the named file; a file that cannot be opened leaves
     // the painter unable to begin.
-    return m_pageBegun && QFileInfo(fileName).isFile() && QFileInfo(fileName).size() > 0;
+    const bool written = m_pageBegun && QFileInfo(partName).size() > 0;
+    if (written && ovReplaceWithFinishedFile(partName, target.absoluteFilePath()))
+        return true;
+    QFile::remove(partName);
+    return false;
 }
 
 void ovWidget_ImageReport::loadSettings()
@@ -433,8 +459,7 @@ void ovWidget_ImageReport::slotCancelPrint()
 
 void ovWidget_ImageReport::slotPrint()
 {
-    m_printer->setOutputFormat(QPrinter::NativeFormat);
-    m_preview->print();
+    ovReportPageSetup::print(this, m_printer, m_preview);
 }
 
 void ovWidget_ImageReport::slotExcel() {}
@@ -445,9 +470,11 @@ void ovWidget_ImageReport::slotPDF()
         nullptr, tr("Export as PDF"), QDir::home().filePath(QStringLiteral("Report.pdf")), tr("PDF File(*.pdf)"));
     if (file.isNull())
         return;
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setOutputFileName(file);
-    m_preview->print();
+    if (!writePdf(file))
+    {
+        QMessageBox::warning(this, tr("Export as PDF"), tr("The PDF file %1 could not be written.").arg(file));
+        return;
+    }
     if (cb_openPDF->isChecked())
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }

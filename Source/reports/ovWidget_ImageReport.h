@@ -32,8 +32,8 @@ public:
     void setVisible(bool visible) override;
     void setImages(const QList<ovImage*>& images);
     QList<ovImage*> images() const { return m_images; }
-    // Writes the report of the current image list to fileName; false when the file could not
-    // be written (the printer refused to begin or the file is missing afterwards).
+    // Writes the report of the current image list to fileName; false, with any earlier file
+    // left as it was, when the file could not be written (the printer refused to begin).
     bool exportPdf(const QString& fileName, bool coverPage);
     void updateSnapshots();
     void loadSettings();
@@ -71,6 +71,7 @@ private:
     void forgetImage(ovImage* image);
     QPixmap renderSnapshot(ovImage* image) const;
     QList<ovMTBase*> sortedTools(const ovImage* image) const;
+    bool writePdf(const QString& fileName);
 
     // form
     QGroupBox* groupBox = nullptr;

@@ -357,7 +357,7 @@ void ovWidget_PrintImages::slotCancelPrint()
 
 void ovWidget_PrintImages::slotPrint()
 {
-    m_preview->print();
+    ovReportPageSetup::print(this, m_printer, m_preview);
 }
 
 void ovWidget_PrintImages::slotPrinterSetup()

@@ -1,4 +1,5 @@
 #include "reports/ovXlsWorkbook.h"
+#include "platform/ovSaveFile.h"
 
 #include <QBuffer>
 #include <QSaveFile>
@@ -781,7 +782,7 @@ bool ovXlsWorkbook::save(const QString& path, QString* error) const
     for (qint64 size : sizes)
         streamBytes += size;
     const auto writer = [this, &head](const Sink& sink) { return writeStream(sink, head); };
-    if (!writeCompoundDocument(file, streamBytes, writer, QStringLiteral("Workbook")) || !file.commit())
+    if (!writeCompoundDocument(file, streamBytes, writer, QStringLiteral("Workbook")) || !ovCommitSaveFile(file))
     {
         if (error)
             *error = file.errorString();

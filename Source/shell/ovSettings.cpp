@@ -61,6 +61,37 @@ QString checkedOrganisation()
     return organisation;
 }
 
+// Earlier versions joined the folder and the file name without a separator, so the databases
+// and the thumbnails lay beside their folders ("ORVI/Databaseorvi.db.sqlite",
+// "ORVI/Thumbnails<uuid>.png"). They are moved into their folders once; a file already there
+// is never replaced.
+void moveMisplacedFiles(const QString& data)
+{
+    const QDir dataDir(data);
+    const struct
+    {
+        QString prefix;
+        QString folder;
+        QStringList patterns;
+    } kinds[] = {
+        {QStringLiteral("Database"),
+         ovSettings::databaseDir(),
+         {QStringLiteral("Databaseorvi.db.sqlite*"), QStringLiteral("Databaseorvi.statistics.sqlite*")}},
+        {QStringLiteral("Thumbnails"), ovSettings::thumbnailsDir(), {QStringLiteral("Thumbnails*.png")}},
+    };
+    for (const auto& kind : kinds)
+    {
+        const QStringList names = dataDir.entryList(kind.patterns, QDir::Files | QDir::Hidden);
+        for (const QString& name : names)
+        {
+            const QString target = QDir(kind.folder).filePath(name.mid(kind.prefix.size()));
+            if (QFileInfo::exists(target) || !QFile::rename(dataDir.filePath(name), target))
+                ovLog::log(QStringLiteral("%1 could not be moved into %2.").arg(dataDir.filePath(name), kind.folder),
+                           1);
+        }
+    }
+}
+
 void ensureFolder(const QString& path)
 {
     if (QDir(path).exists())
@@ -79,7 +110,7 @@ ovSettings* ovSettings::instance()
 }
 
 ovSettings::ovSettings()
-    : m_store(QSettings::NativeFormat, QSettings::UserScope, checkedOrganisation(), QString::fromLatin1(kApplication))
+    : m_store(ovIniFile::savedFormat(), QSettings::UserScope, checkedOrganisation(), QString::fromLatin1(kApplication))
 {
     // Only our own file is read. QSettings would also look up missing keys in the
     // organisation's file and in the system configuration folders: no program of ours writes
@@ -99,6 +130,8 @@ void ovSettings::prepareDataFolders()
     ensureFolder(cachingDir());
     ensureFolder(thumbnailsDir());
     ensureFolder(configsDir());
+    ensureFolder(databaseDir());
+    moveMisplacedFiles(data);
 
     const QString logs = logsDir();
     if (QDir(logs).exists())
@@ -182,6 +215,10 @@ void ovSettings::remove(const QString& key)
 void ovSettings::sync()
 {
     m_store.sync();
+    if (m_store.status() != QSettings::NoError)
+        ovLog::log(QStringLiteral("The settings could not be saved to %1; the file keeps its previous contents.")
+                       .arg(m_store.fileName()),
+                   2);
 }
 
 QString ovSettings::dataDir()

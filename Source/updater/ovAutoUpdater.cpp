@@ -1,4 +1,5 @@
 #include "updater/ovAutoUpdater.h"
+#include "platform/ovSaveFile.h"
 
 #include "platform/ovTrace.h"
 #include "platform/ovUpdateChecker.h"
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTextEdit>
 #include <QUrl>
@@ -178,8 +180,14 @@ void ovAutoUpdater::slotFileDownloaded(const QString& path)
         const QString target = QFileDialog::getSaveFileName(nullptr, tr("Save File"), QFileInfo(path).fileName());
         if (!target.isEmpty())
         {
-            QFile::remove(target);
-            QFile::copy(path, target);
+            // The copy replaces an earlier file only when all of it is written.
+            QFile source(path);
+            QSaveFile copy(target);
+            const bool saved = source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
+                               copy.write(source.readAll()) == source.size() && ovCommitSaveFile(copy);
+            if (!saved)
+                QMessageBox::warning(nullptr, tr("Save File"),
+                                     tr("The installer could not be saved as %1.").arg(target));
             if (chosen == saveInstall)
                 installAndEnd(path);
         }

@@ -35,6 +35,17 @@ namespace {
 constexpr int kMaxRecentFolders = 10;
 const char* const kRecentKey = "RecentWatchingDirectoriesList";
 
+// The name a row stands for in the models, kept on its name cell: a typed edit changes the
+// text first, and the row must still find what it renames or lists images for.
+constexpr int kStoredName = Qt::UserRole;
+
+QTableWidgetItem* nameCell(const QString& name)
+{
+    auto* item = new QTableWidgetItem(name);
+    item->setData(kStoredName, name);
+    return item;
+}
+
 QTableWidgetItem* centred(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -125,7 +136,7 @@ ovDirectoryWatcher::ovDirectoryWatcher(QWidget* parent, const QString& modelsFil
         showStatus(QFileInfo(path).fileName() + QStringLiteral(": ") + why);
     });
     connect(m_run, &ovWatcherRun::sigOrviUnreachable, this, [this](int waiting) {
-        showStatus(tr("ORVI does not answer. %1 image(s) wait and are sent when it answers again.").arg(waiting));
+        showStatus(tr("ORVI has not answered yet; its answer is still awaited. %1 image(s) wait.").arg(waiting));
     });
     connect(m_run, &ovWatcherRun::sigOrviAnswering, this, [this] { showStatus(tr("ORVI answers again.")); });
     connect(m_run, &ovWatcherRun::sigMessage, this, &ovDirectoryWatcher::showStatus);
@@ -135,10 +146,19 @@ ovDirectoryWatcher::ovDirectoryWatcher(QWidget* parent, const QString& modelsFil
     m_settings = new QSettings(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"), this);
     slotOptionalSettingChanged();
     loadModels();
+    // From here on every change of a cell is the user's (the program's own are made with the
+    // table's signals blocked), also when no models file was there to load.
+    m_suppressCellChange = false;
 }
 
 ovDirectoryWatcher::~ovDirectoryWatcher()
 {
+    // A cell still being edited is taken before the models are saved: leaving the current cell
+    // commits it. Later the tables no longer reach this object, which is then only a QDialog.
+    tbw_models->setCurrentIndex(QModelIndex());
+    tbw_moduleAndFrames->setCurrentIndex(QModelIndex());
+    disconnect(tbw_models, nullptr, this, nullptr);
+    disconnect(tbw_moduleAndFrames, nullptr, this, nullptr);
     saveModels();
 }
 
@@ -577,7 +597,9 @@ void ovDirectoryWatcher::addModelRow(const QString& name)
     const QSignalBlocker blocker(tbw_models);
     const int row = tbw_models->rowCount();
     tbw_models->insertRow(row);
-    tbw_models->setItem(row, 0, centred(name));
+    QTableWidgetItem* item = centred(name);
+    item->setData(kStoredName, name);
+    tbw_models->setItem(row, 0, item);
 }
 
 void ovDirectoryWatcher::showModel(const QString& name)
@@ -594,7 +616,7 @@ void ovDirectoryWatcher::showModel(const QString& name)
         {
             const int row = tbw_moduleAndFrames->rowCount();
             tbw_moduleAndFrames->insertRow(row);
-            tbw_moduleAndFrames->setItem(row, 0, new QTableWidgetItem(it.key()));
+            tbw_moduleAndFrames->setItem(row, 0, nameCell(it.key()));
             tbw_moduleAndFrames->setItem(row, 1, new QTableWidgetItem(ovWatcherModels::joinImages(it.value())));
         }
     }
@@ -685,7 +707,7 @@ void ovDirectoryWatcher::slotAddTemplate()
     const QSignalBlocker blocker(tbw_moduleAndFrames);
     const int row = tbw_moduleAndFrames->rowCount();
     tbw_moduleAndFrames->insertRow(row);
-    tbw_moduleAndFrames->setItem(row, 0, new QTableWidgetItem(name));
+    tbw_moduleAndFrames->setItem(row, 0, nameCell(name));
     tbw_moduleAndFrames->setItem(row, 1, new QTableWidgetItem(QString()));
 }
 
@@ -721,11 +743,16 @@ void ovDirectoryWatcher::slotCellChangedModelView(int row, int column)
     QTableWidgetItem* item = tbw_models->item(row, column);
     if (!item)
         return;
+    const QString stored = item->data(kStoredName).toString();
+    if (!m_models.models.contains(stored))
+        return;
     const QString name = item->text();
     auto restore = [&] {
         const QSignalBlocker blocker(tbw_models);
-        item->setText(m_modelBeforeEdit);
+        item->setText(stored);
     };
+    if (name == stored)
+        return;
     if (name.isEmpty())
         return restore();
     if (m_models.models.contains(name) || !ovWatcherModels::isValidName(name))
@@ -736,18 +763,28 @@ void ovDirectoryWatcher::slotCellChangedModelView(int row, int column)
                                  : tr("A name may not contain \";\" or control characters."));
         return restore();
     }
-    m_models.models.insert(name, m_models.models.value(m_models.currentModel));
-    m_models.models.remove(m_models.currentModel);
+    m_models.models.insert(name, m_models.models.value(stored));
+    m_models.models.remove(stored);
+    {
+        const QSignalBlocker blocker(tbw_models);
+        item->setData(kStoredName, name);
+    }
     m_models.currentModel = name;
 }
 
 void ovDirectoryWatcher::slotCellChangedModuleView(int row, int column)
 {
-    if (m_suppressCellChange || !tbw_moduleAndFrames->currentItem() || !m_models.models.contains(m_models.currentModel))
+    if (m_suppressCellChange || !m_models.models.contains(m_models.currentModel))
         return;
     ovWatcherObjectModel& model = m_models.models[m_models.currentModel];
     QTableWidgetItem* item = tbw_moduleAndFrames->item(row, column);
-    if (!item)
+    QTableWidgetItem* nameItem = tbw_moduleAndFrames->item(row, 0);
+    if (!item || !nameItem)
+        return;
+    // The row's template as the models know it, whether the cell was typed into, entered with
+    // a double click or with a key.
+    const QString stored = nameItem->data(kStoredName).toString();
+    if (!model.templates.contains(stored))
         return;
     auto restore = [&](const QString& text) {
         const QSignalBlocker blocker(tbw_moduleAndFrames);
@@ -764,22 +801,26 @@ void ovDirectoryWatcher::slotCellChangedModuleView(int row, int column)
             images.removeAll(image);
         if (!refused.isEmpty())
             restore(ovWatcherModels::joinImages(images));
-        model.templates.insert(m_templateBeforeEdit, images);
+        model.templates.insert(stored, images);
         return;
     }
     const QString name = item->text();
+    if (name == stored)
+        return;
     if (name.isEmpty())
-        return restore(m_templateBeforeEdit);
+        return restore(stored);
     if (model.templates.contains(name) || !ovWatcherModels::isValidName(name))
     {
         QMessageBox::warning(this, tr("Warning"),
                              model.templates.contains(name)
                                  ? tr("Template name already exist, please choose another one.")
                                  : tr("A name may not contain \";\" or control characters."));
-        return restore(m_templateBeforeEdit);
+        return restore(stored);
     }
-    model.templates.insert(name, model.templates.value(m_templateBeforeEdit));
-    model.templates.remove(m_templateBeforeEdit);
+    model.templates.insert(name, model.templates.value(stored));
+    model.templates.remove(stored);
+    const QSignalBlocker blocker(tbw_moduleAndFrames);
+    item->setData(kStoredName, name);
 }
 
 void ovDirectoryWatcher::slotCellClickModelView(int row, int)

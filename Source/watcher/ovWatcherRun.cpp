@@ -27,7 +27,7 @@ ovWatcherRun::ovWatcherRun(ovWatcherUDP* client, QObject* parent) : QObject(pare
     connect(m_timeout, &QTimer::timeout, this, &ovWatcherRun::slotTimeout);
     m_retry = new QTimer(this);
     m_retry->setSingleShot(true);
-    connect(m_retry, &QTimer::timeout, this, [this] { runStep(m_step); });
+    connect(m_retry, &QTimer::timeout, this, &ovWatcherRun::slotProbe);
     connect(m_client, &ovWatcherUDP::sigReply, this, &ovWatcherRun::slotReply);
 }
 
@@ -128,6 +128,7 @@ void ovWatcherRun::stop()
     m_current.clear();
     m_step = Step::None;
     m_waitId = 0;
+    m_probeIds.clear();
 }
 
 int ovWatcherRun::waitingImages() const
@@ -231,7 +232,9 @@ void ovWatcherRun::processNext()
 void ovWatcherRun::send(Step step, quint16 command, const QString& payload)
 {
     m_step = step;
+    m_probeIds.clear();
     m_waitId = m_client->sendDatagram(command, payload);
+    m_sentAt = m_clock.elapsed();
     m_timeout->start(m_waitId ? m_replyTimeoutMs : 0);
 }
 
@@ -309,10 +312,31 @@ void ovWatcherRun::afterStep(Step step)
 
 void ovWatcherRun::slotReply(quint16 id, quint16 command, quint16 result, const QString& text)
 {
-    if (m_mode == Stopped || id == 0 || id != m_waitId)
-        return; // an answer to a request nobody waits for any more
+    if (m_mode == Stopped || id == 0)
+        return;
+    if (id != m_waitId)
+    {
+        if (m_waitId == 0 || !m_probeIds.contains(id))
+            return; // an answer to a request nobody waits for any more
+        // ORVI answers requests in the order they came: answering a later one, it has not got
+        // the request still waited for (ORVI was not running then). Only now is it sent again.
+        m_probeIds.clear();
+        m_retry->stop();
+        m_waitId = 0;
+        qCInfo(ovTrace) << "ORVI answers again; request for" << m_current << "sent again";
+        emit sigMessage(tr("ORVI answers again; %1 is sent again.").arg(m_current));
+        if (m_unreachable)
+        {
+            m_unreachable = false;
+            emit sigOrviAnswering();
+        }
+        runStep(m_step);
+        return;
+    }
     m_timeout->stop();
+    m_retry->stop();
     m_waitId = 0;
+    m_probeIds.clear();
     if (m_unreachable)
     {
         m_unreachable = false;
@@ -339,9 +363,9 @@ void ovWatcherRun::slotTimeout()
 {
     if (m_mode == Stopped || m_step == Step::None)
         return;
-    m_waitId = 0; // a late reply to it is not taken for the next one
     if (m_step == Step::Capture || m_step == Step::Report)
     {
+        m_waitId = 0; // a late reply to it is not taken for the next one
         const QString message = tr("ORVI did not answer the %1 of %2.")
                                     .arg(m_step == Step::Capture ? tr("capture") : tr("report request"), m_current);
         qCWarning(ovTrace) << message;
@@ -349,13 +373,57 @@ void ovWatcherRun::slotTimeout()
         afterStep(m_step);
         return;
     }
-    // The image is not done: it stays first in the queue and is offered again.
+    if (m_waitId == 0)
+    {
+        // The request could not even be sent: nothing runs in ORVI, so it is sent again.
+        if (!m_unreachable)
+        {
+            m_unreachable = true;
+            emit sigOrviUnreachable(waitingImages());
+        }
+        m_retry->start(m_retryMs);
+        return;
+    }
+    // The image is not done, and the request may still be running in ORVI (a long inspection):
+    // sending it again would have ORVI import and inspect the image once more for every copy.
+    // Its reply is still taken whenever it comes; meanwhile a request that runs nothing asks
+    // whether ORVI is there at all.
     if (!m_unreachable)
     {
         m_unreachable = true;
-        qCWarning(ovTrace) << "ORVI does not answer;" << waitingImages() << "images wait";
+        qCWarning(ovTrace) << "ORVI has not answered yet;" << waitingImages() << "images wait";
         emit sigOrviUnreachable(waitingImages());
     }
+    slotProbe();
+}
+
+void ovWatcherRun::slotProbe()
+{
+    if (m_mode == Stopped || m_step == Step::None)
+        return;
+    if (m_waitId == 0)
+    {
+        runStep(m_step);
+        return;
+    }
+    if (m_clock.elapsed() - m_sentAt >= m_finalTimeoutMs)
+    {
+        // Given up: the image is left uninspected, and the queue behind it moves on.
+        const QString path = QDir(m_folder).filePath(m_current);
+        const QString why = tr("ORVI did not answer within %1 s; the image was not inspected.")
+                                .arg(m_finalTimeoutMs / 1000.0, 0, 'f', m_finalTimeoutMs % 1000 ? 1 : 0);
+        qCWarning(ovTrace) << "watcher gave up" << path << why;
+        m_waitId = 0;
+        m_probeIds.clear();
+        emit sigImageSkipped(path, why);
+        m_queue.removeAll(m_current);
+        m_current.clear();
+        m_step = Step::None;
+        processNext();
+        return;
+    }
+    if (const quint16 probe = m_client->sendDatagram(ovRemote::GetVersion, QString()))
+        m_probeIds.insert(probe);
     m_retry->start(m_retryMs);
 }
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 class QFileSystemWatcher;
@@ -15,8 +16,12 @@ class ovWatcherUDP;
 // The automatic run: watches one folder and hands every new image to ORVI, one at a time.
 // A new file is taken only once its size and time stamp have stayed the same for a while (the
 // machine may still be writing it) and is handled once. Each request waits for the reply that
-// carries its own identifier; when ORVI does not answer, the image stays queued with the ones
-// behind it and is sent again until ORVI answers.
+// carries its own identifier, also when it comes late: a request is never sent again while it
+// may still run in ORVI (ORVI would inspect the image once more for every copy). When it goes
+// unanswered, ORVI is asked for its version now and then; ORVI answers in order, so an answer to
+// that while the request's own is missing means ORVI never got it (it was not running), and only
+// then is the request sent again. After the final timeout the image is given up (reported as
+// skipped) and the queue behind it moves on.
 class ovWatcherRun : public QObject
 {
     Q_OBJECT
@@ -47,6 +52,7 @@ public:
     void setStableTime(int ms) { m_stableMs = ms; }
     void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
     void setRetryInterval(int ms) { m_retryMs = ms; }
+    void setFinalTimeout(int ms) { m_finalTimeoutMs = ms; }
     void setPollInterval(int ms);
 
     // False when the folder does not exist. The files already there are left alone, unless
@@ -96,6 +102,7 @@ private:
     void send(Step step, quint16 command, const QString& payload);
     void slotReply(quint16 id, quint16 command, quint16 result, const QString& text);
     void slotTimeout();
+    void slotProbe();
     void finishImage(const QString& verdict);
     void deleteHandledImages(const QString& keep);
 
@@ -108,6 +115,7 @@ private:
     int m_stableMs = 1000;
     int m_replyTimeoutMs = 8000;
     int m_retryMs = 2000;
+    int m_finalTimeoutMs = 10 * 60 * 1000;
 
     Mode m_mode = Stopped;
     QString m_folder;
@@ -120,6 +128,8 @@ private:
     QString m_current;
     Step m_step = Step::None;
     quint16 m_waitId = 0;
+    qint64 m_sentAt = 0;
+    QSet<quint16> m_probeIds; // questions sent since, that tell whether ORVI got the request
     bool m_good = false;
     bool m_verdictKnown = false;
     int m_counter = 0;

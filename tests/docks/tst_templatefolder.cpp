@@ -31,6 +31,7 @@ private slots:
     void damagedIndexIsSetAsideAndRebuilt();
     void unsafeNamesInTheIndexAreSkipped();
     void unreadableTemplateLosesItsRow();
+    void existingFilesWithOddNamesLoad();
     void changeTemplateDir_data();
     void changeTemplateDir();
     void windowTitle_data();
@@ -193,6 +194,36 @@ void tst_TemplateFolder::unsafeNamesInTheIndexAreSkipped()
     std::unique_ptr<ovDock_Templates> dock(makeDock());
     QCOMPARE(childNames(dock->groupItem(QStringLiteral("Evil"))), QStringList());
     QVERIFY(loadedTemplateNames().isEmpty());
+}
+
+// Files already in the folder load whatever their names hold (the rule for typed names does
+// not apply to them); a link leading out of the folder does not.
+void tst_TemplateFolder::existingFilesWithOddNamesLoad()
+{
+    const QString folder = freshTemplateFolder();
+    const QStringList odd = {QStringLiteral(" lead"), QStringLiteral("line:3"), QStringLiteral("trail "),
+                             QStringLiteral("v1..2")};
+    for (int i = 0; i < odd.size(); ++i)
+    {
+        const QString made = QStringLiteral("made%1").arg(i);
+        QVERIFY(writeTemplate(folder, made, i + 1));
+        for (const QFileInfo& file : QDir(folder).entryInfoList({made + QStringLiteral(".*")}, QDir::Files))
+            QVERIFY(QFile::rename(file.absoluteFilePath(),
+                                  QDir(folder).filePath(odd.at(i) + QLatin1Char('.') + file.suffix())));
+    }
+    const QString outside = ovTest::makeTempFolder(QStringLiteral("elsewhere"));
+    QVERIFY(writeTemplate(outside, QStringLiteral("far"), 7));
+    QVERIFY(QFile::link(QDir(outside).filePath(QStringLiteral("far.xml")),
+                        QDir(folder).filePath(QStringLiteral("far.xml"))));
+    {
+        QSettings index(QDir(folder).filePath(QStringLiteral("TemplateManagement.ini")), QSettings::IniFormat);
+        index.setValue(QStringLiteral("Odd/LoadGroup"), true);
+        index.setValue(QStringLiteral("Odd/Templates"), QStringList(odd) << QStringLiteral("far"));
+    }
+    std::unique_ptr<ovDock_Templates> dock(makeDock());
+    QStringList loaded = loadedTemplateNames();
+    loaded.sort();
+    QCOMPARE(loaded, odd);
 }
 
 void tst_TemplateFolder::unreadableTemplateLosesItsRow()

@@ -6,14 +6,20 @@
 #include "platform/ovUpdateChecker.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <memory>
+
+#include <sys/time.h>
 
 namespace {
 // Answers GET requests from a table of paths; 404 for the rest.
@@ -65,6 +71,7 @@ class tst_UpdateChecker : public QObject
     Q_OBJECT
 private slots:
     void offersAndDownloadsAVerifiedInstaller();
+    void oldInstallersRemovedAtALaterStart();
     void refusesAnInstallerWithAnotherHash();
     void refusesAFileNameLeavingTheFolder();
     void endsOnlyAnOrviProcess();
@@ -90,7 +97,8 @@ void tst_UpdateChecker::offersAndDownloadsAVerifiedInstaller()
         "/updates/autoupdate.xml",
         description("ORVI-2.8.1.run", QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex()));
     server.files.insert("/updates/ORVI-2.8.1.run", installer);
-    ovUpdateChecker checker;
+    auto owned = std::make_unique<ovUpdateChecker>();
+    ovUpdateChecker& checker = *owned;
     serve(server, checker);
     QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
     checker.check(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
@@ -112,10 +120,35 @@ void tst_UpdateChecker::offersAndDownloadsAVerifiedInstaller()
     // A private folder of the checker's own, readable by the owner only.
     const QFileInfo folder(QFileInfo(path).absolutePath());
     QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+    QVERIFY(server.requested.contains("/primary/updates/ORVI-2.8.1.run"));
+
+    // Install opens the installer as the program ends: it is still there after the checker and
+    // everything of the program's has gone, in the user's cache.
+    owned.reset();
+    QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/installers/"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), installer);
-    QVERIFY(server.requested.contains("/primary/updates/ORVI-2.8.1.run"));
+    QVERIFY(file.permissions() & QFile::ExeOwner);
+}
+
+// Installers of earlier runs are removed at a later start once they are a day old; a recent
+// one (perhaps still installing) stays.
+void tst_UpdateChecker::oldInstallersRemovedAtALaterStart()
+{
+    const QString base = ovUpdateChecker::installersFolder();
+    const QString oldFolder = base + "/installer-old";
+    const QString newFolder = base + "/installer-new";
+    QVERIFY(ovTest::writeFile(oldFolder + "/ORVI-2.0.run", "old"));
+    QVERIFY(ovTest::writeFile(newFolder + "/ORVI-2.1.run", "new"));
+    const qint64 twoDaysAgo = QDateTime::currentSecsSinceEpoch() - 2 * 24 * 3600;
+    const timeval times[2] = {{time_t(twoDaysAgo), 0}, {time_t(twoDaysAgo), 0}};
+    QCOMPARE(::utimes(QFile::encodeName(oldFolder).constData(), times), 0);
+    {
+        ovUpdateChecker checker;
+    }
+    QVERIFY(!QFileInfo::exists(oldFolder));
+    QVERIFY(QFileInfo::exists(newFolder + "/ORVI-2.1.run"));
 }
 
 void tst_UpdateChecker::refusesAnInstallerWithAnotherHash()

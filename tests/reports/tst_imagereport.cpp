@@ -4,24 +4,33 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
 #include "mtools/ovMT_ArrowVertical.h"
 #include "mtools/ovMT_Point.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "reports/ovMTReportFormat.h"
+#include "reports/ovReportPictures.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
 #include "shell/ovSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -323,7 +332,7 @@ private slots:
         const QString file = ovTest::makeTempFolder(QStringLiteral("print")) + QStringLiteral("/print.pdf");
         panel->printer()->setOutputFormat(QPrinter::PdfFormat);
         panel->printer()->setOutputFileName(file);
-        panel->slotPrint();
+        panel->slotPrintPreview(panel->printer());
         QCOMPARE(pageCount(file), 3);
         for (int page = 1; page <= 3; ++page)
             QVERIFY(pageText(file, page).contains(QStringLiteral("p%1.tif").arg(page)));
@@ -332,12 +341,98 @@ private slots:
         QCOMPARE(panel->images().size(), 2);
         panel->findChild<QRadioButton*>(QStringLiteral("rb_titleText"))->setChecked(true);
         panel->findChild<QLineEdit*>(QStringLiteral("le_title"))->setText(QStringLiteral("Batch 7"));
-        panel->slotPrint();
+        panel->slotPrintPreview(panel->printer());
         QCOMPARE(pageCount(file), 2);
         QVERIFY(pageText(file, 2).contains(QStringLiteral("Batch 7")));
         panel->hide();
         manager->slotRemoveVImage(loaded[0]);
         manager->slotRemoveVImage(loaded[2]);
+    }
+
+    // The picture of an image that no view shows carries its tools as the view would draw
+    // them (they used to be left out while the table listed them); the image keeps its picture
+    // item and its tools afterwards.
+    void pictureWithoutViewShowsTools_data()
+    {
+        QTest::addColumn<bool>("attached");
+        QTest::newRow("tool attached to the picture") << true;
+        QTest::newRow("tool not yet attached") << false;
+    }
+    void pictureWithoutViewShowsTools()
+    {
+        QFETCH(bool, attached);
+        ovImage image(cv::Mat(100, 120, CV_8UC1, cv::Scalar(0)), QStringLiteral("unseen"));
+        ovPixmapItem_Image* item = image.pixmapItem();
+        QVERIFY(item && !item->scene());
+        ovMTBase* tool = addTool(&image, new ovMT_Rectangle, 1, {{20, 20}, {100, 80}});
+        if (attached)
+            tool->setParentItem(item);
+        const QImage picture = ovReportPictures::render(&image).toImage();
+        QCOMPARE(picture.size(), QSize(120, 100));
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qGray(picture.pixel(x, y)) > 0 || qRed(picture.pixel(x, y)) != qBlue(picture.pixel(x, y));
+        QVERIFY2(drawn > 50, qPrintable(QString::number(drawn)));
+        QVERIFY(!item->scene());
+        QCOMPARE(tool->parentItem(), attached ? static_cast<QGraphicsItem*>(item) : nullptr);
+        QVERIFY(!tool->scene());
+        QCOMPARE(image.measurementTools(), QList<ovMTBase*>{tool});
+        tool->setParentItem(nullptr);
+        qDeleteAll(image.measurementTools());
+        image.measurementTools().clear();
+    }
+
+    // Print on a machine without a printer: the user is told, and no file is written, neither
+    // the report saved last nor a file beside it (the printer used to stay in PDF mode on the
+    // last file it wrote).
+    void printWithoutPrinterWritesNothing()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a printer is installed here");
+        ovImage image(cv::Mat(50, 60, CV_8UC1, cv::Scalar(40)), QStringLiteral("printed board"));
+        ovReportWidgetManager* manager = ovReportWidgetManager::instance();
+        manager->setReportImages({&image});
+        const QString dir = ovTest::makeTempFolder(QStringLiteral("noprinter"));
+        const QString report = dir + QStringLiteral("/report.pdf");
+        QVERIFY(manager->exportPdfReport(report, false));
+        const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files, QStringList{QStringLiteral("report.pdf")});
+        QFile written(report);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        written.close();
+
+        // The print panel as the user leaves it after printing to a file elsewhere.
+        ovWidget_PrintImages* printPanel = manager->printImagesWidget();
+        printPanel->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printPanel->printer()->setOutputFileName(report);
+
+        for (QWidget* panel : {static_cast<QWidget*>(manager->imageReportWidget()), static_cast<QWidget*>(printPanel)})
+        {
+            panel->show();
+            QString told;
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [&told] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                {
+                    told = box->text();
+                    box->accept();
+                }
+            });
+            closer.start(20);
+            auto* print = panel->findChild<QPushButton*>(QStringLiteral("btn_print"));
+            QVERIFY(print);
+            QTest::mouseClick(print, Qt::LeftButton);
+            closer.stop();
+            QVERIFY2(told.contains(QStringLiteral("No printer")), qPrintable(told));
+            panel->hide();
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), files);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), bytes);
+            written.close();
+        }
+        manager->setReportImages({});
     }
 
     // The "Open PDF" choice survives a restart; before the panel exists nothing is written.

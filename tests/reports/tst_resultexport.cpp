@@ -1,5 +1,6 @@
 // The board result export: the item and void tables, the CSV file byte for byte, and the .xls
 // workbook read back by a real reader (python3-xlrd) and by our own compound-file parser.
+#include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
 #include "board/engine/ovPin.h"
@@ -16,7 +17,9 @@
 #include "shell/ovSettings.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -710,6 +713,39 @@ print(json.dumps({"sheets": b.sheet_names(), "rows": [s.nrows for s in b.sheets(
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("earlier"));
+    }
+
+    // A disk that fills while a report is written: the writer says so and the earlier report
+    // stays whole (the report is small enough that only the last flush meets the full disk).
+    void fullDiskLeavesEarlierFile_data()
+    {
+        QTest::addColumn<bool>("excel");
+        QTest::newRow("csv") << false;
+        QTest::newRow("xls") << true;
+    }
+
+    void fullDiskLeavesEarlierFile()
+    {
+        QFETCH(bool, excel);
+        Board board(QStringLiteral("/a.tif"));
+        board.add(RobotRect, QStringLiteral("R"), 1);
+        chooseItems({0, 1, 7});
+        const QString file = ovTest::makeTempFolder(QStringLiteral("full")) +
+                             (excel ? QStringLiteral("/kept.xls") : QStringLiteral("/kept.csv"));
+        QVERIFY(ovTest::writeFile(file, "earlier"));
+        QString error;
+        bool written = true;
+        {
+            const FileSizeLimit limit(16);
+            written = excel ? ovStatistics::instance()->writeExcel({board.image.get()}, file, &error)
+                            : ovStatistics::instance()->writeCsv({board.image.get()}, file, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
     }
 
     // The image manager's report generation reaches the writers once they are installed, and

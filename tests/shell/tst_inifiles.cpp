@@ -1,6 +1,7 @@
 // Our own INI files against crafted values: the check that reads them as QSettings would,
 // the settings store, the earlier product's store and the password store set aside when
 // damaged, so the program starts and nothing is read from them.
+#include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
 #include "core/ovUserDatabase.h"
@@ -11,7 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
+#include <QRect>
 #include <QSettings>
+#include <QSize>
+
+#include <memory>
 
 namespace {
 // A value QSettings decodes through QDataStream as a list of 2^31 - 1 variants: the stream
@@ -58,6 +64,11 @@ private slots:
     void damagedEarlierStoreIsNotMigrated();
     void damagedPasswordStoreIsSetAside();
     void otherFilesOfTheOrganisationAreNotRead();
+    void savedTextIsQSettingsText_data();
+    void savedTextIsQSettingsText();
+    void fullDiskKeepsTheStore_data();
+    void fullDiskKeepsTheStore();
+    void fullDiskKeepsThePassword();
 };
 
 void tst_inifiles::valuesDecodedThroughStreamsAreRefused_data()
@@ -250,6 +261,152 @@ void tst_inifiles::otherFilesOfTheOrganisationAreNotRead()
     for (const QString& path : others)
         QFile::remove(path);
     qunsetenv("XDG_CONFIG_DIRS");
+}
+
+void tst_inifiles::savedTextIsQSettingsText_data()
+{
+    QTest::addColumn<QVariantMap>("keys");
+    QTest::newRow("numbers and flags") << QVariantMap{{QStringLiteral("Port"), 6000},
+                                                      {QStringLiteral("Big"), qlonglong(1) << 40},
+                                                      {QStringLiteral("Quality"), 0.1},
+                                                      {QStringLiteral("On"), true}};
+    QTest::newRow("texts") << QVariantMap{{QStringLiteral("a"), QStringLiteral("one, two; x=y")},
+                                          {QStringLiteral("b"), QStringLiteral(" blank ")},
+                                          {QStringLiteral("c"), QStringLiteral("line\nnext\ttab \"q\" back\\")},
+                                          {QStringLiteral("d"), QString::fromUtf8("caf\xc3\xa9 \xe4\xb8\xad 1")},
+                                          {QStringLiteral("e"), QStringLiteral("@at")},
+                                          {QStringLiteral("f"), QString(QChar(1)) + QStringLiteral("a9")},
+                                          {QStringLiteral("g"), QString()},
+                                          {QStringLiteral("h"), QString::fromUtf8("/Doc/\xc3\xa9/x.tif")}};
+    QTest::newRow("lists and bytes") << QVariantMap{
+        {QStringLiteral("empty"), QStringList()},
+        {QStringLiteral("one"), QStringList{QStringLiteral("x,y")}},
+        {QStringLiteral("many"), QStringList{QStringLiteral("a"), QStringLiteral(" b"), QString()}},
+        {QStringLiteral("bytes"), QByteArray("\x01\0\xff geometry", 13)},
+        {QStringLiteral("rect"), QRect(1, 2, 3, 4)},
+        {QStringLiteral("size"), QSize(5, 6)},
+        {QStringLiteral("point"), QPoint(-7, 8)}};
+    QTest::newRow("groups and odd keys") << QVariantMap{{QStringLiteral("Root"), 1},
+                                                        {QStringLiteral("general/x"), 2},
+                                                        {QStringLiteral("Group one/Key two"), 3},
+                                                        {QStringLiteral("g/sub/deeper"), 4},
+                                                        {QString::fromUtf8("\xe7\xbb\x84/%\xc3\xa9\xe4\xb8\xad"), 5}};
+}
+
+// The store keeps the text QSettings writes, so files written before read as they did and
+// files written now read in every program that reads them as QSettings files.
+void tst_inifiles::savedTextIsQSettingsText()
+{
+    QFETCH(QVariantMap, keys);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("text"));
+    const QString qtFile = folder + QStringLiteral("/qt.ini");
+    {
+        QSettings qt(qtFile, QSettings::IniFormat);
+        for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+            qt.setValue(it.key(), it.value());
+    }
+    QFile written(qtFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray expected = written.readAll();
+    QCOMPARE(ovIniFile::iniText(keys), expected);
+
+    // Read through the store's format, the values are those QSettings reads from its own file.
+    const QString savedFile = folder + QStringLiteral("/saved.conf");
+    {
+        QSettings saved(savedFile, ovIniFile::savedFormat());
+        for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+            saved.setValue(it.key(), it.value());
+    }
+    QFile savedText(savedFile);
+    QVERIFY(savedText.open(QIODevice::ReadOnly));
+    QCOMPARE(savedText.readAll(), expected);
+    const QSettings qt(qtFile, QSettings::IniFormat);
+    const QSettings saved(savedFile, ovIniFile::savedFormat());
+    QCOMPARE(saved.allKeys(), qt.allKeys());
+    for (const QString& key : qt.allKeys())
+        QCOMPARE(saved.value(key), qt.value(key));
+}
+
+void tst_inifiles::fullDiskKeepsTheStore_data()
+{
+    QTest::addColumn<bool>("settingsStore");
+    QTest::newRow("settings") << true;
+    QTest::newRow("template library index") << false;
+}
+
+// A disk that fills while a store is written: the store says so, and the file keeps every
+// key it had (it used to be cut to the keys that fit, with no error).
+void tst_inifiles::fullDiskKeepsTheStore()
+{
+    QFETCH(bool, settingsStore);
+    const QString indexFile =
+        ovTest::makeTempFolder(QStringLiteral("index")) + QStringLiteral("/TemplateManagement.ini");
+    std::unique_ptr<ovSettings> settings;
+    std::unique_ptr<QSettings> index;
+    QSettings* store = nullptr;
+    if (settingsStore)
+    {
+        settings = std::make_unique<ovSettings>();
+        store = settings->store();
+    }
+    else
+    {
+        index = std::make_unique<QSettings>(indexFile, ovIniFile::savedFormat());
+        store = index.get();
+    }
+    for (int i = 0; i < 40; ++i)
+        store->setValue(QStringLiteral("Group%1/Templates").arg(i), QStringList{QString(100, QLatin1Char('t'))});
+    store->setValue(QStringLiteral("OVSETTING_UDP_PORT"), 7000);
+    store->sync();
+    QCOMPARE(store->status(), QSettings::NoError);
+    QFile file(store->fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(before.size() > 4000);
+
+    const QDir folder(QFileInfo(file.fileName()).absolutePath());
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    LogLines log;
+    {
+        const FileSizeLimit limit(1024);
+        store->setValue(QStringLiteral("LastDir_Image"), QStringLiteral("/data/images"));
+        if (settings)
+            settings->sync();
+        else
+            store->sync();
+    }
+    QCOMPARE(store->status(), QSettings::AccessError);
+    if (settings)
+        QVERIFY(log.hasError(QStringLiteral("could not be saved")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), files);
+}
+
+void tst_inifiles::fullDiskKeepsThePassword()
+{
+    ovUserDatabase::setHashIterations(1000);
+    const QString path = nativeStore(QStringLiteral("ORVI"), QStringLiteral("ORVI_UserDatabase"));
+    QFile::remove(path);
+    QByteArray before;
+    {
+        ovUserDatabase database;
+        QVERIFY(database.setFirstPassword(QStringLiteral("secret-1")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        before = file.readAll();
+        QVERIFY(before.size() > 64);
+        LogLines log;
+        const FileSizeLimit limit(32);
+        QVERIFY(!database.changePassword(QStringLiteral("secret-1"), QStringLiteral("secret-2")));
+        QVERIFY(log.hasError(QStringLiteral("could not be written")));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    ovUserDatabase later;
+    QVERIFY(later.logIn(QStringLiteral("secret-1")));
 }
 
 OV_TEST_MAIN(tst_inifiles)

@@ -3,6 +3,8 @@
 #include "shell/ovSettings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 class tst_settings : public QObject
@@ -13,6 +15,7 @@ private slots:
     void migratesEarlierProductOnce();
     void logCleanupKeepsThirtyDays();
     void lastDirAndTemplateDir();
+    void misplacedFilesMoveIntoTheirFolders();
 };
 
 void tst_settings::firstAndSecondStart()
@@ -23,10 +26,9 @@ void tst_settings::firstAndSecondStart()
 
     {
         ovSettings first;
-        for (const char* sub : {"", "/Templates", "/Caching", "/Thumbnails", "/Configs", "/Logs"})
+        for (const char* sub : {"", "/Templates", "/Caching", "/Thumbnails", "/Configs", "/Logs", "/Database"})
             QVERIFY2(QDir(data + QLatin1String(sub)).exists(), sub);
-        // The database folder is only named by the store, not created.
-        QVERIFY(!QDir(ovSettings::databaseDir()).exists());
+        QCOMPARE(ovSettings::databaseDir(), data + QStringLiteral("/Database"));
         QCOMPARE(first.value("FIRST_TIME_LANUACH").toBool(), true);
         QCOMPARE(first.value("MAGIC_PROGRAM_EXECED").toInt(), 2012);
         QCOMPARE(first.value("WindowState").toInt(), 2);
@@ -126,6 +128,51 @@ void tst_settings::lastDirAndTemplateDir()
     s.setTemplateDir("/srv/templates");
     QCOMPARE(s.templateDir(), QString("/srv/templates"));
     QCOMPARE(QSettings("KELM", "ORVI").value("setTemplateDirName").toString(), QString("/srv/templates"));
+}
+
+namespace {
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+} // namespace
+
+// Databases and thumbnails that earlier versions wrote beside their folders (the folder's name
+// and the file's joined without a separator) are moved into their folders at the next start,
+// once; a file already in the folder is kept.
+void tst_settings::misplacedFilesMoveIntoTheirFolders()
+{
+    const QString data = ovSettings::dataDir();
+    QVERIFY(QDir().mkpath(ovSettings::thumbnailsDir()));
+    const QList<QPair<QString, QString>> moved = {
+        {QStringLiteral("Databaseorvi.db.sqlite"), QStringLiteral("Database/orvi.db.sqlite")},
+        {QStringLiteral("Databaseorvi.db.sqlite-journal"), QStringLiteral("Database/orvi.db.sqlite-journal")},
+        {QStringLiteral("Databaseorvi.statistics.sqlite"), QStringLiteral("Database/orvi.statistics.sqlite")},
+        {QStringLiteral("Thumbnails{0b7e}.png"), QStringLiteral("Thumbnails/{0b7e}.png")},
+    };
+    for (const auto& entry : moved)
+        QVERIFY(ovTest::writeFile(data + QLatin1Char('/') + entry.first, entry.first.toUtf8()));
+    QVERIFY(ovTest::writeFile(data + QStringLiteral("/Thumbnails{same}.png"), "old"));
+    QVERIFY(ovTest::writeFile(data + QStringLiteral("/Thumbnails/{same}.png"), "new"));
+    QVERIFY(ovTest::writeFile(data + QStringLiteral("/Other.png"), "other"));
+
+    {
+        ovSettings first;
+    }
+    for (const auto& entry : moved)
+    {
+        QCOMPARE(contents(data + QLatin1Char('/') + entry.second), entry.first.toUtf8());
+        QVERIFY(!QFileInfo::exists(data + QLatin1Char('/') + entry.first));
+    }
+    QCOMPARE(contents(data + QStringLiteral("/Thumbnails/{same}.png")), QByteArray("new"));
+    QCOMPARE(contents(data + QStringLiteral("/Thumbnails{same}.png")), QByteArray("old"));
+    QCOMPARE(contents(data + QStringLiteral("/Other.png")), QByteArray("other"));
+
+    // A later start finds nothing more to move and changes nothing.
+    QVERIFY(ovTest::writeFile(data + QStringLiteral("/Database/orvi.db.sqlite"), "library grown"));
+    ovSettings second;
+    QCOMPARE(contents(data + QStringLiteral("/Database/orvi.db.sqlite")), QByteArray("library grown"));
 }
 
 OV_TEST_MAIN(tst_settings)

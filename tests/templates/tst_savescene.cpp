@@ -131,6 +131,16 @@ private slots:
                                    << "board.bmp"
                                    << "out.RAW"
                                    << "out.tif";
+        QTest::newRow("png typed") << "board.tif"
+                                   << "JPG"
+                                   << "board.jpg"
+                                   << "out.png"
+                                   << "out.png";
+        QTest::newRow("tiff typed") << "board.tif"
+                                    << "BMP"
+                                    << "board.bmp"
+                                    << "out.tiff"
+                                    << "out.tiff";
     }
     void pictureOfCurrentImage()
     {
@@ -143,15 +153,24 @@ private slots:
         const cv::Mat pixels = ovTest::makeRamp(10, 30, CV_16UC1, 1000, 3000);
         addImage(imageName, pixels);
         prompts->saveNames << dir + QLatin1Char('/') + answer;
+        LogCatcher log;
         trigger(button.toLatin1().constData(), &ovCore_ImageManager::slotSaveCurrentImage);
         const QString filter =
             button == QLatin1String("BMP") ? QStringLiteral("Images (*.bmp)") : QStringLiteral("Images (*.jpg)");
         QCOMPARE(prompts->asked, QStringList(QStringLiteral("save:Save File|/start/%1|%2").arg(proposed, filter)));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList(written));
         const cv::Mat stored = readPicture(dir + QLatin1Char('/') + written);
-        QCOMPARE(stored.depth(), CV_8U);
-        if (!written.endsWith(QLatin1String(".jpg")))
+        // TIFF and PNG keep the 16 bits; the others are stretched to 8 bits, and the user is told.
+        const bool keeps16 = !written.endsWith(QLatin1String(".bmp")) && !written.endsWith(QLatin1String(".jpg"));
+        QCOMPARE(stored.depth(), keeps16 ? CV_16U : CV_8U);
+        if (keeps16)
+            QVERIFY(ovTest::sameMat(stored, pixels));
+        else if (!written.endsWith(QLatin1String(".jpg")))
             QVERIFY(ovTest::sameMat(stored, ovCore_ImageManager::exportPixels(pixels)));
+        bool told = false;
+        for (const auto& line : log.lines)
+            told = told || (line.first.contains(QLatin1String("saved as 8-bit")) && line.first.contains(written));
+        QCOMPARE(told, !keeps16);
         QCOMPARE(ovSettings::instance()->lastDir(ovSettings::LastDirImage), dir);
     }
 

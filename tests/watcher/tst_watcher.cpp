@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMovie>
 #include <QNetworkDatagram>
 #include <QSettings>
@@ -110,6 +111,8 @@ private slots:
     void burstEachInspectedOnce();
     void timeoutNeverReusesEarlierReply();
     void orviStoppedKeepsQueueAndResumes();
+    void slowInspectionIsNotSentAgain();
+    void unansweredImageGivenUpAfterFinalTimeout();
     void capturesAndReportFollowTheVerdict();
     void unlistedAndUnsafeNamesSkipped();
     void viewModeSendsCalibration();
@@ -118,6 +121,7 @@ private slots:
     void windowStartsAndStopsARun();
     void renamesRefuseTakenAndUnsafeNames_data();
     void renamesRefuseTakenAndUnsafeNames();
+    void typedCellsAreStored();
 };
 
 void tst_watcher::modelsRoundTrip()
@@ -402,8 +406,8 @@ void tst_watcher::timeoutNeverReusesEarlierReply()
     QTRY_COMPARE(done.size(), 1);
     QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("GOOD"));
 
-    // The next answer comes too late: the image is retried, and the late GOOD/NG of the first
-    // attempt decides nothing; no capture is filed from anything but the image's own answer.
+    // The next answer comes after the reply wait: no capture is filed before the image's own
+    // answer has come.
     rig.server.delayMs = 600;
     QVERIFY(ovTest::writeFile(rig.path("ng.png"), "x"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().count("ng.png"), 1, 3000);
@@ -444,6 +448,58 @@ void tst_watcher::orviStoppedKeepsQueueAndResumes()
     QCOMPARE(up.size(), 1);
     QCOMPARE(down.size(), 1);
     QCOMPARE(rig.run.queuedImages(), 0);
+}
+
+// An inspection that takes longer than the reply wait is not sent again (ORVI would import and
+// inspect the image once more for every copy): its late answer is taken by its identifier, and
+// the images behind it follow.
+void tst_watcher::slowInspectionIsNotSentAgain()
+{
+    Rig rig;
+    rig.map["ng_slow.png"] = "T";
+    rig.map["next.png"] = "T";
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    QSignalSpy skipped(&rig.run, &ovWatcherRun::sigImageSkipped);
+    rig.server.delayMs = 1500; // the reply wait is 400 ms
+    QVERIFY(ovTest::writeFile(rig.path("ng_slow.png"), "x"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().size(), 1, 3000);
+    QVERIFY(ovTest::writeFile(rig.path("next.png"), "x"));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QCOMPARE(done.at(0).at(0).toString(), rig.path("ng_slow.png"));
+    QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("NG"));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 5000);
+    QCOMPARE(done.at(1).at(1).toString(), QStringLiteral("GOOD"));
+    QTest::qWait(300);
+    QCOMPARE(rig.inspected(), (QStringList{"ng_slow.png", "next.png"}));
+    QCOMPARE(skipped.size(), 0);
+    QVERIFY(rig.run.orviAnswering());
+}
+
+// An image ORVI never answers for is given up after the final wait with a reason the user
+// sees, and the queue behind it moves on.
+void tst_watcher::unansweredImageGivenUpAfterFinalTimeout()
+{
+    Rig rig;
+    rig.map["stuck.png"] = "T";
+    rig.map["after.png"] = "T";
+    rig.run.setFinalTimeout(1200);
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    QSignalSpy skipped(&rig.run, &ovWatcherRun::sigImageSkipped);
+    // ORVI takes the request and works on it without end: it answers nothing, not even the
+    // questions whether it is there.
+    rig.server.answering = false;
+    QVERIFY(ovTest::writeFile(rig.path("stuck.png"), "x"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().size(), 1, 3000);
+    QVERIFY(ovTest::writeFile(rig.path("after.png"), "x"));
+    QTRY_COMPARE_WITH_TIMEOUT(skipped.size(), 1, 5000);
+    QCOMPARE(skipped.at(0).at(0).toString(), rig.path("stuck.png"));
+    QVERIFY(skipped.at(0).at(1).toString().contains(QStringLiteral("did not answer")));
+    QCOMPARE(rig.inspected().count("stuck.png"), 1);
+    rig.server.answering = true;
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QCOMPARE(done.at(0).at(0).toString(), rig.path("after.png"));
 }
 
 void tst_watcher::capturesAndReportFollowTheVerdict()
@@ -632,6 +688,55 @@ void tst_watcher::optionTextsAreNotCut()
                                 .arg(dialog.minimumSizeHint().width())
                                 .arg(dialog.minimumSizeHint().height())));
     }
+}
+
+// Cells typed into the template table, without a double click first, reach the models and
+// models.dat: the image list of a template and a template's new name.
+void tst_watcher::typedCellsAreStored()
+{
+    const QString path = ovTest::makeTempFolder() + "/models.dat";
+    {
+        ovDirectoryWatcher dialog(nullptr, path, freePort(), freePort());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.slotAddModel();
+        dialog.modelTable()->selectRow(0);
+        dialog.slotAddTemplate();
+        dialog.slotAddTemplate();
+        ovWatcherTableWidget* table = dialog.templateTable();
+        QCOMPARE(table->rowCount(), 2);
+        auto typeInto = [table](int row, int column, const QString& text) {
+            // The editor of the cell typed before goes first.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            table->setCurrentCell(row, column);
+            table->editItem(table->item(row, column));
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* open : table->viewport()->findChildren<QLineEdit*>())
+                if (open->isVisible() &&
+                    table->visualItemRect(table->item(row, column)).contains(open->geometry().center()))
+                    editor = open;
+            if (!editor)
+                return false;
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(20); // the delegate hands the text over from the event loop
+            return true;
+        };
+        QVERIFY(typeInto(1, 1, QStringLiteral("b1.png;b2.png")));
+        QVERIFY(typeInto(0, 0, QStringLiteral("Front")));
+        QVERIFY(typeInto(0, 1, QStringLiteral("f.png")));
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Front"));
+        const ovWatcherObjectModel& model = dialog.models().models["Model0"];
+        QCOMPARE(model.templates.keys(), (QStringList{"Front", "Template1"}));
+        QCOMPARE(model.templates["Front"], QStringList{"f.png"});
+        QCOMPARE(model.templates["Template1"], (QStringList{"b1.png", "b2.png"}));
+    } // closing saves
+    ovWatcherModels back;
+    QCOMPARE(back.load(path), ovWatcherModels::LoadResult::Loaded);
+    QCOMPARE(back.models["Model0"].templates.keys(), (QStringList{"Front", "Template1"}));
+    QCOMPARE(back.models["Model0"].templates["Front"], QStringList{"f.png"});
+    QCOMPARE(back.models["Model0"].templates["Template1"], (QStringList{"b1.png", "b2.png"}));
 }
 
 int main(int argc, char** argv)

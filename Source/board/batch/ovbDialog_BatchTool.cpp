@@ -1,4 +1,5 @@
 #include "board/batch/ovbDialog_BatchTool.h"
+#include "platform/ovSaveFile.h"
 
 #include "board/batch/imaging/ovBatchAutoAssign.h"
 #include "board/batch/ovbBatchRun.h"
@@ -1356,7 +1357,7 @@ void ovbDialog_BatchTool::slotSaveImage()
         }
         const QPixmap shot = manager->captureActiveView();
         QSaveFile file(base + QStringLiteral("-capture.png"));
-        if (shot.isNull() || !file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !file.commit())
+        if (shot.isNull() || !file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !ovCommitSaveFile(file))
             failed << base + QStringLiteral("-capture.png");
         if (!failed.isEmpty())
             logInfo(tr("Batch: not written: %1").arg(failed.join(QStringLiteral(", "))), 2);

@@ -1,4 +1,5 @@
 #include "board/batch/ovbDialog_Export.h"
+#include "platform/ovSaveFile.h"
 
 #include "board/batch/ovbBatchConfig.h"
 #include "core/ovCore_ImageManager.h"
@@ -337,7 +338,7 @@ QStringList ovbDialog_Export::exportFiles(Choice choice, const QString& destinat
         if (zoo.status() != QSettings::NoError)
             failed << zoo.fileName();
         QSaveFile index(d.filePath(QStringLiteral("TemplateManagement.ini")));
-        if (!index.open(QIODevice::WriteOnly) || !index.commit())
+        if (!index.open(QIODevice::WriteOnly) || !ovCommitSaveFile(index))
             failed << index.fileName();
     }
     else if (choice == Images)
