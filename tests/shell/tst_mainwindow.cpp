@@ -21,6 +21,7 @@
 #include "mtools/ovMT_Point.h"
 #include "ovLogCatcher.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -185,11 +186,13 @@ void tst_mainwindow::firstStart()
     QVERIFY(!m_window->testAttribute(Qt::WA_TranslucentBackground));
     QVERIFY(m_window->acceptDrops());
 
-    // A fresh account shows no dock panel at all; only the ribbon container is docked, at the top.
+    // A fresh account shows only the everyday docks that the VIEW tab ticks on a first start;
+    // the ribbon container is docked at the top.
     ovTopRibbon* ribbon = m_window->topRibbon();
     QVERIFY(ribbon);
+    const QStringList everyday = {"ovDock_Images", "ovDock_Templates", "ovDock_MTUsage"};
     for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
-        if (dock != ribbon)
+        if (dock != ribbon && !everyday.contains(dock->objectName()))
             QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
     QCOMPARE(m_window->dockWidgetArea(ribbon), Qt::TopDockWidgetArea);
     QCOMPARE(ovCore_ImageManager::instance()->topRibbon(), ribbon);
@@ -217,6 +220,28 @@ void tst_mainwindow::firstStart()
     QCOMPARE(ribbon->openTabKey(), QStringLiteral("FILE"));
     QVERIFY(ribbon->ribbonByName("FILE")->isVisible());
     QVERIFY(!ribbon->logoButton()->icon().isNull());
+
+    // The docks ticked in the VIEW tab are on screen from the first start on, as stored.
+    QWidget* viewTab = ribbon->ribbonByName("VIEW");
+    QVERIFY(viewTab);
+    const QList<QPair<QString, QString>> ticked = {{"cb_showImages", "ovDock_Images"},
+                                                   {"cb_showTemplate", "ovDock_Templates"},
+                                                   {"cb_showMTUsage", "ovDock_MTUsage"}};
+    for (const auto& entry : ticked)
+    {
+        auto* box = viewTab->findChild<QCheckBox*>(entry.first);
+        QVERIFY2(box && box->isChecked(), qPrintable(entry.first));
+        QDockWidget* dock = ovCore_DisplayFramework::instance()->dockPanel(entry.second);
+        QVERIFY2(dock && dock->isVisible(), qPrintable(entry.second));
+        QCOMPARE(dock->parentWidget(), static_cast<QWidget*>(m_window));
+    }
+    for (const char* key : {"REM_View_Images", "REM_View_Templates", "REM_View_MTUsage"})
+        QVERIFY2(ovSettings::instance()->value(key).toBool(), key);
+    for (const char* key : {"REM_View_MTs", "REM_View_Filters", "REM_View_Histogram"})
+        QVERIFY2(!ovSettings::instance()->value(key).toBool(), key);
+    for (const char* box : {"cb_showMTs", "cb_showFilters", "cb_showHistogram"})
+        QVERIFY2(!viewTab->findChild<QCheckBox*>(box)->isChecked(), box);
+    QVERIFY(ovCore_DisplayFramework::instance()->dockPanel("ovDock_Histogram")->isHidden());
 }
 
 void tst_mainwindow::layoutOfTheFrame()
