@@ -19,6 +19,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -246,10 +247,13 @@ void ovMainWindow::keyPressEvent(QKeyEvent* event)
         if (framework)
             framework->toggleLogPanel();
         break;
-    case Qt::Key_Q:
-        ovCore_ImageManager::instance()->prepareQuit();
+    case Qt::Key_Q: {
+        // The views stop taking the mouse once the end is prepared, so that happens only after
+        // the quit question was answered with Ok (in closeEvent); No leaves everything working.
+        const QScopedValueRollback<bool> fromKey(m_quitFromKey, true);
         close();
         break;
+    }
     case Qt::Key_Escape:
     case Qt::Key_Pause:
         if (m_currentScene && m_currentScene->handlesKey(event))

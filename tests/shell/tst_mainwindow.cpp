@@ -4,6 +4,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovUserDatabase.h"
 #include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovAssistant_ImageLoading.h"
@@ -19,6 +20,7 @@
 #include <QStandardItem>
 #include "mtbase/ovMTBase.h"
 #include "mtools/ovMT_Point.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "ovLogCatcher.h"
 
 #include <QCheckBox>
@@ -145,6 +147,7 @@ private slots:
     void commandLineAppliesTemplate();
     void firstAdministratorRightsSetThePassword();
     void quitKeyAsksAndNoKeepsEverything();
+    void quitKeyNoKeepsTheViewsWorking();
     void closeOkStoresState();
 
 private:
@@ -790,11 +793,77 @@ void tst_mainwindow::quitKeyAsksAndNoKeepsEverything()
     QCOMPARE(allSettings(), before);
     QVERIFY(ovCore_DisplayFramework::exists());
 
-    // Q prepares the end, then asks like any close.
+    // Q asks like any close; No prepares nothing for the end.
     QTest::keyClick(m_window, Qt::Key_Q);
     QCOMPARE(m_questions, 2);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), false);
+    QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), true);
+}
+
+void tst_mainwindow::quitKeyNoKeepsTheViewsWorking()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->importImageFiles({writePng(m_folder, "still_working.png", 150)});
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    ovGraphicsView* view = framework->activeView();
+    QVERIFY(view);
+    QTRY_VERIFY(view->image() && view->image()->fullPath().endsWith(QLatin1String("still_working.png")));
+    ovImage* image = view->image();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    ovSettings::instance()->setValue("IsRunning", true);
+
+    // The real question box, answered No as a person would.
+    ovMainWindow::setQuestionHook(nullptr);
+    auto restoreHook = qScopeGuard([this]() {
+        ovMainWindow::setQuestionHook([this](const QString& text) {
+            ++m_questions;
+            if (text != QLatin1String("Are you sure to quit ORVI?"))
+                return QMessageBox::Ok;
+            return m_answer;
+        });
+    });
+    QString asked;
+    QTimer::singleShot(0, m_window, [&]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    QTest::keyClick(m_window, Qt::Key_Q);
+    QCOMPARE(asked, QStringLiteral("Are you sure to quit ORVI?"));
+    QVERIFY(m_window->isVisible());
+    QVERIFY(ovCore_DisplayFramework::exists());
+
+    // The view still takes the mouse: a rectangle is drawn by a drag on its viewport.
+    const int before = image->measurementTools().size();
+    auto* box =
+        qobject_cast<ovMT_Rectangle*>(framework->slotDrawMeasurementTool(ovMT_Rectangle::kTypeId, MT_USAGE_NONE));
+    QVERIFY(box);
+    QWidget* viewport = view->viewport();
+    const auto at = [&](const QPointF& imagePos) {
+        return view->mapFromScene(image->existingPixmapItem()->mapToScene(imagePos));
+    };
+    const QPoint from = at(QPointF(5, 5));
+    const QPoint to = at(QPointF(30, 20));
+    const auto send = [&](QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(box->isFinished());
+    QCOMPARE(image->measurementTools().size(), before + 1);
+    // The rectangle's corners are kept in image pixels.
+    const QRectF drawn = box->rect().normalized();
+    QVERIFY2(qAbs(drawn.width() - 25) <= 2 && qAbs(drawn.height() - 15) <= 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(drawn.width()).arg(drawn.height())));
+    // Nothing of the program end was prepared.
+    QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), true);
 }
 
 void tst_mainwindow::closeOkStoresState()
