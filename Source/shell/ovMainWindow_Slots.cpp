@@ -7,6 +7,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "shell/ovSidePrograms.h"
@@ -266,6 +267,9 @@ void ovMainWindow::keyPressEvent(QKeyEvent* event)
         {
             ovCore_ImageManager* manager = ovCore_ImageManager::instance();
             manager->setDebugMode(!manager->isDebugMode());
+            // The PCB tab offers its Statistics button only in debug mode.
+            if (auto* pcb = qobject_cast<ovRibbon_PCBInspection*>(m_ribbonTabs.value(QStringLiteral("PCB INSPECTION"))))
+                pcb->slotFollowDebugMode();
         }
         break;
     case Qt::Key_F2:

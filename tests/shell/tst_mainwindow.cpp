@@ -148,6 +148,7 @@ private slots:
     void firstAdministratorRightsSetThePassword();
     void quitKeyAsksAndNoKeepsEverything();
     void quitKeyNoKeepsTheViewsWorking();
+    void statisticsButtonFollowsDebugMode();
     void closeOkStoresState();
 
 private:
@@ -864,6 +865,35 @@ void tst_mainwindow::quitKeyNoKeepsTheViewsWorking()
              qPrintable(QStringLiteral("%1 x %2").arg(drawn.width()).arg(drawn.height())));
     // Nothing of the program end was prepared.
     QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), true);
+}
+
+void tst_mainwindow::statisticsButtonFollowsDebugMode()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
+    QVERIFY(pcb && pcb->isVisible());
+    auto* statistics = pcb->findChild<QToolButton*>(QStringLiteral("tb_stat"));
+    QVERIFY(statistics);
+    QCOMPARE(statistics->text(), QStringLiteral("Statistics"));
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QVERIFY(!manager->isDebugMode());
+    QVERIFY(!statistics->isVisible());
+
+    // Alt+F1 switches the debug mode; the button comes and goes with it, on the open tab.
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(manager->isDebugMode());
+    QVERIFY(statistics->isVisible());
+    // A new current image keeps it while the mode lasts.
+    manager->importImageFiles({writePng(m_folder, "debug_mode.png", 70)});
+    QTRY_VERIFY(manager->processingImage() &&
+                manager->processingImage()->fullPath().endsWith(QLatin1String("debug_mode.png")));
+    QVERIFY(statistics->isVisible());
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(!manager->isDebugMode());
+    QVERIFY(!statistics->isVisible());
+    m_window->topRibbon()->switchToTab(QStringLiteral("FILE"));
 }
 
 void tst_mainwindow::closeOkStoresState()
