@@ -5550,8 +5550,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>パスワードが変更されました。</translation>
     </message>
     <message>
-        <source>No administrator password has been set yet. Choose one now and type it twice: at least %1 characters (letters, digits or @!#$%^&amp;*.~). It then grants administrator rights, and is asked for from now on.</source>
-        <translation>管理者パスワードはまだ設定されていません。今すぐ決めて 2 回入力してください: %1 文字以上 (英字、数字または @!#$%^&amp;*.~)。このパスワードで管理者権限が得られ、今後はこのパスワードを求められます。</translation>
+        <source>No administrator password has been set yet. Choose one of at least %1 characters and type it twice; it then grants administrator rights.</source>
+        <translation>管理者パスワードはまだ設定されていません。%1 文字以上のパスワードを決めて 2 回入力してください。このパスワードで管理者権限が得られます。</translation>
     </message>
     <message>
         <source>Set Administrator Password</source>

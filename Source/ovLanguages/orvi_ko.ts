@@ -5550,8 +5550,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>암호가 변경되었습니다.</translation>
     </message>
     <message>
-        <source>No administrator password has been set yet. Choose one now and type it twice: at least %1 characters (letters, digits or @!#$%^&amp;*.~). It then grants administrator rights, and is asked for from now on.</source>
-        <translation>아직 관리자 암호가 설정되지 않았습니다. 지금 암호를 정하고 두 번 입력하십시오: %1자 이상(영문자, 숫자 또는 @!#$%^&amp;*.~). 이 암호로 관리자 권한을 얻으며, 이후에는 이 암호를 묻습니다.</translation>
+        <source>No administrator password has been set yet. Choose one of at least %1 characters and type it twice; it then grants administrator rights.</source>
+        <translation>아직 관리자 암호가 설정되지 않았습니다. %1자 이상의 암호를 정하여 두 번 입력하십시오. 이 암호로 관리자 권한을 얻습니다.</translation>
     </message>
     <message>
         <source>Set Administrator Password</source>

@@ -5550,8 +5550,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>密码已成功更改。</translation>
     </message>
     <message>
-        <source>No administrator password has been set yet. Choose one now and type it twice: at least %1 characters (letters, digits or @!#$%^&amp;*.~). It then grants administrator rights, and is asked for from now on.</source>
-        <translation>尚未设置管理员密码。请现在设置一个并输入两次：至少 %1 个字符（字母、数字或 @!#$%^&amp;*.~）。此密码将授予管理员权限，今后将要求输入此密码。</translation>
+        <source>No administrator password has been set yet. Choose one of at least %1 characters and type it twice; it then grants administrator rights.</source>
+        <translation>尚未设置管理员密码。请设置一个至少 %1 个字符的密码并输入两次；此密码将授予管理员权限。</translation>
     </message>
     <message>
         <source>Set Administrator Password</source>

@@ -856,7 +856,13 @@ void ovRibbon_PCBInspection::slotSetProcessingImage(ovImage* image)
             m_currentImage = image;
         }
     }
+    slotFollowDebugMode();
     slotAdminPermissionChanges(USER_LEVEL_NONE);
+}
+
+void ovRibbon_PCBInspection::slotFollowDebugMode()
+{
+    tb_stat->setVisible(ovCore_ImageManager::instance()->isDebugMode());
 }
 
 void ovRibbon_PCBInspection::slotRemoveVImage(ovImage* image)

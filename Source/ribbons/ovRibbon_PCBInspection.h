@@ -85,6 +85,9 @@ public slots:
     void slotExportSetting();
     // Shows or hides the statistics viewer.
     void slotShowStatistics();
+    // The Statistics button is offered only in the image manager's debug mode; called whenever
+    // that mode may have changed.
+    void slotFollowDebugMode();
     void slotSetFocus();
     // Shows the tray records' detail panel when hidden and hides it when shown.
     void slotSwitchDeailStat();

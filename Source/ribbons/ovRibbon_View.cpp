@@ -242,13 +242,23 @@ void ovRibbon_View::restoreSettings()
     ovSettings* s = ovSettings::instance();
     if (!s->value(QStringLiteral("REM_View")).toBool())
     {
-        // First start: the everyday docks on, the others hidden, through the boxes' own signals.
+        // First start: the everyday docks on, the others hidden. A box that already stands as
+        // wanted (the Images, Templates and MT Usage boxes are built ticked) sends no toggle, and
+        // the main window hid every dock before this tab was restored, so each dock is set from
+        // its box here rather than through the boxes' signals; then the choice is stored.
+        blockAllSignals(true);
         cb_showImages->setChecked(true);
         cb_showTemplate->setChecked(true);
         cb_showMTs->setChecked(false);
         cb_showFilters->setChecked(false);
         cb_showHistogram->setChecked(false);
         cb_showDefects->setChecked(false);
+        blockAllSignals(false);
+        ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+        const QList<QCheckBox*> boxes = dockBoxes();
+        for (int i = 0; i < boxes.size(); ++i)
+            framework->setDockPanelVisible(QString::fromLatin1(kDocks[i].dock), boxes.at(i)->isChecked());
+        saveSettings();
         return;
     }
     blockAllSignals(true);

@@ -399,6 +399,8 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (m_quitFromKey)
+        ovCore_ImageManager::instance()->prepareQuit();
 
     if (ovCore_DisplayFramework::exists())
         delete ovCore_DisplayFramework::instance();

@@ -143,4 +143,7 @@ private:
     QPointer<QWidget> m_reportPanel;
     QPointer<QWidget> m_libraryWidget;
     bool m_libraryShown = false;
+    // Set while the Q key closes the window: the program end is prepared only once the quit
+    // question has been answered with Ok.
+    bool m_quitFromKey = false;
 };

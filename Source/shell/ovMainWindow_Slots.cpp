@@ -7,6 +7,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
 #include "shell/ovLog.h"
 #include "shell/ovSettings.h"
 #include "shell/ovSidePrograms.h"
@@ -19,6 +20,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -246,10 +248,13 @@ void ovMainWindow::keyPressEvent(QKeyEvent* event)
         if (framework)
             framework->toggleLogPanel();
         break;
-    case Qt::Key_Q:
-        ovCore_ImageManager::instance()->prepareQuit();
+    case Qt::Key_Q: {
+        // The views stop taking the mouse once the end is prepared, so that happens only after
+        // the quit question was answered with Ok (in closeEvent); No leaves everything working.
+        const QScopedValueRollback<bool> fromKey(m_quitFromKey, true);
         close();
         break;
+    }
     case Qt::Key_Escape:
     case Qt::Key_Pause:
         if (m_currentScene && m_currentScene->handlesKey(event))
@@ -262,6 +267,9 @@ void ovMainWindow::keyPressEvent(QKeyEvent* event)
         {
             ovCore_ImageManager* manager = ovCore_ImageManager::instance();
             manager->setDebugMode(!manager->isDebugMode());
+            // The PCB tab offers its Statistics button only in debug mode.
+            if (auto* pcb = qobject_cast<ovRibbon_PCBInspection*>(m_ribbonTabs.value(QStringLiteral("PCB INSPECTION"))))
+                pcb->slotFollowDebugMode();
         }
         break;
     case Qt::Key_F2:

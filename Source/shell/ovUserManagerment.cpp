@@ -167,9 +167,8 @@ void ovUserManagerment::retranslateUi()
     changePswOK->setText(tr("Ok"));
     changePswCancel->setText(tr("Cancel"));
     groupBoxSetPsw->setTitle(QString());
-    label_setInfo->setText(tr("No administrator password has been set yet. Choose one now and type it twice: "
-                              "at least %1 characters (letters, digits or @!#$%^&*.~). It then grants "
-                              "administrator rights, and is asked for from now on.")
+    label_setInfo->setText(tr("No administrator password has been set yet. Choose one of at least %1 characters "
+                              "and type it twice; it then grants administrator rights.")
                                .arg(ovUserDatabase::minimumPasswordLength()));
     label_10->setText(tr("New Password:"));
     label_11->setText(tr("Confirm Password:"));

@@ -536,6 +536,7 @@ void tst_usermanagerment::firstUseSetsThePassword()
         bool setFaceOnly = false;
         bool focusOnField = false;
         QString info;
+        bool infoFits = false;
     } seen;
     QTimer::singleShot(0, &dialog, [&]() {
         seen.title = dialog.windowTitle();
@@ -543,7 +544,11 @@ void tst_usermanagerment::firstUseSetsThePassword()
                            child<QGroupBox>(dialog, "groupBoxPswLogIn")->isHidden() &&
                            child<QGroupBox>(dialog, "groupBoxChangePsw")->isHidden();
         seen.focusOnField = dialog.focusWidget() == field(dialog, "setPswNewPsw");
-        seen.info = child<QLabel>(dialog, "label_setInfo")->text();
+        QLabel* info = child<QLabel>(dialog, "label_setInfo");
+        seen.info = info->text();
+        // The explanation is read whole in the dialog's fixed size, not cut off.
+        seen.infoFits = info->isVisible() && info->height() >= info->heightForWidth(info->width()) &&
+                        dialog.rect().contains(info->geometry().translated(info->parentWidget()->pos()));
         QTest::keyClicks(field(dialog, "setPswNewPsw"), typed);
         QTest::keyClicks(field(dialog, "setPswConfirm"), confirmation);
         click(dialog, "setPswOK");
@@ -558,6 +563,7 @@ void tst_usermanagerment::firstUseSetsThePassword()
     QVERIFY(seen.focusOnField);
     QVERIFY(seen.info.contains("No administrator password has been set yet"));
     QVERIFY(seen.info.contains("at least 4 characters"));
+    QVERIFY(seen.infoFits);
     if (!message.isEmpty())
     {
         QCOMPARE(result, int(QDialog::Rejected));

@@ -51,8 +51,16 @@ void tst_viewtab::initTestCase()
 void tst_viewtab::firstStartHidesOccasionalDocks()
 {
     ovSettings::instance()->setValue("REM_View", QVariant());
+    // As the main window leaves them before the tab is restored: a missing key hides its dock.
+    for (QDockWidget* dock : qAsConst(docks))
+        dock->hide();
     ovRibbon_View tab;
     tab.restoreSettings();
+    // The ticked boxes' docks come up, although their boxes were built ticked and never toggle.
+    for (const char* name : {"ovDock_Images", "ovDock_Templates", "ovDock_MTUsage"})
+        QVERIFY2(docks[name]->isVisible(), name);
+    for (const char* key : {"REM_View_Images", "REM_View_Templates", "REM_View_MTUsage"})
+        QVERIFY2(ovSettings::instance()->value(key).toBool(), key);
     QVERIFY(tab.cb_showImages->isChecked());
     QVERIFY(tab.cb_showTemplate->isChecked());
     QVERIFY(tab.cb_showMTUsage->isChecked());

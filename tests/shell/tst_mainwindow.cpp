@@ -4,6 +4,7 @@
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovUserDatabase.h"
 #include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovAssistantManager.h"
 #include "shell/ovAssistant_ImageLoading.h"
@@ -19,8 +20,10 @@
 #include <QStandardItem>
 #include "mtbase/ovMTBase.h"
 #include "mtools/ovMT_Point.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "ovLogCatcher.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -144,6 +147,8 @@ private slots:
     void commandLineAppliesTemplate();
     void firstAdministratorRightsSetThePassword();
     void quitKeyAsksAndNoKeepsEverything();
+    void quitKeyNoKeepsTheViewsWorking();
+    void statisticsButtonFollowsDebugMode();
     void closeOkStoresState();
 
 private:
@@ -185,11 +190,13 @@ void tst_mainwindow::firstStart()
     QVERIFY(!m_window->testAttribute(Qt::WA_TranslucentBackground));
     QVERIFY(m_window->acceptDrops());
 
-    // A fresh account shows no dock panel at all; only the ribbon container is docked, at the top.
+    // A fresh account shows only the everyday docks that the VIEW tab ticks on a first start;
+    // the ribbon container is docked at the top.
     ovTopRibbon* ribbon = m_window->topRibbon();
     QVERIFY(ribbon);
+    const QStringList everyday = {"ovDock_Images", "ovDock_Templates", "ovDock_MTUsage"};
     for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
-        if (dock != ribbon)
+        if (dock != ribbon && !everyday.contains(dock->objectName()))
             QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
     QCOMPARE(m_window->dockWidgetArea(ribbon), Qt::TopDockWidgetArea);
     QCOMPARE(ovCore_ImageManager::instance()->topRibbon(), ribbon);
@@ -217,6 +224,28 @@ void tst_mainwindow::firstStart()
     QCOMPARE(ribbon->openTabKey(), QStringLiteral("FILE"));
     QVERIFY(ribbon->ribbonByName("FILE")->isVisible());
     QVERIFY(!ribbon->logoButton()->icon().isNull());
+
+    // The docks ticked in the VIEW tab are on screen from the first start on, as stored.
+    QWidget* viewTab = ribbon->ribbonByName("VIEW");
+    QVERIFY(viewTab);
+    const QList<QPair<QString, QString>> ticked = {{"cb_showImages", "ovDock_Images"},
+                                                   {"cb_showTemplate", "ovDock_Templates"},
+                                                   {"cb_showMTUsage", "ovDock_MTUsage"}};
+    for (const auto& entry : ticked)
+    {
+        auto* box = viewTab->findChild<QCheckBox*>(entry.first);
+        QVERIFY2(box && box->isChecked(), qPrintable(entry.first));
+        QDockWidget* dock = ovCore_DisplayFramework::instance()->dockPanel(entry.second);
+        QVERIFY2(dock && dock->isVisible(), qPrintable(entry.second));
+        QCOMPARE(dock->parentWidget(), static_cast<QWidget*>(m_window));
+    }
+    for (const char* key : {"REM_View_Images", "REM_View_Templates", "REM_View_MTUsage"})
+        QVERIFY2(ovSettings::instance()->value(key).toBool(), key);
+    for (const char* key : {"REM_View_MTs", "REM_View_Filters", "REM_View_Histogram"})
+        QVERIFY2(!ovSettings::instance()->value(key).toBool(), key);
+    for (const char* box : {"cb_showMTs", "cb_showFilters", "cb_showHistogram"})
+        QVERIFY2(!viewTab->findChild<QCheckBox*>(box)->isChecked(), box);
+    QVERIFY(ovCore_DisplayFramework::instance()->dockPanel("ovDock_Histogram")->isHidden());
 }
 
 void tst_mainwindow::layoutOfTheFrame()
@@ -765,11 +794,106 @@ void tst_mainwindow::quitKeyAsksAndNoKeepsEverything()
     QCOMPARE(allSettings(), before);
     QVERIFY(ovCore_DisplayFramework::exists());
 
-    // Q prepares the end, then asks like any close.
+    // Q asks like any close; No prepares nothing for the end.
     QTest::keyClick(m_window, Qt::Key_Q);
     QCOMPARE(m_questions, 2);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), false);
+    QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), true);
+}
+
+void tst_mainwindow::quitKeyNoKeepsTheViewsWorking()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->importImageFiles({writePng(m_folder, "still_working.png", 150)});
+    ovCore_DisplayFramework* framework = ovCore_DisplayFramework::instance();
+    ovGraphicsView* view = framework->activeView();
+    QVERIFY(view);
+    QTRY_VERIFY(view->image() && view->image()->fullPath().endsWith(QLatin1String("still_working.png")));
+    ovImage* image = view->image();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    ovSettings::instance()->setValue("IsRunning", true);
+
+    // The real question box, answered No as a person would.
+    ovMainWindow::setQuestionHook(nullptr);
+    auto restoreHook = qScopeGuard([this]() {
+        ovMainWindow::setQuestionHook([this](const QString& text) {
+            ++m_questions;
+            if (text != QLatin1String("Are you sure to quit ORVI?"))
+                return QMessageBox::Ok;
+            return m_answer;
+        });
+    });
+    QString asked;
+    QTimer::singleShot(0, m_window, [&]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    QTest::keyClick(m_window, Qt::Key_Q);
+    QCOMPARE(asked, QStringLiteral("Are you sure to quit ORVI?"));
+    QVERIFY(m_window->isVisible());
+    QVERIFY(ovCore_DisplayFramework::exists());
+
+    // The view still takes the mouse: a rectangle is drawn by a drag on its viewport.
+    const int before = image->measurementTools().size();
+    auto* box =
+        qobject_cast<ovMT_Rectangle*>(framework->slotDrawMeasurementTool(ovMT_Rectangle::kTypeId, MT_USAGE_NONE));
+    QVERIFY(box);
+    QWidget* viewport = view->viewport();
+    const auto at = [&](const QPointF& imagePos) {
+        return view->mapFromScene(image->existingPixmapItem()->mapToScene(imagePos));
+    };
+    const QPoint from = at(QPointF(5, 5));
+    const QPoint to = at(QPointF(30, 20));
+    const auto send = [&](QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(box->isFinished());
+    QCOMPARE(image->measurementTools().size(), before + 1);
+    // The rectangle's corners are kept in image pixels.
+    const QRectF drawn = box->rect().normalized();
+    QVERIFY2(qAbs(drawn.width() - 25) <= 2 && qAbs(drawn.height() - 15) <= 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(drawn.width()).arg(drawn.height())));
+    // Nothing of the program end was prepared.
+    QCOMPARE(ovSettings::instance()->value("IsRunning").toBool(), true);
+}
+
+void tst_mainwindow::statisticsButtonFollowsDebugMode()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
+    QVERIFY(pcb && pcb->isVisible());
+    auto* statistics = pcb->findChild<QToolButton*>(QStringLiteral("tb_stat"));
+    QVERIFY(statistics);
+    QCOMPARE(statistics->text(), QStringLiteral("Statistics"));
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QVERIFY(!manager->isDebugMode());
+    QVERIFY(!statistics->isVisible());
+
+    // Alt+F1 switches the debug mode; the button comes and goes with it, on the open tab.
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(manager->isDebugMode());
+    QVERIFY(statistics->isVisible());
+    // A new current image keeps it while the mode lasts.
+    manager->importImageFiles({writePng(m_folder, "debug_mode.png", 70)});
+    QTRY_VERIFY(manager->processingImage() &&
+                manager->processingImage()->fullPath().endsWith(QLatin1String("debug_mode.png")));
+    QVERIFY(statistics->isVisible());
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(!manager->isDebugMode());
+    QVERIFY(!statistics->isVisible());
+    m_window->topRibbon()->switchToTab(QStringLiteral("FILE"));
 }
 
 void tst_mainwindow::closeOkStoresState()
