@@ -19,6 +19,11 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <netinet/in.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 quint16 freePort()
 {
@@ -46,6 +51,7 @@ private slots:
     void cleanupTestCase();
     void frameAndUnknownCommands();
     void junkIsDroppedAndLoggedOncePerKind();
+    void otherUserOnOurPortIsRefused();
     void oneRequestAtATime();
     void imagesAndQueries();
     void calibration_data();
@@ -195,6 +201,40 @@ void tst_udpserver::junkIsDroppedAndLoggedOncePerKind()
         if (log.texts.at(i).startsWith(QStringLiteral("[UDP] Dropped")))
             ++dropLines;
     QCOMPARE(dropLines, 3);
+}
+
+void tst_udpserver::otherUserOnOurPortIsRefused()
+{
+    // Another user binds 127.0.0.2 on the port of our own server socket and asks for our version:
+    // the request must be dropped as foreign, not answered.
+    if (::geteuid() != 0)
+        QSKIP("a socket of another user can only be made here when the test runs as root");
+    const int previous = ::setfsuid(65534); // the new socket belongs to nobody
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ::setfsuid(previous);
+    QVERIFY(fd >= 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(0x7F000002);
+    local.sin_port = htons(m_serverPort);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+    {
+        ::close(fd);
+        QSKIP("127.0.0.2 cannot be bound here");
+    }
+    const int before = m_server->droppedCount(VUDPServer::Drop::ForeignSender);
+    const QByteArray datagram = ovRemote::encodeRequest(4242, ovRemote::GetVersion, QByteArray());
+    sockaddr_in server = local;
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::sendto(fd, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr*>(&server),
+                      sizeof server),
+             ssize_t(datagram.size()));
+    QTRY_COMPARE(m_server->droppedCount(VUDPServer::Drop::ForeignSender), before + 1);
+    QTest::qWait(50);
+    QVERIFY(!m_replies->hasPendingDatagrams());
+    ::close(fd);
+    // Our own requests still pass.
+    QCOMPARE(request(ovRemote::GetVersion, QString()).result, quint16(0));
 }
 
 void tst_udpserver::oneRequestAtATime()
