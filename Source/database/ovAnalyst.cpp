@@ -4,11 +4,13 @@
 #include <QMessageBox>
 #include <QMultiMap>
 #include <QStringList>
+#include <QTimer>
 
 #include "core/ovCore_ImageManager.h"
 #include "database/ovAnalystDataBase.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "shell/ovLog.h"
 
 ovAnalyst* ovAnalyst::instance()
 {
@@ -152,6 +154,27 @@ int ovAnalyst::recordTray(const QList<ovImage*>& images)
     if (rows.isEmpty())
         return -1;
 
+    // Values only: a batch kept for later must not reach images removed meanwhile.
+    const WriteOutcome outcome = runOrKeep([this, start, end, groups, templates, rows, templateOfRow, groupOfTemplate] {
+        const int trayID = writeTray(start, end, groups, templates, rows, templateOfRow, groupOfTemplate);
+        if (trayID < 0)
+            return m_store->wasBusy() ? WriteOutcome::Busy : WriteOutcome::Failed;
+        m_writtenTrayID = trayID;
+        // Written later: the viewer learns of it now.
+        if (m_writingKept)
+        {
+            m_lastTrayID = trayID;
+            emit sigUpdateViewer(false);
+        }
+        return WriteOutcome::Written;
+    });
+    return outcome == WriteOutcome::Written ? m_writtenTrayID : -1;
+}
+
+int ovAnalyst::writeTray(const QDateTime& start, const QDateTime& end, const QList<GroupInfo>& groups,
+                         QList<TemplateInfo> templates, QList<ImageInfo> rows, const QStringList& templateOfRow,
+                         const QMap<QString, QString>& groupOfTemplate)
+{
     if (!m_store->beginRecording())
         return -1;
     int trayID = -1;
@@ -199,20 +222,87 @@ void ovAnalyst::slotSetManualGoodOrNG(ovImage* image, IMAGE_READY_FOR_INSPECTION
 {
     if (!image || !m_store)
         return;
-    ImageInfo row;
-    // An image that was never recorded takes no judgement.
-    if (!m_store->imageTableInfo(row, image->id()))
-        return;
-    const int result = resultAfterJudgement(image->statusFlags(), image->isNG(), row.inspectionResult, judgement);
-    if (result == 0)
-        return;
-    if (!m_store->updateInspectionResult(image->id(), result))
+    // The judgement as the operator gave it, kept with the image's state of that moment.
+    const QString id = image->id();
+    const int flags = image->statusFlags();
+    const bool isNG = image->isNG();
+    const QPointer<ovImage> target(image);
+    runOrKeep([this, id, flags, isNG, target, judgement] {
+        if (!m_store->beginRecording())
+            return m_store->wasBusy() ? WriteOutcome::Busy : WriteOutcome::Failed;
+        ImageInfo row;
+        // An image that was never recorded takes no judgement.
+        if (!m_store->imageTableInfo(row, id))
+        {
+            m_store->endRecording(false);
+            return WriteOutcome::Written;
+        }
+        const int result = resultAfterJudgement(flags, isNG, row.inspectionResult, judgement);
+        if (result == 0)
+        {
+            m_store->endRecording(false);
+            return WriteOutcome::Written;
+        }
+        const bool updated = m_store->updateInspectionResult(id, result);
+        if (!m_store->endRecording(updated))
+        {
+            if (updated && m_store->wasBusy())
+                return WriteOutcome::Busy;
+            if (m_warn)
+                m_warn(tr("Warning"), tr("Database update error!"));
+            return WriteOutcome::Failed;
+        }
+        if (target)
+            emit sigSetManualGoodOrNG(target, static_cast<_ANALYST_INSPECTION_STATUS>(row.inspectionResult), judgement);
+        return WriteOutcome::Written;
+    });
+}
+
+ovAnalyst::WriteOutcome ovAnalyst::runOrKeep(std::function<WriteOutcome()> write)
+{
+    // Kept writes go first, tried again now rather than only at the next retry; later writes wait
+    // behind what is still kept: a judgement must follow the tray that holds its image.
+    if (!m_kept.isEmpty() && !m_writingKept)
+        writeKept();
+    if (m_kept.isEmpty())
     {
-        if (m_warn)
-            m_warn(tr("Warning"), tr("Database update error!"));
-        return;
+        const WriteOutcome outcome = write();
+        if (outcome != WriteOutcome::Busy)
+            return outcome;
     }
-    emit sigSetManualGoodOrNG(image, static_cast<_ANALYST_INSPECTION_STATUS>(row.inspectionResult), judgement);
+    m_kept.append(std::move(write));
+    if (m_kept.size() == 1)
+        ovLog::log(tr("The statistics database is in use by another program; the results are kept and written "
+                      "once it is free."),
+                   1);
+    if (!m_retry)
+    {
+        m_retry = new QTimer(this);
+        m_retry->setInterval(kRetryMs);
+        connect(m_retry, &QTimer::timeout, this, &ovAnalyst::writeKept);
+    }
+    m_retry->start();
+    return WriteOutcome::Busy;
+}
+
+void ovAnalyst::writeKept()
+{
+    m_writingKept = true;
+    while (!m_kept.isEmpty())
+    {
+        // A copy: a box the write shows may let a request keep another write meanwhile.
+        const std::function<WriteOutcome()> write = m_kept.first();
+        if (write() == WriteOutcome::Busy)
+            break;
+        m_kept.removeFirst();
+    }
+    m_writingKept = false;
+    if (m_kept.isEmpty())
+    {
+        if (m_retry)
+            m_retry->stop();
+        ovLog::log(tr("The kept statistics results were written to the database."), 1);
+    }
 }
 
 void ovAnalyst::slotRemoveRecords(QDateTime dateTime1, QDateTime dateTime2)

@@ -12,6 +12,7 @@
 
 class ovImage;
 class ovAnalystDataBase;
+class QTimer;
 
 // The statistics collector: the one way inspection results reach the statistics database.
 // It records the loaded images as one tray, applies an operator's later GOOD/NG judgement to
@@ -44,7 +45,9 @@ public:
 
     // Records the inspected images that used a template of a template-library group as one
     // tray, all in one transaction; the tray ID, or -1 when nothing qualified or a step
-    // failed (the database then holds nothing of it).
+    // failed (the database then holds nothing of it). While another program holds the
+    // database the tray (and every later write) is kept and written, in order, once it is
+    // free; -1 then too, and sigUpdateViewer follows the late write.
     int recordTray(const QList<ovImage*>& images);
     void recordImages(const QList<ovImage*>& images);
 
@@ -52,6 +55,9 @@ public:
     void clearAllTablesAndRefresh();
 
     int lastTrayID() const { return m_lastTrayID; }
+    // Writes kept while the database was held by another program.
+    int keptWrites() const { return m_kept.size(); }
+    static constexpr int kRetryMs = 1000;
     QString lastGroupName() const { return m_lastGroupName; }
 
     void statisticsOfPeriod(QList<GroupStatistics>& out, const QDateTime& from, const QDateTime& to);
@@ -83,6 +89,23 @@ public slots:
     void slotClearAllTables();
 
 private:
+    enum class WriteOutcome
+    {
+        Written,
+        Failed,
+        Busy
+    };
+    int writeTray(const QDateTime& start, const QDateTime& end, const QList<GroupInfo>& groups,
+                  QList<TemplateInfo> templates, QList<ImageInfo> rows, const QStringList& templateOfRow,
+                  const QMap<QString, QString>& groupOfTemplate);
+    // Runs a write now, or keeps it (and runs it later) while the database is busy.
+    WriteOutcome runOrKeep(std::function<WriteOutcome()> write);
+    void writeKept();
+
+    QList<std::function<WriteOutcome()>> m_kept;
+    QTimer* m_retry = nullptr;
+    bool m_writingKept = false;
+    int m_writtenTrayID = -1;
     ovAnalystDataBase* m_store = nullptr;
     int m_lastTrayID = -1;
     QString m_lastGroupName;

@@ -1,12 +1,17 @@
 #include "database/ovAnalystDataBase.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QUuid>
 #include <QVariant>
 #include <array>
@@ -39,6 +44,26 @@ QDateTime fromSeconds(const QVariant& v)
     if (v.isNull())
         return QDateTime();
     return QDateTime::fromSecsSinceEpoch(v.toLongLong());
+}
+
+// SQLite's primary result codes as the driver reports them.
+enum
+{
+    kSqliteBusy = 5,
+    kSqliteLocked = 6,
+    kSqliteCorrupt = 11,
+    kSqliteNotADatabase = 26
+};
+
+int sqliteCode(const QSqlError& error)
+{
+    return error.nativeErrorCode().toInt() & 0xFF;
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = sqliteCode(error);
+    return code == kSqliteBusy || code == kSqliteLocked;
 }
 
 bool exec(QSqlQuery& q, const char* who)
@@ -87,17 +112,79 @@ bool ovAnalystDataBase::openDatabase()
     m_connection = QStringLiteral("orvi.statistics.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(m_filePath);
+    // Results are recorded on the GUI thread: a file another program holds must not freeze it.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     qCDebug(lcStatistics) << "Database direction: " << m_filePath;
+    QSqlError error;
     if (m_db.open())
     {
-        QSqlQuery pragma(m_db);
-        pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-        return m_db.isOpen();
+        // SQLite reads the file at the first statement: only then does a damaged file show.
+        QSqlQuery probe(m_db);
+        if (probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || isBusy(probe.lastError()))
+        {
+            probe.finish();
+            QSqlQuery pragma(m_db);
+            pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            return m_db.isOpen();
+        }
+        error = probe.lastError();
+        const int code = sqliteCode(error);
+        if (code == kSqliteNotADatabase || code == kSqliteCorrupt)
+        {
+            probe.finish();
+            closeDatabase();
+            if (!setDamagedFileAside())
+            {
+                tellUser(tr("The statistics database %1 is damaged and could not be set aside; statistics are not "
+                            "recorded.")
+                             .arg(m_filePath));
+                return false;
+            }
+            tellUser(tr("The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.")
+                         .arg(m_filePath, m_setAside));
+            return openDatabase();
+        }
+        m_db.close();
     }
-    ovLog::log(tr("Statistics DB open error: %1").arg(m_db.lastError().text()), 2);
-    if (m_interactive)
-        QMessageBox::information(nullptr, QString(), tr("Statistics DB open error"));
+    else
+        error = m_db.lastError();
+    ovLog::log(tr("Statistics DB open error: %1").arg(error.text()), 2);
+    tellUser(tr("Statistics DB open error"));
     return false;
+}
+
+void ovAnalystDataBase::tellUser(const QString& text)
+{
+    ovLog::log(text, 2);
+    if (!m_interactive || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    // Shown from the event loop once the store is built, and without a loop of its own: a
+    // request that arrived meanwhile may ask for the store.
+    QTimer::singleShot(0, QCoreApplication::instance(), [text] {
+        auto* box = new QMessageBox(QMessageBox::Warning, tr("Statistics"), text, QMessageBox::Ok);
+        box->setObjectName(QStringLiteral("statisticsDatabaseMessage"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
+}
+
+bool ovAnalystDataBase::setDamagedFileAside()
+{
+    // Never overwritten: the damaged file may still be rescued by hand.
+    const QString base = m_filePath + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(m_filePath, aside))
+        return false;
+    m_setAside = aside;
+    // A journal left beside the damaged file belongs to it, not to the new one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(m_filePath + QLatin1String(suffix)))
+            QFile::rename(m_filePath + QLatin1String(suffix), aside + QLatin1String(suffix));
+    return true;
 }
 
 bool ovAnalystDataBase::isOpen() const
@@ -120,9 +207,14 @@ void ovAnalystDataBase::createTables()
         "INTEGER)"};
     for (const char* sql : tables)
     {
-        if (!q.exec(QString::fromLatin1(sql)))
-            qCDebug(lcStatistics) << q.lastError().text();
+        if (q.exec(QString::fromLatin1(sql)))
+            continue;
+        qCDebug(lcStatistics) << q.lastError().text();
+        // Held by another program: tried again before the next recording.
+        if (isBusy(q.lastError()))
+            return;
     }
+    m_tablesReady = true;
     // The period queries and the name look-ups of every recording run on these.
     const char* const indexes[] = {
         "CREATE INDEX IF NOT EXISTS _ANALYST_IMAGE_INFO_TRAY ON _ANALYST_IMAGE_INFO(trayID)",
@@ -177,10 +269,20 @@ bool ovAnalystDataBase::closeDatabase()
 
 bool ovAnalystDataBase::beginRecording()
 {
+    m_busy = false;
     if (!isOpen() || m_inRecording)
         return false;
-    m_inRecording = m_db.transaction();
-    return m_inRecording;
+    if (!m_tablesReady)
+        createTables();
+    QSqlQuery begin(m_db);
+    if (m_tablesReady && begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    {
+        m_inRecording = true;
+        return true;
+    }
+    m_busy = !m_tablesReady || isBusy(begin.lastError());
+    qCDebug(lcStatistics) << "recording not begun" << begin.lastError().text();
+    return false;
 }
 
 bool ovAnalystDataBase::endRecording(bool commit)
@@ -191,7 +293,10 @@ bool ovAnalystDataBase::endRecording(bool commit)
     if (commit && m_db.commit())
         return true;
     if (commit)
+    {
+        m_busy = isBusy(m_db.lastError());
         qCDebug(lcStatistics) << "recording failed to commit" << m_db.lastError().text();
+    }
     m_db.rollback();
     return false;
 }

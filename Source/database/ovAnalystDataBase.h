@@ -23,8 +23,11 @@ public:
     static ovAnalystDataBase* instance();
     static QString defaultFilePath();
 
-    // Opens (and prepares) the file; a failure to open shows "Statistics DB open error" when
-    // the store is the program's own, else it is only logged.
+    // Opens (and prepares) the file. A failure to open, or a file that is no database (set
+    // aside beside it as "<file>.damaged-<time>" and replaced by an empty one), is told through
+    // the log hub and, for the program's own store, in a box shown once the store is built:
+    // never a modal box while it is being built, when a request could ask for it again.
+    // Another program holding the file makes a statement wait at most kBusyTimeoutMs.
     explicit ovAnalystDataBase(QObject* parent = nullptr);
     ovAnalystDataBase(const QString& filePath, QObject* parent);
     ~ovAnalystDataBase() override;
@@ -37,8 +40,12 @@ public:
 
     // One recording as one transaction: the writers below then join it instead of committing
     // on their own, and endRecording(false) (or a failed step) takes every row of it back.
+    // The write lock is taken at the start, so a file another program holds fails here, after
+    // the short wait, and not halfway through; wasBusy() then tells that a later try may pass.
     bool beginRecording();
     bool endRecording(bool commit);
+    bool wasBusy() const { return m_busy; }
+    static constexpr int kBusyTimeoutMs = 40;
 
     // A tray of the period: reuses the one stored tray that lies within it (widened to the
     // period), else adds one. An invalid period is refused.
@@ -75,6 +82,8 @@ public:
     void logDriverFeatures();
 
 private:
+    void tellUser(const QString& text);
+    bool setDamagedFileAside();
     bool beginWrite(const char* who);
     bool endWrite(const char* who, bool ok);
     // Writes one row per item with the prepared statement `sql` in one transaction (or in the
@@ -88,4 +97,7 @@ private:
     QString m_filePath;
     bool m_interactive = false;
     bool m_inRecording = false;
+    bool m_busy = false;
+    bool m_tablesReady = false;
+    QString m_setAside;
 };

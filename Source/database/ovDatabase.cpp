@@ -14,9 +14,11 @@
 #include <QUuid>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTimer>
 
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase_MainUI.h"
@@ -65,8 +67,15 @@ ovDatabase* ovDatabase::instance()
 {
     static ovDatabase* store = [] {
         auto* s = new ovDatabase(defaultFilePath(), ovSettings::thumbnailsDir() + QLatin1Char('/'));
-        if (!s->isOpen())
-            QMessageBox::information(nullptr, QString(), tr("DB open error"));
+        // Shown once the store is built and without an event loop of its own: a request that
+        // arrives while a modal box waits could ask for the store again.
+        if (!s->isOpen() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                auto* box = new QMessageBox(QMessageBox::Information, QString(), tr("DB open error"), QMessageBox::Ok);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setWindowModality(Qt::NonModal);
+                box->show();
+            });
         ovCore_ImageManager* manager = ovCore_ImageManager::instance();
         connect(manager, &ovCore_ImageManager::sigAddVImages, s, &ovDatabase::slotAddVImages);
         connect(manager, &ovCore_ImageManager::sigLastImportImages, s, &ovDatabase::slotLastImportImages);

@@ -138,9 +138,12 @@ void ovDialog_Calibration::changeEvent(QEvent* event)
 
 void ovDialog_Calibration::setImage(ovImage* image)
 {
+    if (m_image)
+        disconnect(m_image, &QObject::destroyed, this, &ovDialog_Calibration::reject);
     m_image = image;
     if (!image)
         return;
+    connect(image, &QObject::destroyed, this, &ovDialog_Calibration::reject);
     label_imageName->setText(image->name());
     if (!image->isCalibrated())
     {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 class ovImage;
@@ -51,7 +52,9 @@ private:
     void retranslateUi();
     void takeSourceValue(double value);
 
-    ovImage* m_image = nullptr;
+    // The image may be removed while the dialog is open (a remote request, a handed-over command
+    // line); the dialog then closes without calibrating anything.
+    QPointer<ovImage> m_image;
     QVBoxLayout* verticalLayout = nullptr;
     QLabel* label_imageName = nullptr;
     QHBoxLayout* horizontalLayout_3 = nullptr;

@@ -47,10 +47,6 @@
         <translation>[UDP] キャプチャは保存されませんでした [%1]</translation>
     </message>
     <message>
-        <source>[UDP] No template folder %1: the folder stays as it was.</source>
-        <translation>[UDP] テンプレートフォルダー %1 がありません: フォルダーは変更されません。</translation>
-    </message>
-    <message>
         <source>[UDP] No template library: the folder stays as it was.</source>
         <translation>[UDP] テンプレートライブラリがありません: フォルダーは変更されません。</translation>
     </message>
@@ -73,6 +69,18 @@
     <message>
         <source>[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.</source>
         <translation>[UDP] 統計データベースがありません: %1 の判定は統計に記録されていません。</translation>
+    </message>
+    <message>
+        <source>[UDP] Template folder refused: %1 %2. The folder stays as it was.</source>
+        <translation>[UDP] テンプレートフォルダーを拒否しました: %1 %2。フォルダーは変更されません。</translation>
+    </message>
+    <message>
+        <source>[UDP] Template folder refused: its library index %1 is not a plain file. The folder stays as it was.</source>
+        <translation>[UDP] テンプレートフォルダーを拒否しました: ライブラリのインデックス %1 が通常のファイルではありません。フォルダーは変更されません。</translation>
+    </message>
+    <message>
+        <source>[UDP] The template library is being built: the folder stays as it was.</source>
+        <translation>[UDP] テンプレートライブラリを構築中です: フォルダーは変更されません。</translation>
     </message>
 </context>
 <context>
@@ -131,6 +139,14 @@
         <source>Database update error!</source>
         <translation>データベース更新エラー！</translation>
     </message>
+    <message>
+        <source>The statistics database is in use by another program; the results are kept and written once it is free.</source>
+        <translation>統計データベースは別のプログラムが使用中です。結果は保持され、使用可能になった時点で書き込まれます。</translation>
+    </message>
+    <message>
+        <source>The kept statistics results were written to the database.</source>
+        <translation>保持していた統計結果をデータベースに書き込みました。</translation>
+    </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
@@ -141,6 +157,18 @@
     <message>
         <source>Statistics DB open error</source>
         <translation>統計 DB オープンエラー</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 is damaged and could not be set aside; statistics are not recorded.</source>
+        <translation>統計データベース %1 は破損しており、退避できませんでした。統計は記録されません。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
+        <translation>統計データベース %1 は破損していました。%2 として保存し、新しい空のデータベースを開始しました。</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>統計</translation>
     </message>
 </context>
 <context>

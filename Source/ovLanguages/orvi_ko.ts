@@ -47,10 +47,6 @@
         <translation>[UDP] 캡처가 저장되지 않았습니다 [%1]</translation>
     </message>
     <message>
-        <source>[UDP] No template folder %1: the folder stays as it was.</source>
-        <translation>[UDP] 템플릿 폴더 %1이(가) 없습니다: 폴더는 그대로 유지됩니다.</translation>
-    </message>
-    <message>
         <source>[UDP] No template library: the folder stays as it was.</source>
         <translation>[UDP] 템플릿 라이브러리가 없습니다: 폴더는 그대로 유지됩니다.</translation>
     </message>
@@ -73,6 +69,18 @@
     <message>
         <source>[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.</source>
         <translation>[UDP] 통계 데이터베이스가 없습니다: %1의 판정이 통계에 기록되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>[UDP] Template folder refused: %1 %2. The folder stays as it was.</source>
+        <translation>[UDP] 템플릿 폴더 거부됨: %1 %2. 폴더는 그대로 유지됩니다.</translation>
+    </message>
+    <message>
+        <source>[UDP] Template folder refused: its library index %1 is not a plain file. The folder stays as it was.</source>
+        <translation>[UDP] 템플릿 폴더 거부됨: 라이브러리 색인 %1이(가) 일반 파일이 아닙니다. 폴더는 그대로 유지됩니다.</translation>
+    </message>
+    <message>
+        <source>[UDP] The template library is being built: the folder stays as it was.</source>
+        <translation>[UDP] 템플릿 라이브러리를 구성하는 중입니다: 폴더는 그대로 유지됩니다.</translation>
     </message>
 </context>
 <context>
@@ -131,6 +139,14 @@
         <source>Database update error!</source>
         <translation>데이터베이스 업데이트 오류!</translation>
     </message>
+    <message>
+        <source>The statistics database is in use by another program; the results are kept and written once it is free.</source>
+        <translation>통계 데이터베이스를 다른 프로그램이 사용 중입니다. 결과는 보관되었다가 사용 가능해지면 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>The kept statistics results were written to the database.</source>
+        <translation>보관된 통계 결과가 데이터베이스에 기록되었습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
@@ -141,6 +157,18 @@
     <message>
         <source>Statistics DB open error</source>
         <translation>통계 DB 열기 오류</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 is damaged and could not be set aside; statistics are not recorded.</source>
+        <translation>통계 데이터베이스 %1이(가) 손상되었으며 따로 보관할 수 없습니다. 통계가 기록되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
+        <translation>통계 데이터베이스 %1이(가) 손상되었습니다. %2(으)로 보관하고 비어 있는 새 데이터베이스를 시작했습니다.</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>통계</translation>
     </message>
 </context>
 <context>

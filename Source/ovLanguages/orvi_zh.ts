@@ -47,10 +47,6 @@
         <translation>[UDP] 截图未写入 [%1]</translation>
     </message>
     <message>
-        <source>[UDP] No template folder %1: the folder stays as it was.</source>
-        <translation>[UDP] 没有模板文件夹 %1：文件夹保持不变。</translation>
-    </message>
-    <message>
         <source>[UDP] No template library: the folder stays as it was.</source>
         <translation>[UDP] 没有模板库：文件夹保持不变。</translation>
     </message>
@@ -73,6 +69,18 @@
     <message>
         <source>[UDP] No statistics database: the judgement of %1 is not recorded in the statistics.</source>
         <translation>[UDP] 没有统计数据库：%1 的判定未记录到统计中。</translation>
+    </message>
+    <message>
+        <source>[UDP] Template folder refused: %1 %2. The folder stays as it was.</source>
+        <translation>[UDP] 模板文件夹被拒绝：%1 %2。文件夹保持不变。</translation>
+    </message>
+    <message>
+        <source>[UDP] Template folder refused: its library index %1 is not a plain file. The folder stays as it was.</source>
+        <translation>[UDP] 模板文件夹被拒绝：其库索引 %1 不是普通文件。文件夹保持不变。</translation>
+    </message>
+    <message>
+        <source>[UDP] The template library is being built: the folder stays as it was.</source>
+        <translation>[UDP] 正在构建模板库：文件夹保持不变。</translation>
     </message>
 </context>
 <context>
@@ -131,6 +139,14 @@
         <source>Database update error!</source>
         <translation>数据库更新错误！</translation>
     </message>
+    <message>
+        <source>The statistics database is in use by another program; the results are kept and written once it is free.</source>
+        <translation>统计数据库正被其他程序使用；结果将被保留，待其空闲后写入。</translation>
+    </message>
+    <message>
+        <source>The kept statistics results were written to the database.</source>
+        <translation>保留的统计结果已写入数据库。</translation>
+    </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
@@ -141,6 +157,18 @@
     <message>
         <source>Statistics DB open error</source>
         <translation>统计数据库打开错误</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 is damaged and could not be set aside; statistics are not recorded.</source>
+        <translation>统计数据库 %1 已损坏且无法另存；不会记录统计数据。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
+        <translation>统计数据库 %1 已损坏。已将其保留为 %2，并新建了一个空数据库。</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>统计</translation>
     </message>
 </context>
 <context>

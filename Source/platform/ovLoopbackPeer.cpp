@@ -14,39 +14,74 @@
 
 namespace ovLoopbackPeer {
 namespace {
-// The kernel prints each 32-bit word of an address in host order as 8 hex digits.
-bool isLoopbackOrAny(const QByteArray& hexAddress)
+// The kernel prints each 32-bit word of an address as the network-order value read as a host
+// integer: 127.0.0.1 reads "0100007F" on a little-endian machine.
+bool wordFromHex(const QByteArray& hex, quint32* hostOrder)
 {
-    if (hexAddress.size() == 8)
+    bool ok = false;
+    const quint32 word = hex.toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    *hostOrder = ntohl(word); // first byte highest
+    return true;
+}
+
+// The local address of a table line as an address; the wildcard gives a null address and
+// `*wildcard` set. False when the text is no address.
+bool addressFromHex(const QByteArray& hex, QHostAddress* address, bool* wildcard)
+{
+    *wildcard = false;
+    if (hex.size() == 8)
     {
-        bool ok = false;
-        const quint32 word = hexAddress.toUInt(&ok, 16);
-        if (!ok)
+        quint32 v4 = 0;
+        if (!wordFromHex(hex, &v4))
             return false;
-        // Little-endian host: 127.x.x.x has its first byte in the low bits.
-        return word == 0 || (word & 0xFFu) == 127u;
+        *wildcard = v4 == 0;
+        *address = QHostAddress(v4);
+        return true;
     }
-    if (hexAddress.size() == 32)
+    if (hex.size() == 32)
     {
-        const QByteArray any(32, '0');
-        if (hexAddress == any)
-            return true;
-        // ::1
-        if (hexAddress == QByteArray("000000000000000000000000") + "01000000")
-            return true;
-        // ::ffff:127.x.x.x (a dual-stack socket bound to the mapped loopback address)
-        if (hexAddress.left(16) == QByteArray(16, '0') && hexAddress.mid(16, 8).toUpper() == "FFFF0000")
+        Q_IPV6ADDR v6;
+        for (int w = 0; w < 4; ++w)
         {
-            bool ok = false;
-            const quint32 word = hexAddress.mid(24, 8).toUInt(&ok, 16);
-            return ok && (word & 0xFFu) == 127u;
+            quint32 word = 0;
+            if (!wordFromHex(hex.mid(w * 8, 8), &word))
+                return false;
+            for (int b = 0; b < 4; ++b)
+                v6[w * 4 + b] = quint8(word >> (24 - 8 * b));
         }
+        *address = QHostAddress(v6);
+        *wildcard = *address == QHostAddress(QHostAddress::AnyIPv6);
+        return true;
     }
     return false;
 }
+
+bool isLoopbackAddress(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return address.isLoopback() || (isV4 && (v4 >> 24) == 127u);
+}
+
+// Whether a socket bound to `local` (or to the wildcard) could have sent from `sender`: the same
+// address, an IPv4 address and its mapped IPv6 form being one.
+bool couldHaveSentFrom(const QHostAddress& local, bool wildcard, const QHostAddress& sender)
+{
+    if (wildcard)
+        return true;
+    bool localV4 = false;
+    bool senderV4 = false;
+    const quint32 a = local.toIPv4Address(&localV4);
+    const quint32 b = sender.toIPv4Address(&senderV4);
+    if (localV4 || senderV4)
+        return localV4 && senderV4 && a == b;
+    return local.isEqual(sender, QHostAddress::StrictConversion);
+}
 } // namespace
 
-QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port)
+QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port, const QHostAddress& sender)
 {
     QList<uid_t> owners;
     const QList<QByteArray> lines = table.split('\n');
@@ -62,7 +97,15 @@ QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port)
             continue;
         bool ok = false;
         const uint localPort = local.mid(colon + 1).toUInt(&ok, 16);
-        if (!ok || localPort != port || !isLoopbackOrAny(local.left(colon)))
+        if (!ok || localPort != port)
+            continue;
+        QHostAddress address;
+        bool wildcard = false;
+        if (!addressFromHex(local.left(colon), &address, &wildcard))
+            continue;
+        // Every loopback address is the machine's own: a socket on another one (127.0.0.2) may
+        // share the port with ours and must not be taken for it.
+        if (sender.isNull() ? !(wildcard || isLoopbackAddress(address)) : !couldHaveSentFrom(address, wildcard, sender))
             continue;
         const uint uid = columns.at(7).toUInt(&ok, 10);
         if (ok)
@@ -71,8 +114,12 @@ QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port)
     return owners;
 }
 
-bool ownerFromKernel(quint16 port, quint16 serverPort, uid_t* owner)
+bool ownerFromKernel(const QHostAddress& sender, quint16 port, quint16 serverPort, uid_t* owner)
 {
+    bool isV4 = false;
+    const quint32 senderV4 = sender.toIPv4Address(&isV4);
+    if (!isV4)
+        return false;
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0)
         return false;
@@ -93,8 +140,9 @@ bool ownerFromKernel(quint16 port, quint16 serverPort, uid_t* owner)
     message.request.sdiag_protocol = IPPROTO_UDP;
     message.request.idiag_states = ~0u;
     // The kernel looks up the socket that would receive from "src" on "dst": the sender's socket
-    // is the one whose own address is dst, talking to our server (src).
-    message.request.id.idiag_dst[0] = htonl(INADDR_LOOPBACK);
+    // is the one whose own address is dst, talking to our server (src). dst is the address the
+    // datagram came from: another loopback address may hold a socket on the same port as ours.
+    message.request.id.idiag_dst[0] = htonl(senderV4);
     message.request.id.idiag_dport = htons(port);
     message.request.id.idiag_src[0] = htonl(INADDR_LOOPBACK);
     message.request.id.idiag_sport = htons(serverPort);
@@ -116,7 +164,8 @@ bool ownerFromKernel(quint16 port, quint16 serverPort, uid_t* owner)
                 if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
                     continue;
                 const auto* diag = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
-                if (ntohs(diag->id.idiag_sport) != port)
+                const quint32 bound = ntohl(diag->id.idiag_src[0]);
+                if (ntohs(diag->id.idiag_sport) != port || (bound != 0 && bound != senderV4))
                     continue;
                 *owner = diag->idiag_uid;
                 found = true;
@@ -131,20 +180,17 @@ bool ownerFromKernel(quint16 port, quint16 serverPort, uid_t* owner)
 bool isOwnLoopbackSender(const QHostAddress& address, quint16 port, uid_t uid, quint16 serverPort,
                          const QString& procNet)
 {
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    const bool loopback = address.isLoopback() || (isV4 && (v4 >> 24) == 127u);
-    if (!loopback || port == 0)
+    if (!isLoopbackAddress(address) || port == 0)
         return false;
     uid_t owner = 0;
-    if (procNet == QLatin1String("/proc/net") && isV4 && ownerFromKernel(port, serverPort, &owner))
+    if (procNet == QLatin1String("/proc/net") && ownerFromKernel(address, port, serverPort, &owner))
         return owner == uid;
     QList<uid_t> owners;
     for (const char* name : {"udp", "udp6"})
     {
         QFile table(procNet + QLatin1Char('/') + QLatin1String(name));
         if (table.open(QIODevice::ReadOnly))
-            owners += ownersOfPort(table.readAll(), port);
+            owners += ownersOfPort(table.readAll(), port, address);
     }
     if (owners.isEmpty())
         return false;

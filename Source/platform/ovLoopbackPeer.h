@@ -13,14 +13,15 @@
 // the owner's UID.
 namespace ovLoopbackPeer {
 // The owners of the UDP sockets in one kernel table whose local port is `port` and whose local
-// address could have sent from the loopback interface (a loopback address or the wildcard).
-// Lines that do not parse are skipped.
-QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port);
+// address could have sent from `sender` (that address, its IPv4-mapped form, or the wildcard).
+// A null `sender` takes any loopback address. Lines that do not parse are skipped.
+QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port, const QHostAddress& sender = QHostAddress());
 
-// The owner of the IPv4 loopback socket with local port `port` that sends to `serverPort`, asked
-// of the kernel directly (sock_diag): one hash lookup instead of a walk through every UDP socket
-// of the machine. False when the kernel cannot answer (no such socket, or no socket diagnostics).
-bool ownerFromKernel(quint16 port, quint16 serverPort, uid_t* owner);
+// The owner of the IPv4 socket with local address `sender` and port `port` that sends to our
+// server on 127.0.0.1 port `serverPort`, asked of the kernel directly (sock_diag): one hash lookup
+// instead of a walk through every UDP socket of the machine. False when the kernel cannot answer
+// (no such socket, an IPv6 sender, or no socket diagnostics).
+bool ownerFromKernel(const QHostAddress& sender, quint16 port, quint16 serverPort, uid_t* owner);
 
 // True when the sender is a loopback address and the socket that sent belongs to `uid`. The
 // kernel is asked first; without an answer from it, every socket in the tables on the sender's

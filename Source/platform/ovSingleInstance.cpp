@@ -117,9 +117,12 @@ void ovSingleInstance::readFrom(QLocalSocket* socket)
         return;
     socket->read(sizeof(quint32));
     const QString message = QString::fromUtf8(socket->read(size));
-    emit sigMessageReceived(message);
+    // Confirm before acting: what a message asks for may open a dialog whose event loop outlives
+    // the sender's patience, and with it this connection.
     socket->write(&kAck, 1);
     socket->flush();
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit sigMessageReceived(message); }, Qt::QueuedConnection);
 }
 
 bool ovSingleInstance::sendMessage(const QString& message, int timeoutMs) const

@@ -32,7 +32,8 @@ public:
     QString socketPath() const { return m_socketPath; }
 
     // Delivers one message to the running instance; true once it confirmed having
-    // handled it within the time-out.
+    // received it within the time-out. The running instance confirms first and then emits
+    // sigMessageReceived from its event loop.
     bool sendMessage(const QString& message, int timeoutMs) const;
 
     // The second start's hand-over: "raise", then the joined parameter text (also when

@@ -136,10 +136,33 @@ bool VTask::isSafeOutputPath(const QString& path, QString* why)
         return refuse(QStringLiteral("names no file"));
     if (!QFileInfo(target.absolutePath()).isDir())
         return refuse(QStringLiteral("its folder does not exist"));
+    // A linked folder would lead the write anywhere its owner points it.
+    if (QFileInfo(target.absolutePath()).canonicalFilePath() != QDir::cleanPath(target.absolutePath()))
+        return refuse(QStringLiteral("its folder is reached through a symbolic link"));
     if (target.isSymLink())
         return refuse(QStringLiteral("is a symbolic link"));
     if (target.exists() && !target.isFile())
         return refuse(QStringLiteral("is not a file"));
+    return true;
+}
+
+bool VTask::isSafeFolder(const QString& path, QString* why)
+{
+    auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return refuse(QStringLiteral("not an absolute path"));
+    const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
+    if (parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")))
+        return refuse(QStringLiteral("contains \".\" or \"..\""));
+    const QFileInfo folder(path);
+    if (!folder.isDir())
+        return refuse(QStringLiteral("is not an existing folder"));
+    if (folder.canonicalFilePath() != QDir::cleanPath(path))
+        return refuse(QStringLiteral("is reached through a symbolic link"));
     return true;
 }
 
@@ -506,11 +529,24 @@ void VTask::loadTemplates()
     const QStringList fields = splitFields(m_payload, false);
     if (fields.isEmpty())
         return answer(ErrParameter);
-    const QString folder = fields.at(0);
-    if (!QFileInfo(folder).isDir())
+    // The folder is kept in the settings and the library writes its index into it.
+    QString why;
+    if (!isSafeFolder(fields.at(0), &why))
     {
         ovLog::log(
-            trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No template folder %1: the folder stays as it was.")).arg(folder),
+            trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Template folder refused: %1 %2. The folder stays as it was."))
+                .arg(fields.at(0), why),
+            2);
+        return answer(Failure);
+    }
+    const QString folder = QDir::cleanPath(fields.at(0));
+    const QFileInfo index(QDir(folder).filePath(ovDock_Templates::indexFileName()));
+    if (index.isSymLink() || (index.exists() && !index.isFile()))
+    {
+        ovLog::log(
+            trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Template folder refused: its library index %1 is not a plain "
+                                              "file. The folder stays as it was."))
+                .arg(index.filePath()),
             2);
         return answer(Failure);
     }
@@ -520,9 +556,20 @@ void VTask::loadTemplates()
         ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] No template library: the folder stays as it was.")), 2);
         return answer(Failure);
     }
+    // A build in progress lets requests in while it waits for events; it would keep its own
+    // folder, so the switch is refused rather than reported as done.
+    if (dock->isBuilding())
+    {
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask",
+                                            "[UDP] The template library is being built: the folder stays as it was.")),
+                   2);
+        return answer(Failure);
+    }
     dock->changeTemplateDir(folder);
     if (dock->isOutOfMemory())
         return answer(ErrMemory, QStringLiteral(";Insufficient memory error occurred"));
+    if (QFileInfo(ovSettings::instance()->templateDir()).canonicalFilePath() != folder)
+        return answer(Failure);
     answer(Success, QLatin1Char(';') + folder);
 }
 

@@ -29,9 +29,13 @@ public:
     QString text() const { return m_text; }
     const QByteArray& reply() const { return m_reply; }
 
-    // An output file named by a request: an absolute path without "..", in an existing folder,
-    // that is not a symbolic link. Anything else could make the program write over another file.
+    // An output file named by a request: an absolute path without "..", in an existing folder
+    // reached through no symbolic link, that is not a symbolic link itself. Anything else could
+    // make the program write over another file.
     static bool isSafeOutputPath(const QString& path, QString* why = nullptr);
+    // A folder named by a request that the program keeps and writes into: an absolute path
+    // without "." or ".." parts, an existing folder reached through no symbolic link.
+    static bool isSafeFolder(const QString& path, QString* why = nullptr);
     // The verdict text for a newly inspected image from its inspection status.
     static QString verdictOf(const ovImage* image);
 

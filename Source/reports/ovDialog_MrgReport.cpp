@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSpacerItem>
 #include <QTableWidget>
@@ -291,6 +293,27 @@ bool ovDialog_MrgReport::integrate(const QString& targetPath, const QStringList&
         return false;
     }
     return startIntegration(targetPath);
+}
+
+bool ovDialog_MrgReport::integrateAndWait(const QString& targetPath, const QStringList& files)
+{
+    if (m_busy)
+        return false;
+    QEventLoop loop;
+    bool ended = false;
+    int errors = 0;
+    connect(m_worker, &ovThread_ReportIntegrator::sigError, &loop, [&errors] { ++errors; });
+    connect(m_worker, &ovThread_ReportIntegrator::sigFinished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const QPointer<ovDialog_MrgReport> self(this);
+    if (!integrate(targetPath, files))
+        return false;
+    if (!ended)
+        loop.exec();
+    return self && ended && m_worker->wasSaved() && errors == 0;
 }
 
 void ovDialog_MrgReport::slotProcessNext()

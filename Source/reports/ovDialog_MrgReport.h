@@ -23,6 +23,10 @@ public:
     // Lists the files and starts their merge into the target; false when a merge is running, the
     // target cannot be written, or no file was accepted (the error list then says why).
     bool integrate(const QString& targetPath, const QStringList& files);
+    // The same for a caller that answers with the outcome (the remote control): returns once the
+    // merge has ended, true only when the target was replaced and every file was merged into it.
+    // The window stays live meanwhile.
+    bool integrateAndWait(const QString& targetPath, const QStringList& files);
 
     bool isBusy() const { return m_busy; }
     QStringList fileList() const;

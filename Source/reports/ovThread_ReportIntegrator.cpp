@@ -141,6 +141,7 @@ void ovThread_ReportIntegrator::setJob(const QStringList& files, const QString& 
     m_files = files;
     m_targetPath = targetPath;
     m_stop = false;
+    m_saved = false;
 }
 
 void ovThread_ReportIntegrator::requestStop()
@@ -363,6 +364,7 @@ void ovThread_ReportIntegrator::run()
     }
     if (!saved)
         QFile::remove(partPath);
+    m_saved = saved;
     emit sigProcessNext();
     emit sigFinished();
 }

@@ -21,6 +21,8 @@ public:
     // Called while no run is active, right before start().
     void setJob(const QStringList& files, const QString& targetPath);
     void requestStop();
+    // Whether the last run replaced the target with the merged workbook (read after sigFinished).
+    bool wasSaved() const { return m_saved; }
     // The bounds applied to every input (tests lower them).
     void setLimits(const ovXlsxLimits& limits) { m_limits = limits; }
 
@@ -34,6 +36,7 @@ protected:
 
 private:
     std::atomic_bool m_stop{false};
+    std::atomic_bool m_saved{false};
     QString m_targetPath;
     QStringList m_files;
     ovXlsxLimits m_limits;

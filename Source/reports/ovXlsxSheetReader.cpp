@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -9,8 +10,16 @@
 #include <unzip.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
+// The bounds for one file: a few kilobytes must not make the reader build gigabytes.
+struct SizedLimits : ovXlsxLimits
+{
+    qint64 maxFormulaChars = 0;
+    qint64 maxMergedCells = 0;
+};
+
 // The archive of one workbook, opened once; parts are inflated on demand within the limits.
 class XlsxArchive
 {
@@ -385,6 +394,12 @@ bool readStyles(XlsxArchive& zip, const QString& part, const ovXlsxLimits& limit
     while (xml.next())
     {
         const QStringRef n = xml.name();
+        if (fonts.size() + fills.size() + borders.size() + styles.size() > limits.maxStyleEntries)
+        {
+            error =
+                QStringLiteral("%1 holds more cell formats than allowed (%2)").arg(part).arg(limits.maxStyleEntries);
+            return false;
+        }
         if (xml.isEnd())
         {
             if (n == QLatin1String("fonts") || n == QLatin1String("fills") || n == QLatin1String("borders") ||
@@ -660,7 +675,7 @@ bool readDrawing(XlsxArchive& zip, const QString& part, const ovXlsxLimits& limi
     return !xml.failed(error, part);
 }
 
-bool readWorksheet(XlsxArchive& zip, const QString& part, const ovXlsxLimits& limits, const QStringList& strings,
+bool readWorksheet(XlsxArchive& zip, const QString& part, const SizedLimits& limits, const QStringList& strings,
                    ovXlsxSheet& sheet, QString& error)
 {
     QByteArray data;
@@ -683,6 +698,8 @@ bool readWorksheet(XlsxArchive& zip, const QString& part, const ovXlsxLimits& li
     QString value;
     bool hasValue = false;
     int nextCol = 0;
+    qint64 formulaChars = 0;
+    qint64 mergedCells = 0;
     while (xml.next())
     {
         const QStringRef n = xml.name();
@@ -783,7 +800,20 @@ bool readWorksheet(XlsxArchive& zip, const QString& part, const ovXlsxLimits& li
                 ovXlsxMerge m;
                 if (ends.size() == 2 && parseCellRef(ends.at(0), m.firstRow, m.firstCol) &&
                     parseCellRef(ends.at(1), m.lastRow, m.lastCol))
+                {
+                    if (m.lastRow < m.firstRow)
+                        std::swap(m.firstRow, m.lastRow);
+                    if (m.lastCol < m.firstCol)
+                        std::swap(m.firstCol, m.lastCol);
+                    mergedCells += qint64(m.lastRow - m.firstRow + 1) * (m.lastCol - m.firstCol + 1);
+                    if (mergedCells > limits.maxMergedCells)
+                    {
+                        error = QStringLiteral("the merged ranges cover more cells than allowed (%1)")
+                                    .arg(limits.maxMergedCells);
+                        return false;
+                    }
                     sheet.merges.append(m);
+                }
             }
             else if (n == QLatin1String("drawing"))
                 drawingId = xml.attrNs("r:id");
@@ -805,16 +835,29 @@ bool readWorksheet(XlsxArchive& zip, const QString& part, const ovXlsxLimits& li
             const QString text = xml.text();
             if (isShared && text.isEmpty())
             {
-                // The cell repeats its group's first formula, moved to where the cell is.
+                // The cell repeats its group's first formula, moved to where the cell is: a copy of
+                // its own, so each repeat counts.
                 const auto it = shared.constFind(si);
                 if (it != shared.constEnd())
-                    cell.formula = ovShiftFormula(it->text, cell.row - it->row, cell.col - it->col);
+                {
+                    formulaChars += it->text.size();
+                    if (formulaChars <= limits.maxFormulaChars)
+                        cell.formula = ovShiftFormula(it->text, cell.row - it->row, cell.col - it->col);
+                }
             }
             else
             {
+                formulaChars += text.size();
                 cell.formula = text;
                 if (isShared)
                     shared.insert(si, {text, cell.row, cell.col});
+            }
+            if (formulaChars > limits.maxFormulaChars)
+            {
+                error = QStringLiteral("the formulas (shared ones counted at each cell) are longer than allowed (%1 "
+                                       "characters)")
+                            .arg(limits.maxFormulaChars);
+                return false;
             }
         }
     }
@@ -852,9 +895,29 @@ QByteArray ovXlsxStyle::key() const
     return out;
 }
 
-bool ovReadXlsxFirstSheet(const QString& path, ovXlsxSheet& sheet, QString& error, const ovXlsxLimits& limits)
+namespace {
+qint64 scaled(qint64 fileBytes, qint64 factor, qint64 floor, qint64 cap)
+{
+    const qint64 wanted = fileBytes > std::numeric_limits<qint64>::max() / qMax<qint64>(factor, 1)
+                              ? std::numeric_limits<qint64>::max()
+                              : fileBytes * factor;
+    return qMin(cap, qMax(floor, wanted));
+}
+} // namespace
+
+bool ovReadXlsxFirstSheet(const QString& path, ovXlsxSheet& sheet, QString& error, const ovXlsxLimits& given)
 {
     sheet = ovXlsxSheet();
+    const qint64 fileBytes = qMax<qint64>(0, QFileInfo(path).size());
+    SizedLimits limits;
+    static_cast<ovXlsxLimits&>(limits) = given;
+    limits.maxTotalBytes = scaled(fileBytes, given.inflatedPerFileByte, given.minInflatedBytes, given.maxTotalBytes);
+    limits.maxEntryBytes = qMin(given.maxEntryBytes, limits.maxTotalBytes);
+    limits.maxCells = scaled(fileBytes, given.cellsPerFileByte, given.minCells, given.maxCells);
+    limits.maxFormulaChars =
+        scaled(fileBytes, given.formulaCharsPerFileByte, given.minFormulaChars, std::numeric_limits<qint64>::max());
+    limits.maxMergedCells =
+        scaled(fileBytes, given.mergedCellsPerFileByte, given.minMergedCells, std::numeric_limits<qint64>::max());
     XlsxArchive zip(path, limits);
     if (!zip.isOpen())
     {

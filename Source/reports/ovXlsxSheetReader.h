@@ -101,10 +101,26 @@ struct ovXlsxLimits
     int maxEntries = 10000;
     int maxXmlDepth = 64;
     qint64 maxCells = 20000000;
+    // Entries of the style tables (fonts, fills, borders, cell formats); Excel itself keeps
+    // fewer than 65,000 cell formats.
+    int maxStyleEntries = 65536;
+    // What a workbook makes the reader build grows no faster than the file itself: each bound
+    // below is the file's size times its factor, never less than its floor (so every honest small
+    // file fits) and never more than the fixed bounds above.
+    qint64 inflatedPerFileByte = 100;
+    qint64 minInflatedBytes = qint64(16) << 20;
+    qint64 cellsPerFileByte = 4;
+    qint64 minCells = 250000;
+    // Characters of all formulas, each copy of a shared formula counted.
+    qint64 formulaCharsPerFileByte = 64;
+    qint64 minFormulaChars = qint64(4) << 20;
+    // Cells covered by all merged ranges (the writer visits each of them).
+    qint64 mergedCellsPerFileByte = 64;
+    qint64 minMergedCells = qint64(4) << 20;
 };
 
-// Reads the first sheet of `path`. Returns false with a readable reason in `error`; `sheet` is then
-// unspecified.
+// Reads the first sheet of `path` within `limits`, scaled to the file's size. Returns false with a
+// readable reason in `error`; `sheet` is then unspecified.
 [[nodiscard]] bool ovReadXlsxFirstSheet(const QString& path, ovXlsxSheet& sheet, QString& error,
                                         const ovXlsxLimits& limits = ovXlsxLimits());
 

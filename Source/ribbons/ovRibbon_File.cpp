@@ -160,7 +160,8 @@ bool ovRibbon_File::integrateReports(const QString& targetPath, const QStringLis
         ovLog::log(QStringLiteral("Integrate Report: refused target %1").arg(targetPath), 2);
         return false;
     }
-    return m_reportIntegrator->integrate(targetPath, files);
+    // The caller is answered with what the merge did, so it is awaited.
+    return m_reportIntegrator->integrateAndWait(targetPath, files);
 }
 
 QToolButton* ovRibbon_File::makeButton(QWidget* parent, const char* objectName, const char* icon)

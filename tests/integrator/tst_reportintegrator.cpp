@@ -2,9 +2,11 @@
 // python3-openpyxl reads back, keeping the target intact on every failure, and the dialog's list.
 #include "ovTestSupport.h"
 
+#include "core/ovCore_ImageManager.h"
 #include "reports/ovDialog_MrgReport.h"
 #include "reports/ovThread_ReportIntegrator.h"
 #include "reports/ovXlsxSheetReader.h"
+#include "ribbons/ovRibbon_File.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -173,6 +175,9 @@ private slots:
     void hostileInputIsRefusedAndTargetKept_data();
     void hostileInputIsRefusedAndTargetKept();
     void stoppedMergeLeavesTargetAlone();
+    void smallFileCannotBuildLargeSheet_data();
+    void smallFileCannotBuildLargeSheet();
+    void remoteMergeAnswersWhatItDid();
     void shiftsFormulaReferences_data();
     void shiftsFormulaReferences();
     void readsPictureHeaders_data();
@@ -341,6 +346,81 @@ void tst_ReportIntegrator::stoppedMergeLeavesTargetAlone()
     QCOMPARE(file.readAll(), QByteArray("previous contents"));
     // No half-written part file stays beside it.
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("target")).size(), 1);
+}
+
+void tst_ReportIntegrator::smallFileCannotBuildLargeSheet_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("shared formula repeated") << QByteArray("shared") << QStringLiteral("formulas");
+    QTest::newRow("cells out of nothing") << QByteArray("cells") << QStringLiteral("more cells than allowed");
+    QTest::newRow("whole-sheet merge") << QByteArray("merge") << QStringLiteral("merged ranges");
+    QTest::newRow("blanks") << QByteArray("blanks") << QStringLiteral("inflates beyond");
+    QTest::newRow("cell formats") << QByteArray("styles") << QStringLiteral("cell formats");
+}
+
+void tst_ReportIntegrator::smallFileCannotBuildLargeSheet()
+{
+    // Each of these files is a few kilobytes; read without bounds tied to their size they make
+    // the reader build tens of megabytes or more (and the writer visit billions of cells).
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, reason);
+    const QString bad = ovTest::makeTempFolder() + QStringLiteral("/bomb.xlsx");
+    QByteArray rows;
+    if (kind == "shared")
+    {
+        // One formula of 4000 characters, repeated down 2500 rows as a shared formula.
+        rows = "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" si=\"0\" ref=\"A1:A2500\">" +
+               QByteArray("SUM(B1)+").repeated(500) + "0</f><v>0</v></c></row>";
+        for (int r = 2; r <= 2500; ++r)
+            rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                    "\"><f t=\"shared\" si=\"0\"/></c></row>";
+    }
+    else if (kind == "cells")
+        rows = "<row r=\"1\">" + QByteArray("<c/>").repeated(1000000) + "</row>";
+    else if (kind == "blanks")
+        rows = QByteArray(24 << 20, ' ');
+    QByteArray sheetXml = "<worksheet><sheetData>" + rows + "</sheetData>";
+    if (kind == "merge")
+        sheetXml += "<mergeCells count=\"1\"><mergeCell ref=\"A1:XFD1048576\"/></mergeCells>";
+    sheetXml += "</worksheet>";
+    auto parts = minimalPackage(sheetXml);
+    if (kind == "styles")
+    {
+        parts[2].second = "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                          "officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                          "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                          "relationships/styles\" Target=\"styles.xml\"/></Relationships>";
+        parts.append({QStringLiteral("xl/styles.xml"),
+                      "<styleSheet><cellXfs>" + QByteArray("<xf/>").repeated(200000) + "</cellXfs></styleSheet>"});
+    }
+    QVERIFY(writeZip(bad, parts));
+    QVERIFY2(QFileInfo(bad).size() < 64 * 1024, qPrintable(QString::number(QFileInfo(bad).size())));
+    ovXlsxSheet sheet;
+    QString error;
+    QVERIFY(!ovReadXlsxFirstSheet(bad, sheet, error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void tst_ReportIntegrator::remoteMergeAnswersWhatItDid()
+{
+    // The remote control asks the FILE tab's integrator; its answer must tell what the merge
+    // did, so it comes once the merge has ended.
+    ovRibbon_File::instance();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString dir = ovTest::makeTempFolder();
+    const QString good = writeReport(dir, QStringLiteral("good.xlsx"), 500, true);
+    const QString target = dir + QStringLiteral("/merged.xlsx");
+    QVERIFY(manager->integrateReports(target, {good, good}));
+    ovXlsxSheet merged;
+    QString error;
+    QVERIFY2(ovReadXlsxFirstSheet(target, merged, error), qPrintable(error));
+    QCOMPARE(merged.lastRow, 2 * 502);
+    // An input that cannot be read: the merge is not what was asked for.
+    const QString bad = dir + QStringLiteral("/bad.xlsx");
+    QVERIFY(ovTest::writeFile(bad, QByteArray(4096, 'x')));
+    QVERIFY(!manager->integrateReports(dir + QStringLiteral("/second.xlsx"), {good, bad}));
+    QVERIFY(!ovRibbon_File::instance()->reportIntegrator()->isBusy());
 }
 
 void tst_ReportIntegrator::shiftsFormulaReferences_data()

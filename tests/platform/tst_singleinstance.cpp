@@ -2,9 +2,13 @@
 
 #include "platform/ovSingleInstance.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
+
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -87,6 +91,7 @@ private slots:
     void joinsParameters();
     void secondStartHandsOver();
     void noAnswerGivesMinusOne();
+    void commandWithDialogIsConfirmedFirst();
     void channelIsPrivate();
     void otherUserCannotDeliver();
 };
@@ -106,11 +111,12 @@ void tst_singleinstance::secondStartHandsOver()
     ovSingleInstance second("handover");
     QVERIFY(second.isRunning());
     QCOMPARE(second.handOver("a.png;-t;T1;", 5000), 0);
-    QCOMPARE(first.received(), QStringList({"raise", "a.png;-t;T1;"}));
+    // The running instance confirms a message first and then hands it on from its event loop.
+    QTRY_COMPARE(first.received(), QStringList({"raise", "a.png;-t;T1;"}));
 
     // Without arguments the empty text still travels after "raise".
     QCOMPARE(second.handOver(QString(), 5000), 0);
-    QCOMPARE(first.received(), QStringList({"raise", "a.png;-t;T1;", "raise", ""}));
+    QTRY_COMPARE(first.received(), QStringList({"raise", "a.png;-t;T1;", "raise", ""}));
 }
 
 void tst_singleinstance::noAnswerGivesMinusOne()
@@ -132,6 +138,39 @@ void tst_singleinstance::noAnswerGivesMinusOne()
     }
     ovSingleInstance next("gone");
     QVERIFY(next.isPrimary());
+}
+
+void tst_singleinstance::commandWithDialogIsConfirmedFirst()
+{
+    // The running instance carries out a command that opens a dialog (a RAW file asking for its
+    // size): its event loop runs far longer than the second start waits for a confirmation.
+    ovSingleInstance first(QStringLiteral("dialog"));
+    QVERIFY(first.isPrimary());
+    QStringList received;
+    bool dialogOpen = false;
+    connect(&first, &ovSingleInstance::sigMessageReceived, this, [&](const QString& message) {
+        received << message;
+        if (message == QLatin1String("raise"))
+            return;
+        dialogOpen = true;
+        QEventLoop dialog;
+        QTimer::singleShot(1500, &dialog, &QEventLoop::quit);
+        dialog.exec();
+        dialogOpen = false;
+    });
+    int handedOver = 1;
+    std::unique_ptr<QThread> second(QThread::create([&handedOver] {
+        ovSingleInstance start(QStringLiteral("dialog"));
+        handedOver = start.handOver(QStringLiteral("-v;x.raw;"), 500);
+    }));
+    second->start();
+    QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 10000);
+    // The second start reports the hand-over that was carried out.
+    QCOMPARE(handedOver, 0);
+    QTRY_VERIFY(!dialogOpen && received.size() == 2);
+    QCOMPARE(received, QStringList({"raise", "-v;x.raw;"}));
+    // The closed connection of the second start is not touched once the dialog has closed.
+    QTest::qWait(100);
 }
 
 void tst_singleinstance::channelIsPrivate()

@@ -10,6 +10,9 @@
 #include <QUdpSocket>
 #include <QtEndian>
 
+#include <netinet/in.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +53,7 @@ private slots:
     void socketOwners_data();
     void socketOwners();
     void senderCheck();
+    void otherUserOnAnotherLoopbackAddress();
 };
 
 void tst_remoteprotocol::requests_data()
@@ -181,24 +185,39 @@ void tst_remoteprotocol::socketOwners_data()
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<int>("port");
     QTest::addColumn<QList<uint>>("owners");
+    QTest::addColumn<QString>("sender"); // empty: any loopback address
     const QByteArray v4 = kTableHead + socketLine("0100007F", 0x1F96, 1000) + socketLine("00000000", 0xC350, 1001) +
                           socketLine("0100A8C0", 0xC351, 1002) + socketLine("0100007F", 0xC352, 1003) +
                           socketLine("0200007F", 0xC352, 1000) + "garbage line\n";
-    QTest::newRow("loopback socket") << v4 << 0x1F96 << QList<uint>{1000};
-    QTest::newRow("wildcard socket") << v4 << 0xC350 << QList<uint>{1001};
+    QTest::newRow("loopback socket") << v4 << 0x1F96 << QList<uint>{1000} << QString();
+    QTest::newRow("wildcard socket") << v4 << 0xC350 << QList<uint>{1001} << QString();
     // A socket bound to another interface cannot have sent on the loopback.
-    QTest::newRow("other interface") << v4 << 0xC351 << QList<uint>{};
-    QTest::newRow("two sockets on one port") << v4 << 0xC352 << QList<uint>{1003, 1000};
-    QTest::newRow("no such port") << v4 << 0x1234 << QList<uint>{};
+    QTest::newRow("other interface") << v4 << 0xC351 << QList<uint>{} << QString();
+    QTest::newRow("two sockets on one port") << v4 << 0xC352 << QList<uint>{1003, 1000} << QString();
+    QTest::newRow("no such port") << v4 << 0x1234 << QList<uint>{} << QString();
     const QByteArray v6 = kTableHead + socketLine("00000000000000000000000000000000", 0xD000, 1000) +
                           socketLine("00000000000000000000000001000000", 0xD001, 1004) +
                           socketLine("0000000000000000FFFF00000100007F", 0xD002, 1005) +
                           socketLine("000080FE00000000FF005450F6A4FEFE", 0xD003, 1006);
-    QTest::newRow("v6 wildcard (dual stack)") << v6 << 0xD000 << QList<uint>{1000};
-    QTest::newRow("v6 loopback") << v6 << 0xD001 << QList<uint>{1004};
-    QTest::newRow("v4-mapped loopback") << v6 << 0xD002 << QList<uint>{1005};
-    QTest::newRow("v6 link-local") << v6 << 0xD003 << QList<uint>{};
-    QTest::newRow("empty table") << QByteArray() << 0xD000 << QList<uint>{};
+    QTest::newRow("v6 wildcard (dual stack)") << v6 << 0xD000 << QList<uint>{1000} << QString();
+    QTest::newRow("v6 loopback") << v6 << 0xD001 << QList<uint>{1004} << QString();
+    QTest::newRow("v4-mapped loopback") << v6 << 0xD002 << QList<uint>{1005} << QString();
+    QTest::newRow("v6 link-local") << v6 << 0xD003 << QList<uint>{} << QString();
+    QTest::newRow("empty table") << QByteArray() << 0xD000 << QList<uint>{} << QString();
+    // Another loopback address is another socket: a user bound to 127.0.0.2 on our port is not us.
+    const QByteArray shared = kTableHead + socketLine("0100007F", 0x1388, 1000) + socketLine("0200007F", 0x1388, 1001) +
+                              socketLine("00000000", 0x1389, 1002) + socketLine("0100007F", 0x1389, 1000);
+    QTest::newRow("sender 127.0.0.2 beside our socket")
+        << shared << 0x1388 << QList<uint>{1001} << QStringLiteral("127.0.0.2");
+    QTest::newRow("sender 127.0.0.1 beside another address")
+        << shared << 0x1388 << QList<uint>{1000} << QStringLiteral("127.0.0.1");
+    QTest::newRow("wildcard socket could have sent")
+        << shared << 0x1389 << QList<uint>{1002} << QStringLiteral("127.0.0.2");
+    QTest::newRow("wildcard and own address")
+        << shared << 0x1389 << QList<uint>{1002, 1000} << QStringLiteral("127.0.0.1");
+    QTest::newRow("v4-mapped form of the sender") << v6 << 0xD002 << QList<uint>{1005} << QStringLiteral("127.0.0.1");
+    QTest::newRow("v4-mapped form of another address") << v6 << 0xD002 << QList<uint>{} << QStringLiteral("127.0.0.3");
+    QTest::newRow("v6 loopback is not 127.0.0.1") << v6 << 0xD001 << QList<uint>{} << QStringLiteral("127.0.0.1");
 }
 
 void tst_remoteprotocol::socketOwners()
@@ -206,8 +225,10 @@ void tst_remoteprotocol::socketOwners()
     QFETCH(QByteArray, table);
     QFETCH(int, port);
     QFETCH(QList<uint>, owners);
+    QFETCH(QString, sender);
     QList<uint> found;
-    for (uid_t uid : ovLoopbackPeer::ownersOfPort(table, quint16(port)))
+    const QHostAddress address = sender.isEmpty() ? QHostAddress() : QHostAddress(sender);
+    for (uid_t uid : ovLoopbackPeer::ownersOfPort(table, quint16(port), address))
         found << uint(uid);
     QCOMPARE(found, owners);
 }
@@ -219,13 +240,18 @@ void tst_remoteprotocol::senderCheck()
     const uint me = ::getuid();
     QVERIFY(ovTest::writeFile(proc + QStringLiteral("/udp"),
                               kTableHead + socketLine("0100007F", 40000, me) + socketLine("00000000", 40001, me) +
-                                  socketLine("0100007F", 40001, me + 1) + socketLine("0100007F", 40002, me + 1)));
+                                  socketLine("0100007F", 40001, me + 1) + socketLine("0100007F", 40002, me + 1) +
+                                  socketLine("0100007F", 40004, me + 1) + socketLine("0200007F", 40004, me)));
     QVERIFY(ovTest::writeFile(proc + QStringLiteral("/udp6"), kTableHead));
     const QHostAddress loopback(QHostAddress::LocalHost);
     QVERIFY(ovLoopbackPeer::isOwnLoopbackSender(loopback, 40000, me, 0, proc));
     QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40001, me, 0, proc));
     QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40002, me, 0, proc));
     QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40003, me, 0, proc)); // no socket: nobody to trust
+    // The socket that sent is the one on the sender's own address, not every socket on its port.
+    const QHostAddress second(QStringLiteral("127.0.0.2"));
+    QVERIFY(ovLoopbackPeer::isOwnLoopbackSender(second, 40004, me, 0, proc));
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40004, me, 0, proc));
     QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(QHostAddress(QStringLiteral("192.168.0.1")), 40000, me, 0, proc));
     QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(loopback, 40000, me, 0, proc + QStringLiteral("/missing")));
 
@@ -253,7 +279,7 @@ void tst_remoteprotocol::senderCheck()
         QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), port, me + 1, receiver.localPort()));
         // The kernel's direct answer and its tables agree.
         uid_t owner = 0;
-        if (ovLoopbackPeer::ownerFromKernel(port, receiver.localPort(), &owner))
+        if (ovLoopbackPeer::ownerFromKernel(datagram.senderAddress(), port, receiver.localPort(), &owner))
             QCOMPARE(uint(owner), me);
         else
             qWarning("no socket diagnostics in this kernel: the tables are read instead");
@@ -264,9 +290,55 @@ void tst_remoteprotocol::senderCheck()
     const quint16 closedPort = bound.localPort();
     bound.close();
     uid_t owner = 0;
-    QVERIFY(!ovLoopbackPeer::ownerFromKernel(closedPort, receiver.localPort(), &owner));
+    QVERIFY(!ovLoopbackPeer::ownerFromKernel(QHostAddress(QHostAddress::LocalHost), closedPort, receiver.localPort(),
+                                             &owner));
     QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(QHostAddress(QHostAddress::LocalHost), closedPort, me,
                                                  receiver.localPort()));
+}
+
+void tst_remoteprotocol::otherUserOnAnotherLoopbackAddress()
+{
+    // Every 127.x.x.x address is local: another user may bind 127.0.0.2 on the very port of our
+    // own socket and send from there. Its datagrams must be taken for that user's, not ours.
+    if (::geteuid() != 0)
+        QSKIP("a socket of another user can only be made here when the test runs as root");
+    QUdpSocket receiver;
+    QVERIFY(receiver.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const uid_t other = 65534; // nobody
+    // The socket's owner is the file-system user of the thread that creates it.
+    const int previous = ::setfsuid(other);
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ::setfsuid(previous);
+    QVERIFY(fd >= 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(0x7F000002);
+    local.sin_port = htons(receiver.localPort());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+    {
+        ::close(fd);
+        QSKIP("127.0.0.2 cannot be bound here");
+    }
+    sockaddr_in server = local;
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::sendto(fd, "x", 1, 0, reinterpret_cast<sockaddr*>(&server), sizeof server), ssize_t(1));
+    QTRY_VERIFY(receiver.hasPendingDatagrams());
+    const QNetworkDatagram datagram = receiver.receiveDatagram();
+    QCOMPARE(datagram.senderAddress(), QHostAddress(QStringLiteral("127.0.0.2")));
+    const quint16 port = quint16(datagram.senderPort());
+    QCOMPARE(port, receiver.localPort());
+    const uid_t me = ::getuid();
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), port, me, receiver.localPort()));
+    QVERIFY(ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), port, other, receiver.localPort()));
+    uid_t owner = 0;
+    if (ovLoopbackPeer::ownerFromKernel(datagram.senderAddress(), port, receiver.localPort(), &owner))
+        QCOMPARE(uint(owner), uint(other));
+    // The tables say the same.
+    QVERIFY(!ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), port, me, receiver.localPort(),
+                                                 QStringLiteral("/proc/net/.")));
+    QVERIFY(ovLoopbackPeer::isOwnLoopbackSender(datagram.senderAddress(), port, other, receiver.localPort(),
+                                                QStringLiteral("/proc/net/.")));
+    ::close(fd);
 }
 
 OV_TEST_MAIN(tst_remoteprotocol)

@@ -5,6 +5,8 @@
 #include "ovTestSupport.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Templates.h"
+#include "docks/ovDock_TemplatesPeers.h"
 #include "image/ovImage.h"
 #include "platform/ovRemoteProtocol.h"
 #include "remote/VTask.h"
@@ -18,6 +20,11 @@
 #include <QUdpSocket>
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <netinet/in.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 quint16 freePort()
@@ -46,6 +53,7 @@ private slots:
     void cleanupTestCase();
     void frameAndUnknownCommands();
     void junkIsDroppedAndLoggedOncePerKind();
+    void otherUserOnOurPortIsRefused();
     void oneRequestAtATime();
     void imagesAndQueries();
     void calibration_data();
@@ -55,6 +63,7 @@ private slots:
     void statisticsWithoutDatabase();
     void outputPathsAreChecked_data();
     void outputPathsAreChecked();
+    void templateFolderIsChecked();
     void reportsAnswerWhatWasWritten();
     void replyTooLongForADatagram();
     void verdictTexts_data();
@@ -195,6 +204,40 @@ void tst_udpserver::junkIsDroppedAndLoggedOncePerKind()
         if (log.texts.at(i).startsWith(QStringLiteral("[UDP] Dropped")))
             ++dropLines;
     QCOMPARE(dropLines, 3);
+}
+
+void tst_udpserver::otherUserOnOurPortIsRefused()
+{
+    // Another user binds 127.0.0.2 on the port of our own server socket and asks for our version:
+    // the request must be dropped as foreign, not answered.
+    if (::geteuid() != 0)
+        QSKIP("a socket of another user can only be made here when the test runs as root");
+    const int previous = ::setfsuid(65534); // the new socket belongs to nobody
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ::setfsuid(previous);
+    QVERIFY(fd >= 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(0x7F000002);
+    local.sin_port = htons(m_serverPort);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+    {
+        ::close(fd);
+        QSKIP("127.0.0.2 cannot be bound here");
+    }
+    const int before = m_server->droppedCount(VUDPServer::Drop::ForeignSender);
+    const QByteArray datagram = ovRemote::encodeRequest(4242, ovRemote::GetVersion, QByteArray());
+    sockaddr_in server = local;
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::sendto(fd, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr*>(&server),
+                      sizeof server),
+             ssize_t(datagram.size()));
+    QTRY_COMPARE(m_server->droppedCount(VUDPServer::Drop::ForeignSender), before + 1);
+    QTest::qWait(50);
+    QVERIFY(!m_replies->hasPendingDatagrams());
+    ::close(fd);
+    // Our own requests still pass.
+    QCOMPARE(request(ovRemote::GetVersion, QString()).result, quint16(0));
 }
 
 void tst_udpserver::oneRequestAtATime()
@@ -424,6 +467,8 @@ void tst_udpserver::outputPathsAreChecked_data()
     QTest::newRow("capture, relative") << 110 << "p.png;view.png";
     QTest::newRow("capture, symlink") << 110 << "p.png;%1/link.png";
     QTest::newRow("capture, dot-dot") << 110 << "p.png;%1/sub/../view.png";
+    QTest::newRow("report, linked folder") << 109 << "all;%1/linkdir/report.csv";
+    QTest::newRow("capture, linked folder") << 110 << "p.png;%1/linkdir/view.png";
     QTest::newRow("integration target, symlink") << 113 << "%1/link.xlsx;%1/a.xlsx";
     QTest::newRow("integration target, relative") << 113 << "t.xlsx;%1/a.xlsx";
     QTest::newRow("void picture beside a relative image") << 210 << "p.png;T";
@@ -440,6 +485,7 @@ void tst_udpserver::outputPathsAreChecked()
     QVERIFY(ovTest::writeFile(victim, "keep me"));
     for (const char* link : {"/link.csv", "/link.png", "/link.xlsx"})
         QVERIFY(QFile::link(victim, folder + QLatin1String(link)));
+    QVERIFY(QFile::link(folder + QStringLiteral("/sub"), folder + QStringLiteral("/linkdir")));
     QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("p.png"))).result, quint16(0));
     int writes = 0;
     auto writer = [&](const QList<ovImage*>&, const QString& path) {
@@ -460,6 +506,80 @@ void tst_udpserver::outputPathsAreChecked()
     QCOMPARE(kept.readAll(), QByteArray("keep me"));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/report.csv")));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/view.png")));
+    QVERIFY(QDir(folder + QStringLiteral("/sub")).isEmpty());
+}
+
+namespace {
+// Library peers that send a request from inside the library's build, the way a request
+// arrives while the build waits for events.
+class RequestingPeers : public ovDock_TemplatesPeers
+{
+public:
+    std::function<void()> duringBuild;
+    ovImage* loadTemplate(const QFileInfo& file) override
+    {
+        if (duringBuild)
+            std::exchange(duringBuild, nullptr)();
+        return ovDock_TemplatesPeers::loadTemplate(file);
+    }
+};
+} // namespace
+
+void tst_udpserver::templateFolderIsChecked()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString root = ovTest::makeTempFolder(QStringLiteral("library"));
+    const QString first = root + QStringLiteral("/first");
+    const QString second = root + QStringLiteral("/second");
+    for (const QString& folder : {first, second})
+    {
+        QVERIFY(QDir().mkpath(folder));
+        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), QStringLiteral("T"));
+        QVERIFY(manager->writeTemplateFile(&templ, folder, QStringLiteral("T"), true));
+    }
+    ovSettings::instance()->setTemplateDir(first);
+
+    // A switch asked for while the library is being built is refused, not reported as done.
+    auto* peers = new RequestingPeers;
+    ovRemote::Reply during;
+    peers->duringBuild = [&] { during = request(ovRemote::LoadTemplates, second); };
+    std::unique_ptr<ovDock_Templates> dock(new ovDock_Templates);
+    dock->setPeers(peers);
+    manager->setTemplateDock(dock.get());
+    QTRY_VERIFY(dock->isLibraryReady());
+    QCOMPARE(during.result, quint16(ovRemote::Failure));
+    QCOMPARE(ovSettings::instance()->templateDir(), first);
+
+    // Folders the library would keep or write through somewhere else.
+    const QString victim = root + QStringLiteral("/victim.ini");
+    QVERIFY(ovTest::writeFile(victim, "keep me"));
+    const QString linkedIndex = root + QStringLiteral("/linkedindex");
+    QVERIFY(QDir().mkpath(linkedIndex));
+    QVERIFY(QFile::link(victim, linkedIndex + QStringLiteral("/TemplateManagement.ini")));
+    QVERIFY(QFile::link(second, root + QStringLiteral("/linked")));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(root));
+    for (const QString& folder : {QStringLiteral("."), QStringLiteral("second"), QStringLiteral("./second"),
+                                  first + QStringLiteral("/../second"), second + QStringLiteral("/."),
+                                  root + QStringLiteral("/linked"), linkedIndex})
+    {
+        QCOMPARE(request(ovRemote::LoadTemplates, folder).result, quint16(ovRemote::Failure));
+        QCOMPARE(ovSettings::instance()->templateDir(), first);
+    }
+    QVERIFY(QDir::setCurrent(previous));
+    QFile kept(victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me"));
+
+    // A plain absolute folder switches, and the reply says so.
+    const ovRemote::Reply switched = request(ovRemote::LoadTemplates, second);
+    QCOMPARE(switched.result, quint16(0));
+    QCOMPARE(switched.text, QLatin1Char(';') + second);
+    QCOMPARE(ovSettings::instance()->templateDir(), second);
+    QVERIFY(QFileInfo(second + QStringLiteral("/TemplateManagement.ini")).isFile());
+    manager->setTemplateDock(nullptr);
+    dock.reset();
+    manager->clearAllTemplates();
 }
 
 void tst_udpserver::reportsAnswerWhatWasWritten()

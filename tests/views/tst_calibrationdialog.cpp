@@ -3,8 +3,12 @@
 
 #include "ovTestSupport.h"
 
+#include "core/ovCore_ImageManager.h"
 #include "image/ovDialog_Calibration.h"
 #include "image/ovImage.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -190,6 +194,29 @@ private slots:
         QCOMPARE(img->calibratedLength(20.0), 3.0);
     }
 
+    void imageRemovedWhileOpen()
+    {
+        // A handed-over "-r all" removes the image while its dialog is open; OK afterwards
+        // must not reach the removed image.
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        ovImage* img = newImage();
+        manager->registerImage(img);
+        ovDialog_Calibration dlg;
+        dlg.setImage(img);
+        dlg.targetUnitCombo()->setCurrentText(QStringLiteral("millimeter"));
+        dlg.targetSpin()->setValue(5.0);
+        bool stillOpen = true;
+        QTimer::singleShot(0, this, [&] {
+            manager->slotRemoveAllVImages();
+            QCoreApplication::processEvents();
+            stillOpen = QApplication::activeModalWidget() == &dlg;
+            if (stillOpen)
+                QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        QVERIFY(manager->allImages().isEmpty());
+        QVERIFY(!stillOpen);
+    }
     void cancelAndLanguageChange()
     {
         QScopedPointer<ovImage> img(newImage());
