@@ -95,6 +95,9 @@ ovMTBase* ovSceneProcessingBase::startDrawing(int type)
 
 void ovSceneProcessingBase::slotDrawingFinished()
 {
+    // The drawing hint in the status bar ends with the drawing.
+    if (ovMTBase* tool = m_drawingTool.data())
+        ovLog::instance()->showLogInfo(tr("[Scene] %1 drawn").arg(tool->typeName()), 1);
     m_drawing = false;
     emit sigMTDrawingFinished(m_drawingType, false);
 }

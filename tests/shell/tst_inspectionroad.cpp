@@ -221,7 +221,7 @@ bool tst_inspectionroad::askForRights()
         return false;
     road::whenShown([passwords](QWidget* shown) { return road::answerPassword(shown, passwords); }, 10000);
     QTest::mouseClick(lock, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_passwords.dialogs > 0, 10000);
+    QTest::qWaitFor([this] { return m_passwords.dialogs > 0; }, 10000);
     QTest::qWait(300);
     road::openTab(QStringLiteral("PCB INSPECTION"));
     road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_createTemplate")),
@@ -240,16 +240,8 @@ void tst_inspectionroad::road()
     QVERIFY(!first.isEmpty() && !second.isEmpty());
 
     // The docks: images and templates from the VIEW tab, the robot table from PCB INSPECTION.
-    QVERIFY(road::openTab(QStringLiteral("VIEW")));
-    for (const char* box : {"cb_showImages", "cb_showTemplate"})
-    {
-        auto* check = road::named<QCheckBox>(QLatin1String(box));
-        QVERIFY(check);
-        if (!check->isChecked())
-            QTest::mouseClick(check, Qt::LeftButton);
-    }
-    QTRY_VERIFY(road::named<QDockWidget>(QStringLiteral("ovDock_Images"))->isVisible());
-    QTRY_VERIFY(road::named<QDockWidget>(QStringLiteral("ovDock_Templates"))->isVisible());
+    QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
+    QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
     QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
     QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
     QTRY_VERIFY(road::named<QDockWidget>(QStringLiteral("ovbDock_ToolProperties"))->isVisible());

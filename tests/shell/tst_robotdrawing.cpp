@@ -90,12 +90,7 @@ void tst_robotdrawing::initTestCase()
     QVERIFY(!eight.isEmpty() && !sixteen.isEmpty());
 
     // The docks a person opens for this work: the images, and the robot table.
-    QVERIFY(road::openTab(QStringLiteral("VIEW")));
-    auto* images = road::named<QCheckBox>(QStringLiteral("cb_showImages"));
-    QVERIFY(images);
-    if (!images->isChecked())
-        QTest::mouseClick(images, Qt::LeftButton);
-    QTRY_VERIFY(road::named<QDockWidget>(QStringLiteral("ovDock_Images"))->isVisible());
+    QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
 
     road::importImage(eight);
     QTRY_VERIFY(road::shownImageItem(road::mainView()));
@@ -144,10 +139,7 @@ bool tst_robotdrawing::makeTemplate()
     if (name->text() == before)
     {
         // Rights are asked for through the Templates dock's lock.
-        road::openTab(QStringLiteral("VIEW"));
-        auto* templates = road::named<QCheckBox>(QStringLiteral("cb_showTemplate"));
-        if (!templates->isChecked())
-            QTest::mouseClick(templates, Qt::LeftButton);
+        road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates"));
         QToolButton* lock = nullptr;
         for (QToolButton* b : m_window->findChildren<QToolButton*>())
             if (b->toolTip() == QLatin1String("Unlock template editing") && b->isVisible())
@@ -161,9 +153,8 @@ bool tst_robotdrawing::makeTemplate()
         road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_createTemplate")),
                            QStringLiteral("From Current Image"));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(name->text() != before, 5000);
-    m_templateMade = true;
-    return true;
+    m_templateMade = QTest::qWaitFor([&] { return name->text() != before; }, 5000);
+    return m_templateMade;
 }
 
 void tst_robotdrawing::drawEveryRobot_data()

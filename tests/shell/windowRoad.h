@@ -82,6 +82,23 @@ inline bool openTab(const QString& text)
     return true;
 }
 
+// Shows a dock by its check box on the VIEW tab (a box can read checked while its dock is
+// hidden: a second click then shows it).
+inline bool showDock(const QString& box, const QString& dock)
+{
+    openTab(QStringLiteral("VIEW"));
+    auto* check = named<QCheckBox>(box);
+    auto* panel = named<QWidget>(dock);
+    if (!check || !panel)
+        return false;
+    for (int i = 0; i < 2 && !panel->isVisible(); ++i)
+    {
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTest::qWaitFor([panel] { return panel->isVisible(); }, 1000);
+    }
+    return panel->isVisible();
+}
+
 // Runs `answer` on the open modal dialog or pop-up menu each few milliseconds until it says it
 // has dealt with it (or the time is up). Arm it before the click that opens the dialog: the
 // dialog's own event loop runs the timer.
