@@ -254,7 +254,7 @@ void tst_inspectionroad::road()
 
     // A template of it, with administrator rights (asked for, the password set on first use).
     QVERIFY(askForRights());
-    QVERIFY(m_passwords.passwordSet || m_passwords.dialogs > 0);
+    QVERIFY2(m_passwords.passwordSet, qPrintable(m_passwords.messages.join(QLatin1Char(' '))));
     const QString templateName = road::named<QLabel>(QStringLiteral("label_TemplateName"))->text();
     QVERIFY(!templateName.isEmpty());
 

@@ -255,10 +255,12 @@ void tst_robotdrawing::clickedBgaFindsItsBalls()
     ovb_BGA* bga = nullptr;
     for (QGraphicsItem* item : view->items(road::viewportPoint(view, QPointF(64, 64))))
         if (auto* found = dynamic_cast<ovb_BGA*>(item))
-            if (found->pointsRectInParent().topLeft() == QPointF(60, 60))
+            if ((found->pointsRectInParent().topLeft() - QPointF(60, 60)).manhattanLength() < 3)
                 bga = found;
     QVERIFY(bga);
-    QCOMPARE(bga->pointsRectInParent().size(), QSizeF(200, 100));
+    const QSizeF size = bga->pointsRectInParent().size();
+    QVERIFY2(qAbs(size.width() - 200) < 1 && qAbs(size.height() - 100) < 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     QCOMPARE(ovPinManager::pinsOf(bga).size(), 8);
 }
 

@@ -36,8 +36,6 @@
 namespace road {
 // The password typed wherever ORVI asks to set or to give the administrator password.
 inline const QString kPassword = QStringLiteral("Road2026#x");
-// The password an installation starts with while no password of its own has been set.
-inline const QString kStartPassword = QStringLiteral("7orv");
 
 // The main window as the program builds it; side programs are recorded instead of started and
 // the quit question is answered with Ok.
@@ -183,9 +181,8 @@ inline void importImage(const QString& path)
     pickFromMenu(named<QToolButton>(QStringLiteral("tb_importImages")), QStringLiteral("Load Images"));
 }
 
-// Answers a password dialog: a dialog asking for a new password twice gets kPassword in both
-// fields; one asking for the password gets kPassword once one was set here, else the password
-// an installation starts with. Then its accepting button is clicked.
+// Answers a password dialog: kPassword goes into every password field (typed twice where a
+// new password is set), then its accepting button is clicked.
 // A message box on the way (a refused password, say) is noted and closed.
 struct PasswordAnswers
 {
@@ -216,11 +213,10 @@ inline bool answerPassword(QWidget* shown, PasswordAnswers* state)
     if (fields.isEmpty())
         return false;
     const bool setting = fields.size() >= 2;
-    const QString text = setting || state->passwordSet ? kPassword : kStartPassword;
     for (QLineEdit* edit : fields)
     {
         edit->setFocus();
-        QTest::keyClicks(edit, text);
+        QTest::keyClicks(edit, kPassword);
     }
     if (setting)
         state->passwordSet = true;
