@@ -66,10 +66,10 @@ class tst_robotdrawing : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void clickedBgaFindsItsBalls();
     void drawEveryRobot_data();
     void drawEveryRobot();
     void escapeLeavesNoRow();
-    void clickedBgaFindsItsBalls();
 
 private:
     bool show(const QString& place);
