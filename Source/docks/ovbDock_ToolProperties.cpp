@@ -40,6 +40,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -125,6 +126,9 @@ ovbDock_ToolProperties::ovbDock_ToolProperties(QWidget* parent) : ovDockBase(par
             &ovbDock_ToolProperties::slotAddMeasurementTools);
     connect(manager, &ovCore_ImageManager::sigRemoveMeasurementTools, this,
             &ovbDock_ToolProperties::slotRemoveMeasurementTools);
+    // One tool leaves too: a robot whose drawing was cancelled, a tool deleted or cut.
+    connect(manager, &ovCore_ImageManager::sigRemoveMeasurementTool, this,
+            [this](ovMTBase* tool) { slotRemoveMeasurementTools({tool}); });
     connect(ovbInspection::instance(), &ovbInspection::sigUpdateTemplate, this,
             &ovbDock_ToolProperties::slotUpdateTemplate);
     connect(ovbInspection::instance(), &ovbInspection::sigUpdateInspectionImage, this,
@@ -394,7 +398,9 @@ void ovbDock_ToolProperties::slotAddMeasurementTools(ovMTBase*)
 
 void ovbDock_ToolProperties::slotRemoveMeasurementTools(QList<ovMTBase*>)
 {
-    refreshRobotTable();
+    // The tools are announced before they leave their image's list: the table is read again
+    // once they are gone, or it would keep a row for each of them.
+    QTimer::singleShot(0, this, &ovbDock_ToolProperties::refreshRobotTable);
 }
 
 QList<ovbRobot*> ovbDock_ToolProperties::selectedRobots() const

@@ -136,6 +136,8 @@ private:
     // The topmost selected tool under a scene point (first in list order on equal z).
     ovMTBase* topSelectedToolAt(const QPointF& scenePos) const;
     bool editingAllowed() const;
+    // True when a scene point lies on the shown image.
+    bool pressOnImage(const QPointF& scenePos) const;
     ovMTBase* firstSelectedChild() const;
     void warnTooManyTools();
     // Copy ROI: true once the clipboard holds the pixels under the one selected region tool.
@@ -152,6 +154,8 @@ private:
     bool m_gridVisible = false;
     bool m_duplicatedThisDrag = false;
     bool m_pressedOnEmpty = false;
+    // The last left press went to the tool being drawn, so its release goes there too.
+    bool m_drawingToolPressed = false;
     bool m_previewWanted = false;
     int m_drawingType = 0;
     QMenu* m_contextMenu = nullptr;

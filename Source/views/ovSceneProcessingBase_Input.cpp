@@ -26,8 +26,7 @@
 #include <QKeyEvent>
 #include <QUndoStack>
 
-namespace
-{
+namespace {
 ovMTBase* asTool(QGraphicsItem* item)
 {
     return dynamic_cast<ovMTBase*>(item);
@@ -96,6 +95,9 @@ ovMTBase* ovSceneProcessingBase::startDrawing(int type)
 
 void ovSceneProcessingBase::slotDrawingFinished()
 {
+    // The drawing hint in the status bar ends with the drawing.
+    if (ovMTBase* tool = m_drawingTool.data())
+        ovLog::instance()->showLogInfo(tr("[Scene] %1 drawn").arg(tool->typeName()), 1);
     m_drawing = false;
     emit sigMTDrawingFinished(m_drawingType, false);
 }
@@ -153,6 +155,12 @@ bool ovSceneProcessingBase::routeToVoidEditor(QGraphicsSceneMouseEvent* event, Q
     return true;
 }
 
+bool ovSceneProcessingBase::pressOnImage(const QPointF& scenePos) const
+{
+    const ovPixmapItem_Image* item = imageItem();
+    return item && item->boundingRect().contains(item->mapFromScene(scenePos));
+}
+
 bool ovSceneProcessingBase::editingAllowed() const
 {
     return ovCore_DisplayFramework::instance()->isEditingAllowed();
@@ -193,7 +201,21 @@ void ovSceneProcessingBase::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_duplicatedThisDrag = false;
     if (event->button() == Qt::LeftButton && !m_drawing)
         takeGeometrySnapshot();
-    ovSceneBase::mousePressEvent(event);
+    m_drawingToolPressed = false;
+    if (event->button() == Qt::LeftButton && m_drawing && m_drawingTool && pressOnImage(event->scenePos()))
+    {
+        // The tool being drawn takes the press wherever it falls on the image, whatever it
+        // covers so far: robots and measurement tools build themselves from it, and no tool
+        // underneath gets selected instead.
+        deliver(m_drawingTool.data(), event);
+        event->accept();
+        m_drawingToolPressed = true;
+        ovCore_ImageManager::instance()->emitSceneMousePressed(this, event);
+    }
+    else
+    {
+        ovSceneBase::mousePressEvent(event);
+    }
 
     m_pixelPreview->setPos(event->scenePos() + QPointF(30, 30));
     m_pixelPreview->setPreviewOpacity(event->modifiers() == Qt::AltModifier ? 0.3 : 1.0);
@@ -256,8 +278,7 @@ void ovSceneProcessingBase::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     }
 
     ovImage* img = image();
-    if (img && event->modifiers() == Qt::ControlModifier && event->buttons() == Qt::LeftButton &&
-        !m_duplicatedThisDrag)
+    if (img && event->modifiers() == Qt::ControlModifier && event->buttons() == Qt::LeftButton && !m_duplicatedThisDrag)
     {
         const QList<ovMTBase*> selected = selectedMTs();
         if (selected.size() + img->measurementTools().size() > kMaxTools)
@@ -348,8 +369,22 @@ void ovSceneProcessingBase::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         else
             showContextMenu(event->scenePos(), event->screenPos());
     }
-    ovSceneBase::mouseReleaseEvent(event);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const bool toDrawingTool = event->button() == Qt::LeftButton && m_drawingToolPressed;
+    if (event->button() == Qt::LeftButton)
+        m_drawingToolPressed = false;
+    if (toDrawingTool && m_drawingTool)
+    {
+        // The release ends the drag that the press started on the tool being drawn, also when
+        // that press already completed it.
+        deliver(m_drawingTool.data(), event);
+        event->accept();
+        manager->emitSceneMouseReleased(this, event);
+    }
+    else
+    {
+        ovSceneBase::mouseReleaseEvent(event);
+    }
     if (event->button() == Qt::LeftButton)
     {
         manager->clearMTSelection();

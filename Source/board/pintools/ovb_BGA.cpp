@@ -149,7 +149,8 @@ void ovb_BGA::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void ovb_BGA::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!isFinished())
+    const bool drawing = !isFinished();
+    if (drawing)
         rebuildPins();
 
     if (pinEditing)
@@ -172,7 +173,16 @@ void ovb_BGA::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         rebuildPins();
         update();
     }
+    const bool clicked = drawing && m_points.size() >= 4 && m_points.at(0)->pos() == m_points.at(2)->pos();
     ovbRobot::mouseReleaseEvent(event);
+    if (clicked && isFinished())
+    {
+        // A click gets its rectangle only from the robot base's release: the balls are found
+        // in it now, as they are in a dragged one, and the template learns them.
+        rebuildPins();
+        update();
+        emit sigUpdateItemProperty(this);
+    }
 }
 
 void ovb_BGA::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)

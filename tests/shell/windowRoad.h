@@ -1,0 +1,335 @@
+// The main window driven as a person drives it: ribbon tabs and buttons found by their object
+// names and texts, menus and modal dialogs answered while they are open, drags on the view's
+// viewport at image pixels mapped through the view. Shared by the window tests of the shell.
+#pragma once
+
+#include "ovTestSupport.h"
+
+#include "image/ovPixmapItem_Image.h"
+#include "shell/ovMainWindow.h"
+#include "shell/ovSidePrograms.h"
+#include "views/ovGraphicsView.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGraphicsScene>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <functional>
+
+namespace road {
+// The password typed wherever ORVI asks to set or to give the administrator password.
+inline const QString kPassword = QStringLiteral("Road2026#x");
+
+// The main window as the program builds it; side programs are recorded instead of started and
+// the quit question is answered with Ok.
+inline ovMainWindow* startWindow()
+{
+    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
+    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
+    ovMainWindow* window = ovMainWindow::instance();
+    window->resize(1400, 950);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("the main window was not activated");
+    return window;
+}
+
+template <class T = QWidget> T* named(const QString& name, QObject* root = nullptr)
+{
+    if (!root)
+        root = ovMainWindow::instance();
+    return root->findChild<T*>(name);
+}
+
+template <class T> T* withText(const QString& text, QObject* root = nullptr)
+{
+    if (!root)
+        root = ovMainWindow::instance();
+    for (T* w : root->findChildren<T*>())
+        if (w->text() == text)
+            return w;
+    return nullptr;
+}
+
+// Opens a ribbon tab by a click on its tab button.
+inline bool openTab(const QString& text)
+{
+    QPushButton* button = withText<QPushButton>(text);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return true;
+}
+
+// Shows a dock by its check box on the VIEW tab (a box can read checked while its dock is
+// hidden: a second click then shows it).
+inline bool showDock(const QString& box, const QString& dock)
+{
+    openTab(QStringLiteral("VIEW"));
+    auto* check = named<QCheckBox>(box);
+    auto* panel = named<QWidget>(dock);
+    if (!check || !panel)
+        return false;
+    for (int i = 0; i < 2 && !panel->isVisible(); ++i)
+    {
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTest::qWaitFor([panel] { return panel->isVisible(); }, 1000);
+    }
+    return panel->isVisible();
+}
+
+// Runs `answer` on the open modal dialog or pop-up menu each few milliseconds until it says it
+// has dealt with it (or the time is up). Arm it before the click that opens the dialog: the
+// dialog's own event loop runs the timer.
+inline void whenShown(std::function<bool(QWidget*)> answer, int timeoutMs = 20000)
+{
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(30);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, started, timeoutMs] {
+        QWidget* shown = QApplication::activePopupWidget();
+        if (!shown)
+            shown = QApplication::activeModalWidget();
+        if ((shown && answer(shown)) || started->elapsed() > timeoutMs)
+        {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// Clicks the entry of an open menu: a plain action or a button put into the menu.
+inline bool clickMenuEntry(QWidget* shown, const QString& text)
+{
+    auto* menu = qobject_cast<QMenu*>(shown);
+    if (!menu)
+        return false;
+    for (QToolButton* button : menu->findChildren<QToolButton*>())
+    {
+        if (button->text() == text && button->isVisible())
+        {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    for (QAction* action : menu->actions())
+    {
+        if (action->text() == text)
+        {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Presses a tool button whose menu opens and picks `entry` in that menu. A button with a menu
+// arrow beside it is pressed on its arrow.
+inline void pickFromMenu(QToolButton* button, const QString& entry)
+{
+    whenShown([entry](QWidget* shown) { return clickMenuEntry(shown, entry); });
+    QPoint where = button->rect().center();
+    if (button->popupMode() == QToolButton::MenuButtonPopup)
+        where = QPoint(button->width() - 4, button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
+    QApplication::processEvents();
+}
+
+// Types a path into an open file dialog and confirms it.
+inline bool typeIntoFileDialog(QWidget* shown, const QString& path)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(shown);
+    if (!dialog)
+        return false;
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        return false;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, path);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+// FILE > Load File > Load Images, with the file typed into the dialog.
+inline void importImage(const QString& path)
+{
+    openTab(QStringLiteral("FILE"));
+    whenShown([path](QWidget* shown) { return typeIntoFileDialog(shown, path); });
+    pickFromMenu(named<QToolButton>(QStringLiteral("tb_importImages")), QStringLiteral("Load Images"));
+}
+
+// Answers a password dialog: kPassword goes into every password field (typed twice where a
+// new password is set), then its accepting button is clicked.
+// A message box on the way (a refused password, say) is noted and closed.
+struct PasswordAnswers
+{
+    bool passwordSet = false;
+    int dialogs = 0;
+    QStringList messages;
+};
+
+inline bool answerPassword(QWidget* shown, PasswordAnswers* state)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(shown))
+    {
+        state->messages << box->text();
+        QAbstractButton* button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return false;
+    }
+    auto* dialog = qobject_cast<QDialog*>(shown);
+    if (!dialog || qobject_cast<QFileDialog*>(shown))
+        return false;
+    QList<QLineEdit*> fields;
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        if (edit->isVisible() && edit->isEnabled() && edit->echoMode() != QLineEdit::Normal)
+            fields.append(edit);
+    if (fields.isEmpty())
+        return false;
+    const bool setting = fields.size() >= 2;
+    for (QLineEdit* edit : fields)
+    {
+        edit->setFocus();
+        QTest::keyClicks(edit, kPassword);
+    }
+    if (setting)
+        state->passwordSet = true;
+    ++state->dialogs;
+    QPushButton* accept = nullptr;
+    if (auto* box = dialog->findChild<QDialogButtonBox*>())
+        accept = box->button(QDialogButtonBox::Ok);
+    if (!accept)
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible() && b->isEnabled() &&
+                (b->isDefault() || b->text().contains(QStringLiteral("OK"), Qt::CaseInsensitive) ||
+                 b->text().contains(QStringLiteral("Log"), Qt::CaseInsensitive)))
+            {
+                accept = b;
+                break;
+            }
+    if (accept)
+        QTest::mouseClick(accept, Qt::LeftButton);
+    else
+        QTest::keyClick(fields.last(), Qt::Key_Return);
+    return true;
+}
+
+// The view that shows the image, and the image's item in its scene.
+inline ovGraphicsView* mainView()
+{
+    for (ovGraphicsView* view : ovMainWindow::instance()->findChildren<ovGraphicsView*>())
+        if (view->isVisible() && view->scene())
+            return view;
+    return nullptr;
+}
+
+inline ovPixmapItem_Image* shownImageItem(ovGraphicsView* view)
+{
+    if (!view || !view->scene())
+        return nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* image = dynamic_cast<ovPixmapItem_Image*>(item))
+            if (image->isVisible())
+                return image;
+    return nullptr;
+}
+
+// A viewport position of an image pixel.
+inline QPoint viewportPoint(ovGraphicsView* view, const QPointF& pixel)
+{
+    ovPixmapItem_Image* item = shownImageItem(view);
+    return view->mapFromScene(item ? item->mapToScene(pixel) : pixel);
+}
+
+// One step of a drag, as the window system delivers it while the button is held. (QTest's own
+// move only places the cursor, which carries no held button on the offscreen platform.)
+inline void moveHeld(QWidget* viewport, const QPoint& at, Qt::MouseButtons held)
+{
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+// Press at one image pixel, drag in steps to another, release there.
+inline void dragOnImage(ovGraphicsView* view, const QPointF& from, const QPointF& to, int steps = 6)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint a = viewportPoint(view, from);
+    const QPoint b = viewportPoint(view, to);
+    moveHeld(viewport, a, Qt::NoButton);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= steps; ++i)
+        moveHeld(viewport, a + (b - a) * i / steps, Qt::LeftButton);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
+    QApplication::processEvents();
+}
+
+inline void clickOnImage(ovGraphicsView* view, const QPointF& at)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint p = viewportPoint(view, at);
+    moveHeld(viewport, p, Qt::NoButton);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, p);
+    QApplication::processEvents();
+}
+
+// The robot table of the tool-properties dock: one row per tool, cells as shown.
+inline QTableView* robotTable()
+{
+    QWidget* dock = named<QWidget>(QStringLiteral("ovbDock_ToolProperties"));
+    return dock ? dock->findChild<QTableView*>(QStringLiteral("tableView")) : nullptr;
+}
+
+inline QString cell(QTableView* table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
+// Rows of the table whose type column reads `type` (or one of the types "A|B").
+inline QList<int> rowsOfType(QTableView* table, const QString& type)
+{
+    const QStringList types = type.split(QLatin1Char('|'));
+    QList<int> rows;
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        if (types.contains(cell(table, r, 2)))
+            rows.append(r);
+    return rows;
+}
+
+inline QString statusText()
+{
+    return ovMainWindow::instance()->statusBar()->currentMessage();
+}
+
+// Writes a picture into `folder` under `name`; 16-bit pictures stay 16-bit.
+inline QString writePicture(const QString& folder, const QString& name, const cv::Mat& pixels)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    return cv::imwrite(path.toStdString(), pixels) ? path : QString();
+}
+} // namespace road
