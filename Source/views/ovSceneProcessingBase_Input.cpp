@@ -398,6 +398,16 @@ void ovSceneProcessingBase::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 void ovSceneProcessingBase::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_drawing && m_drawingTool && pressOnImage(event->scenePos()))
+    {
+        // The double click that ends a polyline belongs to the tool being drawn. Its first press
+        // went to the tool directly, so the scene would not count the tool as the last grabber
+        // and would turn the double click into a plain press.
+        deliver(m_drawingTool.data(), event);
+        event->accept();
+        m_drawingToolPressed = true;
+        return;
+    }
     const QList<ovMTBase*> selected = selectedMTs();
     if (selected.size() == 1 && selected.first()->typeId() == kAutoRectTypeId)
     {
