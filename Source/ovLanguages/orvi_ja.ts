@@ -343,6 +343,30 @@
         <source>Install</source>
         <translation>インストール</translation>
     </message>
+    <message>
+        <source>Check Update Failed</source>
+        <translation>更新の確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Please goto </source>
+        <translation>最新版を入手するには </translation>
+    </message>
+    <message>
+        <source> to get latest version</source>
+        <translation> にアクセスしてください</translation>
+    </message>
+    <message>
+        <source>URL Error</source>
+        <translation>URL エラー</translation>
+    </message>
+    <message>
+        <source>Please directly download ORVI from </source>
+        <translation>次のアドレスから ORVI を直接ダウンロードしてください: </translation>
+    </message>
+    <message>
+        <source>The installer could not be saved as %1.</source>
+        <translation>インストーラーを %1 として保存できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
@@ -729,6 +753,10 @@
         <source>Area</source>
         <translation>面積</translation>
     </message>
+    <message>
+        <source>Length</source>
+        <translation>長さ</translation>
+    </message>
 </context>
 <context>
     <name>ovDialog_ImageProperty</name>
@@ -999,10 +1027,6 @@
         <translation>スキップ</translation>
     </message>
     <message>
-        <source>ORVI does not answer. %1 image(s) wait and are sent when it answers again.</source>
-        <translation>ORVI が応答しません。%1 枚の画像が待機中で、応答が戻ると送信されます。</translation>
-    </message>
-    <message>
         <source>ORVI answers again.</source>
         <translation>ORVI が再び応答しています。</translation>
     </message>
@@ -1093,6 +1117,10 @@
     <message>
         <source>%1 image(s) could not be deleted.</source>
         <translation>%1 枚の画像を削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>ORVI has not answered yet; its answer is still awaited. %1 image(s) wait.</source>
+        <translation>ORVI からまだ応答がありません。応答を待っています。待機中の画像: %1 枚。</translation>
     </message>
 </context>
 <context>
@@ -1305,6 +1333,10 @@
     <message>
         <source> Seconds</source>
         <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>フィルター</translation>
     </message>
 </context>
 <context>
@@ -1658,6 +1690,14 @@
     <message>
         <source>Moving a template</source>
         <translation>テンプレートの移動</translation>
+    </message>
+    <message>
+        <source>The template library index %1 could not be saved; it keeps its previous contents.</source>
+        <translation>テンプレートライブラリのインデックス %1 を保存できませんでした。以前の内容が保持されます。</translation>
+    </message>
+    <message>
+        <source>The template file %1 leads out of the template folder; it is skipped.</source>
+        <translation>テンプレートファイル %1 はテンプレートフォルダーの外を指しているため、スキップします。</translation>
     </message>
 </context>
 <context>
@@ -3206,6 +3246,17 @@
     <message>
         <source>Double click to Stop Acquisition</source>
         <translation>ダブルクリックで撮影を停止</translation>
+    </message>
+</context>
+<context>
+    <name>ovReportPageSetup</name>
+    <message>
+        <source>Print</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>No printer is installed: nothing was printed.</source>
+        <translation>プリンターがインストールされていません。何も印刷されませんでした。</translation>
     </message>
 </context>
 <context>
@@ -4876,6 +4927,10 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
         <source>Move MT</source>
         <translation>MT の移動</translation>
     </message>
+    <message>
+        <source>[Scene] %1 drawn</source>
+        <translation>[シーン] %1 を描画しました</translation>
+    </message>
 </context>
 <context>
     <name>ovScreenCapture</name>
@@ -4905,10 +4960,6 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
     <message>
         <source>Return</source>
         <translation>Return</translation>
-    </message>
-    <message>
-        <source>ESC</source>
-        <translation>ESC</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
@@ -5416,6 +5467,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Remove All Images ? </source>
         <translation>すべての画像を削除しますか？ </translation>
     </message>
+    <message>
+        <source>Properties</source>
+        <translation>プロパティ</translation>
+    </message>
 </context>
 <context>
     <name>ovUDPClient</name>
@@ -5812,6 +5867,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>report request</source>
         <translation>レポート要求</translation>
     </message>
+    <message>
+        <source>ORVI answers again; %1 is sent again.</source>
+        <translation>ORVI が再び応答しました。%1 を再送信します。</translation>
+    </message>
+    <message>
+        <source>ORVI did not answer within %1 s; the image was not inspected.</source>
+        <translation>ORVI が %1 秒以内に応答しなかったため、画像は検査されませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>ovWebImageFetcher</name>
@@ -6071,6 +6134,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Image Defects</source>
         <translation>画像の不良</translation>
+    </message>
+    <message>
+        <source>The PDF file %1 could not be written.</source>
+        <translation>PDF ファイル %1 を書き込めませんでした。</translation>
     </message>
 </context>
 <context>
@@ -6606,6 +6673,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbParaPanel</name>
+    <message>
+        <source>Inspection parameters can be changed by an administrator only.</source>
+        <translation>検査パラメーターは管理者のみ変更できます。</translation>
+    </message>
+</context>
+<context>
     <name>ovbPara_3Section</name>
     <message>
         <source>3Section</source>
@@ -7075,6 +7149,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>tolerance = </source>
         <translation>許容差 = </translation>
+    </message>
+    <message>
+        <source>Inspection parameters can be changed by an administrator only.</source>
+        <translation>検査パラメーターは管理者のみ変更できます。</translation>
     </message>
 </context>
 <context>

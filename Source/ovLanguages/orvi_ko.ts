@@ -343,6 +343,30 @@
         <source>Install</source>
         <translation>설치</translation>
     </message>
+    <message>
+        <source>Check Update Failed</source>
+        <translation>업데이트 확인 실패</translation>
+    </message>
+    <message>
+        <source>Please goto </source>
+        <translation>최신 버전을 받으려면 </translation>
+    </message>
+    <message>
+        <source> to get latest version</source>
+        <translation> 에 접속하십시오</translation>
+    </message>
+    <message>
+        <source>URL Error</source>
+        <translation>URL 오류</translation>
+    </message>
+    <message>
+        <source>Please directly download ORVI from </source>
+        <translation>다음 주소에서 ORVI를 직접 내려받으십시오: </translation>
+    </message>
+    <message>
+        <source>The installer could not be saved as %1.</source>
+        <translation>설치 파일을 %1(으)로 저장할 수 없습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
@@ -729,6 +753,10 @@
         <source>Area</source>
         <translation>면적</translation>
     </message>
+    <message>
+        <source>Length</source>
+        <translation>길이</translation>
+    </message>
 </context>
 <context>
     <name>ovDialog_ImageProperty</name>
@@ -999,10 +1027,6 @@
         <translation>건너뜀</translation>
     </message>
     <message>
-        <source>ORVI does not answer. %1 image(s) wait and are sent when it answers again.</source>
-        <translation>ORVI가 응답하지 않습니다. 이미지 %1장이 대기 중이며 응답이 오면 전송됩니다.</translation>
-    </message>
-    <message>
         <source>ORVI answers again.</source>
         <translation>ORVI가 다시 응답합니다.</translation>
     </message>
@@ -1093,6 +1117,10 @@
     <message>
         <source>%1 image(s) could not be deleted.</source>
         <translation>이미지 %1장을 삭제하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>ORVI has not answered yet; its answer is still awaited. %1 image(s) wait.</source>
+        <translation>ORVI가 아직 응답하지 않았습니다. 응답을 기다리는 중입니다. 대기 중인 이미지: %1장.</translation>
     </message>
 </context>
 <context>
@@ -1305,6 +1333,10 @@
     <message>
         <source> Seconds</source>
         <translation> 초</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
     </message>
 </context>
 <context>
@@ -1658,6 +1690,14 @@
     <message>
         <source>Moving a template</source>
         <translation>템플릿 이동</translation>
+    </message>
+    <message>
+        <source>The template library index %1 could not be saved; it keeps its previous contents.</source>
+        <translation>템플릿 라이브러리 인덱스 %1을(를) 저장할 수 없습니다. 이전 내용이 유지됩니다.</translation>
+    </message>
+    <message>
+        <source>The template file %1 leads out of the template folder; it is skipped.</source>
+        <translation>템플릿 파일 %1이(가) 템플릿 폴더 밖을 가리키므로 건너뜁니다.</translation>
     </message>
 </context>
 <context>
@@ -3206,6 +3246,17 @@
     <message>
         <source>Double click to Stop Acquisition</source>
         <translation>더블 클릭하면 촬영을 멈춥니다</translation>
+    </message>
+</context>
+<context>
+    <name>ovReportPageSetup</name>
+    <message>
+        <source>Print</source>
+        <translation>인쇄</translation>
+    </message>
+    <message>
+        <source>No printer is installed: nothing was printed.</source>
+        <translation>설치된 프린터가 없습니다. 인쇄하지 않았습니다.</translation>
     </message>
 </context>
 <context>
@@ -4876,6 +4927,10 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
         <source>Move MT</source>
         <translation>MT 이동</translation>
     </message>
+    <message>
+        <source>[Scene] %1 drawn</source>
+        <translation>[장면] %1 그리기 완료</translation>
+    </message>
 </context>
 <context>
     <name>ovScreenCapture</name>
@@ -4905,10 +4960,6 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
     <message>
         <source>Return</source>
         <translation>Return</translation>
-    </message>
-    <message>
-        <source>ESC</source>
-        <translation>ESC</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
@@ -5416,6 +5467,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Remove All Images ? </source>
         <translation>모든 이미지를 제거하시겠습니까? </translation>
     </message>
+    <message>
+        <source>Properties</source>
+        <translation>속성</translation>
+    </message>
 </context>
 <context>
     <name>ovUDPClient</name>
@@ -5812,6 +5867,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>report request</source>
         <translation>보고서 요청</translation>
     </message>
+    <message>
+        <source>ORVI answers again; %1 is sent again.</source>
+        <translation>ORVI가 다시 응답합니다. %1을(를) 다시 보냅니다.</translation>
+    </message>
+    <message>
+        <source>ORVI did not answer within %1 s; the image was not inspected.</source>
+        <translation>ORVI가 %1초 안에 응답하지 않아 이미지를 검사하지 않았습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovWebImageFetcher</name>
@@ -6071,6 +6134,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Image Defects</source>
         <translation>이미지 불량</translation>
+    </message>
+    <message>
+        <source>The PDF file %1 could not be written.</source>
+        <translation>PDF 파일 %1을(를) 쓸 수 없습니다.</translation>
     </message>
 </context>
 <context>
@@ -6606,6 +6673,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbParaPanel</name>
+    <message>
+        <source>Inspection parameters can be changed by an administrator only.</source>
+        <translation>검사 파라미터는 관리자만 변경할 수 있습니다.</translation>
+    </message>
+</context>
+<context>
     <name>ovbPara_3Section</name>
     <message>
         <source>3Section</source>
@@ -7075,6 +7149,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>tolerance = </source>
         <translation>허용 오차 = </translation>
+    </message>
+    <message>
+        <source>Inspection parameters can be changed by an administrator only.</source>
+        <translation>검사 파라미터는 관리자만 변경할 수 있습니다.</translation>
     </message>
 </context>
 <context>

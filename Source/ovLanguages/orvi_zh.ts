@@ -343,6 +343,30 @@
         <source>Install</source>
         <translation>安装</translation>
     </message>
+    <message>
+        <source>Check Update Failed</source>
+        <translation>检查更新失败</translation>
+    </message>
+    <message>
+        <source>Please goto </source>
+        <translation>请访问 </translation>
+    </message>
+    <message>
+        <source> to get latest version</source>
+        <translation> 获取最新版本</translation>
+    </message>
+    <message>
+        <source>URL Error</source>
+        <translation>URL 错误</translation>
+    </message>
+    <message>
+        <source>Please directly download ORVI from </source>
+        <translation>请直接从以下地址下载 ORVI：</translation>
+    </message>
+    <message>
+        <source>The installer could not be saved as %1.</source>
+        <translation>无法将安装程序保存为 %1。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
@@ -729,6 +753,10 @@
         <source>Area</source>
         <translation>面积</translation>
     </message>
+    <message>
+        <source>Length</source>
+        <translation>长度</translation>
+    </message>
 </context>
 <context>
     <name>ovDialog_ImageProperty</name>
@@ -999,10 +1027,6 @@
         <translation>已跳过</translation>
     </message>
     <message>
-        <source>ORVI does not answer. %1 image(s) wait and are sent when it answers again.</source>
-        <translation>ORVI 无响应。%1 幅图像正在等待，恢复响应后将发送。</translation>
-    </message>
-    <message>
         <source>ORVI answers again.</source>
         <translation>ORVI 已恢复响应。</translation>
     </message>
@@ -1093,6 +1117,10 @@
     <message>
         <source>%1 image(s) could not be deleted.</source>
         <translation>%1 幅图像无法删除。</translation>
+    </message>
+    <message>
+        <source>ORVI has not answered yet; its answer is still awaited. %1 image(s) wait.</source>
+        <translation>ORVI 尚未应答，仍在等待其应答。等待中的图像：%1 张。</translation>
     </message>
 </context>
 <context>
@@ -1305,6 +1333,10 @@
     <message>
         <source> Seconds</source>
         <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
     </message>
 </context>
 <context>
@@ -1658,6 +1690,14 @@
     <message>
         <source>Moving a template</source>
         <translation>移动模板</translation>
+    </message>
+    <message>
+        <source>The template library index %1 could not be saved; it keeps its previous contents.</source>
+        <translation>无法保存模板库索引 %1，其保留原有内容。</translation>
+    </message>
+    <message>
+        <source>The template file %1 leads out of the template folder; it is skipped.</source>
+        <translation>模板文件 %1 指向模板文件夹之外，已跳过。</translation>
     </message>
 </context>
 <context>
@@ -3206,6 +3246,17 @@
     <message>
         <source>Double click to Stop Acquisition</source>
         <translation>双击停止采集</translation>
+    </message>
+</context>
+<context>
+    <name>ovReportPageSetup</name>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>No printer is installed: nothing was printed.</source>
+        <translation>未安装打印机：未打印任何内容。</translation>
     </message>
 </context>
 <context>
@@ -4876,6 +4927,10 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
         <source>Move MT</source>
         <translation>移动 MT</translation>
     </message>
+    <message>
+        <source>[Scene] %1 drawn</source>
+        <translation>[场景] 已绘制 %1</translation>
+    </message>
 </context>
 <context>
     <name>ovScreenCapture</name>
@@ -4905,10 +4960,6 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
     <message>
         <source>Return</source>
         <translation>Return</translation>
-    </message>
-    <message>
-        <source>ESC</source>
-        <translation>ESC</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
@@ -5416,6 +5467,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Remove All Images ? </source>
         <translation>移除所有图像？ </translation>
     </message>
+    <message>
+        <source>Properties</source>
+        <translation>属性</translation>
+    </message>
 </context>
 <context>
     <name>ovUDPClient</name>
@@ -5812,6 +5867,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>report request</source>
         <translation>报告请求</translation>
     </message>
+    <message>
+        <source>ORVI answers again; %1 is sent again.</source>
+        <translation>ORVI 已恢复应答；重新发送 %1。</translation>
+    </message>
+    <message>
+        <source>ORVI did not answer within %1 s; the image was not inspected.</source>
+        <translation>ORVI 在 %1 秒内未应答；该图像未被检测。</translation>
+    </message>
 </context>
 <context>
     <name>ovWebImageFetcher</name>
@@ -6071,6 +6134,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Image Defects</source>
         <translation>图像缺陷</translation>
+    </message>
+    <message>
+        <source>The PDF file %1 could not be written.</source>
+        <translation>无法写入 PDF 文件 %1。</translation>
     </message>
 </context>
 <context>
@@ -6606,6 +6673,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbParaPanel</name>
+    <message>
+        <source>Inspection parameters can be changed by an administrator only.</source>
+        <translation>只有管理员才能更改检测参数。</translation>
+    </message>
+</context>
+<context>
     <name>ovbPara_3Section</name>
     <message>
         <source>3Section</source>
@@ -7075,6 +7149,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>tolerance = </source>
         <translation>容差 = </translation>
+    </message>
+    <message>
+        <source>Inspection parameters can be changed by an administrator only.</source>
+        <translation>只有管理员才能更改检测参数。</translation>
     </message>
 </context>
 <context>
