@@ -203,31 +203,7 @@ void tst_inspectionroad::initTestCase()
 // the Templates dock's lock and the command is given again.
 bool tst_inspectionroad::askForRights()
 {
-    auto* name = road::named<QLabel>(QStringLiteral("label_TemplateName"));
-    const QString before = name->text();
-    road::PasswordAnswers* passwords = &m_passwords;
-    road::whenShown([passwords](QWidget* shown) { return road::answerPassword(shown, passwords); }, 3000);
-    road::openTab(QStringLiteral("PCB INSPECTION"));
-    road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_createTemplate")),
-                       QStringLiteral("From Current Image"));
-    QTest::qWait(300);
-    if (name->text() != before)
-        return true;
-    QToolButton* lock = nullptr;
-    for (QToolButton* b : m_window->findChildren<QToolButton*>())
-        if (b->toolTip() == QLatin1String("Unlock template editing") && b->isVisible())
-            lock = b;
-    if (!lock)
-        return false;
-    road::whenShown([passwords](QWidget* shown) { return road::answerPassword(shown, passwords); }, 10000);
-    QTest::mouseClick(lock, Qt::LeftButton);
-    QTest::qWaitFor([this] { return m_passwords.dialogs > 0; }, 10000);
-    QTest::qWait(300);
-    road::openTab(QStringLiteral("PCB INSPECTION"));
-    road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_createTemplate")),
-                       QStringLiteral("From Current Image"));
-    QTest::qWait(300);
-    return name->text() != before;
+    return road::newTemplateFromCurrentImage(m_window, &m_passwords);
 }
 
 void tst_inspectionroad::road()

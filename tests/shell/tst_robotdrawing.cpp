@@ -128,32 +128,7 @@ bool tst_robotdrawing::makeTemplate()
 {
     if (!show(QStringLiteral("board16")))
         return false;
-    road::openTab(QStringLiteral("PCB INSPECTION"));
-    auto* name = road::named<QLabel>(QStringLiteral("label_TemplateName"));
-    const QString before = name->text();
-    road::PasswordAnswers* passwords = &m_passwords;
-    road::whenShown([passwords](QWidget* shown) { return road::answerPassword(shown, passwords); }, 3000);
-    road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_createTemplate")),
-                       QStringLiteral("From Current Image"));
-    QTest::qWait(200);
-    if (name->text() == before)
-    {
-        // Rights are asked for through the Templates dock's lock.
-        road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates"));
-        QToolButton* lock = nullptr;
-        for (QToolButton* b : m_window->findChildren<QToolButton*>())
-            if (b->toolTip() == QLatin1String("Unlock template editing") && b->isVisible())
-                lock = b;
-        if (!lock)
-            return false;
-        road::whenShown([passwords](QWidget* shown) { return road::answerPassword(shown, passwords); }, 10000);
-        QTest::mouseClick(lock, Qt::LeftButton);
-        QTest::qWait(200);
-        road::openTab(QStringLiteral("PCB INSPECTION"));
-        road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_createTemplate")),
-                           QStringLiteral("From Current Image"));
-    }
-    m_templateMade = QTest::qWaitFor([&] { return name->text() != before; }, 5000);
+    m_templateMade = road::newTemplateFromCurrentImage(m_window, &m_passwords);
     return m_templateMade;
 }
 
