@@ -1,0 +1,208 @@
+// The panels around the image follow the user's edits of measurement tools at once: the property
+// bar, the undo keys of the view, the status bar and the tools' own labels.
+#include "ovTestSupport.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Histogram.h"
+#include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
+#include "mtbase/ovMTBase.h"
+#include "mtbase/ovTextItem_Annotation.h"
+#include "mtools/ovMT_Angle2Lines.h"
+#include "mtools/ovMT_Circle.h"
+#include "shell/ovMainWindow.h"
+#include "shell/ovSidePrograms.h"
+#include "views/ovGraphicsView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+ovGraphicsView* mainView()
+{
+    for (ovGraphicsView* view : ovMainWindow::instance()->findChildren<ovGraphicsView*>())
+        if (view->isVisible() && view->scene())
+            return view;
+    return nullptr;
+}
+
+ovPixmapItem_Image* shownImageItem(ovGraphicsView* view)
+{
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* image = dynamic_cast<ovPixmapItem_Image*>(item))
+            if (image->isVisible())
+                return image;
+    return nullptr;
+}
+
+QPoint viewportPoint(ovGraphicsView* view, const QPointF& pixel)
+{
+    ovPixmapItem_Image* item = shownImageItem(view);
+    return view->mapFromScene(item ? item->mapToScene(pixel) : pixel);
+}
+
+// A move while a button is held, as the window system delivers it (QTest's move carries no
+// held button on the offscreen platform).
+void moveHeld(QWidget* viewport, const QPoint& at, Qt::MouseButtons held)
+{
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+void dragOnImage(ovGraphicsView* view, const QPointF& from, const QPointF& to, int steps = 6)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint a = viewportPoint(view, from);
+    const QPoint b = viewportPoint(view, to);
+    moveHeld(viewport, a, Qt::NoButton);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= steps; ++i)
+        moveHeld(viewport, a + (b - a) * i / steps, Qt::LeftButton);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
+    QApplication::processEvents();
+}
+
+void clickOnImage(ovGraphicsView* view, const QPointF& at)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint p = viewportPoint(view, at);
+    moveHeld(viewport, p, Qt::NoButton);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, p);
+    QApplication::processEvents();
+}
+
+template <class T> T* named(const QString& name)
+{
+    return ovMainWindow::instance()->findChild<T*>(name);
+}
+
+QList<ovMTBase*> toolsOf(ovGraphicsView* view)
+{
+    QList<ovMTBase*> tools;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* tool = dynamic_cast<ovMTBase*>(item))
+            tools.append(tool);
+    return tools;
+}
+
+// The tool's outline in image pixels, as the user sees it on the image.
+QRectF outlineOnImage(ovGraphicsView* view, ovMTBase* tool)
+{
+    ovPixmapItem_Image* image = shownImageItem(view);
+    return image->mapFromItem(tool, tool->pointsBoundingRect()).boundingRect();
+}
+} // namespace
+
+class tst_toolpanels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void propertyBarFollowsTypedSize();
+
+private:
+    // Draws a tool with the button of the measurements panel by a drag on the image.
+    ovMTBase* drawTool(const QString& button, const QPointF& from, const QPointF& to);
+
+    ovMainWindow* m_window = nullptr;
+    ovGraphicsView* m_view = nullptr;
+    QString m_folder;
+};
+
+void tst_toolpanels::initTestCase()
+{
+    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
+    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
+    m_window = ovMainWindow::instance();
+    m_window->resize(1400, 950);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_folder = ovTest::makeTempFolder(QStringLiteral("panels"));
+}
+
+void tst_toolpanels::init()
+{
+    // A horizontal ramp: each pixel's grey value is its column, so the statistics tell where a
+    // tool lies.
+    cv::Mat ramp(150, 250, CV_8UC1);
+    for (int r = 0; r < ramp.rows; ++r)
+        for (int c = 0; c < ramp.cols; ++c)
+            ramp.at<uchar>(r, c) = uchar(c);
+    const QString path = m_folder + QStringLiteral("/ramp.png");
+    QVERIFY(cv::imwrite(path.toStdString(), ramp));
+    const QList<ovImage*> images = ovCore_ImageManager::instance()->importImageFiles({path}, false, true);
+    QCOMPARE(images.size(), 1);
+    QVERIFY(QTest::qWaitFor([this] {
+        m_view = mainView();
+        return m_view && shownImageItem(m_view);
+    }));
+    QApplication::processEvents();
+}
+
+void tst_toolpanels::cleanup()
+{
+    ovCore_ImageManager::instance()->slotRemoveAllVImages();
+    QApplication::processEvents();
+}
+
+ovMTBase* tst_toolpanels::drawTool(const QString& button, const QPointF& from, const QPointF& to)
+{
+    auto* draw = named<QToolButton>(button);
+    if (!draw)
+        return nullptr;
+    const QList<ovMTBase*> before = toolsOf(m_view);
+    QTest::mouseClick(draw, Qt::LeftButton);
+    dragOnImage(m_view, from, to);
+    for (ovMTBase* tool : toolsOf(m_view))
+        if (!before.contains(tool))
+            return tool;
+    return nullptr;
+}
+
+void tst_toolpanels::propertyBarFollowsTypedSize()
+{
+    ovMTBase* rect = drawTool(QStringLiteral("tb_mt_rectangle"), QPointF(40, 40), QPointF(80, 80));
+    QVERIFY(rect);
+    clickOnImage(m_view, QPointF(60, 60));
+    auto* x = named<QDoubleSpinBox>(QStringLiteral("spin_x"));
+    auto* width = named<QDoubleSpinBox>(QStringLiteral("spin_w"));
+    auto* statistics = named<QLabel>(QStringLiteral("label_statistics"));
+    QVERIFY(x && width && statistics);
+    QTRY_VERIFY(x->isVisible());
+    QVERIFY2(statistics->text().contains(QStringLiteral("Min: 40")), qPrintable(statistics->text()));
+    const double centre = outlineOnImage(m_view, rect).center().x();
+
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("100"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QApplication::processEvents();
+
+    // Resized about its centre: the corner moved left by 30 and the ramp below it begins at 10.
+    const QRectF outline = outlineOnImage(m_view, rect);
+    QCOMPARE(qRound(outline.width()), 100);
+    QCOMPARE(qRound(outline.center().x()), qRound(centre));
+    QCOMPARE(qRound(x->value()), qRound(rect->pointsBoundingRect().left()));
+    QCOMPARE(qRound(width->value()), 100);
+    QVERIFY2(statistics->text().contains(QStringLiteral("Min: 10 ")), qPrintable(statistics->text()));
+    QVERIFY2(statistics->text().contains(QStringLiteral("Max: 110 ")), qPrintable(statistics->text()));
+}
+
+OV_TEST_MAIN(tst_toolpanels)
+#include "tst_toolpanels.moc"
