@@ -114,6 +114,8 @@ private slots:
     void init();
     void cleanup();
     void propertyBarFollowsTypedSize();
+    void redoKeysRepeatUndoneMove_data();
+    void redoKeysRepeatUndoneMove();
 
 private:
     // Draws a tool with the button of the measurements panel by a drag on the image.
@@ -202,6 +204,38 @@ void tst_toolpanels::propertyBarFollowsTypedSize()
     QCOMPARE(qRound(width->value()), 100);
     QVERIFY2(statistics->text().contains(QStringLiteral("Min: 10 ")), qPrintable(statistics->text()));
     QVERIFY2(statistics->text().contains(QStringLiteral("Max: 110 ")), qPrintable(statistics->text()));
+}
+
+void tst_toolpanels::redoKeysRepeatUndoneMove_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+Y") << int(Qt::ControlModifier) << int(Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+}
+
+void tst_toolpanels::redoKeysRepeatUndoneMove()
+{
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    ovMTBase* rect = drawTool(QStringLiteral("tb_mt_rectangle"), QPointF(40, 40), QPointF(80, 80));
+    QVERIFY(rect);
+    clickOnImage(m_view, QPointF(60, 60));
+    const QPointF start = outlineOnImage(m_view, rect).topLeft();
+    QWidget* viewport = m_view->viewport();
+    m_view->setFocus();
+    // The arrow moves the selected tool by one pixel; its release drops the selection.
+    QTest::keyClick(viewport, Qt::Key_Right);
+    QTRY_VERIFY(outlineOnImage(m_view, rect).left() > start.x());
+    const QPointF moved = outlineOnImage(m_view, rect).topLeft();
+
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(outlineOnImage(m_view, rect).topLeft(), start);
+    QTest::keyClick(viewport, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(outlineOnImage(m_view, rect).topLeft(), moved);
+    // Undo still takes it back after the redo.
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(outlineOnImage(m_view, rect).topLeft(), start);
 }
 
 OV_TEST_MAIN(tst_toolpanels)
