@@ -116,6 +116,8 @@ private slots:
     void propertyBarFollowsTypedSize();
     void redoKeysRepeatUndoneMove_data();
     void redoKeysRepeatUndoneMove();
+    void drawingPromptNamesToolAndUsage_data();
+    void drawingPromptNamesToolAndUsage();
 
 private:
     // Draws a tool with the button of the measurements panel by a drag on the image.
@@ -236,6 +238,31 @@ void tst_toolpanels::redoKeysRepeatUndoneMove()
     // Undo still takes it back after the redo.
     QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(outlineOnImage(m_view, rect).topLeft(), start);
+}
+
+void tst_toolpanels::drawingPromptNamesToolAndUsage_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("measurement line") << QStringLiteral("tb_mt_line")
+                                      << QStringLiteral("Draw a Line. [Press 'ESC' to cancel it.]");
+    QTest::newRow("void inspection rectangle")
+        << QStringLiteral("tb_mt_rectangle")
+        << QStringLiteral("Draw a Rectangle for 'Void Inspection'. [Press 'ESC' to cancel it.]");
+}
+
+void tst_toolpanels::drawingPromptNamesToolAndUsage()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, prompt);
+    auto* draw = named<QToolButton>(button);
+    QVERIFY(draw);
+    QTest::mouseClick(draw, Qt::LeftButton);
+    QApplication::processEvents();
+    const QString shown = m_window->statusBar()->currentMessage();
+    m_view->setFocus();
+    QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
+    QCOMPARE(shown, prompt);
 }
 
 OV_TEST_MAIN(tst_toolpanels)
