@@ -118,6 +118,8 @@ private slots:
     void redoKeysRepeatUndoneMove();
     void drawingPromptNamesToolAndUsage_data();
     void drawingPromptNamesToolAndUsage();
+    void circleRadiusLabelMovesWithTheCircle();
+    void angleLabelClearsTheLengthLabels();
 
 private:
     // Draws a tool with the button of the measurements panel by a drag on the image.
@@ -263,6 +265,55 @@ void tst_toolpanels::drawingPromptNamesToolAndUsage()
     m_view->setFocus();
     QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
     QCOMPARE(shown, prompt);
+}
+
+void tst_toolpanels::circleRadiusLabelMovesWithTheCircle()
+{
+    auto* circle =
+        dynamic_cast<ovMT_Circle*>(drawTool(QStringLiteral("tb_mt_circle"), QPointF(50, 50), QPointF(80, 80)));
+    QVERIFY(circle);
+    ovTextItem_Annotation* label = circle->radiusLabel();
+    QVERIFY(label && label->isVisible());
+    ovPixmapItem_Image* image = shownImageItem(m_view);
+    auto labelOffset = [&] { return image->mapFromItem(label, QPointF()) - outlineOnImage(m_view, circle).center(); };
+    const QPointF offset = labelOffset();
+    const QPointF centre = outlineOnImage(m_view, circle).center();
+
+    // A drag inside the circle, away from its handles, moves the whole circle.
+    dragOnImage(m_view, centre + QPointF(7, 7), centre + QPointF(47, 27), 8);
+    const QPointF movedCentre = outlineOnImage(m_view, circle).center();
+    QVERIFY2(QLineF(movedCentre, centre + QPointF(40, 20)).length() < 1.5,
+             qPrintable(QStringLiteral("%1,%2").arg(movedCentre.x()).arg(movedCentre.y())));
+    const QPointF after = labelOffset();
+    QVERIFY2(QLineF(after, offset).length() < 0.5, qPrintable(QStringLiteral("label offset %1,%2 was %3,%4")
+                                                                  .arg(after.x())
+                                                                  .arg(after.y())
+                                                                  .arg(offset.x())
+                                                                  .arg(offset.y())));
+}
+
+void tst_toolpanels::angleLabelClearsTheLengthLabels()
+{
+    // A short first line: the arc's middle comes close to that line's length label.
+    auto* draw = named<QToolButton>(QStringLiteral("tb_mt_angletwoline"));
+    QVERIFY(draw);
+    const QList<ovMTBase*> before = toolsOf(m_view);
+    QTest::mouseClick(draw, Qt::LeftButton);
+    dragOnImage(m_view, QPointF(104, 100), QPointF(116, 100));
+    dragOnImage(m_view, QPointF(100, 96), QPointF(100, 36));
+    ovMT_Angle2Lines* angle = nullptr;
+    for (ovMTBase* tool : toolsOf(m_view))
+        if (!before.contains(tool))
+            angle = dynamic_cast<ovMT_Angle2Lines*>(tool);
+    QVERIFY(angle);
+    QVERIFY(angle->isFinished());
+    QCOMPARE(qRound(angle->angle()), 90);
+    ovTextItem_Annotation* ang = angle->angleLabel();
+    QVERIFY(ang && angle->firstLengthLabel() && angle->secondLengthLabel());
+    const QRectF angleBox = ang->sceneBoundingRect();
+    for (ovTextItem_Annotation* length : {angle->firstLengthLabel(), angle->secondLengthLabel()})
+        QVERIFY2(!angleBox.intersects(length->sceneBoundingRect()),
+                 qPrintable(ang->toPlainText() + QStringLiteral(" over ") + length->toPlainText()));
 }
 
 OV_TEST_MAIN(tst_toolpanels)
