@@ -118,6 +118,7 @@ private slots:
     void redoKeysRepeatUndoneMove();
     void drawingPromptNamesToolAndUsage_data();
     void drawingPromptNamesToolAndUsage();
+    void filterKeepsZoomReadoutAndRefreshesHistogram();
     void circleRadiusLabelMovesWithTheCircle();
     void angleLabelClearsTheLengthLabels();
 
@@ -265,6 +266,43 @@ void tst_toolpanels::drawingPromptNamesToolAndUsage()
     m_view->setFocus();
     QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
     QCOMPARE(shown, prompt);
+}
+
+void tst_toolpanels::filterKeepsZoomReadoutAndRefreshesHistogram()
+{
+    // The histogram dock, shown with its box on the VIEW tab.
+    auto* box = named<QCheckBox>(QStringLiteral("cb_showHistogram"));
+    QVERIFY(box);
+    ovDock_Histogram* dock = nullptr;
+    for (int i = 0; i < 2 && !(dock && dock->isVisible()); ++i)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QApplication::processEvents();
+        dock = m_window->findChild<ovDock_Histogram*>(QStringLiteral("ovDock_Histogram"));
+    }
+    QVERIFY(dock && dock->isVisible());
+    QTRY_COMPARE(dock->valueText(2), QStringLiteral("124"));
+
+    // One step out with the wheel, then the readout tells the zoom the image is shown at.
+    QWidget* viewport = m_view->viewport();
+    const QPoint centre = viewportPoint(m_view, QPointF(125, 75));
+    QWheelEvent wheel(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QApplication::processEvents();
+    const QRegularExpression percent(QStringLiteral("(\\d+\\.\\d\\d)%"));
+    const QString zoom = QString::number(shownImageItem(m_view)->scale() * 100.0, 'f', 2);
+    QVERIFY(zoom != QLatin1String("100.00"));
+    QCOMPARE(percent.match(m_view->infoText()).captured(1), zoom);
+
+    auto* invert = named<QToolButton>(QStringLiteral("tb_invert"));
+    QVERIFY(invert);
+    QTest::mouseClick(invert, Qt::LeftButton);
+    QApplication::processEvents();
+    // The inverted ramp runs from 255 down to 6: its mean is 130.
+    QCOMPARE(dock->valueText(2), QStringLiteral("130"));
+    QCOMPARE(QString::number(shownImageItem(m_view)->scale() * 100.0, 'f', 2), zoom);
+    QCOMPARE(percent.match(m_view->infoText()).captured(1), zoom);
 }
 
 void tst_toolpanels::circleRadiusLabelMovesWithTheCircle()
