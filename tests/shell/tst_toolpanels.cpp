@@ -121,6 +121,7 @@ private slots:
     void filterKeepsZoomReadoutAndRefreshesHistogram();
     void circleRadiusLabelMovesWithTheCircle();
     void angleLabelClearsTheLengthLabels();
+    void fixedBoxShowsTheAutomaticThreshold();
 
 private:
     // Draws a tool with the button of the measurements panel by a drag on the image.
@@ -352,6 +353,42 @@ void tst_toolpanels::angleLabelClearsTheLengthLabels()
     for (ovTextItem_Annotation* length : {angle->firstLengthLabel(), angle->secondLengthLabel()})
         QVERIFY2(!angleBox.intersects(length->sceneBoundingRect()),
                  qPrintable(ang->toPlainText() + QStringLiteral(" over ") + length->toPlainText()));
+}
+
+void tst_toolpanels::fixedBoxShowsTheAutomaticThreshold()
+{
+    ovMTBase* roi = drawTool(QStringLiteral("tb_mt_rectangle"), QPointF(40, 40), QPointF(80, 80));
+    QVERIFY(roi);
+    clickOnImage(m_view, QPointF(60, 60));
+    QPushButton* tab = nullptr;
+    for (QPushButton* button : m_window->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("VOID INSPECTION"))
+            tab = button;
+    QVERIFY(tab);
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* automatic = named<QRadioButton>(QStringLiteral("rb_autoThreshold"));
+    auto* fixed = named<QRadioButton>(QStringLiteral("rb_fixedThreshold"));
+    auto* box = named<QSpinBox>(QStringLiteral("spin_thLower"));
+    QVERIFY(automatic && fixed && box);
+    // Start from a fixed threshold on this ROI.
+    QTest::mouseClick(fixed, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(fixed->isChecked());
+    const int typed = box->value();
+    QCOMPARE(roi->property("ThresholdLower").toInt(), typed);
+
+    // The automatic threshold of the ramp under the ROI (mean near 60) is not the fixed one.
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    QTRY_VERIFY(roi->property("ThresholdLower").toInt() != typed);
+    const int computed = roi->property("ThresholdLower").toInt();
+    QTRY_COMPARE(box->value(), computed);
+
+    // Fixed from here on keeps the value the automatic run found.
+    QTest::mouseClick(fixed, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(roi->property("ThresholdLower").toInt(), computed);
+    QCOMPARE(box->value(), computed);
 }
 
 OV_TEST_MAIN(tst_toolpanels)
