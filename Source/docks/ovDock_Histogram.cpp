@@ -146,7 +146,13 @@ void ovDock_Histogram::slotSetProcessingImage(ovImage* image)
 {
     if (ovCore_ImageManager::instance()->isRemoteTaskRunning())
         return;
+    if (m_image && m_image != image)
+        disconnect(m_image, &ovImage::sigPropertyChanged, this, nullptr);
     m_image = image;
+    // A filter replaces the pixels of the image on show: its curve and numbers follow.
+    if (image)
+        connect(image, &ovImage::sigPropertyChanged, this, QOverload<>::of(&ovDock_Histogram::slotSetMTSelected),
+                Qt::UniqueConnection);
     if (!isVisible() || !image)
         return;
     setWindowTitle(tr("Histogram"));

@@ -128,7 +128,6 @@ QMap<QString, double> ovMT_Angle2Lines::results()
 void ovMT_Angle2Lines::updateInfoText()
 {
     ovMTBase::updateInfoText();
-    const bool finished = isFinished();
     const int n = m_points.size();
     if (m_firstLengthLabel && n >= 2)
         placeLengthLabel(m_firstLengthLabel, 0, 1);
@@ -139,7 +138,7 @@ void ovMT_Angle2Lines::updateInfoText()
         arms(&m_firstArm, &m_secondArm);
         m_arc = ovMToolsAngleArc::arcBetween(m_firstArm, m_secondArm);
         m_angleLabel->setPlainText(QString::number(m_arc.angle, 'f', qMax(0, precision())));
-        ovMToolsCommon::placeLabel(m_angleLabel, m_arc.middle, finished, m_arc.middle);
+        placeAngleLabel(m_points.at(5)->pos());
     }
 }
 

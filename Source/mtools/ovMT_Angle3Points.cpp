@@ -103,7 +103,6 @@ QMap<QString, double> ovMT_Angle3Points::results()
 void ovMT_Angle3Points::updateInfoText()
 {
     ovMTBase::updateInfoText();
-    const bool finished = isFinished();
     const int n = m_points.size();
     if (m_firstLengthLabel && n >= 2)
         placeLengthLabel(m_firstLengthLabel, 0, 1);
@@ -114,7 +113,7 @@ void ovMT_Angle3Points::updateInfoText()
         m_arc = computeArc();
         // The three-point angle keeps one decimal whatever the tool's precision.
         m_angleLabel->setPlainText(QString::number(m_arc.angle, 'f', 1));
-        ovMToolsCommon::placeLabel(m_angleLabel, m_arc.middle, finished, m_arc.middle);
+        placeAngleLabel(m_points.at(1)->pos());
     }
 }
 

@@ -3,6 +3,9 @@
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMToolsCommon.h"
 
+#include <algorithm>
+#include <cmath>
+
 ovMT_AngleBase::ovMT_AngleBase(const ovMT_AngleBase& other) : ovMTBase(other)
 {
     for (const ovMTPoint* point : other.m_points)
@@ -38,6 +41,35 @@ void ovMT_AngleBase::placeLengthLabel(ovTextItem_Annotation* label, int a, int b
     label->setPlainText(ovMToolsCommon::lengthLabel(image(), QLineF(pa, pb).length(), precision()));
     const QPointF anchor = (pa + pb) / 2.0;
     ovMToolsCommon::placeLabel(label, anchor, isFinished(), anchor);
+}
+
+void ovMT_AngleBase::placeAngleLabel(const QPointF& vertex)
+{
+    if (!m_angleLabel)
+        return;
+    // The arc's middle lies as far from the vertex as the nearer line's middle, where that
+    // line's length label sits, so a label put right there writes over the length. It is moved
+    // out along the bisector until it clears both length labels.
+    QPointF direction = m_arc.middle - vertex;
+    const double distance = std::hypot(direction.x(), direction.y());
+    direction = distance > 1e-9 ? direction / distance : QPointF(0.0, -1.0);
+    const QRectF box = m_angleLabel->boundingRect();
+    const double step = std::max(2.0, box.height() / 2.0);
+    QPointF at = m_arc.middle;
+    for (int i = 0; i < 40; ++i)
+    {
+        const QRectF here = box.translated(at);
+        bool clear = true;
+        for (const ovTextItem_Annotation* length : {m_firstLengthLabel, m_secondLengthLabel})
+        {
+            if (length && length->mapRectToParent(length->boundingRect()).intersects(here))
+                clear = false;
+        }
+        if (clear)
+            break;
+        at += direction * step;
+    }
+    ovMToolsCommon::placeLabel(m_angleLabel, m_arc.middle, isFinished(), at);
 }
 
 void ovMT_AngleBase::addPointAttributes(QMap<QString, ovAttribute>& map, int count) const

@@ -27,6 +27,9 @@ protected:
 
     // The length of points a-b written into `label`, placed at the line's middle.
     void placeLengthLabel(ovTextItem_Annotation* label, int a, int b);
+    // The angle label anchored at the arc's middle; it starts out beyond the arc, clear of the
+    // length labels. Called after the length labels are placed.
+    void placeAngleLabel(const QPointF& vertex);
     // The first `count` points as attributes "P1", "P2", ... (the origin for a missing one).
     void addPointAttributes(QMap<QString, ovAttribute>& map, int count) const;
 

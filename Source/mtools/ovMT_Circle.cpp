@@ -364,7 +364,11 @@ void ovMT_Circle::dragCorner(QGraphicsSceneMouseEvent* event)
         return;
     const int c = m_pickedIndex;
     if (c < 1 || c > 4)
+    {
+        // The whole circle moved: its radius labels go along with it.
+        updateInfoText();
         return;
+    }
     const int o = (c + 1) % 4 + 1;
     const QPointF at = mapFromScene(event->scenePos());
     QPointF corners[4];

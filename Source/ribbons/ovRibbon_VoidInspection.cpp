@@ -226,6 +226,14 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
 
     // The inspector follows the processing image; the tab takes over the hand-off from it.
     inspector();
+    // An automatic threshold is written into its ROI; the Fixed box of the ROI on show follows,
+    // so that switching to Fixed keeps the value the last inspection used.
+    connect(inspector(), &ovVoidInspector::sigThresholdComputed, this, [this](ovMTBase* roi, int threshold) {
+        if (m_selected.isEmpty() || m_selected.last() != roi)
+            return;
+        const QSignalBlocker block(spin_thLower);
+        spin_thLower->setValue(threshold);
+    });
     ovInspectionVoid::instance()->setRibbon(this);
     slotSetMTSelected(nullptr);
     if (ovImage* image = ovCore_ImageManager::instance()->processingImage())

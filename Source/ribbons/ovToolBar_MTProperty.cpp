@@ -472,6 +472,34 @@ void ovToolBar_MTProperty::showGeometry(ovMTBase* tool)
     setSizeBoxes(tool->width(), tool->height());
 }
 
+void ovToolBar_MTProperty::showStatistics(ovMTBase* tool)
+{
+    int mn = 0, mx = 0, mean = 0, sd = 0;
+    tool->roiStatistics(&mn, &mx, &mean, &sd);
+    label_statistics->setText(tr(" Min: %1   Max: %2  Mean: %3  StdDev: %4").arg(mn).arg(mx).arg(mean).arg(sd));
+}
+
+void ovToolBar_MTProperty::showEditedTool(QWidget* editing)
+{
+    // A size typed here resizes about the centre and so moves the corner, and any new geometry
+    // covers other pixels: the other boxes and the statistics follow at once. The box being
+    // typed in keeps its text, so the typing is not disturbed.
+    if (m_selected.size() != 1)
+        return;
+    ovMTBase* tool = m_selected.first();
+    const QRectF r = tool->pointsBoundingRect();
+    const QList<QPair<QDoubleSpinBox*, double>> boxes = {
+        {spin_x, r.left()}, {spin_y, r.top()}, {spin_w, tool->width()}, {spin_h, tool->height()}};
+    for (const auto& box : boxes)
+    {
+        if (box.first == editing)
+            continue;
+        const QSignalBlocker block(box.first);
+        box.first->setValue(box.second);
+    }
+    showStatistics(tool);
+}
+
 void ovToolBar_MTProperty::getPropertyFromMT(ovMTBase* tool)
 {
     if (!tool)
@@ -489,9 +517,7 @@ void ovToolBar_MTProperty::getPropertyFromMT(ovMTBase* tool)
     }
     setPenSizeBox(tool->penWidth());
     showGeometry(tool);
-    int mn = 0, mx = 0, mean = 0, sd = 0;
-    tool->roiStatistics(&mn, &mx, &mean, &sd);
-    label_statistics->setText(tr(" Min: %1   Max: %2  Mean: %3  StdDev: %4").arg(mn).arg(mx).arg(mean).arg(sd));
+    showStatistics(tool);
 }
 
 void ovToolBar_MTProperty::setFontSize(ovMTBase* tool)
@@ -663,6 +689,7 @@ void ovToolBar_MTProperty::slotChangeCenterPos()
         return;
     for (ovMTBase* tool : qAsConst(m_selected))
         tool->moveTopLeftTo(QPointF(spin_x->value(), spin_y->value()));
+    showEditedTool(qobject_cast<QWidget*>(sender()));
     ovRibbonHelpers::followTemplate(processingImage());
 }
 
@@ -679,6 +706,7 @@ void ovToolBar_MTProperty::slotChangeSize()
             tool->setHeight(spin_h->value());
         tool->update();
     }
+    showEditedTool(qobject_cast<QWidget*>(sender()));
     ovRibbonHelpers::followTemplate(processingImage());
 }
 

@@ -110,6 +110,8 @@ private:
     void setPositionBoxes(double x, double y);
     void blockControlSignals(bool block);
     void showGeometry(ovMTBase* tool);
+    void showStatistics(ovMTBase* tool);
+    void showEditedTool(QWidget* editing);
 
     QList<ovMTBase*> m_selected;
     QColor m_fillColor;

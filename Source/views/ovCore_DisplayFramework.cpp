@@ -433,8 +433,12 @@ ovMTBase* ovCore_DisplayFramework::slotDrawMeasurementTool(int type, MT_USAGE us
     ovMTBase* tool = scene->slotDrawMeasurementTool(type);
     if (!tool)
         return nullptr;
+    // A plain measurement tool has no usage to name: the prompt then names the tool alone.
+    const QString usageName = ovMTUsage::nameTexts(usage).trimmed();
     ovLog::instance()->showLogInfo(
-        tr("Draw a %1 for %2. [Press 'ESC' to cancel it.]").arg(tool->typeName(), ovMTUsage::nameTexts(usage)), 1);
+        usageName.isEmpty() ? tr("Draw a %1. [Press 'ESC' to cancel it.]").arg(tool->typeName())
+                            : tr("Draw a %1 for %2. [Press 'ESC' to cancel it.]").arg(tool->typeName(), usageName),
+        1);
     tool->setUsage(usage);
     return tool;
 }

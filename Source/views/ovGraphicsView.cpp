@@ -273,10 +273,14 @@ QString ovGraphicsView::summaryText(ovImage* img) const
     const cv::Mat& pixels = img->originalMat();
     const int decimals = img->isCalibrated() ? lengthDecimals() : 0;
     const QString unit = img->isCalibrated() ? ovImage::unitAbbreviation(img->caliTargetUnit()) : QStringLiteral("px");
+    // The zoom the image item is shown at: the image's own record of it starts again at 1 when a
+    // filter replaces its pixels, while the view keeps its zoom.
+    const ovPixmapItem_Image* item = img->existingPixmapItem();
+    const double zoom = item && item->scene() ? item->scale() : img->scaled();
     return QStringLiteral("[%4%9 %8] %1x%2%5, %6%, %3bit, %7ch,")
         .arg(lengthText(img->calibratedLength(pixels.cols), decimals),
              lengthText(img->calibratedLength(pixels.rows), decimals), QString::number(img->bitDepth()), img->name(),
-             unit, QString::number(img->scaled() * 100.0, 'f', 2), QString::number(pixels.channels()),
+             unit, QString::number(zoom * 100.0, 'f', 2), QString::number(pixels.channels()),
              img->isCalibrated() ? QStringLiteral("<font color=\"yellow\">Calibrated</font>")
                                  : QStringLiteral("<font color=\"yellow\">Not Calibrated</font>"),
              img->isTemplate() ? QStringLiteral("(template)") : QString());

@@ -512,9 +512,16 @@ void ovSceneProcessingBase::keyPressEvent(QKeyEvent* event)
             slotRemoveSelectedMTs();
         break;
     case Qt::Key_Z:
-        // Takes back the last move, resize, turn or deletion of tools on this image.
+        // Takes back the last move, resize, turn or deletion of tools on this image; with Shift
+        // it does it again, as Ctrl+Y does.
         if (ctrl && image() && !m_drawing)
             image()->undoStack()->undo();
+        else if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) && image() && !m_drawing)
+            image()->undoStack()->redo();
+        break;
+    case Qt::Key_Y:
+        if (ctrl && image() && !m_drawing)
+            image()->undoStack()->redo();
         break;
     case Qt::Key_Left:
     case Qt::Key_Up:

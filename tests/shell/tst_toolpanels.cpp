@@ -1,0 +1,395 @@
+// The panels around the image follow the user's edits of measurement tools at once: the property
+// bar, the undo keys of the view, the status bar and the tools' own labels.
+#include "ovTestSupport.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_Histogram.h"
+#include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
+#include "mtbase/ovMTBase.h"
+#include "mtbase/ovTextItem_Annotation.h"
+#include "mtools/ovMT_Angle2Lines.h"
+#include "mtools/ovMT_Circle.h"
+#include "shell/ovMainWindow.h"
+#include "shell/ovSidePrograms.h"
+#include "views/ovGraphicsView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+ovGraphicsView* mainView()
+{
+    for (ovGraphicsView* view : ovMainWindow::instance()->findChildren<ovGraphicsView*>())
+        if (view->isVisible() && view->scene())
+            return view;
+    return nullptr;
+}
+
+ovPixmapItem_Image* shownImageItem(ovGraphicsView* view)
+{
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* image = dynamic_cast<ovPixmapItem_Image*>(item))
+            if (image->isVisible())
+                return image;
+    return nullptr;
+}
+
+QPoint viewportPoint(ovGraphicsView* view, const QPointF& pixel)
+{
+    ovPixmapItem_Image* item = shownImageItem(view);
+    return view->mapFromScene(item ? item->mapToScene(pixel) : pixel);
+}
+
+// A move while a button is held, as the window system delivers it (QTest's move carries no
+// held button on the offscreen platform).
+void moveHeld(QWidget* viewport, const QPoint& at, Qt::MouseButtons held)
+{
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+void dragOnImage(ovGraphicsView* view, const QPointF& from, const QPointF& to, int steps = 6)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint a = viewportPoint(view, from);
+    const QPoint b = viewportPoint(view, to);
+    moveHeld(viewport, a, Qt::NoButton);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= steps; ++i)
+        moveHeld(viewport, a + (b - a) * i / steps, Qt::LeftButton);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
+    QApplication::processEvents();
+}
+
+void clickOnImage(ovGraphicsView* view, const QPointF& at)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint p = viewportPoint(view, at);
+    moveHeld(viewport, p, Qt::NoButton);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, p);
+    QApplication::processEvents();
+}
+
+template <class T> T* named(const QString& name)
+{
+    return ovMainWindow::instance()->findChild<T*>(name);
+}
+
+QList<ovMTBase*> toolsOf(ovGraphicsView* view)
+{
+    QList<ovMTBase*> tools;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* tool = dynamic_cast<ovMTBase*>(item))
+            tools.append(tool);
+    return tools;
+}
+
+// The tool's outline in image pixels, as the user sees it on the image.
+QRectF outlineOnImage(ovGraphicsView* view, ovMTBase* tool)
+{
+    ovPixmapItem_Image* image = shownImageItem(view);
+    return image->mapFromItem(tool, tool->pointsBoundingRect()).boundingRect();
+}
+} // namespace
+
+class tst_toolpanels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void propertyBarFollowsTypedSize();
+    void redoKeysRepeatUndoneMove_data();
+    void redoKeysRepeatUndoneMove();
+    void drawingPromptNamesToolAndUsage_data();
+    void drawingPromptNamesToolAndUsage();
+    void filterKeepsZoomReadoutAndRefreshesHistogram();
+    void circleRadiusLabelMovesWithTheCircle();
+    void angleLabelClearsTheLengthLabels();
+    void fixedBoxShowsTheAutomaticThreshold();
+
+private:
+    // Draws a tool with the button of the measurements panel by a drag on the image.
+    ovMTBase* drawTool(const QString& button, const QPointF& from, const QPointF& to);
+
+    ovMainWindow* m_window = nullptr;
+    ovGraphicsView* m_view = nullptr;
+    QString m_folder;
+};
+
+void tst_toolpanels::initTestCase()
+{
+    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
+    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
+    m_window = ovMainWindow::instance();
+    m_window->resize(1400, 950);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_folder = ovTest::makeTempFolder(QStringLiteral("panels"));
+}
+
+void tst_toolpanels::init()
+{
+    // A horizontal ramp: each pixel's grey value is its column, so the statistics tell where a
+    // tool lies.
+    cv::Mat ramp(150, 250, CV_8UC1);
+    for (int r = 0; r < ramp.rows; ++r)
+        for (int c = 0; c < ramp.cols; ++c)
+            ramp.at<uchar>(r, c) = uchar(c);
+    const QString path = m_folder + QStringLiteral("/ramp.png");
+    QVERIFY(cv::imwrite(path.toStdString(), ramp));
+    const QList<ovImage*> images = ovCore_ImageManager::instance()->importImageFiles({path}, false, true);
+    QCOMPARE(images.size(), 1);
+    QVERIFY(QTest::qWaitFor([this] {
+        m_view = mainView();
+        return m_view && shownImageItem(m_view);
+    }));
+    QApplication::processEvents();
+}
+
+void tst_toolpanels::cleanup()
+{
+    ovCore_ImageManager::instance()->slotRemoveAllVImages();
+    QApplication::processEvents();
+}
+
+ovMTBase* tst_toolpanels::drawTool(const QString& button, const QPointF& from, const QPointF& to)
+{
+    auto* draw = named<QToolButton>(button);
+    if (!draw)
+        return nullptr;
+    const QList<ovMTBase*> before = toolsOf(m_view);
+    QTest::mouseClick(draw, Qt::LeftButton);
+    dragOnImage(m_view, from, to);
+    for (ovMTBase* tool : toolsOf(m_view))
+        if (!before.contains(tool))
+            return tool;
+    return nullptr;
+}
+
+void tst_toolpanels::propertyBarFollowsTypedSize()
+{
+    ovMTBase* rect = drawTool(QStringLiteral("tb_mt_rectangle"), QPointF(40, 40), QPointF(80, 80));
+    QVERIFY(rect);
+    clickOnImage(m_view, QPointF(60, 60));
+    auto* x = named<QDoubleSpinBox>(QStringLiteral("spin_x"));
+    auto* width = named<QDoubleSpinBox>(QStringLiteral("spin_w"));
+    auto* statistics = named<QLabel>(QStringLiteral("label_statistics"));
+    QVERIFY(x && width && statistics);
+    QTRY_VERIFY(x->isVisible());
+    QVERIFY2(statistics->text().contains(QStringLiteral("Min: 40")), qPrintable(statistics->text()));
+    const double centre = outlineOnImage(m_view, rect).center().x();
+
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("100"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QApplication::processEvents();
+
+    // Resized about its centre: the corner moved left by 30 and the ramp below it begins at 10.
+    const QRectF outline = outlineOnImage(m_view, rect);
+    QCOMPARE(qRound(outline.width()), 100);
+    QCOMPARE(qRound(outline.center().x()), qRound(centre));
+    QCOMPARE(qRound(x->value()), qRound(rect->pointsBoundingRect().left()));
+    QCOMPARE(qRound(width->value()), 100);
+    QVERIFY2(statistics->text().contains(QStringLiteral("Min: 10 ")), qPrintable(statistics->text()));
+    QVERIFY2(statistics->text().contains(QStringLiteral("Max: 110 ")), qPrintable(statistics->text()));
+}
+
+void tst_toolpanels::redoKeysRepeatUndoneMove_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+Y") << int(Qt::ControlModifier) << int(Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+}
+
+void tst_toolpanels::redoKeysRepeatUndoneMove()
+{
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    ovMTBase* rect = drawTool(QStringLiteral("tb_mt_rectangle"), QPointF(40, 40), QPointF(80, 80));
+    QVERIFY(rect);
+    clickOnImage(m_view, QPointF(60, 60));
+    const QPointF start = outlineOnImage(m_view, rect).topLeft();
+    QWidget* viewport = m_view->viewport();
+    m_view->setFocus();
+    // The arrow moves the selected tool by one pixel; its release drops the selection.
+    QTest::keyClick(viewport, Qt::Key_Right);
+    QTRY_VERIFY(outlineOnImage(m_view, rect).left() > start.x());
+    const QPointF moved = outlineOnImage(m_view, rect).topLeft();
+
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(outlineOnImage(m_view, rect).topLeft(), start);
+    QTest::keyClick(viewport, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(outlineOnImage(m_view, rect).topLeft(), moved);
+    // Undo still takes it back after the redo.
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(outlineOnImage(m_view, rect).topLeft(), start);
+}
+
+void tst_toolpanels::drawingPromptNamesToolAndUsage_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("measurement line") << QStringLiteral("tb_mt_line")
+                                      << QStringLiteral("Draw a Line. [Press 'ESC' to cancel it.]");
+    QTest::newRow("void inspection rectangle")
+        << QStringLiteral("tb_mt_rectangle")
+        << QStringLiteral("Draw a Rectangle for 'Void Inspection'. [Press 'ESC' to cancel it.]");
+}
+
+void tst_toolpanels::drawingPromptNamesToolAndUsage()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, prompt);
+    auto* draw = named<QToolButton>(button);
+    QVERIFY(draw);
+    QTest::mouseClick(draw, Qt::LeftButton);
+    QApplication::processEvents();
+    const QString shown = m_window->statusBar()->currentMessage();
+    m_view->setFocus();
+    QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
+    QCOMPARE(shown, prompt);
+}
+
+void tst_toolpanels::filterKeepsZoomReadoutAndRefreshesHistogram()
+{
+    // The histogram dock, shown with its box on the VIEW tab.
+    auto* box = named<QCheckBox>(QStringLiteral("cb_showHistogram"));
+    QVERIFY(box);
+    ovDock_Histogram* dock = nullptr;
+    for (int i = 0; i < 2 && !(dock && dock->isVisible()); ++i)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QApplication::processEvents();
+        dock = m_window->findChild<ovDock_Histogram*>(QStringLiteral("ovDock_Histogram"));
+    }
+    QVERIFY(dock && dock->isVisible());
+    QTRY_COMPARE(dock->valueText(2), QStringLiteral("124"));
+
+    // One step out with the wheel, then the readout tells the zoom the image is shown at.
+    QWidget* viewport = m_view->viewport();
+    const QPoint centre = viewportPoint(m_view, QPointF(125, 75));
+    QWheelEvent wheel(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QApplication::processEvents();
+    const QRegularExpression percent(QStringLiteral("(\\d+\\.\\d\\d)%"));
+    const QString zoom = QString::number(shownImageItem(m_view)->scale() * 100.0, 'f', 2);
+    QVERIFY(zoom != QLatin1String("100.00"));
+    QCOMPARE(percent.match(m_view->infoText()).captured(1), zoom);
+
+    auto* invert = named<QToolButton>(QStringLiteral("tb_invert"));
+    QVERIFY(invert);
+    QTest::mouseClick(invert, Qt::LeftButton);
+    QApplication::processEvents();
+    // The inverted ramp runs from 255 down to 6: its mean is 130.
+    QCOMPARE(dock->valueText(2), QStringLiteral("130"));
+    QCOMPARE(QString::number(shownImageItem(m_view)->scale() * 100.0, 'f', 2), zoom);
+    QCOMPARE(percent.match(m_view->infoText()).captured(1), zoom);
+}
+
+void tst_toolpanels::circleRadiusLabelMovesWithTheCircle()
+{
+    auto* circle =
+        dynamic_cast<ovMT_Circle*>(drawTool(QStringLiteral("tb_mt_circle"), QPointF(50, 50), QPointF(80, 80)));
+    QVERIFY(circle);
+    ovTextItem_Annotation* label = circle->radiusLabel();
+    QVERIFY(label && label->isVisible());
+    ovPixmapItem_Image* image = shownImageItem(m_view);
+    auto labelOffset = [&] { return image->mapFromItem(label, QPointF()) - outlineOnImage(m_view, circle).center(); };
+    const QPointF offset = labelOffset();
+    const QPointF centre = outlineOnImage(m_view, circle).center();
+
+    // A drag inside the circle, away from its handles, moves the whole circle.
+    dragOnImage(m_view, centre + QPointF(7, 7), centre + QPointF(47, 27), 8);
+    const QPointF movedCentre = outlineOnImage(m_view, circle).center();
+    QVERIFY2(QLineF(movedCentre, centre + QPointF(40, 20)).length() < 1.5,
+             qPrintable(QStringLiteral("%1,%2").arg(movedCentre.x()).arg(movedCentre.y())));
+    const QPointF after = labelOffset();
+    QVERIFY2(QLineF(after, offset).length() < 0.5, qPrintable(QStringLiteral("label offset %1,%2 was %3,%4")
+                                                                  .arg(after.x())
+                                                                  .arg(after.y())
+                                                                  .arg(offset.x())
+                                                                  .arg(offset.y())));
+}
+
+void tst_toolpanels::angleLabelClearsTheLengthLabels()
+{
+    // A short first line: the arc's middle comes close to that line's length label.
+    auto* draw = named<QToolButton>(QStringLiteral("tb_mt_angletwoline"));
+    QVERIFY(draw);
+    const QList<ovMTBase*> before = toolsOf(m_view);
+    QTest::mouseClick(draw, Qt::LeftButton);
+    dragOnImage(m_view, QPointF(104, 100), QPointF(116, 100));
+    dragOnImage(m_view, QPointF(100, 96), QPointF(100, 36));
+    ovMT_Angle2Lines* angle = nullptr;
+    for (ovMTBase* tool : toolsOf(m_view))
+        if (!before.contains(tool))
+            angle = dynamic_cast<ovMT_Angle2Lines*>(tool);
+    QVERIFY(angle);
+    QVERIFY(angle->isFinished());
+    QCOMPARE(qRound(angle->angle()), 90);
+    ovTextItem_Annotation* ang = angle->angleLabel();
+    QVERIFY(ang && angle->firstLengthLabel() && angle->secondLengthLabel());
+    const QRectF angleBox = ang->sceneBoundingRect();
+    for (ovTextItem_Annotation* length : {angle->firstLengthLabel(), angle->secondLengthLabel()})
+        QVERIFY2(!angleBox.intersects(length->sceneBoundingRect()),
+                 qPrintable(ang->toPlainText() + QStringLiteral(" over ") + length->toPlainText()));
+}
+
+void tst_toolpanels::fixedBoxShowsTheAutomaticThreshold()
+{
+    ovMTBase* roi = drawTool(QStringLiteral("tb_mt_rectangle"), QPointF(40, 40), QPointF(80, 80));
+    QVERIFY(roi);
+    clickOnImage(m_view, QPointF(60, 60));
+    QPushButton* tab = nullptr;
+    for (QPushButton* button : m_window->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("VOID INSPECTION"))
+            tab = button;
+    QVERIFY(tab);
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* automatic = named<QRadioButton>(QStringLiteral("rb_autoThreshold"));
+    auto* fixed = named<QRadioButton>(QStringLiteral("rb_fixedThreshold"));
+    auto* box = named<QSpinBox>(QStringLiteral("spin_thLower"));
+    QVERIFY(automatic && fixed && box);
+    // Start from a fixed threshold on this ROI.
+    QTest::mouseClick(fixed, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(fixed->isChecked());
+    const int typed = box->value();
+    QCOMPARE(roi->property("ThresholdLower").toInt(), typed);
+
+    // The automatic threshold of the ramp under the ROI (mean near 60) is not the fixed one.
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    QTRY_VERIFY(roi->property("ThresholdLower").toInt() != typed);
+    const int computed = roi->property("ThresholdLower").toInt();
+    QTRY_COMPARE(box->value(), computed);
+
+    // Fixed from here on keeps the value the automatic run found.
+    QTest::mouseClick(fixed, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(roi->property("ThresholdLower").toInt(), computed);
+    QCOMPARE(box->value(), computed);
+}
+
+OV_TEST_MAIN(tst_toolpanels)
+#include "tst_toolpanels.moc"
