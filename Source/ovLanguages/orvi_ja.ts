@@ -390,6 +390,10 @@
         <source>Scene file not loaded [%1]</source>
         <translation>シーンファイルを読み込めませんでした [%1]</translation>
     </message>
+    <message>
+        <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
+        <translation>%1 を描画してください。[「ESC」キーで取り消します。]</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>

@@ -390,6 +390,10 @@
         <source>Scene file not loaded [%1]</source>
         <translation>장면 파일을 불러오지 못했습니다 [%1]</translation>
     </message>
+    <message>
+        <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
+        <translation>%1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>

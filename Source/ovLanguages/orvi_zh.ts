@@ -390,6 +390,10 @@
         <source>Scene file not loaded [%1]</source>
         <translation>场景文件未加载 [%1]</translation>
     </message>
+    <message>
+        <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
+        <translation>绘制 %1。[按“ESC”键取消。]</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>
