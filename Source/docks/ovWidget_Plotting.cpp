@@ -3,6 +3,7 @@
 #include "shell/ovStyles.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -44,9 +45,7 @@ ovWidget_Plotting::ovWidget_Plotting(QWidget* parent) : ovViewPlot(parent), m_ow
     setStyleSheet(QStringLiteral("QWidget{ background-color:rgb(42, 42, 42); color:rgb(255,255,255);}") +
                   ovStyles::smallGroupBoxStyle() + ovStyles::doubleSpinBoxStyle() + ovStyles::lineEditStyle() +
                   ovStyles::checkBoxStyle());
-    m_surface = new Qwt3D::SurfacePlot(this);
-    setupPlot();
-    layout()->addWidget(m_surface);
+    ensureSurface();
 
     connect(cb_animation, QOverload<const QString&>::of(&QComboBox::activated), this,
             &ovWidget_Plotting::slotAnimation);
@@ -118,6 +117,24 @@ void ovWidget_Plotting::retranslateUi()
     cb_animation->addItems({tr("Stopped"), tr(kAnimationX), tr(kAnimationY), tr(kAnimationZ)});
     tb_float->setText(tr("Float"));
     tb_close->setText(QStringLiteral("X"));
+}
+
+void ovWidget_Plotting::ensureSurface()
+{
+    if (m_surface)
+        return;
+    m_surface = new Qwt3D::SurfacePlot(this);
+    setupPlot();
+    layout()->addWidget(m_surface);
+}
+
+void ovWidget_Plotting::releaseSurface()
+{
+    // The surface keeps its own vertices and normals of the last data; only deleting it gives
+    // that memory back, so a closed plot holds nothing until it is shown again.
+    clearData();
+    delete m_surface;
+    m_surface = nullptr;
 }
 
 void ovWidget_Plotting::setupPlot()
@@ -211,6 +228,7 @@ void ovWidget_Plotting::setData(const cv::Mat& gray8)
     if (gray8.empty())
         return;
     clearData();
+    ensureSurface();
     const cv::Rect2d roi = m_regions.isEmpty() ? cv::Rect2d()
                                                : cv::Rect2d(m_regions.first().x(), m_regions.first().y(),
                                                             m_regions.first().width(), m_regions.first().height());
@@ -232,34 +250,40 @@ void ovWidget_Plotting::clearData()
 
 void ovWidget_Plotting::slotUpdateData()
 {
+    if (!m_surface)
+        return;
+    // Samples may be fewer than pixels; the axes still run over the pixels they stand for.
     if (cb_image->isChecked() || !m_grid.hasRegion())
     {
         if (m_grid.columns > 0)
             m_surface->loadFromData(m_grid.columnPointers.data(), unsigned(m_grid.columns), unsigned(m_grid.rows), 0,
-                                    m_grid.columns, 0, m_grid.rows);
+                                    m_grid.imageWidth, 0, m_grid.imageHeight);
     }
     else
     {
-        m_surface->loadFromData(m_grid.regionPointers.data(), unsigned(m_grid.region.width),
-                                unsigned(m_grid.region.height), 0, m_grid.region.width, 0, m_grid.region.height);
+        m_surface->loadFromData(m_grid.regionPointers.data(), unsigned(m_grid.regionColumns),
+                                unsigned(m_grid.regionRows), 0, m_grid.region.width, 0, m_grid.region.height);
     }
     slotUpdatePlotting();
 }
 
 void ovWidget_Plotting::slotUpdatePlotting()
 {
+    if (!m_surface)
+        return;
     m_surface->updateData();
     m_surface->updateGL();
 }
 
 void ovWidget_Plotting::slotUpdateOrtho()
 {
-    m_surface->setOrtho(cb_ortho->isChecked());
+    if (m_surface)
+        m_surface->setOrtho(cb_ortho->isChecked());
 }
 
 void ovWidget_Plotting::slotUpdateColorMap()
 {
-    if (!applyColorMap(cb_colorMap->currentText()))
+    if (!m_surface || !applyColorMap(cb_colorMap->currentText()))
         return;
     m_surface->showColorLegend(true);
     slotUpdatePlotting();
@@ -292,16 +316,22 @@ void ovWidget_Plotting::slotAnimation(const QString& text)
 
 void ovWidget_Plotting::slotAnimationX()
 {
+    if (!m_surface)
+        return;
     m_surface->setRotation(nextAngle(m_surface->xRotation()), m_surface->yRotation(), m_surface->zRotation());
 }
 
 void ovWidget_Plotting::slotAnimationY()
 {
+    if (!m_surface)
+        return;
     m_surface->setRotation(m_surface->xRotation(), nextAngle(m_surface->yRotation()), m_surface->zRotation());
 }
 
 void ovWidget_Plotting::slotAnimationZ()
 {
+    if (!m_surface)
+        return;
     m_surface->setRotation(m_surface->xRotation(), m_surface->yRotation(), nextAngle(m_surface->zRotation()));
 }
 
@@ -329,6 +359,14 @@ void ovWidget_Plotting::slotHide()
         delete m_timer;
     }
     hide();
+    releaseSurface();
+}
+
+void ovWidget_Plotting::closeEvent(QCloseEvent* event)
+{
+    // A floating plot closed by its window frame lets go of its data like the close button.
+    slotHide();
+    event->accept();
 }
 
 void ovWidget_Plotting::changeEvent(QEvent* event)

@@ -68,11 +68,14 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void setupUi();
     void retranslateUi();
     void setupPlot();
+    void ensureSurface();
+    void releaseSurface();
     bool applyColorMap(const QString& name);
 
     ovPlotGrid m_grid;

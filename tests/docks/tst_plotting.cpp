@@ -1,5 +1,6 @@
 // The 3-D surface plot: one column-major copy of the image shared by the whole image and the
-// region, the region clamped as the plot asks, inverting twice restores the values, colour map
+// region, the region clamped as the plot asks, a large image averaged down to a bounded grid (a
+// region of it sampled at its own resolution), inverting twice restores the values, colour map
 // files (comment skipped, a last line without a line feed kept, typed names that are no plain
 // word refused), and the widget itself built and loaded (skipped where no OpenGL is available).
 #include "ovTestSupport.h"
@@ -21,6 +22,8 @@ private slots:
     void regionClamp_data();
     void regionClamp();
     void invertTwiceRestores();
+    void largeImageGridIsBounded_data();
+    void largeImageGridIsBounded();
     void colorMapFiles();
     void colorMapNames_data();
     void colorMapNames();
@@ -85,6 +88,56 @@ void tst_plotting::invertTwiceRestores()
     QCOMPARE(grid.columnPointers[29][19], 255.0 - before[29 * 20 + 19]);
     grid.invert();
     QVERIFY(grid.values == before);
+}
+
+void tst_plotting::largeImageGridIsBounded_data()
+{
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QRect>("roi");
+    QTest::addColumn<QSize>("samples");
+    QTest::addColumn<QSize>("regionSamples");
+    QTest::newRow("6000 square") << QSize(6000, 6000) << QRect() << QSize(512, 512) << QSize();
+    QTest::newRow("wide") << QSize(6000, 1500) << QRect() << QSize(512, 128) << QSize();
+    QTest::newRow("tall") << QSize(1024, 4096) << QRect() << QSize(128, 512) << QSize();
+    QTest::newRow("small region keeps detail")
+        << QSize(6000, 6000) << QRect(100, 200, 300, 150) << QSize(512, 512) << QSize(300, 150);
+    QTest::newRow("large region reduced")
+        << QSize(6000, 6000) << QRect(0, 0, 4000, 2000) << QSize(512, 512) << QSize(512, 256);
+}
+
+void tst_plotting::largeImageGridIsBounded()
+{
+    QFETCH(QSize, image);
+    QFETCH(QRect, roi);
+    QFETCH(QSize, samples);
+    QFETCH(QSize, regionSamples);
+    // Columns of 10 and 30 alternating: the reduced surface shows their average, not one of them.
+    cv::Mat gray(image.height(), image.width(), CV_8UC1);
+    for (int x = 0; x < gray.cols; ++x)
+        gray.col(x).setTo(x % 2 ? 30 : 10);
+    ovPlotGrid grid;
+    const cv::Rect2d r(roi.x(), roi.y(), roi.width(), roi.height());
+    QCOMPARE(grid.build(gray, roi.isNull() ? nullptr : &r), ovPlotGrid::Status::Ok);
+    QCOMPARE(QSize(grid.columns, grid.rows), samples);
+    QCOMPARE(QSize(grid.imageWidth, grid.imageHeight), image);
+    QCOMPARE(grid.columnPointers.size(), size_t(samples.width()));
+    QVERIFY(qAbs(grid.columnPointers[7][3] - 20.0) < 0.5);
+    QCOMPARE(grid.hasRegion(), !roi.isNull());
+    if (!roi.isNull())
+    {
+        QCOMPARE(grid.region, cv::Rect(roi.x(), roi.y(), roi.width(), roi.height()));
+        QCOMPARE(QSize(grid.regionColumns, grid.regionRows), regionSamples);
+        QCOMPARE(grid.regionPointers.size(), size_t(regionSamples.width()));
+        if (regionSamples.width() == roi.width())
+            QCOMPARE(grid.regionPointers[1][0], double(gray.at<uchar>(roi.y(), roi.x() + 1)));
+        const double last = grid.regionPointers.back()[regionSamples.height() - 1];
+        QVERIFY(last >= 10.0 && last <= 30.0);
+    }
+    QVERIFY(grid.bytes() <= 2 * size_t(512 * 512) * (sizeof(double) + sizeof(double*)));
+    grid.invert();
+    QVERIFY(qAbs(grid.columnPointers[7][3] - 235.0) < 0.5);
+    grid.clear();
+    QCOMPARE(grid.bytes(), size_t(0));
 }
 
 void tst_plotting::colorMapFiles()
