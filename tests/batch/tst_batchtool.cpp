@@ -1,6 +1,7 @@
 // The batch tool end to end on a fixture folder: the configuration file, template assignment
-// and chips, a folder run on workers (verdicts, Match column, counters), the record file and
-// its accuracy report, Stop, pictures that cannot be judged, and the memory a long run holds.
+// and chips (the "Apply:" choice on rows clicked in the table), a folder run on workers
+// (verdicts, Match column, counters), the record file and its accuracy report, Stop, pictures
+// that cannot be judged, and the memory a long run holds.
 #include "batchFixture.h"
 #include "ovTestSupport.h"
 
@@ -16,6 +17,7 @@
 #include "image/ovImage.h"
 #include "shell/ovSettings.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,7 @@ private slots:
     void saveNames_data();
     void saveNames();
     void opensAtHomeWithoutPlaceholder();
+    void applyChoiceSetsTheClickedRows();
 
 private:
     QString makeFolder(int boards);
@@ -556,6 +559,39 @@ void tst_batchtool::opensAtHomeWithoutPlaceholder()
     QTRY_VERIFY(model->index(QDir::homePath()).isValid());
     QVERIFY(tree->isExpanded(model->index(QDir::homePath())));
     QVERIFY(tree->isExpanded(model->index(QFileInfo(QDir::homePath()).absolutePath())));
+}
+
+void tst_batchtool::applyChoiceSetsTheClickedRows()
+{
+    const QString folder = makeFolder(3);
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(false);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto* table = dlg.findChild<QTableView*>(QStringLiteral("tv_image"));
+    auto* apply = dlg.findChild<QComboBox*>(QStringLiteral("cb_applyTemplate"));
+    QVERIFY(table && apply);
+    QCOMPARE(dlg.images()->rowCount(), 3);
+    // The user clicks the name of the first picture and ctrl-clicks the third.
+    const auto cellCentre = [&](int row) { return table->visualRect(dlg.images()->index(row, 0)).center(); };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(2));
+    // ... and picks the template in the "Apply:" list.
+    QCOMPARE(apply->findText(QStringLiteral("BoardT")), 0);
+    apply->showPopup();
+    QTRY_VERIFY(apply->view()->isVisible());
+    apply->view()->setCurrentIndex(apply->model()->index(0, 0));
+    QTest::keyClick(apply->view(), Qt::Key_Return);
+
+    QCOMPARE(cell(dlg.images(), 0, 1), QStringLiteral("BoardT"));
+    QCOMPARE(cell(dlg.images(), 1, 1), QStringLiteral("NotDecided"));
+    QCOMPARE(cell(dlg.images(), 2, 1), QStringLiteral("BoardT"));
+    QSettings zoo(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+    QCOMPARE(zoo.value("board00.png/Template").toString(), QStringLiteral("BoardT"));
+    QCOMPARE(zoo.value("board01.png/Template").toString(), QStringLiteral("NotDecided"));
+    QCOMPARE(zoo.value("board02.png/Template").toString(), QStringLiteral("BoardT"));
+    QCOMPARE(zoo.value("board02.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
 }
 
 OV_TEST_MAIN(tst_batchtool)

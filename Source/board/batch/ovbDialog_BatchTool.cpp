@@ -207,7 +207,9 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
         v->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QTableView* v : {tv_image, tv_chip, tv_record})
     {
+        // Every action on these tables works on whole rows: a click on any cell must select its row.
         v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
         v->setSortingEnabled(true);
         v->horizontalHeader()->setStretchLastSection(true);
         v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
