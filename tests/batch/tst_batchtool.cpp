@@ -1,7 +1,7 @@
 // The batch tool end to end on a fixture folder: the configuration file, template assignment
-// and chips (the "Apply:" choice on rows clicked in the table), a folder run on workers
-// (verdicts, Match column, counters), the record file and its accuracy report, Stop, pictures
-// that cannot be judged, and the memory a long run holds.
+// and chips (the "Apply:" choice on rows clicked in the table, 16-bit boards matched to their
+// 16-bit template), a folder run on workers (verdicts, Match column, counters), the record file
+// and its accuracy report, Stop, pictures that cannot be judged, and the memory a long run holds.
 #include "batchFixture.h"
 #include "ovTestSupport.h"
 
@@ -84,6 +84,8 @@ private slots:
     void saveNames();
     void opensAtHomeWithoutPlaceholder();
     void applyChoiceSetsTheClickedRows();
+    // Registers a second template: kept last so the others see only the first.
+    void sixteenBitBoardsMatchTheirTemplate();
 
 private:
     QString makeFolder(int boards);
@@ -592,6 +594,29 @@ void tst_batchtool::applyChoiceSetsTheClickedRows()
     QCOMPARE(zoo.value("board01.png/Template").toString(), QStringLiteral("NotDecided"));
     QCOMPARE(zoo.value("board02.png/Template").toString(), QStringLiteral("BoardT"));
     QCOMPARE(zoo.value("board02.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
+}
+
+void tst_batchtool::sixteenBitBoardsMatchTheirTemplate()
+{
+    pcbTest::Layout deep = m_layout;
+    deep.sixteenBit = true;
+    ovImage* deepTemplate = batchTest::makeTemplate(deep, QStringLiteral("Board16"));
+    // A display window far from the data range: what the user looks at must not matter.
+    deepTemplate->setDisplayWindow(20000.0, 30000.0);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("deep"));
+    for (int i = 0; i < 2; ++i)
+    {
+        const QString path = QDir(folder).filePath(QStringLiteral("deep%1.png").arg(i));
+        QVERIFY(batchTest::writeBoard(path, deep, {}, 1.0 + 0.5 * i));
+        QCOMPARE(cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED).depth(), CV_16U);
+    }
+    ovbDialog_BatchTool dlg;
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(true);
+    dlg.waitForAutoAssign();
+    QSettings zoo(QDir(folder).filePath(QStringLiteral("zoo.ini")), QSettings::IniFormat);
+    QCOMPARE(zoo.value("deep0.png/Template").toString(), QStringLiteral("Board16"));
+    QCOMPARE(zoo.value("deep1.png/Template").toString(), QStringLiteral("Board16"));
 }
 
 OV_TEST_MAIN(tst_batchtool)

@@ -581,7 +581,13 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
     for (ovImage* t : ovCore_ImageManager::instance()->templates())
     {
         assign->templateNames.append(t->name());
-        assign->templates.push_back(ovBatchAssignThumbnail(t->mat8(), params.side));
+        // The template's own pixels, reduced exactly as the boards read from the folder are, so a
+        // 16-bit template and its 16-bit boards land on the same grey scale (its display window,
+        // which the boards know nothing of, plays no part).
+        cv::Mat thumbnail = ovBatchAssignThumbnail(t->originalMat(), params.side);
+        if (thumbnail.empty())
+            thumbnail = ovBatchAssignThumbnail(t->mat8(), params.side);
+        assign->templates.push_back(thumbnail);
     }
     m_assign = assign;
     if (!m_assignWatcher)
