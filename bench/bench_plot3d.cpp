@@ -1,7 +1,7 @@
-// The 3-D surface plot of a detector-sized 16-bit image (6000 x 6000): opening it (the 8-bit
-// picture, the plot's grid, the widget and, where OpenGL is available, the surface loaded and
-// shown) and closing it again. Counters: the time to the first frame and the resident memory
-// left after closing, against the resident memory before opening. Ours reduces the image to the
+// The 3-D surface plot of a detector-sized 16-bit image (6000 x 6000) that is open already (its
+// 8-bit picture made when it was loaded): opening the plot (the plot's grid, the widget and,
+// where OpenGL is available, the surface loaded and shown) and closing it again. Counters: the time to the first frame
+// and the resident memory left after closing, against the resident memory before opening. Ours reduces the image to the
 // plot's sample limit; the reference builds the full-resolution grid the surface used to get.
 // Without an OpenGL context (the offscreen platform usually has none) the surface is neither
 // loaded nor shown, and the figures cover the data preparation and the widget only ("gl" = 0).
@@ -37,11 +37,17 @@ double residentMB()
     return 0.0;
 }
 
-cv::Mat detectorImage()
+ovImage& detectorImage()
 {
-    cv::Mat image(Side, Side, CV_16UC1);
-    cv::randu(image, 0, 16384);
-    return image;
+    static std::unique_ptr<ovImage> image;
+    if (!image)
+    {
+        cv::Mat pixels(Side, Side, CV_16UC1);
+        cv::randu(pixels, 0, 16384);
+        image = std::make_unique<ovImage>(pixels, QStringLiteral("detector"));
+        image->mat8();
+    }
+    return *image;
 }
 
 bool haveGL()
@@ -53,6 +59,7 @@ bool haveGL()
 void BM_Plot3DOpenClose_Ours(benchmark::State& state)
 {
     const bool gl = haveGL();
+    ovImage& image = detectorImage();
     double firstFrameMs = 0.0;
     double keptMB = 0.0;
     for (auto _ : state)
@@ -64,10 +71,9 @@ void BM_Plot3DOpenClose_Ours(benchmark::State& state)
         {
             QElapsedTimer clock;
             clock.start();
-            auto image = std::make_unique<ovImage>(detectorImage(), QStringLiteral("detector"));
             auto plot = std::make_unique<ovWidget_Plotting>();
             plot->setROIs({});
-            plot->setData(image->mat8());
+            plot->setData(image.mat8());
             if (gl)
             {
                 plot->updateData();
@@ -78,7 +84,6 @@ void BM_Plot3DOpenClose_Ours(benchmark::State& state)
             benchmark::DoNotOptimize(plot->grid().values.data());
             plot->slotHide();
             plot.reset();
-            image.reset();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -96,6 +101,7 @@ BENCHMARK(BM_Plot3DOpenClose_Ours)->Unit(benchmark::kMillisecond)->Iterations(3)
 // which the surface then copied again into vertices of its own.
 void BM_Plot3DOpenClose_Reference(benchmark::State& state)
 {
+    const cv::Mat& gray8 = detectorImage().mat8();
     double firstFrameMs = 0.0;
     double peakMB = 0.0;
     for (auto _ : state)
@@ -103,8 +109,6 @@ void BM_Plot3DOpenClose_Reference(benchmark::State& state)
         const double before = residentMB();
         QElapsedTimer clock;
         clock.start();
-        auto image = std::make_unique<ovImage>(detectorImage(), QStringLiteral("detector"));
-        const cv::Mat& gray8 = image->mat8();
         cv::Mat transposed;
         cv::transpose(gray8, transposed);
         std::vector<double> values(size_t(gray8.cols) * size_t(gray8.rows));
