@@ -119,6 +119,20 @@ void VTask::answer(quint16 result, const QString& text)
     m_text = text;
 }
 
+namespace {
+// Why a path named by a request is spelt unsafely (relative, or with ".." parts, and with "."
+// parts where `singleDotsToo`); empty when it is not.
+QString spellingFault(const QString& path, bool singleDotsToo)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return QStringLiteral("not an absolute path");
+    const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
+    if (parts.contains(QStringLiteral("..")) || (singleDotsToo && parts.contains(QStringLiteral("."))))
+        return singleDotsToo ? QStringLiteral("contains \".\" or \"..\"") : QStringLiteral("contains \"..\"");
+    return QString();
+}
+} // namespace
+
 bool VTask::isSafeOutputPath(const QString& path, QString* why)
 {
     auto refuse = [why](const QString& reason) {
@@ -126,11 +140,8 @@ bool VTask::isSafeOutputPath(const QString& path, QString* why)
             *why = reason;
         return false;
     };
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
-        return refuse(QStringLiteral("not an absolute path"));
-    const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
-    if (parts.contains(QStringLiteral("..")))
-        return refuse(QStringLiteral("contains \"..\""));
+    if (const QString fault = spellingFault(path, false); !fault.isEmpty())
+        return refuse(fault);
     const QFileInfo target(path);
     if (target.fileName().isEmpty())
         return refuse(QStringLiteral("names no file"));
@@ -153,11 +164,8 @@ bool VTask::isSafeFolder(const QString& path, QString* why)
             *why = reason;
         return false;
     };
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
-        return refuse(QStringLiteral("not an absolute path"));
-    const QStringList parts = QDir::fromNativeSeparators(path).split(QLatin1Char('/'));
-    if (parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")))
-        return refuse(QStringLiteral("contains \".\" or \"..\""));
+    if (const QString fault = spellingFault(path, true); !fault.isEmpty())
+        return refuse(fault);
     const QFileInfo folder(path);
     if (!folder.isDir())
         return refuse(QStringLiteral("is not an existing folder"));
