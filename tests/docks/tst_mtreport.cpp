@@ -472,8 +472,8 @@ void tst_mtreport::languageChangeRebuilds()
     ovMTBase* tool = draw(image, kRectangle, {{1, 1}, {9, 9}});
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(m_dock, &change);
-    // The title loses the image until the next change of image; the rows are made again.
-    QCOMPARE(m_dock->windowTitle(), QStringLiteral("Measurement Tools"));
+    // The title keeps naming the image; the rows are made again.
+    QCOMPARE(m_dock->windowTitle(), QStringLiteral("Measurement Tools (in lang.png)"));
     QCOMPARE(m_dock->table()->actions().first()->text(), QStringLiteral("Export Setting"));
     QCOMPARE(m_dock->table()->rowCount(), 1);
     QCOMPARE(rowTexts(m_dock->table(), 0), format()->mtRowTexts(tool, nullptr));
