@@ -4202,18 +4202,6 @@ Are you sure to restore image?</source>
         <translation>エクスポート設定</translation>
     </message>
     <message>
-        <source>Save File</source>
-        <translation>ファイルを保存</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV ファイル (*.csv)</translation>
-    </message>
-    <message>
-        <source>Excel files (*.xls)</source>
-        <translation>Excel ファイル (*.xls)</translation>
-    </message>
-    <message>
         <source>Extension should be CSV.</source>
         <translation>拡張子は CSV にしてください。</translation>
     </message>
@@ -4228,6 +4216,22 @@ Are you sure to restore image?</source>
     <message>
         <source>The report %1 could not be written</source>
         <translation>レポート %1 を書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>Save to CSV File</source>
+        <translation>CSV ファイルに保存</translation>
+    </message>
+    <message>
+        <source>Save to XLS File</source>
+        <translation>XLS ファイルに保存</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>XLS (*.xls)</source>
+        <translation>XLS (*.xls)</translation>
     </message>
 </context>
 <context>

@@ -4202,18 +4202,6 @@ Are you sure to restore image?</source>
         <translation>내보내기 설정</translation>
     </message>
     <message>
-        <source>Save File</source>
-        <translation>파일 저장</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV 파일 (*.csv)</translation>
-    </message>
-    <message>
-        <source>Excel files (*.xls)</source>
-        <translation>Excel 파일 (*.xls)</translation>
-    </message>
-    <message>
         <source>Extension should be CSV.</source>
         <translation>확장자는 CSV여야 합니다.</translation>
     </message>
@@ -4228,6 +4216,22 @@ Are you sure to restore image?</source>
     <message>
         <source>The report %1 could not be written</source>
         <translation>보고서 %1을(를) 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Save to CSV File</source>
+        <translation>CSV 파일로 저장</translation>
+    </message>
+    <message>
+        <source>Save to XLS File</source>
+        <translation>XLS 파일로 저장</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>XLS (*.xls)</source>
+        <translation>XLS (*.xls)</translation>
     </message>
 </context>
 <context>

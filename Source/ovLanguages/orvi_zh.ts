@@ -4202,18 +4202,6 @@ Are you sure to restore image?</source>
         <translation>导出设置</translation>
     </message>
     <message>
-        <source>Save File</source>
-        <translation>保存文件</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV 文件 (*.csv)</translation>
-    </message>
-    <message>
-        <source>Excel files (*.xls)</source>
-        <translation>Excel 文件 (*.xls)</translation>
-    </message>
-    <message>
         <source>Extension should be CSV.</source>
         <translation>扩展名应为 CSV。</translation>
     </message>
@@ -4228,6 +4216,22 @@ Are you sure to restore image?</source>
     <message>
         <source>The report %1 could not be written</source>
         <translation>无法写入报告 %1</translation>
+    </message>
+    <message>
+        <source>Save to CSV File</source>
+        <translation>保存为 CSV 文件</translation>
+    </message>
+    <message>
+        <source>Save to XLS File</source>
+        <translation>保存为 XLS 文件</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>XLS (*.xls)</source>
+        <translation>XLS (*.xls)</translation>
     </message>
 </context>
 <context>

@@ -136,12 +136,16 @@ void ovRibbon_PCBInspection::slotExportToExcel()
     if (!action)
         return;
     const QString name = action->objectName();
-    const bool csv = name.startsWith(QLatin1String("CSV"));
+    const bool csv = name.contains(QLatin1String("CSV"));
+    if (!csv && !name.contains(QLatin1String("Excel")))
+        return;
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovSettings* settings = ovSettings::instance();
+    const QString proposed = settings->lastDir(ovSettings::LastDirImage) + QLatin1Char('/') +
+                             (csv ? QStringLiteral("Board0.csv") : QStringLiteral("Board0.xls"));
     const QString file =
-        QFileDialog::getSaveFileName(this, tr("Save File"), settings->lastDir(ovSettings::LastDirImage),
-                                     csv ? tr("CSV files (*.csv)") : tr("Excel files (*.xls)"));
+        QFileDialog::getSaveFileName(this, csv ? tr("Save to CSV File") : tr("Save to XLS File"), proposed,
+                                     csv ? tr("CSV (*.csv)") : tr("XLS (*.xls)"));
     if (file.isEmpty())
         return;
     if (!file.endsWith(csv ? QLatin1String("csv") : QLatin1String("xls")))

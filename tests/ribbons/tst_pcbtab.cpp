@@ -26,7 +26,10 @@
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,6 +104,8 @@ private slots:
     void clearAllGoesThroughTheVoidTab();
     void importWithTemplate();
     void trayPanelsFollowTheTab();
+    void exportDialogProposesBoardFile_data();
+    void exportDialogProposesBoardFile();
 
 private:
     ovCore_ImageManager* m = nullptr;
@@ -401,6 +406,50 @@ void tst_pcbtab::trayPanelsFollowTheTab()
     QVERIFY(detail->isHidden());
     QCOMPARE(open->text(), QStringLiteral("Open"));
     tab->hide();
+}
+
+void tst_pcbtab::exportDialogProposesBoardFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("csv") << "CSV,Selected" << "Save to CSV File" << "Board0.csv" << "CSV (*.csv)";
+    QTest::newRow("xls") << "Excel,All" << "Save to XLS File" << "Board0.xls" << "XLS (*.xls)";
+}
+
+// The export menu's save dialog proposes a board file of its kind in the last image folder.
+void tst_pcbtab::exportDialogProposesBoardFile()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    QFETCH(QString, file);
+    QFETCH(QString, filter);
+    auto* menu = tab->findChild<QMenu*>(QStringLiteral("m_exportMenu"));
+    QVERIFY(menu);
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == action)
+            entry = a;
+    QVERIFY(entry);
+    QString shownTitle, shownFile;
+    QStringList shownFilters;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shownTitle = dialog->windowTitle();
+        shownFile = dialog->selectedFiles().value(0);
+        shownFilters = dialog->nameFilters();
+        dialog->reject();
+    });
+    poll.start(20);
+    entry->trigger();
+    poll.stop();
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(QFileInfo(shownFile).fileName(), file);
+    QCOMPARE(shownFilters, QStringList{filter});
 }
 
 OV_TEST_MAIN(tst_pcbtab)
