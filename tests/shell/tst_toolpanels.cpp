@@ -1,6 +1,7 @@
 // The panels around the image follow the user's edits of measurement tools at once: the property
 // bar, the undo keys of the view, the status bar and the tools' own labels.
 #include "ovTestSupport.h"
+#include "windowRoad.h"
 
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_Histogram.h"
@@ -31,58 +32,13 @@
 #include <opencv2/imgcodecs.hpp>
 
 namespace {
-ovGraphicsView* mainView()
-{
-    for (ovGraphicsView* view : ovMainWindow::instance()->findChildren<ovGraphicsView*>())
-        if (view->isVisible() && view->scene())
-            return view;
-    return nullptr;
-}
-
-ovPixmapItem_Image* shownImageItem(ovGraphicsView* view)
-{
-    for (QGraphicsItem* item : view->scene()->items())
-        if (auto* image = dynamic_cast<ovPixmapItem_Image*>(item))
-            if (image->isVisible())
-                return image;
-    return nullptr;
-}
-
-QPoint viewportPoint(ovGraphicsView* view, const QPointF& pixel)
-{
-    ovPixmapItem_Image* item = shownImageItem(view);
-    return view->mapFromScene(item ? item->mapToScene(pixel) : pixel);
-}
-
-// A move while a button is held, as the window system delivers it (QTest's move carries no
-// held button on the offscreen platform).
-void moveHeld(QWidget* viewport, const QPoint& at, Qt::MouseButtons held)
-{
-    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-}
-
-void dragOnImage(ovGraphicsView* view, const QPointF& from, const QPointF& to, int steps = 6)
-{
-    QWidget* viewport = view->viewport();
-    const QPoint a = viewportPoint(view, from);
-    const QPoint b = viewportPoint(view, to);
-    moveHeld(viewport, a, Qt::NoButton);
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, a);
-    for (int i = 1; i <= steps; ++i)
-        moveHeld(viewport, a + (b - a) * i / steps, Qt::LeftButton);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
-    QApplication::processEvents();
-}
-
-void clickOnImage(ovGraphicsView* view, const QPointF& at)
-{
-    QWidget* viewport = view->viewport();
-    const QPoint p = viewportPoint(view, at);
-    moveHeld(viewport, p, Qt::NoButton);
-    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, p);
-    QApplication::processEvents();
-}
+// The viewport steps a person takes, shared with the other window tests.
+using road::clickOnImage;
+using road::dragOnImage;
+using road::mainView;
+using road::moveHeld;
+using road::shownImageItem;
+using road::viewportPoint;
 
 template <class T> T* named(const QString& name)
 {
