@@ -13,7 +13,7 @@
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovStatistics.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QDir>

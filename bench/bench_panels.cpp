@@ -12,9 +12,9 @@
 #include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QDir>

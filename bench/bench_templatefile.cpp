@@ -9,10 +9,10 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QDir>

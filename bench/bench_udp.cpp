@@ -10,7 +10,7 @@
 #include "platform/ovRemoteProtocol.h"
 #include "remote/VTask.h"
 #include "remote/VUDPServer.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include "benchQtMain.h"
 

@@ -5,7 +5,7 @@
 #include "acquisition/ovSdkDetector.h"
 #include "acquisition/ovSimulatedDetector.h"
 #include "platform/ovTrace.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -2,9 +2,9 @@
 
 #include "acquisition/ovScreenCaptureGeometry.h"
 #include "acquisition/ovScreenCaptureMenu.h"
-#include "platform/x11/ovWindowList.h"
+#include "x11/ovWindowList.h"
 #include "ribbons/ovRibbon_File.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "core/ovCore_AlignmentSettings.h"
 
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QObject>
 #include <QVariant>

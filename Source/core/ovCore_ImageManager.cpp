@@ -21,8 +21,8 @@
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "platform/ovTrace.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "views/ovViewsHooks.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "views/ovViewsHooks.h"
 
 #include <QCoreApplication>

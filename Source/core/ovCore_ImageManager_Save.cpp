@@ -14,8 +14,8 @@
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 namespace {
 enum class PictureFormat

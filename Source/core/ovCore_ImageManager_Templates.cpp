@@ -12,12 +12,12 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 namespace {
 bool hasTemplateRights()

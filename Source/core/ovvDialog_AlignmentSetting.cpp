@@ -1,6 +1,6 @@
 #include "core/ovvDialog_AlignmentSetting.h"
 
-#include "shell/ovStyles.h"
+#include "base/ovStyles.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

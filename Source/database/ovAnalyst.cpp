@@ -10,7 +10,7 @@
 #include "database/ovAnalystDataBase.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 ovAnalyst* ovAnalyst::instance()
 {

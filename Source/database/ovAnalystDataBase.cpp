@@ -17,8 +17,8 @@
 #include <array>
 #include <unordered_map>
 
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 Q_LOGGING_CATEGORY(lcStatistics, "orvi.statistics", QtInfoMsg)
 

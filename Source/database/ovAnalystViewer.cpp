@@ -22,9 +22,9 @@
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystViewTab.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcStatistics)
 

@@ -25,8 +25,8 @@
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 

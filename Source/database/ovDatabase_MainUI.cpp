@@ -16,8 +16,8 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase_View.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 Q_LOGGING_CATEGORY(lcLibraryWindow, "orvi.library.window", QtInfoMsg)
 

@@ -25,7 +25,7 @@
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "image/ovImage.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 

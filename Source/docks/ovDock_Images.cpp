@@ -4,8 +4,8 @@
 #include "docks/ovTreeWidget_DockImages.h"
 #include "image/ovImage.h"
 #include "shell/ovAssistantManager.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "docks/ovDock_Templates.h"
 
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -11,9 +11,9 @@
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovSaveFile.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ovCore_ImageManagerPeers.h"
-#include "core/ovUserLevel.h"
+#include "base/ovUserLevel.h"
 #include "docks/ovDockBase.h"
 
 #include <QHash>

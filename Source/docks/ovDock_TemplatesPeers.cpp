@@ -2,10 +2,10 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_TemplateFile.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "shell/ovUserManagerment.h"
 
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 #include "docks/ovDock_Templates.h"
 
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
 #include "docks/ovSortModel_DockTemplate.h"
@@ -11,8 +11,8 @@
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovTrace.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QAction>
 #include <QDebug>

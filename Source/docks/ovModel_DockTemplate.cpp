@@ -2,7 +2,7 @@
 
 #include "docks/ovTemplateNames.h"
 #include "platform/ovTrace.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QDebug>
 #include <QFileInfo>

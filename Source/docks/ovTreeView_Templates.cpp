@@ -1,7 +1,7 @@
 #include "docks/ovTreeView_Templates.h"
 
-#include "core/ovUserDatabase.h"
-#include "shell/ovStyles.h"
+#include "base/ovUserDatabase.h"
+#include "base/ovStyles.h"
 
 #include <QKeyEvent>
 #include <QMenu>

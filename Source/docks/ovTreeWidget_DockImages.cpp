@@ -6,7 +6,7 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "shell/ovDialog_ImageProperty.h"
-#include "shell/ovStyles.h"
+#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QDesktopServices>

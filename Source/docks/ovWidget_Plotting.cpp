@@ -1,6 +1,6 @@
 #include "docks/ovWidget_Plotting.h"
 
-#include "shell/ovStyles.h"
+#include "base/ovStyles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

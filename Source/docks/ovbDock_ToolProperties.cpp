@@ -16,10 +16,10 @@
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 

@@ -8,7 +8,7 @@
 
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbPanelHost.h"
-#include "core/ovUserLevel.h"
+#include "base/ovUserLevel.h"
 #include "docks/ovDockBase.h"
 #include "image/ovImage.h"
 

@@ -4,7 +4,7 @@
 #include "filters/imaging/ovFilterOps.h"
 #include "filters/ovHelperTools.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

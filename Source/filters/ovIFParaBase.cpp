@@ -4,7 +4,7 @@
 #include "filters/ovHelperTools.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QAbstractSlider>

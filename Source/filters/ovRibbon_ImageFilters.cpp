@@ -7,7 +7,7 @@
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFUndoCommand.h"
 #include "image/ovImage.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QEvent>

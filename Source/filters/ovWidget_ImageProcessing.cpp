@@ -6,8 +6,8 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
-#include "shell/ovLog.h"
-#include "shell/ovStyles.h"
+#include "base/ovLog.h"
+#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QCoreApplication>

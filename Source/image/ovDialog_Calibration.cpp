@@ -1,7 +1,7 @@
 #include "image/ovDialog_Calibration.h"
 
 #include "image/ovImage.h"
-#include "shell/ovStyles.h"
+#include "base/ovStyles.h"
 
 #include <algorithm>
 #include <iterator>

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 ovDialog_LoadRawImage::ovDialog_LoadRawImage(QWidget* parent) : QDialog(parent)
 {

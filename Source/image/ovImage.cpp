@@ -23,7 +23,7 @@
 #include "image/ovRawFile.h"
 #include "image/ovTiffFile.h"
 #include "platform/ovTrace.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "image/ovMemoryManager.h"
 
 #include "platform/ovProcessMemory.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "platform/ovTrace.h"
 
 #include <QDebug>

@@ -5,7 +5,7 @@
 #include "image/ovVoid.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <cmath>

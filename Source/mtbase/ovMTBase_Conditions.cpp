@@ -6,7 +6,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovDefectCondition.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -5,11 +5,11 @@
 #include "mtbase/ovMTBase.h"
 
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>

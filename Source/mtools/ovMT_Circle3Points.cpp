@@ -2,7 +2,7 @@
 
 #include "core/ovCore_MTFactory.h"
 #include "mtools/ovMToolsCommon.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "core/ovCore_MTFactory.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMToolsCommon.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>

@@ -5,7 +5,7 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtools/imaging/ovLiveWire.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>

@@ -4,7 +4,7 @@
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMToolsCommon.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>

@@ -3,7 +3,7 @@
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
 #include "mtools/imaging/ovWheelDefects.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 #include "board/engine/imaging/ovPolylineTree.h"
 #include "core/ovCore_MTFactory.h"
 #include "mtools/ovMToolsCommon.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>

@@ -5,7 +5,7 @@
 #include "image/ovImage.h"
 #include "mtools/ovMToolsCommon.h"
 #include "mtools/ovTextItem_Text.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>

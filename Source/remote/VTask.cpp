@@ -7,8 +7,8 @@
 #include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
 #include "ribbons/ovTopRibbon.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -4,8 +4,8 @@
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
 #include "remote/VTask.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QCoreApplication>
 #include <QNetworkDatagram>

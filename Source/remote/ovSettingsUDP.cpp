@@ -1,7 +1,7 @@
 #include "remote/ovSettingsUDP.h"
 
 #include "remote/VUDPServer.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

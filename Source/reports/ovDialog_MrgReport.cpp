@@ -1,7 +1,7 @@
 #include "reports/ovDialog_MrgReport.h"
 
 #include "reports/ovThread_ReportIntegrator.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "reports/ovMTBoardReportFormat.h"
 
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

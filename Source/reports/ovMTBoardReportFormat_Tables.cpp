@@ -6,7 +6,7 @@
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
 #include "reports/ovMTBoardReportFormat.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QHash>
 

@@ -10,8 +10,8 @@
 #include "mtools/ovMT_CircleCircle.h"
 #include "mtools/ovMT_FillingRatio.h"
 #include "mtools/ovMT_Line.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

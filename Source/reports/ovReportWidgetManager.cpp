@@ -8,7 +8,7 @@
 #include "reports/ovStatistics.h"
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "reports/ovMTBoardReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovXlsWorkbook.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QBuffer>

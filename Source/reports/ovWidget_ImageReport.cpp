@@ -9,7 +9,7 @@
 #include "reports/ovReportPageSetup.h"
 #include "reports/ovReportPictures.h"
 #include "reports/ovReportWidgetManager.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

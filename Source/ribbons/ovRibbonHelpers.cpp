@@ -3,7 +3,7 @@
 #include <QGraphicsScene>
 
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"

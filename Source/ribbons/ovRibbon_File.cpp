@@ -20,18 +20,18 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "reports/ovDialog_MrgReport.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include "platform/ovTrace.h"
-#include "platform/x11/ovGlobalHotkey.h"
+#include "x11/ovGlobalHotkey.h"
 #include "shell/ovAbout.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovStatistics.h"
 #include "ribbons/ovRibbonButton.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 namespace {
 const int kButtonMinimumWidth = 48;

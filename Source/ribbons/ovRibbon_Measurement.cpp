@@ -24,8 +24,8 @@
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTPoint.h"
 #include "ribbons/ovRibbonHelpers.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 using namespace ovRibbonHelpers;

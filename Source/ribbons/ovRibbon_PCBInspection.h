@@ -6,7 +6,7 @@
 // image manager's hand-off, so remote requests and the command line's "-t" judge boards too.
 #pragma once
 
-#include "core/ovUserLevel.h"
+#include "base/ovUserLevel.h"
 #include "image/ovImage.h"
 #include "ribbons/ovRibbonBase.h"
 

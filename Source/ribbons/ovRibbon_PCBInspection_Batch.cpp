@@ -8,8 +8,8 @@
 #include "reports/ovReportWidgetManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QAction>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "platform/ovTrace.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 namespace {

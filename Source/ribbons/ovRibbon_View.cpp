@@ -9,7 +9,7 @@
 #include <QSpacerItem>
 #include <QToolButton>
 
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/ovUserLevel.h"
+#include "base/ovUserLevel.h"
 #include "void/ovVoidInspector.h"
 
 class ovDockBase;

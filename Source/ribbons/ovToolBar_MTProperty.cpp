@@ -23,7 +23,7 @@
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTUsage.h"
 #include "ribbons/ovRibbonHelpers.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 std::function<bool(QColor&)> ovToolBar_MTProperty::colourPrompt;

@@ -28,8 +28,8 @@
 #include "ribbons/ovRibbon_Measurement.h"
 #include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovRibbon_View.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovViewsHooks.h"
 

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QTranslator>
 
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 namespace {
 struct LanguageFiles

@@ -10,9 +10,9 @@
 #include "image/ovImage.h"
 #include "ribbons/ovDialog_MTSettings.h"
 #include "ribbons/ovRibbonHelpers.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 #include "views/ovViewsHooks.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/ovSingleInstance.h"
 #include "shell/ovMainWindow.h"
 #include "shell/ovPasswordReset.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QScreen>

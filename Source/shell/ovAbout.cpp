@@ -1,7 +1,7 @@
 #include "shell/ovAbout.h"
 
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -9,7 +9,7 @@
 #include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
 #include "shell/ovConsoleParameters.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QFileInfo>
 #include <QImageWriter>

@@ -1,6 +1,6 @@
 #include "shell/ovPasswordReset.h"
 
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 
 #include <QFileInfo>
 #include <QTextStream>

@@ -1,8 +1,8 @@
 #include "shell/ovSettingsDialog.h"
 
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "ribbons/ovRibbon_File.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

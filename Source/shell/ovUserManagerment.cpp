@@ -1,7 +1,7 @@
 #include "shell/ovUserManagerment.h"
 
-#include "core/ovUserDatabase.h"
-#include "shell/ovStyles.h"
+#include "base/ovUserDatabase.h"
+#include "base/ovStyles.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ovUserLevel.h"
+#include "base/ovUserLevel.h"
 
 #include <QDialog>
 #include <QString>

@@ -4,10 +4,10 @@
 #include "views/ovCore_DisplayFramework.h"
 
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include "views/ovDisplayPeers.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"

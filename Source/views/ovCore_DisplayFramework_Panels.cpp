@@ -6,7 +6,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovViewsHooks.h"
 #include "views/ovWebImageFetcher.h"

@@ -4,8 +4,8 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "platform/ovTrace.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>

@@ -9,7 +9,7 @@
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovHelper_ImageLayer.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovPixelPreviewBase.h"
 
 #include <QAction>

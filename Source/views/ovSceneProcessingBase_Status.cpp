@@ -6,7 +6,7 @@
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovHelper_ImageLayer.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovPixelPreviewBase.h"

@@ -1,6 +1,6 @@
 #include "void/ovVoidEditorSetting.h"
 
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QColorDialog>
 #include <QDoubleSpinBox>

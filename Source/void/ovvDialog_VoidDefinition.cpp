@@ -1,12 +1,12 @@
 #include "void/ovvDialog_VoidDefinition.h"
 
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

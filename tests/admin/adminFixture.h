@@ -2,8 +2,8 @@
 // file below the test's home for secrets that must never be stored readably.
 #pragma once
 
-#include "core/ovUserDatabase.h"
-#include "shell/ovSettings.h"
+#include "base/ovUserDatabase.h"
+#include "base/ovSettings.h"
 
 #include "ovTestSupport.h"
 

@@ -2,9 +2,9 @@
 
 #include "adminFixture.h"
 
-#include "core/ovUserDatabase.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovUserDatabase.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 
 #include "adminFixture.h"
 
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "shell/ovPasswordReset.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 #include "shell/ovUserManagerment.h"
 
 #include <QFileInfo>

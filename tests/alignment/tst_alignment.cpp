@@ -9,13 +9,13 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "core/registration/ovRegistrationFrames.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTPoint.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QFile>
 #include <QFileInfo>

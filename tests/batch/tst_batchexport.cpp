@@ -6,7 +6,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QDir>
 #include <QFile>

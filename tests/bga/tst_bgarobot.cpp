@@ -4,7 +4,7 @@
 
 #include "bgaTestBoard.h"
 #include "core/ovCore_MTFactory.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "ovTestSupport.h"
 
 #include <QDomDocument>

@@ -5,7 +5,7 @@
 #include "board/engine/ovPinEditor.h"
 #include "board/engine/ovPinManager.h"
 #include "board/pintools/ovb_BGA.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "ovTestSupport.h"
 

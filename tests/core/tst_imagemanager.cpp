@@ -20,8 +20,8 @@
 #include "image/ovDialog_NewImage.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 namespace {
 // Answers the manager's modal questions without a nested event loop and records them.

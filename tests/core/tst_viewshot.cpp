@@ -7,8 +7,8 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 

@@ -32,7 +32,7 @@
 #include "database/ovDatabase_View.h"
 #include "database/ovLibraryPeers.h"
 #include "ovTestSupport.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 namespace {
 // Bytes the allocator has handed out and not had back; -1 where it cannot tell (the address

@@ -3,7 +3,7 @@
 #include "ovTestSupport.h"
 
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "database/voidplot/ovDialog_getTemplateAndROI.h"
 #include "database/voidplot/ovDock_VoidPlotting.h"
 #include "database/voidplot/ovPlotting.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -12,7 +12,7 @@
 #include "docks/ovTemplateNames.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include "ovTestSupport.h"
 

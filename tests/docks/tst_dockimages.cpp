@@ -16,7 +16,7 @@
 #include "docks/ovTreeWidget_DockImages.h"
 #include "image/ovImage.h"
 #include "shell/ovDialog_ImageProperty.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>

@@ -9,7 +9,7 @@
 #include "mtbase/ovMTBase.h"
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -10,9 +10,9 @@
 
 #include "docks/ThumbnailView.h"
 #include "docks/ovTemplateSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovStyles.h"
 
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include <QMainWindow>
 
 using namespace dockTest;

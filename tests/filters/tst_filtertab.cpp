@@ -19,7 +19,7 @@
 #include "filters/ovIFParaBase.h"
 #include "filters/ovRibbon_ImageFilters.h"
 #include "image/ovImage.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include <QComboBox>
 #include <QGraphicsView>
 

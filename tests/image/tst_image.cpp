@@ -17,7 +17,7 @@
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "image/ovTiffFile.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 namespace {
 // Grey of a value through a window, written straight from the rule (ramp of n entries,

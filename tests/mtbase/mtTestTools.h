@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ovCore_MTFactory.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"

@@ -9,7 +9,7 @@
 #include "mtTestTools.h"
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>

@@ -5,7 +5,7 @@
 
 #include "mtoolsTestTools.h"
 
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "mtools/ovMT_Chord.h"
 #include "mtools/ovMT_Circle.h"
 #include "mtools/ovMT_Circle3Points.h"
@@ -17,7 +17,7 @@
 #include "mtools/ovMT_Polygon.h"
 #include "mtools/ovMT_Spline.h"
 #include "mtools/ovMT_Star.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QSignalSpy>
 

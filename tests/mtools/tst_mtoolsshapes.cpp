@@ -6,14 +6,14 @@
 
 #include "mtoolsTestTools.h"
 
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "mtools/ovMT_Angle2Lines.h"
 #include "mtools/ovMT_Angle3Points.h"
 #include "mtools/ovMT_ParaLine.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "mtools/ovMT_Text.h"
 #include "mtools/ovTextItem_Text.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QSignalSpy>
 

@@ -18,10 +18,10 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "ovTestSupport.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

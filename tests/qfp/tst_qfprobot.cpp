@@ -12,7 +12,7 @@
 #include "board/pintools/ovb_NSections.h"
 #include "board/pintools/ovb_QFP.h"
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 
 #include <QDomDocument>

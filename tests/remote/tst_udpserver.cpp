@@ -12,7 +12,7 @@
 #include "remote/VTask.h"
 #include "remote/VUDPServer.h"
 #include "remote/ovSettingsUDP.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovStatistics.h"
 #include "reports/ovXlsWorkbook.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "image/ovDialog_NewImage.h"
 #include "ribbons/ovRibbonBase.h"
 #include "ovLogCatcher.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 namespace ribbonTest {
 class RecordingPeers : public ovCore_ImageManagerPeers

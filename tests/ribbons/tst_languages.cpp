@@ -17,8 +17,8 @@
 
 #include "ribbons/ovRibbon_File.h"
 #include "ribbons/ovTopRibbon.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 namespace {
 // A panel that only counts the language changes it receives.

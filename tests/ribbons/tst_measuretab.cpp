@@ -18,7 +18,7 @@
 #include "mtools/ovMT_Rectangle.h"
 #include "ribbonTestTools.h"
 #include "ribbons/ovRibbon_Measurement.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 using ribbonTest::LogCatcher;
 using ribbonTest::RecordingPeers;

@@ -18,7 +18,7 @@
 #include "ribbons/ovDialog_MTSettings.h"
 #include "ribbons/ovRibbon_File.h"
 #include "ribbons/ovWidget_Measurements.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovViewsHooks.h"
 
 using ribbonTest::LogCatcher;

@@ -19,7 +19,7 @@
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_MTManager.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"

@@ -17,7 +17,7 @@
 #include "mtbase/ovMTPoint.h"
 #include "ribbonTestTools.h"
 #include "ribbons/ovToolBar_MTProperty.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 using ribbonTest::RecordingPeers;
 

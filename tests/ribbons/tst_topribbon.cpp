@@ -17,8 +17,8 @@
 #include "ribbons/ovRibbonButton.h"
 #include "ribbons/ovRibbon_File.h"
 #include "ribbons/ovTopRibbon.h"
-#include "shell/ovSettings.h"
-#include "shell/ovStyles.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 
 using ribbonTest::CountingRibbon;

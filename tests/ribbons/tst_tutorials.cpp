@@ -15,7 +15,7 @@
 #include "image/ovImage.h"
 #include "ribbonTestTools.h"
 #include "ribbons/ovRibbon_Tutorials.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 using ribbonTest::RecordingPeers;
 

@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "ribbons/ovRibbon_View.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneBase.h"
 

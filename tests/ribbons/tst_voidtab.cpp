@@ -9,7 +9,7 @@
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovVoid.h"
@@ -17,7 +17,7 @@
 #include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovVoidResultExport.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "void/ovVoidInspector.h"
 #include "void/ovvDialog_VoidDefinition.h"
 

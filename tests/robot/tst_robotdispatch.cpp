@@ -7,7 +7,7 @@
 #include "board/engine/ovbInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_MTFactory.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QMessageBox>
 #include <QWidget>

@@ -11,7 +11,7 @@
 #include "image/ovImage.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
-#include "shell/ovSidePrograms.h"
+#include "base/ovSidePrograms.h"
 
 #include <QAction>
 #include <QDir>

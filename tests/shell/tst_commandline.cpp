@@ -7,9 +7,9 @@
 #include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbonBase.h"
 #include "shell/ovConsoleParameters.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include "shell/ovMainWindow.h"
-#include "shell/ovSidePrograms.h"
+#include "base/ovSidePrograms.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 

@@ -4,10 +4,10 @@
 #include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "platform/ovIniFile.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QDir>
 #include <QFile>

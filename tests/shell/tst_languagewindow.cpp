@@ -11,8 +11,8 @@
 #include "docks/ovDock_Templates.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
-#include "shell/ovSettings.h"
-#include "shell/ovSidePrograms.h"
+#include "base/ovSettings.h"
+#include "base/ovSidePrograms.h"
 
 #include <QAction>
 #include <QApplication>

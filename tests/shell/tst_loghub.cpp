@@ -1,9 +1,9 @@
 #include "ovTestSupport.h"
 
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include "shell/ovMainWindow.h"
 #include "shell/ovStatusBar.h"
-#include "shell/ovStyles.h"
+#include "base/ovStyles.h"
 
 #include <QSignalSpy>
 

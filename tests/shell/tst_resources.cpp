@@ -2,7 +2,7 @@
 
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
-#include "shell/ovSidePrograms.h"
+#include "base/ovSidePrograms.h"
 #include "views/ovGraphicsView.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "ovTestSupport.h"
 
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QDir>
 #include <QFile>

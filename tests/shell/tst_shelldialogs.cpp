@@ -14,7 +14,7 @@
 #include <QTabWidget>
 
 #include "shell/ovAbout.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "shell/ovSettingsDialog.h"
 
 class tst_shelldialogs : public QObject

@@ -1,7 +1,7 @@
 #include "ovTestSupport.h"
 
-#include "shell/ovCrashReporter.h"
-#include "shell/ovSidePrograms.h"
+#include "base/ovCrashReporter.h"
+#include "base/ovSidePrograms.h"
 
 #include <QProcess>
 

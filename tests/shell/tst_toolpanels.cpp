@@ -12,7 +12,7 @@
 #include "mtools/ovMT_Angle2Lines.h"
 #include "mtools/ovMT_Circle.h"
 #include "shell/ovMainWindow.h"
-#include "shell/ovSidePrograms.h"
+#include "base/ovSidePrograms.h"
 #include "views/ovGraphicsView.h"
 
 #include <QApplication>

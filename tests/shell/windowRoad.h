@@ -7,7 +7,7 @@
 
 #include "image/ovPixmapItem_Image.h"
 #include "shell/ovMainWindow.h"
-#include "shell/ovSidePrograms.h"
+#include "base/ovSidePrograms.h"
 #include "views/ovGraphicsView.h"
 
 #include <QAbstractItemModel>

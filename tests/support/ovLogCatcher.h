@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -6,8 +6,8 @@
 
 #include "viewsTestTools.h"
 
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QDebug>
 #include <QLayout>

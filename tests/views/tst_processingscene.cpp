@@ -8,7 +8,7 @@
 
 #include "mtools/ovMT_Circle.h"
 #include "mtools/ovMT_Polygon.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QClipboard>
 #include <QGraphicsSceneMouseEvent>

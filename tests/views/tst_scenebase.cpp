@@ -5,7 +5,7 @@
 
 #include "viewsTestTools.h"
 
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QGraphicsSceneWheelEvent>
 #include <QGraphicsView>

@@ -8,7 +8,7 @@
 
 #include "mtbase/ovMTParaBase.h"
 #include "mtbase/ovMTParaDlg.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QMouseEvent>
 #include <QTextEdit>

@@ -3,7 +3,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_MTFactory.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"

@@ -16,7 +16,7 @@
 #include "mtools/ovMT_Circle.h"
 #include "mtools/ovMT_Polygon.h"
 #include "mtools/ovMT_Rectangle.h"
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "void/ovVoidInspector.h"
 
 #include <QGraphicsPixmapItem>

@@ -3,7 +3,7 @@
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QFileInfo>
 #include <QFutureInterface>

@@ -6,7 +6,7 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "image/ovImage.h"
 #include "mtools/ovMToolsCommon.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "board/engine/ovEngineDebug.h"
 
 #include "board/engine/imaging/ovImagingDiagnostics.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QLocale>
 

@@ -2,9 +2,9 @@
 
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

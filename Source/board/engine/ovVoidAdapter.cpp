@@ -1,6 +1,6 @@
 #include "board/engine/ovVoidAdapter.h"
 
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneProcessingBase.h"
 

@@ -4,7 +4,7 @@
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "board/engine/ovbInspection.h"
 
 #include "board/engine/ovbRobot.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
 #include "board/engine/ovbRobot.h"
 
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsSceneMouseEvent>
 

@@ -6,7 +6,7 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
-#include "shell/ovStyles.h"
+#include "base/ovStyles.h"
 
 #include <QApplication>
 #include <QDomDocument>

@@ -2,8 +2,8 @@
 
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbPanelHost.h"
-#include "core/ovUserDatabase.h"
-#include "shell/ovLog.h"
+#include "base/ovUserDatabase.h"
+#include "base/ovLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

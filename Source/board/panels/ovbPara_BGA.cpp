@@ -5,9 +5,9 @@
 #include "board/panels/ovbPanelHost.h"
 #include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_ImageManager.h"
-#include "core/ovUserDatabase.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovUserDatabase.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QDateTime>
 #include <QFutureInterface>

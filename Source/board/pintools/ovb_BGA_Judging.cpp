@@ -9,7 +9,7 @@
 #include "board/pintools/imaging/ovb_BGA_Judgement.h"
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QElapsedTimer>
 

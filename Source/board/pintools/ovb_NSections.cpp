@@ -3,7 +3,7 @@
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovPin_old.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QDomNamedNodeMap>
 

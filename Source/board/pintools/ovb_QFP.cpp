@@ -8,10 +8,10 @@
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovPin_old.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 

@@ -5,9 +5,9 @@
 #include "board/pintools/ovb_QFP.h"
 
 #include "board/engine/ovbInspection.h"
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>

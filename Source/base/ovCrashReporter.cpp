@@ -1,6 +1,6 @@
-#include "shell/ovCrashReporter.h"
+#include "base/ovCrashReporter.h"
 
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

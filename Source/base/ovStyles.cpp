@@ -1,4 +1,4 @@
-#include "shell/ovStyles.h"
+#include "base/ovStyles.h"
 
 ovStyles* ovStyles::instance()
 {

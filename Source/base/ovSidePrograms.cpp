@@ -1,4 +1,4 @@
-#include "shell/ovSidePrograms.h"
+#include "base/ovSidePrograms.h"
 
 #include <QCoreApplication>
 #include <QDir>

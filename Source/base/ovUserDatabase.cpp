@@ -1,8 +1,8 @@
-#include "core/ovUserDatabase.h"
+#include "base/ovUserDatabase.h"
 
 #include "platform/ovIniFile.h"
-#include "shell/ovLog.h"
-#include "shell/ovSettings.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>

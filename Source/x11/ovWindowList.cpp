@@ -1,4 +1,4 @@
-#include "platform/x11/ovWindowList.h"
+#include "x11/ovWindowList.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "platform/x11/ovGlobalHotkey.h"
+#include "x11/ovGlobalHotkey.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

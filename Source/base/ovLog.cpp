@@ -1,4 +1,4 @@
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 ovLog* ovLog::instance()
 {

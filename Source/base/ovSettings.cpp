@@ -1,8 +1,8 @@
-#include "shell/ovSettings.h"
+#include "base/ovSettings.h"
 #include "platform/ovTrace.h"
 
 #include "platform/ovIniFile.h"
-#include "shell/ovLog.h"
+#include "base/ovLog.h"
 
 #include <QDateTime>
 #include <QDebug>
