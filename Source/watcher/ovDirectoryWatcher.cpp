@@ -1,5 +1,6 @@
 #include "watcher/ovDirectoryWatcher.h"
 
+#include "platform/ovIniFile.h"
 #include "platform/ovTrace.h"
 #include "watcher/ovWatcherRun.h"
 #include "watcher/ovWatcherTableWidget.h"
@@ -143,7 +144,9 @@ ovDirectoryWatcher::ovDirectoryWatcher(QWidget* parent, const QString& modelsFil
     if (!m_client->isReceiving())
         showStatus(tr("The reply port is in use by another program: ORVI's answers cannot be received."));
 
-    m_settings = new QSettings(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"), this);
+    // Written whole or not at all: a full disk keeps the earlier list of folders.
+    m_settings = new QSettings(ovIniFile::savedFormat(), QSettings::UserScope, QStringLiteral("ORVI"),
+                               QStringLiteral("ORVI_DirectoryWatcher"), this);
     slotOptionalSettingChanged();
     loadModels();
     // From here on every change of a cell is the user's (the program's own are made with the
@@ -963,11 +966,14 @@ void ovDirectoryWatcher::slotStartWatching()
     }
     if (!m_run->start(folder, m_inspectionMode ? ovWatcherRun::Inspection : ovWatcherRun::View, options, map))
         return;
-    rememberWatchFolder(folder);
-    showStatus(tr("Watching %1.").arg(folder));
+    if (rememberWatchFolder(folder))
+        showStatus(tr("Watching %1.").arg(folder));
+    else
+        showStatus(tr("Watching %1. The list of recent folders could not be saved to %2.")
+                       .arg(folder, m_settings->fileName()));
 }
 
-void ovDirectoryWatcher::rememberWatchFolder(const QString& folder)
+bool ovDirectoryWatcher::rememberWatchFolder(const QString& folder)
 {
     QStringList list = m_settings->value(QLatin1String(kRecentKey)).toStringList();
     list.removeAll(folder);
@@ -978,6 +984,8 @@ void ovDirectoryWatcher::rememberWatchFolder(const QString& folder)
     cb_watchingDirectory->addItems(list);
     cb_watchingDirectory->setEditText(folder);
     m_settings->setValue(QLatin1String(kRecentKey), list);
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 void ovDirectoryWatcher::updateImageRow(const QString& path, const QString& verdict)

@@ -85,7 +85,8 @@ private:
     void retranslateUi();
     void loadLanguage();
     QString nextFreeName(const QString& word, const QStringList& taken) const;
-    void rememberWatchFolder(const QString& folder);
+    // False when the list could not be saved (it keeps its earlier contents on the disk).
+    bool rememberWatchFolder(const QString& folder);
     void updateImageRow(const QString& path, const QString& verdict);
     void showStatus(const QString& text);
     QString chooseFolder() const;

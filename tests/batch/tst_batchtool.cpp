@@ -3,6 +3,7 @@
 // 16-bit template), a folder run on workers (verdicts, Match column, counters), the record file
 // and its accuracy report, Stop, pictures that cannot be judged, and the memory a long run holds.
 #include "batchFixture.h"
+#include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
 #include <QFileSystemModel>
@@ -15,9 +16,11 @@
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "base/ovLog.h"
 #include "base/ovSettings.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +30,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextEdit>
 
 namespace {
 QString readText(const QString& path)
@@ -56,6 +60,31 @@ void selectRows(ovbDialog_BatchTool& dlg, QItemSelectionModel* selection, const 
     Q_UNUSED(dlg);
 }
 
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct ErrorLines : QObject
+{
+    QStringList lines;
+    ErrorLines()
+    {
+        connect(ovLog::instance(), &ovLog::sigShowLogInfo, this, [this](const QString& text, int level) {
+            if (level == 2)
+                lines << text;
+        });
+    }
+    bool names(const QString& file) const
+    {
+        for (const QString& line : lines)
+            if (line.contains(file) && line.contains(QLatin1String("could not be saved")))
+                return true;
+        return false;
+    }
+};
+
 QString cell(QStandardItemModel* model, int row, int column)
 {
     return model->index(row, column).data().toString();
@@ -84,6 +113,7 @@ private slots:
     void saveNames();
     void opensAtHomeWithoutPlaceholder();
     void applyChoiceSetsTheClickedRows();
+    void fullDiskKeepsTheToolFiles();
     // Registers a second template: kept last so the others see only the first.
     void sixteenBitBoardsMatchTheirTemplate();
 
@@ -594,6 +624,66 @@ void tst_batchtool::applyChoiceSetsTheClickedRows()
     QCOMPARE(zoo.value("board01.png/Template").toString(), QStringLiteral("NotDecided"));
     QCOMPARE(zoo.value("board02.png/Template").toString(), QStringLiteral("BoardT"));
     QCOMPARE(zoo.value("board02.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
+}
+
+// A disk that fills while the tool saves: the folder's configuration, the record file and the
+// tool's own settings each keep what they held (they were cut to the keys that fit, with no
+// error), and the log names each file that could not be saved.
+void tst_batchtool::fullDiskKeepsTheToolFiles()
+{
+    const QString folder = makeFolder(3);
+    const QString other = makeFolder(1);
+    const QString toolFile =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ORVI"), QStringLiteral("KardoTesting"))
+            .fileName();
+    {
+        QSettings tool(QStringLiteral("ORVI"), QStringLiteral("KardoTesting"));
+        tool.setValue(QStringLiteral("LastDir"), folder);
+        tool.setValue(QStringLiteral("IS_CHANGE_TEMPLATE_DIR"), false);
+    }
+    ovbDialog_BatchTool dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(false);
+    selectRows(dlg, dlg.imageSelectionModel(), {0, 1, 2});
+    dlg.slotApplyTemplate(QStringLiteral("BoardT"));
+    dlg.writeFolderRecord(true);
+    const QString zoo = QDir(folder).filePath(QStringLiteral("zoo.ini"));
+    const QString recordFile = dlg.recordFile()->fileName();
+    const QStringList files{zoo, recordFile, toolFile};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+    {
+        before << readBytes(file);
+        QVERIFY2(before.last().size() > 64, qPrintable(file));
+    }
+    auto* reset = dlg.findChild<QPushButton*>(QStringLiteral("btn_resetTemplate"));
+    auto* comments = dlg.findChild<QTextEdit*>(QStringLiteral("text_comments"));
+    QVERIFY(reset && comments);
+
+    ErrorLines log;
+    {
+        const FileSizeLimit limit(32);
+        // The user resets the templates of the chosen pictures, types a comment on the record
+        // and turns to another folder.
+        QTest::mouseClick(reset, Qt::LeftButton);
+        QCOMPARE(cell(dlg.images(), 0, 1), QStringLiteral("NotDecided"));
+        comments->setFocus();
+        QTest::keyClicks(comments, QStringLiteral("lot checked"));
+        dlg.selectFolder(other);
+    }
+    for (int i = 0; i < files.size(); ++i)
+    {
+        QVERIFY2(log.names(files.at(i)), qPrintable(log.lines.join(QLatin1Char('\n'))));
+        QCOMPARE(readBytes(files.at(i)), before.at(i));
+    }
+    // With room again the next save writes what is pending.
+    comments->setPlainText(QStringLiteral("lot checked"));
+    QCOMPARE(QSettings(recordFile, QSettings::IniFormat)
+                 .value(ovbBatch::recordGroup(folder) + QStringLiteral("/Comments"))
+                 .toString(),
+             QStringLiteral("lot checked"));
 }
 
 void tst_batchtool::sixteenBitBoardsMatchTheirTemplate()

@@ -1,3 +1,4 @@
+#include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
 #include "platform/ovRemoteProtocol.h"
@@ -119,6 +120,7 @@ private slots:
 
     void newModelNamesAndTemplateDrop();
     void windowStartsAndStopsARun();
+    void fullDiskKeepsTheRecentFolders();
     void renamesRefuseTakenAndUnsafeNames_data();
     void renamesRefuseTakenAndUnsafeNames();
     void typedCellsAreStored();
@@ -623,6 +625,48 @@ void tst_watcher::windowStartsAndStopsARun()
     QVERIFY(dialog.modelTable()->isEnabled());
     const QSettings store(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"));
     QCOMPARE(store.value("RecentWatchingDirectoriesList").toStringList().value(0), folder);
+}
+
+// The disk fills as a run starts: the list of recent folders keeps what it held (it was cut to
+// the bytes that fit, with nothing said), and the status line says it could not be saved.
+void tst_watcher::fullDiskKeepsTheRecentFolders()
+{
+    const quint16 replyPort = freePort();
+    StandInServer server(replyPort);
+    const QString earlier = ovTest::makeTempFolder(QStringLiteral("earlier"));
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("watched"));
+    QString storeFile;
+    {
+        QSettings store(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"));
+        store.setValue("RecentWatchingDirectoriesList", QStringList{earlier, earlier + "/.."});
+        storeFile = store.fileName();
+    }
+    QFile file(storeFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(before.size() > 32);
+
+    ovDirectoryWatcher dialog(nullptr, ovTest::makeTempFolder() + "/models.dat", server.port(), replyPort);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* start = dialog.findChild<QAbstractButton*>(QStringLiteral("lbtn_startStop"));
+    auto* view = dialog.findChild<QAbstractButton*>(QStringLiteral("lbtn_view"));
+    auto* status = dialog.findChild<QLabel*>(QStringLiteral("label_status"));
+    QVERIFY(start && view && status);
+    QTest::mouseClick(view, Qt::LeftButton);
+    dialog.folderCombo()->setEditText(folder);
+    {
+        const FileSizeLimit limit(32);
+        QTest::mouseClick(start, Qt::LeftButton);
+    }
+    QCOMPARE(dialog.run()->mode(), ovWatcherRun::View);
+    QVERIFY2(status->text().contains("could not be saved"), qPrintable(status->text()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(dialog.run()->mode(), ovWatcherRun::Stopped);
 }
 
 void tst_watcher::renamesRefuseTakenAndUnsafeNames_data()

@@ -1,10 +1,13 @@
 #include "board/batch/ovbBatchConfig.h"
 
+#include "base/ovLog.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovIniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -323,6 +326,28 @@ QString accuracyReport(QSettings& records, const QStringList& groups)
     text += QStringLiteral("\n------------- total accuracy %1%-----------------\n\n\n")
                 .arg(QString::number(total / sums.size(), 'g', 6));
     return text;
+}
+
+QSettings* openIniFile(const QString& path, QObject* parent)
+{
+    return new QSettings(path, ovIniFile::savedFormat(), parent);
+}
+
+QSettings* openToolSettings(QObject* parent)
+{
+    return new QSettings(ovIniFile::savedFormat(), QSettings::UserScope, QStringLiteral("ORVI"),
+                         QStringLiteral("KardoTesting"), parent);
+}
+
+bool saveIniFile(QSettings& file)
+{
+    file.sync();
+    if (file.status() == QSettings::NoError)
+        return true;
+    ovLog::log(QCoreApplication::translate("ovbBatch", "%1 could not be saved; the file keeps its previous contents.")
+                   .arg(file.fileName()),
+               2);
+    return false;
 }
 
 } // namespace ovbBatch

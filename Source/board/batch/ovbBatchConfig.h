@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
 class QSettings;
 class ovImage;
 class ovbRobot;
@@ -79,5 +80,14 @@ double recordAccuracy(QSettings& records, const QString& group);
 QString accuracyText(double accuracy);
 // The "Inspection Status" report of the given record groups; empty when they hold no type line.
 QString accuracyReport(QSettings& records, const QStringList& groups);
+
+// The batch tool's INI files (a folder's "zoo.ini", the record file, the tool's own settings) in
+// the INI text they always had, written the way every file of ours is: the new text replaces the
+// file only when all of it reached the disk, so a full disk never cuts a file to the keys that fit.
+QSettings* openIniFile(const QString& path, QObject* parent);
+QSettings* openToolSettings(QObject* parent);
+// Writes the pending keys. When they could not be written the file keeps its previous contents,
+// the keys stay pending, the log says so and false is returned.
+bool saveIniFile(QSettings& file);
 
 } // namespace ovbBatch

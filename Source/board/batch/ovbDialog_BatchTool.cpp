@@ -150,11 +150,11 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
     resize(std::min(1693, screen.width()), std::min(844, screen.height()));
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
-    toolSettings = new QSettings(QStringLiteral("ORVI"), QStringLiteral("KardoTesting"), this);
+    toolSettings = ovbBatch::openToolSettings(this);
     ovSettings::instance();
     QDir().mkpath(ovSettings::dataDir());
-    records = new QSettings(QDir(ovSettings::dataDir()).filePath(QLatin1String(ovbBatch::RecordFileName)),
-                            QSettings::IniFormat, this);
+    records =
+        ovbBatch::openIniFile(QDir(ovSettings::dataDir()).filePath(QLatin1String(ovbBatch::RecordFileName)), this);
 
     gv_image->setScene(new QGraphicsScene(gv_image));
     graphicsView->setScene(new QGraphicsScene(graphicsView));
@@ -562,7 +562,7 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
         return;
     loadConfiguration(nullptr);
     delete config;
-    config = new QSettings(QDir(folder).filePath(QLatin1String(ovbBatch::ConfigFileName)), QSettings::IniFormat, this);
+    config = ovbBatch::openIniFile(QDir(folder).filePath(QLatin1String(ovbBatch::ConfigFileName)), this);
 
     auto assign = std::make_shared<Assign>();
     assign->folder = folder;
@@ -648,7 +648,7 @@ void ovbDialog_BatchTool::slotAutoAssignFinished()
     if (!config || config->fileName() != file)
     {
         delete config;
-        config = new QSettings(file, QSettings::IniFormat, this);
+        config = ovbBatch::openIniFile(file, this);
     }
     for (int i = 0; i < assign->images.size(); ++i)
     {
@@ -669,9 +669,7 @@ void ovbDialog_BatchTool::slotAutoAssignFinished()
         config->setValue(QStringLiteral("Chips"), QString());
         config->endGroup();
     }
-    config->sync();
-    if (config->status() != QSettings::NoError)
-        logInfo(tr("The configuration %1 could not be written").arg(config->fileName()), 2);
+    ovbBatch::saveIniFile(*config);
     label_config->setText(tr("Found configure file"));
     loadConfiguration(config);
 }
@@ -711,7 +709,7 @@ void ovbDialog_BatchTool::setImageTemplate(const QModelIndex& index, const QStri
     logInfo(QStringLiteral("Set Template ") + templateName, 0);
     assignTemplateChips(templateName);
     config->endGroup();
-    config->sync();
+    ovbBatch::saveIniFile(*config);
 }
 
 void ovbDialog_BatchTool::assignTemplateChips(const QString& templateName)
@@ -754,7 +752,7 @@ void ovbDialog_BatchTool::slotResetTemplate()
         chipModel->setRowCount(0);
         config->endGroup();
     }
-    config->sync();
+    ovbBatch::saveIniFile(*config);
 }
 
 void ovbDialog_BatchTool::slotUpdateMTsFromTemplate()
@@ -818,7 +816,7 @@ void ovbDialog_BatchTool::setChipValue(const QModelIndex& index, const QString& 
     }
     config->setValue(kChip + name, type + QLatin1Char(';') + status + QLatin1Char(';') + inspection);
     config->endGroup();
-    config->sync();
+    ovbBatch::saveIniFile(*config);
 }
 
 void ovbDialog_BatchTool::slotSetChipAsNG()
@@ -888,6 +886,7 @@ void ovbDialog_BatchTool::slotDirSelectionChanged(const QItemSelection&, const Q
         return;
     const QString path = info.absoluteFilePath();
     toolSettings->setValue(QStringLiteral("LastDir"), path);
+    ovbBatch::saveIniFile(*toolSettings);
     logInfo(QStringLiteral("Last dir: ") + path, 0);
     delete config;
     config = nullptr;
@@ -896,7 +895,7 @@ void ovbDialog_BatchTool::slotDirSelectionChanged(const QItemSelection&, const Q
     if (QFileInfo(file).isFile())
     {
         label_config->setText(tr("Found configure file"));
-        config = new QSettings(file, QSettings::IniFormat, this);
+        config = ovbBatch::openIniFile(file, this);
     }
     else
     {
@@ -1218,9 +1217,7 @@ void ovbDialog_BatchTool::writeFolderRecord(bool complete)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     const double accuracy = ovbBatch::writeFolderRecord(*records, folder, m_counters, complete, now);
-    records->sync();
-    if (records->status() != QSettings::NoError)
-        logInfo(tr("The batch record %1 could not be written").arg(records->fileName()), 2);
+    ovbBatch::saveIniFile(*records);
     const QString completion = complete ? QStringLiteral("Complete") : QStringLiteral("Incomplete");
     const QList<QStandardItem*> rows = recordModel->findItems(folder, Qt::MatchExactly, 0);
     // The table's own edits are no comments typed by the user (views must still see them).
@@ -1281,7 +1278,7 @@ void ovbDialog_BatchTool::slotRecordItemChanged(QStandardItem* item)
         return;
     records->setValue(ovbBatch::recordGroup(rows.first().data().toString()) + QStringLiteral("/Comments"),
                       item->text());
-    records->sync();
+    ovbBatch::saveIniFile(*records);
 }
 
 void ovbDialog_BatchTool::slotCommentsChanged()
@@ -1291,7 +1288,7 @@ void ovbDialog_BatchTool::slotCommentsChanged()
         return;
     const QString text = text_comments->toPlainText();
     records->setValue(ovbBatch::recordGroup(rows.first().data().toString()) + QStringLiteral("/Comments"), text);
-    records->sync();
+    ovbBatch::saveIniFile(*records);
     m_fillingRecords = true;
     setCell(recordModel, rows.first().row(), 4, text);
     m_fillingRecords = false;
@@ -1306,7 +1303,7 @@ void ovbDialog_BatchTool::slotRemoveRecord()
         records->remove(ovbBatch::recordGroup(rows.first().data().toString()));
         recordModel->removeRow(row);
     }
-    records->sync();
+    ovbBatch::saveIniFile(*records);
 }
 
 void ovbDialog_BatchTool::slotSelectAllRecords()
@@ -1378,6 +1375,7 @@ void ovbDialog_BatchTool::slotSetIsChangeTmplDir()
 {
     changeTemplateDir = cb_changeTmplDir->isChecked();
     toolSettings->setValue(QStringLiteral("IS_CHANGE_TEMPLATE_DIR"), changeTemplateDir);
+    ovbBatch::saveIniFile(*toolSettings);
 }
 
 void ovbDialog_BatchTool::slotSetOnTop(bool flag)

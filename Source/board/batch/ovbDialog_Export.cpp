@@ -2,6 +2,7 @@
 #include "platform/ovSaveFile.h"
 
 #include "board/batch/ovbBatchConfig.h"
+#include "platform/ovIniFile.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
@@ -316,7 +317,7 @@ QStringList ovbDialog_Export::exportFiles(Choice choice, const QString& destinat
     QHash<QString, QString> written;
     if (choice == ImagesWithTemplates)
     {
-        QSettings zoo(d.filePath(QLatin1String(ovbBatch::ConfigFileName)), QSettings::IniFormat);
+        QSettings zoo(d.filePath(QLatin1String(ovbBatch::ConfigFileName)), ovIniFile::savedFormat());
         for (const ovImage* image : images)
         {
             const QString file = QFileInfo(image->fullPath()).fileName();
