@@ -26,26 +26,59 @@ pcbTest::Layout boardB()
     l.lands = {cv::Rect(60, 60, 60, 20), cv::Rect(200, 60, 60, 20)};
     return l;
 }
+
+// A picture of the given bits of data: 8-bit pixels, or 16-bit pixels holding 16, 14 or 12 bits
+// (the 16-bit picture shifted right, as a detector of fewer bits stores it).
+cv::Mat withBits(const cv::Mat& sixteenBit, int bits)
+{
+    cv::Mat out;
+    sixteenBit.convertTo(out, CV_16U, 1.0 / double(1 << (16 - bits)));
+    return out;
+}
+
+cv::Mat templateOf(pcbTest::Layout l, int bits)
+{
+    l.sixteenBit = bits > 8;
+    return bits > 8 ? withBits(pcbTest::templateView(l), bits) : pcbTest::templateView(l);
+}
+
+cv::Mat boardOf(pcbTest::Layout l, int bits, double degrees, const cv::Point2d& shift)
+{
+    l.sixteenBit = bits > 8;
+    const cv::Mat view = pcbTest::boardView(l, degrees, shift);
+    return bits > 8 ? withBits(view, bits) : view;
+}
 } // namespace
 
 class tst_batchassign : public QObject
 {
     Q_OBJECT
 private slots:
+    void boardsFindTheirTemplate_data();
     void boardsFindTheirTemplate();
     void undecided_data();
     void undecided();
+    void sixteenBitPicturesAreReduced_data();
     void sixteenBitPicturesAreReduced();
 };
 
+void tst_batchassign::boardsFindTheirTemplate_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::newRow("8-bit") << 8;
+    QTest::newRow("16-bit") << 16;
+    QTest::newRow("12-bit data in 16-bit pixels") << 12;
+}
+
 void tst_batchassign::boardsFindTheirTemplate()
 {
+    QFETCH(int, bits);
     const ovBatchAssignParams params;
-    const std::vector<cv::Mat> templates{ovBatchAssignThumbnail(pcbTest::templateView(boardA()), params.side),
-                                         ovBatchAssignThumbnail(pcbTest::templateView(boardB()), params.side)};
-    const std::vector<cv::Mat> pictures{pcbTest::boardView(boardB(), 1.5, cv::Point2d(3, 2)),
-                                        pcbTest::boardView(boardA(), -1.0, cv::Point2d(-2, 4)),
-                                        pcbTest::boardView(boardB(), 0.0, cv::Point2d(0, 0))};
+    const std::vector<cv::Mat> templates{ovBatchAssignThumbnail(templateOf(boardA(), bits), params.side),
+                                         ovBatchAssignThumbnail(templateOf(boardB(), bits), params.side)};
+    const std::vector<cv::Mat> pictures{boardOf(boardB(), bits, 1.5, cv::Point2d(3, 2)),
+                                        boardOf(boardA(), bits, -1.0, cv::Point2d(-2, 4)),
+                                        boardOf(boardB(), bits, 0.0, cv::Point2d(0, 0))};
     std::atomic<int> calls{0};
     const std::vector<ovBatchAssignment> out = ovBatchAssignAll(3,
                                                                 [&](int i) {
@@ -100,15 +133,34 @@ void tst_batchassign::undecided()
     QCOMPARE(a.valid, valid);
 }
 
+void tst_batchassign::sixteenBitPicturesAreReduced_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("darker"); // further right shift of the data: a darker picture
+    QTest::addColumn<double>("mean");
+    // 42000 of 65535 is about 164 of 255.
+    QTest::newRow("16-bit data") << 16 << 0 << 160.0;
+    QTest::newRow("14-bit data") << 14 << 0 << 160.0;
+    QTest::newRow("12-bit data") << 12 << 0 << 160.0;
+    // Half as bright, still 12-bit data: reduced as its brighter template is, never stretched.
+    QTest::newRow("dark 12-bit data") << 12 << 1 << 80.0;
+    QTest::newRow("dark 16-bit data") << 16 << 1 << 80.0;
+}
+
 void tst_batchassign::sixteenBitPicturesAreReduced()
 {
-    pcbTest::Layout l = boardA();
-    l.sixteenBit = true;
-    const cv::Mat t = ovBatchAssignThumbnail(pcbTest::templateView(l), 250);
+    QFETCH(int, bits);
+    QFETCH(int, darker);
+    QFETCH(double, mean);
+    const cv::Mat picture = withBits(templateOf(boardA(), 16), bits - darker);
+    QCOMPARE(picture.depth(), CV_16U);
+    const cv::Mat t = ovBatchAssignThumbnail(picture, 250);
     QCOMPARE(t.type(), CV_8UC1);
     QCOMPARE(t.size(), cv::Size(250, 250));
-    // 42000 of 65535 is about 164 of 255.
-    QVERIFY(std::abs(cv::mean(t)[0] - 160.0) < 15.0);
+    QVERIFY2(std::abs(cv::mean(t)[0] - mean) < 15.0, qPrintable(QString::number(cv::mean(t)[0])));
+    // The same grey as the full 16-bit picture gives, less the bits the data never had.
+    cv::Mat full = ovBatchAssignThumbnail(withBits(templateOf(boardA(), 16), 16 - darker), 250);
+    QVERIFY(cv::norm(t, full, cv::NORM_INF) <= 1.0);
     QVERIFY(ovBatchAssignThumbnail(cv::Mat(10, 10, CV_32FC2), 250).empty());
 }
 

@@ -5,7 +5,23 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+
+int ovBatchAssignShift(const cv::Mat& grey16)
+{
+    if (grey16.empty() || grey16.depth() != CV_16U)
+        return 0;
+    double highest = 0.0;
+    cv::minMaxLoc(grey16.reshape(1), nullptr, &highest);
+    int bits = 0;
+    for (unsigned v = static_cast<unsigned>(highest); v != 0; v >>= 1)
+        ++bits;
+    // Detectors store 10, 12, 14 or 16 bits: a dark picture of a 12-bit detector is still
+    // reduced as 12-bit data, as its brighter template is.
+    const int depth = std::min(16, std::max(8, bits + (bits & 1)));
+    return depth - 8;
+}
 
 cv::Mat ovBatchAssignThumbnail(const cv::Mat& picture, int side)
 {
@@ -30,7 +46,7 @@ cv::Mat ovBatchAssignThumbnail(const cv::Mat& picture, int side)
     if (grey.depth() == CV_8U)
         eight = grey;
     else if (grey.depth() == CV_16U)
-        grey.convertTo(eight, CV_8U, 1.0 / 256.0);
+        grey.convertTo(eight, CV_8U, 1.0 / double(1 << ovBatchAssignShift(grey)));
     else
         return cv::Mat();
     cv::Mat out;
