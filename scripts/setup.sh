@@ -9,7 +9,7 @@ PACKAGES=(
     qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5x11extras5-dev
     libopencv-dev libdcmtk-dev libqcustomplot-dev libqwtplot3d-qt5-dev libsingleapplication-dev
     libglu1-mesa-dev libgl1-mesa-dev libxcb1-dev libxcb-keysyms1-dev libx11-xcb-dev
-    libminizip-dev libxlsxwriter-dev libbenchmark-dev mold
+    libminizip-dev libxlsxwriter-dev libbenchmark-dev libsqlite3-dev mold
     fonts-crosextra-caladea fonts-crosextra-carlito fonts-noto-cjk fonts-dejavu-core
     python3 python3-xlrd python3-openpyxl poppler-utils sqlite3
     xvfb xauth x11-apps imagemagick

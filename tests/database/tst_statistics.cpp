@@ -1,9 +1,11 @@
 // The statistics database, its collector, the tray tables and the viewer with its CSV export.
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
@@ -11,7 +13,12 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QUuid>
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <thread>
+
+#include <sqlite3.h>
 
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
@@ -23,6 +30,12 @@
 Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
+// The kill test's writer: trays of this many images; it stops inside the recording after this
+// many trays and prints the line.
+constexpr int kWriterTrayImages = 200;
+constexpr int kWriterTraysBeforeKill = 3;
+constexpr const char kWriterInsideRecording[] = "inside a recording\n";
+
 // Reads a file with a connection of its own, as an outside sqlite3 reader would.
 struct Reader
 {
@@ -671,7 +684,8 @@ private slots:
     }
 
     // A kill in the middle of recordings leaves a file whose every image belongs to a stored
-    // tray with a valid period.
+    // tray with a valid period. The writer stops inside its fourth recording, half of the tray's
+    // images written, and says so; the kill lands there however slow the machine is.
     void killedRecordingLeavesConsistentFile()
     {
         const QString path = freshFile();
@@ -684,15 +698,24 @@ private slots:
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForStarted());
-        Reader r(path);
-        // Wait until recordings are under way, then kill the writer.
-        for (int i = 0; i < 200 && r.one(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_TRAY_INFO")).toInt() < 3; ++i)
-            QTest::qWait(25);
-        QTest::qWait(37);
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains(kWriterInsideRecording) && child.state() == QProcess::Running &&
+               waited.elapsed() < 600000)
+        {
+            child.waitForReadyRead(1000);
+            said += child.readAllStandardOutput();
+        }
+        QVERIFY2(said.contains(kWriterInsideRecording), (said + child.readAllStandardError()).constData());
         child.kill();
         child.waitForFinished();
+        Reader r(path);
         QCOMPARE(r.one(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QVERIFY(r.one(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_TRAY_INFO")).toInt() >= 3);
+        // The three finished recordings, nothing of the fourth.
+        QCOMPARE(r.one(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_TRAY_INFO")).toInt(), kWriterTraysBeforeKill);
+        QCOMPARE(r.one(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_IMAGE_INFO")).toInt(),
+                 kWriterTraysBeforeKill * kWriterTrayImages);
         QCOMPARE(
             r.one(QStringLiteral("SELECT COUNT(*) FROM _ANALYST_IMAGE_INFO WHERE trayID NOT IN (SELECT ID FROM "
                                  "_ANALYST_TRAY_INFO) OR templateID NOT IN (SELECT ID FROM _ANALYST_TEMPLATE_INFO)"))
@@ -710,17 +733,38 @@ private slots:
     }
 };
 
-// The writer of the kill test: records trays of 200 new images until it is killed.
+// The writer of the kill test: records trays of 200 new images until it is killed. Inside the
+// recording after kWriterTraysBeforeKill trays, half of its images written, it tells the test and
+// waits to be killed.
+static void waitHalfWayThroughARecording(void*, int operation, const char*, const char* table, sqlite3_int64)
+{
+    static int images = 0;
+    if (operation != SQLITE_INSERT || qstrcmp(table, "_ANALYST_IMAGE_INFO") != 0)
+        return;
+    if (++images != kWriterTraysBeforeKill * kWriterTrayImages + kWriterTrayImages / 2)
+        return;
+    std::fputs(kWriterInsideRecording, stdout);
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
 static int runWriter(const QString& path)
 {
     ovAnalystDataBase store(path, nullptr);
+    for (const QString& name : QSqlDatabase::connectionNames())
+    {
+        const QVariant handle = QSqlDatabase::database(name, false).driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            sqlite3_update_hook(*static_cast<sqlite3* const*>(handle.data()), waitHalfWayThroughARecording, nullptr);
+    }
     ovAnalyst collector(&store);
     collector.setGroupOfTemplate([](const QString& t) { return QStringLiteral("G") + t.right(1); });
     for (int round = 0; round < 100000; ++round)
     {
         std::vector<std::unique_ptr<ovImage>> images;
         const QDateTime t = QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(round * 1000);
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < kWriterTrayImages; ++i)
             images.push_back(
                 board(QStringLiteral("Module%1_x.png").arg(i), QStringLiteral("T%1").arg(i % 7), t.addSecs(i)));
         collector.recordTray(raw(images));
