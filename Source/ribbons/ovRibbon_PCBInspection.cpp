@@ -19,6 +19,7 @@
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTUsage.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
+#include "ribbons/ovWindowEscape.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -43,7 +44,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QToolButton>
@@ -618,9 +618,10 @@ void ovRibbon_PCBInspection::slotInspectionStarted(ovImage*, int robots)
     pb_inspection->setValue(0);
     if (!m_escape && window())
     {
-        m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), window());
-        m_escape->setContext(Qt::WindowShortcut);
-        connect(m_escape, &QShortcut::activated, this, &ovRibbon_PCBInspection::slotStopInspection);
+        // Escape stops the run whatever has the focus, the view included (its own Escape would
+        // otherwise share the key with a window shortcut, and neither would fire).
+        m_escape = new ovWindowEscape(window(), this);
+        connect(m_escape, &ovWindowEscape::sigEscape, this, &ovRibbon_PCBInspection::slotStopInspection);
     }
     if (m_escape)
         m_escape->setEnabled(true);

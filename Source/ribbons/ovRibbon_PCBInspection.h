@@ -35,7 +35,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QShortcut;
+class ovWindowEscape;
 class QToolButton;
 
 class ovRibbon_PCBInspection : public ovRibbonBase
@@ -160,7 +160,7 @@ private:
     QMenu* m_alignMenu = nullptr;
     QMenu* m_sizeMenu = nullptr;
     QPointer<ovRibbon_VoidInspection> m_voidTab;
-    QShortcut* m_escape = nullptr;
+    QPointer<ovWindowEscape> m_escape;
     QPointer<QProgressBar> m_statusProgress;
 
     // The form.

@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QComboBox>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -61,6 +62,8 @@ private slots:
     void init();
     void cleanup();
     void escapeCancelsTheRobotBeingDrawn();
+    void escapeStopsARunningInspection_data();
+    void escapeStopsARunningInspection();
     void dockPanelsForOperatorsAndAdministrators();
     void selectingRobotsWithoutOwnInspection_data();
     void selectingRobotsWithoutOwnInspection();
@@ -218,6 +221,64 @@ void tst_inspectionwindow::escapeCancelsTheRobotBeingDrawn()
     m_view->setMouseAdjustMode(1);
     QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
     QCOMPARE(m_view->mouseAdjustMode(), 0);
+}
+
+void tst_inspectionwindow::escapeStopsARunningInspection_data()
+{
+    QTest::addColumn<bool>("inTheView");
+    QTest::newRow("focus in the view") << true;
+    QTest::newRow("focus in the tab") << false;
+}
+
+// Escape stops a running board inspection wherever the focus is: the view's own Escape (for a
+// tool half drawn) used to share the key with the tab's and then neither fired. With nothing
+// running, Escape in the view still drops the robot being drawn.
+void tst_inspectionwindow::escapeStopsARunningInspection()
+{
+    QFETCH(bool, inTheView);
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l, false);
+    ovCore_ImageManager::instance()->selectTemplate(t->name());
+    ovImage* board = showBoard(pcbTest::boardView(l, 1.0, cv::Point2d(4, -3)));
+    QCOMPARE(m_tab->currentImage(), board);
+    auto* inspect = m_tab->findChild<QToolButton*>(QStringLiteral("tb_inspection"));
+    auto* stop = m_tab->findChild<QToolButton*>(QStringLiteral("tb_stop"));
+    auto* preprocessing = m_tab->findChild<QComboBox*>(QStringLiteral("cb_preprocessing"));
+    QVERIFY(inspect && stop && preprocessing);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QWidget* focus = inTheView ? static_cast<QWidget*>(m_view) : preprocessing;
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+
+    QSignalSpy finished(m_tab->boardInspection(), &ovbBoardInspection::sigFinished);
+    QTest::mouseClick(inspect, Qt::LeftButton);
+    // The board is aligned on a worker: the run is under way until this thread hears the end.
+    QVERIFY(m_tab->boardInspection()->isRunning());
+    QVERIFY(stop->isEnabled());
+    QVERIFY(focus->hasFocus());
+    QTest::keyClick(inTheView ? m_view->viewport() : focus, Qt::Key_Escape);
+    QVERIFY(finished.count() == 1 || finished.wait(30000));
+    QCOMPARE(finished.first().at(2).toBool(), true);
+    QVERIFY(!board->isInspected());
+    QVERIFY(inspect->isEnabled());
+    QVERIFY(!stop->isEnabled());
+
+    // Nothing runs: Escape in the view is the view's again.
+    QToolButton* rectangle = nullptr;
+    for (QToolButton* b : m_tab->findChildren<QToolButton*>())
+        if (b->text() == QLatin1String("General (Rectangle)") && b->isVisible())
+            rectangle = b;
+    QVERIFY(rectangle);
+    const int before = board->measurementTools().size();
+    QTest::mouseClick(rectangle, Qt::LeftButton);
+    QCOMPARE(board->measurementTools().size(), before + 1);
+    QPointer<ovMTBase> drawn = board->measurementTools().last();
+    m_view->setFocus();
+    QTRY_VERIFY(m_view->hasFocus());
+    QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
+    QTRY_VERIFY(!drawn);
+    QCOMPARE(board->measurementTools().size(), before);
 }
 
 void tst_inspectionwindow::dockPanelsForOperatorsAndAdministrators()
