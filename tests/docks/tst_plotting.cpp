@@ -2,17 +2,39 @@
 // region, the region clamped as the plot asks, a large image averaged down to a bounded grid (a
 // region of it sampled at its own resolution), inverting twice restores the values, colour map
 // files (comment skipped, a last line without a line feed kept, typed names that are no plain
-// word refused), and the widget itself built and loaded (skipped where no OpenGL is available).
+// word refused), the widget itself built and loaded, and closing it gives its memory back (both
+// skipped where no OpenGL is available).
 #include "ovTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QOpenGLContext>
+#include <QToolButton>
+
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator (GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "docks/imaging/ovPlotGrid.h"
 #include "docks/ovWidget_Plotting.h"
 
 #include <qwtplot3d/qwt3d_surfaceplot.h>
+
+namespace {
+// The bytes the heap holds for the program now (what the process keeps from the system need not
+// drop when memory is freed, so its resident size proves nothing here).
+size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+} // namespace
 
 class tst_plotting : public QObject
 {
@@ -28,6 +50,7 @@ private slots:
     void colorMapNames_data();
     void colorMapNames();
     void widgetLoadsAndAnimates();
+    void closingThePlotFreesItsMemory();
 };
 
 void tst_plotting::gridLayoutAndSharedRegion()
@@ -204,6 +227,40 @@ void tst_plotting::widgetLoadsAndAnimates()
     plot.slotAnimation(QStringLiteral("AnimationX"));
     plot.slotHide();
     QVERIFY(!plot.isVisible());
+}
+
+// The plot of a large image holds its grid and the surface's own vertices and normals (tens of
+// megabytes); the close button gives all of it back, every time the plot is opened again.
+void tst_plotting::closingThePlotFreesItsMemory()
+{
+    QOpenGLContext probe;
+    if (!probe.create())
+        QSKIP("no OpenGL context on this platform");
+    const cv::Mat picture = ovTest::makeRamp(3000, 4000, CV_8UC1, 0, 255);
+    ovWidget_Plotting plot;
+    plot.resize(640, 480);
+    QVERIFY(plot.tb_close);
+    constexpr size_t MB = size_t(1) << 20;
+    for (int round = 0; round < 2; ++round)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const size_t before = heapInUse();
+        plot.setROIs({});
+        plot.setData(picture);
+        plot.updateData();
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QVERIFY(plot.surface());
+        const size_t open = heapInUse();
+        QVERIFY2(open > before + 8 * MB, qPrintable(QStringLiteral("%1 MB").arg(double(open - before) / MB)));
+        QTest::mouseClick(plot.tb_close, Qt::LeftButton);
+        QVERIFY(!plot.isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const size_t after = heapInUse();
+        QVERIFY2(after < before + (open - before) / 20, qPrintable(QStringLiteral("open %1 MB, kept %2 MB")
+                                                                       .arg(double(open - before) / MB)
+                                                                       .arg((double(after) - double(before)) / MB)));
+    }
 }
 
 OV_TEST_MAIN(tst_plotting)
