@@ -65,20 +65,24 @@ private slots:
 void tst_batchassign::boardsFindTheirTemplate_data()
 {
     QTest::addColumn<int>("bits");
-    QTest::newRow("8-bit") << 8;
-    QTest::newRow("16-bit") << 16;
-    QTest::newRow("12-bit data in 16-bit pixels") << 12;
+    QTest::addColumn<int>("boardBits");
+    QTest::newRow("8-bit") << 8 << 8;
+    QTest::newRow("16-bit") << 16 << 16;
+    QTest::newRow("12-bit data in 16-bit pixels") << 12 << 12;
+    // A shorter exposure: the boards hold half of their templates' brightness.
+    QTest::newRow("16-bit boards darker than their templates") << 16 << 15;
 }
 
 void tst_batchassign::boardsFindTheirTemplate()
 {
     QFETCH(int, bits);
+    QFETCH(int, boardBits);
     const ovBatchAssignParams params;
     const std::vector<cv::Mat> templates{ovBatchAssignThumbnail(templateOf(boardA(), bits), params.side),
                                          ovBatchAssignThumbnail(templateOf(boardB(), bits), params.side)};
-    const std::vector<cv::Mat> pictures{boardOf(boardB(), bits, 1.5, cv::Point2d(3, 2)),
-                                        boardOf(boardA(), bits, -1.0, cv::Point2d(-2, 4)),
-                                        boardOf(boardB(), bits, 0.0, cv::Point2d(0, 0))};
+    const std::vector<cv::Mat> pictures{boardOf(boardB(), boardBits, 1.5, cv::Point2d(3, 2)),
+                                        boardOf(boardA(), boardBits, -1.0, cv::Point2d(-2, 4)),
+                                        boardOf(boardB(), boardBits, 0.0, cv::Point2d(0, 0))};
     std::atomic<int> calls{0};
     const std::vector<ovBatchAssignment> out = ovBatchAssignAll(3,
                                                                 [&](int i) {
@@ -138,13 +142,15 @@ void tst_batchassign::sixteenBitPicturesAreReduced_data()
     QTest::addColumn<int>("bits");
     QTest::addColumn<int>("darker"); // further right shift of the data: a darker picture
     QTest::addColumn<double>("mean");
-    // 42000 of 65535 is about 164 of 255.
-    QTest::newRow("16-bit data") << 16 << 0 << 160.0;
-    QTest::newRow("14-bit data") << 14 << 0 << 160.0;
-    QTest::newRow("12-bit data") << 12 << 0 << 160.0;
-    // Half as bright, still 12-bit data: reduced as its brighter template is, never stretched.
-    QTest::newRow("dark 12-bit data") << 12 << 1 << 80.0;
-    QTest::newRow("dark 16-bit data") << 16 << 1 << 80.0;
+    // The fixture's grey 42000 against its brightest ~46500 is about 230 of 255, whatever depth
+    // holds the data; 12-bit data divided by 256 would be about 10.
+    QTest::newRow("16-bit data") << 16 << 0 << 230.0;
+    QTest::newRow("14-bit data") << 14 << 0 << 230.0;
+    QTest::newRow("12-bit data") << 12 << 0 << 230.0;
+    // Darker shots land on the grey scale of their brighter template.
+    QTest::newRow("dark 12-bit data") << 12 << 1 << 230.0;
+    QTest::newRow("dark 16-bit data") << 16 << 1 << 230.0;
+    QTest::newRow("16-bit data a quarter as bright") << 16 << 2 << 230.0;
 }
 
 void tst_batchassign::sixteenBitPicturesAreReduced()
@@ -158,9 +164,10 @@ void tst_batchassign::sixteenBitPicturesAreReduced()
     QCOMPARE(t.type(), CV_8UC1);
     QCOMPARE(t.size(), cv::Size(250, 250));
     QVERIFY2(std::abs(cv::mean(t)[0] - mean) < 15.0, qPrintable(QString::number(cv::mean(t)[0])));
-    // The same grey as the full 16-bit picture gives, less the bits the data never had.
-    cv::Mat full = ovBatchAssignThumbnail(withBits(templateOf(boardA(), 16), 16 - darker), 250);
-    QVERIFY(cv::norm(t, full, cv::NORM_INF) <= 1.0);
+    // The same grey as the full 16-bit picture gives.
+    cv::Mat full = ovBatchAssignThumbnail(withBits(templateOf(boardA(), 16), 16), 250);
+    // One grey level from each of the two roundings (the reduction and the resize).
+    QVERIFY(cv::norm(t, full, cv::NORM_INF) <= 2.0);
     QVERIFY(ovBatchAssignThumbnail(cv::Mat(10, 10, CV_32FC2), 250).empty());
 }
 

@@ -8,19 +8,16 @@
 #include <algorithm>
 #include <cmath>
 
-int ovBatchAssignShift(const cv::Mat& grey16)
+double ovBatchAssignScale(const cv::Mat& grey16)
 {
     if (grey16.empty() || grey16.depth() != CV_16U)
-        return 0;
+        return 1.0;
     double highest = 0.0;
     cv::minMaxLoc(grey16.reshape(1), nullptr, &highest);
-    int bits = 0;
-    for (unsigned v = static_cast<unsigned>(highest); v != 0; v >>= 1)
-        ++bits;
-    // Detectors store 10, 12, 14 or 16 bits: a dark picture of a 12-bit detector is still
-    // reduced as 12-bit data, as its brighter template is.
-    const int depth = std::min(16, std::max(8, bits + (bits & 1)));
-    return depth - 8;
+    // The brightest pixel becomes 255: a board and its template land on the same grey scale
+    // whatever depth the detector stores (12, 14 or 16 bits) and however bright the shot was,
+    // and a small change of the brightest value changes the scale a little, never by a step.
+    return highest > 255.0 ? 255.0 / highest : 1.0;
 }
 
 cv::Mat ovBatchAssignThumbnail(const cv::Mat& picture, int side)
@@ -46,7 +43,7 @@ cv::Mat ovBatchAssignThumbnail(const cv::Mat& picture, int side)
     if (grey.depth() == CV_8U)
         eight = grey;
     else if (grey.depth() == CV_16U)
-        grey.convertTo(eight, CV_8U, 1.0 / double(1 << ovBatchAssignShift(grey)));
+        grey.convertTo(eight, CV_8U, ovBatchAssignScale(grey));
     else
         return cv::Mat();
     cv::Mat out;

@@ -23,15 +23,14 @@ struct ovBatchAssignment
 };
 
 // Reduces a picture (8 or 16 bits, grey or colour) to the 8-bit grey square the assignment
-// compares; empty for an empty or unsupported picture. 16-bit pixels are reduced by the depth
-// their data really has (ovBatchAssignShift), so 12-bit data keeps its contrast instead of
-// being crushed to 0..15, and boards and their template land on the same grey scale.
+// compares; empty for an empty or unsupported picture. 16-bit pixels are scaled by their own
+// brightest value (ovBatchAssignScale), so 12-bit data keeps its contrast instead of being
+// crushed to 0..15, and boards and their template land on the same grey scale.
 cv::Mat ovBatchAssignThumbnail(const cv::Mat& picture, int side);
 
-// The right shift that brings 16-bit grey pixels to 8 bits: the bits the highest value needs,
-// rounded up to an even depth between 8 and 16 (10-, 12-, 14- and 16-bit detectors), less 8.
-// 0 for an empty picture or one of another depth.
-int ovBatchAssignShift(const cv::Mat& grey16);
+// The factor that brings 16-bit grey pixels to 8 bits: the brightest value becomes 255 (1 when
+// it is 255 or less, for an empty picture and for one of another depth).
+double ovBatchAssignScale(const cv::Mat& grey16);
 
 // One picture against the templates (thumbnails made by ovBatchAssignThumbnail). Ties keep the
 // earlier template.
