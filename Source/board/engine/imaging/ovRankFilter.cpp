@@ -580,6 +580,231 @@ private:
     std::vector<int> m_hist, m_coarse;
 };
 
+// Median of small discs by a selection network: compare-exchange steps that leave the middle
+// value of the disc's points on one wire, the same steps for every pixel, so a chunk of a row
+// goes through each step at once in wide vectors with no branch. The steps are those of
+// Batcher's odd-even merge sort on the next power of two, with the wires past the disc's
+// points held at +infinity folded away and the steps that cannot reach the middle wire
+// dropped: 91 steps for the 21 points of radius 2.
+class MedianNetwork
+{
+public:
+    struct Step
+    {
+        int lo, hi;          // rows of the buffer that receive the minimum and the maximum
+        bool needLo, needHi; // whether each result is read later
+    };
+
+    explicit MedianNetwork(int n)
+    {
+        int size = 1;
+        while (size < n)
+            size <<= 1;
+        std::vector<int> slot(static_cast<size_t>(size));
+        std::vector<char> infinite(static_cast<size_t>(size));
+        for (int w = 0; w < size; ++w)
+        {
+            slot[static_cast<size_t>(w)] = w;
+            infinite[static_cast<size_t>(w)] = w >= n;
+        }
+        std::vector<Step> steps;
+        auto compare = [&](int a, int b) {
+            const size_t ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+            if (infinite[ub])
+                return; // the minimum is a's value already, the maximum +infinity
+            if (infinite[ua])
+            {
+                // b's value moves to a, +infinity to b: only the wires' names change.
+                std::swap(slot[ua], slot[ub]);
+                std::swap(infinite[ua], infinite[ub]);
+                return;
+            }
+            steps.push_back({slot[ua], slot[ub], true, true});
+        };
+        for (int p = 1; p < size; p <<= 1)
+            for (int k = p; k >= 1; k >>= 1)
+                for (int j = k % p; j + k < size; j += 2 * k)
+                    for (int i = 0; i < std::min(k, size - j - k); ++i)
+                        if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+                            compare(i + j, i + j + k);
+        // The sorted values ascend along the wires, +infinity last: the middle one of the n
+        // values is on wire n / 2. Walk back from it, keeping the steps whose results it needs.
+        m_result = slot[static_cast<size_t>(n / 2)];
+        std::vector<char> needed(static_cast<size_t>(size), 0);
+        needed[static_cast<size_t>(m_result)] = 1;
+        for (auto s = steps.rbegin(); s != steps.rend(); ++s)
+        {
+            Step step = *s;
+            step.needLo = needed[static_cast<size_t>(step.lo)] != 0;
+            step.needHi = needed[static_cast<size_t>(step.hi)] != 0;
+            if (!step.needLo && !step.needHi)
+                continue;
+            needed[static_cast<size_t>(step.lo)] = needed[static_cast<size_t>(step.hi)] = 1;
+            m_steps.push_back(step);
+        }
+        std::reverse(m_steps.begin(), m_steps.end());
+    }
+
+    const std::vector<Step>& steps() const { return m_steps; }
+    int result() const { return m_result; }
+
+private:
+    std::vector<Step> m_steps;
+    int m_result = 0;
+};
+
+// Disc sizes up to which the network beats the sliding histogram (radius 5 has 89 points).
+constexpr int NetworkMedianUpToPoints = 128;
+
+// 32-byte vectors of pixels for the network (one AVX2 register; two SSE2 ones elsewhere).
+typedef uchar NetworkVector8 __attribute__((vector_size(32), aligned(32), may_alias));
+typedef ushort NetworkVector16 __attribute__((vector_size(32), aligned(32), may_alias));
+template <typename T> struct NetworkVectorOf;
+template <> struct NetworkVectorOf<uchar>
+{
+    using type = NetworkVector8;
+};
+template <> struct NetworkVectorOf<ushort>
+{
+    using type = NetworkVector16;
+};
+
+// The steps over buffer rows of `stride` values (32-byte aligned, a whole number of vectors),
+// for the first n values of each rounded up to whole vectors.
+template <typename T>
+inline __attribute__((always_inline)) void runNetworkT(const MedianNetwork::Step* steps, int count, T* buffer,
+                                                       int stride, int n)
+{
+    using V = typename NetworkVectorOf<T>::type;
+    constexpr int Lanes = static_cast<int>(32 / sizeof(T));
+    const int vectors = (n + Lanes - 1) / Lanes;
+    for (int s = 0; s < count; ++s)
+    {
+        const MedianNetwork::Step& step = steps[s];
+        V* a = reinterpret_cast<V*>(buffer + static_cast<size_t>(step.lo) * stride);
+        V* b = reinterpret_cast<V*>(buffer + static_cast<size_t>(step.hi) * stride);
+        if (step.needLo && step.needHi)
+            for (int i = 0; i < vectors; ++i)
+            {
+                const V x = a[i], y = b[i];
+                a[i] = x < y ? x : y;
+                b[i] = x < y ? y : x;
+            }
+        else if (step.needLo)
+            for (int i = 0; i < vectors; ++i)
+            {
+                const V x = a[i], y = b[i];
+                a[i] = x < y ? x : y;
+            }
+        else
+            for (int i = 0; i < vectors; ++i)
+            {
+                const V x = a[i], y = b[i];
+                b[i] = x < y ? y : x;
+            }
+    }
+}
+
+// Minimum and maximum are exact in any vector width: the widest the processor has is used.
+__attribute__((target_clones("avx2", "default"))) void runNetwork(const MedianNetwork::Step* steps, int count,
+                                                                  uchar* buffer, int stride, int n)
+{
+    runNetworkT(steps, count, buffer, stride, n);
+}
+
+__attribute__((target_clones("avx2", "default"))) void runNetwork(const MedianNetwork::Step* steps, int count,
+                                                                  ushort* buffer, int stride, int n)
+{
+    runNetworkT(steps, count, buffer, stride, n);
+}
+
+// Disc medians of a band of rows of an integer image through the network: each chunk of an
+// output row copies the disc's points, one buffer row per point, from padded lines.
+template <typename T> class NetworkMedianBand
+{
+public:
+    NetworkMedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel, const MedianNetwork& network)
+        : m_src(src), m_dst(dst), m_network(network)
+    {
+        m_width = src.cols;
+        m_height = src.rows;
+        m_R = kernel.back();
+        m_H = 2 * m_R + 1;
+        m_lineLength = m_width + 2 * m_R;
+        m_cache.resize(static_cast<size_t>(m_H) * m_lineLength);
+        for (int i = 0; i < m_H; ++i)
+            for (int dx = kernel[static_cast<size_t>(2 * i)]; dx <= kernel[static_cast<size_t>(2 * i + 1)]; ++dx)
+                m_points.push_back({i, dx});
+        // About 16 KB of buffer, a whole number of 32-byte vectors per row.
+        const int points = static_cast<int>(m_points.size());
+        m_chunk = std::max(32, (16384 / (points * static_cast<int>(sizeof(T)))) / 32 * 32);
+        m_buffer.resize(static_cast<size_t>(points) * m_chunk + 32 / sizeof(T));
+        m_lines.resize(static_cast<size_t>(m_H));
+    }
+
+    void run(int y0, int y1)
+    {
+        int loaded = std::max(y0 - m_R, 0) - 1;
+        for (int y = y0; y < y1; ++y)
+        {
+            const int need = std::min(y + m_R, m_height - 1);
+            while (loaded < need)
+                loadRow(++loaded);
+            for (int i = 0; i < m_H; ++i)
+            {
+                const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
+                m_lines[static_cast<size_t>(i)] = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength + m_R;
+            }
+            filterRow(m_dst.ptr<T>(y));
+        }
+    }
+
+private:
+    void loadRow(int v)
+    {
+        T* dst = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength;
+        const T* src = m_src.ptr<T>(v);
+        std::fill(dst, dst + m_R, src[0]);
+        std::copy(src, src + m_width, dst + m_R);
+        std::fill(dst + m_R + m_width, dst + m_lineLength, src[m_width - 1]);
+    }
+
+    void filterRow(T* out)
+    {
+        const int stride = m_chunk;
+        const auto& steps = m_network.steps();
+        for (int x0 = 0; x0 < m_width; x0 += m_chunk)
+        {
+            const int n = std::min(m_chunk, m_width - x0);
+            T* const buffer = alignedBuffer();
+            T* row = buffer;
+            for (const auto& point : m_points)
+            {
+                const T* from = m_lines[static_cast<size_t>(point.first)] + x0 + point.second;
+                std::copy(from, from + n, row);
+                row += stride;
+            }
+            runNetwork(steps.data(), static_cast<int>(steps.size()), buffer, stride, n);
+            const T* median = buffer + static_cast<size_t>(m_network.result()) * stride;
+            std::copy(median, median + n, out + x0);
+        }
+    }
+
+    T* alignedBuffer()
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(m_buffer.data());
+        return m_buffer.data() + ((32 - at % 32) % 32) / sizeof(T);
+    }
+
+    const cv::Mat& m_src;
+    cv::Mat& m_dst;
+    const MedianNetwork& m_network;
+    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_lineLength = 0, m_chunk = 0;
+    std::vector<T> m_cache, m_buffer;
+    std::vector<std::pair<int, int>> m_points; // (disc row, column offset) of every point
+    std::vector<const T*> m_lines;
+};
+
 // Table values that are all integer multiples of one power of two 2^-shift, as integers.
 struct FixedPointTable
 {
@@ -1222,7 +1447,18 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     }
     if (!done)
     {
-        if (filterType == Median && image.depth() == CV_8U)
+        const int points = kernel[kernel.size() - 2];
+        if (filterType == Median && image.depth() != CV_32F && points <= NetworkMedianUpToPoints)
+        {
+            const MedianNetwork network(points);
+            if (image.depth() == CV_8U)
+                runBands(image.rows, bandHeight(R),
+                         [&]() { return std::make_unique<NetworkMedianBand<uchar>>(image, out, kernel, network); });
+            else
+                runBands(image.rows, bandHeight(R),
+                         [&]() { return std::make_unique<NetworkMedianBand<ushort>>(image, out, kernel, network); });
+        }
+        else if (filterType == Median && image.depth() == CV_8U)
             runBands(image.rows, bandHeight(R),
                      [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
         else if (filterType == Median && image.depth() == CV_16U)
