@@ -846,14 +846,24 @@ constexpr int SpanRows = 4;
 // address of a line.
 typedef uint32_t SpanVector32 __attribute__((vector_size(32), aligned(4), may_alias));
 typedef uint64_t SpanVector64 __attribute__((vector_size(32), aligned(8), may_alias));
-template <typename U> struct SpanVectorOf;
-template <> struct SpanVectorOf<uint32_t>
+typedef uint32_t SpanVector32Wide __attribute__((vector_size(64), aligned(4), may_alias));
+typedef uint64_t SpanVector64Wide __attribute__((vector_size(64), aligned(8), may_alias));
+template <typename U, int Bytes> struct SpanVectorOf;
+template <> struct SpanVectorOf<uint32_t, 32>
 {
     using type = SpanVector32;
 };
-template <> struct SpanVectorOf<uint64_t>
+template <> struct SpanVectorOf<uint64_t, 32>
 {
     using type = SpanVector64;
+};
+template <> struct SpanVectorOf<uint32_t, 64>
+{
+    using type = SpanVector32Wide;
+};
+template <> struct SpanVectorOf<uint64_t, 64>
+{
+    using type = SpanVector64Wide;
 };
 
 // Disc sums of SpanRows consecutive output rows from running sums along the lines: output row
@@ -861,13 +871,13 @@ template <> struct SpanVectorOf<uint64_t>
 // of pixels of every output row stay in registers (named, so that they are not kept in memory)
 // while the disc rows add their spans, and each line serves the output rows one after the
 // other while it is in the nearest cache.
-template <typename U>
+template <typename U, int Bytes = 32>
 inline __attribute__((always_inline)) void sumSpansT(const U* const* lines, const int* lo, const int* hi, int H,
                                                      int width, U* const* out)
 {
     static_assert(SpanRows == 4, "four output rows at a time");
-    constexpr int Lanes = static_cast<int>(32 / sizeof(U));
-    using V = typename SpanVectorOf<U>::type;
+    constexpr int Lanes = static_cast<int>(Bytes / sizeof(U));
+    using V = typename SpanVectorOf<U, Bytes>::type;
     int x = 0;
     for (; x + 2 * Lanes <= width; x += 2 * Lanes)
     {
@@ -907,18 +917,45 @@ inline __attribute__((always_inline)) void sumSpansT(const U* const* lines, cons
         }
 }
 
-// Integer sums give the same result whatever the vector width, so wider vectors are used
-// where the processor has them.
-__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint32_t* const* lines, const int* lo,
-                                                                const int* hi, int H, int width, uint32_t* const* out)
+// Integer sums give the same result whatever the vector width, so the widest vectors are used
+// that the processor has (64 bytes with AVX-512).
+__attribute__((target_clones("avx2", "default"))) void
+sumSpansNarrow(const uint32_t* const* lines, const int* lo, const int* hi, int H, int width, uint32_t* const* out)
 {
     sumSpansT<uint32_t>(lines, lo, hi, H, width, out);
 }
 
-__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint64_t* const* lines, const int* lo,
-                                                                const int* hi, int H, int width, uint64_t* const* out)
+__attribute__((target_clones("avx2", "default"))) void
+sumSpansNarrow(const uint64_t* const* lines, const int* lo, const int* hi, int H, int width, uint64_t* const* out)
 {
     sumSpansT<uint64_t>(lines, lo, hi, H, width, out);
+}
+
+__attribute__((target("arch=x86-64-v4"))) void sumSpansWide(const uint32_t* const* lines, const int* lo, const int* hi,
+                                                            int H, int width, uint32_t* const* out)
+{
+    sumSpansT<uint32_t, 64>(lines, lo, hi, H, width, out);
+}
+
+__attribute__((target("arch=x86-64-v4"))) void sumSpansWide(const uint64_t* const* lines, const int* lo, const int* hi,
+                                                            int H, int width, uint64_t* const* out)
+{
+    sumSpansT<uint64_t, 64>(lines, lo, hi, H, width, out);
+}
+
+bool hasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("x86-64-v4");
+    return wide;
+}
+
+template <typename U>
+void sumSpans(const U* const* lines, const int* lo, const int* hi, int H, int width, U* const* out)
+{
+    if (hasWideVectors())
+        sumSpansWide(lines, lo, hi, H, width, out);
+    else
+        sumSpansNarrow(lines, lo, hi, H, width, out);
 }
 
 // Means and variances of a row from its exact disc sums, with the float filter's own formulas:
