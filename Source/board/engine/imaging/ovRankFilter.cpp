@@ -1301,6 +1301,73 @@ bool exactWideMoments(const cv::Mat& image, const std::vector<int>& kernel, bool
     return true;
 }
 
+// Up to this disc size the rounded means of 8-bit images come from a table indexed by the disc's
+// sum (255 N + 1 entries, small enough to stay in the nearer caches).
+constexpr int MeanTableUpToPoints = 400;
+
+// (2 sum + n) / 2n rounded down, by a 32-bit reciprocal of 2n; exact where checked.
+inline __attribute__((always_inline)) uchar roundedQuotient(uint32_t sum, uint32_t n, uint32_t reciprocal)
+{
+    return static_cast<uchar>((static_cast<uint64_t>(2 * sum + n) * reciprocal) >> 32);
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+roundedQuotients(const uint32_t* __restrict sums, int count, uint32_t n, uint32_t reciprocal, uchar* __restrict out)
+{
+    for (int x = 0; x < count; ++x)
+        out[x] = roundedQuotient(sums[x], n, reciprocal);
+}
+
+// Disc means of an 8-bit image into `out`: the rounded mean is a function of the disc's exact
+// integer sum alone, so a table of it, built with the float filter's own formulas, takes the
+// place of a division and two conversions per pixel. False, writing nothing, where the sums
+// would not be exact (see exactDiscMoments).
+bool meanThroughTable(const cv::Mat& image, const std::vector<int>& kernel, cv::Mat& out)
+{
+    const int R = kernel.back();
+    const int N = kernel[kernel.size() - 2];
+    const double span = std::max(double(N), static_cast<double>(image.cols) + 2.0 * R + 1.0);
+    if (span * 255.0 >= 9007199254740992.0 || N * 255.0 >= 2147483648.0)
+        return false;
+    std::vector<uchar> table(static_cast<size_t>(N) * 255 + 1);
+    for (size_t sum = 0; sum < table.size(); ++sum)
+    {
+        const float mean = static_cast<float>(static_cast<double>(sum) * 1.0 / N);
+        table[sum] = cv::saturate_cast<uchar>(std::trunc(mean + 0.5));
+    }
+    FixedPointTable levels;
+    for (int g = 0; g < 256; ++g)
+        levels.values[g] = g;
+    levels.largest = 255.0;
+    // The table is (2 S + N) / 2N rounded down where no mean lies near enough to a half for
+    // single precision to round it across; that quotient is a multiplication and a shift, which
+    // vector units do, where it gives the table's every entry.
+    const uint32_t twiceN = 2u * static_cast<uint32_t>(N);
+    const uint32_t reciprocal = static_cast<uint32_t>(((uint64_t(1) << 32) + twiceN - 1) / twiceN);
+    bool byProduct = true;
+    for (size_t sum = 0; sum < table.size() && byProduct; ++sum)
+        byProduct = roundedQuotient(static_cast<uint32_t>(sum), static_cast<uint32_t>(N), reciprocal) == table[sum];
+    const uchar* lookUp = table.data();
+    const int cols = image.cols;
+    const ovRankFilter::LevelSumRows rows = [&](int y, const uint32_t* sums, const uint32_t*) {
+        uchar* dst = out.ptr<uchar>(y);
+        if (byProduct)
+        {
+            roundedQuotients(sums, cols, static_cast<uint32_t>(N), reciprocal, dst);
+            return;
+        }
+        for (int x = 0; x < cols; ++x)
+            dst[x] = lookUp[sums[x]];
+    };
+    const ovRankFilter::MomentRows unused;
+    runBands(image.rows, momentBandHeight(R), [&]() {
+        auto band = std::make_unique<MomentBand<uint32_t>>(image, kernel, &levels, nullptr, unused);
+        band->m_sumsOut = &rows;
+        return band;
+    });
+    return true;
+}
+
 // Whether exactDiscMoments takes its exact integer path for this image, disc and table.
 bool exactMomentsPossible(const cv::Mat& image, const std::vector<int>& kernel, const float* lut, bool withVariance)
 {
@@ -1450,7 +1517,10 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     pass.src = &image;
     pass.dst = &out;
     bool done = false;
-    if ((filterType == Mean || filterType == Variance) && image.depth() == CV_8U)
+    const int points = kernel[kernel.size() - 2];
+    if (filterType == Mean && image.depth() == CV_8U && points <= MeanTableUpToPoints)
+        done = meanThroughTable(image, kernel, out);
+    if (!done && (filterType == Mean || filterType == Variance) && image.depth() == CV_8U)
     {
         // 8-bit sums are exact in integers: the levels themselves are the table.
         float levels[256];
@@ -1484,7 +1554,6 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     }
     if (!done)
     {
-        const int points = kernel[kernel.size() - 2];
         if (filterType == Median && image.depth() != CV_32F && points <= NetworkMedianUpToPoints)
         {
             const MedianNetwork network(points);
