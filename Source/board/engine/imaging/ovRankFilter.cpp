@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -1386,6 +1387,34 @@ bool exactMomentsPossible(const cv::Mat& image, const std::vector<int>& kernel, 
            (!withVariance || (toFixedPoint(squares, fixedSquares) && span * fixedSquares.largest < exactLimit));
 }
 
+// A row of means or capped variances of integer pixels rounded as storeRow rounds them:
+// trunc(v + 0.5), saturated. Means and variances from exact sums are finite and far inside the
+// int range, where clamping the whole number before the conversion is the same saturation; in
+// that form vector units do it.
+template <typename T>
+inline __attribute__((always_inline)) void roundLevelsT(const float* __restrict values, float cap, T* __restrict dst,
+                                                        int count)
+{
+    constexpr double top = std::numeric_limits<T>::max();
+    for (int x = 0; x < count; ++x)
+    {
+        const double whole = std::trunc(std::min(values[x], cap) + 0.5);
+        dst[x] = static_cast<T>(static_cast<int>(std::min(std::max(whole, 0.0), top)));
+    }
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void roundLevels(const float* values, float cap,
+                                                                                     uchar* dst, int count)
+{
+    roundLevelsT(values, cap, dst, count);
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void roundLevels(const float* values, float cap,
+                                                                                     ushort* dst, int count)
+{
+    roundLevelsT(values, cap, dst, count);
+}
+
 // The disc as a kernel for OpenCV's morphology and filters.
 cv::Mat discMask(const std::vector<int>& kernel)
 {
@@ -1528,15 +1557,10 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
             levels[g] = static_cast<float>(g);
         const bool variance = filterType == Variance;
         const float cap = static_cast<float>(pass.cap); // a grey level, exact in float
+        // Capping after the conversion to float gives the same value as before it, since the
+        // cap is exact in float.
         done = exactDiscMoments(image, kernel, levels, variance, [&](int y, const float* mean, const float* var) {
-            uchar* dst = out.ptr<uchar>(y);
-            for (int x = 0; x < image.cols; ++x)
-            {
-                // Capping after the conversion to float gives the same value as before it,
-                // since the cap is exact in float.
-                const float v = variance ? std::min(var[x], cap) : mean[x];
-                dst[x] = cv::saturate_cast<uchar>(std::trunc(v + 0.5));
-            }
+            roundLevels(variance ? var : mean, variance ? cap : FLT_MAX, out.ptr<uchar>(y), image.cols);
         });
     }
     else if ((filterType == Mean || filterType == Variance) && image.depth() == CV_16U)
@@ -1544,12 +1568,7 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
         const bool variance = filterType == Variance;
         const float cap = static_cast<float>(pass.cap); // a 16-bit level, exact in float
         done = exactWideMoments(image, kernel, variance, [&](int y, const float* mean, const float* var) {
-            ushort* dst = out.ptr<ushort>(y);
-            for (int x = 0; x < image.cols; ++x)
-            {
-                const float v = variance ? std::min(var[x], cap) : mean[x];
-                dst[x] = cv::saturate_cast<ushort>(std::trunc(v + 0.5));
-            }
+            roundLevels(variance ? var : mean, variance ? cap : FLT_MAX, out.ptr<ushort>(y), image.cols);
         });
     }
     if (!done)
