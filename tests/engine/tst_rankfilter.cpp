@@ -106,6 +106,8 @@ private slots:
     void refusesWhatItCannotFilter();
     void medianOfOddShapesAndWideLevels_data();
     void medianOfOddShapesAndWideLevels();
+    void wideRowsAndFramesMatchDiscStatistics_data();
+    void wideRowsAndFramesMatchDiscStatistics();
     void discMomentsEqualTheFloatFilter_data();
     void discMomentsEqualTheFloatFilter();
     void discMomentsRefuses();
@@ -419,6 +421,53 @@ void tst_rankfilter::medianOfOddShapesAndWideLevels()
     const cv::Mat expected = referenceRank(image, radius, ovRankFilter::Median);
     ovRankFilter filter;
     QVERIFY(filter.rank(image, radius, ovRankFilter::Median));
+    QVERIFY(ovTest::sameMat(image, expected));
+}
+
+void tst_rankfilter::wideRowsAndFramesMatchDiscStatistics_data()
+{
+    // Rows wider than the pieces a row is filtered in (several hundred pixels) and not a whole
+    // number of vectors, single rows and columns, and a frame of extreme levels around the
+    // picture that the replicated edges carry inwards. Radii on both sides of each change of
+    // method: selection networks up to 128 disc points (radius 6), histograms beyond; mean
+    // tables up to 400 points (radius 11).
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("filterType");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    const int shapes[][2] = {{1, 1}, {1, 61}, {45, 1}, {7, 803}, {19, 1601}};
+    for (int type : {int(CV_8UC1), int(CV_16UC1)})
+        for (int filter : {int(ovRankFilter::Median), int(ovRankFilter::Mean)})
+            for (double radius : {1.0, 2.0, 2.5, 3.0, 4.0, 6.0, 7.0, 11.0, 12.0})
+                for (const auto& shape : shapes)
+                    QTest::newRow(qPrintable(
+                        QString("%1 %2 r%3 %4x%5")
+                            .arg(type == CV_8UC1 ? "8u" : "16u", filter == ovRankFilter::Median ? "median" : "mean")
+                            .arg(radius)
+                            .arg(shape[0])
+                            .arg(shape[1])))
+                        << type << filter << radius << shape[0] << shape[1];
+}
+
+void tst_rankfilter::wideRowsAndFramesMatchDiscStatistics()
+{
+    QFETCH(int, type);
+    QFETCH(int, filterType);
+    QFETCH(double, radius);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    const double top = type == CV_8UC1 ? 255.0 : 65535.0;
+    cv::Mat image(rows, cols, type);
+    cv::RNG(rows * 7919 + cols).fill(image, cv::RNG::UNIFORM, 0.0, top + 1.0);
+    // Dark first row and column, bright last ones.
+    image.row(0).setTo(0);
+    image.col(0).setTo(0);
+    image.row(rows - 1).setTo(top);
+    image.col(cols - 1).setTo(top);
+    const cv::Mat expected = referenceRank(image, radius, filterType);
+    ovRankFilter filter;
+    QVERIFY(filter.rank(image, radius, filterType));
     QVERIFY(ovTest::sameMat(image, expected));
 }
 

@@ -163,6 +163,58 @@ bool refused(const cv::Mat& image, bool whiteObjects, bool adaptive)
     }
     return false;
 }
+// What the estimate of Phansalkar's threshold from exact level sums needs for a row.
+struct PhaRowConstants
+{
+    double k, p, q, kr, ak, ap, aq, inverseR, inverseAR, dm, dv, scale, scaleSq, points;
+    uchar object, other;
+};
+
+// Means, variances and the exponents -q m of a row from the disc sums of the levels and of their
+// squares. Whole numbers below 2^53 throughout: N Q - G^2 is exact in double. The loops are
+// plain arithmetic that the processor's widest vectors do as exactly as scalar code (no
+// multiply-add is formed: each operation rounds as written).
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), optimize("fp-contract=off"))) void
+phaEstimateMoments(const uint32_t* __restrict sums, const uint32_t* __restrict squares, int cols,
+                   const PhaRowConstants& constants, double* __restrict mean, double* __restrict variance,
+                   double* __restrict ex)
+{
+    const double points = constants.points, scale = constants.scale, scaleSq = constants.scaleSq, q = constants.q;
+    for (int x = 0; x < cols; ++x)
+    {
+        const double g = static_cast<double>(sums[x]);
+        const double spread = static_cast<double>(squares[x]) * points - g * g;
+        mean[x] = g * scale;
+        variance[x] = spread * scaleSq;
+        ex[x] = -q * mean[x];
+    }
+}
+
+// The side of every pixel of the row by the estimate, and whether the pixel lies so close to its
+// threshold that the estimate cannot decide (`near`).
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), optimize("fp-contract=off"))) void
+phaEstimateSides(const uchar* __restrict src, const float* __restrict lut, int cols, const PhaRowConstants& constants,
+                 const double* __restrict mean, const double* __restrict variance, const double* __restrict ex,
+                 uchar* __restrict out, uchar* __restrict near)
+{
+    const double k = constants.k, p = constants.p, kr = constants.kr, ak = constants.ak, ap = constants.ap,
+                 aq = constants.aq, inverseR = constants.inverseR, inverseAR = constants.inverseAR, dm = constants.dm,
+                 dv = constants.dv;
+    const uchar object = constants.object, other = constants.other;
+    for (int x = 0; x < cols; ++x)
+    {
+        const double m = mean[x], v = variance[x], e = ex[x];
+        const double t = m * (1.0 + p * e + k * (v * inverseR - 1.0));
+        const double d = static_cast<double>(lut[src[x]]) - t;
+        // Largest slopes of the threshold over the box of possible (mean, variance).
+        const double slopeM = 1.0 + ap * e * 1.002 * (1.0 + aq * (m + dm)) + ak * ((v + dv) * inverseAR + 1.0);
+        const double slopeV = (m + dm) * kr;
+        const double margin = 2.0 * (dm * slopeM + dv * slopeV) + 1e-9 * (1.0 + std::fabs(t));
+        out[x] = d > 0.0 ? object : other;
+        near[x] = std::fabs(d) <= margin;
+    }
+}
+
 // Phansalkar's threshold from exact disc sums of the grey levels (32-bit integers, half the
 // work of the sums of the float planes' own values): the mean and variance of the levels divided
 // by 255 lie within a known distance of the float planes' values, so the pixel's side of its
@@ -208,33 +260,28 @@ bool segmentFromLevelSums(const cv::Mat& image, int radius, double k, double r, 
             double* ex = variance + cols;
             uchar* near = nearRow.data();
             const double N = points;
-            const double scale = 1.0 / (255.0 * N);
-            const double scaleSq = 1.0 / (65025.0 * N * N);
-            for (int x = 0; x < cols; ++x)
-            {
-                // Whole numbers below 2^53: N Q - G^2 is exact.
-                const double spread = static_cast<double>(static_cast<int64_t>(squares[x]) * points -
-                                                          static_cast<int64_t>(sums[x]) * sums[x]);
-                mean[x] = static_cast<double>(sums[x]) * scale;
-                variance[x] = spread * scaleSq;
-                ex[x] = -q * mean[x];
-            }
+            const PhaRowConstants c{k,
+                                    p,
+                                    q,
+                                    kr,
+                                    ak,
+                                    ap,
+                                    aq,
+                                    inverseR,
+                                    inverseAR,
+                                    dm,
+                                    dv,
+                                    1.0 / (255.0 * N),
+                                    1.0 / (65025.0 * N * N),
+                                    N,
+                                    object,
+                                    other};
+            phaEstimateMoments(sums, squares, cols, c, mean, variance, ex);
             cv::Mat exRow(1, cols, CV_64F, ex);
             cv::exp(exRow, exRow);
             const uchar* src = image.ptr<uchar>(y);
             uchar* out = result.ptr<uchar>(y);
-            for (int x = 0; x < cols; ++x)
-            {
-                const double m = mean[x], v = variance[x], e = ex[x];
-                const double t = m * (1.0 + p * e + k * (v * inverseR - 1.0));
-                const double d = static_cast<double>(lut[src[x]]) - t;
-                // Largest slopes of the threshold over the box of possible (mean, variance).
-                const double slopeM = 1.0 + ap * e * 1.002 * (1.0 + aq * (m + dm)) + ak * ((v + dv) * inverseAR + 1.0);
-                const double slopeV = (m + dm) * kr;
-                const double margin = 2.0 * (dm * slopeM + dv * slopeV) + 1e-9 * (1.0 + std::fabs(t));
-                out[x] = d > 0.0 ? object : other;
-                near[x] = std::fabs(d) <= margin;
-            }
+            phaEstimateSides(src, lut, cols, c, mean, variance, ex, out, near);
             for (int x = 0; x < cols; ++x)
             {
                 if (!near[x])

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -580,6 +581,231 @@ private:
     std::vector<int> m_hist, m_coarse;
 };
 
+// Median of small discs by a selection network: compare-exchange steps that leave the middle
+// value of the disc's points on one wire, the same steps for every pixel, so a chunk of a row
+// goes through each step at once in wide vectors with no branch. The steps are those of
+// Batcher's odd-even merge sort on the next power of two, with the wires past the disc's
+// points held at +infinity folded away and the steps that cannot reach the middle wire
+// dropped: 91 steps for the 21 points of radius 2.
+class MedianNetwork
+{
+public:
+    struct Step
+    {
+        int lo, hi;          // rows of the buffer that receive the minimum and the maximum
+        bool needLo, needHi; // whether each result is read later
+    };
+
+    explicit MedianNetwork(int n)
+    {
+        int size = 1;
+        while (size < n)
+            size <<= 1;
+        std::vector<int> slot(static_cast<size_t>(size));
+        std::vector<char> infinite(static_cast<size_t>(size));
+        for (int w = 0; w < size; ++w)
+        {
+            slot[static_cast<size_t>(w)] = w;
+            infinite[static_cast<size_t>(w)] = w >= n;
+        }
+        std::vector<Step> steps;
+        auto compare = [&](int a, int b) {
+            const size_t ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+            if (infinite[ub])
+                return; // the minimum is a's value already, the maximum +infinity
+            if (infinite[ua])
+            {
+                // b's value moves to a, +infinity to b: only the wires' names change.
+                std::swap(slot[ua], slot[ub]);
+                std::swap(infinite[ua], infinite[ub]);
+                return;
+            }
+            steps.push_back({slot[ua], slot[ub], true, true});
+        };
+        for (int p = 1; p < size; p <<= 1)
+            for (int k = p; k >= 1; k >>= 1)
+                for (int j = k % p; j + k < size; j += 2 * k)
+                    for (int i = 0; i < std::min(k, size - j - k); ++i)
+                        if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+                            compare(i + j, i + j + k);
+        // The sorted values ascend along the wires, +infinity last: the middle one of the n
+        // values is on wire n / 2. Walk back from it, keeping the steps whose results it needs.
+        m_result = slot[static_cast<size_t>(n / 2)];
+        std::vector<char> needed(static_cast<size_t>(size), 0);
+        needed[static_cast<size_t>(m_result)] = 1;
+        for (auto s = steps.rbegin(); s != steps.rend(); ++s)
+        {
+            Step step = *s;
+            step.needLo = needed[static_cast<size_t>(step.lo)] != 0;
+            step.needHi = needed[static_cast<size_t>(step.hi)] != 0;
+            if (!step.needLo && !step.needHi)
+                continue;
+            needed[static_cast<size_t>(step.lo)] = needed[static_cast<size_t>(step.hi)] = 1;
+            m_steps.push_back(step);
+        }
+        std::reverse(m_steps.begin(), m_steps.end());
+    }
+
+    const std::vector<Step>& steps() const { return m_steps; }
+    int result() const { return m_result; }
+
+private:
+    std::vector<Step> m_steps;
+    int m_result = 0;
+};
+
+// Disc sizes up to which the network beats the sliding histogram (radius 5 has 89 points).
+constexpr int NetworkMedianUpToPoints = 128;
+
+// 32-byte vectors of pixels for the network (one AVX2 register; two SSE2 ones elsewhere).
+typedef uchar NetworkVector8 __attribute__((vector_size(32), aligned(32), may_alias));
+typedef ushort NetworkVector16 __attribute__((vector_size(32), aligned(32), may_alias));
+template <typename T> struct NetworkVectorOf;
+template <> struct NetworkVectorOf<uchar>
+{
+    using type = NetworkVector8;
+};
+template <> struct NetworkVectorOf<ushort>
+{
+    using type = NetworkVector16;
+};
+
+// The steps over buffer rows of `stride` values (32-byte aligned, a whole number of vectors),
+// for the first n values of each rounded up to whole vectors.
+template <typename T>
+inline __attribute__((always_inline)) void runNetworkT(const MedianNetwork::Step* steps, int count, T* buffer,
+                                                       int stride, int n)
+{
+    using V = typename NetworkVectorOf<T>::type;
+    constexpr int Lanes = static_cast<int>(32 / sizeof(T));
+    const int vectors = (n + Lanes - 1) / Lanes;
+    for (int s = 0; s < count; ++s)
+    {
+        const MedianNetwork::Step& step = steps[s];
+        V* a = reinterpret_cast<V*>(buffer + static_cast<size_t>(step.lo) * stride);
+        V* b = reinterpret_cast<V*>(buffer + static_cast<size_t>(step.hi) * stride);
+        if (step.needLo && step.needHi)
+            for (int i = 0; i < vectors; ++i)
+            {
+                const V x = a[i], y = b[i];
+                a[i] = x < y ? x : y;
+                b[i] = x < y ? y : x;
+            }
+        else if (step.needLo)
+            for (int i = 0; i < vectors; ++i)
+            {
+                const V x = a[i], y = b[i];
+                a[i] = x < y ? x : y;
+            }
+        else
+            for (int i = 0; i < vectors; ++i)
+            {
+                const V x = a[i], y = b[i];
+                b[i] = x < y ? y : x;
+            }
+    }
+}
+
+// Minimum and maximum are exact in any vector width: the widest the processor has is used.
+__attribute__((target_clones("avx2", "default"))) void runNetwork(const MedianNetwork::Step* steps, int count,
+                                                                  uchar* buffer, int stride, int n)
+{
+    runNetworkT(steps, count, buffer, stride, n);
+}
+
+__attribute__((target_clones("avx2", "default"))) void runNetwork(const MedianNetwork::Step* steps, int count,
+                                                                  ushort* buffer, int stride, int n)
+{
+    runNetworkT(steps, count, buffer, stride, n);
+}
+
+// Disc medians of a band of rows of an integer image through the network: each chunk of an
+// output row copies the disc's points, one buffer row per point, from padded lines.
+template <typename T> class NetworkMedianBand
+{
+public:
+    NetworkMedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel, const MedianNetwork& network)
+        : m_src(src), m_dst(dst), m_network(network)
+    {
+        m_width = src.cols;
+        m_height = src.rows;
+        m_R = kernel.back();
+        m_H = 2 * m_R + 1;
+        m_lineLength = m_width + 2 * m_R;
+        m_cache.resize(static_cast<size_t>(m_H) * m_lineLength);
+        for (int i = 0; i < m_H; ++i)
+            for (int dx = kernel[static_cast<size_t>(2 * i)]; dx <= kernel[static_cast<size_t>(2 * i + 1)]; ++dx)
+                m_points.push_back({i, dx});
+        // About 16 KB of buffer, a whole number of 32-byte vectors per row.
+        const int points = static_cast<int>(m_points.size());
+        m_chunk = std::max(32, (16384 / (points * static_cast<int>(sizeof(T)))) / 32 * 32);
+        m_buffer.resize(static_cast<size_t>(points) * m_chunk + 32 / sizeof(T));
+        m_lines.resize(static_cast<size_t>(m_H));
+    }
+
+    void run(int y0, int y1)
+    {
+        int loaded = std::max(y0 - m_R, 0) - 1;
+        for (int y = y0; y < y1; ++y)
+        {
+            const int need = std::min(y + m_R, m_height - 1);
+            while (loaded < need)
+                loadRow(++loaded);
+            for (int i = 0; i < m_H; ++i)
+            {
+                const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
+                m_lines[static_cast<size_t>(i)] = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength + m_R;
+            }
+            filterRow(m_dst.ptr<T>(y));
+        }
+    }
+
+private:
+    void loadRow(int v)
+    {
+        T* dst = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength;
+        const T* src = m_src.ptr<T>(v);
+        std::fill(dst, dst + m_R, src[0]);
+        std::copy(src, src + m_width, dst + m_R);
+        std::fill(dst + m_R + m_width, dst + m_lineLength, src[m_width - 1]);
+    }
+
+    void filterRow(T* out)
+    {
+        const int stride = m_chunk;
+        const auto& steps = m_network.steps();
+        for (int x0 = 0; x0 < m_width; x0 += m_chunk)
+        {
+            const int n = std::min(m_chunk, m_width - x0);
+            T* const buffer = alignedBuffer();
+            T* row = buffer;
+            for (const auto& point : m_points)
+            {
+                const T* from = m_lines[static_cast<size_t>(point.first)] + x0 + point.second;
+                std::copy(from, from + n, row);
+                row += stride;
+            }
+            runNetwork(steps.data(), static_cast<int>(steps.size()), buffer, stride, n);
+            const T* median = buffer + static_cast<size_t>(m_network.result()) * stride;
+            std::copy(median, median + n, out + x0);
+        }
+    }
+
+    T* alignedBuffer()
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(m_buffer.data());
+        return m_buffer.data() + ((32 - at % 32) % 32) / sizeof(T);
+    }
+
+    const cv::Mat& m_src;
+    cv::Mat& m_dst;
+    const MedianNetwork& m_network;
+    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_lineLength = 0, m_chunk = 0;
+    std::vector<T> m_cache, m_buffer;
+    std::vector<std::pair<int, int>> m_points; // (disc row, column offset) of every point
+    std::vector<const T*> m_lines;
+};
+
 // Table values that are all integer multiples of one power of two 2^-shift, as integers.
 struct FixedPointTable
 {
@@ -621,14 +847,24 @@ constexpr int SpanRows = 4;
 // address of a line.
 typedef uint32_t SpanVector32 __attribute__((vector_size(32), aligned(4), may_alias));
 typedef uint64_t SpanVector64 __attribute__((vector_size(32), aligned(8), may_alias));
-template <typename U> struct SpanVectorOf;
-template <> struct SpanVectorOf<uint32_t>
+typedef uint32_t SpanVector32Wide __attribute__((vector_size(64), aligned(4), may_alias));
+typedef uint64_t SpanVector64Wide __attribute__((vector_size(64), aligned(8), may_alias));
+template <typename U, int Bytes> struct SpanVectorOf;
+template <> struct SpanVectorOf<uint32_t, 32>
 {
     using type = SpanVector32;
 };
-template <> struct SpanVectorOf<uint64_t>
+template <> struct SpanVectorOf<uint64_t, 32>
 {
     using type = SpanVector64;
+};
+template <> struct SpanVectorOf<uint32_t, 64>
+{
+    using type = SpanVector32Wide;
+};
+template <> struct SpanVectorOf<uint64_t, 64>
+{
+    using type = SpanVector64Wide;
 };
 
 // Disc sums of SpanRows consecutive output rows from running sums along the lines: output row
@@ -636,13 +872,13 @@ template <> struct SpanVectorOf<uint64_t>
 // of pixels of every output row stay in registers (named, so that they are not kept in memory)
 // while the disc rows add their spans, and each line serves the output rows one after the
 // other while it is in the nearest cache.
-template <typename U>
+template <typename U, int Bytes = 32>
 inline __attribute__((always_inline)) void sumSpansT(const U* const* lines, const int* lo, const int* hi, int H,
                                                      int width, U* const* out)
 {
     static_assert(SpanRows == 4, "four output rows at a time");
-    constexpr int Lanes = static_cast<int>(32 / sizeof(U));
-    using V = typename SpanVectorOf<U>::type;
+    constexpr int Lanes = static_cast<int>(Bytes / sizeof(U));
+    using V = typename SpanVectorOf<U, Bytes>::type;
     int x = 0;
     for (; x + 2 * Lanes <= width; x += 2 * Lanes)
     {
@@ -682,18 +918,45 @@ inline __attribute__((always_inline)) void sumSpansT(const U* const* lines, cons
         }
 }
 
-// Integer sums give the same result whatever the vector width, so wider vectors are used
-// where the processor has them.
-__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint32_t* const* lines, const int* lo,
-                                                                const int* hi, int H, int width, uint32_t* const* out)
+// Integer sums give the same result whatever the vector width, so the widest vectors are used
+// that the processor has (64 bytes with AVX-512).
+__attribute__((target_clones("avx2", "default"))) void
+sumSpansNarrow(const uint32_t* const* lines, const int* lo, const int* hi, int H, int width, uint32_t* const* out)
 {
     sumSpansT<uint32_t>(lines, lo, hi, H, width, out);
 }
 
-__attribute__((target_clones("avx2", "default"))) void sumSpans(const uint64_t* const* lines, const int* lo,
-                                                                const int* hi, int H, int width, uint64_t* const* out)
+__attribute__((target_clones("avx2", "default"))) void
+sumSpansNarrow(const uint64_t* const* lines, const int* lo, const int* hi, int H, int width, uint64_t* const* out)
 {
     sumSpansT<uint64_t>(lines, lo, hi, H, width, out);
+}
+
+__attribute__((target("arch=x86-64-v4"))) void sumSpansWide(const uint32_t* const* lines, const int* lo, const int* hi,
+                                                            int H, int width, uint32_t* const* out)
+{
+    sumSpansT<uint32_t, 64>(lines, lo, hi, H, width, out);
+}
+
+__attribute__((target("arch=x86-64-v4"))) void sumSpansWide(const uint64_t* const* lines, const int* lo, const int* hi,
+                                                            int H, int width, uint64_t* const* out)
+{
+    sumSpansT<uint64_t, 64>(lines, lo, hi, H, width, out);
+}
+
+bool hasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("x86-64-v4");
+    return wide;
+}
+
+template <typename U>
+void sumSpans(const U* const* lines, const int* lo, const int* hi, int H, int width, U* const* out)
+{
+    if (hasWideVectors())
+        sumSpansWide(lines, lo, hi, H, width, out);
+    else
+        sumSpansNarrow(lines, lo, hi, H, width, out);
 }
 
 // Means and variances of a row from its exact disc sums, with the float filter's own formulas:
@@ -1039,6 +1302,73 @@ bool exactWideMoments(const cv::Mat& image, const std::vector<int>& kernel, bool
     return true;
 }
 
+// Up to this disc size the rounded means of 8-bit images come from a table indexed by the disc's
+// sum (255 N + 1 entries, small enough to stay in the nearer caches).
+constexpr int MeanTableUpToPoints = 400;
+
+// (2 sum + n) / 2n rounded down, by a 32-bit reciprocal of 2n; exact where checked.
+inline __attribute__((always_inline)) uchar roundedQuotient(uint32_t sum, uint32_t n, uint32_t reciprocal)
+{
+    return static_cast<uchar>((static_cast<uint64_t>(2 * sum + n) * reciprocal) >> 32);
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+roundedQuotients(const uint32_t* __restrict sums, int count, uint32_t n, uint32_t reciprocal, uchar* __restrict out)
+{
+    for (int x = 0; x < count; ++x)
+        out[x] = roundedQuotient(sums[x], n, reciprocal);
+}
+
+// Disc means of an 8-bit image into `out`: the rounded mean is a function of the disc's exact
+// integer sum alone, so a table of it, built with the float filter's own formulas, takes the
+// place of a division and two conversions per pixel. False, writing nothing, where the sums
+// would not be exact (see exactDiscMoments).
+bool meanThroughTable(const cv::Mat& image, const std::vector<int>& kernel, cv::Mat& out)
+{
+    const int R = kernel.back();
+    const int N = kernel[kernel.size() - 2];
+    const double span = std::max(double(N), static_cast<double>(image.cols) + 2.0 * R + 1.0);
+    if (span * 255.0 >= 9007199254740992.0 || N * 255.0 >= 2147483648.0)
+        return false;
+    std::vector<uchar> table(static_cast<size_t>(N) * 255 + 1);
+    for (size_t sum = 0; sum < table.size(); ++sum)
+    {
+        const float mean = static_cast<float>(static_cast<double>(sum) * 1.0 / N);
+        table[sum] = cv::saturate_cast<uchar>(std::trunc(mean + 0.5));
+    }
+    FixedPointTable levels;
+    for (int g = 0; g < 256; ++g)
+        levels.values[g] = g;
+    levels.largest = 255.0;
+    // The table is (2 S + N) / 2N rounded down where no mean lies near enough to a half for
+    // single precision to round it across; that quotient is a multiplication and a shift, which
+    // vector units do, where it gives the table's every entry.
+    const uint32_t twiceN = 2u * static_cast<uint32_t>(N);
+    const uint32_t reciprocal = static_cast<uint32_t>(((uint64_t(1) << 32) + twiceN - 1) / twiceN);
+    bool byProduct = true;
+    for (size_t sum = 0; sum < table.size() && byProduct; ++sum)
+        byProduct = roundedQuotient(static_cast<uint32_t>(sum), static_cast<uint32_t>(N), reciprocal) == table[sum];
+    const uchar* lookUp = table.data();
+    const int cols = image.cols;
+    const ovRankFilter::LevelSumRows rows = [&](int y, const uint32_t* sums, const uint32_t*) {
+        uchar* dst = out.ptr<uchar>(y);
+        if (byProduct)
+        {
+            roundedQuotients(sums, cols, static_cast<uint32_t>(N), reciprocal, dst);
+            return;
+        }
+        for (int x = 0; x < cols; ++x)
+            dst[x] = lookUp[sums[x]];
+    };
+    const ovRankFilter::MomentRows unused;
+    runBands(image.rows, momentBandHeight(R), [&]() {
+        auto band = std::make_unique<MomentBand<uint32_t>>(image, kernel, &levels, nullptr, unused);
+        band->m_sumsOut = &rows;
+        return band;
+    });
+    return true;
+}
+
 // Whether exactDiscMoments takes its exact integer path for this image, disc and table.
 bool exactMomentsPossible(const cv::Mat& image, const std::vector<int>& kernel, const float* lut, bool withVariance)
 {
@@ -1055,6 +1385,34 @@ bool exactMomentsPossible(const cv::Mat& image, const std::vector<int>& kernel, 
     FixedPointTable fixedValues, fixedSquares;
     return toFixedPoint(values, fixedValues) && span * fixedValues.largest < exactLimit &&
            (!withVariance || (toFixedPoint(squares, fixedSquares) && span * fixedSquares.largest < exactLimit));
+}
+
+// A row of means or capped variances of integer pixels rounded as storeRow rounds them:
+// trunc(v + 0.5), saturated. Means and variances from exact sums are finite and far inside the
+// int range, where clamping the whole number before the conversion is the same saturation; in
+// that form vector units do it.
+template <typename T>
+inline __attribute__((always_inline)) void roundLevelsT(const float* __restrict values, float cap, T* __restrict dst,
+                                                        int count)
+{
+    constexpr double top = std::numeric_limits<T>::max();
+    for (int x = 0; x < count; ++x)
+    {
+        const double whole = std::trunc(std::min(values[x], cap) + 0.5);
+        dst[x] = static_cast<T>(static_cast<int>(std::min(std::max(whole, 0.0), top)));
+    }
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void roundLevels(const float* values, float cap,
+                                                                                     uchar* dst, int count)
+{
+    roundLevelsT(values, cap, dst, count);
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void roundLevels(const float* values, float cap,
+                                                                                     ushort* dst, int count)
+{
+    roundLevelsT(values, cap, dst, count);
 }
 
 // The disc as a kernel for OpenCV's morphology and filters.
@@ -1188,7 +1546,10 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
     pass.src = &image;
     pass.dst = &out;
     bool done = false;
-    if ((filterType == Mean || filterType == Variance) && image.depth() == CV_8U)
+    const int points = kernel[kernel.size() - 2];
+    if (filterType == Mean && image.depth() == CV_8U && points <= MeanTableUpToPoints)
+        done = meanThroughTable(image, kernel, out);
+    if (!done && (filterType == Mean || filterType == Variance) && image.depth() == CV_8U)
     {
         // 8-bit sums are exact in integers: the levels themselves are the table.
         float levels[256];
@@ -1196,15 +1557,10 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
             levels[g] = static_cast<float>(g);
         const bool variance = filterType == Variance;
         const float cap = static_cast<float>(pass.cap); // a grey level, exact in float
+        // Capping after the conversion to float gives the same value as before it, since the
+        // cap is exact in float.
         done = exactDiscMoments(image, kernel, levels, variance, [&](int y, const float* mean, const float* var) {
-            uchar* dst = out.ptr<uchar>(y);
-            for (int x = 0; x < image.cols; ++x)
-            {
-                // Capping after the conversion to float gives the same value as before it,
-                // since the cap is exact in float.
-                const float v = variance ? std::min(var[x], cap) : mean[x];
-                dst[x] = cv::saturate_cast<uchar>(std::trunc(v + 0.5));
-            }
+            roundLevels(variance ? var : mean, variance ? cap : FLT_MAX, out.ptr<uchar>(y), image.cols);
         });
     }
     else if ((filterType == Mean || filterType == Variance) && image.depth() == CV_16U)
@@ -1212,17 +1568,22 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
         const bool variance = filterType == Variance;
         const float cap = static_cast<float>(pass.cap); // a 16-bit level, exact in float
         done = exactWideMoments(image, kernel, variance, [&](int y, const float* mean, const float* var) {
-            ushort* dst = out.ptr<ushort>(y);
-            for (int x = 0; x < image.cols; ++x)
-            {
-                const float v = variance ? std::min(var[x], cap) : mean[x];
-                dst[x] = cv::saturate_cast<ushort>(std::trunc(v + 0.5));
-            }
+            roundLevels(variance ? var : mean, variance ? cap : FLT_MAX, out.ptr<ushort>(y), image.cols);
         });
     }
     if (!done)
     {
-        if (filterType == Median && image.depth() == CV_8U)
+        if (filterType == Median && image.depth() != CV_32F && points <= NetworkMedianUpToPoints)
+        {
+            const MedianNetwork network(points);
+            if (image.depth() == CV_8U)
+                runBands(image.rows, bandHeight(R),
+                         [&]() { return std::make_unique<NetworkMedianBand<uchar>>(image, out, kernel, network); });
+            else
+                runBands(image.rows, bandHeight(R),
+                         [&]() { return std::make_unique<NetworkMedianBand<ushort>>(image, out, kernel, network); });
+        }
+        else if (filterType == Median && image.depth() == CV_8U)
             runBands(image.rows, bandHeight(R),
                      [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
         else if (filterType == Median && image.depth() == CV_16U)
