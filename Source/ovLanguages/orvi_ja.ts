@@ -1126,6 +1126,10 @@
         <source>ORVI has not answered yet; its answer is still awaited. %1 image(s) wait.</source>
         <translation>ORVI からまだ応答がありません。応答を待っています。待機中の画像: %1 枚。</translation>
     </message>
+    <message>
+        <source>Watching %1. The list of recent folders could not be saved to %2.</source>
+        <translation>%1 を監視中です。最近のフォルダーの一覧を %2 に保存できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
@@ -6394,6 +6398,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbBatch</name>
+    <message>
+        <source>%1 could not be saved; the file keeps its previous contents.</source>
+        <translation>%1 を保存できませんでした。ファイルは以前の内容のままです。</translation>
+    </message>
+</context>
+<context>
     <name>ovbBatchRun</name>
     <message>
         <source>Batch: image not loaded [%1]</source>
@@ -6542,20 +6553,12 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>構成ファイルなし</translation>
     </message>
     <message>
-        <source>The configuration %1 could not be written</source>
-        <translation>構成 %1 を書き込めませんでした</translation>
-    </message>
-    <message>
         <source>Total inspection time: %1 ms</source>
         <translation>総検査時間: %1 ms</translation>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
         <translation>バッチ: %1 は NotMatch として扱われます (%2)</translation>
-    </message>
-    <message>
-        <source>The batch record %1 could not be written</source>
-        <translation>バッチ記録 %1 を書き込めませんでした</translation>
     </message>
     <message>
         <source>Save Files</source>

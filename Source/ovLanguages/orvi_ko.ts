@@ -1126,6 +1126,10 @@
         <source>ORVI has not answered yet; its answer is still awaited. %1 image(s) wait.</source>
         <translation>ORVI가 아직 응답하지 않았습니다. 응답을 기다리는 중입니다. 대기 중인 이미지: %1장.</translation>
     </message>
+    <message>
+        <source>Watching %1. The list of recent folders could not be saved to %2.</source>
+        <translation>%1 폴더를 감시하는 중입니다. 최근 폴더 목록을 %2에 저장할 수 없습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
@@ -6394,6 +6398,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbBatch</name>
+    <message>
+        <source>%1 could not be saved; the file keeps its previous contents.</source>
+        <translation>%1을(를) 저장할 수 없습니다. 파일은 이전 내용을 유지합니다.</translation>
+    </message>
+</context>
+<context>
     <name>ovbBatchRun</name>
     <message>
         <source>Batch: image not loaded [%1]</source>
@@ -6542,20 +6553,12 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>구성 파일 없음</translation>
     </message>
     <message>
-        <source>The configuration %1 could not be written</source>
-        <translation>구성 %1을(를) 쓸 수 없습니다</translation>
-    </message>
-    <message>
         <source>Total inspection time: %1 ms</source>
         <translation>총 검사 시간: %1 ms</translation>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
         <translation>배치: %1은(는) NotMatch로 처리됩니다 (%2)</translation>
-    </message>
-    <message>
-        <source>The batch record %1 could not be written</source>
-        <translation>배치 기록 %1을(를) 쓸 수 없습니다</translation>
     </message>
     <message>
         <source>Save Files</source>

@@ -1126,6 +1126,10 @@
         <source>ORVI has not answered yet; its answer is still awaited. %1 image(s) wait.</source>
         <translation>ORVI 尚未应答，仍在等待其应答。等待中的图像：%1 张。</translation>
     </message>
+    <message>
+        <source>Watching %1. The list of recent folders could not be saved to %2.</source>
+        <translation>正在监视 %1。最近文件夹列表无法保存到 %2。</translation>
+    </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
@@ -6394,6 +6398,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbBatch</name>
+    <message>
+        <source>%1 could not be saved; the file keeps its previous contents.</source>
+        <translation>无法保存 %1;文件保留其先前的内容。</translation>
+    </message>
+</context>
+<context>
     <name>ovbBatchRun</name>
     <message>
         <source>Batch: image not loaded [%1]</source>
@@ -6542,20 +6553,12 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>无配置文件</translation>
     </message>
     <message>
-        <source>The configuration %1 could not be written</source>
-        <translation>无法写入配置 %1</translation>
-    </message>
-    <message>
         <source>Total inspection time: %1 ms</source>
         <translation>总检测时间：%1 ms</translation>
     </message>
     <message>
         <source>Batch: %1 counts as NotMatch (%2)</source>
         <translation>批处理：%1 计为 NotMatch（%2）</translation>
-    </message>
-    <message>
-        <source>The batch record %1 could not be written</source>
-        <translation>无法写入批处理记录 %1</translation>
     </message>
     <message>
         <source>Save Files</source>
