@@ -9,7 +9,7 @@
 #include "image/ovImage.h"
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
-#include "ribbons/ovVoidResultExport.h"
+#include "reports/ovStatistics.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,7 +26,7 @@ void ovRibbon_VoidInspection::slotExportToExcel()
     m_exportMenu->hide();
     auto* action = qobject_cast<QAction*>(sender());
     const QString N = action ? action->objectName() : QString();
-    QString filter, caption, defaultName, extension, debugText, message;
+    QString filter, caption, defaultName, extension, message;
     if (N.contains(QLatin1String("CSV")))
     {
         filter = tr("CSV (*.csv)");
@@ -37,13 +37,11 @@ void ovRibbon_VoidInspection::slotExportToExcel()
     }
     else if (N.contains(QLatin1String("Excel")))
     {
-        // The workbook is written in the .xlsx format that every current spreadsheet program
-        // and the usual readers open; the old binary .xls is not written.
-        filter = tr("XLSX (*.xlsx)");
-        caption = tr("Save to XLSX File");
-        defaultName = QStringLiteral("Board0.xlsx");
-        extension = QStringLiteral("xlsx");
-        message = tr("Extension should be XLSX.");
+        filter = tr("XLS (*.xls)");
+        caption = tr("Save to XLS File");
+        defaultName = QStringLiteral("Board0.xls");
+        extension = QStringLiteral("xls");
+        message = tr("Extension should be XLS.");
     }
     else
     {
@@ -76,17 +74,14 @@ void ovRibbon_VoidInspection::slotExportToExcel()
         return;
     }
     s->setLastDir(0, QFileInfo(file).absolutePath());
-    const ovVoidResultExport::Table table = ovVoidResultExport::table(images);
-    QString error;
-    const bool written = extension == QLatin1String("csv") ? ovVoidResultExport::writeCsv(table, file, &error)
-                                                           : ovVoidResultExport::writeXlsx(table, file, &error);
+    // The statistics export writes the file, in the board report's columns and the columns
+    // chosen under Export Settings; it shows its own failures.
+    ovStatistics* exporter = ovStatistics::instance();
+    const auto tables = ovStatistics::Tables::BoardAndTools;
+    const bool written = extension == QLatin1String("csv") ? exporter->exportToCSV(images, file, tables)
+                                                           : exporter->exportToExcel(images, file, tables);
     if (written)
         ovLog::log(tr("Void results written: %1").arg(QDir::toNativeSeparators(file)), 1);
-    else
-    {
-        ovLog::log(tr("Unable to save file %1: %2").arg(QDir::toNativeSeparators(file), error), 2);
-        QMessageBox::information(nullptr, tr("Unable to save file"), error);
-    }
 }
 
 void ovRibbon_VoidInspection::slotExportSetting()
