@@ -34,8 +34,10 @@ void ovRibbon_VoidInspection::setupUi()
     setMinimumWidth(200);
     horizontalLayout = new QHBoxLayout(this);
     setNamed(horizontalLayout, "horizontalLayout");
-    horizontalLayout->setSpacing(6);
-    horizontalLayout->setContentsMargins(horizontalLayout->contentsMargins().left(), 0, 0, 0);
+    // The tab has to show every control unclipped on a 1600 pixel wide screen: the groups sit
+    // close together and their frames keep only a thin margin around the controls.
+    horizontalLayout->setSpacing(1);
+    horizontalLayout->setContentsMargins(2, 0, 0, 0);
 
     auto group = [&](const char* name, const char* layoutName, int spacing) {
         auto* box = new QGroupBox(this);
@@ -43,6 +45,7 @@ void ovRibbon_VoidInspection::setupUi()
         auto* grid = new QGridLayout(box);
         setNamed(grid, layoutName);
         grid->setSpacing(spacing);
+        grid->setContentsMargins(2, 1, 2, 1);
         horizontalLayout->addWidget(box);
         return qMakePair(box, grid);
     };
@@ -74,6 +77,13 @@ void ovRibbon_VoidInspection::setupUi()
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
+        return b;
+    };
+    // The buttons of the command groups stand two to a column, their text beside a smaller icon.
+    auto besideIcon = [](QToolButton* b) {
+        b->setIconSize(QSize(20, 20));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         return b;
     };
 
@@ -208,11 +218,13 @@ void ovRibbon_VoidInspection::setupUi()
     auto inspection = group("groupBox_4", "gridLayout_4", 6);
     tb_inspect = toolButton(inspection.first, "tb_inspect",
                             icon(QStringLiteral(":/ORVI/Icons/board/semi32.svg"), QStyle::SP_MediaPlay));
-    tb_inspect->setMinimumWidth(80);
     tb_batch = toolButton(inspection.first, "tb_batch",
                           icon(QStringLiteral(":/ORVI/Icons/board/options32.svg"), QStyle::SP_FileDialogListView));
-    inspection.second->addWidget(tb_inspect, 1, 0, 2, 1);
-    inspection.second->addWidget(tb_batch, 1, 1, 2, 1);
+    besideIcon(tb_inspect);
+    besideIcon(tb_batch);
+    inspection.second->setSpacing(2);
+    inspection.second->addWidget(tb_inspect, 0, 0);
+    inspection.second->addWidget(tb_batch, 1, 0);
 
     auto editor = group("groupBox_7", "gridLayout_8", 6);
     tb_clear = toolButton(editor.first, "tb_clear",
@@ -224,18 +236,21 @@ void ovRibbon_VoidInspection::setupUi()
         toolButton(editor.first, "tb_eraseRegion",
                    icon(QStringLiteral(":/ORVI/Icons/FatCow_Icons32x32/draw_eraser.svg"), QStyle::SP_TrashIcon));
     tb_eraseRegion->setCheckable(true);
-    editor.second->addWidget(tb_clear, 0, 1, 2, 1);
-    editor.second->addWidget(tb_editor, 0, 2, 2, 1);
-    editor.second->addWidget(tb_eraseRegion, 0, 3, 2, 1);
+    for (QToolButton* b : {tb_clear, tb_editor, tb_eraseRegion})
+        besideIcon(b);
+    editor.second->setSpacing(2);
+    editor.second->addWidget(tb_clear, 0, 1);
+    editor.second->addWidget(tb_editor, 1, 1);
+    editor.second->addWidget(tb_eraseRegion, 0, 2);
 
     auto view = group("groupBox_6", "gridLayout_14", 2);
     tb_defectColor = new QToolButton(view.first);
     setNamed(tb_defectColor, "tb_defectColor");
-    tb_defectColor->setMinimumWidth(40);
+    tb_defectColor->setMinimumWidth(24);
     spin_defectAlpha = spin(view.first, "spin_defectAlpha", 0, 255, 128);
     tb_nondefectColor = new QToolButton(view.first);
     setNamed(tb_nondefectColor, "tb_nondefectColor");
-    tb_nondefectColor->setMinimumWidth(40);
+    tb_nondefectColor->setMinimumWidth(24);
     spin_nondefectAlpha = spin(view.first, "spin_nondefectAlpha", 0, 255, 128);
     auto* verticalLayout = new QVBoxLayout();
     setNamed(verticalLayout, "verticalLayout");
@@ -277,17 +292,19 @@ void ovRibbon_VoidInspection::setupUi()
         icon(QStringLiteral(":/ORVI/Icons/FatCow_Icons32x32/images_flickr.svg"), QStyle::SP_ComputerIcon));
     tb_settingsAlignment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tb_settingsAlignment->setAutoRaise(true);
-    settingsGroup.second->addWidget(tb_defectSettings, 0, 0, 7, 1);
-    settingsGroup.second->addWidget(tb_createTemplate, 0, 4, 7, 1);
-    settingsGroup.second->addWidget(tb_restore, 0, 5, 5, 1);
-    settingsGroup.second->addWidget(tb_settingsAlignment, 5, 5);
+    besideIcon(tb_defectSettings);
+    besideIcon(tb_createTemplate);
+    settingsGroup.second->addWidget(tb_defectSettings, 0, 0);
+    settingsGroup.second->addWidget(tb_createTemplate, 1, 0);
+    settingsGroup.second->addWidget(tb_restore, 0, 1);
+    settingsGroup.second->addWidget(tb_settingsAlignment, 1, 1);
 
     auto results = group("groupBox_5", "gridLayout_12", 2);
     tb_exportExcel = toolButton(results.first, "tb_exportExcel",
                                 icon(QStringLiteral(":/ORVI/Icons/board/export.png"), QStyle::SP_DialogSaveButton));
     results.second->addWidget(tb_exportExcel, 0, 0);
 
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     retranslateUi();
     cb_minSize->setCurrentIndex(0);
     cb_maxSize->setCurrentIndex(0);
@@ -351,6 +368,11 @@ void ovRibbon_VoidInspection::retranslateUi()
     gb_useBlackBoundary->findChild<QLabel*>(QStringLiteral("lb_maxSize_4"))->setText(QStringLiteral("px"));
     findChild<QGroupBox*>(QStringLiteral("groupBox_4"))->setTitle(tr("Inspection"));
     tb_inspect->setText(tr("Inspect"));
+    // The menu arrow beside the text takes room that the tab's style sheet leaves out of the
+    // button's own size; without it the text is elided.
+    tb_inspect->setMinimumWidth(0);
+    tb_inspect->setMinimumWidth(tb_inspect->sizeHint().width() +
+                                tb_inspect->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tb_inspect));
     tb_batch->setText(tr("Batch"));
     findChild<QGroupBox*>(QStringLiteral("groupBox_7"))->setTitle(tr("Editor"));
     tb_clear->setText(tr("Clear All"));

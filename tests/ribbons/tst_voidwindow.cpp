@@ -1,6 +1,7 @@
 // The VOID INSPECTION tab in the main window, as a user works it: the Results menu exports the
 // inspected images through the result export (CSV and .xls, in the columns ticked under Export
-// Settings), read back with Python's csv module and python3-xlrd.
+// Settings), read back with Python's csv module and python3-xlrd; and every control of the tab
+// is readable on the screens the program is used on, in English and in Korean.
 #include "../shell/windowRoad.h"
 #include "ovLogCatcher.h"
 
@@ -168,6 +169,8 @@ private slots:
     void exportWritesTheChosenColumns_data();
     void exportWritesTheChosenColumns();
     void exportRefusesOtherEndings();
+    void everyControlIsReadable_data();
+    void everyControlIsReadable();
 
 private:
     ovMainWindow* m_window = nullptr;
@@ -228,6 +231,8 @@ void tst_voidwindow::initTestCase()
 
 void tst_voidwindow::cleanupTestCase()
 {
+    if (QAction* english = m_window->topRibbon()->languageAction(QStringLiteral("English")))
+        english->trigger();
     for (const char* key : {"Defect_Report_Format_Check_Defect", "MT_Report_Format_Check_Length"})
         ovSettings::instance()->remove(QLatin1String(key));
 }
@@ -356,6 +361,79 @@ void tst_voidwindow::exportRefusesOtherEndings()
              qPrintable(failed.messages.first()));
     QVERIFY(!QFileInfo::exists(nowhere));
     QVERIFY(!log.has(QStringLiteral("Void results written: %1").arg(QDir::toNativeSeparators(nowhere)), 1));
+}
+
+void tst_voidwindow::everyControlIsReadable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1600, 900), QSize(1920, 1080)})
+        for (const char* language : {"English", "Korean"})
+            QTest::addRow("%s %dx%d", language, screen.width(), screen.height()) << language << screen;
+}
+
+// Every control of the tab, in the window filling the screen, gets at least the room its text
+// and frame ask for, and lies wholly inside the ribbon: nothing is elided or cut.
+void tst_voidwindow::everyControlIsReadable()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, screen);
+    QAction* choice = m_window->topRibbon()->languageAction(language);
+    QVERIFY(choice);
+    choice->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    if (language == QLatin1String("Korean"))
+    {
+        // The translations built beside the program must have been found.
+        QVERIFY2(road::named<QGroupBox>(QStringLiteral("groupBox_5"), voidTab())->title() != QLatin1String("Results"),
+                 "no Korean translation was loaded");
+    }
+    m_window->setGeometry(QRect(QPoint(0, 0), screen));
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    ovRibbon_VoidInspection* tab = voidTab();
+    if (!tab->isVisible())
+        for (const QString& name : ribbon->tabNames())
+            if (ribbon->ribbonByName(name) == tab)
+                QTest::mouseClick(ribbon->tabButton(name), Qt::LeftButton);
+    QTRY_COMPARE(m_window->width(), screen.width());
+    QTest::qWait(50);
+    QVERIFY(tab->isVisible());
+
+    QStringList cut;
+    for (QWidget* w : tab->findChildren<QWidget*>())
+    {
+        const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                             qobject_cast<QGroupBox*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w);
+        if (!control || !w->isVisible())
+            continue;
+        const QSize hint = w->sizeHint();
+        const QRect inTab(w->mapTo(tab, QPoint(0, 0)), w->size());
+        const bool roomy = !hint.isValid() || (w->width() >= hint.width() && w->height() >= hint.height());
+        const bool inside = tab->rect().contains(inTab) && w->visibleRegion().boundingRect() == w->rect();
+        if (!roomy || !inside)
+        {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                text = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                text = group->title();
+            cut << QStringLiteral("%1 \"%2\": %3x%4 of %5x%6 at %7,%8")
+                       .arg(w->objectName(), text)
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(hint.width())
+                       .arg(hint.height())
+                       .arg(inTab.x())
+                       .arg(inTab.y());
+        }
+    }
+    QVERIFY2(cut.isEmpty(),
+             qPrintable(QStringLiteral("tab %1 wide, wants %2:\n").arg(tab->width()).arg(tab->sizeHint().width()) +
+                        cut.join(QLatin1Char('\n'))));
+    QVERIFY(tab->minimumSizeHint().width() <= screen.width());
 }
 
 OV_TEST_MAIN(tst_voidwindow)
