@@ -4751,28 +4751,8 @@ Are you sure to restore image?</source>
         <translation>拡張子は CSV にしてください。</translation>
     </message>
     <message>
-        <source>XLSX (*.xlsx)</source>
-        <translation>XLSX (*.xlsx)</translation>
-    </message>
-    <message>
-        <source>Save to XLSX File</source>
-        <translation>XLSX ファイルに保存</translation>
-    </message>
-    <message>
-        <source>Extension should be XLSX.</source>
-        <translation>拡張子は XLSX にしてください。</translation>
-    </message>
-    <message>
         <source>Void results written: %1</source>
         <translation>ボイド結果を書き込みました: %1</translation>
-    </message>
-    <message>
-        <source>Unable to save file %1: %2</source>
-        <translation>ファイル %1 を保存できません: %2</translation>
-    </message>
-    <message>
-        <source>Unable to save file</source>
-        <translation>ファイルを保存できません</translation>
     </message>
     <message>
         <source>Width </source>
@@ -4821,6 +4801,18 @@ Are you sure to restore image?</source>
     <message>
         <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
         <translation>%2 のボイドフィルターの境界 %1 が数値ではありません: 「%3」。</translation>
+    </message>
+    <message>
+        <source>XLS (*.xls)</source>
+        <translation>XLS (*.xls)</translation>
+    </message>
+    <message>
+        <source>Save to XLS File</source>
+        <translation>XLS ファイルに保存</translation>
+    </message>
+    <message>
+        <source>Extension should be XLS.</source>
+        <translation>拡張子は XLS にしてください。</translation>
     </message>
 </context>
 <context>
@@ -5221,6 +5213,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Unable to save file</source>
         <translation>ファイルを保存できません</translation>
+    </message>
+    <message>
+        <source>Measurement Tools</source>
+        <translation>計測ツール</translation>
+    </message>
+    <message>
+        <source>Image Defects</source>
+        <translation>画像の不良</translation>
     </message>
 </context>
 <context>
@@ -5780,77 +5780,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The void result image could not be written: %1</source>
         <translation>ボイド結果画像を書き込めませんでした: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ovVoidResultExport</name>
-    <message>
-        <source>Image</source>
-        <translation>画像</translation>
-    </message>
-    <message>
-        <source>ROI ID</source>
-        <translation>ROI ID</translation>
-    </message>
-    <message>
-        <source>ROI Name</source>
-        <translation>ROI 名</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>結果</translation>
-    </message>
-    <message>
-        <source>Voids</source>
-        <translation>ボイド</translation>
-    </message>
-    <message>
-        <source>Total Void Ratio (%)</source>
-        <translation>総ボイド率 (%)</translation>
-    </message>
-    <message>
-        <source>Biggest Void Ratio (%)</source>
-        <translation>最大ボイド率 (%)</translation>
-    </message>
-    <message>
-        <source>Total Void Area</source>
-        <translation>総ボイド面積</translation>
-    </message>
-    <message>
-        <source>Biggest Void Area</source>
-        <translation>最大ボイド面積</translation>
-    </message>
-    <message>
-        <source>Biggest Void Dia.</source>
-        <translation>最大ボイド径</translation>
-    </message>
-    <message>
-        <source>ROI Area</source>
-        <translation>ROI 面積</translation>
-    </message>
-    <message>
-        <source>Unit</source>
-        <translation>単位</translation>
-    </message>
-    <message>
-        <source>Inspected</source>
-        <translation>検査済み</translation>
-    </message>
-    <message>
-        <source>Not inspected</source>
-        <translation>未検査</translation>
-    </message>
-    <message>
-        <source>NG</source>
-        <translation>NG</translation>
-    </message>
-    <message>
-        <source>GOOD</source>
-        <translation>GOOD</translation>
-    </message>
-    <message>
-        <source>The workbook could not be created.</source>
-        <translation>ブックを作成できませんでした。</translation>
     </message>
 </context>
 <context>

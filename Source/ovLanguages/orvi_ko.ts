@@ -4751,28 +4751,8 @@ Are you sure to restore image?</source>
         <translation>확장자는 CSV여야 합니다.</translation>
     </message>
     <message>
-        <source>XLSX (*.xlsx)</source>
-        <translation>XLSX (*.xlsx)</translation>
-    </message>
-    <message>
-        <source>Save to XLSX File</source>
-        <translation>XLSX 파일로 저장</translation>
-    </message>
-    <message>
-        <source>Extension should be XLSX.</source>
-        <translation>확장자는 XLSX여야 합니다.</translation>
-    </message>
-    <message>
         <source>Void results written: %1</source>
         <translation>보이드 결과를 저장했습니다: %1</translation>
-    </message>
-    <message>
-        <source>Unable to save file %1: %2</source>
-        <translation>파일 %1을(를) 저장할 수 없습니다: %2</translation>
-    </message>
-    <message>
-        <source>Unable to save file</source>
-        <translation>파일을 저장할 수 없음</translation>
     </message>
     <message>
         <source>Width </source>
@@ -4821,6 +4801,18 @@ Are you sure to restore image?</source>
     <message>
         <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
         <translation>%2의 보이드 필터 경계 %1이(가) 숫자가 아닙니다: &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>XLS (*.xls)</source>
+        <translation>XLS (*.xls)</translation>
+    </message>
+    <message>
+        <source>Save to XLS File</source>
+        <translation>XLS 파일로 저장</translation>
+    </message>
+    <message>
+        <source>Extension should be XLS.</source>
+        <translation>확장자는 XLS여야 합니다.</translation>
     </message>
 </context>
 <context>
@@ -5221,6 +5213,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Unable to save file</source>
         <translation>파일을 저장할 수 없음</translation>
+    </message>
+    <message>
+        <source>Measurement Tools</source>
+        <translation>측정 도구</translation>
+    </message>
+    <message>
+        <source>Image Defects</source>
+        <translation>이미지 불량</translation>
     </message>
 </context>
 <context>
@@ -5780,77 +5780,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The void result image could not be written: %1</source>
         <translation>보이드 결과 이미지를 쓸 수 없습니다: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ovVoidResultExport</name>
-    <message>
-        <source>Image</source>
-        <translation>이미지</translation>
-    </message>
-    <message>
-        <source>ROI ID</source>
-        <translation>ROI ID</translation>
-    </message>
-    <message>
-        <source>ROI Name</source>
-        <translation>ROI 이름</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>결과</translation>
-    </message>
-    <message>
-        <source>Voids</source>
-        <translation>보이드</translation>
-    </message>
-    <message>
-        <source>Total Void Ratio (%)</source>
-        <translation>전체 보이드 비율 (%)</translation>
-    </message>
-    <message>
-        <source>Biggest Void Ratio (%)</source>
-        <translation>최대 보이드 비율 (%)</translation>
-    </message>
-    <message>
-        <source>Total Void Area</source>
-        <translation>전체 보이드 면적</translation>
-    </message>
-    <message>
-        <source>Biggest Void Area</source>
-        <translation>최대 보이드 면적</translation>
-    </message>
-    <message>
-        <source>Biggest Void Dia.</source>
-        <translation>최대 보이드 직경</translation>
-    </message>
-    <message>
-        <source>ROI Area</source>
-        <translation>ROI 면적</translation>
-    </message>
-    <message>
-        <source>Unit</source>
-        <translation>단위</translation>
-    </message>
-    <message>
-        <source>Inspected</source>
-        <translation>검사됨</translation>
-    </message>
-    <message>
-        <source>Not inspected</source>
-        <translation>검사 안 됨</translation>
-    </message>
-    <message>
-        <source>NG</source>
-        <translation>NG</translation>
-    </message>
-    <message>
-        <source>GOOD</source>
-        <translation>GOOD</translation>
-    </message>
-    <message>
-        <source>The workbook could not be created.</source>
-        <translation>통합 문서를 만들 수 없습니다.</translation>
     </message>
 </context>
 <context>

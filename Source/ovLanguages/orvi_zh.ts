@@ -4751,28 +4751,8 @@ Are you sure to restore image?</source>
         <translation>扩展名应为 CSV。</translation>
     </message>
     <message>
-        <source>XLSX (*.xlsx)</source>
-        <translation>XLSX (*.xlsx)</translation>
-    </message>
-    <message>
-        <source>Save to XLSX File</source>
-        <translation>保存为 XLSX 文件</translation>
-    </message>
-    <message>
-        <source>Extension should be XLSX.</source>
-        <translation>扩展名应为 XLSX。</translation>
-    </message>
-    <message>
         <source>Void results written: %1</source>
         <translation>已写入空洞结果：%1</translation>
-    </message>
-    <message>
-        <source>Unable to save file %1: %2</source>
-        <translation>无法保存文件 %1：%2</translation>
-    </message>
-    <message>
-        <source>Unable to save file</source>
-        <translation>无法保存文件</translation>
     </message>
     <message>
         <source>Width </source>
@@ -4821,6 +4801,18 @@ Are you sure to restore image?</source>
     <message>
         <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
         <translation>%2 的空洞过滤界限 %1 不是数字：“%3”。</translation>
+    </message>
+    <message>
+        <source>XLS (*.xls)</source>
+        <translation>XLS (*.xls)</translation>
+    </message>
+    <message>
+        <source>Save to XLS File</source>
+        <translation>保存为 XLS 文件</translation>
+    </message>
+    <message>
+        <source>Extension should be XLS.</source>
+        <translation>扩展名应为 XLS。</translation>
     </message>
 </context>
 <context>
@@ -5221,6 +5213,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Unable to save file</source>
         <translation>无法保存文件</translation>
+    </message>
+    <message>
+        <source>Measurement Tools</source>
+        <translation>测量工具</translation>
+    </message>
+    <message>
+        <source>Image Defects</source>
+        <translation>图像缺陷</translation>
     </message>
 </context>
 <context>
@@ -5780,77 +5780,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The void result image could not be written: %1</source>
         <translation>无法写入空洞结果图像：%1</translation>
-    </message>
-</context>
-<context>
-    <name>ovVoidResultExport</name>
-    <message>
-        <source>Image</source>
-        <translation>图像</translation>
-    </message>
-    <message>
-        <source>ROI ID</source>
-        <translation>ROI ID</translation>
-    </message>
-    <message>
-        <source>ROI Name</source>
-        <translation>ROI 名称</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>结果</translation>
-    </message>
-    <message>
-        <source>Voids</source>
-        <translation>空洞</translation>
-    </message>
-    <message>
-        <source>Total Void Ratio (%)</source>
-        <translation>总空洞比例 (%)</translation>
-    </message>
-    <message>
-        <source>Biggest Void Ratio (%)</source>
-        <translation>最大空洞比例 (%)</translation>
-    </message>
-    <message>
-        <source>Total Void Area</source>
-        <translation>总空洞面积</translation>
-    </message>
-    <message>
-        <source>Biggest Void Area</source>
-        <translation>最大空洞面积</translation>
-    </message>
-    <message>
-        <source>Biggest Void Dia.</source>
-        <translation>最大空洞直径</translation>
-    </message>
-    <message>
-        <source>ROI Area</source>
-        <translation>ROI 面积</translation>
-    </message>
-    <message>
-        <source>Unit</source>
-        <translation>单位</translation>
-    </message>
-    <message>
-        <source>Inspected</source>
-        <translation>已检测</translation>
-    </message>
-    <message>
-        <source>Not inspected</source>
-        <translation>未检测</translation>
-    </message>
-    <message>
-        <source>NG</source>
-        <translation>NG</translation>
-    </message>
-    <message>
-        <source>GOOD</source>
-        <translation>GOOD</translation>
-    </message>
-    <message>
-        <source>The workbook could not be created.</source>
-        <translation>无法创建工作簿。</translation>
     </message>
 </context>
 <context>

@@ -456,6 +456,11 @@ bool ovMTReportFormat::isVoidTableIncluded() const
     return m_defectProperty->isChecked();
 }
 
+bool ovMTReportFormat::isDataExported() const
+{
+    return m_dataExport->isChecked();
+}
+
 bool ovMTReportFormat::isImageIncluded() const
 {
     return m_exportImage->isChecked();

@@ -34,6 +34,8 @@ public:
     int voidStatusColumn() const;
     bool isMTStatusChecked() const;
     bool isVoidTableIncluded() const;
+    // "Data Export": whether the exports that follow this format write its tables at all.
+    bool isDataExported() const;
     bool isImageIncluded() const;
 
     // Cell texts of a tool's row; sets *statusIndex to the row status colour's index.

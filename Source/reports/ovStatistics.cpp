@@ -4,6 +4,7 @@
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
 #include "reports/ovMTBoardReportFormat.h"
+#include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovXlsWorkbook.h"
 #include "base/ovLog.h"
@@ -14,6 +15,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 bool dataExportOn()
@@ -34,6 +37,57 @@ QList<const ovbRobot*> bgaRobots(const ovImage* image)
             if (const auto* robot = qobject_cast<const ovbRobot*>(tool))
                 robots << robot;
     return robots;
+}
+
+// The tools of an image in the order the inspection report prints them: by ID, ties in the
+// image's own order. A copy: the image's list is what later exports and the template writer follow.
+QList<const ovMTBase*> toolsById(const ovImage* image)
+{
+    QList<const ovMTBase*> tools;
+    for (const ovMTBase* tool : image->measurementTools())
+        if (tool)
+            tools << tool;
+    std::stable_sort(tools.begin(), tools.end(),
+                     [](const ovMTBase* a, const ovMTBase* b) { return a->id() < b->id(); });
+    return tools;
+}
+
+// The measurement-tool table and the void table of one image, in the columns of the measurement
+// report format: what the tool tables of an export hold.
+struct ToolTables
+{
+    QStringList toolTitles;
+    ovReportLines toolRows;
+    bool withVoids = false;
+    QStringList voidTitles;
+    ovReportLines voidRows;
+};
+
+ToolTables toolTables(const ovImage* image)
+{
+    ovMTReportFormat* format = ovReportWidgetManager::instance()->mtReportFormat();
+    ToolTables t;
+    const QList<const ovMTBase*> tools = toolsById(image);
+    t.toolTitles = format->mtHeaderTitles(image);
+    for (const ovMTBase* tool : tools)
+    {
+        int status = 0;
+        t.toolRows << format->mtRowTexts(tool, &status);
+    }
+    t.withVoids = format->isVoidTableIncluded();
+    if (t.withVoids)
+    {
+        t.voidTitles = format->voidHeaderTitles(image);
+        for (const ovMTBase* tool : tools)
+            t.voidRows << format->voidRows(tool);
+    }
+    return t;
+}
+
+bool toolExportOn(ovStatistics::Tables tables)
+{
+    return tables == ovStatistics::Tables::BoardAndTools &&
+           ovReportWidgetManager::instance()->mtReportFormat()->isDataExported();
 }
 
 const QString kCancelled = QStringLiteral("Cancelled");
@@ -123,7 +177,8 @@ ovStatistics* ovStatistics::instance()
     return statistics;
 }
 
-bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, bool* cancelled, const Progress& progress)
+bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, bool* cancelled, const Progress& progress,
+                              Tables tables)
 {
     using ovReportCells::appendCsvLine;
     using ovReportCells::csvField;
@@ -132,6 +187,7 @@ bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, boo
     ovMTBoardReportFormat* format = ovReportWidgetManager::instance()->mtBoardReportFormat();
     const bool data = dataExportOn();
     const bool defects = defectExportOn();
+    const bool tools = toolExportOn(tables);
     int done = 0;
     QString text;
     // One image at a time goes to the device, so a large export never holds the whole file.
@@ -143,33 +199,56 @@ bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, boo
                 *cancelled = true;
             return false;
         }
-        if (!image || !data)
+        if (!image || !(data || tools))
             continue;
         text.resize(0); // keeps the buffer for the next image
         const QString path = csvField(image->fullPath());
-        text += tr("Image") + QLatin1Char(',') + path + QLatin1String("\r\n");
-        appendCsvLine(text, format->itemHeaderTitles());
-        text += QLatin1Char('\n');
-        format->forEachItemRow(image, [&text](const ovReportLines& lines) {
-            for (const ovReportLine& line : lines)
-            {
-                appendCsvLine(text, line);
+        if (data)
+        {
+            text += tr("Image") + QLatin1Char(',') + path + QLatin1String("\r\n");
+            appendCsvLine(text, format->itemHeaderTitles());
+            text += QLatin1Char('\n');
+            format->forEachItemRow(image, [&text](const ovReportLines& lines) {
+                for (const ovReportLine& line : lines)
+                {
+                    appendCsvLine(text, line);
+                    text += QLatin1Char('\n');
+                }
+            });
+            if (defects)
+                for (const ovbRobot* robot : bgaRobots(image))
+                {
+                    text += QLatin1String("\n\n");
+                    text += tr("defect") + QLatin1Char(',') + path + QLatin1String("\r\n");
+                    appendCsvLine(text, format->defectHeaderTitles(image));
+                    text += QLatin1Char('\n');
+                    format->forEachDefectRow(robot, [&text](const QStringList& row) {
+                        appendCsvLine(text, row);
+                        text += QLatin1Char('\n');
+                    });
+                }
+            text += QLatin1String("\n\n");
+        }
+        if (tools)
+        {
+            // The tool tables are blocks of the same shape as the board table: a title line with
+            // the image's path, the column titles, one line a row, two empty lines.
+            const ToolTables t = toolTables(image);
+            auto block = [&](const QString& title, const QStringList& titles, const ovReportLines& rows) {
+                text += title + QLatin1Char(',') + path + QLatin1String("\r\n");
+                appendCsvLine(text, titles);
                 text += QLatin1Char('\n');
-            }
-        });
-        if (defects)
-            for (const ovbRobot* robot : bgaRobots(image))
-            {
-                text += QLatin1String("\n\n");
-                text += tr("defect") + QLatin1Char(',') + path + QLatin1String("\r\n");
-                appendCsvLine(text, format->defectHeaderTitles(image));
-                text += QLatin1Char('\n');
-                format->forEachDefectRow(robot, [&text](const QStringList& row) {
+                for (const ovReportLine& row : rows)
+                {
                     appendCsvLine(text, row);
                     text += QLatin1Char('\n');
-                });
-            }
-        text += QLatin1String("\n\n");
+                }
+                text += QLatin1String("\n\n");
+            };
+            block(tr("Measurement Tools"), t.toolTitles, t.toolRows);
+            if (t.withVoids)
+                block(tr("Image Defects"), t.voidTitles, t.voidRows);
+        }
         const QByteArray bytes = text.toUtf8();
         if (out.write(bytes) != bytes.size())
             return false;
@@ -179,17 +258,18 @@ bool ovStatistics::writeCsvTo(QIODevice& out, const QList<ovImage*>& images, boo
     return true;
 }
 
-QByteArray ovStatistics::csvBytes(const QList<ovImage*>& images, bool* cancelled, const Progress& progress)
+QByteArray ovStatistics::csvBytes(const QList<ovImage*>& images, bool* cancelled, const Progress& progress,
+                                  Tables tables)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!writeCsvTo(buffer, images, cancelled, progress))
+    if (!writeCsvTo(buffer, images, cancelled, progress, tables))
         return QByteArray();
     return buffer.data();
 }
 
 bool ovStatistics::writeCsv(const QList<ovImage*>& images, const QString& fileName, QString* error,
-                            const Progress& progress)
+                            const Progress& progress, Tables tables)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -199,7 +279,7 @@ bool ovStatistics::writeCsv(const QList<ovImage*>& images, const QString& fileNa
         return false;
     }
     bool cancelled = false;
-    if (!writeCsvTo(file, images, &cancelled, progress))
+    if (!writeCsvTo(file, images, &cancelled, progress, tables))
     {
         if (error)
             *error = cancelled ? kCancelled : file.errorString();
@@ -216,16 +296,18 @@ bool ovStatistics::writeCsv(const QList<ovImage*>& images, const QString& fileNa
 }
 
 bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& images, QString* error,
-                                const Progress& progress)
+                                const Progress& progress, Tables tables)
 {
     int sheet = book.addSheet(QStringLiteral("PCB"), 0);
     int sheets = 1;
-    if (!dataExportOn())
+    const bool data = dataExportOn();
+    const bool tools = toolExportOn(tables);
+    if (!data && !tools)
         return true;
     TableFormats formats(book);
     ovMTBoardReportFormat* format = ovReportWidgetManager::instance()->mtBoardReportFormat();
-    const QStringList titles = format->itemHeaderTitles();
-    const QList<int> widths = format->itemColumnWidths();
+    const QStringList titles = data ? format->itemHeaderTitles() : QStringList();
+    const QList<int> widths = data ? format->itemColumnWidths() : QList<int>();
     const int n = int(titles.size());
     const QString filler = ovReportCells::filler();
     const bool defects = defectExportOn();
@@ -269,15 +351,24 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
             continue;
         QList<DefectBlock> blocks;
         // The item table is counted first and built robot by robot while it is written.
-        const int itemLines = ovMTBoardReportFormat::itemLineCount(image);
-        int height = 2 + itemLines;
-        height += 2;
-        if (defects)
+        const int itemLines = data ? ovMTBoardReportFormat::itemLineCount(image) : 0;
+        int height = 0;
+        if (data)
+            height += 2 + itemLines + 2;
+        if (data && defects)
             for (const ovbRobot* robot : bgaRobots(image))
             {
                 blocks.append({format->defectHeaderTitles(image), robot, ovMTBoardReportFormat::defectRowCount(robot)});
                 height += 2 + blocks.last().rows + 2;
             }
+        ToolTables toolRows;
+        if (tools)
+        {
+            toolRows = toolTables(image);
+            height += 2 + int(toolRows.toolRows.size()) + 2;
+            if (toolRows.withVoids)
+                height += 2 + int(toolRows.voidRows.size()) + 2;
+        }
         // An image's block never splits: one that does not fit under the last one starts a
         // further sheet "PCB (2)", "PCB (3)"... placed before "Sheet1".
         if (row + height - 2 > ovXlsWorkbook::MaxRows)
@@ -289,85 +380,130 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
             row = 0;
         }
 
-        const int titleRow = row;
-        text(row, 0, QStringLiteral("Image"));
-        text(row, 1, image->fullPath());
-        // A path cell spans the table only where there are at least two columns to its right
-        // to join; a range of one cell is no merge.
-        if (n >= 3)
-            book.merge(sheet, row, 1, 1, n - 1);
-        ++row;
-        for (int j = 0; j < n; ++j)
+        if (data)
         {
-            book.setColumnWidth(sheet, j, widths.value(j));
-            text(row, j, titles.at(j));
-        }
-        for (int r = titleRow; r <= row; ++r)
+            const int titleRow = row;
+            text(row, 0, QStringLiteral("Image"));
+            text(row, 1, image->fullPath());
+            // A path cell spans the table only where there are at least two columns to its right
+            // to join; a range of one cell is no merge.
+            if (n >= 3)
+                book.merge(sheet, row, 1, 1, n - 1);
+            ++row;
             for (int j = 0; j < n; ++j)
-                look(r, j, formats.title(TableFormats::columnClass(j, n)));
-        ++row;
-
-        const int firstData = row;
-        const int lastData = firstData + itemLines - 1;
-        format->forEachItemRow(image, [&](const ovReportLines& lines) {
-            for (int l = 0; l < lines.size(); ++l)
             {
-                const ovReportLine& cells = lines.at(l);
-                const auto rowClass = row == firstData
-                                          ? TableFormats::FirstRow
-                                          : (row == lastData ? TableFormats::LastRow : TableFormats::MiddleRow);
-                const int width = std::max(int(cells.size()), n);
-                for (int c = 0; c < width; ++c)
+                book.setColumnWidth(sheet, j, widths.value(j));
+                text(row, j, titles.at(j));
+            }
+            for (int r = titleRow; r <= row; ++r)
+                for (int j = 0; j < n; ++j)
+                    look(r, j, formats.title(TableFormats::columnClass(j, n)));
+            ++row;
+
+            const int firstData = row;
+            const int lastData = firstData + itemLines - 1;
+            format->forEachItemRow(image, [&](const ovReportLines& lines) {
+                for (int l = 0; l < lines.size(); ++l)
                 {
-                    // The further lines of a robot leave their leading empty cell blank, so that
-                    // the robot's first line stands out.
-                    const bool hasText = c < cells.size() && !(l > 0 && c == 0 && cells.at(c) == filler);
-                    if (c >= n)
-                        text(row, c, cells.at(c));
-                    else if (!hasText)
-                        look(row, c, formats.body(TableFormats::columnClass(c, n), rowClass));
-                    else if (!book.setCell(sheet, row, c, cells.at(c),
-                                           formats.body(TableFormats::columnClass(c, n), rowClass)))
-                        full = true;
+                    const ovReportLine& cells = lines.at(l);
+                    const auto rowClass = row == firstData
+                                              ? TableFormats::FirstRow
+                                              : (row == lastData ? TableFormats::LastRow : TableFormats::MiddleRow);
+                    const int width = std::max(int(cells.size()), n);
+                    for (int c = 0; c < width; ++c)
+                    {
+                        // The further lines of a robot leave their leading empty cell blank, so that
+                        // the robot's first line stands out.
+                        const bool hasText = c < cells.size() && !(l > 0 && c == 0 && cells.at(c) == filler);
+                        if (c >= n)
+                            text(row, c, cells.at(c));
+                        else if (!hasText)
+                            look(row, c, formats.body(TableFormats::columnClass(c, n), rowClass));
+                        else if (!book.setCell(sheet, row, c, cells.at(c),
+                                               formats.body(TableFormats::columnClass(c, n), rowClass)))
+                            full = true;
+                    }
+                    ++row;
+                }
+            });
+            Q_ASSERT_X(row == firstData + itemLines, "fillWorkbook", "item lines counted as built");
+            row += 2;
+
+            for (const DefectBlock& block : blocks)
+            {
+                text(row, 0, QStringLiteral("Defects"));
+                ++row;
+                const int m = int(block.titles.size());
+                for (int j = 0; j < m; ++j)
+                {
+                    text(row, j, block.titles.at(j));
+                    look(row, j, formats.title(TableFormats::columnClass(j, m)));
                 }
                 ++row;
+                const int rows = block.rows;
+                int i = 0;
+                format->forEachDefectRow(block.robot, [&](const QStringList& cells) {
+                    const auto rowClass =
+                        rows == 1 ? TableFormats::OnlyRow
+                                  : (i == 0 ? TableFormats::FirstRow
+                                            : (i == rows - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
+                    const int width = std::max(int(cells.size()), m);
+                    for (int c = 0; c < width; ++c)
+                    {
+                        if (c >= m)
+                            text(row + i, c, cells.at(c));
+                        else if (c >= cells.size())
+                            look(row + i, c, formats.body(TableFormats::columnClass(c, m), rowClass));
+                        else if (!book.setCell(sheet, row + i, c, cells.at(c),
+                                               formats.body(TableFormats::columnClass(c, m), rowClass)))
+                            full = true;
+                    }
+                    ++i;
+                });
+                row += rows + 2;
             }
-        });
-        Q_ASSERT_X(row == firstData + itemLines, "fillWorkbook", "item lines counted as built");
-        row += 2;
-
-        for (const DefectBlock& block : blocks)
+        }
+        if (tools)
         {
-            text(row, 0, QStringLiteral("Defects"));
-            ++row;
-            const int m = int(block.titles.size());
-            for (int j = 0; j < m; ++j)
-            {
-                text(row, j, block.titles.at(j));
-                look(row, j, formats.title(TableFormats::columnClass(j, m)));
-            }
-            ++row;
-            const int rows = block.rows;
-            int i = 0;
-            format->forEachDefectRow(block.robot, [&](const QStringList& cells) {
-                const auto rowClass =
-                    rows == 1 ? TableFormats::OnlyRow
-                              : (i == 0 ? TableFormats::FirstRow
-                                        : (i == rows - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
-                const int width = std::max(int(cells.size()), m);
-                for (int c = 0; c < width; ++c)
+            // The tool tables as blocks of the board table's shape: a title row with the image's
+            // path, the column titles, the rows, two empty rows.
+            auto block = [&](const QString& title, const QStringList& columns, const ovReportLines& lines) {
+                text(row, 0, title);
+                text(row, 1, image->fullPath());
+                ++row;
+                const int m = int(columns.size());
+                for (int j = 0; j < m; ++j)
                 {
-                    if (c >= m)
-                        text(row + i, c, cells.at(c));
-                    else if (c >= cells.size())
-                        look(row + i, c, formats.body(TableFormats::columnClass(c, m), rowClass));
-                    else if (!book.setCell(sheet, row + i, c, cells.at(c),
-                                           formats.body(TableFormats::columnClass(c, m), rowClass)))
-                        full = true;
+                    text(row, j, columns.at(j));
+                    look(row, j, formats.title(TableFormats::columnClass(j, m)));
                 }
-                ++i;
-            });
-            row += rows + 2;
+                ++row;
+                const int count = int(lines.size());
+                for (int i = 0; i < count; ++i)
+                {
+                    const auto rowClass =
+                        count == 1 ? TableFormats::OnlyRow
+                                   : (i == 0 ? TableFormats::FirstRow
+                                             : (i == count - 1 ? TableFormats::LastRow : TableFormats::MiddleRow));
+                    const ovReportLine& cells = lines.at(i);
+                    const int width = std::max(int(cells.size()), m);
+                    for (int c = 0; c < width; ++c)
+                    {
+                        if (c >= m)
+                            text(row, c, cells.at(c));
+                        else if (c >= cells.size())
+                            look(row, c, formats.body(TableFormats::columnClass(c, m), rowClass));
+                        else if (!book.setCell(sheet, row, c, cells.at(c),
+                                               formats.body(TableFormats::columnClass(c, m), rowClass)))
+                            full = true;
+                    }
+                    ++row;
+                }
+                row += 2;
+            };
+            block(tr("Measurement Tools"), toolRows.toolTitles, toolRows.toolRows);
+            if (toolRows.withVoids)
+                block(tr("Image Defects"), toolRows.voidTitles, toolRows.voidRows);
         }
         if (full)
             return tooBig(image->fullPath());
@@ -378,15 +514,15 @@ bool ovStatistics::fillWorkbook(ovXlsWorkbook& book, const QList<ovImage*>& imag
 }
 
 bool ovStatistics::writeExcel(const QList<ovImage*>& images, const QString& fileName, QString* error,
-                              const Progress& progress)
+                              const Progress& progress, Tables tables)
 {
     ovXlsWorkbook book;
-    if (!fillWorkbook(book, images, error, progress))
+    if (!fillWorkbook(book, images, error, progress, tables))
         return false;
     return book.save(fileName, error);
 }
 
-bool ovStatistics::interactiveExport(bool csv, const QList<ovImage*>& images, const QString& fileName)
+bool ovStatistics::interactiveExport(bool csv, const QList<ovImage*>& images, const QString& fileName, Tables tables)
 {
     QProgressDialog dialog(tr("Exporting results..."), tr("Cancel"), 0, int(images.size()));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -397,7 +533,8 @@ bool ovStatistics::interactiveExport(bool csv, const QList<ovImage*>& images, co
         return !dialog.wasCanceled();
     };
     QString error;
-    const bool ok = csv ? writeCsv(images, fileName, &error, progress) : writeExcel(images, fileName, &error, progress);
+    const bool ok = csv ? writeCsv(images, fileName, &error, progress, tables)
+                        : writeExcel(images, fileName, &error, progress, tables);
     dialog.reset();
     if (ok)
         return true;
@@ -414,12 +551,12 @@ bool ovStatistics::interactiveExport(bool csv, const QList<ovImage*>& images, co
     return false;
 }
 
-bool ovStatistics::exportToCSV(const QList<ovImage*>& images, QString fileName)
+bool ovStatistics::exportToCSV(const QList<ovImage*>& images, QString fileName, Tables tables)
 {
-    return interactiveExport(true, images, fileName);
+    return interactiveExport(true, images, fileName, tables);
 }
 
-bool ovStatistics::exportToExcel(const QList<ovImage*>& images, QString fileName)
+bool ovStatistics::exportToExcel(const QList<ovImage*>& images, QString fileName, Tables tables)
 {
-    return interactiveExport(false, images, fileName);
+    return interactiveExport(false, images, fileName, tables);
 }

@@ -3,6 +3,7 @@
 #include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
+#include "base/ovSettings.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
@@ -10,16 +11,18 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "reports/ovMTBoardReportFormat.h"
+#include "reports/ovMTReportFormat.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovStatistics.h"
 #include "reports/ovXlsWorkbook.h"
-#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -286,6 +289,92 @@ private slots:
 
         ovSettings::instance()->setValue(QStringLiteral("Evaluation_Report_Format_Data_Export"), false);
         QVERIFY(ovStatistics::instance()->csvBytes(images).isEmpty());
+    }
+
+    // The VOID INSPECTION tab's export: after the board table, the measurement-tool table of every
+    // tool and (when its group is ticked) the void table, in the columns of the measurement
+    // report format; "Data Export" there leaves both out. The other exports never write them.
+    void toolTablesFollowTheMeasurementFormat()
+    {
+        Board board(QStringLiteral("/v/a,b.tif"));
+        board.add(RobotRect, QStringLiteral("R"), 3);
+        auto* roi = new ovMT_Rectangle;
+        roi->setRect(10, 10, 20, 20, false);
+        roi->setName(QStringLiteral("Void A"));
+        roi->setId(2);
+        roi->setImage(board.image.get());
+        board.image->measurementTools().append(roi);
+        auto* ng = new ovVoid(roi);
+        ng->setNumber(1);
+        ng->setNG(true);
+        roi->addVoid(ng);
+        auto* good = new ovVoid(roi);
+        good->setNumber(2);
+        roi->addVoid(good);
+        chooseItems({0});
+
+        ovMTReportFormat* tools = ovReportWidgetManager::instance()->mtReportFormat();
+        const QStringList chosen = {"cb_id", "cb_name", "cb_defectID", "cb_defectStatus"};
+        for (QCheckBox* box : tools->findChildren<QCheckBox*>())
+            box->setChecked(chosen.contains(box->objectName()));
+        auto group = [tools](const char* name) { return tools->findChild<QGroupBox*>(QLatin1String(name)); };
+        group("gb_dataExport")->setChecked(true);
+        group("gb_defectProperty")->setChecked(true);
+        tools->slotOK();
+
+        const QList<ovImage*> images{board.image.get()};
+        const auto both = ovStatistics::Tables::BoardAndTools;
+        const QByteArray boardPart = "Image,\"/v/a,b.tif\"\r\n"
+                                     "NAME,\n"
+                                     "R,\n"
+                                     "\n\n";
+        const QByteArray toolPart = "Measurement Tools,\"/v/a,b.tif\"\r\n"
+                                    "ID,Name,\n"
+                                    "2,Void A,\n"
+                                    "3,R,\n"
+                                    "\n\n";
+        const QByteArray voidPart = "Image Defects,\"/v/a,b.tif\"\r\n"
+                                    "ID,Status,\n"
+                                    "1,NG,\n"
+                                    "2,Good,\n"
+                                    "\n\n";
+        QCOMPARE(ovStatistics::instance()->csvBytes(images, nullptr, {}, both), boardPart + toolPart + voidPart);
+        QCOMPARE(ovStatistics::instance()->csvBytes(images), boardPart);
+
+        // The same tables in the workbook, each under its title row.
+        const QString file = ovTest::makeTempFolder(QStringLiteral("tools")) + QStringLiteral("/out.xls");
+        QString error;
+        QVERIFY2(ovStatistics::instance()->writeExcel(images, file, &error, {}, both), qPrintable(error));
+        bool available = false;
+        const QJsonObject o = readWithXlrd(file,
+                                           QStringLiteral("import sys, json, xlrd\n"
+                                                          "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                          "print(json.dumps({'rows': [[str(v) for v in s.row_values(r)]"
+                                                          " for r in range(s.nrows)]}))\n"),
+                                           &available);
+        if (available)
+        {
+            QStringList firstCells;
+            for (const QJsonValue& row : o["rows"].toArray())
+                firstCells << row.toArray().at(0).toString() + QLatin1Char('|') + row.toArray().at(1).toString();
+            QCOMPARE(firstCells, QStringList({"Image|/v/a,b.tif", "NAME|", "R|", "|", "|",
+                                              "Measurement Tools|/v/a,b.tif", "ID|Name", "2|Void A", "3|R", "|", "|",
+                                              "Image Defects|/v/a,b.tif", "ID|Status", "1|NG", "2|Good"}));
+        }
+
+        // Without the void table, then without "Data Export": only what is left is written.
+        group("gb_defectProperty")->setChecked(false);
+        tools->slotOK();
+        QCOMPARE(ovStatistics::instance()->csvBytes(images, nullptr, {}, both), boardPart + toolPart);
+        group("gb_dataExport")->setChecked(false);
+        tools->slotOK();
+        QCOMPARE(ovStatistics::instance()->csvBytes(images, nullptr, {}, both), boardPart);
+        ovSettings::instance()->setValue(QStringLiteral("Evaluation_Report_Format_Data_Export"), false);
+        QVERIFY(ovStatistics::instance()->csvBytes(images, nullptr, {}, both).isEmpty());
+        group("gb_dataExport")->setChecked(true);
+        for (QCheckBox* box : tools->findChildren<QCheckBox*>())
+            box->setChecked(true);
+        tools->slotOK();
     }
 
     // OK stores every tick and the cell count of a full line; Cancel and closing bring back the

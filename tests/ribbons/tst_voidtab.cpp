@@ -1,23 +1,22 @@
 // The VOID INSPECTION tab: its remembered panel, Inspect (flags, time, signals; waiting and in
 // the background; cancelled), the parameter edit reaching every selected ROI in pixels, the
-// template lock, new ROIs, Clear, and the export of the void results to CSV and .xlsx (read
+// template lock, new ROIs, Clear, and the export of the void results to CSV and .xls (read
 // back with the system's Python readers).
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "board/engine/ovVoidAdapter.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
-#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovVoid.h"
 #include "mtbase/VAnnotationTextItem2.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
-#include "ribbons/ovVoidResultExport.h"
-#include "base/ovSettings.h"
 #include "void/ovVoidInspector.h"
 #include "void/ovvDialog_VoidDefinition.h"
 
@@ -459,26 +458,26 @@ private slots:
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(ovSettings::instance()->lastDir(0), folder);
         QString out;
-        const QString csvScript = QStringLiteral("import csv,sys\n"
-                                                 "rows=list(csv.reader(open(sys.argv[1] if len(sys.argv)>1 else '%1',"
-                                                 "newline='',encoding='utf-8')))\n"
-                                                 "print(len(rows), rows[0][0], rows[1][0].endswith('export, one.png'),"
-                                                 " rows[1][3], rows[1][4], rows[2][4])")
-                                      .arg(target);
-        QCOMPARE(runPython(csvScript, &out), 0);
-        QCOMPARE(out, QStringLiteral("3 Image True NG 2 0")
-                          .replace("NG", board.a->property("IsDefect").toBool() ? "NG" : "GOOD"));
+        // The board table of the image, then its measurement-tool table with both ROIs.
+        const QString csvScript =
+            QStringLiteral("import csv\n"
+                           "rows=list(csv.reader(open('%1',newline='',encoding='utf-8')))\n"
+                           "t=[r[0] if r else '' for r in rows].index('Measurement Tools')\n"
+                           "print(rows[0][0], rows[0][1].endswith('export, one.png'), rows[t+1][0],"
+                           " [r[0] for r in rows[t+2:t+4]])")
+                .arg(target);
+        QVERIFY2(runPython(csvScript, &out) == 0, qPrintable(out));
+        QCOMPARE(out, QStringLiteral("Image True ID ['%1', '%2']").arg(board.a->id()).arg(board.b->id()));
 
-        target = QDir(folder).filePath("voids.xlsx");
+        target = QDir(folder).filePath("voids.xls");
         tab.exportAction("Excel,All")->trigger();
         QVERIFY(QFileInfo::exists(target));
-        const QString xlsxScript = QStringLiteral("import openpyxl\n"
-                                                  "ws=openpyxl.load_workbook('%1').active\n"
-                                                  "rows=list(ws.values)\n"
-                                                  "print(len(rows), rows[0][1], rows[1][4], rows[2][4])")
-                                       .arg(target);
-        QCOMPARE(runPython(xlsxScript, &out), 0);
-        QCOMPARE(out, QStringLiteral("3 ROI ID 2 0"));
+        const QString xlsScript = QStringLiteral("import xlrd\n"
+                                                 "s=xlrd.open_workbook('%1').sheet_by_index(0)\n"
+                                                 "print(s.cell_value(0,0), s.cell_value(0,1).endswith('one.png'))")
+                                      .arg(target);
+        QVERIFY2(runPython(xlsScript, &out) == 0, qPrintable(out));
+        QCOMPARE(out, QStringLiteral("Image True"));
 
         // A name with another ending writes nothing.
         target = QDir(folder).filePath("upper.CSV");

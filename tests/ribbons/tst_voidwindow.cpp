@@ -1,0 +1,440 @@
+// The VOID INSPECTION tab in the main window, as a user works it: the Results menu exports the
+// inspected images through the result export (CSV and .xls, in the columns ticked under Export
+// Settings), read back with Python's csv module and python3-xlrd; and every control of the tab
+// is readable on the screens the program is used on, in English and in Korean.
+#include "../shell/windowRoad.h"
+#include "ovLogCatcher.h"
+
+#include "base/ovSettings.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "image/ovVoid.h"
+#include "mtools/ovMT_Rectangle.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
+#include "ribbons/ovTopRibbon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+
+#include <opencv2/imgproc.hpp>
+
+namespace {
+ovCore_ImageManager* manager()
+{
+    return ovCore_ImageManager::instance();
+}
+
+ovRibbon_VoidInspection* voidTab()
+{
+    return road::named<ovRibbon_VoidInspection>(QStringLiteral("ovRibbon_VoidInspection"));
+}
+
+// Runs /usr/bin/python3 with the script and the file; the JSON it prints. `missing` tells a
+// module that is not installed apart from a failure.
+QJsonDocument runPython(const QString& script, const QString& file, bool* missing = nullptr)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    if (!python.waitForFinished(60000))
+        return {};
+    const QByteArray errors = python.readAllStandardError();
+    if (missing)
+        *missing = errors.contains("ModuleNotFoundError");
+    if (python.exitCode() != 0)
+        qWarning().noquote() << errors;
+    return QJsonDocument::fromJson(python.readAllStandardOutput());
+}
+
+// The rows of a CSV file as Python's csv module reads them, without the empty cell that the
+// closing comma of each line leaves.
+QList<QStringList> csvRows(const QString& file)
+{
+    const QJsonDocument json =
+        runPython(QStringLiteral("import csv, json, sys\n"
+                                 "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+                                 "print(json.dumps([r[:-1] if r and r[-1] == '' else r for r in rows]))\n"),
+                  file);
+    QList<QStringList> rows;
+    for (const QJsonValue& row : json.array())
+    {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+// The rows of the first sheet of an .xls workbook as python3-xlrd reads them, trailing empty
+// cells dropped.
+QList<QStringList> xlsRows(const QString& file, bool* missing)
+{
+    const QJsonDocument json =
+        runPython(QStringLiteral("import json, sys, xlrd\n"
+                                 "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "rows = [[str(v) for v in s.row_values(r)] for r in range(s.nrows)]\n"
+                                 "for r in rows:\n"
+                                 "    while r and r[-1] == '':\n"
+                                 "        r.pop()\n"
+                                 "print(json.dumps(rows))\n"),
+                  file, missing);
+    QList<QStringList> rows;
+    for (const QJsonValue& row : json.array())
+    {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+// The table that follows the title row `title`: its column titles and its rows up to the first
+// empty row.
+struct Table
+{
+    QStringList path; // the title row
+    QStringList columns;
+    QList<QStringList> rows;
+};
+
+Table tableAfter(const QList<QStringList>& rows, const QString& title)
+{
+    Table t;
+    for (int r = 0; r < rows.size(); ++r)
+    {
+        if (rows.at(r).value(0) != title)
+            continue;
+        t.path = rows.at(r);
+        t.columns = rows.value(r + 1);
+        for (int i = r + 2; i < rows.size() && !rows.at(i).isEmpty(); ++i)
+            t.rows << rows.at(i);
+        break;
+    }
+    return t;
+}
+
+// Presses the Export button and picks the entry; a file dialog on the way gets `file` typed in,
+// a message box is noted and closed.
+struct Answers
+{
+    QStringList messages;
+    QString dialogFolder;
+    QString proposedFile;
+};
+
+void exportFromMenu(const QString& entry, const QString& file, Answers* answers)
+{
+    // Answers until the export has returned; a dialog after that is left to whoever waits for it.
+    auto finished = std::make_shared<bool>(false);
+    road::whenShown([file, answers, finished](QWidget* shown) {
+        if (*finished)
+            return true;
+        if (auto* box = qobject_cast<QMessageBox*>(shown))
+        {
+            answers->messages << box->windowTitle() + QLatin1Char('|') + box->text();
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        }
+        else if (auto* dialog = qobject_cast<QFileDialog*>(shown))
+        {
+            answers->dialogFolder = dialog->directory().absolutePath();
+            answers->proposedFile = dialog->selectedFiles().value(0);
+            if (file.isEmpty())
+                dialog->reject();
+            else
+                road::typeIntoFileDialog(shown, file);
+        }
+        return false;
+    });
+    road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_exportExcel"), voidTab()), entry);
+    *finished = true;
+}
+} // namespace
+
+class tst_voidwindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void exportWritesTheChosenColumns_data();
+    void exportWritesTheChosenColumns();
+    void exportRefusesOtherEndings();
+    void everyControlIsReadable_data();
+    void everyControlIsReadable();
+
+private:
+    ovMainWindow* m_window = nullptr;
+    ovImage* m_image = nullptr;
+    ovMT_Rectangle* m_a = nullptr;
+    ovMT_Rectangle* m_b = nullptr;
+    QString m_folder;
+};
+
+void tst_voidwindow::initTestCase()
+{
+    qRegisterMetaType<ovImage*>("ovImage*");
+    ovSettings::instance()->setProperty("Save_VoidBinaryImage", false);
+    m_window = road::startWindow();
+    m_folder = ovTest::makeTempFolder(QStringLiteral("voidexport"));
+
+    // A board with two bright voids inside ROI a and none inside ROI b.
+    cv::Mat pixels(120, 160, CV_8UC1, cv::Scalar(90));
+    cv::circle(pixels, cv::Point(30, 30), 6, cv::Scalar(220), cv::FILLED);
+    cv::circle(pixels, cv::Point(50, 50), 4, cv::Scalar(220), cv::FILLED);
+    // Loaded as a user loads it: FILE > Load Images.
+    const QString path = road::writePicture(m_folder, QStringLiteral("voids, one.png"), pixels);
+    QVERIFY(!path.isEmpty());
+    road::importImage(path);
+    QTRY_VERIFY(manager()->processingImage() && manager()->processingImage()->fullPath() == path);
+    m_image = manager()->processingImage();
+    m_a = static_cast<ovMT_Rectangle*>(manager()->createMeasurementTool(m_image, ovMT_Rectangle::kTypeId));
+    m_a->setRect(10, 10, 60, 60, false);
+    m_a->setFinished();
+    m_b = static_cast<ovMT_Rectangle*>(manager()->createMeasurementTool(m_image, ovMT_Rectangle::kTypeId));
+    m_b->setRect(90, 10, 50, 50, false);
+    m_b->setFinished();
+    manager()->selectMeasurementTools({m_a, m_b}, true, true);
+
+    QVERIFY(road::openTab(QStringLiteral("VOID INSPECTION")));
+    ovRibbon_VoidInspection* tab = voidTab();
+    QVERIFY(tab && tab->isVisible());
+    // A fixed threshold without smoothing or flattening: the bright discs are the voids.
+    tab->blockParameterSignals(true);
+    tab->spin_smoothSize->setValue(0);
+    tab->gb_useBGFlatten->setChecked(false);
+    tab->rb_autoThreshold->setChecked(false);
+    tab->rb_fixedThreshold->setChecked(true);
+    tab->spin_thLower->setValue(150);
+    tab->gb_useContourIndent->setChecked(false);
+    tab->blockParameterSignals(false);
+    tab->slotSetMTSelected(nullptr);
+    QVERIFY(tab->applyParametersToSelectedROIs(false));
+
+    QSignalSpy finished(tab, &ovRibbon_VoidInspection::sigInspectionFinished);
+    QTest::mouseClick(tab->tb_inspect, Qt::LeftButton, Qt::NoModifier, QPoint(10, tab->tb_inspect->height() / 2));
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QCOMPARE(m_a->voids().size(), 2);
+    QCOMPARE(m_b->voids().size(), 0);
+    manager()->selectObject(m_image);
+    QCOMPARE(manager()->firstSelectedImage(), m_image);
+}
+
+void tst_voidwindow::cleanupTestCase()
+{
+    if (QAction* english = m_window->topRibbon()->languageAction(QStringLiteral("English")))
+        english->trigger();
+    for (const char* key : {"Defect_Report_Format_Check_Defect", "MT_Report_Format_Check_Length"})
+        ovSettings::instance()->remove(QLatin1String(key));
+}
+
+void tst_voidwindow::exportWritesTheChosenColumns_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("csv") << "Export to CSV(All Images)"
+                         << "results.csv";
+    QTest::newRow("xls") << "Export to Excel(Selected Image)"
+                         << "results.xls";
+}
+
+void tst_voidwindow::exportWritesTheChosenColumns()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, file);
+    // Export Settings: the void table ticked, the length column of the tool table unticked.
+    bool answered = false;
+    road::whenShown([&answered](QWidget* shown) {
+        auto* dialog = qobject_cast<QDialog*>(shown);
+        if (!dialog || !dialog->inherits("ovMTReportFormat"))
+            return false;
+        auto* voids = dialog->findChild<QGroupBox*>(QStringLiteral("gb_defectProperty"));
+        auto* length = dialog->findChild<QCheckBox*>(QStringLiteral("cb_length"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!voids || !length || !buttons)
+            return false;
+        if (!voids->isChecked())
+        {
+            voids->setFocus();
+            QTest::keyClick(voids, Qt::Key_Space);
+        }
+        if (length->isChecked())
+            QTest::mouseClick(length, Qt::LeftButton, Qt::NoModifier, QPoint(8, length->height() / 2));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        answered = true;
+        return true;
+    });
+    road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_exportExcel"), voidTab()),
+                       QStringLiteral("Export Settings"));
+    QTRY_VERIFY(answered);
+    QVERIFY(ovSettings::instance()->value(QStringLiteral("Defect_Report_Format_Check_Defect")).toBool());
+    QVERIFY(!ovSettings::instance()->value(QStringLiteral("MT_Report_Format_Check_Length")).toBool());
+    QVERIFY(ovSettings::instance()->value(QStringLiteral("Defect_Report_Format_Data_Export"), true).toBool());
+
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("written"));
+    const QString target = QDir(folder).filePath(file);
+    Answers answers;
+    ovLogCatcher log;
+    exportFromMenu(entry, target, &answers);
+    QTRY_VERIFY(QFileInfo::exists(target));
+    QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(QFileInfo(answers.proposedFile).fileName(),
+             file.endsWith(QLatin1String("csv")) ? QStringLiteral("Board0.csv") : QStringLiteral("Board0.xls"));
+
+    QList<QStringList> rows;
+    if (file.endsWith(QLatin1String("csv")))
+    {
+        rows = csvRows(target);
+    }
+    else
+    {
+        bool missing = false;
+        rows = xlsRows(target, &missing);
+        if (missing)
+            QSKIP("python3-xlrd is not installed");
+    }
+    QVERIFY(!rows.isEmpty());
+    // The board table of the image comes first, as every result export writes it.
+    QCOMPARE(rows.first().value(0), QStringLiteral("Image"));
+    QCOMPARE(rows.first().value(1), m_image->fullPath());
+
+    const Table tools = tableAfter(rows, QStringLiteral("Measurement Tools"));
+    QCOMPARE(tools.path.value(1), m_image->fullPath());
+    QCOMPARE(tools.columns, QStringList({"ID", "Type", "Name", "X(px)", "Y(px)", "W(px)", "H(px)",
+                                         QStringLiteral("Area(px%1)").arg(QChar(0x00B2))}));
+    QCOMPARE(tools.rows.size(), 2);
+    QCOMPARE(tools.rows.at(0).value(0), QString::number(m_a->id()));
+    QCOMPARE(tools.rows.at(1).value(0), QString::number(m_b->id()));
+
+    const Table voids = tableAfter(rows, QStringLiteral("Image Defects"));
+    QCOMPARE(voids.columns.value(0), QStringLiteral("ID"));
+    QCOMPARE(voids.columns.value(1), QStringLiteral("ROI ID"));
+    QCOMPARE(voids.columns.last(), QStringLiteral("NG Reasons"));
+    QCOMPARE(voids.rows.size(), 2);
+    for (const QStringList& row : voids.rows)
+        QCOMPARE(row.value(1), QString::number(m_a->id()));
+
+    // The next export starts in the folder of this one.
+    QVERIFY(log.has(QStringLiteral("Void results written: %1").arg(QDir::toNativeSeparators(target)), 1));
+    Answers next;
+    exportFromMenu(entry, QString(), &next);
+    QTRY_COMPARE(next.dialogFolder, folder);
+}
+
+void tst_voidwindow::exportRefusesOtherEndings()
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("refused"));
+    struct Case
+    {
+        const char* entry;
+        const char* file;
+        const char* message;
+    };
+    const QList<Case> cases = {{"Export to Excel(All Images)", "results.xlsx", "Extension should be XLS."},
+                               {"Export to CSV(All Images)", "results.CSV", "Extension should be CSV."}};
+    for (const Case& c : cases)
+    {
+        const QString target = QDir(folder).filePath(QLatin1String(c.file));
+        Answers answers;
+        exportFromMenu(QLatin1String(c.entry), target, &answers);
+        QTRY_COMPARE(answers.messages, QStringList(QStringLiteral("|") + QLatin1String(c.message)));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    // A folder that is not there: the failure is shown and nothing is written.
+    const QString nowhere = QDir(folder).filePath(QStringLiteral("gone/results.csv"));
+    Answers failed;
+    ovLogCatcher log;
+    exportFromMenu(QStringLiteral("Export to CSV(All Images)"), nowhere, &failed);
+    QTRY_COMPARE(failed.messages.size(), 1);
+    QVERIFY2(failed.messages.first().startsWith(QLatin1String("Unable to save file|")),
+             qPrintable(failed.messages.first()));
+    QVERIFY(!QFileInfo::exists(nowhere));
+    QVERIFY(!log.has(QStringLiteral("Void results written: %1").arg(QDir::toNativeSeparators(nowhere)), 1));
+}
+
+void tst_voidwindow::everyControlIsReadable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1600, 900), QSize(1920, 1080)})
+        for (const char* language : {"English", "Korean"})
+            QTest::addRow("%s %dx%d", language, screen.width(), screen.height()) << language << screen;
+}
+
+// Every control of the tab, in the window filling the screen, gets at least the room its text
+// and frame ask for, and lies wholly inside the ribbon: nothing is elided or cut.
+void tst_voidwindow::everyControlIsReadable()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, screen);
+    QAction* choice = m_window->topRibbon()->languageAction(language);
+    QVERIFY(choice);
+    choice->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    if (language == QLatin1String("Korean"))
+    {
+        // The translations built beside the program must have been found.
+        QVERIFY2(road::named<QGroupBox>(QStringLiteral("groupBox_5"), voidTab())->title() != QLatin1String("Results"),
+                 "no Korean translation was loaded");
+    }
+    m_window->setGeometry(QRect(QPoint(0, 0), screen));
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    ovRibbon_VoidInspection* tab = voidTab();
+    if (!tab->isVisible())
+        for (const QString& name : ribbon->tabNames())
+            if (ribbon->ribbonByName(name) == tab)
+                QTest::mouseClick(ribbon->tabButton(name), Qt::LeftButton);
+    QTRY_COMPARE(m_window->width(), screen.width());
+    QTest::qWait(50);
+    QVERIFY(tab->isVisible());
+
+    QStringList cut;
+    for (QWidget* w : tab->findChildren<QWidget*>())
+    {
+        const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                             qobject_cast<QGroupBox*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w);
+        if (!control || !w->isVisible())
+            continue;
+        const QSize hint = w->sizeHint();
+        const QRect inTab(w->mapTo(tab, QPoint(0, 0)), w->size());
+        const bool roomy = !hint.isValid() || (w->width() >= hint.width() && w->height() >= hint.height());
+        const bool inside = tab->rect().contains(inTab) && w->visibleRegion().boundingRect() == w->rect();
+        if (!roomy || !inside)
+        {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                text = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                text = group->title();
+            cut << QStringLiteral("%1 \"%2\": %3x%4 of %5x%6 at %7,%8")
+                       .arg(w->objectName(), text)
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(hint.width())
+                       .arg(hint.height())
+                       .arg(inTab.x())
+                       .arg(inTab.y());
+        }
+    }
+    QVERIFY2(cut.isEmpty(),
+             qPrintable(QStringLiteral("tab %1 wide, wants %2:\n").arg(tab->width()).arg(tab->sizeHint().width()) +
+                        cut.join(QLatin1Char('\n'))));
+    QVERIFY(tab->minimumSizeHint().width() <= screen.width());
+}
+
+OV_TEST_MAIN(tst_voidwindow)
+#include "tst_voidwindow.moc"
