@@ -724,7 +724,7 @@ void ovDatabase::slotShowImages(SHOWIMAGES filter)
         return;
     qCDebug(lcLibrary) << "show filter" << int(filter);
     if (filter == SHOW_FAVORITE)
-        m_window->setTitle(QStringLiteral("Favorites"));
+        m_window->setTitle(ovDatabase_MainUI::titleOf(SHOW_FAVORITE));
     if (filter == SHOW_TEMPLATES)
         m_window->setTemplateMode(true);
     // A value outside the filters shows an empty list.

@@ -1,6 +1,7 @@
 #include "database/ovDatabase_MainUI.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -38,10 +39,12 @@ const char* const kHoverStyle =
 QString ovDatabase_MainUI::titleOf(int mode)
 {
     static const char* const titles[] = {
-        "All Images",  "Recent Images", "Favorite Images", "Templates",  "Inspected Images",
-        "Good Images", "Defect Images", "Last Imported",   "Today",      "Yesterday",
-        "This week",   "Last Week",     "This Month",      "Last Month", "This Year"};
-    return mode >= 0 && mode < 15 ? QString::fromLatin1(titles[mode]) : QString();
+        QT_TR_NOOP("All Images"),    QT_TR_NOOP("Recent Images"),    QT_TR_NOOP("Favorite Images"),
+        QT_TR_NOOP("Templates"),     QT_TR_NOOP("Inspected Images"), QT_TR_NOOP("Good Images"),
+        QT_TR_NOOP("Defect Images"), QT_TR_NOOP("Last Imported"),    QT_TR_NOOP("Today"),
+        QT_TR_NOOP("Yesterday"),     QT_TR_NOOP("This week"),        QT_TR_NOOP("Last Week"),
+        QT_TR_NOOP("This Month"),    QT_TR_NOOP("Last Month"),       QT_TR_NOOP("This Year")};
+    return mode >= 0 && mode < 15 ? tr(titles[mode]) : QString();
 }
 
 ovDatabase_MainUI::ovDatabase_MainUI(QWidget* parent) : QWidget(parent)
@@ -118,13 +121,13 @@ void ovDatabase_MainUI::buildForm()
     left->setObjectName(QStringLiteral("verticalLayout"));
     left->setSpacing(6);
     left->setContentsMargins(11, 11, 11, 0);
-    auto* label = new QLabel(QStringLiteral("ORVI Library"), frame);
-    label->setObjectName(QStringLiteral("label"));
-    label->setFont(QFont(QStringLiteral("Arial Black"), 19));
-    label->setMaximumHeight(50);
-    label->setStyleSheet(QStringLiteral("QLabel {color:rgb(192,192,192);font:bold 24px;}"));
-    left->addWidget(label);
-    tb_importImages = modeButton(QStringLiteral("tb_importImages"), tr("Import Images"),
+    label_library = new QLabel(frame);
+    label_library->setObjectName(QStringLiteral("label"));
+    label_library->setFont(QFont(QStringLiteral("Arial Black"), 19));
+    label_library->setMaximumHeight(50);
+    label_library->setStyleSheet(QStringLiteral("QLabel {color:rgb(192,192,192);font:bold 24px;}"));
+    left->addWidget(label_library);
+    tb_importImages = modeButton(QStringLiteral("tb_importImages"), QString(),
                                  QStringLiteral(":/ORVI/Icons/import_files.png"), frame);
     left->addWidget(tb_importImages);
 
@@ -133,23 +136,23 @@ void ovDatabase_MainUI::buildForm()
     auto* gb1 = new QVBoxLayout(groupBox);
     gb1->setSpacing(2);
     gb1->setContentsMargins(4, 4, 4, 4);
-    m_modeButtons << modeButton(QStringLiteral("tb_allImages"), tr("All Images"),
+    m_modeButtons << modeButton(QStringLiteral("tb_allImages"), QString(),
                                 QStringLiteral(":/ORVI/Icons/orvi_32x32.png"), groupBox)
-                  << modeButton(QStringLiteral("tb_recent"), tr("Recent"), QStringLiteral(":/ORVI/Icons/recent_32.png"),
+                  << modeButton(QStringLiteral("tb_recent"), QString(), QStringLiteral(":/ORVI/Icons/recent_32.png"),
                                 groupBox)
-                  << modeButton(QStringLiteral("tb_favorites"), tr("Favorites"),
+                  << modeButton(QStringLiteral("tb_favorites"), QString(),
                                 QStringLiteral(":/ORVI/Icons/favorite_color.png"), groupBox);
     for (QToolButton* b : qAsConst(m_modeButtons))
         gb1->addWidget(b);
     left->addWidget(groupBox);
 
-    auto* groupBox3 = new QGroupBox(tr("Inspection"), frame);
+    groupBox3 = new QGroupBox(frame);
     groupBox3->setObjectName(QStringLiteral("groupBox_3"));
     auto* gb3 = new QVBoxLayout(groupBox3);
     gb3->setSpacing(2);
     gb3->setContentsMargins(4, 4, 4, 4);
-    QToolButton* templates = modeButton(QStringLiteral("tb_templates"), tr("Templates"),
-                                        QStringLiteral(":/ORVI/Icons/template.svg"), groupBox3);
+    QToolButton* templates =
+        modeButton(QStringLiteral("tb_templates"), QString(), QStringLiteral(":/ORVI/Icons/template.svg"), groupBox3);
     m_modeButtons << templates;
     gb3->addWidget(templates);
     frame_7 = new QFrame(groupBox3);
@@ -159,7 +162,7 @@ void ovDatabase_MainUI::buildForm()
     auto* f7 = new QHBoxLayout(frame_7);
     f7->setSpacing(6);
     f7->setContentsMargins(0, 0, 0, 0);
-    QToolButton* inspected = modeButton(QStringLiteral("tb_inspectedImages"), tr("Inspected"),
+    QToolButton* inspected = modeButton(QStringLiteral("tb_inspectedImages"), QString(),
                                         QStringLiteral(":/ORVI/Icons/inspected.svg"), frame_7);
     QToolButton* good =
         modeButton(QStringLiteral("tb_goodImages"), QString(), QStringLiteral(":/ORVI/Icons/good.svg"), frame_7);
@@ -172,7 +175,7 @@ void ovDatabase_MainUI::buildForm()
     gb3->addWidget(frame_7);
     left->addWidget(groupBox3);
 
-    auto* groupBox4 = new QGroupBox(tr("Time "), frame);
+    groupBox4 = new QGroupBox(frame);
     groupBox4->setObjectName(QStringLiteral("groupBox_4"));
     auto* gb4 = new QVBoxLayout(groupBox4);
     gb4->setSpacing(2);
@@ -180,12 +183,12 @@ void ovDatabase_MainUI::buildForm()
     lw_last = new QListWidget(groupBox4);
     lw_last->setObjectName(QStringLiteral("lw_last"));
     lw_last->setFixedHeight(180);
-    for (const char* entry : kTimeEntries)
-        lw_last->addItem(tr(entry));
+    for (int i = 0; i < int(sizeof(kTimeEntries) / sizeof(kTimeEntries[0])); ++i)
+        lw_last->addItem(QString());
     gb4->addWidget(lw_last);
     left->addWidget(groupBox4);
 
-    auto* groupBox2 = new QGroupBox(tr("Customized Groups"), frame);
+    groupBox2 = new QGroupBox(frame);
     groupBox2->setObjectName(QStringLiteral("groupBox_2"));
     auto* gb2 = new QVBoxLayout(groupBox2);
     gb2->setSpacing(0);
@@ -195,11 +198,9 @@ void ovDatabase_MainUI::buildForm()
     auto* f3 = new QHBoxLayout(frame3);
     f3->setSpacing(4);
     f3->setContentsMargins(0, 0, 0, 0);
-    auto groupButton = [&](const char* name, const QString& tip, const QString& text, const char* icon) {
+    auto groupButton = [&](const char* name, const char* icon) {
         auto* b = new QToolButton(frame3);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(tip);
-        b->setText(text);
         b->setIcon(QIcon(QString::fromLatin1(icon)));
         b->setIconSize(QSize(20, 20));
         b->setMinimumSize(30, 15);
@@ -207,10 +208,9 @@ void ovDatabase_MainUI::buildForm()
         f3->addWidget(b);
         return b;
     };
-    QToolButton* add = groupButton("tb_addGroup", tr("Add Group"), tr("Add Group"), ":/ORVI/Icons/plus2.svg");
-    QToolButton* remove =
-        groupButton("tb_removeGroup", tr("Remove Group"), tr("Remove Group"), ":/ORVI/Icons/minus.svg");
-    QToolButton* rename = groupButton("tb_renameGroup", tr("Rename Group"), tr("Rename"), ":/ORVI/Icons/rename.svg");
+    tb_addGroup = groupButton("tb_addGroup", ":/ORVI/Icons/plus2.svg");
+    tb_removeGroup = groupButton("tb_removeGroup", ":/ORVI/Icons/minus.svg");
+    tb_renameGroup = groupButton("tb_renameGroup", ":/ORVI/Icons/rename.svg");
     f3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     gb2->addWidget(frame3);
     lw_customized = new QListWidget(groupBox2);
@@ -220,9 +220,9 @@ void ovDatabase_MainUI::buildForm()
     gb2->addWidget(lw_customized);
     left->addWidget(groupBox2);
     columns->addWidget(frame);
-    connect(add, &QToolButton::clicked, this, &ovDatabase_MainUI::slotAddGroup);
-    connect(remove, &QToolButton::clicked, this, &ovDatabase_MainUI::slotRemoveGroup);
-    connect(rename, &QToolButton::clicked, this, &ovDatabase_MainUI::slotRenameGroup);
+    connect(tb_addGroup, &QToolButton::clicked, this, &ovDatabase_MainUI::slotAddGroup);
+    connect(tb_removeGroup, &QToolButton::clicked, this, &ovDatabase_MainUI::slotRemoveGroup);
+    connect(tb_renameGroup, &QToolButton::clicked, this, &ovDatabase_MainUI::slotRenameGroup);
 
     // Right part: title, view and comments.
     frame_main = new QFrame(this);
@@ -239,7 +239,7 @@ void ovDatabase_MainUI::buildForm()
     auto* f4 = new QHBoxLayout(frame4);
     f4->setSpacing(2);
     f4->setContentsMargins(0, 0, 0, 0);
-    label_title = new QLabel(QStringLiteral("All Images"), frame4);
+    label_title = new QLabel(frame4);
     label_title->setObjectName(QStringLiteral("label_title"));
     label_title->setFont(QFont(QStringLiteral("Arial Black"), 14));
     f4->addWidget(label_title);
@@ -273,7 +273,7 @@ void ovDatabase_MainUI::buildForm()
     auto* bottom = new QHBoxLayout(frame_5);
     bottom->setSpacing(6);
     bottom->setContentsMargins(9, 0, -1, 0);
-    label_status = new QLabel(QStringLiteral("TextLabel"), frame_5);
+    label_status = new QLabel(frame_5);
     label_status->setObjectName(QStringLiteral("label_status"));
     bottom->addWidget(label_status);
     frame_6 = new QFrame(frame_5);
@@ -293,12 +293,9 @@ void ovDatabase_MainUI::buildForm()
         return b;
     };
     tb_comments = barButton("tb_comments", nullptr);
-    tb_comments->setText(QStringLiteral("COMMENTS"));
     tb_thumbnail = barButton("tb_thumbnail", ":/ORVI/Icons/view_thumbnails.svg");
-    tb_thumbnail->setToolTip(tr("Thumbnails"));
     tb_list = barButton("tb_list", ":/ORVI/Icons/view_list.svg");
     tb_list->setIconSize(QSize(16, 17));
-    tb_list->setToolTip(tr("Folders only"));
     barButton("toolButton_3", ":/ORVI/Icons/minus_16.svg");
     m_slider = new QSlider(Qt::Horizontal, frame_6);
     m_slider->setObjectName(QStringLiteral("horizontalSlider"));
@@ -312,6 +309,50 @@ void ovDatabase_MainUI::buildForm()
     barButton("toolButton", ":/ORVI/Icons/fullscreen.svg");
     bottom->addWidget(frame_6);
     top->addWidget(frame_5);
+    retranslateUi();
+}
+
+void ovDatabase_MainUI::retranslateUi()
+{
+    setWindowTitle(tr("VDatabaseUI"));
+    label_library->setText(tr("ORVI Library"));
+    tb_importImages->setText(tr("Import Images"));
+    static const char* const buttonTexts[] = {QT_TR_NOOP("All Images"),
+                                              QT_TR_NOOP("Recent"),
+                                              QT_TR_NOOP("Favorites"),
+                                              QT_TR_NOOP("Templates"),
+                                              QT_TR_NOOP("Inspected"),
+                                              nullptr,
+                                              nullptr};
+    for (int i = 0; i < m_modeButtons.size(); ++i)
+        if (buttonTexts[i])
+            m_modeButtons.at(i)->setText(tr(buttonTexts[i]));
+    groupBox3->setTitle(tr("Inspection"));
+    groupBox4->setTitle(tr("Time "));
+    for (int i = 0; i < lw_last->count(); ++i)
+        lw_last->item(i)->setText(tr(kTimeEntries[i]));
+    groupBox2->setTitle(tr("Customized Groups"));
+    tb_addGroup->setToolTip(tr("Add Group"));
+    tb_addGroup->setText(tr("Add Group"));
+    tb_removeGroup->setToolTip(tr("Remove Group"));
+    tb_removeGroup->setText(tr("Remove Group"));
+    tb_renameGroup->setToolTip(tr("Rename Group"));
+    tb_renameGroup->setText(tr("Rename"));
+    tb_comments->setText(tr("COMMENTS"));
+    tb_thumbnail->setToolTip(tr("Thumbnails"));
+    tb_list->setToolTip(tr("Folders only"));
+    // The title names the choice; a customised group is shown by its own name.
+    label_title->setText(m_currentShow == 15 ? m_currentGroup : titleOf(m_currentShow));
+    // The counts line is rebuilt in the new language; a progress text stays until the work ends.
+    if (!frame_6->isHidden() && !label_status->text().isEmpty())
+        slotUpdateStatus();
+}
+
+void ovDatabase_MainUI::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 ovDatabase_MainUI* ovDatabase_MainUI::create(ovDatabase* store, QWidget* parent)
@@ -569,7 +610,7 @@ void ovDatabase_MainUI::slotUpdateStatus()
         const QSignalBlocker block(m_comments);
         m_comments->clear();
     }
-    label_status->setText(QStringLiteral("Display %1/%2 | Selected %3 %4")
+    label_status->setText(tr("Display %1/%2 | Selected %3 %4")
                               .arg(m_displayedCount)
                               .arg(m_totalCount)
                               .arg(selected.size())

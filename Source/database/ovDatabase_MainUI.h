@@ -6,6 +6,7 @@
 #include "database/ovDatabase.h"
 
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -79,9 +80,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildForm();
+    void retranslateUi();
     QToolButton* modeButton(const QString& name, const QString& text, const QString& icon, QWidget* parent);
     void saveGroups();
     void selectOnly(QListWidget* list, const QString& text);
@@ -96,11 +99,18 @@ private:
     QFrame* frame_6 = nullptr;
     QFrame* frame_7 = nullptr;
     QFrame* frame_main = nullptr;
+    QGroupBox* groupBox2 = nullptr;
+    QGroupBox* groupBox3 = nullptr;
+    QGroupBox* groupBox4 = nullptr;
+    QLabel* label_library = nullptr;
     QLabel* label_title = nullptr;
     QLabel* label_status = nullptr;
     QListWidget* lw_last = nullptr;
     QListWidget* lw_customized = nullptr;
     QToolButton* tb_importImages = nullptr;
+    QToolButton* tb_addGroup = nullptr;
+    QToolButton* tb_removeGroup = nullptr;
+    QToolButton* tb_renameGroup = nullptr;
     QToolButton* tb_comments = nullptr;
     QToolButton* tb_thumbnail = nullptr;
     QToolButton* tb_list = nullptr;

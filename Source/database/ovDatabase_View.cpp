@@ -11,7 +11,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -164,7 +163,7 @@ ovDatabase_View::ovDatabase_View(QWidget* parent) : QGraphicsView(parent)
     m_floatingHeader->setFolderName(QString());
     m_floatingHeader->setFolderInfo(QString());
     m_menu = new QMenu(this);
-    m_groupMenu = new QMenu(QStringLiteral("Add to Group"), this);
+    m_groupMenu = new QMenu(tr("Add to Group"), this);
     connect(m_scrollBar, &ovDatabase_ScrollBar::sigStopAnimation, this, &ovDatabase_View::slotStopAnimation);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &ovDatabase_View::slotScrollBarValueChanged);
     connect(m_animation, &QPropertyAnimation::finished, this, &ovDatabase_View::slotAnimationFinished);
@@ -258,9 +257,9 @@ void ovDatabase_View::showRecords(const QList<ovLibraryImageRecord*>& records)
             header->setFolderName(f.records.first()->folder);
             const QDateTime created = QFileInfo(f.records.first()->folder).birthTime();
             if (created.isValid())
-                info = QLocale::system().toString(created.date(), QLocale::ShortFormat);
+                info = created.date().toString(Qt::ISODate); // the same in every interface language
         }
-        info += QStringLiteral("\t[%1 images]").arg(f.records.size());
+        info += QLatin1Char('\t') + tr("[%1 images]").arg(f.records.size());
         header->setFolderInfo(info);
         f.header = header;
         if (sc)
@@ -635,22 +634,26 @@ void ovDatabase_View::buildContextMenu(const QList<ovDatabase_ThumbnailItem*>& s
     for (ovDatabase_ThumbnailItem* tile : given)
         allFavorite = allFavorite && tile->isFavorite();
     const bool none = given.isEmpty();
-    auto add = [&](const QString& text, bool enabled) {
-        QAction* a = m_menu->addAction(text);
+    // An entry is recognised by its English name (ActionRole), whatever language it is shown in
+    // and whatever a customised group in the submenu is called.
+    auto add = [&](const char* role, bool enabled) {
+        QAction* a = m_menu->addAction(tr(role));
+        a->setProperty("ActionRole", QLatin1String(role));
         a->setEnabled(enabled);
     };
-    add(QStringLiteral("Open Image"), !none);
-    add(QStringLiteral("Select Folder"), true);
+    add(QT_TR_NOOP("Open Image"), !none);
+    add(QT_TR_NOOP("Select Folder"), true);
     m_menu->addSeparator();
-    add(QStringLiteral("Copy Path"), !none);
-    add(QStringLiteral("Rename Image"), !none);
-    add(QStringLiteral("Show in Explorer"), !none);
+    add(QT_TR_NOOP("Copy Path"), !none);
+    add(QT_TR_NOOP("Rename Image"), !none);
+    add(QT_TR_NOOP("Show in Explorer"), !none);
     m_menu->addSeparator();
-    add(allFavorite ? QStringLiteral("Remove from Favorite") : QStringLiteral("Add to Favorite"), true);
+    add(allFavorite ? QT_TR_NOOP("Remove from Favorite") : QT_TR_NOOP("Add to Favorite"), true);
+    m_groupMenu->setTitle(tr("Add to Group"));
     m_menu->addMenu(m_groupMenu);
     m_menu->addSeparator();
-    add(QStringLiteral("Remove from Library"), !none);
-    add(QStringLiteral("Remove Folder"), true);
+    add(QT_TR_NOOP("Remove from Library"), !none);
+    add(QT_TR_NOOP("Remove Folder"), true);
     m_menu->addSeparator();
 }
 
@@ -659,7 +662,7 @@ void ovDatabase_View::slotMenuClicked(QAction* action)
     if (!action)
         return;
     refreshSelection();
-    const QString text = action->text();
+    const QString text = action->property("ActionRole").toString();
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovLibraryImageRecord* single =
         m_selection.size() == 1 && m_selection.first()->imageRecord() ? m_selection.first()->imageRecord() : nullptr;

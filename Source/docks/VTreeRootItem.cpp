@@ -83,7 +83,7 @@ QString VTreeRootItem::pixelTypeText(int cvType)
     case CV_16UC1:
         return QStringLiteral("16u");
     default:
-        return QStringLiteral("unknown");
+        return tr("unknown");
     }
 }
 

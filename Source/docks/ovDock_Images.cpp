@@ -107,7 +107,7 @@ void ovDock_Images::setupUi()
     slidebarTimeInterval->setPageStep(1);
     comboBoxFilter = new QComboBox(horizontalWidget);
     comboBoxFilter->setObjectName(QStringLiteral("comboBoxFilter"));
-    comboBoxFilter->addItems({tr("All"), QStringLiteral("Good"), QStringLiteral("NG")});
+    comboBoxFilter->addItems({tr("All"), tr("Good"), QStringLiteral("NG")});
     for (QWidget* item : std::initializer_list<QWidget*>{btnPrev, btnPlayPause, btnNext, line, labelInterval,
                                                          slidebarTimeInterval, comboBoxFilter})
         horizontalLayout->addWidget(item);
@@ -125,6 +125,7 @@ void ovDock_Images::retranslateUi()
     else
         setWindowTitle(tr("Image List"));
     comboBoxFilter->setItemText(0, tr("All"));
+    comboBoxFilter->setItemText(1, tr("Good"));
     slotSetTimeInterval(slidebarTimeInterval->value());
     for (QToolButton* button : {btnPrev, btnPlayPause, btnNext})
         button->setText(QString());

@@ -1372,20 +1372,20 @@ QString ovFilter_ParaConvert::typeText(int cvType)
     switch (cvType)
     {
     case CV_8UC1:
-        return QStringLiteral("8Bit Gray Image");
+        return tr("8Bit Gray Image");
     case CV_16UC1:
-        return QStringLiteral("16bit unsigned short");
+        return tr("16bit unsigned short");
     case CV_16SC1:
-        return QStringLiteral("16Bit short");
+        return tr("16Bit short");
     case CV_32SC1:
     case CV_32FC1:
-        return QStringLiteral("32Bit");
+        return tr("32Bit");
     case CV_8UC3:
-        return QStringLiteral("RGB Image");
+        return tr("RGB Image");
     case CV_8UC4:
-        return QStringLiteral("RGBA Image");
+        return tr("RGBA Image");
     default:
-        return QStringLiteral("Unknow Type");
+        return tr("Unknow Type");
     }
 }
 

@@ -1,7 +1,8 @@
 #include "image/ovDialog_Calibration.h"
 
-#include "image/ovImage.h"
 #include "base/ovStyles.h"
+#include "base/ovUnitNames.h"
+#include "image/ovImage.h"
 
 #include <algorithm>
 #include <iterator>
@@ -81,7 +82,7 @@ void ovDialog_Calibration::setupUi()
     horizontalLayout->addWidget(spin_sourceValue);
     cb_sourceUnit = new QComboBox(this);
     cb_sourceUnit->setObjectName(QStringLiteral("cb_sourceUnit"));
-    cb_sourceUnit->addItem(QStringLiteral("pixels"));
+    ovUnitNames::addUnits(cb_sourceUnit, {QStringLiteral("pixels")});
     cb_sourceUnit->setMaximumWidth(60);
     horizontalLayout->addWidget(cb_sourceUnit);
     label = new QLabel(this);
@@ -93,9 +94,10 @@ void ovDialog_Calibration::setupUi()
     cb_targetUnit = new QComboBox(this);
     cb_targetUnit->setObjectName(QStringLiteral("cb_targetUnit"));
     // Every unit an image can be calibrated in, so that OK never stores an empty unit name.
-    cb_targetUnit->addItems({QStringLiteral("pixels"), QStringLiteral("centimeter"), QStringLiteral("millimeter"),
-                             QStringLiteral("micrometer"), QStringLiteral("nanometer"), QStringLiteral("meter"),
-                             QStringLiteral("inch")});
+    ovUnitNames::addUnits(cb_targetUnit,
+                          {QStringLiteral("pixels"), QStringLiteral("centimeter"), QStringLiteral("millimeter"),
+                           QStringLiteral("micrometer"), QStringLiteral("nanometer"), QStringLiteral("meter"),
+                           QStringLiteral("inch")});
     cb_targetUnit->setMaximumWidth(80);
     horizontalLayout->addWidget(cb_targetUnit);
     verticalLayout->addLayout(horizontalLayout);
@@ -125,6 +127,8 @@ void ovDialog_Calibration::retranslateUi()
     label_calibration->clear();
     groupBox->setTitle(tr("Related Properties"));
     label->setText(QStringLiteral("="));
+    ovUnitNames::retranslate(cb_sourceUnit);
+    ovUnitNames::retranslate(cb_targetUnit);
     pushButton->setText(tr("OK"));
     pushButton_2->setText(tr("Cancel"));
 }
@@ -151,7 +155,8 @@ void ovDialog_Calibration::setImage(ovImage* image)
         return;
     }
     label_calibration->setText(tr("Image is calibrated"));
-    cb_targetUnit->setCurrentIndex(cb_targetUnit->findText(image->caliTargetUnit(), Qt::MatchExactly));
+    if (!ovUnitNames::selectUnit(cb_targetUnit, image->caliTargetUnit()))
+        cb_targetUnit->setCurrentIndex(-1);
     spin_sourceValue->setValue(image->caliSourceValue());
     spin_targetValue->setValue(image->caliTargetValue());
 }
@@ -188,7 +193,7 @@ void ovDialog_Calibration::setSourceValues(const QMap<QString, double>& values)
             button->setCheckable(true);
             button->setAutoExclusive(true);
             connect(button, &QPushButton::clicked, this, &ovDialog_Calibration::slotSetSourceValue);
-            formLayout->insertRow(0, tr(key.toUtf8().constData()) + QStringLiteral(" (pixels)"), button);
+            formLayout->insertRow(0, tr("%1 (pixels)").arg(tr(key.toUtf8().constData())), button);
         }
         return;
     }
@@ -204,7 +209,7 @@ void ovDialog_Calibration::setSourceValues(const QMap<QString, double>& values)
 void ovDialog_Calibration::takeSourceValue(double value)
 {
     spin_sourceValue->setValue(value);
-    const QString unit = cb_targetUnit->currentText();
+    const QString unit = ovUnitNames::currentUnit(cb_targetUnit);
     if (unit == QLatin1String("pixels"))
         spin_targetValue->setValue(value);
     else if (m_image && m_image->isCalibrated())
@@ -232,7 +237,7 @@ void ovDialog_Calibration::accept()
     if (m_image)
     {
         // Keep the image's own unit should nothing be selected.
-        QString unit = cb_targetUnit->currentText();
+        QString unit = ovUnitNames::currentUnit(cb_targetUnit);
         if (unit.isEmpty())
             unit = m_image->caliTargetUnit();
         // A refused calibration (values <= 0) leaves the image as it was and is logged there.

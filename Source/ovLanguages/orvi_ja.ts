@@ -84,6 +84,13 @@
     </message>
 </context>
 <context>
+    <name>VTreeRootItem</name>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+</context>
+<context>
     <name>VUDPServer</name>
     <message>
         <source>Remote control not available: port %1 is in use (%2).</source>
@@ -699,6 +706,46 @@
         <source>New Group Name: </source>
         <translation>新しいグループ名: </translation>
     </message>
+    <message>
+        <source>Recent Images</source>
+        <translation>最近の画像</translation>
+    </message>
+    <message>
+        <source>Favorite Images</source>
+        <translation>お気に入りの画像</translation>
+    </message>
+    <message>
+        <source>Inspected Images</source>
+        <translation>検査済みの画像</translation>
+    </message>
+    <message>
+        <source>Good Images</source>
+        <translation>良品画像</translation>
+    </message>
+    <message>
+        <source>Defect Images</source>
+        <translation>不良画像</translation>
+    </message>
+    <message>
+        <source>Last Imported</source>
+        <translation>最後のインポート</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>今週</translation>
+    </message>
+    <message>
+        <source>ORVI Library</source>
+        <translation>ORVI ライブラリ</translation>
+    </message>
+    <message>
+        <source>COMMENTS</source>
+        <translation>コメント</translation>
+    </message>
+    <message>
+        <source>Display %1/%2 | Selected %3 %4</source>
+        <translation>表示 %1/%2 | 選択 %3 %4</translation>
+    </message>
 </context>
 <context>
     <name>ovDatabase_View</name>
@@ -709,6 +756,46 @@
     <message>
         <source>New Filename: </source>
         <translation>新しいファイル名: </translation>
+    </message>
+    <message>
+        <source>Add to Group</source>
+        <translation>グループに追加</translation>
+    </message>
+    <message>
+        <source>[%1 images]</source>
+        <translation>[画像 %1 枚]</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>画像を開く</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>フォルダーを選択</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>パスをコピー</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>ファイルマネージャーで表示</translation>
+    </message>
+    <message>
+        <source>Remove from Favorite</source>
+        <translation>お気に入りから削除</translation>
+    </message>
+    <message>
+        <source>Add to Favorite</source>
+        <translation>お気に入りに追加</translation>
+    </message>
+    <message>
+        <source>Remove from Library</source>
+        <translation>ライブラリから削除</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>フォルダーを削除</translation>
     </message>
 </context>
 <context>
@@ -760,6 +847,10 @@
     <message>
         <source>Length</source>
         <translation>長さ</translation>
+    </message>
+    <message>
+        <source>%1 (pixels)</source>
+        <translation>%1（ピクセル）</translation>
     </message>
 </context>
 <context>
@@ -1345,6 +1436,10 @@
     <message>
         <source>Filter</source>
         <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
     </message>
 </context>
 <context>
@@ -1981,6 +2076,34 @@
         <source>Convert to 16bit</source>
         <translation>16 ビットに変換</translation>
     </message>
+    <message>
+        <source>8Bit Gray Image</source>
+        <translation>8 ビット グレースケール画像</translation>
+    </message>
+    <message>
+        <source>16bit unsigned short</source>
+        <translation>16 ビット符号なし整数</translation>
+    </message>
+    <message>
+        <source>16Bit short</source>
+        <translation>16 ビット符号付き整数</translation>
+    </message>
+    <message>
+        <source>32Bit</source>
+        <translation>32 ビット</translation>
+    </message>
+    <message>
+        <source>RGB Image</source>
+        <translation>RGB 画像</translation>
+    </message>
+    <message>
+        <source>RGBA Image</source>
+        <translation>RGBA 画像</translation>
+    </message>
+    <message>
+        <source>Unknow Type</source>
+        <translation>不明な形式</translation>
+    </message>
 </context>
 <context>
     <name>ovFilter_ParaCrop</name>
@@ -2229,6 +2352,18 @@
     <message>
         <source>value</source>
         <translation>値</translation>
+    </message>
+    <message>
+        <source>Calibrated</source>
+        <translation>校正済み</translation>
+    </message>
+    <message>
+        <source>Not Calibrated</source>
+        <translation>未校正</translation>
+    </message>
+    <message>
+        <source>(template)</source>
+        <translation>（テンプレート）</translation>
     </message>
 </context>
 <context>
@@ -3532,6 +3667,18 @@
         <source>Equalization</source>
         <translation>平坦化</translation>
     </message>
+    <message>
+        <source>8-Bit</source>
+        <translation>8 ビット</translation>
+    </message>
+    <message>
+        <source>16-Bit</source>
+        <translation>16 ビット</translation>
+    </message>
+    <message>
+        <source>RGB Color</source>
+        <translation>RGB カラー</translation>
+    </message>
 </context>
 <context>
     <name>ovRibbon_ImageFilters</name>
@@ -3596,20 +3743,8 @@
         <translation>やり直し</translation>
     </message>
     <message>
-        <source>History
-Panel</source>
-        <translation>履歴
-パネル</translation>
-    </message>
-    <message>
         <source>History Panel</source>
         <translation>履歴パネル</translation>
-    </message>
-    <message>
-        <source>Comparison
-View</source>
-        <translation>比較
-ビュー</translation>
     </message>
     <message>
         <source>Show Comparison View</source>
@@ -3696,12 +3831,6 @@ View</source>
         <translation>シャープ</translation>
     </message>
     <message>
-        <source>Edge
-Detection</source>
-        <translation>エッジ
-検出</translation>
-    </message>
-    <message>
         <source>Edge Detection</source>
         <translation>エッジ検出</translation>
     </message>
@@ -3742,6 +3871,10 @@ Are you sure to restore image?</source>
     <message>
         <source>History</source>
         <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Comparison View</source>
+        <translation>比較ビュー</translation>
     </message>
 </context>
 <context>
@@ -3861,6 +3994,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Font size can&apos;t be larger than 128 pt</source>
         <translation>フォントサイズは 128 pt より大きくできません</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完了</translation>
     </message>
 </context>
 <context>
@@ -4236,6 +4373,34 @@ Are you sure to restore image?</source>
     <message>
         <source>XLS (*.xls)</source>
         <translation>XLS (*.xls)</translation>
+    </message>
+    <message>
+        <source>General (Rectangle)</source>
+        <translation>汎用（矩形）</translation>
+    </message>
+    <message>
+        <source>R/L Chip</source>
+        <translation>R/L チップ</translation>
+    </message>
+    <message>
+        <source>N-Section Chip</source>
+        <translation>N 区間チップ</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>リング</translation>
+    </message>
+    <message>
+        <source>BGA/Pins</source>
+        <translation>BGA/ピン</translation>
+    </message>
+    <message>
+        <source>QFP/QFN</source>
+        <translation>QFP/QFN</translation>
+    </message>
+    <message>
+        <source>Image View</source>
+        <translation>画像ビュー</translation>
     </message>
 </context>
 <context>
@@ -5349,6 +5514,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Pen size should be lower than 101</source>
         <translation>ペンサイズは 101 未満にしてください</translation>
     </message>
+    <message>
+        <source>NoPen</source>
+        <translation>線なし</translation>
+    </message>
+    <message>
+        <source>SolidLine</source>
+        <translation>実線</translation>
+    </message>
+    <message>
+        <source>DashLine</source>
+        <translation>破線</translation>
+    </message>
+    <message>
+        <source>DotLine</source>
+        <translation>点線</translation>
+    </message>
+    <message>
+        <source>DashDotLine</source>
+        <translation>一点鎖線</translation>
+    </message>
+    <message>
+        <source>DashDotDotLine</source>
+        <translation>二点鎖線</translation>
+    </message>
 </context>
 <context>
     <name>ovTopRibbon</name>
@@ -5533,6 +5722,37 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
         <translation>画像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
+    </message>
+</context>
+<context>
+    <name>ovUnitNames</name>
+    <message>
+        <source>pixels</source>
+        <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>nanometer</source>
+        <translation>ナノメートル</translation>
+    </message>
+    <message>
+        <source>micrometer</source>
+        <translation>マイクロメートル</translation>
+    </message>
+    <message>
+        <source>millimeter</source>
+        <translation>ミリメートル</translation>
+    </message>
+    <message>
+        <source>centimeter</source>
+        <translation>センチメートル</translation>
+    </message>
+    <message>
+        <source>meter</source>
+        <translation>メートル</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>インチ</translation>
     </message>
 </context>
 <context>
@@ -7788,6 +8008,17 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovvASTMStandard</name>
+    <message>
+        <source>ASTM Level %1: type = %2, thickness = %3, </source>
+        <translation>ASTM レベル %1：種類 = %2、厚さ = %3、</translation>
+    </message>
+    <message>
+        <source>Area &lt;= %1%2, Count &lt;= %3</source>
+        <translation>面積 &lt;= %1%2、個数 &lt;= %3</translation>
+    </message>
+</context>
+<context>
     <name>ovvDialog_AlignmentSetting</name>
     <message>
         <source>Alignment Settings</source>
@@ -8121,6 +8352,26 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     <message>
         <source>Please calibrate image to Millimeter</source>
         <translation>画像をミリメートルでキャリブレーションしてください</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>レベル</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>レベル %1</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>厚さ</translation>
+    </message>
+    <message>
+        <source>ASTM Standard Issue</source>
+        <translation>ASTM 規格の問題</translation>
+    </message>
+    <message>
+        <source>Selected ASTM standards are conflicted</source>
+        <translation>選択した ASTM 規格が競合しています</translation>
     </message>
 </context>
 </TS>

@@ -84,6 +84,13 @@
     </message>
 </context>
 <context>
+    <name>VTreeRootItem</name>
+    <message>
+        <source>unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+</context>
+<context>
     <name>VUDPServer</name>
     <message>
         <source>Remote control not available: port %1 is in use (%2).</source>
@@ -699,6 +706,46 @@
         <source>New Group Name: </source>
         <translation>새 그룹 이름: </translation>
     </message>
+    <message>
+        <source>Recent Images</source>
+        <translation>최근 이미지</translation>
+    </message>
+    <message>
+        <source>Favorite Images</source>
+        <translation>즐겨찾는 이미지</translation>
+    </message>
+    <message>
+        <source>Inspected Images</source>
+        <translation>검사한 이미지</translation>
+    </message>
+    <message>
+        <source>Good Images</source>
+        <translation>양품 이미지</translation>
+    </message>
+    <message>
+        <source>Defect Images</source>
+        <translation>불량 이미지</translation>
+    </message>
+    <message>
+        <source>Last Imported</source>
+        <translation>마지막 가져오기</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>이번 주</translation>
+    </message>
+    <message>
+        <source>ORVI Library</source>
+        <translation>ORVI 라이브러리</translation>
+    </message>
+    <message>
+        <source>COMMENTS</source>
+        <translation>메모</translation>
+    </message>
+    <message>
+        <source>Display %1/%2 | Selected %3 %4</source>
+        <translation>표시 %1/%2 | 선택 %3 %4</translation>
+    </message>
 </context>
 <context>
     <name>ovDatabase_View</name>
@@ -709,6 +756,46 @@
     <message>
         <source>New Filename: </source>
         <translation>새 파일 이름: </translation>
+    </message>
+    <message>
+        <source>Add to Group</source>
+        <translation>그룹에 추가</translation>
+    </message>
+    <message>
+        <source>[%1 images]</source>
+        <translation>[이미지 %1개]</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>이미지 열기</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>폴더 선택</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>경로 복사</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>파일 관리자에서 보기</translation>
+    </message>
+    <message>
+        <source>Remove from Favorite</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>Add to Favorite</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>Remove from Library</source>
+        <translation>라이브러리에서 제거</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>폴더 제거</translation>
     </message>
 </context>
 <context>
@@ -760,6 +847,10 @@
     <message>
         <source>Length</source>
         <translation>길이</translation>
+    </message>
+    <message>
+        <source>%1 (pixels)</source>
+        <translation>%1 (픽셀)</translation>
     </message>
 </context>
 <context>
@@ -1345,6 +1436,10 @@
     <message>
         <source>Filter</source>
         <translation>필터</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>양품</translation>
     </message>
 </context>
 <context>
@@ -1981,6 +2076,34 @@
         <source>Convert to 16bit</source>
         <translation>16비트로 변환</translation>
     </message>
+    <message>
+        <source>8Bit Gray Image</source>
+        <translation>8비트 회색조 이미지</translation>
+    </message>
+    <message>
+        <source>16bit unsigned short</source>
+        <translation>16비트 부호 없는 정수</translation>
+    </message>
+    <message>
+        <source>16Bit short</source>
+        <translation>16비트 부호 있는 정수</translation>
+    </message>
+    <message>
+        <source>32Bit</source>
+        <translation>32비트</translation>
+    </message>
+    <message>
+        <source>RGB Image</source>
+        <translation>RGB 이미지</translation>
+    </message>
+    <message>
+        <source>RGBA Image</source>
+        <translation>RGBA 이미지</translation>
+    </message>
+    <message>
+        <source>Unknow Type</source>
+        <translation>알 수 없는 형식</translation>
+    </message>
 </context>
 <context>
     <name>ovFilter_ParaCrop</name>
@@ -2229,6 +2352,18 @@
     <message>
         <source>value</source>
         <translation>값</translation>
+    </message>
+    <message>
+        <source>Calibrated</source>
+        <translation>보정됨</translation>
+    </message>
+    <message>
+        <source>Not Calibrated</source>
+        <translation>보정 안 됨</translation>
+    </message>
+    <message>
+        <source>(template)</source>
+        <translation>(템플릿)</translation>
     </message>
 </context>
 <context>
@@ -3532,6 +3667,18 @@
         <source>Equalization</source>
         <translation>평활화</translation>
     </message>
+    <message>
+        <source>8-Bit</source>
+        <translation>8비트</translation>
+    </message>
+    <message>
+        <source>16-Bit</source>
+        <translation>16비트</translation>
+    </message>
+    <message>
+        <source>RGB Color</source>
+        <translation>RGB 컬러</translation>
+    </message>
 </context>
 <context>
     <name>ovRibbon_ImageFilters</name>
@@ -3596,20 +3743,8 @@
         <translation>다시 실행</translation>
     </message>
     <message>
-        <source>History
-Panel</source>
-        <translation>기록
-패널</translation>
-    </message>
-    <message>
         <source>History Panel</source>
         <translation>기록 패널</translation>
-    </message>
-    <message>
-        <source>Comparison
-View</source>
-        <translation>비교
-보기</translation>
     </message>
     <message>
         <source>Show Comparison View</source>
@@ -3696,12 +3831,6 @@ View</source>
         <translation>선명하게</translation>
     </message>
     <message>
-        <source>Edge
-Detection</source>
-        <translation>에지
-검출</translation>
-    </message>
-    <message>
         <source>Edge Detection</source>
         <translation>에지 검출</translation>
     </message>
@@ -3742,6 +3871,10 @@ Are you sure to restore image?</source>
     <message>
         <source>History</source>
         <translation>기록</translation>
+    </message>
+    <message>
+        <source>Comparison View</source>
+        <translation>비교 보기</translation>
     </message>
 </context>
 <context>
@@ -3861,6 +3994,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Font size can&apos;t be larger than 128 pt</source>
         <translation>글꼴 크기는 128pt보다 클 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
     </message>
 </context>
 <context>
@@ -4236,6 +4373,34 @@ Are you sure to restore image?</source>
     <message>
         <source>XLS (*.xls)</source>
         <translation>XLS (*.xls)</translation>
+    </message>
+    <message>
+        <source>General (Rectangle)</source>
+        <translation>일반 (사각형)</translation>
+    </message>
+    <message>
+        <source>R/L Chip</source>
+        <translation>R/L 칩</translation>
+    </message>
+    <message>
+        <source>N-Section Chip</source>
+        <translation>N-구간 칩</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>링</translation>
+    </message>
+    <message>
+        <source>BGA/Pins</source>
+        <translation>BGA/핀</translation>
+    </message>
+    <message>
+        <source>QFP/QFN</source>
+        <translation>QFP/QFN</translation>
+    </message>
+    <message>
+        <source>Image View</source>
+        <translation>이미지 보기</translation>
     </message>
 </context>
 <context>
@@ -5349,6 +5514,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Pen size should be lower than 101</source>
         <translation>펜 크기는 101보다 작아야 합니다</translation>
     </message>
+    <message>
+        <source>NoPen</source>
+        <translation>선 없음</translation>
+    </message>
+    <message>
+        <source>SolidLine</source>
+        <translation>실선</translation>
+    </message>
+    <message>
+        <source>DashLine</source>
+        <translation>파선</translation>
+    </message>
+    <message>
+        <source>DotLine</source>
+        <translation>점선</translation>
+    </message>
+    <message>
+        <source>DashDotLine</source>
+        <translation>일점쇄선</translation>
+    </message>
+    <message>
+        <source>DashDotDotLine</source>
+        <translation>이점쇄선</translation>
+    </message>
 </context>
 <context>
     <name>ovTopRibbon</name>
@@ -5533,6 +5722,37 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
         <translation>이미지 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
+    </message>
+</context>
+<context>
+    <name>ovUnitNames</name>
+    <message>
+        <source>pixels</source>
+        <translation>픽셀</translation>
+    </message>
+    <message>
+        <source>nanometer</source>
+        <translation>나노미터</translation>
+    </message>
+    <message>
+        <source>micrometer</source>
+        <translation>마이크로미터</translation>
+    </message>
+    <message>
+        <source>millimeter</source>
+        <translation>밀리미터</translation>
+    </message>
+    <message>
+        <source>centimeter</source>
+        <translation>센티미터</translation>
+    </message>
+    <message>
+        <source>meter</source>
+        <translation>미터</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>인치</translation>
     </message>
 </context>
 <context>
@@ -7788,6 +8008,17 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovvASTMStandard</name>
+    <message>
+        <source>ASTM Level %1: type = %2, thickness = %3, </source>
+        <translation>ASTM 레벨 %1: 유형 = %2, 두께 = %3, </translation>
+    </message>
+    <message>
+        <source>Area &lt;= %1%2, Count &lt;= %3</source>
+        <translation>면적 &lt;= %1%2, 개수 &lt;= %3</translation>
+    </message>
+</context>
+<context>
     <name>ovvDialog_AlignmentSetting</name>
     <message>
         <source>Alignment Settings</source>
@@ -8121,6 +8352,26 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     <message>
         <source>Please calibrate image to Millimeter</source>
         <translation>이미지를 밀리미터로 캘리브레이션하십시오</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>레벨</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>레벨 %1</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>두께</translation>
+    </message>
+    <message>
+        <source>ASTM Standard Issue</source>
+        <translation>ASTM 표준 문제</translation>
+    </message>
+    <message>
+        <source>Selected ASTM standards are conflicted</source>
+        <translation>선택한 ASTM 표준이 서로 충돌합니다</translation>
     </message>
 </context>
 </TS>

@@ -84,6 +84,13 @@
     </message>
 </context>
 <context>
+    <name>VTreeRootItem</name>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
     <name>VUDPServer</name>
     <message>
         <source>Remote control not available: port %1 is in use (%2).</source>
@@ -699,6 +706,46 @@
         <source>New Group Name: </source>
         <translation>新组名： </translation>
     </message>
+    <message>
+        <source>Recent Images</source>
+        <translation>最近的图像</translation>
+    </message>
+    <message>
+        <source>Favorite Images</source>
+        <translation>收藏的图像</translation>
+    </message>
+    <message>
+        <source>Inspected Images</source>
+        <translation>已检测的图像</translation>
+    </message>
+    <message>
+        <source>Good Images</source>
+        <translation>良品图像</translation>
+    </message>
+    <message>
+        <source>Defect Images</source>
+        <translation>不良图像</translation>
+    </message>
+    <message>
+        <source>Last Imported</source>
+        <translation>最近导入</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>本周</translation>
+    </message>
+    <message>
+        <source>ORVI Library</source>
+        <translation>ORVI 图库</translation>
+    </message>
+    <message>
+        <source>COMMENTS</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Display %1/%2 | Selected %3 %4</source>
+        <translation>显示 %1/%2 | 已选 %3 %4</translation>
+    </message>
 </context>
 <context>
     <name>ovDatabase_View</name>
@@ -709,6 +756,46 @@
     <message>
         <source>New Filename: </source>
         <translation>新文件名： </translation>
+    </message>
+    <message>
+        <source>Add to Group</source>
+        <translation>添加到组</translation>
+    </message>
+    <message>
+        <source>[%1 images]</source>
+        <translation>[%1 张图像]</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>打开图像</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>复制路径</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message>
+        <source>Remove from Favorite</source>
+        <translation>从收藏中移除</translation>
+    </message>
+    <message>
+        <source>Add to Favorite</source>
+        <translation>添加到收藏</translation>
+    </message>
+    <message>
+        <source>Remove from Library</source>
+        <translation>从图库中移除</translation>
+    </message>
+    <message>
+        <source>Remove Folder</source>
+        <translation>移除文件夹</translation>
     </message>
 </context>
 <context>
@@ -760,6 +847,10 @@
     <message>
         <source>Length</source>
         <translation>长度</translation>
+    </message>
+    <message>
+        <source>%1 (pixels)</source>
+        <translation>%1（像素）</translation>
     </message>
 </context>
 <context>
@@ -1345,6 +1436,10 @@
     <message>
         <source>Filter</source>
         <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
     </message>
 </context>
 <context>
@@ -1981,6 +2076,34 @@
         <source>Convert to 16bit</source>
         <translation>转换为 16 位</translation>
     </message>
+    <message>
+        <source>8Bit Gray Image</source>
+        <translation>8 位灰度图像</translation>
+    </message>
+    <message>
+        <source>16bit unsigned short</source>
+        <translation>16 位无符号整数</translation>
+    </message>
+    <message>
+        <source>16Bit short</source>
+        <translation>16 位有符号整数</translation>
+    </message>
+    <message>
+        <source>32Bit</source>
+        <translation>32 位</translation>
+    </message>
+    <message>
+        <source>RGB Image</source>
+        <translation>RGB 图像</translation>
+    </message>
+    <message>
+        <source>RGBA Image</source>
+        <translation>RGBA 图像</translation>
+    </message>
+    <message>
+        <source>Unknow Type</source>
+        <translation>未知类型</translation>
+    </message>
 </context>
 <context>
     <name>ovFilter_ParaCrop</name>
@@ -2229,6 +2352,18 @@
     <message>
         <source>value</source>
         <translation>值</translation>
+    </message>
+    <message>
+        <source>Calibrated</source>
+        <translation>已校准</translation>
+    </message>
+    <message>
+        <source>Not Calibrated</source>
+        <translation>未校准</translation>
+    </message>
+    <message>
+        <source>(template)</source>
+        <translation>（模板）</translation>
     </message>
 </context>
 <context>
@@ -3532,6 +3667,18 @@
         <source>Equalization</source>
         <translation>均衡化</translation>
     </message>
+    <message>
+        <source>8-Bit</source>
+        <translation>8 位</translation>
+    </message>
+    <message>
+        <source>16-Bit</source>
+        <translation>16 位</translation>
+    </message>
+    <message>
+        <source>RGB Color</source>
+        <translation>RGB 彩色</translation>
+    </message>
 </context>
 <context>
     <name>ovRibbon_ImageFilters</name>
@@ -3596,20 +3743,8 @@
         <translation>重做</translation>
     </message>
     <message>
-        <source>History
-Panel</source>
-        <translation>历史
-面板</translation>
-    </message>
-    <message>
         <source>History Panel</source>
         <translation>历史面板</translation>
-    </message>
-    <message>
-        <source>Comparison
-View</source>
-        <translation>对比
-视图</translation>
     </message>
     <message>
         <source>Show Comparison View</source>
@@ -3696,12 +3831,6 @@ View</source>
         <translation>锐化</translation>
     </message>
     <message>
-        <source>Edge
-Detection</source>
-        <translation>边缘
-检测</translation>
-    </message>
-    <message>
         <source>Edge Detection</source>
         <translation>边缘检测</translation>
     </message>
@@ -3742,6 +3871,10 @@ Are you sure to restore image?</source>
     <message>
         <source>History</source>
         <translation>历史</translation>
+    </message>
+    <message>
+        <source>Comparison View</source>
+        <translation>对比视图</translation>
     </message>
 </context>
 <context>
@@ -3861,6 +3994,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Font size can&apos;t be larger than 128 pt</source>
         <translation>字体大小不能大于 128 pt</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
     </message>
 </context>
 <context>
@@ -4236,6 +4373,34 @@ Are you sure to restore image?</source>
     <message>
         <source>XLS (*.xls)</source>
         <translation>XLS (*.xls)</translation>
+    </message>
+    <message>
+        <source>General (Rectangle)</source>
+        <translation>通用（矩形）</translation>
+    </message>
+    <message>
+        <source>R/L Chip</source>
+        <translation>R/L 片式元件</translation>
+    </message>
+    <message>
+        <source>N-Section Chip</source>
+        <translation>N 段片式元件</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>环形</translation>
+    </message>
+    <message>
+        <source>BGA/Pins</source>
+        <translation>BGA/引脚</translation>
+    </message>
+    <message>
+        <source>QFP/QFN</source>
+        <translation>QFP/QFN</translation>
+    </message>
+    <message>
+        <source>Image View</source>
+        <translation>图像视图</translation>
     </message>
 </context>
 <context>
@@ -5349,6 +5514,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Pen size should be lower than 101</source>
         <translation>画笔大小应小于 101</translation>
     </message>
+    <message>
+        <source>NoPen</source>
+        <translation>无线条</translation>
+    </message>
+    <message>
+        <source>SolidLine</source>
+        <translation>实线</translation>
+    </message>
+    <message>
+        <source>DashLine</source>
+        <translation>虚线</translation>
+    </message>
+    <message>
+        <source>DotLine</source>
+        <translation>点线</translation>
+    </message>
+    <message>
+        <source>DashDotLine</source>
+        <translation>点划线</translation>
+    </message>
+    <message>
+        <source>DashDotDotLine</source>
+        <translation>双点划线</translation>
+    </message>
 </context>
 <context>
     <name>ovTopRibbon</name>
@@ -5533,6 +5722,37 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
         <translation>图像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
+    </message>
+</context>
+<context>
+    <name>ovUnitNames</name>
+    <message>
+        <source>pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>nanometer</source>
+        <translation>纳米</translation>
+    </message>
+    <message>
+        <source>micrometer</source>
+        <translation>微米</translation>
+    </message>
+    <message>
+        <source>millimeter</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <source>centimeter</source>
+        <translation>厘米</translation>
+    </message>
+    <message>
+        <source>meter</source>
+        <translation>米</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>英寸</translation>
     </message>
 </context>
 <context>
@@ -7788,6 +8008,17 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovvASTMStandard</name>
+    <message>
+        <source>ASTM Level %1: type = %2, thickness = %3, </source>
+        <translation>ASTM 等级 %1：类型 = %2，厚度 = %3，</translation>
+    </message>
+    <message>
+        <source>Area &lt;= %1%2, Count &lt;= %3</source>
+        <translation>面积 &lt;= %1%2，数量 &lt;= %3</translation>
+    </message>
+</context>
+<context>
     <name>ovvDialog_AlignmentSetting</name>
     <message>
         <source>Alignment Settings</source>
@@ -8121,6 +8352,26 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     <message>
         <source>Please calibrate image to Millimeter</source>
         <translation>请将图像校准为毫米</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>等级</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>等级 %1</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>厚度</translation>
+    </message>
+    <message>
+        <source>ASTM Standard Issue</source>
+        <translation>ASTM 标准问题</translation>
+    </message>
+    <message>
+        <source>Selected ASTM standards are conflicted</source>
+        <translation>所选的 ASTM 标准相互冲突</translation>
     </message>
 </context>
 </TS>

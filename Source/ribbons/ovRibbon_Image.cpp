@@ -135,7 +135,8 @@ void ovRibbon_Image::setupUi()
     convertGrid->addWidget(label_2, 0, 4);
     cb_type = new QComboBox(groupBox);
     cb_type->setObjectName(QStringLiteral("cb_type"));
-    cb_type->addItems({QStringLiteral("8-Bit"), QStringLiteral("16-Bit"), QStringLiteral("RGB Color")});
+    // By index: 8-bit, 16-bit, RGB colour (texts in retranslateUi).
+    cb_type->addItems({QString(), QString(), QString()});
     convertGrid->addWidget(cb_type, 1, 4);
     horizontalLayout->addWidget(groupBox);
 
@@ -228,6 +229,9 @@ void ovRibbon_Image::retranslateUi()
     tb_revert->setToolTip(tr("Revert Image to Original"));
     groupBox->setTitle(tr("Convert"));
     label_2->setText(tr("Convert Selected Image(s) to:"));
+    cb_type->setItemText(0, tr("8-Bit"));
+    cb_type->setItemText(1, tr("16-Bit"));
+    cb_type->setItemText(2, tr("RGB Color"));
     groupBox_6->setTitle(tr("Viewing Adjustment"));
     tb_brightness->setText(tr("Bright"));
     tb_contrast->setText(tr("Contrast"));

@@ -252,7 +252,7 @@ void ovRibbon_Measurement::retranslateUi()
     label_4->setText(tr("ID :"));
     // The renumbering mode is told by its own flag, so a translated button text never
     // confuses it.
-    tb_editID->setText(m_idEditMode ? QStringLiteral("Finish") : tr("Edit"));
+    tb_editID->setText(m_idEditMode ? tr("Finish") : tr("Edit"));
     label->setText(tr("Type : "));
     label_5->setText(tr("Name"));
     groupBox_2->setTitle(tr("Geometry"));

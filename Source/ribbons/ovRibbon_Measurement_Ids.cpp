@@ -6,8 +6,8 @@
 #include "ribbons/ovRibbon_Measurement.h"
 
 namespace {
-const char* const kEditText = "Edit";
-const char* const kFinishText = "Finish";
+const char* const kEditText = QT_TRANSLATE_NOOP("ovRibbon_Measurement", "Edit");
+const char* const kFinishText = QT_TRANSLATE_NOOP("ovRibbon_Measurement", "Finish");
 } // namespace
 
 bool ovRibbon_Measurement::isIdEditMode() const
@@ -31,7 +31,7 @@ void ovRibbon_Measurement::enterIdEditMode()
 {
     ovImage* image = processingImage();
     m_idEditMode = true;
-    tb_editID->setText(QString::fromLatin1(kFinishText));
+    tb_editID->setText(tr(kFinishText));
     for (ovMTBase* tool : image->measurementTools())
     {
         m_savedColours.insert(tool, tool->borderColor());
@@ -44,7 +44,7 @@ void ovRibbon_Measurement::enterIdEditMode()
 void ovRibbon_Measurement::leaveIdEditMode()
 {
     m_idEditMode = false;
-    tb_editID->setText(QString::fromLatin1(kEditText));
+    tb_editID->setText(tr(kEditText));
     const QMap<ovMTBase*, QColor> saved = m_savedColours;
     m_savedColours.clear();
     for (auto it = saved.constBegin(); it != saved.constEnd(); ++it)

@@ -68,16 +68,19 @@ struct RobotEntry
     int gridRow; // -1: not in the small grid
     int gridColumn;
 };
-// The button texts select the robot and are never translated, so Add Tool works in every
-// language.
+// The English names select the robot (a button keeps its own as kRobotKey), so Add Tool works
+// in every language; the buttons show them translated.
 const RobotEntry kRobots[] = {
-    {"General (Rectangle)", ":/ORVI/Icons/board/robot_rectangle.svg", RobotRect, 0, 0},
-    {"R/L Chip", ":/ORVI/Icons/board/robot_mlcch.svg", RobotMLCC, 0, 1},
-    {"N-Section Chip", ":/ORVI/Icons/board/robot_nsections.svg", RobotNSections, -1, -1},
-    {"Ring", ":/ORVI/Icons/board/robot_ring.svg", RobotRing, 0, 2},
-    {"BGA/Pins", ":/ORVI/Icons/board/robot_bga.svg", RobotBGA, 1, 0},
-    {"QFP/QFN", ":/ORVI/Icons/board/robot_qfp.svg", RobotQFP, 1, 1},
+    {QT_TRANSLATE_NOOP("ovRibbon_PCBInspection", "General (Rectangle)"), ":/ORVI/Icons/board/robot_rectangle.svg",
+     RobotRect, 0, 0},
+    {QT_TRANSLATE_NOOP("ovRibbon_PCBInspection", "R/L Chip"), ":/ORVI/Icons/board/robot_mlcch.svg", RobotMLCC, 0, 1},
+    {QT_TRANSLATE_NOOP("ovRibbon_PCBInspection", "N-Section Chip"), ":/ORVI/Icons/board/robot_nsections.svg",
+     RobotNSections, -1, -1},
+    {QT_TRANSLATE_NOOP("ovRibbon_PCBInspection", "Ring"), ":/ORVI/Icons/board/robot_ring.svg", RobotRing, 0, 2},
+    {QT_TRANSLATE_NOOP("ovRibbon_PCBInspection", "BGA/Pins"), ":/ORVI/Icons/board/robot_bga.svg", RobotBGA, 1, 0},
+    {QT_TRANSLATE_NOOP("ovRibbon_PCBInspection", "QFP/QFN"), ":/ORVI/Icons/board/robot_qfp.svg", RobotQFP, 1, 1},
 };
+const char* const kRobotKey = "RobotKey";
 
 int robotTypeOfText(const QString& text)
 {
@@ -317,8 +320,9 @@ void ovRibbon_PCBInspection::setupUi()
     cb_focus->setObjectName(QStringLiteral("cb_focus"));
     cb_focusType = new QComboBox(groupBox_2);
     cb_focusType->setObjectName(QStringLiteral("cb_focusType"));
-    cb_focusType->addItems({QStringLiteral("MIC"), QStringLiteral("QFP"), QStringLiteral("BGA"), QStringLiteral("RECT"),
-                            QStringLiteral("R/L"), QStringLiteral("USB"), QStringLiteral("ImageView")});
+    // The item data names the kind to the dock; only the whole-image entry has a word to translate.
+    for (const char* kind : {"MIC", "QFP", "BGA", "RECT", "R/L", "USB", "ImageView"})
+        cb_focusType->addItem(QLatin1String(kind), QLatin1String(kind));
     cb_setMask = new QCheckBox(groupBox_2);
     cb_setMask->setObjectName(QStringLiteral("cb_setMask"));
     cb_review = new QCheckBox(groupBox_2);
@@ -397,6 +401,7 @@ void ovRibbon_PCBInspection::retranslateUi()
     cb_fixROI->setToolTip(tr("Fix Current Viewport Size"));
     cb_focus->setText(tr("Focus"));
     cb_focus->setToolTip(tr("Focus On A Selected Tool Type"));
+    cb_focusType->setItemText(cb_focusType->findData(QStringLiteral("ImageView")), tr("Image View"));
     cb_setMask->setText(tr("Set as Mask"));
     cb_setMask->setToolTip(tr("Set Selected MT as Mask Tool"));
     cb_review->setText(tr("Review"));
@@ -413,8 +418,9 @@ void ovRibbon_PCBInspection::retranslateUi()
 QToolButton* ovRibbon_PCBInspection::robotButton(const QString& text, const QString& icon, bool withText)
 {
     auto* b = new QToolButton;
-    b->setText(text);
-    b->setToolTip(text);
+    b->setProperty(kRobotKey, text);
+    b->setText(tr(text.toLatin1().constData()));
+    b->setToolTip(b->text());
     b->setIcon(QIcon(icon));
     b->setAutoRaise(true);
     if (withText)
@@ -519,6 +525,18 @@ void ovRibbon_PCBInspection::changeEvent(QEvent* event)
             it.value()->setText(tr(it.key().toUtf8().constData()));
         for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
             it.value()->setTitle(tr(it.key().toUtf8().constData()));
+        QList<QToolButton*> robotButtons = findChildren<QToolButton*>();
+        if (m_addToolMenu)
+            for (QAction* action : m_addToolMenu->actions())
+                if (auto* item = qobject_cast<QWidgetAction*>(action))
+                    if (auto* b = qobject_cast<QToolButton*>(item->defaultWidget()))
+                        robotButtons << b;
+        for (QToolButton* b : qAsConst(robotButtons))
+            if (b->property(kRobotKey).isValid())
+            {
+                b->setText(tr(b->property(kRobotKey).toString().toLatin1().constData()));
+                b->setToolTip(b->text());
+            }
     }
     QWidget::changeEvent(event);
 }
@@ -551,13 +569,15 @@ void ovRibbon_PCBInspection::slotAddRobot()
     auto* button = qobject_cast<QToolButton*>(sender());
     if (!button)
         return;
-    const int type = robotTypeOfText(button->text());
+    // A button made elsewhere (the three-section chips) is named by its text.
+    const QString key = button->property(kRobotKey).isValid() ? button->property(kRobotKey).toString() : button->text();
+    const int type = robotTypeOfText(key);
     if (!type || !ovCore_DisplayFramework::exists())
         return;
     ovMTBase* tool = ovCore_DisplayFramework::instance()->slotDrawMeasurementTool(type, MT_USAGE_PCB_INSPECTION);
     if (!tool)
         return;
-    if (button->text() == QLatin1String("3-Section Chip (Ver)"))
+    if (key == QLatin1String("3-Section Chip (Ver)"))
     {
         // The orientation is the robot's member, which its drawing, inspection and file all read.
         if (auto* chip = qobject_cast<ovb_3Sections*>(tool))
@@ -762,7 +782,7 @@ void ovRibbon_PCBInspection::slotSwitchDeailStat()
 
 ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path)
 {
-    if (cb_focus->isChecked() && cb_focusType->currentText() == QLatin1String("ImageView"))
+    if (cb_focus->isChecked() && cb_focusType->currentData().toString() == QLatin1String("ImageView"))
         path = originalViewPath(path);
     cv::Mat mat;
     if (!readImageAsGray(path, mat))
@@ -1123,7 +1143,7 @@ void ovRibbon_PCBInspection::slotSetMTSelected(ovMTBase*)
 void ovRibbon_PCBInspection::slotSetFocus()
 {
     m_dock->setProperty("SetFocus", cb_focus->isChecked());
-    m_dock->setProperty("SetFocusType", cb_focusType->currentText());
+    m_dock->setProperty("SetFocusType", cb_focusType->currentData().toString());
 }
 
 void ovRibbon_PCBInspection::slotSetFixedView()

@@ -151,6 +151,8 @@ void ovRibbon_Tutorials::loadTutorials()
         return;
     }
     m_list = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    // The lists of the other languages name the tutorials in their own script.
+    m_list->setIniCodec("UTF-8");
     m_list->beginGroup(QStringLiteral("Global"));
     const QStringList groups = m_list->value(QStringLiteral("Groups")).toStringList();
     m_list->endGroup();

@@ -209,7 +209,9 @@ void ovToolBar_MTProperty::setupUi()
     layoutTop->addWidget(cb_penSize);
     cb_penStyle = new QComboBox(frame);
     cb_penStyle->setObjectName(QStringLiteral("cb_penStyle"));
-    cb_penStyle->addItems({"NoPen", "SolidLine", "DashLine", "DotLine", "DashDotLine", "DashDotDotLine"});
+    // In the order of Qt::PenStyle: the index is the style stored with a tool.
+    for (int i = 0; i < 6; ++i)
+        cb_penStyle->addItem(QString());
     layoutTop->addWidget(cb_penStyle);
     tb_colorBorder = new QToolButton(frame);
     tb_colorBorder->setObjectName(QStringLiteral("tb_colorBorder"));
@@ -307,6 +309,11 @@ void ovToolBar_MTProperty::retranslateUi()
     label_3->setText(tr("Pen: "));
     cb_penSize->setToolTip(tr("Change MT Border Size"));
     cb_penStyle->setToolTip(tr("Change MT Pen Type"));
+    static const char* const penStyles[] = {QT_TR_NOOP("NoPen"),       QT_TR_NOOP("SolidLine"),
+                                            QT_TR_NOOP("DashLine"),    QT_TR_NOOP("DotLine"),
+                                            QT_TR_NOOP("DashDotLine"), QT_TR_NOOP("DashDotDotLine")};
+    for (int i = 0; i < cb_penStyle->count(); ++i)
+        cb_penStyle->setItemText(i, tr(penStyles[i]));
     tb_colorBorder->setToolTip(tr("Change MT Border Color"));
     tb_colorFill->setToolTip(tr("Change MT Fill Color", "Fill color"));
     label_2->setText(tr("MT Opacity:"));

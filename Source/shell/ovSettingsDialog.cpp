@@ -1,8 +1,9 @@
 #include "shell/ovSettingsDialog.h"
 
+#include "base/ovSettings.h"
+#include "base/ovUnitNames.h"
 #include "base/ovUserDatabase.h"
 #include "ribbons/ovRibbon_File.h"
-#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,8 +186,9 @@ void ovSettingsDialog::setupUi()
     cb_targetUnit = new QComboBox(unitGroup);
     cb_targetUnit->setObjectName(QStringLiteral("cb_targetUnit"));
     cb_targetUnit->setMaximumWidth(80);
-    cb_targetUnit->addItems({QStringLiteral("pixels"), QStringLiteral("centimeter"), QStringLiteral("millimeter"),
-                             QStringLiteral("micrometer"), QStringLiteral("nanometer")});
+    ovUnitNames::addUnits(cb_targetUnit,
+                          {QStringLiteral("pixels"), QStringLiteral("centimeter"), QStringLiteral("millimeter"),
+                           QStringLiteral("micrometer"), QStringLiteral("nanometer")});
     unitGrid->addWidget(new QLabel(tr("Set default calibration unit from UDP or Command line :"), unitGroup), 0, 0);
     unitGrid->addWidget(cb_targetUnit, 0, 1);
     cb_useLastCalibration =
@@ -257,7 +259,7 @@ void ovSettingsDialog::load()
     cb_captureResultingImage->setChecked(settings->value(kCaptureResult, true).toBool());
     selectText(comAlignment, settings->value(kAlignment).toString());
     selectText(comNoObject, settings->value(kNoObject).toString());
-    selectText(cb_targetUnit, settings->value(kUnit).toString());
+    ovUnitNames::selectUnit(cb_targetUnit, settings->value(kUnit).toString());
     const int tab = settings->value(kTabIndex, 0).toInt();
     tabWidget->setCurrentIndex(tab >= 0 && tab < tabWidget->count() ? tab : 0);
     cb_useLastCalibration->setChecked(settings->value(kLastCalibration, false).toBool());
@@ -292,7 +294,7 @@ void ovSettingsDialog::accept()
     settings->setValue(kCaptureResult, cb_captureResultingImage->isChecked());
     settings->setValue(kAlignment, comAlignment->currentText());
     settings->setValue(kNoObject, comNoObject->currentText());
-    settings->setValue(kUnit, cb_targetUnit->currentText());
+    settings->setValue(kUnit, ovUnitNames::currentUnit(cb_targetUnit));
     settings->setValue(kLastCalibration, cb_useLastCalibration->isChecked());
     settings->setValue(kTabIndex, tabWidget->currentIndex());
     settings->setValue(kKeyboardHook, cb_keyboardHook->isChecked());

@@ -281,9 +281,9 @@ QString ovGraphicsView::summaryText(ovImage* img) const
         .arg(lengthText(img->calibratedLength(pixels.cols), decimals),
              lengthText(img->calibratedLength(pixels.rows), decimals), QString::number(img->bitDepth()), img->name(),
              unit, QString::number(zoom * 100.0, 'f', 2), QString::number(pixels.channels()),
-             img->isCalibrated() ? QStringLiteral("<font color=\"yellow\">Calibrated</font>")
-                                 : QStringLiteral("<font color=\"yellow\">Not Calibrated</font>"),
-             img->isTemplate() ? QStringLiteral("(template)") : QString());
+             QStringLiteral("<font color=\"yellow\">%1</font>")
+                 .arg(img->isCalibrated() ? tr("Calibrated") : tr("Not Calibrated")),
+             img->isTemplate() ? tr("(template)") : QString());
 }
 
 void ovGraphicsView::slotUpdateCalibrationInfo()

@@ -1,5 +1,6 @@
 #include "void/ovvASTMStandard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -7,8 +8,13 @@
 
 QString ovvASTMStandard::displayText() const
 {
-    return QStringLiteral("ASTM Level %1: type = %2, thickness = %3, ").arg(level).arg(astmType, thickness) +
-           QStringLiteral("Area <= %1%2, Count <= %3").arg(QChar(0x03A6)).arg(QString::number(area, 'g', 6)).arg(count);
+    return QCoreApplication::translate("ovvASTMStandard", "ASTM Level %1: type = %2, thickness = %3, ")
+               .arg(level)
+               .arg(astmType, thickness) +
+           QCoreApplication::translate("ovvASTMStandard", "Area <= %1%2, Count <= %3")
+               .arg(QChar(0x03A6))
+               .arg(QString::number(area, 'g', 6))
+               .arg(count);
 }
 
 QString ovvASTMStandard::locate(const QString& configsDir, const QString& programDir)

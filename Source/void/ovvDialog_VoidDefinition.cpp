@@ -188,9 +188,12 @@ ovvDialog_VoidDefinition::ovvDialog_VoidDefinition(QWidget* parent) : QDialog(pa
     connect(bt_remove, &QPushButton::clicked, this, &ovvDialog_VoidDefinition::slotRemoveConditions);
 
     connect(cb_enableASTM, &QCheckBox::clicked, this, &ovvDialog_VoidDefinition::slotUpdateAstm);
-    connect(cb_astmType, &QComboBox::textActivated, this, &ovvDialog_VoidDefinition::slotChooseASTMType);
-    connect(cb_levels, &QComboBox::textActivated, this, &ovvDialog_VoidDefinition::slotChooseASTMLevels);
-    connect(cb_thickness, &QComboBox::textActivated, this, &ovvDialog_VoidDefinition::slotChooseASTMThickness);
+    connect(cb_astmType, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { slotChooseASTMType(cb_astmType->itemData(index).toString()); });
+    connect(cb_levels, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { slotChooseASTMLevels(cb_levels->itemData(index).toString()); });
+    connect(cb_thickness, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { slotChooseASTMThickness(cb_thickness->itemData(index).toString()); });
 
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     connect(manager, &ovCore_ImageManager::sigMTSelected, this, &ovvDialog_VoidDefinition::slotUpdateDialog);
@@ -358,17 +361,20 @@ void ovvDialog_VoidDefinition::setupUi()
     gridLayout->addWidget(cb_enableASTM, 0, 0);
     cb_astmType = new QComboBox(tab_astm);
     cb_astmType->setObjectName(QStringLiteral("cb_astmType"));
-    cb_astmType->addItem(QStringLiteral("E155"));
+    // Each item carries the English name the standards table is matched against; the item texts
+    // are only what the user reads (retranslateUi).
+    cb_astmType->addItem(QStringLiteral("E155"), QStringLiteral("E155"));
     gridLayout->addWidget(cb_astmType, 0, 1);
     cb_levels = new QComboBox(tab_astm);
     cb_levels->setObjectName(QStringLiteral("cb_levels"));
-    cb_levels->addItem(QStringLiteral("Levels"));
+    cb_levels->addItem(QString(), QStringLiteral("Levels"));
     for (int level = 1; level <= 8; ++level)
-        cb_levels->addItem(QStringLiteral("Level %1").arg(level));
+        cb_levels->addItem(QString(), QStringLiteral("Level %1").arg(level));
     gridLayout->addWidget(cb_levels, 0, 2);
     cb_thickness = new QComboBox(tab_astm);
     cb_thickness->setObjectName(QStringLiteral("cb_thickness"));
-    cb_thickness->addItems({QStringLiteral("Thickness"), QStringLiteral("1/4"), QStringLiteral("3/4")});
+    for (const char* thickness : {"Thickness", "1/4", "3/4"})
+        cb_thickness->addItem(QString::fromLatin1(thickness), QString::fromLatin1(thickness));
     gridLayout->addWidget(cb_thickness, 0, 3);
     cb_astmDisplay = new QTextEdit(tab_astm);
     cb_astmDisplay->setObjectName(QStringLiteral("cb_astmDisplay"));
@@ -464,6 +470,10 @@ void ovvDialog_VoidDefinition::retranslateUi()
     tb_reject->setText(tr("Cancel"));
     tb_apply->setText(tr("Apply"));
     cb_enableASTM->setText(tr("Enable ASTM Evaluation "));
+    cb_levels->setItemText(0, tr("Levels"));
+    for (int i = 1; i < cb_levels->count(); ++i)
+        cb_levels->setItemText(i, tr("Level %1").arg(i));
+    cb_thickness->setItemText(0, tr("Thickness"));
 }
 
 void ovvDialog_VoidDefinition::changeEvent(QEvent* event)
@@ -1105,30 +1115,30 @@ void ovvDialog_VoidDefinition::showASTMStandards(const QString& type, const QStr
 
 void ovvDialog_VoidDefinition::slotUpdateAstm()
 {
-    showASTMStandards(cb_astmType->currentText(), cb_levels->currentText(), cb_thickness->currentText());
+    showASTMStandards(cb_astmType->currentData().toString(), cb_levels->currentData().toString(),
+                      cb_thickness->currentData().toString());
 }
 
 void ovvDialog_VoidDefinition::slotChooseASTMType(const QString& text)
 {
-    showASTMStandards(text, cb_levels->currentText(), cb_thickness->currentText());
+    showASTMStandards(text, cb_levels->currentData().toString(), cb_thickness->currentData().toString());
 }
 
 void ovvDialog_VoidDefinition::slotChooseASTMLevels(const QString& text)
 {
-    showASTMStandards(cb_astmType->currentText(), text, cb_thickness->currentText());
+    showASTMStandards(cb_astmType->currentData().toString(), text, cb_thickness->currentData().toString());
 }
 
 void ovvDialog_VoidDefinition::slotChooseASTMThickness(const QString& text)
 {
-    showASTMStandards(cb_astmType->currentText(), cb_levels->currentText(), text);
+    showASTMStandards(cb_astmType->currentData().toString(), cb_levels->currentData().toString(), text);
 }
 
 bool ovvDialog_VoidDefinition::applyAstm()
 {
     if (m_currentStandard < 0 || m_currentStandard >= m_standards.size())
     {
-        QMessageBox::warning(this, QStringLiteral("ASTM Standard Issue"),
-                             QStringLiteral("Selected ASTM standards are conflicted"));
+        QMessageBox::warning(this, tr("ASTM Standard Issue"), tr("Selected ASTM standards are conflicted"));
         return false;
     }
     if (!m_image || !m_image->isCalibrated())

@@ -1,5 +1,6 @@
 #include "watcher/ovDirectoryWatcher.h"
 
+#include "base/ovUnitNames.h"
 #include "platform/ovIniFile.h"
 #include "platform/ovTrace.h"
 #include "watcher/ovWatcherRun.h"
@@ -307,8 +308,9 @@ void ovDirectoryWatcher::setupUi()
     spin_targetValue->setAlignment(Qt::AlignCenter);
     cb_targetUnit = new QComboBox;
     cb_targetUnit->setObjectName(QStringLiteral("cb_targetUnit"));
-    cb_targetUnit->addItems({QStringLiteral("pixels"), QStringLiteral("centimeter"), QStringLiteral("millimeter"),
-                             QStringLiteral("micrometer"), QStringLiteral("nanometer")});
+    ovUnitNames::addUnits(cb_targetUnit,
+                          {QStringLiteral("pixels"), QStringLiteral("centimeter"), QStringLiteral("millimeter"),
+                           QStringLiteral("micrometer"), QStringLiteral("nanometer")});
     calibration->addWidget(spin_sourceValue);
     calibration->addWidget(label_pixels);
     calibration->addWidget(new QLabel(QStringLiteral(" = ")));
@@ -411,6 +413,7 @@ void ovDirectoryWatcher::retranslateUi()
     pb_clearORVI->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Clear ORVI")));
     pb_clearDisk->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Clear Images in Path")));
     label_path->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Path : ")));
+    ovUnitNames::retranslate(cb_targetUnit);
     pb_addModel->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "New Model")));
     pb_deleteModel->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Delete")));
     pb_copyModel->setText(t(QT_TRANSLATE_NOOP("ovDirectoryWatcherClass", "Duplicate")));
@@ -485,7 +488,7 @@ ovWatcherOptions ovDirectoryWatcher::optionsFromWidgets() const
     o.isImageCalibration = gb_calibration->isChecked();
     o.calibrationSource = spin_sourceValue->value();
     o.calibrationTarget = spin_targetValue->value();
-    o.calibrationTargetUnit = cb_targetUnit->currentText();
+    o.calibrationTargetUnit = ovUnitNames::currentUnit(cb_targetUnit);
     o.inspectionSettings = gb_inspectionSettings->isChecked();
     o.captureInspectedImage = gb_captureImage->isChecked();
     o.captureNGImage = gb_captureNGImage->isChecked();
@@ -510,7 +513,7 @@ void ovDirectoryWatcher::setOptionsToWidgets(const ovWatcherOptions& o)
     gb_calibration->setChecked(o.isImageCalibration);
     spin_sourceValue->setValue(qRound(o.calibrationSource));
     spin_targetValue->setValue(o.calibrationTarget);
-    selectText(cb_targetUnit, o.calibrationTargetUnit);
+    ovUnitNames::selectUnit(cb_targetUnit, o.calibrationTargetUnit);
     gb_inspectionSettings->setChecked(o.inspectionSettings);
     gb_captureImage->setChecked(o.captureInspectedImage);
     gb_captureNGImage->setChecked(o.captureNGImage);

@@ -502,6 +502,28 @@ private slots:
         QCOMPARE(shown.at(0)->grouping, QStringLiteral("Line \"A\""));
     }
 
+    // A customised group may carry the name of a menu entry: choosing it from the submenu only
+    // groups the images, it never runs the entry of that name.
+    void groupNamedLikeAnEntryOnlyGroups()
+    {
+        auto store = libraryWith(3, 1);
+        ovDatabase_MainUI window;
+        ovDatabase_MainUI::connectStore(&window, store.get());
+        store->slotShowImages(SHOW_ALL);
+        ovSettings::instance()->setValue(QStringLiteral("DB_GROUPS"),
+                                         QStringList{QStringLiteral("Remove from Library")});
+        const QList<ovLibraryImageRecord*> shown = store->records(SHOW_ALL);
+        shown.at(0)->item->setSelectedState(true);
+        ovDatabase_View* view = window.view();
+        QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &right);
+        view->contextMenu()->hide();
+        QCOMPARE(view->groupMenu()->actions().size(), 1);
+        emit view->contextMenu()->triggered(view->groupMenu()->actions().first());
+        QCOMPARE(store->totalCount(), 3);
+        QCOMPARE(store->pathsOfGroup(QStringLiteral("Remove from Library")).size(), 1);
+    }
+
     void removingShownImagesLeavesTheViewConsistent()
     {
         QStringList paths;

@@ -115,7 +115,19 @@ void tst_tutorials::shippedTutorialsBesideTheProgram()
     ovRibbon_Tutorials::setTutorialsFolder(QString());
     const auto restore = qScopeGuard([this] { ovRibbon_Tutorials::setTutorialsFolder(folder); });
     const QString shipped = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tutorials"));
-    QCOMPARE(ovRibbon_Tutorials::tutorialListFile(QStringLiteral("kr")), QDir(shipped).filePath("tutorials-en.ini"));
+    QCOMPARE(ovRibbon_Tutorials::tutorialListFile(QStringLiteral("de")), QDir(shipped).filePath("tutorials-en.ini"));
+    // The translated lists name the same tutorials in their own script.
+    for (const char* code : {"kr", "zh", "jp"})
+    {
+        const QString file = ovRibbon_Tutorials::tutorialListFile(QLatin1String(code));
+        QCOMPARE(file, QDir(shipped).filePath(QStringLiteral("tutorials-%1.ini").arg(QLatin1String(code))));
+        QSettings translated(file, QSettings::IniFormat);
+        translated.setIniCodec("UTF-8");
+        QCOMPARE(translated.value(QStringLiteral("Global/Groups")),
+                 QSettings(QDir(shipped).filePath("tutorials-en.ini"), QSettings::IniFormat).value("Global/Groups"));
+        const QString name = translated.value(QStringLiteral("Measure/Name")).toString();
+        QVERIFY2(!name.isEmpty() && name.at(0).unicode() > 0x2E80, qPrintable(name));
+    }
     QSettings list(ovRibbon_Tutorials::tutorialListFile(QStringLiteral("en")), QSettings::IniFormat);
     const QStringList groups = list.value(QStringLiteral("Global/Groups")).toStringList();
     QVERIFY(groups.size() >= 6);
@@ -130,6 +142,7 @@ void tst_tutorials::shippedTutorialsBesideTheProgram()
             QVERIFY2(QFileInfo(dir.filePath(file)).isFile(), qPrintable(dir.filePath(file)));
     }
 
+    ovSettings::instance()->setValue("SoftwareLanguageShort", "en");
     ovRibbon_Tutorials tab;
     QStringList texts;
     for (QWidget* w : tab.tutorialButtons())

@@ -4,22 +4,33 @@
 // through a change to another language and back.
 #include "ovTestSupport.h"
 
-#include "core/ovCore_ImageManager.h"
-#include "docks/ovDock_Images.h"
-#include "image/ovImage.h"
-#include "docks/ovDock_MTReport.h"
-#include "docks/ovDock_Templates.h"
-#include "ribbons/ovTopRibbon.h"
-#include "shell/ovMainWindow.h"
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
+#include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase_MainUI.h"
+#include "docks/ovDock_Images.h"
+#include "docks/ovDock_MTReport.h"
+#include "docks/ovDock_Templates.h"
+#include "image/ovDialog_Calibration.h"
+#include "image/ovImage.h"
+#include "ribbons/ovTopRibbon.h"
+#include "shell/ovMainWindow.h"
+#include "void/ovvDialog_VoidDefinition.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -37,6 +48,86 @@ QString buttonText(QWidget* ribbon, const char* name)
 {
     auto* button = ribbon ? ribbon->findChild<QToolButton*>(QLatin1String(name)) : nullptr;
     return button ? button->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+// English left on a translated screen: a word of three letters or more with small letters
+// ("Level", "SolidLine"). Names, codes and symbols stay as they are in every language: words in
+// capitals (ORVI, BGA, NG), numbers, units and codes (8-Bit, mm, Tool1), and file names and
+// paths (what holds a dot, slash or underscore is the user's data).
+QStringList englishWords(const QString& shown)
+{
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]*[a-z][A-Za-z]*"));
+    QStringList found;
+    QString text = shown;
+    text.remove(tags);
+    for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    {
+        if (token.contains(QLatin1Char('.')) || token.contains(QLatin1Char('/')) || token.contains(QLatin1Char('_')) ||
+            token.contains(QRegularExpression(QStringLiteral("\\d"))))
+            continue;
+        auto it = word.globalMatch(token);
+        while (it.hasNext())
+        {
+            const QString w = it.next().captured();
+            if (w.size() >= 3)
+                found << w;
+        }
+    }
+    return found;
+}
+
+// The texts of the widgets a user sees under `root`, each with the name of its widget:
+// labels, buttons, group titles, tab titles and the items of lists and fixed combo boxes
+// (an editable box holds what the user typed).
+QStringList englishShown(QWidget* root, const QList<QWidget*>& skipped)
+{
+    QStringList found;
+    auto check = [&found](QWidget* w, const QString& text) {
+        const QStringList words = englishWords(text);
+        if (!words.isEmpty())
+            found << QStringLiteral("%1 (%2): \"%3\"")
+                         .arg(w->objectName(), QLatin1String(w->metaObject()->className()), text);
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : qAsConst(widgets))
+    {
+        if (!w->isVisible())
+            continue;
+        bool inSkipped = false;
+        for (QWidget* s : skipped)
+            inSkipped = inSkipped || s == w || s->isAncestorOf(w);
+        if (inSkipped)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            check(w, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        {
+            auto* tool = qobject_cast<QToolButton*>(w);
+            if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull())
+                check(w, button->text());
+        }
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            check(w, box->title());
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+        {
+            if (!combo->isEditable())
+                for (int i = 0; i < combo->count(); ++i)
+                    check(w, combo->itemText(i));
+        }
+        else if (auto* list = qobject_cast<QListWidget*>(w))
+        {
+            for (int i = 0; i < list->count(); ++i)
+                check(w, list->item(i)->text());
+        }
+        else if (auto* tabs = qobject_cast<QTabBar*>(w))
+        {
+            for (int i = 0; i < tabs->count(); ++i)
+                check(w, tabs->tabText(i));
+        }
+    }
+    return found;
 }
 } // namespace
 
@@ -56,6 +147,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void koreanTabsAndRibbons();
+    void koreanScreensShowNoEnglish();
+    void koreanChoicesKeepEnglishValues();
     void englishAgainKeepsLiveDockTitles();
 };
 
@@ -167,6 +260,95 @@ void tst_languagewindow::koreanTabsAndRibbons()
     QVERIFY2(titles.value("templates").startsWith(QStringLiteral("템플릿 /")), qPrintable(titles.value("templates")));
     QVERIFY2(titles.value("measurements").contains(QLatin1String(" (in board_")),
              qPrintable(titles.value("measurements")));
+}
+
+// Every tab opened from its button, then the image library from the logo: what the window shows
+// in Korean holds no English text (texts shown without passing through the translations).
+void tst_languagewindow::koreanScreensShowNoEnglish()
+{
+    QCOMPARE(ovSettings::instance()->value("SoftwareLanguage").toString(), QStringLiteral("Korean"));
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    // The void inspection tab is laid out elsewhere and checked by its own tests.
+    QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
+    // An image opened in Korean: the tabs follow it with their own texts.
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("korean"));
+    ovImage* before = ovCore_ImageManager::instance()->processingImage();
+    const QList<ovImage*> opened =
+        ovCore_ImageManager::instance()->importImageFiles({writePng(folder, QStringLiteral("board_c.png"), 60)});
+    QCOMPARE(opened.size(), 1);
+    QCoreApplication::processEvents();
+    QStringList english;
+    for (const QString& tab : ribbon->tabNames())
+    {
+        QPushButton* button = ribbon->tabButton(tab);
+        QWidget* shown = ribbon->ribbonByName(tab);
+        QVERIFY(button && shown);
+        if (shown == voids)
+            continue;
+        if (!button->isChecked())
+            QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(shown->isVisible());
+        english += englishShown(m_window, {voids});
+    }
+    // The image library, opened from the logo, in place of the display.
+    auto* logo = ribbon->findChild<QToolButton*>(QStringLiteral("tb_menu"));
+    auto* library = m_window->findChild<ovDatabase_MainUI*>();
+    QVERIFY(logo && library);
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QTRY_VERIFY(library->isVisible());
+    english += englishShown(library, {});
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QTRY_VERIFY(!library->isVisible());
+    ovCore_ImageManager::instance()->slotRemoveVImage(opened.first());
+    ovCore_ImageManager::instance()->setProcessingImage(before, true);
+    english.removeDuplicates();
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+}
+
+// Combo boxes whose choices are stored or matched show them in Korean and still give the
+// English names to the image and the standards table.
+void tst_languagewindow::koreanChoicesKeepEnglishValues()
+{
+    ovImage* image = ovCore_ImageManager::instance()->processingImage();
+    QVERIFY(image);
+    {
+        ovDialog_Calibration calibration(nullptr);
+        calibration.setImage(image);
+        calibration.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calibration));
+        QComboBox* units = calibration.targetUnitCombo();
+        const QStringList english = englishShown(&calibration, {});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+        const int millimetres = units->findText(QStringLiteral("밀리미터"));
+        QVERIFY2(millimetres >= 0, qPrintable(units->itemText(2)));
+        units->setCurrentIndex(millimetres);
+        calibration.accept();
+        QCOMPARE(image->caliTargetUnit(), QStringLiteral("millimeter"));
+    }
+
+    QVERIFY(QDir().mkpath(ovSettings::configsDir()));
+    QVERIFY(ovTest::writeFile(QDir(ovSettings::configsDir()).filePath(QStringLiteral("ASTM.xml")),
+                              "<ASTM><E155><Void><T0.25><Level3 area=\"0.5\" count=\"2\"/></T0.25>"
+                              "<T0.75><Level3 area=\"0.9\" count=\"4\"/></T0.75></Void></E155></ASTM>"));
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTINGS_CASTING_ENABLE_ASTM"), true);
+    ovvDialog_VoidDefinition voids;
+    voids.slotSetProcessingImage(image);
+    voids.show();
+    voids.tabs()->setCurrentIndex(1);
+    QTRY_VERIFY(voids.astmLevelsBox()->isVisible());
+    const QStringList english = englishShown(&voids, {});
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+    // Level 3 at a quarter of the thickness, chosen as the user chooses them.
+    QComboBox* thickness = voids.astmThicknessBox();
+    thickness->setCurrentIndex(1);
+    emit thickness->activated(1);
+    QComboBox* levels = voids.astmLevelsBox();
+    levels->setCurrentIndex(3);
+    emit levels->activated(3);
+    QVERIFY(voids.currentAstmStandard() >= 0);
+    QCOMPARE(voids.astmStandards().at(voids.currentAstmStandard()).level, 3);
+    QCOMPARE(voids.astmStandards().at(voids.currentAstmStandard()).thickness, QStringLiteral("1/4"));
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTINGS_CASTING_ENABLE_ASTM"), false);
 }
 
 void tst_languagewindow::englishAgainKeepsLiveDockTitles()
