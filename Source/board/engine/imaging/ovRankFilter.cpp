@@ -415,37 +415,19 @@ private:
     std::unique_ptr<SlidingHistogram> m_histogram;
 };
 
-// Median of integer images over the disc: a histogram of the disc follows the disc along the
-// row (each disc row gives one value up and one down), and the median is tracked from the
-// previous one with the count of values below it, so finding it costs a few steps instead of
-// a scan from the bottom. 16-bit histograms also keep coarse bins of 256 levels that the
-// tracking jumps over whole.
-template <typename T> class MedianBand
+// The rows of a disc of radius R around the output row of a band of an integer image, each
+// padded by R copies of its edge pixels on both sides and kept in a ring of 2R+1 lines, so every
+// row is loaded once. Band supplies filterRow(T* out), which reads m_lines[0..2R] (each line
+// points at the image's column 0).
+template <typename T, typename Band> class PaddedDiscRows
 {
 public:
-    static constexpr int Levels = std::is_same<T, uchar>::value ? 256 : 65536;
-    static constexpr int Shift = 8; // coarse bins of 2^Shift levels (16-bit only)
-    static constexpr bool Coarse = Levels > 256;
-
-    MedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
-        : m_src(src), m_dst(dst), m_kernel(kernel)
+    PaddedDiscRows(const cv::Mat& src, cv::Mat& dst, int radius)
+        : m_src(src), m_dst(dst), m_width(src.cols), m_height(src.rows), m_R(radius), m_H(2 * radius + 1),
+          m_lineLength(src.cols + 2 * radius)
     {
-        m_width = src.cols;
-        m_height = src.rows;
-        m_R = kernel.back();
-        m_H = 2 * m_R + 1;
-        m_N = kernel[static_cast<size_t>(2 * m_H)];
-        m_lineLength = m_width + 2 * m_R;
         m_cache.resize(static_cast<size_t>(m_H) * m_lineLength);
-        m_hist.assign(Levels, 0);
-        if (Coarse)
-            m_coarse.assign(Levels >> Shift, 0);
         m_lines.resize(static_cast<size_t>(m_H));
-        m_in.resize(static_cast<size_t>(m_H));
-        m_out.resize(static_cast<size_t>(m_H));
-        m_half.resize(static_cast<size_t>(m_H));
-        for (int i = 0; i < m_H; ++i)
-            m_half[static_cast<size_t>(i)] = kernel[static_cast<size_t>(2 * i + 1)];
     }
 
     void run(int y0, int y1)
@@ -461,9 +443,16 @@ public:
                 const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
                 m_lines[static_cast<size_t>(i)] = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength + m_R;
             }
-            filterRow(m_dst.ptr<T>(y));
+            static_cast<Band*>(this)->filterRow(m_dst.ptr<T>(y));
         }
     }
+
+protected:
+    const cv::Mat& m_src;
+    cv::Mat& m_dst;
+    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_lineLength = 0;
+    std::vector<T> m_cache;
+    std::vector<const T*> m_lines;
 
 private:
     void loadRow(int v)
@@ -474,7 +463,43 @@ private:
         std::copy(src, src + m_width, dst + m_R);
         std::fill(dst + m_R + m_width, dst + m_lineLength, src[m_width - 1]);
     }
+};
 
+// Median of integer images over the disc: a histogram of the disc follows the disc along the
+// row (each disc row gives one value up and one down), and the median is tracked from the
+// previous one with the count of values below it, so finding it costs a few steps instead of
+// a scan from the bottom. 16-bit histograms also keep coarse bins of 256 levels that the
+// tracking jumps over whole.
+template <typename T> class MedianBand : public PaddedDiscRows<T, MedianBand<T>>
+{
+    using Rows = PaddedDiscRows<T, MedianBand<T>>;
+    friend Rows;
+    using Rows::m_H;
+    using Rows::m_height;
+    using Rows::m_lines;
+    using Rows::m_R;
+    using Rows::m_width;
+
+public:
+    static constexpr int Levels = std::is_same<T, uchar>::value ? 256 : 65536;
+    static constexpr int Shift = 8; // coarse bins of 2^Shift levels (16-bit only)
+    static constexpr bool Coarse = Levels > 256;
+
+    MedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
+        : Rows(src, dst, kernel.back()), m_kernel(kernel)
+    {
+        m_N = kernel[static_cast<size_t>(2 * m_H)];
+        m_hist.assign(Levels, 0);
+        if (Coarse)
+            m_coarse.assign(Levels >> Shift, 0);
+        m_in.resize(static_cast<size_t>(m_H));
+        m_out.resize(static_cast<size_t>(m_H));
+        m_half.resize(static_cast<size_t>(m_H));
+        for (int i = 0; i < m_H; ++i)
+            m_half[static_cast<size_t>(i)] = kernel[static_cast<size_t>(2 * i + 1)];
+    }
+
+private:
     void add(int v)
     {
         ++m_hist[static_cast<size_t>(v)];
@@ -571,12 +596,9 @@ private:
                 remove(lines[i][c]);
     }
 
-    const cv::Mat& m_src;
-    cv::Mat& m_dst;
     const std::vector<int>& m_kernel;
-    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_N = 0, m_lineLength = 0;
-    std::vector<T> m_cache;
-    std::vector<const T*> m_lines, m_in, m_out; // disc rows; where values enter and leave them
+    int m_N = 0;
+    std::vector<const T*> m_in, m_out; // where values enter and leave the disc rows
     std::vector<int> m_half;
     std::vector<int> m_hist, m_coarse;
 };
@@ -721,18 +743,18 @@ __attribute__((target_clones("avx2", "default"))) void runNetwork(const MedianNe
 
 // Disc medians of a band of rows of an integer image through the network: each chunk of an
 // output row copies the disc's points, one buffer row per point, from padded lines.
-template <typename T> class NetworkMedianBand
+template <typename T> class NetworkMedianBand : public PaddedDiscRows<T, NetworkMedianBand<T>>
 {
+    using Rows = PaddedDiscRows<T, NetworkMedianBand<T>>;
+    friend Rows;
+    using Rows::m_H;
+    using Rows::m_lines;
+    using Rows::m_width;
+
 public:
     NetworkMedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel, const MedianNetwork& network)
-        : m_src(src), m_dst(dst), m_network(network)
+        : Rows(src, dst, kernel.back()), m_network(network)
     {
-        m_width = src.cols;
-        m_height = src.rows;
-        m_R = kernel.back();
-        m_H = 2 * m_R + 1;
-        m_lineLength = m_width + 2 * m_R;
-        m_cache.resize(static_cast<size_t>(m_H) * m_lineLength);
         for (int i = 0; i < m_H; ++i)
             for (int dx = kernel[static_cast<size_t>(2 * i)]; dx <= kernel[static_cast<size_t>(2 * i + 1)]; ++dx)
                 m_points.push_back({i, dx});
@@ -740,36 +762,9 @@ public:
         const int points = static_cast<int>(m_points.size());
         m_chunk = std::max(32, (16384 / (points * static_cast<int>(sizeof(T)))) / 32 * 32);
         m_buffer.resize(static_cast<size_t>(points) * m_chunk + 32 / sizeof(T));
-        m_lines.resize(static_cast<size_t>(m_H));
-    }
-
-    void run(int y0, int y1)
-    {
-        int loaded = std::max(y0 - m_R, 0) - 1;
-        for (int y = y0; y < y1; ++y)
-        {
-            const int need = std::min(y + m_R, m_height - 1);
-            while (loaded < need)
-                loadRow(++loaded);
-            for (int i = 0; i < m_H; ++i)
-            {
-                const int v = std::min(std::max(y + i - m_R, 0), m_height - 1);
-                m_lines[static_cast<size_t>(i)] = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength + m_R;
-            }
-            filterRow(m_dst.ptr<T>(y));
-        }
     }
 
 private:
-    void loadRow(int v)
-    {
-        T* dst = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength;
-        const T* src = m_src.ptr<T>(v);
-        std::fill(dst, dst + m_R, src[0]);
-        std::copy(src, src + m_width, dst + m_R);
-        std::fill(dst + m_R + m_width, dst + m_lineLength, src[m_width - 1]);
-    }
-
     void filterRow(T* out)
     {
         const int stride = m_chunk;
@@ -797,13 +792,10 @@ private:
         return m_buffer.data() + ((32 - at % 32) % 32) / sizeof(T);
     }
 
-    const cv::Mat& m_src;
-    cv::Mat& m_dst;
     const MedianNetwork& m_network;
-    int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_lineLength = 0, m_chunk = 0;
-    std::vector<T> m_cache, m_buffer;
+    int m_chunk = 0;
+    std::vector<T> m_buffer;
     std::vector<std::pair<int, int>> m_points; // (disc row, column offset) of every point
-    std::vector<const T*> m_lines;
 };
 
 // Table values that are all integer multiples of one power of two 2^-shift, as integers.
