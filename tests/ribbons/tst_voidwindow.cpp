@@ -54,15 +54,9 @@ QJsonDocument runPython(const QString& script, const QString& file, bool* missin
     return QJsonDocument::fromJson(python.readAllStandardOutput());
 }
 
-// The rows of a CSV file as Python's csv module reads them, without the empty cell that the
-// closing comma of each line leaves.
-QList<QStringList> csvRows(const QString& file)
+// A JSON array of rows of strings as a table.
+QList<QStringList> tableOf(const QJsonDocument& json)
 {
-    const QJsonDocument json =
-        runPython(QStringLiteral("import csv, json, sys\n"
-                                 "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
-                                 "print(json.dumps([r[:-1] if r and r[-1] == '' else r for r in rows]))\n"),
-                  file);
     QList<QStringList> rows;
     for (const QJsonValue& row : json.array())
     {
@@ -74,28 +68,28 @@ QList<QStringList> csvRows(const QString& file)
     return rows;
 }
 
+// The rows of a CSV file as Python's csv module reads them, without the empty cell that the
+// closing comma of each line leaves.
+QList<QStringList> csvRows(const QString& file)
+{
+    return tableOf(runPython(QStringLiteral("import csv, json, sys\n"
+                                            "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+                                            "print(json.dumps([r[:-1] if r and r[-1] == '' else r for r in rows]))\n"),
+                             file));
+}
+
 // The rows of the first sheet of an .xls workbook as python3-xlrd reads them, trailing empty
 // cells dropped.
 QList<QStringList> xlsRows(const QString& file, bool* missing)
 {
-    const QJsonDocument json =
-        runPython(QStringLiteral("import json, sys, xlrd\n"
-                                 "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                 "rows = [[str(v) for v in s.row_values(r)] for r in range(s.nrows)]\n"
-                                 "for r in rows:\n"
-                                 "    while r and r[-1] == '':\n"
-                                 "        r.pop()\n"
-                                 "print(json.dumps(rows))\n"),
-                  file, missing);
-    QList<QStringList> rows;
-    for (const QJsonValue& row : json.array())
-    {
-        QStringList cells;
-        for (const QJsonValue& cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
+    return tableOf(runPython(QStringLiteral("import json, sys, xlrd\n"
+                                            "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                            "rows = [[str(v) for v in s.row_values(r)] for r in range(s.nrows)]\n"
+                                            "for r in rows:\n"
+                                            "    while r and r[-1] == '':\n"
+                                            "        r.pop()\n"
+                                            "print(json.dumps(rows))\n"),
+                             file, missing));
 }
 
 // The table that follows the title row `title`: its column titles and its rows up to the first

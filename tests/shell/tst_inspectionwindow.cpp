@@ -8,6 +8,9 @@
 #include "../pcb/pcbTestBoard.h"
 #include "ovLogCatcher.h"
 
+#include "base/ovSettings.h"
+#include "base/ovSidePrograms.h"
+#include "base/ovUserDatabase.h"
 #include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
@@ -19,20 +22,17 @@
 #include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
-#include "base/ovUserDatabase.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
-#include "base/ovSettings.h"
-#include "base/ovSidePrograms.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QPointer>
-#include <QComboBox>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -78,6 +78,7 @@ private:
     void clickRow(ovbRobot* robot);
     QString rowText(ovbRobot* robot, int column) const;
     void clickInspect();
+    void escapeDropsARectangleBeingDrawn(ovImage* board);
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;
@@ -191,24 +192,19 @@ void tst_inspectionwindow::clickInspect()
     QVERIFY(finished.count() == 1 || finished.wait(30000));
 }
 
-void tst_inspectionwindow::escapeCancelsTheRobotBeingDrawn()
+// Starts a General (Rectangle) robot from the tab and presses Escape in the view: the robot
+// being drawn is gone.
+void tst_inspectionwindow::escapeDropsARectangleBeingDrawn(ovImage* board)
 {
-    ovImage* board = showBoard(pcbTest::templateView(pcbTest::smallBoard()));
-    QCOMPARE(m_view->image(), board);
     QToolButton* rectangle = nullptr;
     for (QToolButton* b : m_tab->findChildren<QToolButton*>())
         if (b->text() == QLatin1String("General (Rectangle)") && b->isVisible())
             rectangle = b;
     QVERIFY(rectangle);
-
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
     const int before = board->measurementTools().size();
     QTest::mouseClick(rectangle, Qt::LeftButton);
     QCOMPARE(board->measurementTools().size(), before + 1);
     QPointer<ovMTBase> drawn = board->measurementTools().last();
-
-    // The operator changes his mind: Escape in the view drops the robot being drawn.
     m_view->setFocus();
     QTRY_VERIFY(m_view->hasFocus());
     ovLogCatcher log;
@@ -216,6 +212,18 @@ void tst_inspectionwindow::escapeCancelsTheRobotBeingDrawn()
     QVERIFY(log.has(QStringLiteral("[Scene] Drawing canceled"), 1));
     QTRY_VERIFY(!drawn);
     QCOMPARE(board->measurementTools().size(), before);
+}
+
+void tst_inspectionwindow::escapeCancelsTheRobotBeingDrawn()
+{
+    ovImage* board = showBoard(pcbTest::templateView(pcbTest::smallBoard()));
+    QCOMPARE(m_view->image(), board);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    // The operator changes his mind: Escape in the view drops the robot being drawn.
+    escapeDropsARectangleBeingDrawn(board);
+    if (QTest::currentTestFailed())
+        return;
 
     // Escape still leaves the brightness/contrast drag mode of the view.
     m_view->setMouseAdjustMode(1);
@@ -265,20 +273,7 @@ void tst_inspectionwindow::escapeStopsARunningInspection()
     QVERIFY(!stop->isEnabled());
 
     // Nothing runs: Escape in the view is the view's again.
-    QToolButton* rectangle = nullptr;
-    for (QToolButton* b : m_tab->findChildren<QToolButton*>())
-        if (b->text() == QLatin1String("General (Rectangle)") && b->isVisible())
-            rectangle = b;
-    QVERIFY(rectangle);
-    const int before = board->measurementTools().size();
-    QTest::mouseClick(rectangle, Qt::LeftButton);
-    QCOMPARE(board->measurementTools().size(), before + 1);
-    QPointer<ovMTBase> drawn = board->measurementTools().last();
-    m_view->setFocus();
-    QTRY_VERIFY(m_view->hasFocus());
-    QTest::keyClick(m_view->viewport(), Qt::Key_Escape);
-    QTRY_VERIFY(!drawn);
-    QCOMPARE(board->measurementTools().size(), before);
+    escapeDropsARectangleBeingDrawn(board);
 }
 
 void tst_inspectionwindow::dockPanelsForOperatorsAndAdministrators()
