@@ -3,12 +3,13 @@
 
 #include "core/ovCore_ImageManager.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovDialog_NewImage.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovSaveFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
@@ -62,6 +63,32 @@ QString clipboardPath(const QString& text)
     return path;
 }
 } // namespace
+
+ovImage* ovCore_ImageManager::newBlankImage(const QString& name, int rows, int columns, int cvType, int fillValue)
+{
+    if (rows <= 0 || columns <= 0 || (cvType != CV_8UC1 && cvType != CV_16UC1 && cvType != CV_8UC3))
+    {
+        ovLog::log(tr("Cannot create an image of %1 x %2").arg(columns).arg(rows), 2);
+        return nullptr;
+    }
+    cv::Mat pixels(rows, columns, cvType, cv::Scalar(fillValue, fillValue, fillValue, 0));
+    ovImage* image = newImageFromMat(pixels, name, QString());
+    if (!image)
+        return nullptr;
+    QList<ovImage*> list{image};
+    emit sigAddVImages(list);
+    setProcessingImage(image, true);
+    return image;
+}
+
+void ovCore_ImageManager::slotNewImage()
+{
+    ovDialog_NewImage dialog;
+    if (!m_peers->execDialog(&dialog))
+        return;
+    newBlankImage(dialog.imageName(), dialog.imageHeight(), dialog.imageWidth(), dialog.imageType(),
+                  dialog.fillValue());
+}
 
 ovImage* ovCore_ImageManager::createBlankImage(const QString& name, int height, int width, int cvType, int fillValue)
 {

@@ -1,0 +1,215 @@
+// The batch tool's views: the folder and picture tables following the selection, the picture
+// and template previews, the name filter, and saving the shown picture with its verdict marks.
+
+#include "board/batch/ovbDialog_BatchTool.h"
+#include "board/batch/ovbDialog_BatchTool_p.h"
+
+#include "base/ovSettings.h"
+#include "board/batch/ovbBatchRun.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
+#include "platform/ovSaveFile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <algorithm>
+
+using namespace ovbBatchToolPrivate;
+
+// --- views
+
+void ovbDialog_BatchTool::slotDirSelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    const QModelIndexList rows = dirSelection->selectedRows(0);
+    if (rows.size() != 1)
+        return;
+    const QFileInfo info = dirModel->fileInfo(rows.first());
+    if (!info.isDir())
+        return;
+    const QString path = info.absoluteFilePath();
+    toolSettings->setValue(QStringLiteral("LastDir"), path);
+    ovbBatch::saveIniFile(*toolSettings);
+    logInfo(QStringLiteral("Last dir: ") + path, 0);
+    delete config;
+    config = nullptr;
+    // Exactly "zoo.ini": another spelling is not this folder's configuration.
+    const QString file = QDir(path).filePath(QLatin1String(ovbBatch::ConfigFileName));
+    if (QFileInfo(file).isFile())
+    {
+        label_config->setText(tr("Found configure file"));
+        config = ovbBatch::openIniFile(file, this);
+    }
+    else
+    {
+        label_config->setText(tr("No configure file"));
+    }
+    loadConfiguration(config);
+    const QList<QStandardItem*> found = recordModel->findItems(path, Qt::MatchExactly, 0);
+    for (QStandardItem* item : found)
+        recordSelection->select(recordModel->index(item->row(), 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void ovbDialog_BatchTool::showPreview(ovImage* image)
+{
+    QGraphicsScene* scene = gv_image->scene();
+    scene->clear();
+    if (!image)
+        return;
+    scene->addPixmap(image->pixmap().scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void ovbDialog_BatchTool::slotImageSelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    if (!selectionSync || !config)
+        return;
+    const QModelIndexList rows = imageSelection->selectedRows(0);
+    if (rows.size() != 1)
+        return;
+    const int row = rows.first().row();
+    const QString imageName = imageIndex(row, 0).data().toString();
+    const QString templateName = imageIndex(row, 1).data().toString();
+    label_image->setText(imageName);
+    if (runState == 2)
+    {
+        // Looked up by the file the picture was loaded from, never by a name alone.
+        const QString path = QDir(selectedFolder()).filePath(imageName);
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        ovImage* found = nullptr;
+        for (ovImage* image : manager->allImages())
+        {
+            if (image->fullPath() != path)
+                continue;
+            if (image->property("UsingTemplate").toString() == templateName)
+            {
+                found = image;
+                break;
+            }
+            if (!found)
+                found = image;
+        }
+        if (found)
+        {
+            manager->setProcessingImage(found, true);
+            showPreview(found);
+        }
+        else if (selectedDirRowCount() == 1 && QFileInfo(path).isFile())
+        {
+            const QList<ovImage*> imported = manager->importImageFiles({path}, false, true);
+            if (imported.size() == 1)
+                showPreview(imported.first());
+        }
+    }
+    loadImageChips(imageName);
+}
+
+void ovbDialog_BatchTool::slotFilterTextChanged(const QString& text)
+{
+    selectionSync = false;
+    tv_image->clearSelection();
+    tv_image->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int r = 0; r < imageModel->rowCount(); ++r)
+    {
+        if (imageIndex(r, 0).data().toString().contains(text, Qt::CaseInsensitive))
+            imageSelection->select(imageIndex(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    tv_image->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    selectionSync = true;
+}
+
+void ovbDialog_BatchTool::slotLoadTemplateThumbnails()
+{
+    const int columns = std::max(1, (graphicsView->frameRect().width() - 30) / 210);
+    QGraphicsScene* scene = graphicsView->scene();
+    scene->clear();
+    cb_applyTemplate->clear();
+    const QStringList names = openTemplateNames();
+    templateDelegate->items = names;
+    int n = 0;
+    QFont font(QStringLiteral("Sans Serif"), 9, QFont::Black);
+    for (ovImage* t : ovCore_ImageManager::instance()->templates())
+    {
+        cb_applyTemplate->addItem(t->name());
+        const QPointF at((n % columns) * 210 + 15, (n / columns) * 160 + 20);
+        auto* item = scene->addPixmap(t->pixmap().scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        item->setPos(at);
+        item->setToolTip(t->fullPath());
+        QGraphicsTextItem* text = scene->addText(t->name(), font);
+        text->setDefaultTextColor(Qt::green);
+        text->setPos(at);
+        ++n;
+    }
+    scene->setSceneRect(0, 0, std::max(0, graphicsView->frameRect().width() - 20), 8888);
+}
+
+// --- save
+
+QString ovbDialog_BatchTool::saveBase(const QString& chosenPath)
+{
+    const QFileInfo info(chosenPath);
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? chosenPath : chosenPath.left(chosenPath.size() - suffix.size() - 1);
+}
+
+void ovbDialog_BatchTool::slotSaveImage()
+{
+    static QString lastSaveName;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString folder = selectedFolder();
+    for (const QModelIndex& row : imageSelection->selectedRows(0))
+    {
+        if (!lastSaveName.isEmpty())
+            lastSaveName = QString::number(lastSaveName.toInt() + 1);
+        else
+            lastSaveName = row.data().toString();
+        const QString chosen = QFileDialog::getSaveFileName(nullptr, tr("Save Files"),
+                                                            ovSettings::instance()->lastDir(ovSettings::LastDirImage) +
+                                                                QLatin1Char('/') + lastSaveName,
+                                                            tr("Images (*.png *.xpm *.jpg *bmp *tif)"));
+        if (chosen.isEmpty())
+            continue;
+        const QString base = saveBase(chosen);
+        lastSaveName = QFileInfo(base).fileName();
+        QStringList failed;
+        const QString path = QDir(folder).filePath(row.data().toString());
+        for (ovImage* image : manager->allImages())
+        {
+            if (image->fullPath() != path)
+                continue;
+            for (ovMTBase* tool : image->measurementTools())
+            {
+                tool->setShowInfoId(false, false);
+                tool->setShowInfoCenter(false, false);
+                tool->update();
+            }
+            if (!ovCore_ImageManager::writeExportPicture(ovCore_ImageManager::exportPixels(image->originalMat()),
+                                                         base + QStringLiteral("-reg.bmp")))
+                failed << base + QStringLiteral("-reg.bmp");
+            const cv::Mat original = ovbBatchRun::readGreyPicture(image->fullPath());
+            if (original.empty() ||
+                !ovCore_ImageManager::writeExportPicture(ovCore_ImageManager::exportPixels(original),
+                                                         base + QStringLiteral("-zorig.bmp")))
+                failed << base + QStringLiteral("-zorig.bmp");
+        }
+        const QPixmap shot = manager->captureActiveView();
+        QSaveFile file(base + QStringLiteral("-capture.png"));
+        if (shot.isNull() || !file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !ovCommitSaveFile(file))
+            failed << base + QStringLiteral("-capture.png");
+        if (!failed.isEmpty())
+            logInfo(tr("Batch: not written: %1").arg(failed.join(QStringLiteral(", "))), 2);
+    }
+}

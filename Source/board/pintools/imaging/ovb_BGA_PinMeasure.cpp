@@ -1,0 +1,151 @@
+// Measuring one pin's window of a ball grid array: the mean grey of its background, the
+// search for its ball, the ball's outline, fitted circle and histogram of grey values.
+
+#include "board/pintools/imaging/ovb_BGA_Judgement.h"
+#include "board/pintools/imaging/ovb_BGA_Judgement_p.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+// The outline of the blob of the largest area in a window (the first of equal areas).
+bool largestBall(const cv::Mat& window, std::vector<cv::Point>& ball)
+{
+    std::vector<ovbBallOutline> outlines;
+    if (!ovbBallOutlines(window, 255, outlines))
+        return false;
+    const int index = ovbLargestOutline(outlines);
+    if (index < 0)
+        return false;
+    ball = std::move(outlines[static_cast<size_t>(index)].outerContour);
+    return true;
+}
+
+// Sum and count of the grey values below `threshold` of a window's background (255 in the
+// segmentation). Branch-free over each row, so that the compiler runs it on vectors.
+void backgroundSum(const cv::Mat& seg, const cv::Mat& raw, const cv::Rect& win, int threshold, long long& sum,
+                   int& count)
+{
+    sum = 0;
+    count = 0;
+    if (threshold <= 0)
+        return;
+    const uchar limit = static_cast<uchar>(std::min(threshold, 256) - 1); // raw < T  <=>  raw <= T - 1
+    for (int y = win.y; y < win.y + win.height; ++y)
+    {
+        const uchar* s = seg.ptr<uchar>(y) + win.x;
+        const uchar* g = raw.ptr<uchar>(y) + win.x;
+        unsigned rowSum = 0, rowCount = 0;
+        for (int x = 0; x < win.width; ++x)
+        {
+            const uchar take = static_cast<uchar>(-(s[x] == 255) & -(g[x] <= limit)); // 0 or 255
+            rowSum += static_cast<unsigned>(g[x] & take);
+            rowCount += static_cast<unsigned>(take & 1);
+        }
+        sum += rowSum;
+        count += static_cast<int>(rowCount);
+    }
+}
+} // namespace
+
+namespace ovbBGAInternal {
+// The outline of a window's ball through the blobs of the whole segmented region labelled
+// once; `runs` receives the window's foreground runs in region coordinates. Safe on several
+// threads at once, each with its own `scratch`.
+bool findBall(ovbRoiBlobs& blobs, const cv::Mat& segmented, const cv::Rect& win, std::vector<cv::Point>& ball,
+              std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch)
+{
+    switch (blobs.find(win, ball, runs, scratch))
+    {
+    case ovbWindowBlobs::None:
+    case ovbWindowBlobs::Refused:
+        return false;
+    case ovbWindowBlobs::One:
+        return true;
+    case ovbWindowBlobs::Several:
+        break;
+    }
+    return largestBall(segmented(win), ball);
+}
+
+bool touchesBorder(const cv::Mat& window)
+{
+    if (window.empty())
+        return false;
+    const int last = window.rows - 1;
+    for (int x = 0; x < window.cols; ++x)
+        if (window.at<uchar>(0, x) == 0 || window.at<uchar>(last, x) == 0)
+            return true;
+    for (int y = 0; y < window.rows; ++y)
+        if (window.at<uchar>(y, 0) == 0 || window.at<uchar>(y, window.cols - 1) == 0)
+            return true;
+    return false;
+}
+
+void measurePin(PinMeasure& pm, const cv::Mat& seg, const cv::Mat& raw, const ovbRectF& R, const cv::Rect& win, int T,
+                int shape, ovbRoiBlobs& roiBlobs, ovbWindowScratch& scratch, std::vector<ovbWindowScratch::Run>& runs)
+{
+    pm.win = win;
+    std::fill(std::begin(pm.hist), std::end(pm.hist), 0u);
+    if (win.empty())
+    {
+        pm.ball = ovbBallSearch::NoWindow;
+        return;
+    }
+    // Mean grey of the window's background pixels darker than T, summed and scaled as cv::mean
+    // does (by the reciprocal of the count) so that the value stays the same.
+    long long sum = 0;
+    int count = 0;
+    backgroundSum(seg, raw, win, T, sum, count);
+    pm.background = count > 0 ? static_cast<double>(sum) * (1.0 / count) : 0.0;
+
+    if (!findBall(roiBlobs, seg, win, pm.points, runs, scratch) || pm.points.empty())
+    {
+        pm.ball = ovbBallSearch::NoObject;
+        return;
+    }
+    if (pm.points.size() < 6)
+    {
+        pm.ball = ovbBallSearch::TooFewPoints;
+        return;
+    }
+    pm.ball = ovbBallSearch::Found;
+    pm.contourOffset = cv::Point2d(std::ceil(R.x) + win.x - 0.5, std::ceil(R.y) + win.y - 0.5);
+    if (shape == 0)
+    {
+        const cv::RotatedRect e = cv::fitEllipse(pm.points);
+        const double q = e.size.width / e.size.height;
+        if (q > 0.5 && q < 2.0)
+        {
+            pm.hasCircle = true;
+            pm.circleX = e.center.x + pm.contourOffset.x;
+            pm.circleY = e.center.y + pm.contourOffset.y;
+            pm.circleR = (e.size.width + e.size.height) * 0.25;
+        }
+    }
+    pm.touchesBorder = touchesBorder(seg(win));
+    // The ball pixels (0) lie in the runs of pixels other than 255 that the search of this
+    // window has just collected (region coordinates); only those are visited. Two histograms,
+    // even and odd columns, so that neighbours of equal grey do not wait on each other.
+    unsigned* hist = pm.hist;
+    unsigned hist2[256] = {};
+    for (const ovbWindowScratch::Run& run : runs)
+    {
+        const uchar* s = seg.ptr<uchar>(run.row);
+        const uchar* g = raw.ptr<uchar>(run.row);
+        int x = run.begin;
+        for (; x < run.end; x += 2)
+        {
+            hist[g[x]] += static_cast<unsigned>(s[x] == 0);
+            hist2[g[x + 1]] += static_cast<unsigned>(s[x + 1] == 0);
+        }
+        if (x == run.end)
+            hist[g[x]] += static_cast<unsigned>(s[x] == 0);
+    }
+    for (int g = 0; g < 256; ++g)
+        hist[g] += hist2[g];
+}
+} // namespace ovbBGAInternal

@@ -1,0 +1,465 @@
+// Importing images into the image manager: picture, raw and DICOM files from the file dialogs,
+// the command line and the remote control, the image keys of loaded files and the recent
+// file and folder lists.
+
+#include "core/ovCore_ImageManager.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QSpinBox>
+#include <QUuid>
+
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovDialog_LoadRawImage.h"
+#include "image/ovDicomFile.h"
+#include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
+#include "image/ovPixmapItem_Image.h"
+#include "image/ovRawFile.h"
+
+#include <memory>
+
+namespace {
+void prependBounded(ovSettings* settings, const QString& key, const QString& entry, int maxEntries)
+{
+    QStringList list = settings->value(key).toStringList();
+    list.removeAll(entry);
+    list.prepend(entry);
+    while (list.size() > maxEntries)
+        list.removeLast();
+    settings->setValue(key, list);
+}
+
+// Only files can be opened again: a new, clipboard or captured image is no recent file.
+bool isRecentFile(const ovImage* image)
+{
+    const QFileInfo file(image->fullPath());
+    return !image->fullPath().isEmpty() && file.isAbsolute() && file.isFile();
+}
+
+void addToRecent(ovSettings* settings, const ovImage* image)
+{
+    if (!isRecentFile(image))
+        return;
+    prependBounded(settings, QStringLiteral("RecentFileList"), image->fullPath(), 15);
+    prependBounded(settings, QStringLiteral("RecentDirList"), image->folder(), 10);
+}
+
+// The recent lists before an import, and where the import's images begin in the image list.
+struct RecentBefore
+{
+    QStringList files;
+    QStringList dirs;
+    int firstNew = 0;
+};
+
+RecentBefore recentBefore(ovSettings* settings, int imageCount)
+{
+    return {settings->value(QStringLiteral("RecentFileList")).toStringList(),
+            settings->value(QStringLiteral("RecentDirList")).toStringList(), imageCount};
+}
+
+// After files of an import were refused: the lists as if only the images that stayed had been
+// added, so a refused file neither appears nor pushes an older entry out.
+void rebuildRecent(ovSettings* settings, const RecentBefore& before, const QList<ovImage*>& images)
+{
+    settings->setValue(QStringLiteral("RecentFileList"), before.files);
+    settings->setValue(QStringLiteral("RecentDirList"), before.dirs);
+    for (int i = before.firstNew; i < images.size(); ++i)
+        addToRecent(settings, images.at(i));
+}
+
+bool hasSuffix(const QString& path, const char* suffix)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// Loads each file with `load` and announces what loaded, as every file-dialog import does.
+template <typename Loader>
+QList<ovImage*> loadAndAnnounce(ovCore_ImageManager* manager, const QStringList& files, Loader load)
+{
+    QList<ovImage*> loaded;
+    if (files.isEmpty())
+    {
+        ovLog::log(QStringLiteral("Image loading canceled."), 1);
+        return loaded;
+    }
+    ovSettings::instance()->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    QStringList paths;
+    for (const QString& file : files)
+    {
+        if (ovImage* image = load(file))
+        {
+            loaded.append(image);
+            paths.append(image->fullPath());
+            ovLog::log(QStringLiteral("Image loaded [%1]").arg(file), 1);
+        }
+    }
+    if (!loaded.isEmpty())
+    {
+        emit manager->sigAddVImages(loaded);
+        emit manager->sigLastImportImages(paths);
+        manager->setProcessingImage(loaded.last(), true);
+    }
+    return loaded;
+}
+} // namespace
+
+// --- import
+
+QStringList ovCore_ImageManager::supportedImageFilters()
+{
+    return {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.tif"), QStringLiteral("*.tiff"),
+            QStringLiteral("*.png"), QStringLiteral("*.gif"), QStringLiteral("*.xpm"), QStringLiteral("*.dcm"),
+            QStringLiteral("*.raw"), QStringLiteral("*.*")};
+}
+
+QString ovCore_ImageManager::uuidForPath(const QString& path) const
+{
+    if (!path.isEmpty())
+    {
+        const QString known = m_peers->libraryValue(path, QStringLiteral("uuid")).toString();
+        if (!known.isEmpty())
+            return known;
+    }
+    return QUuid::createUuid().toString();
+}
+
+void ovCore_ImageManager::registerImage(ovImage* image)
+{
+    if (!image)
+        return;
+    connect(image, &ovImage::sigUpdateCalibrationInfo, this, &ovCore_ImageManager::slotUpdateCalibrationInfo);
+    m_images.append(image);
+    addToRecent(m_settings, image);
+}
+
+ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
+{
+    if (!QFileInfo::exists(path))
+    {
+        ovLog::log(QStringLiteral("File [%1] is not exist").arg(path), 2);
+        return nullptr;
+    }
+    const double m = logMemoryUsage(QString(), -1);
+    ovImage* image = new ovImage(path);
+    logMemoryUsage(QStringLiteral("IM:loadVImage"), static_cast<int>(m));
+    image->setId(uuidForPath(loadAsNew ? QString() : path));
+    const QString displayName = m_peers->libraryValue(path, QStringLiteral("displayname")).toString();
+    if (!displayName.isEmpty())
+        image->setName(displayName);
+    registerImage(image);
+    return image;
+}
+
+ovImage* ovCore_ImageManager::newImageFromMat(const cv::Mat& mat, const QString& name, const QString& path)
+{
+    ovImage* image = new ovImage(mat, name);
+    // A decoded RAW or DICOM file keeps where it came from, so its recent-file entry opens it
+    // again; images made in the program have no file.
+    if (!path.isEmpty())
+        image->setSourceFile(path);
+    image->setId(uuidForPath(QString()));
+    if (!image->existingPixmapItem())
+    {
+        // Nothing to show: the caller gets the image unregistered and owns it.
+        return image;
+    }
+    registerImage(image);
+    return image;
+}
+
+ovImage* ovCore_ImageManager::newImageFromQImage(const QImage& qimage, const QString& name)
+{
+    ovImage* image = new ovImage(qimage);
+    if (image->originalMat().empty())
+    {
+        delete image;
+        return nullptr;
+    }
+    image->setName(name);
+    image->setId(uuidForPath(QString()));
+    registerImage(image);
+    return image;
+}
+
+QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
+{
+    m_raw.applyToNext = false;
+    const RecentBefore recent = recentBefore(m_settings, m_images.size());
+    QList<ovImage*> loaded;
+    ovImage* alreadyLoaded = nullptr;
+    for (const QString& path : files)
+    {
+        if (!loadAsNew)
+        {
+            ovImage* existing = nullptr;
+            for (ovImage* image : m_images)
+                if (image->fullPath() == path)
+                {
+                    existing = image;
+                    break;
+                }
+            if (existing)
+            {
+                // Shown rather than loaded twice; the rest of the list is still imported.
+                alreadyLoaded = existing;
+                continue;
+            }
+        }
+        // A scene (an image with its tools) named on the command line or in a list of files is
+        // read by the scene loader, which shows it itself; it is no picture.
+        if (path.endsWith(QLatin1String("_Scene.xml"), Qt::CaseInsensitive))
+        {
+            if (!loadSceneFile(path))
+                ovLog::instance()->showLogInfo(tr("Scene file not loaded [%1]").arg(path), 2);
+            continue;
+        }
+        ovImage* image = nullptr;
+        if (hasSuffix(path, "raw"))
+            image = loadRawImage(path);
+        else if (hasSuffix(path, "dcm"))
+            image = loadDicomImage(path);
+        else
+            image = loadVImage(path, loadAsNew);
+        if (image)
+            loaded.append(image);
+    }
+    // Above the memory guard nothing is shown (the guard below says so), so nothing is read.
+    const int candidates = loaded.size();
+    if (m_peers->processMemoryKB() <= memoryGuardKB())
+        dropUnshowableTail(loaded);
+    if (loaded.size() != candidates)
+        rebuildRecent(m_settings, recent, m_images);
+    if (loaded.isEmpty())
+    {
+        if (alreadyLoaded)
+            setProcessingImage(alreadyLoaded, true);
+        return loaded;
+    }
+    if (!files.isEmpty())
+        m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    emit sigAddVImages(loaded);
+    if (announceOnly)
+    {
+        QStringList paths = files;
+        emit sigLastImportImages(paths);
+        return loaded;
+    }
+    if (!isDisplayHidden())
+    {
+        if (!checkMemoryForLoading())
+            return loaded;
+        ovImage* last = loaded.last();
+        last->setProperty("ImageRescaled", false);
+        setProcessingImage(last, true);
+    }
+    return loaded;
+}
+
+void ovCore_ImageManager::slotImportImages()
+{
+    slotImportImages(m_settings->lastDir(ovSettings::LastDirImage));
+}
+
+void ovCore_ImageManager::slotImportImages(QString defaultPath)
+{
+    if (!checkMemoryForLoading())
+        return;
+    const QStringList files =
+        m_peers->openFileNames(tr("Select one or more files to open"), defaultPath,
+                               QStringLiteral("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
+    if (files.isEmpty())
+    {
+        ovLog::log(QStringLiteral("Image loading canceled."), 1);
+        return;
+    }
+    m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
+    const RecentBefore recent = recentBefore(m_settings, m_images.size());
+    QList<ovImage*> loaded;
+    for (const QString& file : files)
+    {
+        if (ovImage* image = loadVImage(file, false))
+            loaded.append(image);
+    }
+    const int candidates = loaded.size();
+    dropUnshowableTail(loaded);
+    if (loaded.size() != candidates)
+        rebuildRecent(m_settings, recent, m_images);
+    QStringList paths;
+    for (ovImage* image : qAsConst(loaded))
+    {
+        paths.append(image->fullPath());
+        ovLog::log(QStringLiteral("Image loaded [%1]").arg(image->fullPath()), 1);
+    }
+    if (!loaded.isEmpty())
+    {
+        emit sigAddVImages(loaded);
+        emit sigLastImportImages(paths);
+        setProcessingImage(loaded.last(), true);
+    }
+    m_peers->showImageLoadingAssistant(folderOf(files.first()));
+}
+
+void ovCore_ImageManager::discardImage(ovImage* image)
+{
+    m_images.removeAll(image);
+    disconnect(image, nullptr, this, nullptr);
+    delete image;
+}
+
+void ovCore_ImageManager::dropUnshowableTail(QList<ovImage*>& loaded)
+{
+    while (!loaded.isEmpty())
+    {
+        ovImage* image = loaded.last();
+        image->refreshDisplay();
+        const QString problem = image->displayProblem();
+        if (problem.isEmpty())
+            return;
+        ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), problem), 2);
+        loaded.removeLast();
+        discardImage(image);
+    }
+}
+
+ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
+{
+    // The dialog's answer becomes the next default only once a file was read with it.
+    std::unique_ptr<ovDialog_LoadRawImage> dialog;
+    if (!m_raw.applyToNext)
+    {
+        dialog = std::make_unique<ovDialog_LoadRawImage>();
+        // A name that carries its size ("..._WxH.raw") answers the dialog's size for the user.
+        int nameWidth = 0, nameHeight = 0;
+        if (ovRawFile::sizeFromName(path, nameWidth, nameHeight) && nameWidth > 0 && nameHeight > 0 &&
+            nameWidth <= 9999 && nameHeight <= 9999)
+        {
+            dialog->spin_width->setValue(nameWidth);
+            dialog->spin_height->setValue(nameHeight);
+        }
+        if (m_peers->execDialog(dialog.get()) != QDialog::Accepted)
+            return nullptr;
+        m_raw.width = dialog->rawWidth();
+        m_raw.height = dialog->rawHeight();
+        m_raw.typeIndex = dialog->rawTypeIndex();
+        m_raw.applyToNext = dialog->applyToNextImages();
+    }
+    if (m_raw.typeIndex != 0 && m_raw.typeIndex != 1)
+        return nullptr;
+    if (ovRawFile::expectedBytes(m_raw.width, m_raw.height, m_raw.typeIndex) >
+        ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()))
+    {
+        ovLog::log(tr("Cannot load image [%1]: not enough memory").arg(path), 2);
+        return nullptr;
+    }
+    cv::Mat pixels;
+    ovRawFile::Status status = ovRawFile::ReadError;
+    try
+    {
+        status = ovRawFile::readSized(path, m_raw.width, m_raw.height, m_raw.typeIndex, pixels);
+    }
+    catch (const std::exception& e)
+    {
+        reportFailedImport(path, e);
+        return nullptr;
+    }
+    switch (status)
+    {
+    case ovRawFile::Ok:
+        break;
+    case ovRawFile::CannotOpen:
+    case ovRawFile::ReadError:
+        ovLog::log(QStringLiteral("File Open Error"), 0);
+        return nullptr;
+    case ovRawFile::SizeMismatch:
+    case ovRawFile::BadDimensions:
+    default:
+        m_peers->warningBox(tr("Image Loading Error"), tr("Image resolution and File size doesn't Match"));
+        return nullptr;
+    }
+    if (dialog)
+        dialog->storeAsDefaults();
+    const QFileInfo info(path);
+    try
+    {
+        return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+    }
+    catch (const std::exception& e)
+    {
+        reportFailedImport(path, e);
+        return nullptr;
+    }
+}
+
+QList<ovImage*> ovCore_ImageManager::loadRawImages(const QStringList& files)
+{
+    m_raw.applyToNext = false;
+    return loadAndAnnounce(this, files, [this](const QString& file) { return loadRawImage(file); });
+}
+
+ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
+{
+    // The import boundary: whatever a damaged file makes DCMTK, OpenCV or the allocator throw
+    // ends here as a failed import, never as an abort that loses the session's work.
+    try
+    {
+        cv::Mat pixels;
+        const ovDicomFile::Status status =
+            ovDicomFile::read(path, pixels, ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()));
+        if (status != ovDicomFile::Ok)
+        {
+            QString text = QStringLiteral("Cannot load dicom image ") + path;
+            if (status == ovDicomFile::TooLarge)
+                text += QStringLiteral(" (%1)").arg(ovDicomFile::statusText(status));
+            ovLog::log(text, 2);
+            return nullptr;
+        }
+        const QFileInfo info(path);
+        return newImageFromMat(pixels, info.fileName(), info.absoluteFilePath());
+    }
+    catch (const std::exception& e)
+    {
+        reportFailedImport(path, e);
+        return nullptr;
+    }
+}
+
+void ovCore_ImageManager::reportFailedImport(const QString& path, const std::exception& e)
+{
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    ovLog::log(tr("Cannot load image [%1]: %2")
+                   .arg(path, memory ? tr("not enough memory") : QString::fromLocal8Bit(e.what()).trimmed()),
+               2);
+}
+
+QList<ovImage*> ovCore_ImageManager::loadDicomImages(const QStringList& files)
+{
+    return loadAndAnnounce(this, files, [this](const QString& file) { return loadDicomImage(file); });
+}
+
+void ovCore_ImageManager::slotImportRawImages()
+{
+    if (!checkMemoryForLoading())
+        return;
+    loadRawImages(m_peers->openFileNames(QStringLiteral("Select one or more files to open"),
+                                         m_settings->lastDir(ovSettings::LastDirImage),
+                                         QStringLiteral("Images (*.*)")));
+}
+
+void ovCore_ImageManager::slotImportDicomImages()
+{
+    if (!checkMemoryForLoading())
+        return;
+    loadDicomImages(m_peers->openFileNames(QStringLiteral("Select one or more files to open"),
+                                           m_settings->lastDir(ovSettings::LastDirImage),
+                                           QStringLiteral("Images (*.dcm)")));
+}
