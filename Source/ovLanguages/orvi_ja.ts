@@ -2718,6 +2718,13 @@
     </message>
 </context>
 <context>
+    <name>ovIniFile</name>
+    <message>
+        <source>%1 could not be saved; the file keeps its previous contents.</source>
+        <translation>%1 を保存できませんでした。ファイルは以前の内容のままです。</translation>
+    </message>
+</context>
+<context>
     <name>ovMTBase</name>
     <message>
         <source>Void Width (</source>
@@ -6544,13 +6551,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
-    </message>
-</context>
-<context>
-    <name>ovbBatch</name>
-    <message>
-        <source>%1 could not be saved; the file keeps its previous contents.</source>
-        <translation>%1 を保存できませんでした。ファイルは以前の内容のままです。</translation>
     </message>
 </context>
 <context>

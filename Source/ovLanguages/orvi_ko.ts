@@ -2718,6 +2718,13 @@
     </message>
 </context>
 <context>
+    <name>ovIniFile</name>
+    <message>
+        <source>%1 could not be saved; the file keeps its previous contents.</source>
+        <translation>%1을(를) 저장할 수 없습니다. 파일은 이전 내용을 유지합니다.</translation>
+    </message>
+</context>
+<context>
     <name>ovMTBase</name>
     <message>
         <source>Void Width (</source>
@@ -6544,13 +6551,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Cancel</source>
         <translation>취소</translation>
-    </message>
-</context>
-<context>
-    <name>ovbBatch</name>
-    <message>
-        <source>%1 could not be saved; the file keeps its previous contents.</source>
-        <translation>%1을(를) 저장할 수 없습니다. 파일은 이전 내용을 유지합니다.</translation>
     </message>
 </context>
 <context>

@@ -2718,6 +2718,13 @@
     </message>
 </context>
 <context>
+    <name>ovIniFile</name>
+    <message>
+        <source>%1 could not be saved; the file keeps its previous contents.</source>
+        <translation>无法保存 %1;文件保留其先前的内容。</translation>
+    </message>
+</context>
+<context>
     <name>ovMTBase</name>
     <message>
         <source>Void Width (</source>
@@ -6544,13 +6551,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>ovbBatch</name>
-    <message>
-        <source>%1 could not be saved; the file keeps its previous contents.</source>
-        <translation>无法保存 %1;文件保留其先前的内容。</translation>
     </message>
 </context>
 <context>

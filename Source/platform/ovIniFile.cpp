@@ -1,5 +1,8 @@
 #include "platform/ovIniFile.h"
 
+#include "base/ovLog.h"
+
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -422,4 +425,15 @@ QSettings::Format savedFormat()
     static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("conf"), readSaved, writeSaved);
     return format;
 }
+bool save(QSettings& store)
+{
+    store.sync();
+    if (store.status() == QSettings::NoError)
+        return true;
+    ovLog::log(QCoreApplication::translate("ovIniFile", "%1 could not be saved; the file keeps its previous contents.")
+                   .arg(store.fileName()),
+               2);
+    return false;
+}
+
 } // namespace ovIniFile

@@ -38,6 +38,10 @@ bool setAsideIfDamaged(const QString& path, QString* reason = nullptr, QString* 
 // the native format's are, so a store built on (organisation, application) finds the same file.
 QSettings::Format savedFormat();
 
+// Writes the store's changes (sync) and tells the log hub when they did not reach the disk: true
+// when the file is saved. A store in savedFormat() keeps its previous file then.
+bool save(QSettings& store);
+
 // The text QSettings' INI writer makes for these keys ("group/key" paths, as allKeys() gives).
 QByteArray iniText(const QSettings::SettingsMap& keys);
 } // namespace ovIniFile

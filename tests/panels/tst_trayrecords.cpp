@@ -4,6 +4,8 @@
 #include "board/panels/ovbStatus.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "image/ovImage.h"
+#include "ovFileSizeLimit.h"
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
 #include <QDir>
@@ -123,6 +125,35 @@ private slots:
         QCOMPARE(run.row(0), QStringLiteral("Tray_1|2|1|1"));
         QVERIFY(run.detail->summaryText().contains(QStringLiteral("bga: total=  7, good=  6, ng=  1")) ||
                 run.detail->summaryText().contains(QStringLiteral("bga: total= 7, good= 6, ng= 1")));
+    }
+
+    // A disk that fills while a tray is recorded: the tray file and the list keep what they
+    // held, the log hub says so, and the next frame with room again is written whole.
+    void fullDiskKeepsTheTrayRecords()
+    {
+        Run run;
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f));
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Recording);
+        const QString tray = run.tray(QStringLiteral("Tray_1"));
+        QFile file(tray);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(before.size() > 64);
+        {
+            const FileSizeLimit limit(before.size() / 2);
+            ovLogCatcher log;
+            run.add(QStringLiteral("Module0_Frame5.png"));
+            QVERIFY(log.has(QStringLiteral("%1 could not be saved; the file keeps its previous contents.").arg(tray), 2));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+        run.add(QStringLiteral("Module0_Frame6.png"));
+        const Flat after = read(tray);
+        QVERIFY(after.contains(QStringLiteral("Board0/Frame5/IsGood")));
+        QVERIFY(after.contains(QStringLiteral("Board0/Frame6/IsGood")));
     }
 
     void ignoredNames_data()

@@ -341,13 +341,7 @@ QSettings* openToolSettings(QObject* parent)
 
 bool saveIniFile(QSettings& file)
 {
-    file.sync();
-    if (file.status() == QSettings::NoError)
-        return true;
-    ovLog::log(QCoreApplication::translate("ovbBatch", "%1 could not be saved; the file keeps its previous contents.")
-                   .arg(file.fileName()),
-               2);
-    return false;
+    return ovIniFile::save(file);
 }
 
 } // namespace ovbBatch

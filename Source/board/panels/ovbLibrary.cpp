@@ -1,12 +1,13 @@
 #include "board/panels/ovbLibrary.h"
 
+#include "base/ovStyles.h"
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovAttribute.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovIniFile.h"
 #include "platform/ovTrace.h"
-#include "base/ovStyles.h"
 
 #include <QApplication>
 #include <QDomDocument>
@@ -131,8 +132,12 @@ ovbLibrary::ovbLibrary(QWidget* parent) : QWidget(parent)
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_tree);
 
-    m_store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ORVI"),
-                                          QStringLiteral("KardoLibrary"));
+    // The library's file keeps the name and place QSettings gives an INI store of ("ORVI",
+    // "KardoLibrary"), and is written whole or not at all.
+    const QString file =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ORVI"), QStringLiteral("KardoLibrary"))
+            .fileName();
+    m_store = std::make_unique<QSettings>(file, ovIniFile::savedFormat());
     m_model = new QStandardItemModel(this);
     m_tree->setModel(m_model);
     m_menu = new QMenu(this);
@@ -286,7 +291,7 @@ void ovbLibrary::slotAddToLibrary()
     m_store->setValue(kTypeName, robot->typeName());
     m_store->setValue(kType, robot->typeId());
     m_store->endGroup();
-    m_store->sync();
+    ovIniFile::save(*m_store);
     if (QStandardItem* parentItem = family(robot->typeName()))
     {
         auto* leaf = new QStandardItem(name);
@@ -351,7 +356,7 @@ void ovbLibrary::slotRemoveItem()
     if (isValidName(name))
     {
         m_store->remove(name);
-        m_store->sync();
+        ovIniFile::save(*m_store);
     }
     m_model->removeRow(index.row(), index.parent());
 }
@@ -381,7 +386,7 @@ void ovbLibrary::slotItemChanged(QStandardItem* item)
         for (const auto& [k, v] : values)
             m_store->setValue(k, v);
         m_store->endGroup();
-        m_store->sync();
+        ovIniFile::save(*m_store);
         item->setAccessibleText(newName);
     }
     // A refused name (empty, with "/", or already used) springs back to the stored one.

@@ -3,6 +3,7 @@
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovIniFile.h"
 #include "platform/ovTrace.h"
 
 #include <QAction>
@@ -257,7 +258,7 @@ ovbStatus_Detail::ovbStatus_Detail(QWidget* parent, const QString& folder)
     // The folder holds names that become file names: only its owner may write into it.
     QDir().mkpath(m_folder);
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_list = std::make_unique<QSettings>(QDir(m_folder).filePath(kListFile), QSettings::IniFormat);
+    m_list = std::make_unique<QSettings>(QDir(m_folder).filePath(kListFile), ovIniFile::savedFormat());
 
     m_menu = new QMenu(m_table);
     QAction* remove = m_menu->addAction(tr("Remove"));
@@ -573,7 +574,7 @@ void ovbStatus_Detail::beginTray(const ovbTrayFrame& first)
         m_text->append(QStringLiteral("Dataset exists, will update it.."));
         m_reusedName = key;
     }
-    m_list->sync();
+    ovIniFile::save(*m_list);
 }
 
 void ovbStatus_Detail::startTray()
@@ -602,14 +603,14 @@ void ovbStatus_Detail::startTray()
         clearBoards();
         return;
     }
-    m_current = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    m_current = std::make_unique<QSettings>(path, ovIniFile::savedFormat());
     m_current->clear();
     QString magic;
     for (const ovbTrayFrame& f : qAsConst(m_pending))
         if (f.board == 0 && f.frame == 0)
             magic = fileMagic(f.path);
     m_list->setValue(name, magic);
-    m_list->sync();
+    ovIniFile::save(*m_list);
     m_current->setValue(QStringLiteral("Time_InspectionFinished"), start);
     m_current->setValue(QStringLiteral("FileMagic"), magic);
     appendRow(name, 0, 0, 0, start);
@@ -651,7 +652,7 @@ void ovbStatus_Detail::writeFrame(const ovbTrayFrame& frame)
         m_current->setValue(QStringLiteral("Chip_%1_%2_%3").arg(chip.id).arg(chip.type).arg(chip.name), chip.good);
     m_current->endGroup();
     m_current->endGroup();
-    m_current->sync();
+    ovIniFile::save(*m_current);
 }
 
 void ovbStatus_Detail::stopRecording()
@@ -693,7 +694,7 @@ void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)
         const QString path = trayPath(name);
         if (path.isEmpty())
             continue;
-        QSettings store(path, QSettings::IniFormat);
+        QSettings store(path, ovIniFile::savedFormat());
         Counts tray;
         for (const QString& boardGroup : store.childGroups())
         {
@@ -822,7 +823,7 @@ void ovbStatus_Detail::slotRemoveRecords()
             m_list->remove(name);
         m_text->clear();
     }
-    m_list->sync();
+    ovIniFile::save(*m_list);
 }
 
 void ovbStatus_Detail::slotRemoveAllRecords()
@@ -855,19 +856,19 @@ void ovbStatus_Detail::slotItemChanged(QStandardItem* item)
     }
     const bool recording = oldName == m_currentName;
     if (recording && m_current)
-        m_current->sync();
+        ovIniFile::save(*m_current);
     if (recording)
         m_current.reset();
     QFile::rename(from, to);
     m_list->setValue(newName, m_list->value(oldName).toString());
     m_list->remove(oldName);
-    m_list->sync();
+    ovIniFile::save(*m_list);
     if (recording)
     {
         // The tray being recorded goes on growing under its new name.
         m_currentName = newName;
         if (m_state != Idle)
-            m_current = std::make_unique<QSettings>(to, QSettings::IniFormat);
+            m_current = std::make_unique<QSettings>(to, ovIniFile::savedFormat());
     }
     const bool blocked = m_model->blockSignals(true);
     item->setAccessibleText(newName);
