@@ -1,5 +1,7 @@
 #include "void/ovVoidInspector.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
@@ -8,8 +10,6 @@
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "platform/ovSaveFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneProcessingBase.h"
 #include "void/imaging/ovVoidFlatten.h"
@@ -602,7 +602,13 @@ void ovVoidInspector::rebuildDefectMask(bool deleteVoids)
     if (!m_image)
         return;
     const cv::Mat& pixels = m_image->mat8();
-    m_defectMask = cv::Mat::zeros(pixels.size(), CV_8UC1);
+    // The mask is cleared in place unless someone else still holds it (a run being measured
+    // reads it): a new one of an image's size is a fresh allocation and page faults every run.
+    if (m_defectMask.size() == pixels.size() && m_defectMask.type() == CV_8UC1 && m_defectMask.isContinuous() &&
+        m_defectMask.u && m_defectMask.u->refcount == 1)
+        m_defectMask.setTo(0);
+    else
+        m_defectMask = cv::Mat::zeros(pixels.size(), CV_8UC1);
     const QList<ovMTBase*> tools = toolsOfImage();
     const int maskBits =
         MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_VOID | MT_USAGE_MASK_SEGMENTED_VOID | UsageSegmentedNoVoid;

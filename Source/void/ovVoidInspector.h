@@ -176,6 +176,8 @@ private:
     QString m_binaryImagePath;
     QImage m_overlay;
     QImage m_overlayBuffers[2];
+    // Per buffer, where its last rendering drew: only that is cleared for the next one.
+    std::vector<cv::Rect> m_overlayPainted[2];
     int m_nextOverlay = 0;
     ovVoidSettings m_settings;
     ovVoidLayerColours m_colours;

@@ -37,11 +37,16 @@ void ovVoidInspector::updateDefectLayer()
     // Two pictures take turns: the image keeps the one it was handed while the other is drawn,
     // so neither is copied nor allocated again for the next rendering.
     QImage& overlay = m_overlayBuffers[m_nextOverlay];
+    std::vector<cv::Rect>& painted = m_overlayPainted[m_nextOverlay];
     m_nextOverlay = 1 - m_nextOverlay;
     if (overlay.width() != size.width || overlay.height() != size.height)
+    {
         overlay = QImage(size.width, size.height, QImage::Format_ARGB32);
+        // A new picture holds whatever its memory held.
+        painted.assign(1, cv::Rect(cv::Point(), size));
+    }
     cv::Mat bgra(size, CV_8UC4, overlay.bits(), static_cast<size_t>(overlay.bytesPerLine()));
-    if (!ovVoidLayer::render(pieces, m_defectMask, edges, colours, bgra))
+    if (!ovVoidLayer::render(pieces, m_defectMask, edges, colours, bgra, &painted))
         return;
     m_overlay = overlay;
     m_image->setDefectImage(overlay);

@@ -4,6 +4,7 @@
 
 #include "void/ovVoidInspector.h"
 
+#include "base/ovLog.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
@@ -12,7 +13,6 @@
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "base/ovLog.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -169,7 +169,10 @@ void ovVoidInspector::updateNGTexts(ovMTBase* roi, bool defective,
     roi->setProperty("ngStrType", QString());
     const QColor colour = defective ? m_colours.defect : m_colours.nonDefect;
     roi->setBorderColor(colour, true);
-    item->setDefaultTextColor(colour);
+    // The text is laid out again on every change of colour or text: an ROI inspected again
+    // with the same outcome keeps its layout.
+    if (item->defaultTextColor() != colour)
+        item->setDefaultTextColor(colour);
     if (defective)
         roi->setProperty("ngStrType", QStringLiteral("Void"));
 
@@ -258,7 +261,8 @@ void ovVoidInspector::updateNGTexts(ovMTBase* roi, bool defective,
     {
         item->setPos(vertices.left() - offset.x(), vertices.top() - offset.y());
     }
-    item->setPlainText(out);
+    if (item->toPlainText() != out)
+        item->setPlainText(out);
 }
 
 // --- rectangles and the template background of LED ROIs

@@ -70,15 +70,31 @@ cv::Mat voidLayer(const cv::Size& size, const std::vector<Piece>& pieces, bool e
     return layer;
 }
 
-bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool edgesOnly, const Colours& c, cv::Mat& out)
+bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool edgesOnly, const Colours& c, cv::Mat& out,
+            std::vector<cv::Rect>* painted)
 {
     if (out.type() != CV_8UC4)
         return false;
-    out.setTo(cv::Scalar::all(0));
     const cv::Rect image(cv::Point(), out.size());
-    if (!defectMask.empty() && defectMask.size() == out.size() && defectMask.type() == CV_8UC1)
+    if (painted)
     {
-        const cv::Vec4b cyan(255, 255, 0, 32);
+        for (const cv::Rect& r : *painted)
+        {
+            const cv::Rect inside = r & image;
+            if (!inside.empty())
+                out(inside).setTo(cv::Scalar::all(0));
+        }
+        painted->clear();
+    }
+    else
+    {
+        out.setTo(cv::Scalar::all(0));
+    }
+    const cv::Vec4b cyan(255, 255, 0, 32);
+    const bool masked = !defectMask.empty() && defectMask.size() == out.size() && defectMask.type() == CV_8UC1;
+    if (masked)
+    {
+        cv::Rect cyanRows;
         for (int y = 0; y < defectMask.rows; ++y)
         {
             const uchar* m = defectMask.ptr<uchar>(y);
@@ -87,21 +103,64 @@ bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool ed
             if (!p)
                 continue;
             cv::Vec4b* o = out.ptr<cv::Vec4b>(y);
+            const int first = static_cast<int>(p - m);
+            int last = first;
             for (; p < end; ++p)
                 if (*p == VoidMaskNoVoid)
-                    o[p - m] = cyan;
+                {
+                    last = static_cast<int>(p - m);
+                    o[last] = cyan;
+                }
+            const cv::Rect row(first, y, last - first + 1, 1);
+            cyanRows = cyanRows.empty() ? row : (cyanRows | row);
         }
+        if (painted && !cyanRows.empty())
+            painted->push_back(cyanRows);
+    }
+    const cv::Vec4b defect(c.defect[2], c.defect[1], c.defect[0], c.defect[3]);
+    const cv::Vec4b nonDefect(c.nonDefect[2], c.nonDefect[1], c.nonDefect[0], c.nonDefect[3]);
+    if (!edgesOnly)
+    {
+        // Each pixel shows the first piece that reaches it: the pieces are drawn straight into
+        // the picture last to first, so the first one is drawn last. A piece's value other than
+        // 255 or 128 hides the later pieces and shows what lies beneath (cyan or nothing).
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+        {
+            if (piece->mask.empty() || piece->mask.type() != CV_8UC1)
+                continue;
+            const cv::Rect inside = cv::Rect(piece->topLeft, piece->mask.size()) & image;
+            if (inside.empty())
+                continue;
+            const cv::Mat source = piece->mask(inside - piece->topLeft);
+            for (int y = 0; y < inside.height; ++y)
+            {
+                const uchar* s = source.ptr<uchar>(y);
+                const uchar* m = masked ? defectMask.ptr<uchar>(inside.y + y) + inside.x : nullptr;
+                cv::Vec4b* o = out.ptr<cv::Vec4b>(inside.y + y) + inside.x;
+                for (int x = 0; x < inside.width; ++x)
+                {
+                    if (s[x] == 0)
+                        continue;
+                    if (s[x] == 255)
+                        o[x] = defect;
+                    else if (s[x] == 128)
+                        o[x] = nonDefect;
+                    else
+                        o[x] = m && m[x] == VoidMaskNoVoid ? cyan : cv::Vec4b(0, 0, 0, 0);
+                }
+            }
+            if (painted)
+                painted->push_back(inside);
+        }
+        return true;
     }
     // Three pixels around the voids keep the outlines what they are on the whole image.
-    const cv::Rect area = extent(pieces, image, edgesOnly ? 3 : 0);
+    const cv::Rect area = extent(pieces, image, 3);
     if (area.empty())
         return true;
     cv::Mat layer = cv::Mat::zeros(area.size(), CV_8UC1);
     place(layer, area.tl(), image, pieces);
-    if (edgesOnly)
-        outlines(layer);
-    const cv::Vec4b defect(c.defect[2], c.defect[1], c.defect[0], c.defect[3]);
-    const cv::Vec4b nonDefect(c.nonDefect[2], c.nonDefect[1], c.nonDefect[0], c.nonDefect[3]);
+    outlines(layer);
     cv::Mat target = out(area);
     for (int y = 0; y < area.height; ++y)
     {
@@ -115,6 +174,8 @@ bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool ed
                 o[x] = nonDefect;
         }
     }
+    if (painted)
+        painted->push_back(area);
     return true;
 }
 } // namespace ovVoidLayer

@@ -33,6 +33,11 @@ cv::Mat voidLayer(const cv::Size& size, const std::vector<Piece>& pieces, bool e
 // of the void layer's 255 and 128 pixels. `defectMask` may be empty; otherwise it has `out`'s
 // size. Only the part of the image the voids cover is layered, so the cost follows the voids,
 // not the image. False, drawing nothing, when `out` is not an 8-bit four-channel matrix.
+//
+// `painted`, when given, lists on entry the rectangles of `out` that may hold anything but
+// transparent pixels (a picture drawn before; the rest of it is known to be transparent), so
+// only those are cleared, and on return the rectangles this rendering drew into. A picture
+// rendered again and again is then never cleared whole.
 [[nodiscard]] bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool edgesOnly,
-                          const Colours& colours, cv::Mat& out);
+                          const Colours& colours, cv::Mat& out, std::vector<cv::Rect>* painted = nullptr);
 } // namespace ovVoidLayer
