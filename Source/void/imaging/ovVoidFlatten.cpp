@@ -43,9 +43,8 @@ namespace ovVoidFlatten {
 cv::Mat localWeightMask(const cv::Mat& image, const ovVoidShape& shape, cv::Point origin,
                         const LocalParameters& parameters)
 {
-    cv::Mat weights = cv::Mat::zeros(image.size(), CV_32FC1);
     if (image.empty())
-        return weights;
+        return cv::Mat::zeros(image.size(), CV_32FC1);
     // Centres and vertices in the picture's pixels.
     auto local = [&](const cv::Point2d& p) {
         return cv::Point(static_cast<int>(std::ceil(p.x)) - 1 - origin.x,
@@ -91,12 +90,20 @@ cv::Mat localWeightMask(const cv::Mat& image, const ovVoidShape& shape, cv::Poin
         break;
     }
     if (!ranged)
-        return weights;
+        return cv::Mat::zeros(image.size(), CV_32FC1);
+    cv::Mat weights(image.size(), CV_32FC1);
     // Out of the shape or out of the grey range: left out of the estimate.
-    cv::Mat inRange;
-    cv::inRange(image, cv::Scalar(parameters.from), cv::Scalar(parameters.to), inRange);
-    taking &= inRange;
-    weights.setTo(255.0f, taking == 0);
+    // The bounds are grey values: saturated to 0..255 as an 8-bit range test takes them.
+    const int from = std::min(std::max(parameters.from, 0), 255);
+    const int to = std::min(std::max(parameters.to, 0), 255);
+    for (int y = 0; y < image.rows; ++y)
+    {
+        const uchar* g = image.ptr<uchar>(y);
+        const uchar* t = taking.ptr<uchar>(y);
+        float* w = weights.ptr<float>(y);
+        for (int x = 0; x < image.cols; ++x)
+            w[x] = t[x] != 0 && g[x] >= from && g[x] <= to ? 0.0f : 255.0f;
+    }
     return weights;
 }
 

@@ -2,10 +2,36 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 namespace ovVoidJudge {
+namespace {
+// The root of a provisional label, halving the path on the way.
+int findRoot(std::vector<int>& parent, int l)
+{
+    while (parent[static_cast<size_t>(l)] != l)
+    {
+        int& p = parent[static_cast<size_t>(l)];
+        p = parent[static_cast<size_t>(p)];
+        l = p;
+    }
+    return l;
+}
+
+// Joins the sets of two labels under the smaller root: a set's root stays its first label.
+int unite(std::vector<int>& parent, int a, int b)
+{
+    a = findRoot(parent, a);
+    b = findRoot(parent, b);
+    if (a < b)
+        std::swap(a, b);
+    parent[static_cast<size_t>(a)] = b;
+    return b;
+}
+} // namespace
+
 Status labelRegions(const cv::Mat& binary, ovVoidRegions& out)
 {
     out.regions.clear();
@@ -14,44 +40,95 @@ Status labelRegions(const cv::Mat& binary, ovVoidRegions& out)
         return Status::Ok;
     if (binary.type() != CV_8UC1)
         return Status::BadInput;
-    const cv::Mat ones = binary == 1;
-    cv::Mat labels, stats, centroids;
-    const int n = cv::connectedComponentsWithStats(ones, labels, stats, centroids, 8, CV_32S);
-    if (n <= 1)
-        return Status::Ok;
-    // Places in the pixel list by label, and the order in which the scan meets the labels (the
-    // labeller's own numbering may follow another order when it works in stripes).
-    std::vector<int> next(static_cast<size_t>(n), 0);
-    int total = 0;
-    for (int l = 1; l < n; ++l)
+    // Two passes of 8-connected labelling. Provisional labels are handed out in scan order and a
+    // set keeps its smallest label as its root, so a region's root is the label of the first pixel
+    // a row-by-row scan meets, and the roots in increasing order are the regions in the order the
+    // scan meets them.
+    const int rows = binary.rows, cols = binary.cols;
+    cv::Mat labels(rows, cols, CV_32SC1);
+    std::vector<int> parent(1, 0);
+    for (int y = 0; y < rows; ++y)
     {
-        next[static_cast<size_t>(l)] = total;
-        total += stats.at<int>(l, cv::CC_STAT_AREA);
-    }
-    std::vector<int> order(static_cast<size_t>(n), -1);
-    out.pixels.resize(static_cast<size_t>(total));
-    out.regions.resize(static_cast<size_t>(n - 1));
-    int met = 0;
-    for (int y = 0; y < labels.rows; ++y)
-    {
-        const int* row = labels.ptr<int>(y);
-        for (int x = 0; x < labels.cols; ++x)
+        const uchar* b = binary.ptr<uchar>(y);
+        int* l = labels.ptr<int>(y);
+        const int* up = y > 0 ? labels.ptr<int>(y - 1) : nullptr;
+        for (int x = 0; x < cols; ++x)
         {
-            const int l = row[x];
-            if (l == 0)
-                continue;
-            int& o = order[static_cast<size_t>(l)];
-            if (o < 0)
+            if (b[x] != 1)
             {
-                o = met++;
-                ovVoidRegion& r = out.regions[static_cast<size_t>(o)];
-                r.box = cv::Rect(stats.at<int>(l, cv::CC_STAT_LEFT), stats.at<int>(l, cv::CC_STAT_TOP),
-                                 stats.at<int>(l, cv::CC_STAT_WIDTH), stats.at<int>(l, cv::CC_STAT_HEIGHT));
-                r.first = next[static_cast<size_t>(l)];
-                r.count = stats.at<int>(l, cv::CC_STAT_AREA);
+                l[x] = 0;
+                continue;
             }
-            out.pixels[static_cast<size_t>(next[static_cast<size_t>(l)]++)] = cv::Point(x, y);
+            int label = x > 0 ? l[x - 1] : 0;
+            if (up)
+            {
+                const int n[3] = {x > 0 ? up[x - 1] : 0, up[x], x + 1 < cols ? up[x + 1] : 0};
+                for (int k = 0; k < 3; ++k)
+                {
+                    if (n[k] == 0 || n[k] == label)
+                        continue;
+                    label = label == 0 ? n[k] : unite(parent, label, n[k]);
+                }
+            }
+            if (label == 0)
+            {
+                label = static_cast<int>(parent.size());
+                parent.push_back(label);
+            }
+            l[x] = label;
         }
+    }
+    const int provisional = static_cast<int>(parent.size());
+    if (provisional <= 1)
+        return Status::Ok;
+    // Regions numbered by their roots in increasing order.
+    std::vector<int> region(static_cast<size_t>(provisional), -1);
+    int count = 0;
+    for (int l = 1; l < provisional; ++l)
+    {
+        const int root = findRoot(parent, l);
+        if (root == l)
+            region[static_cast<size_t>(l)] = count++;
+        else
+            region[static_cast<size_t>(l)] = region[static_cast<size_t>(root)];
+    }
+    out.regions.resize(static_cast<size_t>(count));
+    std::vector<int> left(static_cast<size_t>(count), cols), top(static_cast<size_t>(count), rows);
+    std::vector<int> right(static_cast<size_t>(count), -1), bottom(static_cast<size_t>(count), -1);
+    for (int y = 0; y < rows; ++y)
+    {
+        int* l = labels.ptr<int>(y);
+        for (int x = 0; x < cols; ++x)
+        {
+            if (l[x] == 0)
+                continue;
+            const int r = region[static_cast<size_t>(l[x])];
+            l[x] = r + 1;
+            const size_t i = static_cast<size_t>(r);
+            ++out.regions[i].count;
+            left[i] = std::min(left[i], x);
+            right[i] = std::max(right[i], x);
+            top[i] = std::min(top[i], y);
+            bottom[i] = y;
+        }
+    }
+    int total = 0;
+    std::vector<int> next(static_cast<size_t>(count));
+    for (size_t i = 0; i < out.regions.size(); ++i)
+    {
+        ovVoidRegion& r = out.regions[i];
+        r.box = cv::Rect(left[i], top[i], right[i] - left[i] + 1, bottom[i] - top[i] + 1);
+        r.first = total;
+        next[i] = total;
+        total += r.count;
+    }
+    out.pixels.resize(static_cast<size_t>(total));
+    for (int y = 0; y < rows; ++y)
+    {
+        const int* l = labels.ptr<int>(y);
+        for (int x = 0; x < cols; ++x)
+            if (l[x] != 0)
+                out.pixels[static_cast<size_t>(next[static_cast<size_t>(l[x] - 1)]++)] = cv::Point(x, y);
     }
     return Status::Ok;
 }

@@ -50,18 +50,35 @@ int automaticThreshold(const cv::Mat& picture, double k, const cv::Mat& mask)
 
 void applyOverrides(cv::Mat& voids, const cv::Mat& region, const cv::Mat& overrides)
 {
+    // Written as selects without branches, one loop per case, so that they run as vectors.
     for (int y = 0; y < voids.rows; ++y)
     {
         uchar* v = voids.ptr<uchar>(y);
+        const int n = voids.cols;
         const uchar* r = region.empty() ? nullptr : region.ptr<uchar>(y);
         const uchar* o = overrides.empty() ? nullptr : overrides.ptr<uchar>(y);
-        for (int x = 0; x < voids.cols; ++x)
+        if (o && r)
         {
-            const uchar m = o ? o[x] : 0;
-            if (m == VoidMaskVoid)
-                v[x] = 1;
-            else if (m == VoidMaskNoVoid || m == VoidMaskExcluded || (r && !r[x]))
-                v[x] = 0;
+            for (int x = 0; x < n; ++x)
+            {
+                const uchar m = o[x];
+                const uchar kept = (m != VoidMaskNoVoid) & (m != VoidMaskExcluded) & (r[x] != 0) ? v[x] : 0;
+                v[x] = m == VoidMaskVoid ? 1 : kept;
+            }
+        }
+        else if (o)
+        {
+            for (int x = 0; x < n; ++x)
+            {
+                const uchar m = o[x];
+                const uchar kept = (m != VoidMaskNoVoid) & (m != VoidMaskExcluded) ? v[x] : 0;
+                v[x] = m == VoidMaskVoid ? 1 : kept;
+            }
+        }
+        else if (r)
+        {
+            for (int x = 0; x < n; ++x)
+                v[x] = r[x] != 0 ? v[x] : 0;
         }
     }
 }
