@@ -612,11 +612,15 @@ void ovVoidInspector::rebuildDefectMask(bool deleteVoids)
     const QList<ovMTBase*> tools = toolsOfImage();
     const int maskBits =
         MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_VOID | MT_USAGE_MASK_SEGMENTED_VOID | UsageSegmentedNoVoid;
+    // A tool's usage is a property looked up by name: read once.
+    std::vector<int> usages;
+    usages.reserve(static_cast<size_t>(tools.size()));
     for (ovMTBase* tool : tools)
     {
         if (deleteVoids)
             tool->deleteVoids();
         const int usage = tool->usage();
+        usages.push_back(usage);
         if (usage & MT_USAGE_MASK_VOID)
             markEntireAreaAsVoid(tool);
         if (usage & maskBits)
@@ -628,12 +632,12 @@ void ovVoidInspector::rebuildDefectMask(bool deleteVoids)
             tool->update();
         }
     }
-    for (ovMTBase* tool : tools)
-        if (tool->usage() & MT_USAGE_MASK_SEGMENTED_VOID)
-            markSegmentedAreaAsVoid(tool);
-    for (ovMTBase* tool : tools)
-        if (tool->usage() & UsageSegmentedNoVoid)
-            markSegmentedAreaAsNoVoid(tool);
+    for (int i = 0; i < tools.size(); ++i)
+        if (usages[static_cast<size_t>(i)] & MT_USAGE_MASK_SEGMENTED_VOID)
+            markSegmentedAreaAsVoid(tools.at(i));
+    for (int i = 0; i < tools.size(); ++i)
+        if (usages[static_cast<size_t>(i)] & UsageSegmentedNoVoid)
+            markSegmentedAreaAsNoVoid(tools.at(i));
     markNoVoidAreas(m_defectMask);
 }
 

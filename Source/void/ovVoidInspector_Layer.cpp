@@ -23,9 +23,14 @@ void ovVoidInspector::updateDefectLayer()
         return;
     const cv::Size size = m_image->mat8().size();
     std::vector<ovVoidLayer::Piece> pieces;
-    for (ovMTBase* tool : toolsOfImage())
-        for (ovVoid* v : tool->voids())
+    // Held as constants: looping over a returned list would copy it.
+    const QList<ovMTBase*> tools = toolsOfImage();
+    for (ovMTBase* tool : tools)
+    {
+        const QList<ovVoid*> voids = tool->voids();
+        for (ovVoid* v : voids)
             pieces.push_back(ovVoidLayer::Piece{cv::Point(qRound(v->x()), qRound(v->y())), v->mask()});
+    }
     ovVoidLayer::Colours colours;
     colours.defect = cv::Vec4b(channel(m_image, "DefectLayerColorR"), channel(m_image, "DefectLayerColorG"),
                                channel(m_image, "DefectLayerColorB"), channel(m_image, "DefectLayerColorA"));
@@ -100,7 +105,8 @@ void ovVoidInspector::markNoVoidAreas(cv::Mat& defectMask)
 {
     if (defectMask.empty())
         return;
-    for (ovMTBase* tool : toolsOfImage())
+    const QList<ovMTBase*> tools = toolsOfImage();
+    for (ovMTBase* tool : tools)
     {
         const int usage = tool->usage();
         if (!(usage & (MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_SEGMENTED_VOID)))

@@ -78,11 +78,13 @@ bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool ed
     const cv::Rect image(cv::Point(), out.size());
     if (painted)
     {
+        // Row by row: a void's rectangle is a few pixels, where a matrix call costs more than
+        // the clearing.
         for (const cv::Rect& r : *painted)
         {
             const cv::Rect inside = r & image;
-            if (!inside.empty())
-                out(inside).setTo(cv::Scalar::all(0));
+            for (int y = inside.y; y < inside.y + inside.height; ++y)
+                std::memset(out.ptr<cv::Vec4b>(y) + inside.x, 0, static_cast<size_t>(inside.width) * sizeof(cv::Vec4b));
         }
         painted->clear();
     }
