@@ -79,8 +79,24 @@ int whole(const QObject* o, const char* name)
 ovVoidBound legacyBound(const QObject* o, const char* name)
 {
     const QVariant v = o->property(name);
-    if (v.toString() == QLatin1String("--"))
-        return ovVoidBound();
+    // A number is never "--": only other values are turned into text to be compared, which
+    // for a number would format it.
+    switch (v.userType())
+    {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        break;
+    default:
+        if (v.toString() == QLatin1String("--"))
+            return ovVoidBound();
+        break;
+    }
     return ovVoidBound::at(v.toDouble());
 }
 

@@ -210,6 +210,59 @@ bool same(const cv::Mat& a, const cv::Mat& b)
 {
     return a.size() == b.size() && cv::countNonZero(a != b) == 0;
 }
+// --- plain references for the pixel passes
+
+// Random pictures of the given values, with blobs large enough to join in several places.
+cv::Mat randomPicture(cv::Size size, unsigned seed, const std::vector<uchar>& values)
+{
+    cv::RNG rng(seed);
+    cv::Mat picture(size, CV_8UC1);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            picture.at<uchar>(y, x) = values[static_cast<size_t>(rng.uniform(0, static_cast<int>(values.size())))];
+    return picture;
+}
+
+// The regions of the 1-pixels as OpenCV's labelling sees them, in the order a row-by-row scan
+// meets them, each with its pixels in scan order.
+std::vector<std::vector<cv::Point>> referenceRegions(const cv::Mat& binary)
+{
+    cv::Mat labels;
+    const int n = cv::connectedComponents(binary == 1, labels, 8, CV_32S);
+    std::vector<int> order(static_cast<size_t>(n), -1);
+    std::vector<std::vector<cv::Point>> regions;
+    for (int y = 0; y < labels.rows; ++y)
+        for (int x = 0; x < labels.cols; ++x)
+        {
+            const int l = labels.at<int>(y, x);
+            if (l == 0)
+                continue;
+            int& o = order[static_cast<size_t>(l)];
+            if (o < 0)
+            {
+                o = static_cast<int>(regions.size());
+                regions.emplace_back();
+            }
+            regions[static_cast<size_t>(o)].emplace_back(x, y);
+        }
+    return regions;
+}
+
+// The overrides pixel by pixel: 1 sets, 2 and 255 clear, outside the region clears.
+cv::Mat referenceOverrides(cv::Mat voids, const cv::Mat& region, const cv::Mat& overrides)
+{
+    voids = voids.clone();
+    for (int y = 0; y < voids.rows; ++y)
+        for (int x = 0; x < voids.cols; ++x)
+        {
+            const uchar m = overrides.empty() ? 0 : overrides.at<uchar>(y, x);
+            if (m == VoidMaskVoid)
+                voids.at<uchar>(y, x) = 1;
+            else if (m == VoidMaskNoVoid || m == VoidMaskExcluded || (!region.empty() && !region.at<uchar>(y, x)))
+                voids.at<uchar>(y, x) = 0;
+        }
+    return voids;
+}
 } // namespace
 
 class tst_voidimaging : public QObject
@@ -875,6 +928,149 @@ private slots:
         QCOMPARE(cv::countNonZero(channels[3]), cv::countNonZero(edges));
         cv::Mat grey(4, 4, CV_8UC1);
         QVERIFY(!ovVoidLayer::render({}, cv::Mat(), false, colours, grey));
+    }
+
+    // The labelling against OpenCV's on random pictures: narrow, wide and tall ones, and ones
+    // whose regions join from several sides.
+    void labellingMatchesOpenCv_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<bool>("dense");
+        QTest::newRow("one pixel") << 1 << 1 << 1u << true;
+        QTest::newRow("one row") << 1 << 301 << 2u << true;
+        QTest::newRow("one column") << 257 << 1 << 3u << true;
+        QTest::newRow("two rows") << 2 << 300 << 4u << true;
+        QTest::newRow("sparse") << 61 << 67 << 5u << false;
+        QTest::newRow("dense") << 64 << 64 << 6u << true;
+        QTest::newRow("wide") << 23 << 1031 << 7u << true;
+        QTest::newRow("tall") << 517 << 19 << 8u << false;
+    }
+
+    void labellingMatchesOpenCv()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(unsigned, seed);
+        QFETCH(bool, dense);
+        const cv::Mat b = randomPicture(cv::Size(cols, rows), seed,
+                                        dense ? std::vector<uchar>{0, 1, 1, 255} : std::vector<uchar>{0, 0, 0, 0, 1, 255});
+        const std::vector<std::vector<cv::Point>> expected = referenceRegions(b);
+        ovVoidRegions regions;
+        QCOMPARE(ovVoidJudge::labelRegions(b, regions), ovVoidJudge::Status::Ok);
+        QCOMPARE(regions.regions.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            const ovVoidRegion& r = regions.regions[i];
+            QCOMPARE(r.count, static_cast<int>(expected[i].size()));
+            QCOMPARE(r.box, cv::boundingRect(expected[i]));
+            const std::vector<cv::Point> pixels(regions.pixels.begin() + r.first,
+                                                regions.pixels.begin() + r.first + r.count);
+            QCOMPARE(pixels, expected[i]);
+        }
+        // A spiral is one region, however often its arms meet the scan anew.
+        cv::Mat spiral = cv::Mat::zeros(41, 41, CV_8UC1);
+        for (int k = 0; k < 10; ++k)
+            cv::rectangle(spiral, cv::Rect(2 * k, 2 * k, 41 - 4 * k, 41 - 4 * k), cv::Scalar(1), 1, cv::LINE_4);
+        QCOMPARE(ovVoidJudge::labelRegions(spiral, regions), ovVoidJudge::Status::Ok);
+        QCOMPARE(regions.regions.size(), referenceRegions(spiral).size());
+    }
+
+    // The overrides against the per-pixel rules, with and without a region or a defect mask.
+    void overridesFollowThePlainRules()
+    {
+        const cv::Size size(97, 13);
+        const cv::Mat voids = randomPicture(size, 11, {0, 1});
+        const cv::Mat region = randomPicture(size, 12, {0, 255, 255, 1});
+        const cv::Mat overrides = randomPicture(size, 13, {0, 0, 0, 1, 2, 3, 255});
+        for (const cv::Mat& r : {region, cv::Mat()})
+            for (const cv::Mat& o : {overrides, cv::Mat()})
+            {
+                cv::Mat out = voids.clone();
+                ovVoidRoi::applyOverrides(out, r, o);
+                QCOMPARE(cv::countNonZero(out != referenceOverrides(voids, r, o)), 0);
+            }
+    }
+
+    // The weight mask's grey range saturates to 0..255 as an 8-bit range test does.
+    void weightMaskGreyRange_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("inside") << 40 << 200;
+        QTest::newRow("below and above") << -5 << 300;
+        QTest::newRow("both above") << 300 << 400;
+        QTest::newRow("both below") << -20 << -3;
+        QTest::newRow("upside down") << 200 << 40;
+        QTest::newRow("one value") << 0 << 0;
+    }
+
+    void weightMaskGreyRange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        cv::Mat image = randomPicture(cv::Size(70, 50), 21, {0, 1, 40, 100, 200, 254, 255});
+        const ovVoidShape shape = circle(35, 25, 30);
+        const cv::Mat weights = ovVoidFlatten::localWeightMask(image, shape, cv::Point(0, 0), {from, to, 20, 0});
+        cv::Mat taking = cv::Mat::zeros(image.size(), CV_8UC1), inRange;
+        ovVoidShapes::fillDisc(taking, cv::Point(34, 24), 29.0, false, 255);
+        cv::inRange(image, cv::Scalar(from), cv::Scalar(to), inRange);
+        taking &= inRange;
+        cv::Mat expected = cv::Mat::zeros(image.size(), CV_32FC1);
+        expected.setTo(255.0f, taking == 0);
+        QCOMPARE(cv::countNonZero(weights != expected), 0);
+    }
+
+    // A picture rendered again over its last rendering, clearing only what that drew, is the
+    // picture rendered afresh: voids moved, gone, overlapping, cut at the edge, of other values,
+    // over forced no-void pixels, and as outlines.
+    void defectLayerRenderedAgain()
+    {
+        const cv::Size size(60, 40);
+        const ovVoidLayer::Colours colours{cv::Vec4b(255, 0, 0, 128), cv::Vec4b(0, 255, 0, 64)};
+        cv::Mat ng(5, 6, CV_8UC1, cv::Scalar(255)), good(4, 4, CV_8UC1, cv::Scalar(128));
+        cv::Mat odd(3, 7, CV_8UC1, cv::Scalar(7));
+        good.at<uchar>(1, 1) = 0;
+        cv::Mat none = cv::Mat::zeros(size, CV_8UC1), defects = none.clone();
+        defects(cv::Rect(10, 5, 20, 6)).setTo(VoidMaskNoVoid);
+        defects.at<uchar>(30, 50) = VoidMaskNoVoid;
+        struct Frame
+        {
+            std::vector<ovVoidLayer::Piece> pieces;
+            cv::Mat defects;
+            bool edges;
+        };
+        const std::vector<Frame> frames = {
+            {{{{2, 2}, ng}, {{5, 4}, good}, {{57, 38}, good}}, defects, false},
+            {{{{12, 6}, odd}, {{14, 5}, ng}, {{-2, -1}, ng}}, defects, false},
+            {{{{30, 20}, good}, {{31, 21}, odd}}, none, false},
+            {{{{20, 10}, ng}, {{23, 12}, good}}, defects, true},
+            {{}, none, false},
+            {{{{40, 30}, ng}}, defects, false},
+            {{{{0, 0}, good}, {{56, 36}, ng}}, none, true},
+            {{{{8, 4}, good}}, none, false},
+        };
+        cv::Mat again(size, CV_8UC4, cv::Scalar::all(99));
+        std::vector<cv::Rect> painted{cv::Rect(cv::Point(), size)};
+        for (size_t i = 0; i < frames.size(); ++i)
+        {
+            const Frame& f = frames[i];
+            cv::Mat fresh(size, CV_8UC4, cv::Scalar::all(99));
+            QVERIFY(ovVoidLayer::render(f.pieces, f.defects, f.edges, colours, fresh));
+            QVERIFY(ovVoidLayer::render(f.pieces, f.defects, f.edges, colours, again, &painted));
+            cv::Mat difference;
+            cv::absdiff(fresh, again, difference);
+            QVERIFY2(cv::countNonZero(difference.reshape(1)) == 0, qPrintable(QString::number(i)));
+        }
+        // The pieces last to first give what the layer of first-come pieces gives.
+        cv::Mat fresh(size, CV_8UC4);
+        const std::vector<ovVoidLayer::Piece> pieces = frames[1].pieces;
+        QVERIFY(ovVoidLayer::render(pieces, defects, false, colours, fresh));
+        const cv::Mat layer = ovVoidLayer::voidLayer(size, pieces, false);
+        QCOMPARE(layer.at<uchar>(6, 14), uchar(7));
+        QCOMPARE(fresh.at<cv::Vec4b>(6, 14), cv::Vec4b(255, 255, 0, 32)); // the odd value shows the cyan beneath
+        QCOMPARE(fresh.at<cv::Vec4b>(6, 19), cv::Vec4b(0, 0, 255, 128));  // the NG piece beyond the odd one
     }
 };
 
