@@ -954,8 +954,9 @@ private slots:
         QFETCH(int, cols);
         QFETCH(unsigned, seed);
         QFETCH(bool, dense);
-        const cv::Mat b = randomPicture(cv::Size(cols, rows), seed,
-                                        dense ? std::vector<uchar>{0, 1, 1, 255} : std::vector<uchar>{0, 0, 0, 0, 1, 255});
+        const cv::Mat b =
+            randomPicture(cv::Size(cols, rows), seed,
+                          dense ? std::vector<uchar>{0, 1, 1, 255} : std::vector<uchar>{0, 0, 0, 0, 1, 255});
         const std::vector<std::vector<cv::Point>> expected = referenceRegions(b);
         ovVoidRegions regions;
         QCOMPARE(ovVoidJudge::labelRegions(b, regions), ovVoidJudge::Status::Ok);

@@ -93,9 +93,9 @@ cv::Mat localWeightMask(const cv::Mat& image, const ovVoidShape& shape, cv::Poin
         return cv::Mat::zeros(image.size(), CV_32FC1);
     cv::Mat weights(image.size(), CV_32FC1);
     // Out of the shape or out of the grey range: left out of the estimate.
-    // The bounds are grey values: saturated to 0..255 as an 8-bit range test takes them.
-    const int from = std::min(std::max(parameters.from, 0), 255);
-    const int to = std::min(std::max(parameters.to, 0), 255);
+    // Compared as whole numbers, as an 8-bit range test does: a range wholly beyond 0..255
+    // takes no pixel.
+    const int from = parameters.from, to = parameters.to;
     for (int y = 0; y < image.rows; ++y)
     {
         const uchar* g = image.ptr<uchar>(y);

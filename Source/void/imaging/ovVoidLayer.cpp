@@ -84,7 +84,8 @@ bool render(const std::vector<Piece>& pieces, const cv::Mat& defectMask, bool ed
         {
             const cv::Rect inside = r & image;
             for (int y = inside.y; y < inside.y + inside.height; ++y)
-                std::memset(out.ptr<cv::Vec4b>(y) + inside.x, 0, static_cast<size_t>(inside.width) * sizeof(cv::Vec4b));
+                std::memset(out.ptr<uchar>(y) + static_cast<size_t>(inside.x) * 4, 0,
+                            static_cast<size_t>(inside.width) * 4);
         }
         painted->clear();
     }
