@@ -21,6 +21,9 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <thread>
+
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -275,18 +278,23 @@ bool ovVoidInspector::prepareJob(ovMTBase* roi, bool insidePins, Job& job)
 }
 
 void ovVoidInspector::runJobs(std::vector<Job>& jobs, const cv::Mat& image, const cv::Mat& defects,
-                              const std::atomic<bool>* cancel, std::atomic<int>* done)
+                              const std::atomic<bool>* cancel, std::atomic<int>* done,
+                              const std::function<void(size_t)>& measured)
 {
-    // Each ROI only reads the image and the defect mask, so they are measured side by side; the
-    // results are written back afterwards in list order.
+    // Each ROI only reads the image and the defect mask, so they are measured side by side. The
+    // jobs are handed out in list order, so the first ones are the first to be done.
+    std::atomic<size_t> next{0};
     auto run = [&](const cv::Range& range) {
-        for (int i = range.start; i < range.end; ++i)
+        for (int n = range.start; n < range.end; ++n)
         {
-            Job& job = jobs[static_cast<size_t>(i)];
+            const size_t i = next.fetch_add(1);
+            Job& job = jobs[i];
             if (cancel && cancel->load())
             {
                 job.ready = false;
                 job.failure = QStringLiteral("cancelled");
+                if (measured)
+                    measured(i);
                 continue;
             }
             if (job.ready && !job.robot)
@@ -307,6 +315,8 @@ void ovVoidInspector::runJobs(std::vector<Job>& jobs, const cv::Mat& image, cons
             }
             if (done)
                 done->fetch_add(1);
+            if (measured)
+                measured(i);
         }
     };
     // A single ROI keeps the workers for its own balls.
@@ -414,8 +424,38 @@ void ovVoidInspector::inspectRois(const QList<ovMTBase*>& rois, bool clearFirst)
     std::shared_ptr<Run> run = beginRun(rois, clearFirst);
     if (!run)
         return;
-    measureRun(*run);
-    completeRun(*run, true);
+    // A robot inspects itself when it is written back and would find the workers busy; a single
+    // ROI has nothing to overlap.
+    const bool robots = std::any_of(run->jobs.begin(), run->jobs.end(), [](const Job& job) { return job.robot; });
+    if (robots || run->jobs.size() < 2)
+    {
+        measureRun(*run);
+        completeRun(*run, true);
+        return;
+    }
+    // This thread measures ROIs among the workers and, after each of its own, writes back in list
+    // order the ROIs measured so far (Qt objects: this thread only), so that the write-back no
+    // longer waits for the last ROI. What is left is written back once all are measured.
+    const bool applies = runStillApplies(*run, true);
+    const size_t count = run->jobs.size();
+    const std::unique_ptr<std::atomic<bool>[]> measured(new std::atomic<bool>[count]);
+    for (size_t i = 0; i < count; ++i)
+        measured[i].store(false);
+    const std::thread::id self = std::this_thread::get_id();
+    size_t written = 0;
+    auto writeMeasured = [&] {
+        while (applies && written < count && measured[written].load(std::memory_order_acquire))
+            applyRunJob(*run, written++);
+    };
+    runJobs(run->jobs, run->pixels, run->defects, &run->cancel, &run->done, [&](size_t i) {
+        measured[i].store(true, std::memory_order_release);
+        if (std::this_thread::get_id() == self)
+            writeMeasured();
+    });
+    run->measured = true;
+    writeMeasured();
+    if (applies)
+        endRun(run->save, true);
 }
 
 std::shared_ptr<ovVoidInspector::Run> ovVoidInspector::beginRun(const QList<ovMTBase*>& rois, bool clearFirst)
@@ -491,36 +531,49 @@ int ovVoidInspector::runSize(const Run& run)
 
 bool ovVoidInspector::completeRun(Run& run, bool emitInspected)
 {
-    if (!run.measured || run.cancel.load() || !run.image || run.image != m_image)
-    {
-        if (m_image && run.image == m_image)
-        {
-            m_image->setVoidInspected(false);
-            updateDefectLayer();
-            ovCore_ImageManager::instance()->emitImageStatusChanged(m_image);
-        }
+    if (!runStillApplies(run, run.measured))
         return false;
-    }
     for (size_t i = 0; i < run.jobs.size(); ++i)
+        applyRunJob(run, i);
+    endRun(run.save, emitInspected);
+    return true;
+}
+
+bool ovVoidInspector::runStillApplies(Run& run, bool measured)
+{
+    if (measured && !run.cancel.load() && run.image && run.image == m_image)
+        return true;
+    if (m_image && run.image == m_image)
     {
-        Job& job = run.jobs[i];
-        if (!run.tools.at(static_cast<int>(i)))
-            continue;
-        if (job.robot)
-            static_cast<ovbRobot*>(job.tool)->inspect();
-        else
-            applyJob(job);
-        if (job.tool->property("IsDefect").toBool())
-            m_image->setVoidDefective(true);
-        if (m_image->kind() == ovImage::KindImage)
-            job.tool->notifyChanged();
+        m_image->setVoidInspected(false);
+        updateDefectLayer();
+        ovCore_ImageManager::instance()->emitImageStatusChanged(m_image);
     }
-    if (run.save)
+    return false;
+}
+
+void ovVoidInspector::applyRunJob(Run& run, size_t i)
+{
+    Job& job = run.jobs[i];
+    if (!run.tools.at(static_cast<int>(i)))
+        return;
+    if (job.robot)
+        static_cast<ovbRobot*>(job.tool)->inspect();
+    else
+        applyJob(job);
+    if (job.tool->property("IsDefect").toBool())
+        m_image->setVoidDefective(true);
+    if (m_image->kind() == ovImage::KindImage)
+        job.tool->notifyChanged();
+}
+
+void ovVoidInspector::endRun(bool save, bool emitInspected)
+{
+    if (save)
         writeBinaryImage();
     finishRun(true);
     if (emitInspected)
         ovCore_ImageManager::instance()->emitImageInspected(m_image);
-    return true;
 }
 
 void ovVoidInspector::finishRun(bool withEvaluationGroups)

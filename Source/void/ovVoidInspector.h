@@ -28,6 +28,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -152,8 +153,11 @@ signals:
 private:
     struct Job;
 
+    // `measured`, when given, is called with each job's index once the job is done, on the
+    // thread that did it.
     static void runJobs(std::vector<Job>& jobs, const cv::Mat& image, const cv::Mat& defects,
-                        const std::atomic<bool>* cancel, std::atomic<int>* done);
+                        const std::atomic<bool>* cancel, std::atomic<int>* done,
+                        const std::function<void(size_t)>& measured = nullptr);
     bool ensureWorkingImages();
     void rebuildDefectMask(bool deleteVoids);
     bool saveBinaryRequested() const;
@@ -168,6 +172,11 @@ private:
     void collectBinary(const ovVoidRoiResult& result, bool defectIsWhite);
     void writeBinaryImage();
     void finishRun(bool withEvaluationGroups);
+    // completeRun in its parts: whether the run may be written back (false: the image is marked
+    // not inspected), one job written back, and what follows the last job.
+    bool runStillApplies(Run& run, bool measured);
+    void applyRunJob(Run& run, size_t i);
+    void endRun(bool save, bool emitInspected);
     QList<ovMTBase*> toolsOfImage() const;
 
     QPointer<ovImage> m_image;
