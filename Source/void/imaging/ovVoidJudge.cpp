@@ -45,13 +45,21 @@ Status labelRegions(const cv::Mat& binary, ovVoidRegions& out)
     // a row-by-row scan meets, and the roots in increasing order are the regions in the order the
     // scan meets them.
     const int rows = binary.rows, cols = binary.cols;
-    cv::Mat labels(rows, cols, CV_32SC1);
+    // Only the row above is looked at, so two rows of labels do; the labelled pixels are kept in
+    // scan order, so that what follows visits them alone.
+    std::vector<int> above(static_cast<size_t>(cols), 0), current(static_cast<size_t>(cols), 0);
+    struct Hit
+    {
+        int x, y, label;
+    };
+    std::vector<Hit> hits;
     std::vector<int> parent(1, 0);
     for (int y = 0; y < rows; ++y)
     {
+        std::swap(above, current);
         const uchar* b = binary.ptr<uchar>(y);
-        int* l = labels.ptr<int>(y);
-        const int* up = y > 0 ? labels.ptr<int>(y - 1) : nullptr;
+        int* l = current.data();
+        const int* up = y > 0 ? above.data() : nullptr;
         for (int x = 0; x < cols; ++x)
         {
             if (b[x] != 1)
@@ -76,6 +84,7 @@ Status labelRegions(const cv::Mat& binary, ovVoidRegions& out)
                 parent.push_back(label);
             }
             l[x] = label;
+            hits.push_back(Hit{x, y, label});
         }
     }
     const int provisional = static_cast<int>(parent.size());
@@ -95,22 +104,15 @@ Status labelRegions(const cv::Mat& binary, ovVoidRegions& out)
     out.regions.resize(static_cast<size_t>(count));
     std::vector<int> left(static_cast<size_t>(count), cols), top(static_cast<size_t>(count), rows);
     std::vector<int> right(static_cast<size_t>(count), -1), bottom(static_cast<size_t>(count), -1);
-    for (int y = 0; y < rows; ++y)
+    for (Hit& h : hits)
     {
-        int* l = labels.ptr<int>(y);
-        for (int x = 0; x < cols; ++x)
-        {
-            if (l[x] == 0)
-                continue;
-            const int r = region[static_cast<size_t>(l[x])];
-            l[x] = r + 1;
-            const size_t i = static_cast<size_t>(r);
-            ++out.regions[i].count;
-            left[i] = std::min(left[i], x);
-            right[i] = std::max(right[i], x);
-            top[i] = std::min(top[i], y);
-            bottom[i] = y;
-        }
+        h.label = region[static_cast<size_t>(h.label)];
+        const size_t i = static_cast<size_t>(h.label);
+        ++out.regions[i].count;
+        left[i] = std::min(left[i], h.x);
+        right[i] = std::max(right[i], h.x);
+        top[i] = std::min(top[i], h.y);
+        bottom[i] = h.y;
     }
     int total = 0;
     std::vector<int> next(static_cast<size_t>(count));
@@ -123,13 +125,8 @@ Status labelRegions(const cv::Mat& binary, ovVoidRegions& out)
         total += r.count;
     }
     out.pixels.resize(static_cast<size_t>(total));
-    for (int y = 0; y < rows; ++y)
-    {
-        const int* l = labels.ptr<int>(y);
-        for (int x = 0; x < cols; ++x)
-            if (l[x] != 0)
-                out.pixels[static_cast<size_t>(next[static_cast<size_t>(l[x] - 1)]++)] = cv::Point(x, y);
-    }
+    for (const Hit& h : hits)
+        out.pixels[static_cast<size_t>(next[static_cast<size_t>(h.label)]++)] = cv::Point(h.x, h.y);
     return Status::Ok;
 }
 
