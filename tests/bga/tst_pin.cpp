@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 class tst_pin : public QObject
@@ -139,6 +140,72 @@ private slots:
         QCOMPARE(pin.contour(0), points);
         pin.setProperty("Contour5", text);
         QCOMPARE(pin.contour(5), points);
+    }
+
+    // Contour texts read to the bit as the general number conversion reads each "x,y" piece:
+    // whole and half numbers, signs and zeros, long digit runs and texts no writer makes.
+    void contourTextReadAsGeneralConversion()
+    {
+        const QStringList numbers = {"0",
+                                     "-0",
+                                     "7",
+                                     "-7",
+                                     "0.5",
+                                     "-0.5",
+                                     "12.5",
+                                     "007",
+                                     "-007.5",
+                                     "99998.5",
+                                     "-99999",
+                                     "1.25",
+                                     "1.50",
+                                     "1.0",
+                                     "1.",
+                                     ".5",
+                                     "-",
+                                     "",
+                                     "+3",
+                                     " 4",
+                                     "5 ",
+                                     "1e3",
+                                     "1.5e1",
+                                     "nan",
+                                     "inf",
+                                     "0x10",
+                                     "1,5",
+                                     "\u0661",
+                                     "123456789012345",
+                                     "123456789012345.5",
+                                     "1234567890123456",
+                                     "-999999999999999.5",
+                                     "12345678901234567890",
+                                     "3.5.5",
+                                     "2.55",
+                                     "4.5x"};
+        QString text;
+        for (int i = 0; i < numbers.size(); ++i)
+            for (int j = 0; j < numbers.size(); j += 3)
+                text += numbers[i] + QLatin1Char(',') + numbers[j] + QLatin1Char(i % 5 ? ' ' : '\t') + QLatin1Char(' ');
+        text += QStringLiteral(",  , 1,2,3 4,5");
+        QPolygonF expected;
+        for (const QStringRef& piece : text.splitRef(QLatin1Char(' '), Qt::KeepEmptyParts))
+        {
+            const QVector<QStringRef> parts = piece.split(QLatin1Char(','), Qt::KeepEmptyParts);
+            if (parts.size() == 2)
+                expected.append(QPointF(parts.at(0).toDouble(), parts.at(1).toDouble()));
+        }
+        const QPolygonF read = ovPin::parseContour(text);
+        QCOMPARE(read.size(), expected.size());
+        for (int i = 0; i < read.size(); ++i)
+        {
+            QVERIFY2(std::memcmp(&read[i], &expected[i], sizeof(QPointF)) == 0,
+                     qPrintable(QStringLiteral("point %1: %2,%3 against %4,%5")
+                                    .arg(i)
+                                    .arg(read[i].x())
+                                    .arg(read[i].y())
+                                    .arg(expected[i].x())
+                                    .arg(expected[i].y())));
+        }
     }
 
     // Stored contours: each coordinate in 'g' notation with 6 significant digits, whatever its

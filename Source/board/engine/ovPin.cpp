@@ -7,9 +7,10 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <iterator>
+#include <string_view>
 
 #include <cmath>
 
@@ -507,17 +508,62 @@ QString ovPin::contourText(const QPolygonF& polygon)
     return QString::fromLatin1(general);
 }
 
+namespace {
+// A number of a stored contour read straight from its characters when it is a whole or half
+// number of at most 15 digits (what contours hold): such a value is exact in a double, as the
+// general conversion gives it. False for any other text, which the general conversion reads.
+bool readHalfNumber(const QChar* begin, const QChar* end, double& value)
+{
+    const bool negative = begin != end && *begin == QLatin1Char('-');
+    const QChar* c = negative ? begin + 1 : begin;
+    const QChar* digitsEnd = c;
+    qint64 whole = 0;
+    while (digitsEnd != end && digitsEnd->unicode() >= '0' && digitsEnd->unicode() <= '9')
+    {
+        if (digitsEnd - c == 15)
+            return false;
+        whole = whole * 10 + (digitsEnd->unicode() - '0');
+        ++digitsEnd;
+    }
+    if (digitsEnd == c)
+        return false;
+    double v = static_cast<double>(whole);
+    if (digitsEnd != end)
+    {
+        if (end - digitsEnd != 2 || digitsEnd[0] != QLatin1Char('.') || digitsEnd[1] != QLatin1Char('5'))
+            return false;
+        v += 0.5;
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+double readNumber(const QString& text, const QChar* begin, const QChar* end)
+{
+    double value = 0.0;
+    if (readHalfNumber(begin, end, value))
+        return value;
+    return QStringRef(&text, static_cast<int>(begin - text.constData()), static_cast<int>(end - begin)).toDouble();
+}
+} // namespace
+
 QPolygonF ovPin::parseContour(const QString& text)
 {
+    // "x,y" pieces between single blanks; a piece without exactly one comma is skipped. Read
+    // in place: a ball array's pins hold tens of thousands of numbers.
     QPolygonF polygon;
-    const QVector<QStringRef> pieces = text.splitRef(QLatin1Char(' '), Qt::KeepEmptyParts);
-    polygon.reserve(pieces.size());
-    for (const QStringRef& piece : pieces)
+    const QChar* const data = text.constData();
+    const QChar* const end = data + text.size();
+    polygon.reserve(static_cast<int>(std::count(data, end, QLatin1Char(' '))) + 1);
+    for (const QChar* piece = data;;)
     {
-        const QVector<QStringRef> parts = piece.split(QLatin1Char(','), Qt::KeepEmptyParts);
-        if (parts.size() != 2)
-            continue;
-        polygon.append(QPointF(parts.at(0).toDouble(), parts.at(1).toDouble()));
+        const QChar* pieceEnd = std::find(piece, end, QLatin1Char(' '));
+        const QChar* comma = std::find(piece, pieceEnd, QLatin1Char(','));
+        if (comma != pieceEnd && std::find(comma + 1, pieceEnd, QLatin1Char(',')) == pieceEnd)
+            polygon.append(QPointF(readNumber(text, piece, comma), readNumber(text, comma + 1, pieceEnd)));
+        if (pieceEnd == end)
+            break;
+        piece = pieceEnd + 1;
     }
     return polygon;
 }
