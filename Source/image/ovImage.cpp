@@ -558,8 +558,11 @@ cv::Mat& ovImage::mat8()
             // pixmap that may be empty).
             if ((m_displayMin == 0.0 && m_displayMax == 0.0) || m_lookup.empty())
                 renderDisplay();
-            cv::Mat adjusted;
-            ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
+            // Rendering only reads the samples: neutral settings render from the pixels
+            // themselves rather than from a copy of them, as the display does.
+            cv::Mat adjusted = m_original;
+            if (m_brightness != 0.0f || m_contrast != 1.0f || m_gamma != 1.0f)
+                ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
             cv::Mat grey;
             if (ovImageRender::renderGrey(adjusted, m_displayMin, m_displayMax, m_lookup, grey) == ovImageRender::Ok)
                 m_mat8 = grey;
