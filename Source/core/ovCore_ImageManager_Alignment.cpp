@@ -39,13 +39,20 @@ private:
     cv::Mat m_pixels;
 };
 
-cv::Mat keptPixels(ovImage* image)
+ovKeptPixels* findKeptPixels(ovImage* image)
 {
     for (QObject* child : image->children())
     {
         if (auto* kept = dynamic_cast<ovKeptPixels*>(child))
-            return kept->pixels();
+            return kept;
     }
+    return nullptr;
+}
+
+cv::Mat keptPixels(ovImage* image)
+{
+    if (const ovKeptPixels* kept = findKeptPixels(image))
+        return kept->pixels();
     // Images are read lazily: one that was never shown has no pixels yet, and this first read is
     // the as-loaded state.
     if (image->originalMat().empty())
@@ -385,6 +392,8 @@ struct ovCore_ImageManager::TemplateAlignmentRun
     cv::Mat image8;
     cv::Mat template8;
     cv::Mat pixels;
+    // The as-loaded pixels to keep when the run ends, when none were kept before it began.
+    cv::Mat keepWhenDone;
     QRect region;
     ovAlignmentSettings settings;
     ovAlignmentParams params;
@@ -418,8 +427,17 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
 
     // The pixels as loaded are kept before anything moves them; another template starts from
     // them again (with its own script), never from the first template's frame.
-    const cv::Mat asLoaded = keptPixels(image);
     const QString script = templ->property(Script).toString();
+    const bool aligning = templ->property(UseAlignment).toBool();
+    const cv::Mat& pixels = image->originalMat();
+    // The first registration of pixels the image alone holds keeps them without a copy: an
+    // accepted one hands the image new pixels and the kept ones stay as they are; the kept
+    // pixels are made when it ends (completeTemplateAlignment), a copy only when they stayed.
+    cv::Mat keepWhenDone;
+    if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() && !findKeptPixels(image) &&
+        !pixels.empty() && pixels.u && pixels.u->refcount == 1)
+        keepWhenDone = pixels;
+    const cv::Mat asLoaded = keepWhenDone.empty() ? keptPixels(image) : cv::Mat();
     if (!script.isEmpty())
         applyFilterScript(image, script);
     else if (image->property("TransformedByTemplate").toBool() && !asLoaded.empty())
@@ -428,7 +446,7 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     image->setProperty("TransformedByTemplate", true);
     image->setProperty("AlignedToTemplate", templ->name());
     image->setStatusFlags(image->statusFlags() & ~int(ovImage::StatusAlignmentError | ovImage::StatusDarkOrWhite));
-    if (!templ->property(UseAlignment).toBool())
+    if (!aligning)
     {
         image->setProperty("AlignmentError", false);
         outcome = TemplateAlignment::NotRequested;
@@ -441,6 +459,7 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     run->image8 = image->mat8();
     run->template8 = templ->mat8();
     run->pixels = image->originalMat();
+    run->keepWhenDone = keepWhenDone;
     run->region = QRect(0, 0, run->template8.cols, run->template8.rows);
     for (const ovMTBase* mt : templ->measurementTools())
     {
@@ -473,6 +492,21 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
     ovImage* image = run.image.data();
     if (!image)
         return TemplateAlignment::Failed;
+    // The pixels as loaded are kept whatever the outcome: shared when the image holds others by
+    // then, else copied, as pixels the image may still change.
+    struct Keep
+    {
+        ovImage* image;
+        cv::Mat& pixels;
+        ~Keep()
+        {
+            if (pixels.empty())
+                return;
+            if (!findKeptPixels(image))
+                new ovKeptPixels(image, image->originalMat().data == pixels.data ? pixels.clone() : pixels);
+            pixels.release();
+        }
+    } keep{image, run.keepWhenDone};
     const ovAlignmentResult& result = run.result;
     if (run.status == ovAlignmentStatus::DarkOrWhite)
     {
