@@ -245,10 +245,10 @@ cv::Mat ovImagaePreprocessor::greyOfOriginal(const ovImage* image)
     return grey;
 }
 
-ovImagaePreprocessor::ovImagaePreprocessor(ovImage* image) : m_image(image)
+ovImagaePreprocessor::ovImagaePreprocessor(ovImage* image, WorkingMatrix working) : m_image(image)
 {
     // An empty working matrix makes the image rebuild it from the loaded pixels (16-bit data).
-    if (m_image)
+    if (m_image && working == WorkingMatrix::MayHoldEarlierRun)
         m_image->setMat8(greyOfOriginal(m_image));
 }
 

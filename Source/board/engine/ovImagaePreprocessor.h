@@ -91,8 +91,17 @@ class ovImagaePreprocessor : public QObject
 {
     Q_OBJECT
 public:
-    // Rebuilds the image's working matrix from the loaded pixels, so runs never accumulate.
-    explicit ovImagaePreprocessor(ovImage* image);
+    // What the image's working matrix holds when the preprocessor is made: anything (an earlier
+    // run may have written into it), or nothing but the loaded pixels, because the caller has
+    // just replaced those pixels and the matrix was built from them then.
+    enum class WorkingMatrix
+    {
+        MayHoldEarlierRun,
+        JustBuilt
+    };
+    // Rebuilds the image's working matrix from the loaded pixels, so runs never accumulate; a
+    // matrix just built is that already and is kept.
+    explicit ovImagaePreprocessor(ovImage* image, WorkingMatrix working = WorkingMatrix::MayHoldEarlierRun);
     ~ovImagaePreprocessor() override;
 
     // The mask tools, then the overlapping tools.

@@ -133,12 +133,26 @@ bool ovbBoardInspection::mapTemplate(ovImage* image, ovImage* templ)
     std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun> alignment;
     if (!beginMapping(image, templ, outcome, alignment))
         return false;
-    if (alignment)
-    {
+    if (!alignment)
+        return completeMapping(image, templ, outcome);
+
+    // The registration runs on a worker while this thread copies the tools: the copies read the
+    // template and their own places only, never the pixels the registration replaces. The debug
+    // viewer opens windows from the routines, so those runs stay on this thread.
+    QFutureInterface<void> registered;
+    registered.reportStarted();
+    const bool onWorker =
+        !ovEngineDebug::isDebugMode() && QThreadPool::globalInstance()->tryStart([alignment, registered]() mutable {
+            ovCore_ImageManager::runTemplateAlignment(*alignment);
+            registered.reportFinished();
+        });
+    const std::vector<RingCopy> rings = copyTools(image, templ);
+    if (onWorker)
+        registered.future().waitForFinished();
+    else
         ovCore_ImageManager::runTemplateAlignment(*alignment);
-        outcome = ovCore_ImageManager::instance()->completeTemplateAlignment(*alignment);
-    }
-    return completeMapping(image, templ, outcome);
+    outcome = ovCore_ImageManager::instance()->completeTemplateAlignment(*alignment);
+    return finishMapping(image, outcome, rings);
 }
 
 bool ovbBoardInspection::beginMapping(ovImage* image, ovImage* templ, ovCore_ImageManager::TemplateAlignment& outcome,
@@ -183,17 +197,14 @@ bool ovbBoardInspection::completeMapping(ovImage* image, ovImage* templ, ovCore_
 {
     if (!image || !templ)
         return false;
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    if (outcome == ovCore_ImageManager::TemplateAlignment::NotRequested)
-    {
-        const double mean = cv::mean(image->mat8())[0];
-        if (mean > 250.0 || mean < 5.0)
-        {
-            image->setStatusFlags(image->statusFlags() | ovImage::StatusDarkOrWhite);
-            logInfo(QStringLiteral("Image is dark or white , %1").arg(mean), 0);
-        }
-    }
+    const std::vector<RingCopy> rings = copyTools(image, templ);
+    return finishMapping(image, outcome, rings);
+}
 
+std::vector<ovbBoardInspection::RingCopy> ovbBoardInspection::copyTools(ovImage* image, ovImage* templ)
+{
+    std::vector<RingCopy> rings;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     // The copies of an earlier mapping go; measurements drawn by hand stay.
     QList<ovMTBase*> earlier;
     for (ovMTBase* tool : image->measurementTools())
@@ -219,14 +230,43 @@ bool ovbBoardInspection::completeMapping(ovImage* image, ovImage* templ, ovCore_
             copy->setMovable(false);
             copy->originalRect();
             if (auto* ring = qobject_cast<ovb_Ring*>(copy))
-                recentreRing(tool, ring, image);
+                rings.push_back(RingCopy{tool, ring});
         }
         else if (tool->usage() == 0x40)
         {
             copy->setShowAnnotation(false);
         }
     }
-    ovImagaePreprocessor(image).process();
+    return rings;
+}
+
+bool ovbBoardInspection::finishMapping(ovImage* image, ovCore_ImageManager::TemplateAlignment outcome,
+                                       const std::vector<RingCopy>& rings)
+{
+    if (!image)
+        return false;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (outcome == ovCore_ImageManager::TemplateAlignment::NotRequested)
+    {
+        const double mean = cv::mean(image->mat8())[0];
+        if (mean > 250.0 || mean < 5.0)
+        {
+            image->setStatusFlags(image->statusFlags() | ovImage::StatusDarkOrWhite);
+            logInfo(QStringLiteral("Image is dark or white , %1").arg(mean), 0);
+        }
+    }
+    // The rings go onto the board's pixels as they are once aligned.
+    for (const RingCopy& r : rings)
+    {
+        if (r.source && r.copy)
+            recentreRing(r.source, r.copy, image);
+    }
+    // An accepted registration has just replaced the pixels and built the working matrix from
+    // them: nothing of an earlier run is left in it to undo.
+    ovImagaePreprocessor(image, outcome == ovCore_ImageManager::TemplateAlignment::Aligned
+                                    ? ovImagaePreprocessor::WorkingMatrix::JustBuilt
+                                    : ovImagaePreprocessor::WorkingMatrix::MayHoldEarlierRun)
+        .process();
     manager->updateActiveScene();
     return true;
 }

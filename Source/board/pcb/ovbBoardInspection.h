@@ -15,10 +15,12 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class ovImage;
 class ovMTBase;
 class ovbRobot;
+class ovb_Ring;
 
 class ovbBoardInspection : public QObject, public ovCore_BoardInspector
 {
@@ -85,6 +87,15 @@ signals:
 private:
     struct Run;
     struct Mapping;
+    // A ring copied by a mapping, put onto the ring found in the board once the pixels are final.
+    struct RingCopy
+    {
+        QPointer<ovMTBase> source;
+        QPointer<ovb_Ring> copy;
+    };
+    std::vector<RingCopy> copyTools(ovImage* image, ovImage* templ);
+    bool finishMapping(ovImage* image, ovCore_ImageManager::TemplateAlignment outcome,
+                       const std::vector<RingCopy>& rings);
     std::shared_ptr<Run> prepare(ovImage* image, bool remap, bool& judged);
     bool writeBack(const std::shared_ptr<Run>& run);
     void slotWorkerFinished();
