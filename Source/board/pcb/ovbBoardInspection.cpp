@@ -13,12 +13,16 @@
 
 #include <QDateTime>
 #include <QFutureInterface>
+#include <QThread>
 #include <QThreadPool>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -66,10 +70,45 @@ struct ovbBoardInspection::Run
 {
     QPointer<ovImage> image;
     std::vector<std::unique_ptr<ovbRobotRun>> robots;
+    // The robots whose jobs inspectNow makes itself, in the order of `robots`.
+    std::vector<QPointer<ovbRobot>> toMake;
     std::vector<char> computed;
     std::atomic<bool> cancelled{false};
     std::atomic<int> progress{0};
     QFutureInterface<void> future;
+
+    // inspectNow: the robots' work begins as soon as this thread has made their jobs, on
+    // helpers that take the jobs made so far in order; this thread takes what is left once it
+    // has made them all. A long job (a ball array) so runs while the others are made.
+    std::atomic<int> made{0};
+    std::atomic<int> taken{0};
+    std::atomic<int> ended{0};
+    std::atomic<int> helpers{0};
+    std::mutex endMutex;
+    std::condition_variable allEnded;
+
+    void computeMade()
+    {
+        for (;;)
+        {
+            int i = taken.load();
+            if (i >= made.load())
+                return;
+            if (!taken.compare_exchange_weak(i, i + 1))
+                continue;
+            if (!cancelled.load() && !future.isCanceled())
+            {
+                robots[static_cast<size_t>(i)]->compute();
+                computed[static_cast<size_t>(i)] = 1;
+                future.setProgressValue(++progress);
+            }
+            if (ended.fetch_add(1) + 1 == static_cast<int>(robots.size()))
+            {
+                std::lock_guard<std::mutex> lock(endMutex);
+                allEnded.notify_all();
+            }
+        }
+    }
 
     // Worker side: the robots' work side by side on every core, each robot checking for a stop
     // before it begins.
@@ -313,7 +352,8 @@ bool ovbBoardInspection::inspectRobot(ovbRobot* robot, bool force)
 
 // --- whole images
 
-std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* image, bool remap, bool& mapped)
+std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* image, bool remap, bool& mapped,
+                                                                     bool makeJobs)
 {
     mapped = false;
     if (!image)
@@ -333,10 +373,16 @@ std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* im
         for (ovMTBase* tool : image->measurementTools())
         {
             auto* robot = qobject_cast<ovbRobot*>(tool);
-            if (isJudged(robot))
+            if (!isJudged(robot))
+                continue;
+            if (makeJobs)
                 run->robots.push_back(std::make_unique<ovbRobotRun>(robot, false));
+            else
+                run->toMake.push_back(robot);
         }
     }
+    if (!makeJobs)
+        run->robots.resize(run->toMake.size());
     run->computed.assign(run->robots.size(), 0);
     return run;
 }
@@ -392,11 +438,31 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
     if (isRunning())
         waitForFinished();
     bool mapped = false;
-    const std::shared_ptr<Run> run = prepare(image, remap, mapped);
+    const std::shared_ptr<Run> run = prepare(image, remap, mapped, false);
     if (!run)
         return false;
     run->future.reportStarted();
-    run->computeAll();
+    // The debug viewer opens windows from the routines: those runs stay on this thread.
+    const bool helped = !ovEngineDebug::isDebugMode();
+    const int helpersWanted = std::max(1, QThread::idealThreadCount() - 1);
+    for (size_t i = 0; i < run->toMake.size(); ++i)
+    {
+        run->robots[i] = std::make_unique<ovbRobotRun>(run->toMake[i].data(), false);
+        run->made.store(static_cast<int>(i) + 1);
+        if (!helped || !run->robots[i]->hasWork() || run->helpers.load() >= helpersWanted)
+            continue;
+        ++run->helpers;
+        if (!QThreadPool::globalInstance()->tryStart([run] {
+                run->computeMade();
+                --run->helpers;
+            }))
+            --run->helpers;
+    }
+    run->computeMade();
+    {
+        std::unique_lock<std::mutex> lock(run->endMutex);
+        run->allEnded.wait(lock, [&run] { return run->ended.load() == static_cast<int>(run->robots.size()); });
+    }
     run->future.reportFinished();
     return writeBack(run);
 }

@@ -96,7 +96,8 @@ private:
     std::vector<RingCopy> copyTools(ovImage* image, ovImage* templ);
     bool finishMapping(ovImage* image, ovCore_ImageManager::TemplateAlignment outcome,
                        const std::vector<RingCopy>& rings);
-    std::shared_ptr<Run> prepare(ovImage* image, bool remap, bool& judged);
+    // The robots' jobs are made here unless `makeJobs` is false (inspectNow makes them itself).
+    std::shared_ptr<Run> prepare(ovImage* image, bool remap, bool& judged, bool makeJobs = true);
     bool writeBack(const std::shared_ptr<Run>& run);
     void slotWorkerFinished();
     void slotMappingFinished();
