@@ -405,6 +405,57 @@ private slots:
         QCOMPARE(copy.remark, QString());
         QCOMPARE(copy.statusFlags, 0);
     }
+    // A copy reads what its copied texts and values say, whatever the source remembered: a
+    // contour cache that went stale by a direct change of the text, a contour whose text was
+    // rounded, values read and then changed.
+    void copyReadsItsOwnTexts_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<bool>("changeTextAfterReading");
+        QTest::addColumn<bool>("changeCopyBeforeReading");
+        QTest::newRow("half-pixel offset") << QPointF(10.5, -3.0) << false << false;
+        QTest::newRow("rounded text") << QPointF(0.123456789, 2.0) << false << false;
+        QTest::newRow("text changed after reading") << QPointF(1.0, 1.0) << true << false;
+        QTest::newRow("copy's text changed before reading") << QPointF(1.0, 1.0) << false << true;
+    }
+    void copyReadsItsOwnTexts()
+    {
+        QFETCH(QPointF, offset);
+        QFETCH(bool, changeTextAfterReading);
+        QFETCH(bool, changeCopyBeforeReading);
+        ovPin source;
+        source.setAreaMin(5.0);
+        source.setBounding(3);
+        const std::vector<cv::Point> points = {cv::Point(1, 2), cv::Point(30000, -4), cv::Point(7, 7)};
+        for (int index : {0, 1})
+            source.setContour(points, index, offset);
+        // Read, so that the source remembers them.
+        QCOMPARE(source.areaMin(), 5.0);
+        QCOMPARE(source.bounding(), 3);
+        QVERIFY(!source.contour(0).isEmpty());
+        QVERIFY(!source.contour(1).isEmpty());
+        if (changeTextAfterReading)
+        {
+            source.setProperty("Contour1", QStringLiteral("9,9 8,8 "));
+            source.setProperty("AreaMin", 6.5);
+        }
+        ovPin copy(&source);
+        if (changeCopyBeforeReading)
+            copy.writeContour(QPolygonF(QVector<QPointF>{QPointF(5, 6), QPointF(7.25, 8)}), 0, QPointF());
+        for (int index : {0, 1})
+        {
+            const QPolygonF expected =
+                ovPin::parseContour(copy.property(index == 0 ? "Contour0" : "Contour1").toString());
+            const QPolygonF read = copy.contour(index);
+            QCOMPARE(read.size(), expected.size());
+            QVERIFY(std::memcmp(read.constData(), expected.constData(), sizeof(QPointF) * size_t(read.size())) == 0);
+        }
+        QCOMPARE(copy.areaMin(), changeTextAfterReading ? 6.5 : 5.0);
+        QCOMPARE(copy.bounding(), 3);
+        // The copy's own changes are seen as before.
+        copy.setProperty("Bounding", 8);
+        QCOMPARE(copy.bounding(), 8);
+    }
     // Contours set from whole-pixel points are written from the integers; the text must be the
     // one the shifted points give through the general writer, for whole, half and other offsets
     // and for values beyond the digit writer's range.

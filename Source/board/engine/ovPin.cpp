@@ -319,6 +319,10 @@ bool ovPin::event(QEvent* e)
         const int index = rememberedIndex(std::string_view(name.constData(), static_cast<size_t>(name.size())));
         if (index >= 0)
             m_rememberedValid &= ~(quint64(1) << index);
+        if (name == "Contour0")
+            m_contourCacheExact[0] = false;
+        else if (name == "Contour1")
+            m_contourCacheExact[1] = false;
     }
     return QObject::event(e);
 }
@@ -369,6 +373,30 @@ ovPin::ovPin(const QObject* source) : QObject(nullptr)
             QObject::setProperty(key.constData(), source->property(key.constData()));
     }
     clearEditMarks();
+    // What the source has read of its properties, as they are now: reading them again from the
+    // copy would give the same values (a robot copied onto a board reads all its pins at once).
+    // Only where changes are seen, which needs the application object.
+    const auto* pin = qobject_cast<const ovPin*>(source);
+    if (!pin || !QCoreApplication::instance())
+        return;
+    for (int i = 0; i < RememberedCount; ++i)
+    {
+        const quint64 bit = quint64(1) << i;
+        if ((pin->m_rememberedValid & bit) && !(m_rememberedValid & bit))
+        {
+            m_remembered[i] = pin->m_remembered[i];
+            m_rememberedValid |= bit;
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        if (pin->m_contourCacheExact[i] && !pin->m_contourCache[i].isEmpty())
+        {
+            m_contourCache[i] = pin->m_contourCache[i];
+            m_contourCacheExact[i] = true;
+            m_contourCacheInherited[i] = true;
+        }
+    }
 }
 
 namespace {
@@ -572,8 +600,17 @@ QPolygonF ovPin::contour(int index)
 {
     if (index == 0 || index == 1)
     {
+        if (m_contourCacheInherited[index] && !m_contourCacheExact[index])
+        {
+            m_contourCache[index].clear();
+            m_contourCacheInherited[index] = false;
+        }
         if (m_contourCache[index].isEmpty())
+        {
             m_contourCache[index] = parseContour(property(indexed("Contour%1", index).constData()).toString());
+            // Changes of the text are seen only through their events.
+            m_contourCacheExact[index] = QCoreApplication::instance() != nullptr;
+        }
         return m_contourCache[index];
     }
     return parseContour(property(indexed("Contour%1", index).constData()).toString());
@@ -604,12 +641,16 @@ void ovPin::writeContour(const QPolygonF& polygon, int index, const QPointF& off
 
 // The points are already shifted by the offset and the text made of them: written as they are,
 // cached for index 0 and 1, with the offset recorded beside them.
-void ovPin::storeContour(QPolygonF& polygon, const QString& text, int index, const QPointF& offset)
+void ovPin::storeContour(QPolygonF& polygon, const QString& text, bool exact, int index, const QPointF& offset)
 {
     put(indexed("Contour%1", index), text);
     put(indexed("Contour%1Offset", index), pointText(offset));
     if (index == 0 || index == 1)
+    {
         m_contourCache[index].swap(polygon);
+        m_contourCacheExact[index] = exact && QCoreApplication::instance() != nullptr;
+        m_contourCacheInherited[index] = false;
+    }
 }
 
 void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& offset)
@@ -619,9 +660,12 @@ void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& 
     for (const QPoint& p : points)
         *out++ = QPointF(p) + offset;
     QString text;
-    if (!shiftedContourText(points.constData(), points.size(), offset, text))
+    // Whole and half numbers are written exactly; the general text rounds to 6 digits.
+    const bool exact =
+        shiftedContourText(points.constData(), points.size(), offset, text) || halfNumberContourText(polygon, text);
+    if (!exact)
         text = contourText(polygon);
-    storeContour(polygon, text, index, offset);
+    storeContour(polygon, text, exact, index, offset);
 }
 
 void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset)
@@ -632,9 +676,10 @@ void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QP
     for (const cv::Point& p : points)
         *out++ = QPointF(p.x + offset.x(), p.y + offset.y());
     QString text;
-    if (!shiftedContourText(points.data(), count, offset, text))
+    const bool exact = shiftedContourText(points.data(), count, offset, text) || halfNumberContourText(polygon, text);
+    if (!exact)
         text = contourText(polygon);
-    storeContour(polygon, text, index, offset);
+    storeContour(polygon, text, exact, index, offset);
 }
 
 double ovPin::areaRatio(int index) const

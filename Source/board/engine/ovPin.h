@@ -30,7 +30,9 @@ public:
     // deletes them.
     ovPin();
     // Copies every dynamic property of the source (any object), then clears the edit marks.
-    // Remark, status flags and contour caches start empty.
+    // Remark and status flags start empty. A source pin's remembered values and those of its
+    // contour caches that are its stored texts read back come along: they are what reading the
+    // copied properties would give.
     explicit ovPin(const QObject* source);
 
     // --- identity
@@ -216,10 +218,17 @@ private:
     void put(const QByteArray& name, const QVariant& value) { put(name.constData(), value); }
     void put(const char* name, const QVariant& value);
     static QByteArray indexed(const char* format, int index);
-    void storeContour(QPolygonF& polygon, const QString& text, int index, const QPointF& offset);
+    // `exact`: the text reads back as the polygon's very values.
+    void storeContour(QPolygonF& polygon, const QString& text, bool exact, int index, const QPointF& offset);
 
     QList<QPolygonF> m_polygons;
     QPolygonF m_contourCache[2];
+    // Whether a contour cache holds exactly what its stored text reads as (the text has not been
+    // changed since; a direct change of the text is not seen by the cache).
+    bool m_contourCacheExact[2] = {false, false};
+    // A cache that came with a copy: it stands for the text only while the text is unchanged
+    // (the copy would otherwise have read the changed text first).
+    bool m_contourCacheInherited[2] = {false, false};
     // Remembered values (see value()), one per entry of the list of often read names, valid
     // while their bit is set. Reads fill them: one thread at a time, as for every pin access.
     mutable QVariant m_remembered[RememberedCount];
