@@ -45,7 +45,8 @@ public:
 
 private:
     void storeResults(const ovLandParameters& p, const ovLandResult& r, const QPointF& roiTopLeft);
-    QString reportOf(const ovLandParameters& p, const ovLandResult& r) const;
+    // The report of a land's judgement; reads nothing else, so that a worker can write it.
+    static QString reportOf(const ovLandParameters& p, const ovLandResult& r);
     // Leaves the robot failed (ovbRobot::failInspection) with the reason in its report, after
     // what the inspection could still tell, and logs the reason.
     void fail(const QString& reason, const QString& report = QString());

@@ -180,6 +180,7 @@ bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)
         cv::Mat grey;
         ovLandResult r;
         ovLandStatus status = ovLandStatus::Ok;
+        QString report;
     };
     auto work = std::make_shared<Work>();
     QString problem;
@@ -202,7 +203,12 @@ bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)
     }
     setRoiImage(work->grey);
 
-    job.compute = [work] { work->status = ovInspectLand(work->grey, work->p, work->r); };
+    // The report is written with the work: it reads only the parameters and the result.
+    job.compute = [work] {
+        work->status = ovInspectLand(work->grey, work->p, work->r);
+        if (work->status == ovLandStatus::Ok)
+            work->report = reportOf(work->p, work->r);
+    };
     job.finish = [this, work, origin] {
         const ovLandParameters& p = work->p;
         const ovLandResult& r = work->r;
@@ -223,10 +229,10 @@ bool ovb_Rect::makeInspectionJob(ovbInspectionJob& job)
         {
             fail(QStringLiteral("no template reference for %1: inspect the template first")
                      .arg(listOf(r.missingReferences)),
-                 reportOf(p, r));
+                 work->report);
             return false;
         }
-        reportText = reportOf(p, r);
+        reportText = work->report;
         evaluate();
         return true;
     };
@@ -317,7 +323,7 @@ void ovb_Rect::storeResults(const ovLandParameters& p, const ovLandResult& r, co
         measuredRoundness = r.roundness;
 }
 
-QString ovb_Rect::reportOf(const ovLandParameters& p, const ovLandResult& r) const
+QString ovb_Rect::reportOf(const ovLandParameters& p, const ovLandResult& r)
 {
     QString text;
     const bool onTemplate = p.onTemplate;
