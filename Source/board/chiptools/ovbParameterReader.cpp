@@ -14,12 +14,23 @@ QString valueText(const QVariant& v)
 {
     return v.toString().trimmed();
 }
+
+bool isSetValue(const QVariant& v)
+{
+    return v.isValid() && !(v.type() == QVariant::String && valueText(v).isEmpty());
+}
+
+// Each read looks its property up once: a robot's inspection reads dozens of them among the
+// many a robot carries.
+QVariant propertyOf(const QObject* object, const char* name)
+{
+    return object ? object->property(name) : QVariant();
+}
 } // namespace
 
 bool ovbParameterReader::isSet(const char* name) const
 {
-    const QVariant v = m_object ? m_object->property(name) : QVariant();
-    return v.isValid() && !(v.type() == QVariant::String && valueText(v).isEmpty());
+    return isSetValue(propertyOf(m_object, name));
 }
 
 void ovbParameterReader::reject(const QString& problem)
@@ -30,9 +41,9 @@ void ovbParameterReader::reject(const QString& problem)
 
 bool ovbParameterReader::flag(const char* name)
 {
-    if (!isSet(name))
+    const QVariant v = propertyOf(m_object, name);
+    if (!isSetValue(v))
         return false;
-    const QVariant v = m_object->property(name);
     if (v.type() == QVariant::Bool)
         return v.toBool();
     const QString text = valueText(v);
@@ -50,9 +61,12 @@ bool ovbParameterReader::flag(const char* name)
 
 int ovbParameterReader::integer(const char* name, int fallback)
 {
-    if (!isSet(name))
+    const QVariant v = propertyOf(m_object, name);
+    if (v.type() == QVariant::Int)
+        return v.toInt(); // what its text reads as
+    if (!isSetValue(v))
         return fallback;
-    const QString text = valueText(m_object->property(name));
+    const QString text = valueText(v);
     bool ok = false;
     const int value = text.toInt(&ok);
     if (ok)
@@ -66,9 +80,10 @@ int ovbParameterReader::integer(const char* name, int fallback)
 
 double ovbParameterReader::real(const char* name, double fallback)
 {
-    if (!isSet(name))
+    const QVariant v = propertyOf(m_object, name);
+    if (!isSetValue(v))
         return fallback;
-    const QString text = valueText(m_object->property(name));
+    const QString text = valueText(v);
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (ok && std::isfinite(value))
