@@ -78,14 +78,42 @@ struct ovbBoardInspection::Run
     QFutureInterface<void> future;
 
     // inspectNow: the robots' work begins as soon as this thread has made their jobs, on
-    // helpers that take the jobs made so far in order; this thread takes what is left once it
-    // has made them all. A long job (a ball array) so runs while the others are made.
+    // helpers that take the jobs made so far in order and wait for more until all are made;
+    // this thread takes what is left once it has made them all. A long job (a ball array) so
+    // runs while the others are made.
     std::atomic<int> made{0};
     std::atomic<int> taken{0};
     std::atomic<int> ended{0};
     std::atomic<int> helpers{0};
+    std::mutex madeMutex;
+    std::condition_variable moreMade;
+    bool allMade = false; // under madeMutex
+    int waiting = 0;      // helpers waiting for a job, under madeMutex
     std::mutex endMutex;
     std::condition_variable allEnded;
+
+    // This thread: `count` jobs are made (`all`: and no more will be). True when a helper waits.
+    bool publishMade(int count, bool all)
+    {
+        std::lock_guard<std::mutex> lock(madeMutex);
+        made.store(count);
+        allMade = all;
+        return waiting > 0;
+    }
+
+    void help()
+    {
+        for (;;)
+        {
+            computeMade();
+            std::unique_lock<std::mutex> lock(madeMutex);
+            ++waiting;
+            moreMade.wait(lock, [this] { return allMade || taken.load() < made.load(); });
+            --waiting;
+            if (allMade && taken.load() >= made.load())
+                return;
+        }
+    }
 
     void computeMade()
     {
@@ -444,19 +472,38 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
     run->future.reportStarted();
     // The debug viewer opens windows from the routines: those runs stay on this thread.
     const bool helped = !ovEngineDebug::isDebugMode();
-    const int helpersWanted = std::max(1, QThread::idealThreadCount() - 1);
-    for (size_t i = 0; i < run->toMake.size(); ++i)
+    static const int helpersWanted = std::max(1, QThread::idealThreadCount() - 1);
     {
-        run->robots[i] = std::make_unique<ovbRobotRun>(run->toMake[i].data(), false);
-        run->made.store(static_cast<int>(i) + 1);
-        if (!helped || !run->robots[i]->hasWork() || run->helpers.load() >= helpersWanted)
-            continue;
-        ++run->helpers;
-        if (!QThreadPool::globalInstance()->tryStart([run] {
-                run->computeMade();
+        // The helpers wait until every job is made, whatever ends the making.
+        int count = 0;
+        struct AllMade
+        {
+            Run& run;
+            const int& count;
+            ~AllMade()
+            {
+                run.publishMade(count, true);
+                run.moreMade.notify_all();
+            }
+        } allMade{*run, count};
+        for (size_t i = 0; i < run->toMake.size(); ++i)
+        {
+            run->robots[i] = std::make_unique<ovbRobotRun>(run->toMake[i].data(), false);
+            count = static_cast<int>(i) + 1;
+            if (run->publishMade(count, false))
+            {
+                run->moreMade.notify_one();
+                continue;
+            }
+            if (!helped || !run->robots[i]->hasWork() || run->helpers.load() >= helpersWanted)
+                continue;
+            ++run->helpers;
+            if (!QThreadPool::globalInstance()->tryStart([run] {
+                    run->help();
+                    --run->helpers;
+                }))
                 --run->helpers;
-            }))
-            --run->helpers;
+        }
     }
     run->computeMade();
     {
