@@ -209,6 +209,19 @@ void tst_boardinspection::turnedBoardIsJudged()
             QVERIFY2(land->defectFlags() != 0, qPrintable(land->resultText()));
     }
     QCOMPARE(board->isNG(), bgaNG || !ngLands.isEmpty());
+
+    // Judged on helpers while the next jobs were made: the same verdict, report and flags as
+    // each robot inspected whole on this thread.
+    for (ovbRobot* robot : robots)
+    {
+        const QString report = robot->infoText();
+        const QString result = robot->resultText();
+        const int flags = robot->defectFlags();
+        ovbBoardInspection::inspectRobot(robot, false);
+        QCOMPARE(robot->infoText(), report);
+        QCOMPARE(robot->resultText(), result);
+        QCOMPARE(robot->defectFlags(), flags);
+    }
 }
 
 void tst_boardinspection::failureTable_data()
