@@ -11,7 +11,7 @@
 // The interior loops are plain row loops written for the vectoriser; machines with AVX2 get a
 // second copy of them compiled for it.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define OV_KUWAHARA_CLONES __attribute__((target_clones("avx2", "default")))
+#define OV_KUWAHARA_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #define OV_KUWAHARA_INLINE __attribute__((always_inline)) inline
 #else
 #define OV_KUWAHARA_CLONES
