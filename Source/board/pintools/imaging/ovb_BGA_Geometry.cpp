@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // The extent of one side: from the smaller to the larger coordinate.
 void span(double position, double size, double& low, double& high)
@@ -177,6 +181,23 @@ ovbRectF ovbOutlineBox(const ovbOutline& outline)
 {
     if (outline.empty())
         return ovbRectF();
+#if defined(__SSE2__)
+    // x and y side by side. minpd(p, low) is p < low ? p : low and maxpd(p, high) is
+    // p > high ? p : high, which is what std::min(low, p) and std::max(high, p) give, NaN and
+    // signed zeros included.
+    const double* v = reinterpret_cast<const double*>(outline.data());
+    __m128d low = _mm_loadu_pd(v), high = low;
+    for (size_t i = 0; i < outline.size(); ++i)
+    {
+        const __m128d p = _mm_loadu_pd(v + 2 * i);
+        low = _mm_min_pd(p, low);
+        high = _mm_max_pd(p, high);
+    }
+    alignas(16) double lo[2], hi[2];
+    _mm_store_pd(lo, low);
+    _mm_store_pd(hi, high);
+    return ovbRectF(lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]);
+#else
     double x0 = outline.front().x, x1 = x0, y0 = outline.front().y, y1 = y0;
     for (const cv::Point2d& p : outline)
     {
@@ -186,6 +207,7 @@ ovbRectF ovbOutlineBox(const ovbOutline& outline)
         y1 = std::max(y1, p.y);
     }
     return ovbRectF(x0, y0, x1 - x0, y1 - y0);
+#endif
 }
 
 bool ovbOutlineContains(const ovbOutline& outline, const cv::Point2d& point)

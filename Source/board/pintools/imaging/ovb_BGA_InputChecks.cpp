@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // Coordinates and sizes beyond this are no pixel positions: only a damaged file holds them,
 // and they would overflow the conversions to whole pixels.
@@ -16,18 +20,32 @@ constexpr double CoordinateLimit = 1.0e8;
 
 // cv::mean of an 8-bit single-channel image: its sum is a whole number, exact in any order,
 // scaled by the reciprocal of the count as cv::mean scales it. Rows are summed in place, so a
-// view into the image needs no copy.
+// view into the image needs no copy; sixteen pixels at a time by absolute differences to zero.
 double greyMean(const cv::Mat& grey)
 {
     unsigned long long sum = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero; // two 64-bit lanes
+#endif
     for (int y = 0; y < grey.rows; ++y)
     {
         const uchar* row = grey.ptr<uchar>(y);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= grey.cols; x += 16)
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero));
+#endif
         unsigned rowSum = 0; // at most 255 per pixel: fits for rows below sixteen million pixels
-        for (int x = 0; x < grey.cols; ++x)
+        for (; x < grey.cols; ++x)
             rowSum += row[x];
         sum += rowSum;
     }
+#if defined(__SSE2__)
+    alignas(16) unsigned long long lanes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+    sum += lanes[0] + lanes[1];
+#endif
     const double count = static_cast<double>(grey.total());
     return count > 0 ? static_cast<double>(sum) * (1.0 / count) : 0.0;
 }

@@ -15,14 +15,36 @@
 #include <climits>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace ovbBGAInternal;
 
 namespace {
-// Centre of the box of an outline's points truncated toward zero.
+// Centre of the box of an outline's points truncated toward zero. The points are numbers
+// within the checked coordinate limit, and truncation keeps their order, so the box of the
+// truncated points is the truncated box of the points: the box is taken on the reals, a point
+// (x and y together) at a time.
 bool truncatedBoxCentre(const ovbOutline& outline, cv::Point& centre)
 {
     if (outline.empty())
         return false;
+#if defined(__SSE2__)
+    const double* v = reinterpret_cast<const double*>(outline.data());
+    __m128d low = _mm_loadu_pd(v), high = low;
+    for (size_t i = 1; i < outline.size(); ++i)
+    {
+        const __m128d p = _mm_loadu_pd(v + 2 * i);
+        low = _mm_min_pd(p, low);
+        high = _mm_max_pd(p, high);
+    }
+    alignas(16) double lo[2], hi[2];
+    _mm_store_pd(lo, low);
+    _mm_store_pd(hi, high);
+    const int x0 = static_cast<int>(lo[0]), y0 = static_cast<int>(lo[1]);
+    const int x1 = static_cast<int>(hi[0]), y1 = static_cast<int>(hi[1]);
+#else
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
     for (const cv::Point2d& p : outline)
     {
@@ -33,6 +55,7 @@ bool truncatedBoxCentre(const ovbOutline& outline, cv::Point& centre)
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
     }
+#endif
     centre = cv::Point(x0 + (x1 - x0 + 1) / 2, y0 + (y1 - y0 + 1) / 2);
     return true;
 }
@@ -157,9 +180,10 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, cv::Mat& seg, const ovbBGAInput& in
                     const cv::Rect win = ovbBGAWindow(input.pins[i].box, R, cv::Point(0, 0), seg.cols, seg.rows);
                     if (win.empty())
                         continue;
-                    if (!findBall(roiBlobs, seg, win, w.ball, w.runs, w.scratch) || w.ball.size() < 6)
+                    cv::Rect b;
+                    size_t points = 0;
+                    if (!findBallBox(roiBlobs, seg, win, b, points, w.ball, w.runs, w.scratch) || points < 6)
                         continue;
-                    const cv::Rect b = cv::boundingRect(w.ball);
                     const double shiftX = win.x + std::ceil(R.x) - 0.5;
                     const double shiftY = win.y + std::ceil(R.y) - 0.5;
                     const int fx0 = shifted(b.x, shiftX), fx1 = shifted(b.x + b.width - 1, shiftX);
@@ -283,15 +307,17 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, cv::Mat& seg, const ovbBGAInput& in
         // ball's grey values gives their count, sum, median and highest value exactly.
         const unsigned* hist = pm.hist;
         auto heightOf = [G, reference](int grey) { return std::max(0, static_cast<int>(G - grey - reference)); };
+        // Only the levels from the darkest to the brightest ball pixel hold any.
+        int darkest = 0;
+        while (darkest < 256 && hist[darkest] == 0)
+            ++darkest;
+        int brightest = 255;
+        while (brightest > darkest && hist[brightest] == 0)
+            --brightest;
         int a = 0;
         long long intSum = 0;
-        int darkest = -1;
-        for (int g = 0; g < 256; ++g)
+        for (int g = darkest; g <= brightest; ++g)
         {
-            if (hist[g] == 0)
-                continue;
-            if (darkest < 0)
-                darkest = g;
             a += static_cast<int>(hist[g]);
             intSum += static_cast<long long>(hist[g]) * heightOf(g);
         }
@@ -307,7 +333,7 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, cv::Mat& seg, const ovbBGAInput& in
                 // Element a/2 of the heights in ascending order: the brightest pixels first.
                 const unsigned middle = static_cast<unsigned>(a / 2);
                 unsigned seen = 0;
-                for (int g = 255; g >= 0; --g)
+                for (int g = brightest; g >= darkest; --g)
                 {
                     seen += hist[g];
                     if (seen > middle)

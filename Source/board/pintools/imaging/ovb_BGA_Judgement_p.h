@@ -29,6 +29,12 @@ struct PinMeasure
 bool findBall(ovbRoiBlobs& blobs, const cv::Mat& segmented, const cv::Rect& win, std::vector<cv::Point>& ball,
               std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch);
 
+// The box (window coordinates) and number of outline points of the ball findBall finds in the
+// window, without copying its outline where the blobs of the region already hold it; false
+// where findBall finds none. `ball`, `runs` and `scratch` are its buffers.
+bool findBallBox(ovbRoiBlobs& blobs, const cv::Mat& segmented, const cv::Rect& win, cv::Rect& box, size_t& points,
+                 std::vector<cv::Point>& ball, std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch);
+
 // Whether the window's border holds a ball pixel (0).
 bool touchesBorder(const cv::Mat& window);
 

@@ -436,17 +436,11 @@ ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>&
     return find(window, contour, runs, m_windowScratch);
 }
 
-ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>& contour,
-                                 std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch)
+int ovbRoiBlobs::meeting(const cv::Rect& win, int& found) const
 {
-    contour.clear();
-    runs.clear();
-    const cv::Rect win = window & cv::Rect(0, 0, m_image.cols, m_image.rows);
-    if (m_image.empty() || win.empty())
-        return ovbWindowBlobs::None;
-    // The blobs whose boxes meet the window; only whether there are none, one or more counts,
-    // so a blob listed in several cells is told apart from a second one by its index.
-    int found = -1;
+    // Only whether there are none, one or more counts, so a blob listed in several cells is
+    // told apart from a second one by its index.
+    found = -1;
     int meeting = 0;
     for (int gy = win.y / CellSize; gy <= (win.y + win.height - 1) / CellSize && meeting < 2; ++gy)
     {
@@ -464,34 +458,71 @@ ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>&
             }
         }
     }
-    if (meeting == 0)
+    return meeting;
+}
+
+const std::vector<cv::Point>& ovbRoiBlobs::sharedOutline(size_t c, ovbWindowScratch& scratch,
+                                                         std::vector<cv::Point>& own)
+{
+    const ovbWindowScratch::Run* blobRuns = m_runs.data() + m_first[c];
+    const size_t runCount = static_cast<size_t>(m_first[c + 1] - m_first[c]);
+    unsigned char state = m_traced[c].load(std::memory_order_acquire);
+    if (state == 0 && m_traced[c].compare_exchange_strong(state, 1, std::memory_order_acq_rel))
+    {
+        traceRuns(blobRuns, runCount, scratch.padded, m_contours[c]);
+        m_traced[c].store(2, std::memory_order_release);
+        state = 2;
+    }
+    if (state == 2)
+        return m_contours[c];
+    // Another thread is tracing it right now: the same outline, traced here too.
+    traceRuns(blobRuns, runCount, scratch.padded, own);
+    return own;
+}
+
+bool ovbRoiBlobs::findWhole(const cv::Rect& window, cv::Rect& box, size_t& points, ovbWindowScratch& scratch)
+{
+    const cv::Rect win = window & cv::Rect(0, 0, m_image.cols, m_image.rows);
+    if (m_image.empty() || win.empty())
+        return false;
+    int found = -1;
+    if (meeting(win, found) != 1)
+        return false;
+    const cv::Rect blobBox = m_components[static_cast<size_t>(found)].box;
+    if ((blobBox & win) != blobBox)
+        return false;
+    std::vector<cv::Point> own;
+    const std::vector<cv::Point>& outline = sharedOutline(static_cast<size_t>(found), scratch, own);
+    points = outline.size();
+    box = cv::boundingRect(outline) - win.tl();
+    return true;
+}
+
+ovbWindowBlobs ovbRoiBlobs::find(const cv::Rect& window, std::vector<cv::Point>& contour,
+                                 std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch)
+{
+    contour.clear();
+    runs.clear();
+    const cv::Rect win = window & cv::Rect(0, 0, m_image.cols, m_image.rows);
+    if (m_image.empty() || win.empty())
         return ovbWindowBlobs::None;
-    const cv::Rect box = meeting == 1 ? m_components[static_cast<size_t>(found)].box : cv::Rect();
-    if (meeting == 1 && (box & win) == box)
+    // The blobs whose boxes meet the window.
+    int found = -1;
+    const int meets = meeting(win, found);
+    if (meets == 0)
+        return ovbWindowBlobs::None;
+    const cv::Rect box = meets == 1 ? m_components[static_cast<size_t>(found)].box : cv::Rect();
+    if (meets == 1 && (box & win) == box)
     {
         // The window holds this blob whole and nothing else: its outline is the blob's own.
         const size_t c = static_cast<size_t>(found);
-        const ovbWindowScratch::Run* blobRuns = m_runs.data() + m_first[c];
-        const size_t runCount = static_cast<size_t>(m_first[c + 1] - m_first[c]);
-        unsigned char state = m_traced[c].load(std::memory_order_acquire);
-        if (state == 0 && m_traced[c].compare_exchange_strong(state, 1, std::memory_order_acq_rel))
-        {
-            traceRuns(blobRuns, runCount, scratch.padded, m_contours[c]);
-            m_traced[c].store(2, std::memory_order_release);
-            state = 2;
-        }
-        const std::vector<cv::Point>* outline = &m_contours[c];
         std::vector<cv::Point> own;
-        if (state != 2)
-        {
-            // Another thread is tracing it right now: the same outline, traced here too.
-            traceRuns(blobRuns, runCount, scratch.padded, own);
-            outline = &own;
-        }
-        contour.reserve(outline->size());
-        for (const cv::Point& p : *outline)
-            contour.emplace_back(p.x - win.x, p.y - win.y);
-        runs.assign(blobRuns, blobRuns + runCount);
+        const std::vector<cv::Point>& outline = sharedOutline(c, scratch, own);
+        contour.resize(outline.size());
+        const cv::Point shift = win.tl();
+        for (size_t i = 0; i < outline.size(); ++i)
+            contour[i] = outline[i] - shift;
+        runs.assign(m_runs.data() + m_first[c], m_runs.data() + m_first[c + 1]);
         return ovbWindowBlobs::One;
     }
     // A blob cut by the window, or several: the window on its own decides.

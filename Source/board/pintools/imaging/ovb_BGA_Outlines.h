@@ -37,8 +37,8 @@ struct ovbWindowScratch
         int end;   // last column (inclusive)
     };
     std::vector<Run> runs;
-    std::vector<int> rowStart; // index of each row's first run, one extra entry at the end
-    std::vector<int> parent;   // union-find over the runs
+    std::vector<int> rowStart;    // index of each row's first run, one extra entry at the end
+    std::vector<int> parent;      // union-find over the runs
     std::vector<int> componentOf; // after ovbRunComponents: the blob of each run
     std::vector<unsigned char> padded;
 };
@@ -90,18 +90,29 @@ public:
     // `scratch`: the shared outlines are traced once, by whichever thread meets the blob first.
     ovbWindowBlobs find(const cv::Rect& window, std::vector<cv::Point>& contour,
                         std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch);
+    // When the window holds one blob whole and meets no other (the case in which find gives that
+    // blob's shared outline): the box of the outline in window coordinates and its number of
+    // points, without copying it. False for any other window, which find then has to search.
+    // Safe on several threads as find is.
+    bool findWhole(const cv::Rect& window, cv::Rect& box, size_t& points, ovbWindowScratch& scratch);
     // The blobs, as ovbRunComponents gives them.
     const std::vector<ovbRunComponent>& components() const { return m_components; }
 
 private:
     static constexpr int CellSize = 32;
+    // The blobs whose boxes meet the window (already cut to the image): none (0), one (1, its
+    // index in `found`) or more (2).
+    int meeting(const cv::Rect& win, int& found) const;
+    // The shared outline of blob c, traced by the first caller; `own` receives it when another
+    // thread is tracing it at this moment.
+    const std::vector<cv::Point>& sharedOutline(size_t c, ovbWindowScratch& scratch, std::vector<cv::Point>& own);
     cv::Mat m_image;
     int m_background = 255;
     ovbWindowScratch m_scratch;
     ovbWindowScratch m_windowScratch;
     std::vector<ovbRunComponent> m_components;
-    std::vector<int> m_first;                   // first run of each blob in m_runs, one extra entry
-    std::vector<ovbWindowScratch::Run> m_runs;  // the runs grouped by blob
+    std::vector<int> m_first;                  // first run of each blob in m_runs, one extra entry
+    std::vector<ovbWindowScratch::Run> m_runs; // the runs grouped by blob
     std::vector<std::vector<cv::Point>> m_contours;
     // Per blob: 0 not traced, 1 being traced, 2 m_contours holds its outline.
     std::unique_ptr<std::atomic<unsigned char>[]> m_traced;

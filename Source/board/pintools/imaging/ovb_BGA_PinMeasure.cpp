@@ -10,6 +10,10 @@
 #include <cmath>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // The outline of the blob of the largest area in a window (the first of equal areas).
 bool largestBall(const cv::Mat& window, std::vector<cv::Point>& ball)
@@ -25,7 +29,8 @@ bool largestBall(const cv::Mat& window, std::vector<cv::Point>& ball)
 }
 
 // Sum and count of the grey values below `threshold` of a window's background (255 in the
-// segmentation). Branch-free over each row, so that the compiler runs it on vectors.
+// segmentation). Sixteen pixels at a time: the taken grey values and the taken marks are summed
+// by absolute differences against zero, the rest of a row one by one.
 void backgroundSum(const cv::Mat& seg, const cv::Mat& raw, const cv::Rect& win, int threshold, long long& sum,
                    int& count)
 {
@@ -34,12 +39,32 @@ void backgroundSum(const cv::Mat& seg, const cv::Mat& raw, const cv::Rect& win, 
     if (threshold <= 0)
         return;
     const uchar limit = static_cast<uchar>(std::min(threshold, 256) - 1); // raw < T  <=>  raw <= T - 1
+#if defined(__SSE2__)
+    const __m128i white = _mm_set1_epi8(static_cast<char>(255));
+    const __m128i limits = _mm_set1_epi8(static_cast<char>(limit));
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero, counts = zero; // two 64-bit lanes each; a window row adds at most 255 per pixel
+#endif
     for (int y = win.y; y < win.y + win.height; ++y)
     {
         const uchar* s = seg.ptr<uchar>(y) + win.x;
         const uchar* g = raw.ptr<uchar>(y) + win.x;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= win.width; x += 16)
+        {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x));
+            // g <= limit  <=>  max(g, limit) == limit
+            const __m128i take =
+                _mm_and_si128(_mm_cmpeq_epi8(sv, white), _mm_cmpeq_epi8(_mm_max_epu8(gv, limits), limits));
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(gv, take), zero));
+            counts = _mm_add_epi64(counts, _mm_sad_epu8(_mm_and_si128(take, ones), zero));
+        }
+#endif
         unsigned rowSum = 0, rowCount = 0;
-        for (int x = 0; x < win.width; ++x)
+        for (; x < win.width; ++x)
         {
             const uchar take = static_cast<uchar>(-(s[x] == 255) & -(g[x] <= limit)); // 0 or 255
             rowSum += static_cast<unsigned>(g[x] & take);
@@ -48,6 +73,13 @@ void backgroundSum(const cv::Mat& seg, const cv::Mat& raw, const cv::Rect& win, 
         sum += rowSum;
         count += static_cast<int>(rowCount);
     }
+#if defined(__SSE2__)
+    alignas(16) long long lanes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+    sum += lanes[0] + lanes[1];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+    count += static_cast<int>(lanes[0] + lanes[1]);
+#endif
 }
 } // namespace
 
@@ -69,6 +101,18 @@ bool findBall(ovbRoiBlobs& blobs, const cv::Mat& segmented, const cv::Rect& win,
         break;
     }
     return largestBall(segmented(win), ball);
+}
+
+bool findBallBox(ovbRoiBlobs& blobs, const cv::Mat& segmented, const cv::Rect& win, cv::Rect& box, size_t& points,
+                 std::vector<cv::Point>& ball, std::vector<ovbWindowScratch::Run>& runs, ovbWindowScratch& scratch)
+{
+    if (blobs.findWhole(win, box, points, scratch))
+        return true;
+    if (!findBall(blobs, segmented, win, ball, runs, scratch))
+        return false;
+    points = ball.size();
+    box = ball.empty() ? cv::Rect() : cv::boundingRect(ball);
+    return true;
 }
 
 bool touchesBorder(const cv::Mat& window)

@@ -34,6 +34,10 @@ struct ShortPin
 struct PinIndex
 {
     std::vector<double> lefts;
+    // Top and bottom edge of each ordered pin's rectangle (a positive height): a blob's
+    // neighbourhood that does not span them cannot hold the rectangle.
+    std::vector<double> tops;
+    std::vector<double> bottoms;
     std::vector<int> order;
     std::vector<int> odd;
 
@@ -54,8 +58,15 @@ struct PinIndex
                    pins[static_cast<size_t>(b)].referenceRect.left();
         });
         lefts.reserve(order.size());
+        tops.reserve(order.size());
+        bottoms.reserve(order.size());
         for (int p : order)
-            lefts.push_back(pins[static_cast<size_t>(p)].referenceRect.left());
+        {
+            const ovbRectF& r = pins[static_cast<size_t>(p)].referenceRect;
+            lefts.push_back(r.left());
+            tops.push_back(r.y);
+            bottoms.push_back(r.y + r.height);
+        }
     }
 };
 
@@ -99,8 +110,15 @@ private:
                 candidates.push_back(p);
         };
         const auto first = std::lower_bound(m_index.lefts.begin(), m_index.lefts.end(), near.left());
+        const double nearTop = near.y;
+        const double nearBottom = near.y + near.height;
         for (auto it = first; it != m_index.lefts.end() && *it <= near.right(); ++it)
-            consider(m_index.order[static_cast<size_t>(it - m_index.lefts.begin())]);
+        {
+            const size_t k = static_cast<size_t>(it - m_index.lefts.begin());
+            if (m_index.tops[k] < nearTop || m_index.bottoms[k] > nearBottom)
+                continue;
+            consider(m_index.order[k]);
+        }
         for (int p : m_index.odd)
             consider(p);
         if (candidates.size() < 2)
