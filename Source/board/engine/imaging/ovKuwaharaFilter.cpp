@@ -352,9 +352,62 @@ template <int Q> OV_KUWAHARA_INLINE void interiorRows(const cv::Mat& src, cv::Ma
     }
 }
 
+// Quadrant side 2 in one pass per row: the column sums of the window row, then per pixel the
+// two windows of its pair straight from them, the pixel's value against the pair above, and
+// this row's pair kept as the pair above the next row. The choices and means are those of
+// interiorRows<2>.
 OV_KUWAHARA_CLONES void interiorRows2(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
 {
-    interiorRows<2>(src, dst, r0, r1);
+    const int cols = src.cols;
+    const int pixels = cols - 2;
+    std::vector<int32_t> buffer(static_cast<size_t>(cols) * 2 + static_cast<size_t>(pixels) * 2);
+    int32_t* __restrict colSum = buffer.data();
+    int32_t* __restrict colSq = colSum + cols;
+    // Of the pair above: its smallest spread and the mean of its winner, a tie going to the
+    // left window.
+    int32_t* __restrict upSpread = colSq + cols;
+    int32_t* __restrict upMean = upSpread + pixels;
+    auto columns = [&](int top) {
+        const uchar* __restrict a = src.ptr<uchar>(top);
+        const uchar* __restrict b = src.ptr<uchar>(top + 1);
+        for (int x = 0; x < cols; ++x)
+        {
+            const int32_t u = a[x], v = b[x];
+            colSum[x] = u + v;
+            colSq[x] = u * u + v * v;
+        }
+    };
+    columns(r0 - 1);
+    for (int x = 0; x < pixels; ++x)
+    {
+        const int32_t sa = colSum[x] + colSum[x + 1], sc = colSum[x + 1] + colSum[x + 2];
+        const int32_t a = 4 * (colSq[x] + colSq[x + 1]) - sa * sa;
+        const int32_t c = 4 * (colSq[x + 1] + colSq[x + 2]) - sc * sc;
+        upSpread[x] = a < c ? a : c;
+        upMean[x] = c < a ? roundedMean<2>(sc) : roundedMean<2>(sa);
+    }
+    for (int i = r0; i < r1; ++i)
+    {
+        columns(i);
+        uchar* __restrict out = dst.ptr<uchar>(i) + 1;
+        for (int x = 0; x < pixels; ++x)
+        {
+            const int32_t sa = colSum[x] + colSum[x + 1], sc = colSum[x + 1] + colSum[x + 2];
+            const int32_t a = 4 * (colSq[x] + colSq[x + 1]) - sa * sa;
+            const int32_t c = 4 * (colSq[x + 1] + colSq[x + 2]) - sc * sc;
+            const int32_t ma = roundedMean<2>(sa), mc = roundedMean<2>(sc);
+            // Below: bottom-right (window x + 1) before bottom-left (window x) on a tie.
+            const int32_t d = a < c ? a : c;
+            const int32_t dm = a < c ? ma : mc;
+            const int32_t u = upSpread[x], um = upMean[x];
+            out[x] = static_cast<uchar>(d < u ? dm : um);
+            upSpread[x] = d;
+            upMean[x] = c < a ? mc : ma;
+        }
+        uchar* row = dst.ptr<uchar>(i);
+        row[0] = clippedPixel<2>(src, i, 0);
+        row[cols - 1] = clippedPixel<2>(src, i, cols - 1);
+    }
 }
 OV_KUWAHARA_CLONES void interiorRows3(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
 {
