@@ -418,6 +418,64 @@ OV_KUWAHARA_CLONES void interiorRows4(const cv::Mat& src, cv::Mat& dst, int r0, 
     interiorRows<4>(src, dst, r0, r1);
 }
 
+// Quadrant side 2, the first and last row of an image of at least three rows and columns,
+// their end pixels aside: the quadrants that reach past the border hold one row of two
+// pixels, the others two rows. Keys and means as clippedPixel<2> has them.
+template <bool TopPair, bool BottomPair>
+OV_KUWAHARA_INLINE void borderRow2(const uchar* __restrict t0, const uchar* __restrict t1, const uchar* __restrict b0,
+                                   const uchar* __restrict b1, uchar* __restrict out, int cols)
+{
+    for (int k = 1; k < cols - 1; ++k)
+    {
+        int32_t sum[4], sq[4];
+        // top-left, top-right, bottom-right, bottom-left
+        const int lefts[4] = {k - 1, k, k, k - 1};
+        for (int c = 0; c < 4; ++c)
+        {
+            const bool top = c < 2;
+            const uchar* r0 = top ? t0 : b0;
+            const uchar* r1 = top ? t1 : b1;
+            const bool pair = top ? TopPair : BottomPair;
+            const int32_t a = r0[lefts[c]], b = r0[lefts[c] + 1];
+            int32_t s = a + b, q = a * a + b * b;
+            if (pair)
+            {
+                const int32_t d = r1[lefts[c]], e = r1[lefts[c] + 1];
+                s += d + e;
+                q += d * d + e * e;
+            }
+            sum[c] = s;
+            sq[c] = q;
+        }
+        int32_t bestKey = 0, bestSum = 0, bestShift = 0;
+        for (int c = 0; c < 4; ++c)
+        {
+            const int32_t shift = (c < 2 ? TopPair : BottomPair) ? 2 : 1; // log2 of the pixel count
+            const int32_t key = 4 * sq[c] - ((sum[c] * sum[c]) << (2 - shift));
+            const bool take = c == 0 || key < bestKey;
+            bestKey = take ? key : bestKey;
+            bestSum = take ? sum[c] : bestSum;
+            bestShift = take ? shift : bestShift;
+        }
+        out[k] = static_cast<uchar>((2 * bestSum + (1 << bestShift)) >> (bestShift + 1));
+    }
+}
+
+OV_KUWAHARA_CLONES void borderRows2(const cv::Mat& src, cv::Mat& dst)
+{
+    const int rows = src.rows;
+    const int cols = src.cols;
+    borderRow2<false, true>(src.ptr<uchar>(0), nullptr, src.ptr<uchar>(0), src.ptr<uchar>(1), dst.ptr<uchar>(0), cols);
+    borderRow2<true, false>(src.ptr<uchar>(rows - 2), src.ptr<uchar>(rows - 1), src.ptr<uchar>(rows - 1), nullptr,
+                            dst.ptr<uchar>(rows - 1), cols);
+    for (int i : {0, rows - 1})
+    {
+        uchar* row = dst.ptr<uchar>(i);
+        row[0] = clippedPixel<2>(src, i, 0);
+        row[cols - 1] = clippedPixel<2>(src, i, cols - 1);
+    }
+}
+
 // `src` and `image` must not share memory.
 void filterSmallWindow(const cv::Mat& src, cv::Mat& image, int q)
 {
@@ -441,7 +499,9 @@ void filterSmallWindow(const cv::Mat& src, cv::Mat& image, int q)
         }, stripes);
     }
     // The rows whose quadrants reach out of the image at the top or bottom.
-    if (q == 2)
+    if (q == 2 && interior)
+        borderRows2(src, image);
+    else if (q == 2)
         clippedRows<2>(src, image, first, last);
     else if (q == 3)
         clippedRows<3>(src, image, first, last);

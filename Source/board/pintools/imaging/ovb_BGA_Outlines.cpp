@@ -10,6 +10,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Machines with AVX-512 compare a row's 64 columns at once (chosen when the program runs).
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define OV_BGA_AVX512 1
+#include <immintrin.h>
+#else
+#define OV_BGA_AVX512 0
+#endif
 
 bool ovbBallOutlines(const cv::Mat& image, int background, std::vector<ovbBallOutline>& outlines)
 {
@@ -161,6 +168,74 @@ inline int skipOther(const uchar* row, int x, int cols, uchar value)
 }
 #endif
 
+#if defined(__SSE2__)
+// The foreground (pixels other than `bg`) of a row as bit masks of 64 columns each, bits past
+// the row's end clear.
+void foregroundMasksSse2(const uchar* row, int cols, uchar bg, std::uint64_t* masks)
+{
+    const __m128i bgv = _mm_set1_epi8(static_cast<char>(bg));
+    for (int base = 0; base < cols; base += 64)
+    {
+        const int n = std::min(64, cols - base);
+        std::uint64_t fg = 0;
+        int c = 0;
+        for (; c + 16 <= n; c += 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base + c));
+            const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bgv)));
+            fg |= static_cast<std::uint64_t>(~m & 0xFFFFu) << c;
+        }
+        if (c < n)
+        {
+            if (cols >= 16)
+            {
+                // The last sixteen columns of the row, of which the tail is the end.
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + cols - 16));
+                const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bgv)));
+                const int skip = (base + c) - (cols - 16);
+                fg |= (static_cast<std::uint64_t>(~m & 0xFFFFu) >> skip) << c;
+            }
+            else
+            {
+                for (; c < n; ++c)
+                    if (row[base + c] != bg)
+                        fg |= std::uint64_t(1) << c;
+            }
+        }
+        masks[base / 64] = fg;
+    }
+}
+
+#if OV_BGA_AVX512
+// The same with one comparison per 64 columns; the masked load of the row's end reads nothing
+// past it.
+__attribute__((target("avx512f,avx512bw"))) void foregroundMasksAvx512(const uchar* row, int cols, uchar bg,
+                                                                       std::uint64_t* masks)
+{
+    const __m512i bgv = _mm512_set1_epi8(static_cast<char>(bg));
+    int base = 0;
+    for (; base + 64 <= cols; base += 64)
+        masks[base / 64] = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(row + base), bgv);
+    if (base < cols)
+    {
+        const __mmask64 valid = ~std::uint64_t(0) >> (64 - (cols - base));
+        masks[base / 64] = _mm512_mask_cmpneq_epi8_mask(valid, _mm512_maskz_loadu_epi8(valid, row + base), bgv);
+    }
+}
+#endif
+
+using ForegroundMasks = void (*)(const uchar*, int, uchar, std::uint64_t*);
+
+ForegroundMasks chooseForegroundMasks()
+{
+#if OV_BGA_AVX512
+    if (__builtin_cpu_supports("avx512bw"))
+        return foregroundMasksAvx512;
+#endif
+    return foregroundMasksSse2;
+}
+#endif
+
 // Runs of foreground per row, joined with the runs of the row above that touch them
 // (diagonal contact included). The root of every blob is its first run in raster order.
 // Returns the number of blobs.
@@ -174,6 +249,11 @@ int labelRuns(const cv::Mat& image, uchar bg, ovbWindowScratch& scratch)
     parent.clear();
     int components = 0;
     const int cols = image.cols;
+#if defined(__SSE2__)
+    static const ForegroundMasks foregroundMasks = chooseForegroundMasks();
+    scratch.masks.resize(static_cast<size_t>(cols + 63) / 64);
+    std::uint64_t* masks = scratch.masks.data();
+#endif
     for (int y = 0; y < image.rows; ++y)
     {
         rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
@@ -186,36 +266,12 @@ int labelRuns(const cv::Mat& image, uchar bg, ovbWindowScratch& scratch)
 #if defined(__SSE2__)
         // Sixty-four columns at a time as a bit mask of the foreground; runs are read off its
         // edges and may go on from one mask into the next.
-        const __m128i bgv = _mm_set1_epi8(static_cast<char>(bg));
+        foregroundMasks(row, cols, bg, masks);
         int open = -1;
         for (int base = 0; base < cols; base += 64)
         {
             const int n = std::min(64, cols - base);
-            std::uint64_t fg = 0;
-            int c = 0;
-            for (; c + 16 <= n; c += 16)
-            {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base + c));
-                const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bgv)));
-                fg |= static_cast<std::uint64_t>(~m & 0xFFFFu) << c;
-            }
-            if (c < n)
-            {
-                if (cols >= 16)
-                {
-                    // The last sixteen columns of the row, of which the tail is the end.
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + cols - 16));
-                    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bgv)));
-                    const int skip = (base + c) - (cols - 16);
-                    fg |= (static_cast<std::uint64_t>(~m & 0xFFFFu) >> skip) << c;
-                }
-                else
-                {
-                    for (; c < n; ++c)
-                        if (row[base + c] != bg)
-                            fg |= std::uint64_t(1) << c;
-                }
-            }
+            const std::uint64_t fg = masks[base / 64];
             const std::uint64_t valid = n == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << n) - 1);
             int pos = 0;
             while (pos < n)

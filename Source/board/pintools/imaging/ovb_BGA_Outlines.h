@@ -6,6 +6,7 @@
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct ovbWindowScratch
     std::vector<int> parent;      // union-find over the runs
     std::vector<int> componentOf; // after ovbRunComponents: the blob of each run
     std::vector<unsigned char> padded;
+    std::vector<std::uint64_t> masks; // foreground of one row, 64 columns a word
 };
 
 enum class ovbWindowBlobs
