@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // The interior loops are plain row loops written for the vectoriser; machines with AVX2 get a
@@ -355,60 +356,101 @@ template <int Q> OV_KUWAHARA_INLINE void interiorRows(const cv::Mat& src, cv::Ma
 // Quadrant side 2 in one pass per row: the column sums of the window row, then per pixel the
 // two windows of its pair straight from them, the pixel's value against the pair above, and
 // this row's pair kept as the pair above the next row. The choices and means are those of
-// interiorRows<2>.
-OV_KUWAHARA_CLONES void interiorRows2(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
+// interiorRows<2>. The loops run in blocks of a fixed width, the last block moved back to end
+// at the row's end: a block only writes what it computes from what it reads, so the pixels
+// it shares with the block before come out the same, and no pixel goes the slow way.
+constexpr int Block2 = 64;
+
+OV_KUWAHARA_INLINE void columns2(const uchar* __restrict a, const uchar* __restrict b, int32_t* __restrict colSum,
+                                 int32_t* __restrict colSq, int x0)
 {
-    const int cols = src.cols;
-    const int pixels = cols - 2;
-    std::vector<int32_t> buffer(static_cast<size_t>(cols) * 2 + static_cast<size_t>(pixels) * 2);
-    int32_t* __restrict colSum = buffer.data();
-    int32_t* __restrict colSq = colSum + cols;
-    // Of the pair above: its smallest spread and the mean of its winner, a tie going to the
-    // left window.
-    int32_t* __restrict upSpread = colSq + cols;
-    int32_t* __restrict upMean = upSpread + pixels;
-    auto columns = [&](int top) {
-        const uchar* __restrict a = src.ptr<uchar>(top);
-        const uchar* __restrict b = src.ptr<uchar>(top + 1);
-        for (int x = 0; x < cols; ++x)
-        {
-            const int32_t u = a[x], v = b[x];
-            colSum[x] = u + v;
-            colSq[x] = u * u + v * v;
-        }
-    };
-    columns(r0 - 1);
-    for (int x = 0; x < pixels; ++x)
+#pragma GCC ivdep
+    for (int x = x0; x < x0 + Block2; ++x)
+    {
+        const int32_t u = a[x], v = b[x];
+        colSum[x] = u + v;
+        colSq[x] = u * u + v * v;
+    }
+}
+
+// The pairs of window row i for pixels x0 .. x0 + Block2 - 1: the pixels against the pair
+// above (when `out`), and the pair kept for the row below.
+template <bool Pixels>
+OV_KUWAHARA_INLINE void pairs2(const int32_t* __restrict colSum, const int32_t* __restrict colSq,
+                               const int32_t* __restrict upSpread, const int32_t* __restrict upMean,
+                               int32_t* __restrict nextSpread, int32_t* __restrict nextMean, uchar* __restrict out, int x0)
+{
+#pragma GCC ivdep
+    for (int x = x0; x < x0 + Block2; ++x)
     {
         const int32_t sa = colSum[x] + colSum[x + 1], sc = colSum[x + 1] + colSum[x + 2];
         const int32_t a = 4 * (colSq[x] + colSq[x + 1]) - sa * sa;
         const int32_t c = 4 * (colSq[x + 1] + colSq[x + 2]) - sc * sc;
-        upSpread[x] = a < c ? a : c;
-        upMean[x] = c < a ? roundedMean<2>(sc) : roundedMean<2>(sa);
+        const int32_t ma = roundedMean<2>(sa), mc = roundedMean<2>(sc);
+        const int32_t d = a < c ? a : c;
+        if (Pixels)
+        {
+            // Below: bottom-right (window x + 1) before bottom-left (window x) on a tie.
+            const int32_t dm = a < c ? ma : mc;
+            out[x] = static_cast<uchar>(d < upSpread[x] ? dm : upMean[x]);
+        }
+        // Above the next row: top-left (window x) before top-right on a tie.
+        nextSpread[x] = d;
+        nextMean[x] = c < a ? mc : ma;
     }
+}
+
+OV_KUWAHARA_CLONES void interiorRows2(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
+{
+    const int cols = src.cols;
+    const int pixels = cols - 2;
+    if (pixels < Block2)
+    {
+        interiorRows<2>(src, dst, r0, r1);
+        return;
+    }
+    std::vector<int32_t> buffer(static_cast<size_t>(cols) * 2 + static_cast<size_t>(pixels) * 4);
+    int32_t* colSum = buffer.data();
+    int32_t* colSq = colSum + cols;
+    // Of the pair above the row and of the row's own pair, taking turns: the smallest spread
+    // and the mean of its winner, a tie going to the left window.
+    int32_t* spreads[2] = {colSq + cols, colSq + cols + pixels};
+    int32_t* means[2] = {colSq + cols + 2 * pixels, colSq + cols + 3 * pixels};
+    auto columns = [&](int top) {
+        const uchar* a = src.ptr<uchar>(top);
+        const uchar* b = src.ptr<uchar>(top + 1);
+        int x = 0;
+        for (; x + Block2 <= cols; x += Block2)
+            columns2(a, b, colSum, colSq, x);
+        if (x < cols)
+            columns2(a, b, colSum, colSq, cols - Block2);
+    };
+    auto row = [&](uchar* out, int turn, auto pixelsToo) {
+        const int32_t* upSpread = spreads[turn];
+        const int32_t* upMean = means[turn];
+        int32_t* nextSpread = spreads[1 - turn];
+        int32_t* nextMean = means[1 - turn];
+        int x = 0;
+        for (; x + Block2 <= pixels; x += Block2)
+            pairs2<decltype(pixelsToo)::value>(colSum, colSq, upSpread, upMean, nextSpread, nextMean, out, x);
+        if (x < pixels)
+            pairs2<decltype(pixelsToo)::value>(colSum, colSq, upSpread, upMean, nextSpread, nextMean, out,
+                                               pixels - Block2);
+    };
+    int turn = 0;
+    columns(r0 - 1);
+    row(nullptr, 1, std::false_type());
     for (int i = r0; i < r1; ++i)
     {
         columns(i);
-        uchar* __restrict out = dst.ptr<uchar>(i) + 1;
-        for (int x = 0; x < pixels; ++x)
-        {
-            const int32_t sa = colSum[x] + colSum[x + 1], sc = colSum[x + 1] + colSum[x + 2];
-            const int32_t a = 4 * (colSq[x] + colSq[x + 1]) - sa * sa;
-            const int32_t c = 4 * (colSq[x + 1] + colSq[x + 2]) - sc * sc;
-            const int32_t ma = roundedMean<2>(sa), mc = roundedMean<2>(sc);
-            // Below: bottom-right (window x + 1) before bottom-left (window x) on a tie.
-            const int32_t d = a < c ? a : c;
-            const int32_t dm = a < c ? ma : mc;
-            const int32_t u = upSpread[x], um = upMean[x];
-            out[x] = static_cast<uchar>(d < u ? dm : um);
-            upSpread[x] = d;
-            upMean[x] = c < a ? mc : ma;
-        }
-        uchar* row = dst.ptr<uchar>(i);
-        row[0] = clippedPixel<2>(src, i, 0);
-        row[cols - 1] = clippedPixel<2>(src, i, cols - 1);
+        row(dst.ptr<uchar>(i) + 1, turn, std::true_type());
+        turn = 1 - turn;
+        uchar* line = dst.ptr<uchar>(i);
+        line[0] = clippedPixel<2>(src, i, 0);
+        line[cols - 1] = clippedPixel<2>(src, i, cols - 1);
     }
 }
+
 OV_KUWAHARA_CLONES void interiorRows3(const cv::Mat& src, cv::Mat& dst, int r0, int r1)
 {
     interiorRows<3>(src, dst, r0, r1);
