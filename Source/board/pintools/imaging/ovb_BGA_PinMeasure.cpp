@@ -44,7 +44,8 @@ void backgroundSum(const cv::Mat& seg, const cv::Mat& raw, const cv::Rect& win, 
     const __m128i limits = _mm_set1_epi8(static_cast<char>(limit));
     const __m128i ones = _mm_set1_epi8(1);
     const __m128i zero = _mm_setzero_si128();
-    __m128i sums = zero, counts = zero; // two 64-bit lanes each; a window row adds at most 255 per pixel
+    const __m128i lanes16 = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i sums = zero, counts = zero; // two 64-bit lanes each
 #endif
     for (int y = win.y; y < win.y + win.height; ++y)
     {
@@ -61,6 +62,20 @@ void backgroundSum(const cv::Mat& seg, const cv::Mat& raw, const cv::Rect& win, 
                 _mm_and_si128(_mm_cmpeq_epi8(sv, white), _mm_cmpeq_epi8(_mm_max_epu8(gv, limits), limits));
             sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(gv, take), zero));
             counts = _mm_add_epi64(counts, _mm_sad_epu8(_mm_and_si128(take, ones), zero));
+        }
+        if (x < win.width && win.width >= 16)
+        {
+            // The row's last sixteen pixels, of which those not summed yet.
+            const int rest = win.width - x;
+            const int last = win.width - 16;
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + last));
+            const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + last));
+            const __m128i fresh = _mm_cmpgt_epi8(lanes16, _mm_set1_epi8(static_cast<char>(15 - rest)));
+            const __m128i take = _mm_and_si128(
+                fresh, _mm_and_si128(_mm_cmpeq_epi8(sv, white), _mm_cmpeq_epi8(_mm_max_epu8(gv, limits), limits)));
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(gv, take), zero));
+            counts = _mm_add_epi64(counts, _mm_sad_epu8(_mm_and_si128(take, ones), zero));
+            x = win.width;
         }
 #endif
         unsigned rowSum = 0, rowCount = 0;
@@ -172,24 +187,26 @@ void measurePin(PinMeasure& pm, const cv::Mat& seg, const cv::Mat& raw, const ov
     }
     pm.touchesBorder = touchesBorder(seg(win));
     // The ball pixels (0) lie in the runs of pixels other than 255 that the search of this
-    // window has just collected (region coordinates); only those are visited. Two histograms,
-    // even and odd columns, so that neighbours of equal grey do not wait on each other.
+    // window has just collected (region coordinates); only those are visited. Four histograms
+    // taking the columns in turn, so that neighbours of equal grey do not wait on each other.
     unsigned* hist = pm.hist;
-    unsigned hist2[256] = {};
+    unsigned more[3][256] = {};
     for (const ovbWindowScratch::Run& run : runs)
     {
         const uchar* s = seg.ptr<uchar>(run.row);
         const uchar* g = raw.ptr<uchar>(run.row);
         int x = run.begin;
-        for (; x < run.end; x += 2)
+        for (; x + 3 <= run.end; x += 4)
         {
             hist[g[x]] += static_cast<unsigned>(s[x] == 0);
-            hist2[g[x + 1]] += static_cast<unsigned>(s[x + 1] == 0);
+            more[0][g[x + 1]] += static_cast<unsigned>(s[x + 1] == 0);
+            more[1][g[x + 2]] += static_cast<unsigned>(s[x + 2] == 0);
+            more[2][g[x + 3]] += static_cast<unsigned>(s[x + 3] == 0);
         }
-        if (x == run.end)
+        for (; x <= run.end; ++x)
             hist[g[x]] += static_cast<unsigned>(s[x] == 0);
     }
     for (int g = 0; g < 256; ++g)
-        hist[g] += hist2[g];
+        hist[g] += more[0][g] + more[1][g] + more[2][g];
 }
 } // namespace ovbBGAInternal
