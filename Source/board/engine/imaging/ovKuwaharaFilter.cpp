@@ -361,31 +361,33 @@ template <int Q> OV_KUWAHARA_INLINE void interiorRows(const cv::Mat& src, cv::Ma
 // it shares with the block before come out the same, and no pixel goes the slow way.
 constexpr int Block2 = 64;
 
-OV_KUWAHARA_INLINE void columns2(const uchar* __restrict a, const uchar* __restrict b, int32_t* __restrict colSum,
+// Sums of two pixels fit sixteen bits, and so does the square of one pixel.
+OV_KUWAHARA_INLINE void columns2(const uchar* __restrict a, const uchar* __restrict b, int16_t* __restrict colSum,
                                  int32_t* __restrict colSq, int x0)
 {
 #pragma GCC ivdep
     for (int x = x0; x < x0 + Block2; ++x)
     {
-        const int32_t u = a[x], v = b[x];
-        colSum[x] = u + v;
-        colSq[x] = u * u + v * v;
+        const uint16_t u = a[x], v = b[x];
+        colSum[x] = static_cast<int16_t>(u + v);
+        colSq[x] = static_cast<int32_t>(static_cast<uint16_t>(u * u)) + static_cast<uint16_t>(v * v);
     }
 }
 
 // The pairs of window row i for pixels x0 .. x0 + Block2 - 1: the pixels against the pair
 // above (when `out`), and the pair kept for the row below.
 template <bool Pixels>
-OV_KUWAHARA_INLINE void pairs2(const int32_t* __restrict colSum, const int32_t* __restrict colSq,
+OV_KUWAHARA_INLINE void pairs2(const int16_t* __restrict colSum, const int32_t* __restrict colSq,
                                const int32_t* __restrict upSpread, const int32_t* __restrict upMean,
                                int32_t* __restrict nextSpread, int32_t* __restrict nextMean, uchar* __restrict out, int x0)
 {
 #pragma GCC ivdep
     for (int x = x0; x < x0 + Block2; ++x)
     {
-        const int32_t sa = colSum[x] + colSum[x + 1], sc = colSum[x + 1] + colSum[x + 2];
-        const int32_t a = 4 * (colSq[x] + colSq[x + 1]) - sa * sa;
-        const int32_t c = 4 * (colSq[x + 1] + colSq[x + 2]) - sc * sc;
+        const int16_t sa = static_cast<int16_t>(colSum[x] + colSum[x + 1]);
+        const int16_t sc = static_cast<int16_t>(colSum[x + 1] + colSum[x + 2]);
+        const int32_t a = 4 * (colSq[x] + colSq[x + 1]) - static_cast<int32_t>(sa) * sa;
+        const int32_t c = 4 * (colSq[x + 1] + colSq[x + 2]) - static_cast<int32_t>(sc) * sc;
         const int32_t ma = roundedMean<2>(sa), mc = roundedMean<2>(sc);
         const int32_t d = a < c ? a : c;
         if (Pixels)
@@ -409,9 +411,10 @@ OV_KUWAHARA_CLONES void interiorRows2(const cv::Mat& src, cv::Mat& dst, int r0, 
         interiorRows<2>(src, dst, r0, r1);
         return;
     }
-    std::vector<int32_t> buffer(static_cast<size_t>(cols) * 2 + static_cast<size_t>(pixels) * 4);
-    int32_t* colSum = buffer.data();
-    int32_t* colSq = colSum + cols;
+    std::vector<int16_t> sums(static_cast<size_t>(cols));
+    std::vector<int32_t> buffer(static_cast<size_t>(cols) + static_cast<size_t>(pixels) * 4);
+    int16_t* colSum = sums.data();
+    int32_t* colSq = buffer.data();
     // Of the pair above the row and of the row's own pair, taking turns: the smallest spread
     // and the mean of its winner, a tie going to the left window.
     int32_t* spreads[2] = {colSq + cols, colSq + cols + pixels};
