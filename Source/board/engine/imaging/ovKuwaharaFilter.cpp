@@ -378,8 +378,8 @@ OV_KUWAHARA_INLINE void columns2(const uchar* __restrict a, const uchar* __restr
 // above (when `out`), and the pair kept for the row below.
 template <bool Pixels>
 OV_KUWAHARA_INLINE void pairs2(const int16_t* __restrict colSum, const int32_t* __restrict colSq,
-                               const int32_t* __restrict upSpread, const int32_t* __restrict upMean,
-                               int32_t* __restrict nextSpread, int32_t* __restrict nextMean, uchar* __restrict out, int x0)
+                               const int32_t* __restrict upSpread, const int16_t* __restrict upMean,
+                               int32_t* __restrict nextSpread, int16_t* __restrict nextMean, uchar* __restrict out, int x0)
 {
 #pragma GCC ivdep
     for (int x = x0; x < x0 + Block2; ++x)
@@ -398,7 +398,7 @@ OV_KUWAHARA_INLINE void pairs2(const int16_t* __restrict colSum, const int32_t* 
         }
         // Above the next row: top-left (window x) before top-right on a tie.
         nextSpread[x] = d;
-        nextMean[x] = c < a ? mc : ma;
+        nextMean[x] = static_cast<int16_t>(c < a ? mc : ma);
     }
 }
 
@@ -411,14 +411,14 @@ OV_KUWAHARA_CLONES void interiorRows2(const cv::Mat& src, cv::Mat& dst, int r0, 
         interiorRows<2>(src, dst, r0, r1);
         return;
     }
-    std::vector<int16_t> sums(static_cast<size_t>(cols));
-    std::vector<int32_t> buffer(static_cast<size_t>(cols) + static_cast<size_t>(pixels) * 4);
-    int16_t* colSum = sums.data();
-    int32_t* colSq = buffer.data();
+    std::vector<int16_t> small(static_cast<size_t>(cols) + static_cast<size_t>(pixels) * 2);
+    std::vector<int32_t> large(static_cast<size_t>(cols) + static_cast<size_t>(pixels) * 2);
+    int16_t* colSum = small.data();
+    int32_t* colSq = large.data();
     // Of the pair above the row and of the row's own pair, taking turns: the smallest spread
     // and the mean of its winner, a tie going to the left window.
     int32_t* spreads[2] = {colSq + cols, colSq + cols + pixels};
-    int32_t* means[2] = {colSq + cols + 2 * pixels, colSq + cols + 3 * pixels};
+    int16_t* means[2] = {colSum + cols, colSum + cols + pixels};
     auto columns = [&](int top) {
         const uchar* a = src.ptr<uchar>(top);
         const uchar* b = src.ptr<uchar>(top + 1);
@@ -430,9 +430,9 @@ OV_KUWAHARA_CLONES void interiorRows2(const cv::Mat& src, cv::Mat& dst, int r0, 
     };
     auto row = [&](uchar* out, int turn, auto pixelsToo) {
         const int32_t* upSpread = spreads[turn];
-        const int32_t* upMean = means[turn];
+        const int16_t* upMean = means[turn];
         int32_t* nextSpread = spreads[1 - turn];
-        int32_t* nextMean = means[1 - turn];
+        int16_t* nextMean = means[1 - turn];
         int x = 0;
         for (; x + Block2 <= pixels; x += Block2)
             pairs2<decltype(pixelsToo)::value>(colSum, colSq, upSpread, upMean, nextSpread, nextMean, out, x);
