@@ -246,7 +246,9 @@ void tst_maximakuwahara::kuwaharaSizesAndWindows_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
-    const QList<QPair<int, int>> sizes = {{1, 1}, {1, 37}, {29, 1}, {2, 2}, {3, 5}, {4, 4}, {7, 6}, {9, 9}, {31, 47}, {64, 33}};
+    // Rows of 64 and more interior pixels go by blocks, the last one moved back to the row's end.
+    const QList<QPair<int, int>> sizes = {{1, 1}, {1, 37}, {29, 1}, {2, 2},  {3, 5},  {4, 4},
+                                          {7, 6}, {9, 9},  {31, 47}, {64, 33}, {5, 66}, {4, 67}, {6, 200}};
     for (const auto& size : sizes)
         QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.first).arg(size.second)))
             << size.first << size.second;
