@@ -394,7 +394,8 @@ OV_KUWAHARA_INLINE void pairs2(const int16_t* __restrict colSum, const int32_t* 
         {
             // Below: bottom-right (window x + 1) before bottom-left (window x) on a tie.
             const int32_t dm = a < c ? ma : mc;
-            out[x] = static_cast<uchar>(d < upSpread[x] ? dm : upMean[x]);
+            const int32_t u = upSpread[x], um = upMean[x];
+            out[x] = static_cast<uchar>(d < u ? dm : um);
         }
         // Above the next row: top-left (window x) before top-right on a tie.
         nextSpread[x] = d;
