@@ -159,26 +159,71 @@ bool twiceHalfNumber(double value, int& twice)
 // Contour text of whole-pixel points shifted by a whole- or half-pixel offset, written from the
 // integers: the text the shifted points would give, without testing each number as a real.
 // False (and no text) when the offset or a shifted value falls outside the digit writer.
-template <typename Point>
-bool shiftedContourText(const Point* points, int count, const QPointF& offset, QString& text)
+// The points of an outline step by a pixel at most, so their x and y take few values: the text
+// of each value is written once into a slot of eight characters (the longest number) and
+// copied for every point that has it.
+template <typename Point> bool shiftedContourText(const Point* points, int count, const QPointF& offset, QString& text)
 {
     int ox = 0;
     int oy = 0;
     if (!twiceHalfNumber(offset.x(), ox) || !twiceHalfNumber(offset.y(), oy))
         return false;
+    if (count <= 0)
+    {
+        text = QString::fromLatin1("", 0);
+        return true;
+    }
+    int x0 = pointX(points[0]), x1 = x0, y0 = pointY(points[0]), y1 = y0;
+    for (int i = 1; i < count; ++i)
+    {
+        x0 = std::min(x0, pointX(points[i]));
+        x1 = std::max(x1, pointX(points[i]));
+        y0 = std::min(y0, pointY(points[i]));
+        y1 = std::max(y1, pointY(points[i]));
+    }
+    auto inRange = [](long long twice) { return twice > -199998 && twice < 199998; };
+    if (!inRange(2LL * x0 + ox) || !inRange(2LL * x1 + ox) || !inRange(2LL * y0 + oy) || !inRange(2LL * y1 + oy))
+        return false;
+    constexpr int Slot = 8; // "-99998.5"
+    const long long xs = static_cast<long long>(x1) - x0 + 1;
+    const long long ys = static_cast<long long>(y1) - y0 + 1;
     // At most "-99998.5,-99998.5 " per point.
     QVarLengthArray<char, 4096> buffer(count * 18 + 1);
     char* out = buffer.data();
-    for (int i = 0; i < count; ++i)
+    if (xs + ys > 2LL * count)
     {
-        const long long tx = 2LL * pointX(points[i]) + ox;
-        const long long ty = 2LL * pointY(points[i]) + oy;
-        if (tx <= -199998 || tx >= 199998 || ty <= -199998 || ty >= 199998)
-            return false;
-        out = writeTwiceNumber(out, static_cast<int>(tx));
-        *out++ = ',';
-        out = writeTwiceNumber(out, static_cast<int>(ty));
-        *out++ = ' ';
+        // Spread-out points: each number written where it stands.
+        for (int i = 0; i < count; ++i)
+        {
+            out = writeTwiceNumber(out, 2 * pointX(points[i]) + ox);
+            *out++ = ',';
+            out = writeTwiceNumber(out, 2 * pointY(points[i]) + oy);
+            *out++ = ' ';
+        }
+    }
+    else
+    {
+        QVarLengthArray<char, 1024> texts((xs + ys) * Slot);
+        QVarLengthArray<unsigned char, 128> lengths(xs + ys);
+        for (long long v = 0; v < xs + ys; ++v)
+        {
+            const int twice = v < xs ? 2 * (x0 + static_cast<int>(v)) + ox : 2 * (y0 + static_cast<int>(v - xs)) + oy;
+            char* slot = texts.data() + v * Slot;
+            lengths[static_cast<int>(v)] = static_cast<unsigned char>(writeTwiceNumber(slot, twice) - slot);
+        }
+        // Each copy writes a whole slot and moves on by the number's length: at most 8 + 1 + 8 + 1
+        // characters per point, within the room the buffer holds for it.
+        for (int i = 0; i < count; ++i)
+        {
+            const long long vx = static_cast<long long>(pointX(points[i])) - x0;
+            const long long vy = xs + (static_cast<long long>(pointY(points[i])) - y0);
+            std::memcpy(out, texts.data() + vx * Slot, Slot);
+            out += lengths[static_cast<int>(vx)];
+            *out++ = ',';
+            std::memcpy(out, texts.data() + vy * Slot, Slot);
+            out += lengths[static_cast<int>(vy)];
+            *out++ = ' ';
+        }
     }
     text = QString::fromLatin1(buffer.data(), static_cast<int>(out - buffer.data()));
     return true;
@@ -418,7 +463,7 @@ struct IndexedNames
 {
     static constexpr int Families = 9;
     static constexpr int Indices = 3;
-    const char* formats[Families] = {"AreaSize%1", "VolumeSize%1", "SolderHeight%1", "CircleX%1", "CircleY%1",
+    const char* formats[Families] = {"AreaSize%1", "VolumeSize%1", "SolderHeight%1", "CircleX%1",      "CircleY%1",
                                      "CircleR%1",  "CircleRY%1",   "Contour%1",      "Contour%1Offset"};
     QByteArray names[Families][Indices];
     // Each name's place among the remembered values, -1 when it has none.
