@@ -12,6 +12,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace {
@@ -53,6 +54,17 @@ void backgroundSum(const cv::Mat& seg, const cv::Mat& raw, const cv::Rect& win, 
         const uchar* g = raw.ptr<uchar>(y) + win.x;
         int x = 0;
 #if defined(__SSE2__)
+        // The window's rows lie a region row apart, too far for the processor to fetch them
+        // ahead by itself: the row a few below is asked for now.
+        if (y + 6 < win.y + win.height)
+        {
+            const size_t ahead = 6 * seg.step[0];
+            const size_t aheadRaw = 6 * raw.step[0];
+            _mm_prefetch(reinterpret_cast<const char*>(s) + ahead, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(s) + ahead + win.width - 1, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(g) + aheadRaw, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(g) + aheadRaw + win.width - 1, _MM_HINT_T0);
+        }
         for (; x + 16 <= win.width; x += 16)
         {
             const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
