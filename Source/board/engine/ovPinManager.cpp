@@ -151,7 +151,9 @@ QList<ovPin*> ovPinManager::pinsOf(const ovMTBase* robot)
     QList<ovPin*> pins;
     if (!robot)
         return pins;
-    for (QObject* object : const_cast<ovMTBase*>(robot)->pins())
+    const QList<QObject*>& objects = const_cast<ovMTBase*>(robot)->pins();
+    pins.reserve(objects.size());
+    for (QObject* object : objects)
         if (auto* pin = qobject_cast<ovPin*>(object))
             pins.append(pin);
     return pins;
