@@ -11,6 +11,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace {
@@ -33,8 +34,16 @@ double greyMean(const cv::Mat& grey)
         const uchar* row = grey.ptr<uchar>(y);
         int x = 0;
 #if defined(__SSE2__)
+        // The region is a view into a larger image, its rows apart: the row after next is asked
+        // for as this one is summed.
+        const char* ahead = reinterpret_cast<const char*>(row) + 2 * grey.step[0];
+        const bool prefetch = y + 2 < grey.rows;
         for (; x + 16 <= grey.cols; x += 16)
+        {
+            if (prefetch && (x & 63) == 0)
+                _mm_prefetch(ahead + x, _MM_HINT_T0);
             sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero));
+        }
 #endif
         unsigned rowSum = 0; // at most 255 per pixel: fits for rows below sixteen million pixels
         for (; x < grey.cols; ++x)
