@@ -1,8 +1,17 @@
 #include "core/registration/ovRigidPreAlignment.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 const int kAngleBins = 720;
@@ -78,13 +87,13 @@ cv::Mat similarity(double angle, double scale, const cv::Point2d& centre, const 
 
 // Normalised correlation of the template with the image resampled through B, over the part of
 // the template that the image covers; -1 when too little of it is covered to judge.
-double alignedCorrelation(const cv::Mat& image, const cv::Mat& templ, const cv::Mat& b)
+// `full` is an 8-bit image of the image's size, all 255.
+double alignedCorrelation(const cv::Mat& image, const cv::Mat& templ, const cv::Mat& b, const cv::Mat& full)
 {
     cv::Mat warped;
     cv::warpAffine(image, warped, b, templ.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
     cv::Mat cover;
-    cv::warpAffine(cv::Mat(image.size(), CV_8U, cv::Scalar(255)), cover, b, templ.size(),
-                   cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
+    cv::warpAffine(full, cover, b, templ.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
     cv::erode(cover, cover, cv::Mat(), cv::Point(-1, -1), 2);
     if (static_cast<size_t>(cv::countNonZero(cover)) < templ.total() / 4)
         return -1.0;
@@ -98,6 +107,38 @@ double alignedCorrelation(const cv::Mat& image, const cv::Mat& templ, const cv::
     cv::Mat product = a.mul(t);
     const double covariance = cv::mean(product, cover)[0];
     return covariance / (sw[0] * st[0]);
+}
+
+// The turn as the result reports it, in degrees; the climb starts its next round from it.
+double reportedDegrees(double angle)
+{
+    return std::remainder(angle, 2.0 * CV_PI) * 180.0 / CV_PI;
+}
+
+// A candidate turn and scale, and what trying it gave. The outcome depends on the two values
+// alone, so candidates are tried ahead of need on all cores and kept by their exact bits; the
+// search then takes them in its own order and settles exactly as if it had tried them one by one.
+struct Candidate
+{
+    double angle = 0.0;
+    double scale = 1.0;
+};
+
+struct Outcome
+{
+    cv::Mat transform;
+    double correlation = -2.0;
+    std::exception_ptr error; // raised when the search takes this candidate, as trying it would have
+};
+
+using CandidateKey = std::pair<std::uint64_t, std::uint64_t>;
+
+CandidateKey keyOf(const Candidate& c)
+{
+    CandidateKey k;
+    std::memcpy(&k.first, &c.angle, sizeof(double));
+    std::memcpy(&k.second, &c.scale, sizeof(double));
+    return k;
 }
 } // namespace
 
@@ -146,8 +187,29 @@ ovRegStatus ovRigidPreAlign(const cv::Mat& image, const cv::Mat& templ, ovPreAli
         cv::Mat shiftWindow;
         cv::createHanningWindow(shiftWindow, fi.size(), CV_32F);
         const int side = cv::getOptimalDFTSize((std::max(fi.cols, fi.rows) + 1) / 2 * 2) / 2 * 2;
-        const cv::Mat polarImage = logPolarSpectrum(fi, window, side);
-        const cv::Mat polarTempl = logPolarSpectrum(ft, window, side);
+        cv::Mat spectra[2];
+        {
+            const cv::Mat* sources[2] = {&fi, &ft};
+            std::exception_ptr errors[2];
+            cv::parallel_for_(cv::Range(0, 2), [&](const cv::Range& r) {
+                for (int i = r.start; i < r.end; ++i)
+                {
+                    try
+                    {
+                        spectra[i] = logPolarSpectrum(*sources[i], window, side);
+                    }
+                    catch (...)
+                    {
+                        errors[i] = std::current_exception();
+                    }
+                }
+            });
+            for (const std::exception_ptr& e : errors)
+                if (e)
+                    std::rethrow_exception(e);
+        }
+        const cv::Mat& polarImage = spectra[0];
+        const cv::Mat& polarTempl = spectra[1];
         // Taper along the radius only: the angle axis is periodic.
         cv::Mat radial(1, polarImage.cols, CV_32F);
         for (int x = 0; x < radial.cols; ++x)
@@ -163,61 +225,157 @@ ovRegStatus ovRigidPreAlign(const cv::Mat& image, const cv::Mat& templ, ovPreAli
         const double scaleEstimate = std::exp(-d.x * logBase);
 
         const cv::Point2d centre((fi.cols - 1) / 2.0, (fi.rows - 1) / 2.0);
+        const cv::Mat full(fi.size(), CV_8U, cv::Scalar(255));
+        auto evaluate = [&](const Candidate& c) {
+            Outcome o;
+            try
+            {
+                const cv::Mat guess = similarity(c.angle, c.scale, centre, cv::Point2d(0, 0));
+                cv::Mat turned;
+                cv::warpAffine(fi, turned, guess, fi.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                               cv::BORDER_CONSTANT, mean[0]);
+                const cv::Point2d shift = phaseShift(ft, turned, shiftWindow);
+                o.transform = similarity(c.angle, c.scale, centre, shift);
+                o.correlation = alignedCorrelation(fi, ft, o.transform, full);
+            }
+            catch (...)
+            {
+                o.error = std::current_exception();
+            }
+            return o;
+        };
+        // Trying ahead only pays with more than one thread; alone it would only add work.
+        const bool ahead = cv::getNumThreads() > 1;
+        std::map<CandidateKey, Outcome> tried;
+        auto prepare = [&](const std::vector<Candidate>& wanted) {
+            std::vector<Candidate> todo;
+            std::vector<CandidateKey> keys;
+            for (const Candidate& c : wanted)
+            {
+                const CandidateKey k = keyOf(c);
+                if (tried.count(k) == 0 && std::find(keys.begin(), keys.end(), k) == keys.end())
+                {
+                    todo.push_back(c);
+                    keys.push_back(k);
+                }
+            }
+            std::vector<Outcome> outcomes(todo.size());
+            cv::parallel_for_(cv::Range(0, static_cast<int>(todo.size())), [&](const cv::Range& r) {
+                for (int i = r.start; i < r.end; ++i)
+                    outcomes[i] = evaluate(todo[i]);
+            });
+            for (size_t i = 0; i < todo.size(); ++i)
+                tried.emplace(keys[i], std::move(outcomes[i]));
+        };
+
         double best = -2.0;
         auto tryCandidate = [&](double a, double scale) {
-            const cv::Mat guess = similarity(a, scale, centre, cv::Point2d(0, 0));
-            cv::Mat turned;
-            cv::warpAffine(fi, turned, guess, fi.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
-                           mean[0]);
-            const cv::Point2d shift = phaseShift(ft, turned, shiftWindow);
-            const cv::Mat b = similarity(a, scale, centre, shift);
-            const double correlation = alignedCorrelation(fi, ft, b);
-            if (correlation > best)
+            const Candidate c{a, scale};
+            if (tried.count(keyOf(c)) == 0)
+                prepare({c});
+            const Outcome& o = tried.at(keyOf(c));
+            if (o.error)
+                std::rethrow_exception(o.error);
+            if (o.correlation > best)
             {
-                best = correlation;
-                result.transform = b;
-                result.angleDegrees = std::remainder(a, 2.0 * CV_PI) * 180.0 / CV_PI;
+                best = o.correlation;
+                result.transform = o.transform.clone();
+                result.angleDegrees = reportedDegrees(a);
                 result.scale = scale;
-                result.correlation = correlation;
+                result.correlation = o.correlation;
             }
         };
         std::vector<double> scales = {1.0};
         if (allowScale && scaleEstimate > 0.8 && scaleEstimate < 1.25 && std::fabs(scaleEstimate - 1.0) > 0.005)
             scales.push_back(scaleEstimate);
+
+        // Climb from the best candidate: a few degrees of error still correlate well on a small
+        // image, and the scale estimate of the spectra is coarse.
+        const double angleSteps[] = {4.0, 2.0, 1.0, 0.5, 0.25};
+        const double scaleSteps[] = {0.04, 0.02, 0.01, 0.005, 0.0025};
+        const int levels = 5;
+        const int rounds = 4;
+        // The candidates of one round of the climb around a result's turn (degrees) and scale.
+        auto roundOf = [&](double degrees, double scale, int level) {
+            std::vector<Candidate> cs;
+            const double a = degrees * CV_PI / 180.0;
+            const double da = angleSteps[level] * CV_PI / 180.0;
+            cs.push_back({a - da, scale});
+            cs.push_back({a + da, scale});
+            if (allowScale)
+            {
+                if (scale - scaleSteps[level] > 0.8)
+                    cs.push_back({a, scale - scaleSteps[level]});
+                if (scale + scaleSteps[level] < 1.25)
+                    cs.push_back({a, scale + scaleSteps[level]});
+            }
+            return cs;
+        };
+        // Adds the round that follows round `round` of `level` when the climb stands at the given
+        // turn and scale: the same level when that round improved, otherwise the next level.
+        auto addFollowing = [&](std::vector<Candidate>& wanted, double degrees, double scale, int level, int round,
+                                bool improved) {
+            int nextLevel = level;
+            if (!improved || round + 1 >= rounds)
+                nextLevel = level + 1;
+            if (nextLevel >= levels)
+                return;
+            const std::vector<Candidate> next = roundOf(degrees, scale, nextLevel);
+            wanted.insert(wanted.end(), next.begin(), next.end());
+        };
+        // A round's candidates and, ahead, those of the round after it whichever of them wins.
+        auto ahead1 = [&](const std::vector<Candidate>& cs, double degrees, double scale, int level, int round) {
+            std::vector<Candidate> wanted = cs;
+            if (ahead)
+            {
+                addFollowing(wanted, degrees, scale, level, round, false);
+                for (const Candidate& c : cs)
+                    addFollowing(wanted, reportedDegrees(c.angle), c.scale, level, round, true);
+            }
+            return wanted;
+        };
+
+        std::vector<Candidate> initial;
         for (double turn : {0.0, CV_PI})
         {
             for (double scale : scales)
-                tryCandidate(angle + turn, scale);
+                initial.push_back({angle + turn, scale});
         }
+        {
+            std::vector<Candidate> wanted = initial;
+            if (ahead)
+            {
+                for (const Candidate& c : initial)
+                {
+                    const std::vector<Candidate> first = roundOf(reportedDegrees(c.angle), c.scale, 0);
+                    wanted.insert(wanted.end(), first.begin(), first.end());
+                }
+            }
+            prepare(wanted);
+        }
+        for (const Candidate& c : initial)
+            tryCandidate(c.angle, c.scale);
         // Boards are full of axis-aligned structure, and small images give the spectra little to
         // go on: when neither turn fits convincingly, sweep the circle and refine around the best.
         if (best < kConvincing)
         {
             const double coarse = 6.0 * CV_PI / 180.0;
+            std::vector<Candidate> sweep;
             for (int k = 0; k < 60; ++k)
-                tryCandidate(k * coarse, 1.0);
+                sweep.push_back({k * coarse, 1.0});
+            prepare(sweep);
+            for (const Candidate& c : sweep)
+                tryCandidate(c.angle, c.scale);
         }
-        // Climb from the best candidate: a few degrees of error still correlate well on a small
-        // image, and the scale estimate of the spectra is coarse.
-        const double angleSteps[] = {4.0, 2.0, 1.0, 0.5, 0.25};
-        const double scaleSteps[] = {0.04, 0.02, 0.01, 0.005, 0.0025};
-        for (int level = 0; level < 5; ++level)
+        for (int level = 0; level < levels; ++level)
         {
-            for (int round = 0; round < 4; ++round)
+            for (int round = 0; round < rounds; ++round)
             {
                 const double before = best;
-                const double a = result.angleDegrees * CV_PI / 180.0;
-                const double scale = result.scale;
-                const double da = angleSteps[level] * CV_PI / 180.0;
-                tryCandidate(a - da, scale);
-                tryCandidate(a + da, scale);
-                if (allowScale)
-                {
-                    if (scale - scaleSteps[level] > 0.8)
-                        tryCandidate(a, scale - scaleSteps[level]);
-                    if (scale + scaleSteps[level] < 1.25)
-                        tryCandidate(a, scale + scaleSteps[level]);
-                }
+                const std::vector<Candidate> cs = roundOf(result.angleDegrees, result.scale, level);
+                prepare(ahead1(cs, result.angleDegrees, result.scale, level, round));
+                for (const Candidate& c : cs)
+                    tryCandidate(c.angle, c.scale);
                 if (!(best > before))
                     break;
             }
