@@ -373,7 +373,12 @@ ovRegStatus ovRigidPreAlign(const cv::Mat& image, const cv::Mat& templ, ovPreAli
             {
                 const double before = best;
                 const std::vector<Candidate> cs = roundOf(result.angleDegrees, result.scale, level);
-                prepare(ahead1(cs, result.angleDegrees, result.scale, level, round));
+                // A round tried ahead with the one before it goes on to the next without waiting
+                // for another batch; only a round not tried yet starts one, with its followers.
+                const bool ready =
+                    std::all_of(cs.begin(), cs.end(), [&](const Candidate& c) { return tried.count(keyOf(c)) != 0; });
+                if (!ready)
+                    prepare(ahead1(cs, result.angleDegrees, result.scale, level, round));
                 for (const Candidate& c : cs)
                     tryCandidate(c.angle, c.scale);
                 if (!(best > before))
