@@ -24,10 +24,32 @@ bool isSupported(const cv::Mat& m)
     return !m.empty() && m.dims == 2 && (type == CV_8UC1 || type == CV_16UC1 || type == CV_32FC1);
 }
 
+// Radial weighting of the centred spectrum, the same in every direction so that it cannot favour
+// an angle: grow with the frequency, drop the few lowest rings (the window's own lobe) and the
+// highest ones, where resampling and the pixel grid print their own axis-aligned pattern. One
+// weight (CV_64F) per frequency of the S x S square, shared by both spectra.
+cv::Mat radialWeights(int side)
+{
+    cv::Mat weights(side, side, CV_64F);
+    const int h = side / 2;
+    cv::parallel_for_(cv::Range(0, side), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y)
+        {
+            double* w = weights.ptr<double>(y);
+            for (int x = 0; x < side; ++x)
+            {
+                const double r = std::hypot(x - h, y - h) / h;
+                w[x] = (r < 0.06 || r > 0.6) ? 0.0 : r * (0.5 + 0.5 * std::cos(CV_PI * r / 0.6));
+            }
+        }
+    });
+    return weights;
+}
+
 // Centred log-magnitude spectrum of the windowed image in an S x S square, weighted by a
 // high-pass so that the fine structure (which carries the orientation) dominates the broad
 // low-frequency lobe (which carries none).
-cv::Mat logPolarSpectrum(const cv::Mat& image, const cv::Mat& window, int side)
+cv::Mat logPolarSpectrum(const cv::Mat& image, const cv::Mat& window, const cv::Mat& weights, int side)
 {
     cv::Mat f = image - cv::mean(image)[0];
     f = f.mul(window);
@@ -49,18 +71,12 @@ cv::Mat logPolarSpectrum(const cv::Mat& image, const cv::Mat& window, int side)
     magnitude(cv::Rect(h, h, h, h)).copyTo(centred(cv::Rect(0, 0, h, h)));
     magnitude(cv::Rect(h, 0, h, h)).copyTo(centred(cv::Rect(0, h, h, h)));
     magnitude(cv::Rect(0, h, h, h)).copyTo(centred(cv::Rect(h, 0, h, h)));
-    // Radial weighting, the same in every direction so that it cannot favour an angle: grow
-    // with the frequency, drop the few lowest rings (the window's own lobe) and the highest
-    // ones, where resampling and the pixel grid print their own axis-aligned pattern.
     for (int y = 0; y < side; ++y)
     {
         float* p = centred.ptr<float>(y);
+        const double* w = weights.ptr<double>(y);
         for (int x = 0; x < side; ++x)
-        {
-            const double r = std::hypot(x - h, y - h) / h;
-            const double w = (r < 0.06 || r > 0.6) ? 0.0 : r * (0.5 + 0.5 * std::cos(CV_PI * r / 0.6));
-            p[x] = static_cast<float>(p[x] * w);
-        }
+            p[x] = static_cast<float>(p[x] * w[x]);
     }
     cv::Mat polar;
     cv::warpPolar(centred, polar, cv::Size(h, kAngleBins), cv::Point2f(static_cast<float>(h), static_cast<float>(h)), h,
@@ -174,19 +190,22 @@ ovRegStatus ovRigidPreAlign(const cv::Mat& image, const cv::Mat& templ, ovPreAli
             const double cx = (fi.cols - 1) / 2.0;
             const double cy = (fi.rows - 1) / 2.0;
             const double radius = std::min(fi.cols, fi.rows) / 2.0;
-            for (int y = 0; y < fi.rows; ++y)
-            {
-                float* p = window.ptr<float>(y);
-                for (int x = 0; x < fi.cols; ++x)
+            cv::parallel_for_(cv::Range(0, fi.rows), [&](const cv::Range& rows) {
+                for (int y = rows.start; y < rows.end; ++y)
                 {
-                    const double r = std::hypot(x - cx, y - cy) / radius;
-                    p[x] = r < 1.0 ? static_cast<float>(0.5 + 0.5 * std::cos(CV_PI * r)) : 0.0f;
+                    float* p = window.ptr<float>(y);
+                    for (int x = 0; x < fi.cols; ++x)
+                    {
+                        const double r = std::hypot(x - cx, y - cy) / radius;
+                        p[x] = r < 1.0 ? static_cast<float>(0.5 + 0.5 * std::cos(CV_PI * r)) : 0.0f;
+                    }
                 }
-            }
+            });
         }
         cv::Mat shiftWindow;
         cv::createHanningWindow(shiftWindow, fi.size(), CV_32F);
         const int side = cv::getOptimalDFTSize((std::max(fi.cols, fi.rows) + 1) / 2 * 2) / 2 * 2;
+        const cv::Mat weights = radialWeights(side);
         cv::Mat spectra[2];
         {
             const cv::Mat* sources[2] = {&fi, &ft};
@@ -196,7 +215,7 @@ ovRegStatus ovRigidPreAlign(const cv::Mat& image, const cv::Mat& templ, ovPreAli
                 {
                     try
                     {
-                        spectra[i] = logPolarSpectrum(*sources[i], window, side);
+                        spectra[i] = logPolarSpectrum(*sources[i], window, weights, side);
                     }
                     catch (...)
                     {
