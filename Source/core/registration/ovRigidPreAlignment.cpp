@@ -103,7 +103,7 @@ cv::Mat similarity(double angle, double scale, const cv::Point2d& centre, const 
 
 // Normalised correlation of the template with the image resampled through B, over the part of
 // the template that the image covers; -1 when too little of it is covered to judge.
-// `full` is an 8-bit image of the image's size, all 255.
+// Image and template CV_32F; `full` is an 8-bit image of the image's size, all 255.
 double alignedCorrelation(const cv::Mat& image, const cv::Mat& templ, const cv::Mat& b, const cv::Mat& full)
 {
     cv::Mat warped;
@@ -111,17 +111,35 @@ double alignedCorrelation(const cv::Mat& image, const cv::Mat& templ, const cv::
     cv::Mat cover;
     cv::warpAffine(full, cover, b, templ.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
     cv::erode(cover, cover, cv::Mat(), cv::Point(-1, -1), 2);
-    if (static_cast<size_t>(cv::countNonZero(cover)) < templ.total() / 4)
+    const int covered = cv::countNonZero(cover);
+    if (static_cast<size_t>(covered) < templ.total() / 4)
         return -1.0;
     cv::Scalar mw, sw, mt, st;
     cv::meanStdDev(warped, mw, sw, cover);
     cv::meanStdDev(templ, mt, st, cover);
     if (sw[0] <= 0.0 || st[0] <= 0.0)
         return -1.0;
-    cv::Mat a = warped - mw[0];
-    cv::Mat t = templ - mt[0];
-    cv::Mat product = a.mul(t);
-    const double covariance = cv::mean(product, cover)[0];
+    // The mean over the cover of the float products of the float differences from the means,
+    // summed in doubles row by row: the values OpenCV's subtract, multiply and masked mean give,
+    // without three temporary images.
+    const float wm = static_cast<float>(mw[0]);
+    const float tm = static_cast<float>(mt[0]);
+    double sum = 0.0;
+    for (int y = 0; y < warped.rows; ++y)
+    {
+        const float* w = warped.ptr<float>(y);
+        const float* t = templ.ptr<float>(y);
+        const uchar* c = cover.ptr<uchar>(y);
+        for (int x = 0; x < warped.cols; ++x)
+        {
+            if (c[x])
+            {
+                const float product = (w[x] - wm) * (t[x] - tm);
+                sum += static_cast<double>(product);
+            }
+        }
+    }
+    const double covariance = sum * (1.0 / static_cast<double>(covered));
     return covariance / (sw[0] * st[0]);
 }
 
