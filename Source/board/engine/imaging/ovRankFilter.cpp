@@ -629,6 +629,7 @@ public:
     static constexpr int Bins = 65536 >> Shift;
     static constexpr int Span = 16 * Step; // levels under the fine window
     static constexpr int Spares = 4;       // spare bins for each direction
+    static constexpr int Overlap = 2;      // coarse bins a window shares with the last one
 
     WideMedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
         : Rows(src, dst, kernel.back()), m_full(kernel)
@@ -647,33 +648,48 @@ public:
     }
 
 private:
-    // The disc's median around column x from scratch, with a window laid around it.
-    void layWindow(int x, int& med, int& below)
+    // Counts the disc around column x into the fine window from coarse bin `firstBin` on (and
+    // into the coarse histogram too when asked).
+    void fillWindow(int x, int firstBin, bool withCoarse)
     {
-        const int half = m_N / 2;
-        int* coarse = m_coarse.data();
-        std::fill(m_coarse.begin(), m_coarse.end(), 0);
-        for (int i = 0; i < m_H; ++i)
-        {
-            const ushort* row = m_lines[static_cast<size_t>(i)] + x;
-            for (int c = -m_half[static_cast<size_t>(i)]; c <= m_half[static_cast<size_t>(i)]; ++c)
-                ++coarse[row[c] >> Shift];
-        }
-        int cm = 0, acc = 0;
-        while (acc + coarse[cm] <= half)
-            acc += coarse[cm++];
-        const int firstBin = std::min(std::max(cm - Span / Step / 2, 0), Bins - Span / Step);
         m_first = firstBin * Step;
+        int* coarse = m_coarse.data();
         int* fine = m_fine.data();
+        if (withCoarse)
+            std::fill(m_coarse.begin(), m_coarse.end(), 0);
         std::fill(m_fine.begin(), m_fine.end(), 0);
         const unsigned first = static_cast<unsigned>(m_first);
         for (int i = 0; i < m_H; ++i)
         {
             const ushort* row = m_lines[static_cast<size_t>(i)] + x;
-            for (int c = -m_half[static_cast<size_t>(i)]; c <= m_half[static_cast<size_t>(i)]; ++c)
-                ++fine[std::min(static_cast<unsigned>(row[c]) - first, static_cast<unsigned>(Span))];
+            const int e = m_half[static_cast<size_t>(i)];
+            if (withCoarse)
+                for (int c = -e; c <= e; ++c)
+                {
+                    ++coarse[row[c] >> Shift];
+                    ++fine[std::min(static_cast<unsigned>(row[c]) - first, static_cast<unsigned>(Span))];
+                }
+            else
+                for (int c = -e; c <= e; ++c)
+                    ++fine[std::min(static_cast<unsigned>(row[c]) - first, static_cast<unsigned>(Span))];
         }
-        const int* f = fine - m_first;
+    }
+
+    // The disc's median around column x from scratch, with a window laid around it: first the
+    // one from coarse bin `guess` on, where the median is likely to be, and when it is not
+    // there, one around the median's coarse bin.
+    void layWindow(int x, int guess, int& med, int& below)
+    {
+        const int half = m_N / 2;
+        constexpr int Width = Span / Step;
+        fillWindow(x, std::min(std::max(guess, 0), Bins - Width), true);
+        const int* coarse = m_coarse.data();
+        int cm = 0, acc = 0;
+        while (acc + coarse[cm] <= half)
+            acc += coarse[cm++];
+        if (cm * Step < m_first || cm * Step >= m_first + Span)
+            fillWindow(x, std::min(std::max(cm - Width / 2, 0), Bins - Width), false);
+        const int* f = m_fine.data() - m_first;
         med = cm * Step;
         below = acc;
         while (below + f[med] <= half)
@@ -692,8 +708,11 @@ private:
             const int e = m_half[static_cast<size_t>(i)];
             m_edges[static_cast<size_t>(i)] = {line + e, line - 1 - e};
         }
+        // The row starts from a window around the median the last row started with.
         int med = 0, below = 0; // the median and the count of the disc's values under it
-        layWindow(0, med, below);
+        constexpr int Width = Span / Step;
+        layWindow(0, (m_rowStart >> Shift) - Width / 2, med, below);
+        m_rowStart = med;
         out[0] = static_cast<ushort>(med);
         int windows = 1;
         int* fine = m_fine.data();
@@ -745,7 +764,10 @@ private:
             {
                 if (++windows > 1 + x / m_windowPixels)
                     return x;
-                layWindow(x, med, below);
+                // The median mostly goes on the way it left: the next window from where this
+                // one ends, with a little overlap.
+                const int bin = m_first / Step;
+                layWindow(x, med == m_first ? bin - Width + Overlap : bin + Width - Overlap, med, below);
             }
             out[x] = static_cast<ushort>(med);
         }
@@ -772,7 +794,8 @@ private:
 
     DiscHistogramMedian<ushort> m_full;
     int m_N = 0;
-    int m_first = 0; // the fine window's first level
+    int m_first = 0;    // the fine window's first level
+    int m_rowStart = 0; // the median the last row started with
     int m_windowPixels = 0;
     int m_fullRows = 0;
     std::vector<std::pair<const ushort*, const ushort*>> m_edges; // where values enter and leave
