@@ -628,7 +628,7 @@ public:
     static constexpr int Step = 1 << Shift;
     static constexpr int Bins = 65536 >> Shift;
     static constexpr int Span = 16 * Step; // levels under the fine window
-    static constexpr int Spares = 4;       // spare bins for each direction
+    static constexpr int Spares = 8;       // spare bins for each direction
     static constexpr int Overlap = 2;      // coarse bins a window shares with the last one
 
     WideMedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
@@ -730,6 +730,7 @@ private:
                 ++fine[std::min(static_cast<unsigned>(n) - first, spare)];
                 moved += (n < med) - (o < med);
             };
+            static_assert(Spares == 8, "a group of eight disc rows");
             int i = 0;
             for (; i + Spares <= H; i += Spares)
             {
@@ -737,6 +738,10 @@ private:
                 edge(i + 1, Span + 1);
                 edge(i + 2, Span + 2);
                 edge(i + 3, Span + 3);
+                edge(i + 4, Span + 4);
+                edge(i + 5, Span + 5);
+                edge(i + 6, Span + 6);
+                edge(i + 7, Span + 7);
             }
             for (; i < H; ++i)
                 edge(i, Span);
