@@ -613,11 +613,12 @@ private:
 
 // Median of 16-bit images over the disc. The fine histogram that the disc's edges update is
 // kept only for a window of levels around the median (4096 of the 65536), so it stays in the
-// nearest cache; values outside the window go to one spare bin that is never read. The median
+// nearest cache; values outside the window go to spare bins that are never read. The median
 // is tracked from the previous one within the window; when it leaves the window, the window is
 // laid anew around it from the whole disc (through a coarse histogram of 256-level bins). A
 // row whose median keeps leaving the window (values far apart taking turns at the middle) goes
-// on with MedianBand's full histogram, so the cost never exceeds that of the full one by much.
+// on with the full histogram (DiscHistogramMedian), so the cost never exceeds that of the full
+// one by much.
 class WideMedianBand : public PaddedDiscRows<ushort, WideMedianBand>
 {
     using Rows = PaddedDiscRows<ushort, WideMedianBand>;
@@ -641,8 +642,8 @@ public:
         m_half.resize(static_cast<size_t>(m_H));
         for (int i = 0; i < m_H; ++i)
             m_half[static_cast<size_t>(i)] = kernel[static_cast<size_t>(2 * i + 1)];
-        // Laying a window reads the whole disc twice, about as many values as the edges of
-        // N / H pixels give; a row gives up the window when it lays more than one per four times
+        // Laying a window reads the whole disc once or twice, about as many values as the edges
+        // of N / H pixels give; a row gives up the window when it lays more than one per four times
         // as many pixels.
         m_windowPixels = std::max(8, 4 * m_N / m_H);
     }
