@@ -431,11 +431,17 @@ void tst_rankfilter::wideRowsAndFramesMatchDiscStatistics_data()
     // picture that the replicated edges carry inwards. Radii on both sides of each change of
     // method: selection networks up to 128 disc points (radius 6), histograms beyond; mean
     // tables up to 400 points (radius 11).
+    // Medians also of pictures other than noise: a handful of levels (the extremes among them),
+    // a level that climbs, falls and jumps across the whole range (the median crosses the 16-bit
+    // histogram's windows up and down, and leaves them far behind), and narrow stripes of far-apart levels (the median
+    // takes turns between them, so a row gives up its window for the full histogram and later
+    // rows take the window again).
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("filterType");
     QTest::addColumn<double>("radius");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("picture");
     const int shapes[][2] = {{1, 1}, {1, 61}, {45, 1}, {7, 803}, {19, 1601}};
     for (int type : {int(CV_8UC1), int(CV_16UC1)})
         for (int filter : {int(ovRankFilter::Median), int(ovRankFilter::Mean)})
@@ -447,7 +453,23 @@ void tst_rankfilter::wideRowsAndFramesMatchDiscStatistics_data()
                             .arg(radius)
                             .arg(shape[0])
                             .arg(shape[1])))
-                        << type << filter << radius << shape[0] << shape[1];
+                        << type << filter << radius << shape[0] << shape[1] << 0;
+    const char* pictures[] = {"noise", "few levels", "climb, fall and jump", "stripes"};
+    const int pictureShapes[][2] = {{1, 61}, {45, 1}, {7, 803}, {40, 300}};
+    for (int type : {int(CV_8UC1), int(CV_16UC1)})
+        for (int picture = 1; picture < 4; ++picture)
+            for (double radius : {6.0, 7.0, 12.0, 30.0})
+                for (const auto& shape : pictureShapes)
+                {
+                    if (radius > 12.0 && shape[0] * shape[1] > 10000)
+                        continue;
+                    QTest::newRow(qPrintable(QString("%1 median %2 r%3 %4x%5")
+                                                 .arg(type == CV_8UC1 ? "8u" : "16u", pictures[picture])
+                                                 .arg(radius)
+                                                 .arg(shape[0])
+                                                 .arg(shape[1])))
+                        << type << int(ovRankFilter::Median) << radius << shape[0] << shape[1] << picture;
+                }
 }
 
 void tst_rankfilter::wideRowsAndFramesMatchDiscStatistics()
@@ -457,14 +479,50 @@ void tst_rankfilter::wideRowsAndFramesMatchDiscStatistics()
     QFETCH(double, radius);
     QFETCH(int, rows);
     QFETCH(int, cols);
+    QFETCH(int, picture);
     const double top = type == CV_8UC1 ? 255.0 : 65535.0;
     cv::Mat image(rows, cols, type);
-    cv::RNG(rows * 7919 + cols).fill(image, cv::RNG::UNIFORM, 0.0, top + 1.0);
-    // Dark first row and column, bright last ones.
-    image.row(0).setTo(0);
-    image.col(0).setTo(0);
-    image.row(rows - 1).setTo(top);
-    image.col(cols - 1).setTo(top);
+    cv::RNG rng(rows * 7919 + cols + picture);
+    if (picture == 0)
+    {
+        rng.fill(image, cv::RNG::UNIFORM, 0.0, top + 1.0);
+        // Dark first row and column, bright last ones.
+        image.row(0).setTo(0);
+        image.col(0).setTo(0);
+        image.row(rows - 1).setTo(top);
+        image.col(cols - 1).setTo(top);
+    }
+    else
+    {
+        const double few[] = {0.0, 1.0, top / 2.0, top - 1.0, top};
+        cv::Mat_<double> level(rows, cols);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x)
+            {
+                if (picture == 1)
+                {
+                    level(y, x) = few[rng.uniform(0, 5)];
+                    continue;
+                }
+                double v;
+                if (picture == 2)
+                {
+                    // A triangle wave over the whole range, 1200 pixels up and as many down,
+                    // turned upside down in blocks, so that it also jumps far up and down.
+                    const double t = std::fmod((x + 3.0 * y) / 1200.0, 2.0);
+                    v = top * (t < 1.0 ? t : 2.0 - t);
+                    if ((x / 160 + y / 10) % 2)
+                        v = top - v;
+                }
+                else
+                {
+                    // Stripes three columns wide, one near black and one near white.
+                    v = (x / 3 + y / 5) % 2 ? top * 0.9 : top * 0.1;
+                }
+                level(y, x) = std::min(std::max(v + rng.uniform(-top / 50.0, top / 50.0), 0.0), top);
+            }
+        level.convertTo(image, type);
+    }
     const cv::Mat expected = referenceRank(image, radius, filterType);
     ovRankFilter filter;
     QVERIFY(filter.rank(image, radius, filterType));

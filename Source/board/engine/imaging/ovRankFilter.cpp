@@ -469,25 +469,17 @@ private:
 // row (each disc row gives one value up and one down), and the median is tracked from the
 // previous one with the count of values below it, so finding it costs a few steps instead of
 // a scan from the bottom. 16-bit histograms also keep coarse bins of 256 levels that the
-// tracking jumps over whole.
-template <typename T> class MedianBand : public PaddedDiscRows<T, MedianBand<T>>
+// tracking jumps over whole. A row may be taken up at any column.
+template <typename T> class DiscHistogramMedian
 {
-    using Rows = PaddedDiscRows<T, MedianBand<T>>;
-    friend Rows;
-    using Rows::m_H;
-    using Rows::m_height;
-    using Rows::m_lines;
-    using Rows::m_R;
-    using Rows::m_width;
-
 public:
     static constexpr int Levels = std::is_same<T, uchar>::value ? 256 : 65536;
     static constexpr int Shift = 8; // coarse bins of 2^Shift levels (16-bit only)
     static constexpr bool Coarse = Levels > 256;
 
-    MedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
-        : Rows(src, dst, kernel.back()), m_kernel(kernel)
+    explicit DiscHistogramMedian(const std::vector<int>& kernel)
     {
+        m_H = 2 * kernel.back() + 1;
         m_N = kernel[static_cast<size_t>(2 * m_H)];
         m_hist.assign(Levels, 0);
         if (Coarse)
@@ -499,31 +491,18 @@ public:
             m_half[static_cast<size_t>(i)] = kernel[static_cast<size_t>(2 * i + 1)];
     }
 
-private:
-    void add(int v)
-    {
-        ++m_hist[static_cast<size_t>(v)];
-        if (Coarse)
-            ++m_coarse[static_cast<size_t>(v >> Shift)];
-    }
-    void remove(int v)
-    {
-        --m_hist[static_cast<size_t>(v)];
-        if (Coarse)
-            --m_coarse[static_cast<size_t>(v >> Shift)];
-    }
-
-    void filterRow(T* out)
+    // Medians of columns x0 .. width - 1 of the row whose disc rows are lines[0 .. 2R] (each
+    // readable R places before column 0 and after the last one).
+    void filterRow(const T* const* lines, T* out, int x0, int width)
     {
         const int H = m_H;
         const int half = m_N / 2;
-        const T* const* lines = m_lines.data();
         const int* ext = m_half.data();
         int* hist = m_hist.data();
         int* coarse = Coarse ? m_coarse.data() : nullptr;
         for (int i = 0; i < H; ++i)
         {
-            for (int c = -ext[i]; c <= ext[i]; ++c)
+            for (int c = x0 - ext[i]; c <= x0 + ext[i]; ++c)
                 add(lines[i][c]);
             m_in[static_cast<size_t>(i)] = lines[i] + ext[i];
             m_out[static_cast<size_t>(i)] = lines[i] - 1 - ext[i];
@@ -532,9 +511,9 @@ private:
         int below = 0;  // values of the disc under `med`
         int belowC = 0; // values under the first level of `med`'s coarse bin (16-bit)
         constexpr int Step = 1 << Shift;
-        for (int x = 0; x < m_width; ++x)
+        for (int x = x0; x < width; ++x)
         {
-            if (x > 0)
+            if (x > x0)
             {
                 int moved = 0, movedC = 0;
                 const int cm = med >> Shift;
@@ -590,17 +569,244 @@ private:
             out[x] = static_cast<T>(med);
         }
         // Leave the histogram empty for the next row.
-        const int x = m_width - 1;
+        const int x = width - 1;
         for (int i = 0; i < H; ++i)
             for (int c = x - ext[i]; c <= x + ext[i]; ++c)
                 remove(lines[i][c]);
     }
 
-    const std::vector<int>& m_kernel;
-    int m_N = 0;
+private:
+    void add(int v)
+    {
+        ++m_hist[static_cast<size_t>(v)];
+        if (Coarse)
+            ++m_coarse[static_cast<size_t>(v >> Shift)];
+    }
+    void remove(int v)
+    {
+        --m_hist[static_cast<size_t>(v)];
+        if (Coarse)
+            --m_coarse[static_cast<size_t>(v >> Shift)];
+    }
+
+    int m_H = 0, m_N = 0;
     std::vector<const T*> m_in, m_out; // where values enter and leave the disc rows
     std::vector<int> m_half;
     std::vector<int> m_hist, m_coarse;
+};
+
+template <typename T> class MedianBand : public PaddedDiscRows<T, MedianBand<T>>
+{
+    using Rows = PaddedDiscRows<T, MedianBand<T>>;
+    friend Rows;
+
+public:
+    MedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
+        : Rows(src, dst, kernel.back()), m_median(kernel)
+    {}
+
+private:
+    void filterRow(T* out) { m_median.filterRow(this->m_lines.data(), out, 0, this->m_width); }
+
+    DiscHistogramMedian<T> m_median;
+};
+
+// Median of 16-bit images over the disc. The fine histogram that the disc's edges update is
+// kept only for a window of levels around the median (4096 of the 65536), so it stays in the
+// nearest cache; values outside the window go to spare bins that are never read. The median
+// is tracked from the previous one within the window; when it leaves the window, the window is
+// laid anew around it from the whole disc (through a coarse histogram of 256-level bins). A
+// row whose median keeps leaving the window (values far apart taking turns at the middle) goes
+// on with the full histogram (DiscHistogramMedian), so the cost never exceeds that of the full
+// one by much.
+class WideMedianBand : public PaddedDiscRows<ushort, WideMedianBand>
+{
+    using Rows = PaddedDiscRows<ushort, WideMedianBand>;
+    friend Rows;
+
+public:
+    static constexpr int Shift = 8; // coarse bins of 256 levels
+    static constexpr int Step = 1 << Shift;
+    static constexpr int Bins = 65536 >> Shift;
+    static constexpr int Span = 16 * Step; // levels under the fine window
+    static constexpr int Spares = 8;       // spare bins for each direction
+    static constexpr int Overlap = 2;      // coarse bins a window shares with the last one
+
+    WideMedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
+        : Rows(src, dst, kernel.back()), m_full(kernel)
+    {
+        m_N = kernel[static_cast<size_t>(2 * m_H)];
+        m_coarse.assign(Bins, 0);
+        m_fine.assign(Span + 2 * Spares, 0);
+        m_edges.resize(static_cast<size_t>(m_H));
+        m_half.resize(static_cast<size_t>(m_H));
+        for (int i = 0; i < m_H; ++i)
+            m_half[static_cast<size_t>(i)] = kernel[static_cast<size_t>(2 * i + 1)];
+        // Laying a window reads the whole disc once or twice, about as many values as the edges
+        // of N / H pixels give; a row gives up the window when it lays more than one per four times
+        // as many pixels.
+        m_windowPixels = std::max(8, 4 * m_N / m_H);
+    }
+
+private:
+    // Counts the disc around column x into the fine window from coarse bin `firstBin` on (and
+    // into the coarse histogram too when asked).
+    void fillWindow(int x, int firstBin, bool withCoarse)
+    {
+        m_first = firstBin * Step;
+        int* coarse = m_coarse.data();
+        int* fine = m_fine.data();
+        if (withCoarse)
+            std::fill(m_coarse.begin(), m_coarse.end(), 0);
+        std::fill(m_fine.begin(), m_fine.end(), 0);
+        const unsigned first = static_cast<unsigned>(m_first);
+        for (int i = 0; i < m_H; ++i)
+        {
+            const ushort* row = m_lines[static_cast<size_t>(i)] + x;
+            const int e = m_half[static_cast<size_t>(i)];
+            if (withCoarse)
+                for (int c = -e; c <= e; ++c)
+                {
+                    ++coarse[row[c] >> Shift];
+                    ++fine[std::min(static_cast<unsigned>(row[c]) - first, static_cast<unsigned>(Span))];
+                }
+            else
+                for (int c = -e; c <= e; ++c)
+                    ++fine[std::min(static_cast<unsigned>(row[c]) - first, static_cast<unsigned>(Span))];
+        }
+    }
+
+    // The disc's median around column x from scratch, with a window laid around it: first the
+    // one from coarse bin `guess` on, where the median is likely to be, and when it is not
+    // there, one around the median's coarse bin.
+    void layWindow(int x, int guess, int& med, int& below)
+    {
+        const int half = m_N / 2;
+        constexpr int Width = Span / Step;
+        fillWindow(x, std::min(std::max(guess, 0), Bins - Width), true);
+        const int* coarse = m_coarse.data();
+        int cm = 0, acc = 0;
+        while (acc + coarse[cm] <= half)
+            acc += coarse[cm++];
+        if (cm * Step < m_first || cm * Step >= m_first + Span)
+            fillWindow(x, std::min(std::max(cm - Width / 2, 0), Bins - Width), false);
+        const int* f = m_fine.data() - m_first;
+        med = cm * Step;
+        below = acc;
+        while (below + f[med] <= half)
+            below += f[med++];
+    }
+
+    // Filters the row from column 0 on while the window serves; returns the column where it
+    // gave up (the width when it did not).
+    int windowRow(ushort* out)
+    {
+        const int H = m_H;
+        const int half = m_N / 2;
+        for (int i = 0; i < H; ++i)
+        {
+            const ushort* line = m_lines[static_cast<size_t>(i)];
+            const int e = m_half[static_cast<size_t>(i)];
+            m_edges[static_cast<size_t>(i)] = {line + e, line - 1 - e};
+        }
+        // The row starts from a window around the median the last row started with.
+        int med = 0, below = 0; // the median and the count of the disc's values under it
+        constexpr int Width = Span / Step;
+        layWindow(0, (m_rowStart >> Shift) - Width / 2, med, below);
+        m_rowStart = med;
+        out[0] = static_cast<ushort>(med);
+        int windows = 1;
+        int* fine = m_fine.data();
+        const std::pair<const ushort*, const ushort*>* edges = m_edges.data();
+        for (int x = 1; x < m_width; ++x)
+        {
+            int moved = 0;
+            const unsigned first = static_cast<unsigned>(m_first);
+            // Each disc row of a group of Spares has spare bins of its own for the values that
+            // enter and leave: counts of one bin that follow each other wait for each other.
+            auto edge = [&](int i, unsigned spare) {
+                const int n = edges[i].first[x];
+                const int o = edges[i].second[x];
+                --fine[std::min(static_cast<unsigned>(o) - first, spare + Spares)];
+                ++fine[std::min(static_cast<unsigned>(n) - first, spare)];
+                moved += (n < med) - (o < med);
+            };
+            static_assert(Spares == 8, "a group of eight disc rows");
+            int i = 0;
+            for (; i + Spares <= H; i += Spares)
+            {
+                edge(i, Span);
+                edge(i + 1, Span + 1);
+                edge(i + 2, Span + 2);
+                edge(i + 3, Span + 3);
+                edge(i + 4, Span + 4);
+                edge(i + 5, Span + 5);
+                edge(i + 6, Span + 6);
+                edge(i + 7, Span + 7);
+            }
+            for (; i < H; ++i)
+                edge(i, Span);
+            below += moved;
+            // The median is the value at rank `half`: below <= half < below + count(med).
+            const int* f = fine - m_first;
+            bool inside = true;
+            while (below > half)
+            {
+                if (med == m_first)
+                {
+                    inside = false;
+                    break;
+                }
+                --med;
+                below -= f[med];
+            }
+            while (inside && below + f[med] <= half)
+            {
+                below += f[med];
+                if (++med == m_first + Span)
+                    inside = false;
+            }
+            if (!inside)
+            {
+                if (++windows > 1 + x / m_windowPixels)
+                    return x;
+                // The median mostly goes on the way it left: the next window from where this
+                // one ends, with a little overlap.
+                const int bin = m_first / Step;
+                layWindow(x, med == m_first ? bin - Width + Overlap : bin + Width - Overlap, med, below);
+            }
+            out[x] = static_cast<ushort>(med);
+        }
+        return m_width;
+    }
+
+    void filterRow(ushort* out)
+    {
+        int x = 0;
+        if (m_fullRows > 0)
+            --m_fullRows;
+        else
+            x = windowRow(out);
+        if (x < m_width)
+        {
+            if (x > 0)
+                m_fullRows = FullRowsBeforeRetry;
+            m_full.filterRow(m_lines.data(), out, x, m_width);
+        }
+    }
+
+    // Rows that take the full histogram after one gave up the window, before it is tried again.
+    static constexpr int FullRowsBeforeRetry = 16;
+
+    DiscHistogramMedian<ushort> m_full;
+    int m_N = 0;
+    int m_first = 0;    // the fine window's first level
+    int m_rowStart = 0; // the median the last row started with
+    int m_windowPixels = 0;
+    int m_fullRows = 0;
+    std::vector<std::pair<const ushort*, const ushort*>> m_edges; // where values enter and leave
+    std::vector<int> m_half;
+    std::vector<int> m_coarse, m_fine;
 };
 
 // Median of small discs by a selection network: compare-exchange steps that leave the middle
@@ -1579,8 +1785,7 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
             runBands(image.rows, bandHeight(R),
                      [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
         else if (filterType == Median && image.depth() == CV_16U)
-            runBands(image.rows, bandHeight(R),
-                     [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
+            runBands(image.rows, bandHeight(R), [&]() { return std::make_unique<WideMedianBand>(image, out, kernel); });
         else
             runBands(image.rows, bandHeight(R), [&]() { return std::make_unique<RankBand>(pass); });
     }
