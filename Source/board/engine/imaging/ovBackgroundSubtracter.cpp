@@ -62,39 +62,60 @@ bool ovBackgroundSubtracter::setMask(const cv::Mat& mask)
     return true;
 }
 
-// The hot loops are built for AVX2 and the baseline alike where the compiler can dispatch
-// between them at load time (not under the sanitizers, whose interceptors dislike ifuncs).
+// The min/max passes are built for AVX-512, AVX2 and the baseline alike where the compiler can
+// dispatch between them at load time (not under the sanitizers, whose interceptors dislike
+// ifuncs). They only add, subtract and compare, which round the same on every instruction set.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
-#define ORVI_CLONES __attribute__((target_clones("avx2", "default")))
+#define ORVI_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), optimize("fp-contract=off")))
 #else
 #define ORVI_CLONES
 #endif
 
 namespace {
+// Full-size passes are cut into row bands for the worker threads only when the image is large
+// enough to pay for them; small ROIs are already measured side by side.
+constexpr double ParallelPixels = 256.0 * 1024.0;
+
+template <typename Body> void forRows(int rows, double pixels, const Body& body)
+{
+    if (pixels >= ParallelPixels && rows > 1)
+        cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range& r) { body(r.start, r.end); });
+    else
+        body(0, rows);
+}
+
 // Block maxima: each pixel of the small image is the largest of the s x s block it covers.
 cv::Mat shrink(const cv::Mat& f, int s)
 {
     const int sw = (f.cols + s - 1) / s;
     const int sh = (f.rows + s - 1) / s;
     cv::Mat g(sh, sw, CV_32F);
-    for (int ys = 0; ys < sh; ++ys)
-    {
-        float* out = g.ptr<float>(ys);
-        for (int xs = 0; xs < sw; ++xs)
-            out[xs] = -FLT_MAX;
-        for (int y = ys * s; y < std::min((ys + 1) * s, f.rows); ++y)
+    forRows(sh, static_cast<double>(f.rows) * f.cols, [&](int begin, int end) {
+        std::vector<float> column(static_cast<size_t>(f.cols));
+        float* c = column.data();
+        for (int ys = begin; ys < end; ++ys)
         {
-            const float* in = f.ptr<float>(y);
+            // The column maxima over the block's rows first, then the maxima across each block.
+            const int y0 = ys * s;
+            const int y1 = std::min(y0 + s, f.rows);
+            std::copy(f.ptr<float>(y0), f.ptr<float>(y0) + f.cols, c);
+            for (int y = y0 + 1; y < y1; ++y)
+            {
+                const float* in = f.ptr<float>(y);
+                for (int x = 0; x < f.cols; ++x)
+                    c[x] = std::max(c[x], in[x]);
+            }
+            float* out = g.ptr<float>(ys);
             for (int xs = 0; xs < sw; ++xs)
             {
                 const int xEnd = std::min((xs + 1) * s, f.cols);
-                float m = out[xs];
-                for (int x = xs * s; x < xEnd; ++x)
-                    m = std::max(m, in[x]);
+                float m = c[xs * s];
+                for (int x = xs * s + 1; x < xEnd; ++x)
+                    m = std::max(m, c[x]);
                 out[xs] = m;
             }
         }
-    }
+    });
     return g;
 }
 
@@ -117,6 +138,7 @@ void makeInterpolation(int length, int smallLength, int s, std::vector<int>& ind
     }
 }
 
+// Kept to the baseline instruction set: the products and sums must not be fused.
 void enlarge(const cv::Mat& g, cv::Mat& f, int s)
 {
     std::vector<int> xIndex, yIndex;
@@ -125,61 +147,90 @@ void enlarge(const cv::Mat& g, cv::Mat& f, int s)
     makeInterpolation(f.rows, g.rows, s, yIndex, yWeight);
     const int lastCol = g.cols - 1;
     const int lastRow = g.rows - 1;
-    std::vector<float> line0(static_cast<size_t>(f.cols)), line1(static_cast<size_t>(f.cols));
-    auto interpolateRow = [&](int row, std::vector<float>& line) {
-        const float* p = g.ptr<float>(std::min(row, lastRow));
-        for (int i = 0; i < f.cols; ++i)
+    forRows(f.rows, static_cast<double>(f.rows) * f.cols, [&](int begin, int end) {
+        std::vector<float> line0(static_cast<size_t>(f.cols)), line1(static_cast<size_t>(f.cols));
+        auto interpolateRow = [&](int row, std::vector<float>& line) {
+            const float* p = g.ptr<float>(std::min(row, lastRow));
+            for (int i = 0; i < f.cols; ++i)
+            {
+                const int k = xIndex[static_cast<size_t>(i)];
+                const float w = xWeight[static_cast<size_t>(i)];
+                line[static_cast<size_t>(i)] = p[k] * w + p[std::min(k + 1, lastCol)] * (1.0f - w);
+            }
+        };
+        int current = -1;
+        for (int j = begin; j < end; ++j)
         {
-            const int k = xIndex[static_cast<size_t>(i)];
-            const float w = xWeight[static_cast<size_t>(i)];
-            line[static_cast<size_t>(i)] = p[k] * w + p[std::min(k + 1, lastCol)] * (1.0f - w);
+            const int k = yIndex[static_cast<size_t>(j)];
+            if (k != current)
+            {
+                interpolateRow(k, line0);
+                interpolateRow(k + 1, line1);
+                current = k;
+            }
+            const float wy = yWeight[static_cast<size_t>(j)];
+            const float* l0 = line0.data();
+            const float* l1 = line1.data();
+            float* out = f.ptr<float>(j);
+            for (int i = 0; i < f.cols; ++i)
+                out[i] = l0[i] * wy + l1[i] * (1.0f - wy);
         }
-    };
-    int current = -1;
-    for (int j = 0; j < f.rows; ++j)
+    });
+}
+
+// Elementwise minimum of two rows.
+ORVI_CLONES void minRows(float* __restrict v, const float* __restrict a, const float* __restrict c, int n)
+{
+    for (int x = 0; x < n; ++x)
+        v[x] = std::min(a[x], c[x]);
+}
+
+// Elementwise maximum of two rows.
+ORVI_CLONES void maxRows(float* __restrict v, const float* __restrict a, const float* __restrict c, int n)
+{
+    for (int x = 0; x < n; ++x)
+        v[x] = std::max(a[x], c[x]);
+}
+
+// The ball is symmetric about its centre row and column, so the cells (r - d, .) and (r + d, .)
+// and then (., r - e) and (., r + e) share a height h. Rounding is monotonic, hence
+// min(a - h, c - h) == min(a, c) - h and max(a + h, c + h) == max(a, c) + h exactly: the pairs
+// are merged before the height is applied, with the same heights as cell by cell.
+//
+// Erosion by one pair of ball rows: z[X] = min over e = 0..r of min(v[X + r - e], v[X + r + e]) - h[e],
+// where v is the pair's row minimum. Columns of v outside [lo, hi) are +infinity and are not visited.
+ORVI_CLONES void erodePair(float* __restrict z, const float* __restrict v, const float* __restrict h, int r, int lo,
+                           int hi, int Zw)
+{
+    for (int e = 0; e <= r; ++e)
     {
-        const int k = yIndex[static_cast<size_t>(j)];
-        if (k != current)
-        {
-            interpolateRow(k, line0);
-            interpolateRow(k + 1, line1);
-            current = k;
-        }
-        const float wy = yWeight[static_cast<size_t>(j)];
-        float* out = f.ptr<float>(j);
-        for (int i = 0; i < f.cols; ++i)
-            out[i] = line0[static_cast<size_t>(i)] * wy + line1[static_cast<size_t>(i)] * (1.0f - wy);
+        const float hv = h[e];
+        const float* a = v + r - e;
+        const float* c = v + r + e;
+        // v[X + r - e] lies in [lo, hi) for X in [lo - r + e, hi - r + e), v[X + r + e] for
+        // X in [lo - r - e, hi - r - e); outside both, the pair is +infinity.
+        const int aLo = std::max(0, lo - r + e), aHi = std::min(Zw, hi - r + e);
+        const int cLo = std::max(0, lo - r - e), cHi = std::min(Zw, hi - r - e);
+        for (int X = cLo; X < std::min(cHi, aLo); ++X)
+            z[X] = std::min(z[X], c[X] - hv);
+        for (int X = std::max(cLo, aLo); X < std::min(cHi, aHi); ++X)
+            z[X] = std::min(z[X], std::min(a[X], c[X]) - hv);
+        for (int X = std::max(aLo, cHi); X < aHi; ++X)
+            z[X] = std::min(z[X], a[X] - hv);
     }
 }
 
-// One ball row of the erosion: z[X] = min over the row's cells j of p[X + j] - b[j], for the
-// columns whose p[X + j] lies in the image. The row loops are compiled twice, for AVX2 and for
-// the baseline instruction set, and the loader picks what the processor has; min, max, add and
-// subtract round the same in both, so the heights do not depend on the machine.
-ORVI_CLONES void erodeRow(float* __restrict z, const float* __restrict p, const float* __restrict b, int w, int pad,
-                          int W, int Zw)
+// Dilation by one pair of ball rows: t[x] = max over e = 0..r of max(v[x + r - e], v[x + r + e]) + h[e],
+// where v is the pair's row maximum of contact heights (x + r is the column of ball centre x).
+ORVI_CLONES void dilatePair(float* __restrict t, const float* __restrict v, const float* __restrict h, int r, int W)
 {
-    for (int j = 0; j < w; ++j)
+    for (int e = 0; e <= r; ++e)
     {
-        const float bv = b[j];
-        const float* pj = p + j;
-        const int x0 = std::max(0, pad - j);
-        const int x1 = std::min(Zw, pad + W - j);
-        for (int X = x0; X < x1; ++X)
-            z[X] = std::min(z[X], pj[X] - bv);
-    }
-}
-
-// One ball row of the dilation: t[x] = max over the row's cells j of z[x - j] + b[j], where z
-// points at the contact heights' column of x = 0.
-ORVI_CLONES void dilateRow(float* __restrict t, const float* __restrict z, const float* __restrict b, int w, int W)
-{
-    for (int j = 0; j < w; ++j)
-    {
-        const float bv = b[j];
-        const float* zj = z - j;
+        const float hv = h[e];
+        const float* a = v + r - e;
+        const float* c = v + r + e;
         for (int x = 0; x < W; ++x)
-            t[x] = std::max(t[x], zj[x] + bv);
+            t[x] = std::max(t[x], std::max(a[x], c[x]) + hv);
     }
 }
 
@@ -223,18 +274,34 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
     const int Zw = W + 2 * r;
     const int Zh = H + 2 * r;
     cv::Mat Z(Zh, Zw, CV_32F);
-    cv::parallel_for_(cv::Range(0, Zh), [&](const cv::Range& rows) {
-        for (int Y = rows.start; Y < rows.end; ++Y)
+    const float* h = b + static_cast<size_t>(r) * w + r; // the centre row from its centre on
+    const double work = static_cast<double>(Zw) * Zh * (r + 1) * (r + 1);
+    forRows(Zh, work, [&](int begin, int end) {
+        std::vector<float> pairRow(static_cast<size_t>(W + 2 * pad));
+        for (int Y = begin; Y < end; ++Y)
         {
             float* z = Z.ptr<float>(Y);
             std::fill(z, z + Zw, inf);
-            for (int i = 0; i < w; ++i)
+            for (int d = 0; d <= r; ++d)
             {
                 // Only the image's own rows and columns of P are finite; the padding, at
                 // +infinity, never lowers a contact height, so it is not visited.
-                if (Y + i < pad || Y + i >= pad + H)
+                const int above = Y + r - d, below = Y + r + d;
+                const bool hasAbove = above >= pad && above < pad + H;
+                const bool hasBelow = d > 0 && below >= pad && below < pad + H;
+                const float* v;
+                if (hasAbove && hasBelow)
+                {
+                    minRows(pairRow.data() + pad, P.ptr<float>(above) + pad, P.ptr<float>(below) + pad, W);
+                    v = pairRow.data();
+                }
+                else if (hasAbove)
+                    v = P.ptr<float>(above);
+                else if (hasBelow)
+                    v = P.ptr<float>(below);
+                else
                     continue;
-                erodeRow(z, P.ptr<float>(Y + i), b + static_cast<size_t>(i) * w, w, pad, W, Zw);
+                erodePair(z, v, h + static_cast<size_t>(d) * w, r, pad, pad + W, Zw);
             }
             // The gate: the ball does not rest where it would sit at `to` or above, or over
             // pixels whose mean is `from` or below.
@@ -260,14 +327,24 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
     });
 
     // Every pixel of the frame is raised by each ball position whose window holds it.
-    cv::parallel_for_(cv::Range(0, H), [&](const cv::Range& rows) {
+    forRows(H, static_cast<double>(W) * H * (r + 1) * (r + 1), [&](int begin, int end) {
         std::vector<float> t(static_cast<size_t>(W));
-        for (int y = rows.start; y < rows.end; ++y)
+        std::vector<float> pairRow(static_cast<size_t>(Zw));
+        for (int y = begin; y < end; ++y)
         {
             std::fill(t.begin(), t.end(), -inf);
             float* tp = t.data();
-            for (int i = 0; i < w; ++i)
-                dilateRow(tp, Z.ptr<float>(y + pad - i) + pad, b + static_cast<size_t>(i) * w, w, W);
+            for (int d = 0; d <= r; ++d)
+            {
+                // Ball row r - d over the contact heights of centre row y + d, row r + d of y - d.
+                const float* v = Z.ptr<float>(y + r + d);
+                if (d > 0)
+                {
+                    maxRows(pairRow.data(), v, Z.ptr<float>(y + r - d), Zw);
+                    v = pairRow.data();
+                }
+                dilatePair(tp, v, h + static_cast<size_t>(d) * w, r, W);
+            }
             float* out = g.ptr<float>(y);
             for (int x = 0; x < W; ++x)
                 out[x] = tp[x] - 2.0f;
@@ -333,20 +410,20 @@ bool ovBackgroundSubtracter::subtractBackground(cv::Mat& image, cv::Mat& backgro
     cv::Mat f;
     image.convertTo(f, CV_32F);
     estimateBackground(f, ball, from, to);
-    f.convertTo(background, CV_8U);
-    for (int y = 0; y < image.rows; ++y)
-    {
-        uchar* p = image.ptr<uchar>(y);
-        const float* bg = f.ptr<float>(y);
-        for (int x = 0; x < image.cols; ++x)
+    background.create(image.size(), CV_8U);
+    forRows(image.rows, static_cast<double>(image.rows) * image.cols, [&](int begin, int end) {
+        const cv::Range rows(begin, end);
+        f.rowRange(rows).convertTo(background.rowRange(rows), CV_8U);
+        for (int y = begin; y < end; ++y)
         {
-            float v = p[x] - bg[x] + 0.5f;
-            if (v < 0.0f)
-                v = 0.0f;
-            else if (v > 255.0f)
-                v = 255.0f;
-            p[x] = static_cast<uchar>(v);
+            uchar* p = image.ptr<uchar>(y);
+            const float* bg = f.ptr<float>(y);
+            for (int x = 0; x < image.cols; ++x)
+            {
+                const float v = p[x] - bg[x] + 0.5f;
+                p[x] = static_cast<uchar>(std::min(std::max(v, 0.0f), 255.0f));
+            }
         }
-    }
+    });
     return true;
 }
