@@ -197,26 +197,37 @@ ORVI_CLONES void maxRows(float* __restrict v, const float* __restrict a, const f
 // min(a - h, c - h) == min(a, c) - h and max(a + h, c + h) == max(a, c) + h exactly: the pairs
 // are merged before the height is applied, with the same heights as cell by cell.
 //
+// The passes run in whole blocks of Block columns, so that short rows (small ROIs shrink to a
+// few dozen columns) run as whole vectors without remainder loops; the rows they read and
+// write are allocated with Block columns to spare and whatever the spare columns hold is never
+// used.
+constexpr int Block = 16;
+
 // Erosion by one pair of ball rows: z[X] = min over e = 0..r of min(v[X + r - e], v[X + r + e]) - h[e],
-// where v is the pair's row minimum. Columns of v outside [lo, hi) are +infinity and are not visited.
+// where v is the pair's row minimum, +infinity outside the image's columns [lo, hi); the
+// blocks where both of the pair are outside are not visited.
 ORVI_CLONES void erodePair(float* __restrict z, const float* __restrict v, const float* __restrict h, int r, int lo,
                            int hi, int Zw)
 {
     for (int e = 0; e <= r; ++e)
     {
+        // The blocks keep to one grid along the row whatever e is: a block read back is then
+        // exactly a block written before, which the processor forwards without a stall.
+        const int x0 = std::max(0, lo - r - e) / Block * Block;
+        const int x1 = std::min(Zw, hi - r + e);
+        if (x1 <= x0)
+            continue;
+        const int blocks = (x1 - x0 + Block - 1) / Block;
         const float hv = h[e];
-        const float* a = v + r - e;
-        const float* c = v + r + e;
-        // v[X + r - e] lies in [lo, hi) for X in [lo - r + e, hi - r + e), v[X + r + e] for
-        // X in [lo - r - e, hi - r - e); outside both, the pair is +infinity.
-        const int aLo = std::max(0, lo - r + e), aHi = std::min(Zw, hi - r + e);
-        const int cLo = std::max(0, lo - r - e), cHi = std::min(Zw, hi - r - e);
-        for (int X = cLo; X < std::min(cHi, aLo); ++X)
-            z[X] = std::min(z[X], c[X] - hv);
-        for (int X = std::max(cLo, aLo); X < std::min(cHi, aHi); ++X)
-            z[X] = std::min(z[X], std::min(a[X], c[X]) - hv);
-        for (int X = std::max(aLo, cHi); X < aHi; ++X)
-            z[X] = std::min(z[X], a[X] - hv);
+        const float* a = v + r - e + x0;
+        const float* c = v + r + e + x0;
+        float* zz = z + x0;
+        for (int k = 0; k < blocks; ++k)
+            for (int l = 0; l < Block; ++l)
+            {
+                const int i = k * Block + l;
+                zz[i] = std::min(zz[i], std::min(a[i], c[i]) - hv);
+            }
     }
 }
 
@@ -224,13 +235,18 @@ ORVI_CLONES void erodePair(float* __restrict z, const float* __restrict v, const
 // where v is the pair's row maximum of contact heights (x + r is the column of ball centre x).
 ORVI_CLONES void dilatePair(float* __restrict t, const float* __restrict v, const float* __restrict h, int r, int W)
 {
+    const int blocks = (W + Block - 1) / Block;
     for (int e = 0; e <= r; ++e)
     {
         const float hv = h[e];
         const float* a = v + r - e;
         const float* c = v + r + e;
-        for (int x = 0; x < W; ++x)
-            t[x] = std::max(t[x], std::max(a[x], c[x]) + hv);
+        for (int k = 0; k < blocks; ++k)
+            for (int l = 0; l < Block; ++l)
+            {
+                const int i = k * Block + l;
+                t[i] = std::max(t[i], std::max(a[i], c[i]) + hv);
+            }
     }
 }
 
@@ -260,9 +276,9 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
         part.setTo(0, mask == 255.0f);
 
     const int pad = 2 * r;
-    cv::Mat P(H + 2 * pad, W + 2 * pad, CV_32F, cv::Scalar(inf));
-    cv::Mat inner = P(cv::Rect(pad, pad, W, H));
-    g.copyTo(inner, part);
+    // The image with the pixels that take no part at +infinity.
+    cv::Mat P(H, W, CV_32F, cv::Scalar(inf));
+    g.copyTo(P, part);
     cv::Mat counted;
     g.copyTo(counted);
     counted.setTo(0.0f, part == 0);
@@ -273,35 +289,36 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
     // Contact heights for ball centres (x, y) in [-r, W + r) x [-r, H + r), stored at (x + r, y + r).
     const int Zw = W + 2 * r;
     const int Zh = H + 2 * r;
-    cv::Mat Z(Zh, Zw, CV_32F);
+    // Block columns to spare on every row the passes read or write whole blocks of.
+    cv::Mat Z(Zh, Zw + 2 * Block, CV_32F);
     const float* h = b + static_cast<size_t>(r) * w + r; // the centre row from its centre on
     const double work = static_cast<double>(Zw) * Zh * (r + 1) * (r + 1);
     forRows(Zh, work, [&](int begin, int end) {
-        std::vector<float> pairRow(static_cast<size_t>(W + 2 * pad));
+        // The pair's row minimum by P's columns; only the image's columns are ever written.
+        std::vector<float> pairRow(static_cast<size_t>(W + 2 * pad + 2 * Block), inf);
+        float* pairImage = pairRow.data() + pad;
         for (int Y = begin; Y < end; ++Y)
         {
             float* z = Z.ptr<float>(Y);
-            std::fill(z, z + Zw, inf);
+            std::fill(z, z + Z.cols, inf);
             for (int d = 0; d <= r; ++d)
             {
-                // Only the image's own rows and columns of P are finite; the padding, at
-                // +infinity, never lowers a contact height, so it is not visited.
-                const int above = Y + r - d, below = Y + r + d;
-                const bool hasAbove = above >= pad && above < pad + H;
-                const bool hasBelow = d > 0 && below >= pad && below < pad + H;
-                const float* v;
+                // Ball rows r -+ d over image rows y -+ d of centre row y = Y - r; rows and
+                // columns beyond the image count as +infinity, which never lowers a contact
+                // height, so they are not visited.
+                const int above = Y - r - d, below = Y - r + d;
+                const bool hasAbove = above >= 0 && above < H;
+                const bool hasBelow = d > 0 && below >= 0 && below < H;
                 if (hasAbove && hasBelow)
+                    minRows(pairImage, P.ptr<float>(above), P.ptr<float>(below), W);
+                else if (hasAbove || hasBelow)
                 {
-                    minRows(pairRow.data() + pad, P.ptr<float>(above) + pad, P.ptr<float>(below) + pad, W);
-                    v = pairRow.data();
+                    const float* row = P.ptr<float>(hasAbove ? above : below);
+                    std::copy(row, row + W, pairImage);
                 }
-                else if (hasAbove)
-                    v = P.ptr<float>(above);
-                else if (hasBelow)
-                    v = P.ptr<float>(below);
                 else
                     continue;
-                erodePair(z, v, h + static_cast<size_t>(d) * w, r, pad, pad + W, Zw);
+                erodePair(z, pairRow.data(), h + static_cast<size_t>(d) * w, r, pad, pad + W, Zw);
             }
             // The gate: the ball does not rest where it would sit at `to` or above, or over
             // pixels whose mean is `from` or below.
@@ -328,8 +345,8 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
 
     // Every pixel of the frame is raised by each ball position whose window holds it.
     forRows(H, static_cast<double>(W) * H * (r + 1) * (r + 1), [&](int begin, int end) {
-        std::vector<float> t(static_cast<size_t>(W));
-        std::vector<float> pairRow(static_cast<size_t>(Zw));
+        std::vector<float> t(static_cast<size_t>(W + Block));
+        std::vector<float> pairRow(static_cast<size_t>(Z.cols));
         for (int y = begin; y < end; ++y)
         {
             std::fill(t.begin(), t.end(), -inf);
@@ -340,7 +357,7 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
                 const float* v = Z.ptr<float>(y + r + d);
                 if (d > 0)
                 {
-                    maxRows(pairRow.data(), v, Z.ptr<float>(y + r - d), Zw);
+                    maxRows(pairRow.data(), v, Z.ptr<float>(y + r - d), Z.cols);
                     v = pairRow.data();
                 }
                 dilatePair(tp, v, h + static_cast<size_t>(d) * w, r, W);
