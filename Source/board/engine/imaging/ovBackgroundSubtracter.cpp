@@ -138,25 +138,62 @@ void makeInterpolation(int length, int smallLength, int s, std::vector<int>& ind
     }
 }
 
-// Kept to the baseline instruction set: the products and sums must not be fused.
-void enlarge(const cv::Mat& g, cv::Mat& f, int s)
+// The interpolation is kept to the baseline instruction set: its products and sums must not
+// be fused into one rounding.
+void interpolateColumns(float* __restrict line, const float* __restrict p, const int* __restrict index,
+                        const float* __restrict weight, int n, int lastCol)
 {
+    for (int i = 0; i < n; ++i)
+    {
+        const int k = index[i];
+        const float w = weight[i];
+        line[i] = p[k] * w + p[std::min(k + 1, lastCol)] * (1.0f - w);
+    }
+}
+
+void interpolateRows(float* __restrict out, const float* __restrict l0, const float* __restrict l1, float wy, int n)
+{
+    const float wy1 = 1.0f - wy;
+    for (int i = 0; i < n; ++i)
+        out[i] = l0[i] * wy + l1[i] * wy1;
+}
+
+// The final subtraction of one row, rounded and clipped to 8 bits.
+ORVI_CLONES void subtractRow(uchar* __restrict p, const float* __restrict bg, int n)
+{
+    for (int x = 0; x < n; ++x)
+    {
+        const float v = p[x] - bg[x] + 0.5f;
+        p[x] = static_cast<uchar>(static_cast<int>(std::min(std::max(v, 0.0f), 255.0f)));
+    }
+}
+
+// The background of one full-size row, in 8 bits into `background` and subtracted from `image`.
+void finishRow(const float* bg, uchar* background, uchar* image, int n)
+{
+    const cv::Mat row(1, n, CV_32F, const_cast<float*>(bg));
+    cv::Mat out(1, n, CV_8U, background);
+    row.convertTo(out, CV_8U);
+    subtractRow(image, bg, n);
+}
+
+// Enlarges the small background g by bilinear interpolation and subtracts it from the image
+// row by row, with `background` receiving it in 8 bits: the full-size background only ever
+// exists one row at a time.
+void enlargeAndSubtract(const cv::Mat& g, int s, cv::Mat& image, cv::Mat& background)
+{
+    const int n = image.cols;
     std::vector<int> xIndex, yIndex;
     std::vector<float> xWeight, yWeight;
-    makeInterpolation(f.cols, g.cols, s, xIndex, xWeight);
-    makeInterpolation(f.rows, g.rows, s, yIndex, yWeight);
+    makeInterpolation(n, g.cols, s, xIndex, xWeight);
+    makeInterpolation(image.rows, g.rows, s, yIndex, yWeight);
     const int lastCol = g.cols - 1;
     const int lastRow = g.rows - 1;
-    forRows(f.rows, static_cast<double>(f.rows) * f.cols, [&](int begin, int end) {
-        std::vector<float> line0(static_cast<size_t>(f.cols)), line1(static_cast<size_t>(f.cols));
+    forRows(image.rows, static_cast<double>(image.rows) * n, [&](int begin, int end) {
+        std::vector<float> line0(static_cast<size_t>(n)), line1(static_cast<size_t>(n)), bg(static_cast<size_t>(n));
         auto interpolateRow = [&](int row, std::vector<float>& line) {
-            const float* p = g.ptr<float>(std::min(row, lastRow));
-            for (int i = 0; i < f.cols; ++i)
-            {
-                const int k = xIndex[static_cast<size_t>(i)];
-                const float w = xWeight[static_cast<size_t>(i)];
-                line[static_cast<size_t>(i)] = p[k] * w + p[std::min(k + 1, lastCol)] * (1.0f - w);
-            }
+            interpolateColumns(line.data(), g.ptr<float>(std::min(row, lastRow)), xIndex.data(), xWeight.data(), n,
+                               lastCol);
         };
         int current = -1;
         for (int j = begin; j < end; ++j)
@@ -164,16 +201,16 @@ void enlarge(const cv::Mat& g, cv::Mat& f, int s)
             const int k = yIndex[static_cast<size_t>(j)];
             if (k != current)
             {
-                interpolateRow(k, line0);
+                // Moving down one small row, the lower line becomes the upper one.
+                if (current >= 0 && k == current + 1)
+                    line0.swap(line1);
+                else
+                    interpolateRow(k, line0);
                 interpolateRow(k + 1, line1);
                 current = k;
             }
-            const float wy = yWeight[static_cast<size_t>(j)];
-            const float* l0 = line0.data();
-            const float* l1 = line1.data();
-            float* out = f.ptr<float>(j);
-            for (int i = 0; i < f.cols; ++i)
-                out[i] = l0[i] * wy + l1[i] * (1.0f - wy);
+            interpolateRows(bg.data(), line0.data(), line1.data(), yWeight[static_cast<size_t>(j)], n);
+            finishRow(bg.data(), background.ptr<uchar>(j), image.ptr<uchar>(j), n);
         }
     });
 }
@@ -404,9 +441,10 @@ void ovBackgroundSubtracter::estimateBackground(cv::Mat& f, const ovRollingBall&
     }
     if (s > 1)
     {
+        // Left at the small scale: the caller enlarges it row by row as it subtracts.
         cv::Mat g = shrink(f, s);
         rollBall(g, mask, ball, from, to);
-        enlarge(g, f, s);
+        f = g;
     }
     else
     {
@@ -428,19 +466,16 @@ bool ovBackgroundSubtracter::subtractBackground(cv::Mat& image, cv::Mat& backgro
     image.convertTo(f, CV_32F);
     estimateBackground(f, ball, from, to);
     background.create(image.size(), CV_8U);
-    forRows(image.rows, static_cast<double>(image.rows) * image.cols, [&](int begin, int end) {
-        const cv::Range rows(begin, end);
-        f.rowRange(rows).convertTo(background.rowRange(rows), CV_8U);
-        for (int y = begin; y < end; ++y)
-        {
-            uchar* p = image.ptr<uchar>(y);
-            const float* bg = f.ptr<float>(y);
-            for (int x = 0; x < image.cols; ++x)
-            {
-                const float v = p[x] - bg[x] + 0.5f;
-                p[x] = static_cast<uchar>(std::min(std::max(v, 0.0f), 255.0f));
-            }
-        }
-    });
+    if (ball.shrinkFactor > 1)
+    {
+        enlargeAndSubtract(f, ball.shrinkFactor, image, background);
+    }
+    else
+    {
+        forRows(image.rows, static_cast<double>(image.rows) * image.cols, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                finishRow(f.ptr<float>(y), background.ptr<uchar>(y), image.ptr<uchar>(y), image.cols);
+        });
+    }
     return true;
 }
