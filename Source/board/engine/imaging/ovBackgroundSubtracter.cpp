@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 ovRollingBall::ovRollingBall(int radius)
@@ -237,34 +238,46 @@ ORVI_CLONES void maxRows(float* __restrict v, const float* __restrict a, const f
 // The passes run in whole blocks of Block columns, so that short rows (small ROIs shrink to a
 // few dozen columns) run as whole vectors without remainder loops; the rows they read and
 // write are allocated with Block columns to spare and whatever the spare columns hold is never
-// used.
+// used. A block's heights stay in registers over all the ball's columns, in two interleaved
+// chains so that each minimum or maximum need not wait for the one before.
 constexpr int Block = 16;
+typedef float BlockVector __attribute__((vector_size(Block * sizeof(float))));
 
 // Erosion by one pair of ball rows: z[X] = min over e = 0..r of min(v[X + r - e], v[X + r + e]) - h[e],
-// where v is the pair's row minimum, +infinity outside the image's columns [lo, hi); the
-// blocks where both of the pair are outside are not visited.
-ORVI_CLONES void erodePair(float* __restrict z, const float* __restrict v, const float* __restrict h, int r, int lo,
-                           int hi, int Zw)
+// for X in [0, Zw), where v is the pair's row minimum (+infinity outside the image's columns).
+ORVI_CLONES void erodePair(float* __restrict z, const float* __restrict v, const float* __restrict h, int r, int Zw)
 {
-    for (int e = 0; e <= r; ++e)
+    const int blocks = (Zw + Block - 1) / Block;
+    for (int k = 0; k < blocks; ++k)
     {
-        // The blocks keep to one grid along the row whatever e is: a block read back is then
-        // exactly a block written before, which the processor forwards without a stall.
-        const int x0 = std::max(0, lo - r - e) / Block * Block;
-        const int x1 = std::min(Zw, hi - r + e);
-        if (x1 <= x0)
-            continue;
-        const int blocks = (x1 - x0 + Block - 1) / Block;
-        const float hv = h[e];
-        const float* a = v + r - e + x0;
-        const float* c = v + r + e + x0;
-        float* zz = z + x0;
-        for (int k = 0; k < blocks; ++k)
-            for (int l = 0; l < Block; ++l)
-            {
-                const int i = k * Block + l;
-                zz[i] = std::min(zz[i], std::min(a[i], c[i]) - hv);
-            }
+        const float* centre = v + k * Block + r;
+        BlockVector acc0, acc1, a, c;
+        std::memcpy(&acc0, z + k * Block, sizeof acc0);
+        std::memcpy(&a, centre, sizeof a);
+        a = a - h[0];
+        acc0 = a < acc0 ? a : acc0;
+        acc1 = acc0;
+        int e = 1;
+        for (; e + 1 <= r; e += 2)
+        {
+            std::memcpy(&a, centre - e, sizeof a);
+            std::memcpy(&c, centre + e, sizeof c);
+            a = (c < a ? c : a) - h[e];
+            acc0 = a < acc0 ? a : acc0;
+            std::memcpy(&a, centre - e - 1, sizeof a);
+            std::memcpy(&c, centre + e + 1, sizeof c);
+            a = (c < a ? c : a) - h[e + 1];
+            acc1 = a < acc1 ? a : acc1;
+        }
+        if (e <= r)
+        {
+            std::memcpy(&a, centre - e, sizeof a);
+            std::memcpy(&c, centre + e, sizeof c);
+            a = (c < a ? c : a) - h[e];
+            acc0 = a < acc0 ? a : acc0;
+        }
+        acc0 = acc1 < acc0 ? acc1 : acc0;
+        std::memcpy(z + k * Block, &acc0, sizeof acc0);
     }
 }
 
@@ -273,17 +286,36 @@ ORVI_CLONES void erodePair(float* __restrict z, const float* __restrict v, const
 ORVI_CLONES void dilatePair(float* __restrict t, const float* __restrict v, const float* __restrict h, int r, int W)
 {
     const int blocks = (W + Block - 1) / Block;
-    for (int e = 0; e <= r; ++e)
+    for (int k = 0; k < blocks; ++k)
     {
-        const float hv = h[e];
-        const float* a = v + r - e;
-        const float* c = v + r + e;
-        for (int k = 0; k < blocks; ++k)
-            for (int l = 0; l < Block; ++l)
-            {
-                const int i = k * Block + l;
-                t[i] = std::max(t[i], std::max(a[i], c[i]) + hv);
-            }
+        const float* centre = v + k * Block + r;
+        BlockVector acc0, acc1, a, c;
+        std::memcpy(&acc0, t + k * Block, sizeof acc0);
+        std::memcpy(&a, centre, sizeof a);
+        a = a + h[0];
+        acc0 = acc0 < a ? a : acc0;
+        acc1 = acc0;
+        int e = 1;
+        for (; e + 1 <= r; e += 2)
+        {
+            std::memcpy(&a, centre - e, sizeof a);
+            std::memcpy(&c, centre + e, sizeof c);
+            a = (a < c ? c : a) + h[e];
+            acc0 = acc0 < a ? a : acc0;
+            std::memcpy(&a, centre - e - 1, sizeof a);
+            std::memcpy(&c, centre + e + 1, sizeof c);
+            a = (a < c ? c : a) + h[e + 1];
+            acc1 = acc1 < a ? a : acc1;
+        }
+        if (e <= r)
+        {
+            std::memcpy(&a, centre - e, sizeof a);
+            std::memcpy(&c, centre + e, sizeof c);
+            a = (a < c ? c : a) + h[e];
+            acc0 = acc0 < a ? a : acc0;
+        }
+        acc0 = acc0 < acc1 ? acc1 : acc0;
+        std::memcpy(t + k * Block, &acc0, sizeof acc0);
     }
 }
 
@@ -355,7 +387,7 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
                 }
                 else
                     continue;
-                erodePair(z, pairRow.data(), h + static_cast<size_t>(d) * w, r, pad, pad + W, Zw);
+                erodePair(z, pairRow.data(), h + static_cast<size_t>(d) * w, r, Zw);
             }
             // The gate: the ball does not rest where it would sit at `to` or above, or over
             // pixels whose mean is `from` or below.
