@@ -319,6 +319,27 @@ ORVI_CLONES void dilatePair(float* __restrict t, const float* __restrict v, cons
     }
 }
 
+// The gate over one row of contact heights: the ball does not rest where it would sit at `to`
+// or above, or over pixels whose mean is `from` or below (no pixel at all counts as 256). The
+// window sums come from the integral rows s0/c0 above and s1/c1 below the window rows; the
+// loop has no branches, so that it runs as vectors.
+ORVI_CLONES void gateRow(float* __restrict z, const double* __restrict s0, const double* __restrict s1,
+                         const int* __restrict c0, const int* __restrict c1, const int* __restrict start,
+                         const int* __restrict end, int Zw, int from, int to)
+{
+    for (int X = 0; X < Zw; ++X)
+    {
+        const int xa = start[X];
+        const int xb = end[X];
+        const int n = c1[xb] - c1[xa] - c0[xb] + c0[xa];
+        const double sum = s1[xb] - s1[xa] - s0[xb] + s0[xa];
+        const double quotient = sum / (n > 0 ? n : 1);
+        const double mean = n > 0 ? quotient : 256.0;
+        const float height = z[X];
+        z[X] = (height >= to || mean <= from) ? 255.0f : height;
+    }
+}
+
 } // namespace
 
 // The ball's contact height at every position is a grey-level erosion of the shrunk image
@@ -338,19 +359,35 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
     const float* b = ball.heights.data();
     const float inf = std::numeric_limits<float>::infinity();
 
-    // Taking part: inside the frame and not masked.
-    cv::Mat part(H, W, CV_8U, cv::Scalar(0));
-    part(cv::Rect(xB, yB, W - 2 * xB, H - 2 * yB)).setTo(1);
-    if (!mask.empty())
-        part.setTo(0, mask == 255.0f);
+    // Taking part: inside the frame and not masked. P is the image with the pixels that take
+    // no part at +infinity, `counted` the same at 0 for the window sums.
+    cv::Mat part(H, W, CV_8U);
+    cv::Mat P(H, W, CV_32F);
+    cv::Mat counted(H, W, CV_32F);
+    for (int y = 0; y < H; ++y)
+    {
+        const float* in = g.ptr<float>(y);
+        const float* m = mask.empty() ? nullptr : mask.ptr<float>(y);
+        uchar* pt = part.ptr<uchar>(y);
+        float* pp = P.ptr<float>(y);
+        float* pc = counted.ptr<float>(y);
+        const bool rowInside = y >= yB && y < H - yB;
+        for (int x = 0; x < W; ++x)
+        {
+            const bool taking = rowInside && x >= xB && x < W - xB;
+            pt[x] = taking ? 1 : 0;
+        }
+        if (m)
+            for (int x = 0; x < W; ++x)
+                pt[x] = m[x] == 255.0f ? 0 : pt[x];
+        for (int x = 0; x < W; ++x)
+        {
+            pp[x] = pt[x] ? in[x] : inf;
+            pc[x] = pt[x] ? in[x] : 0.0f;
+        }
+    }
 
     const int pad = 2 * r;
-    // The image with the pixels that take no part at +infinity.
-    cv::Mat P(H, W, CV_32F, cv::Scalar(inf));
-    g.copyTo(P, part);
-    cv::Mat counted;
-    g.copyTo(counted);
-    counted.setTo(0.0f, part == 0);
     cv::Mat sums, counts;
     cv::integral(counted, sums, CV_64F);
     cv::integral(part, counts, CV_32S);
@@ -361,6 +398,14 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
     // Block columns to spare on every row the passes read or write whole blocks of.
     cv::Mat Z(Zh, Zw + 2 * Block, CV_32F);
     const float* h = b + static_cast<size_t>(r) * w + r; // the centre row from its centre on
+    // The columns [start, end) of the window under ball centre x = X - r.
+    std::vector<int> windowStart(static_cast<size_t>(Zw)), windowEnd(static_cast<size_t>(Zw));
+    for (int X = 0; X < Zw; ++X)
+    {
+        const int x = X - r;
+        windowStart[static_cast<size_t>(X)] = std::min(std::max(x - r, 0), W);
+        windowEnd[static_cast<size_t>(X)] = std::min(std::max(x + r + 1, 0), W);
+    }
     const double work = static_cast<double>(Zw) * Zh * (r + 1) * (r + 1);
     forRows(Zh, work, [&](int begin, int end) {
         // The pair's row minimum by P's columns; only the image's columns are ever written.
@@ -394,21 +439,8 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
             const int y = Y - r;
             const int ya = std::min(std::max(y - r, 0), H);
             const int yb = std::min(std::max(y + r + 1, 0), H);
-            const double* s0 = sums.ptr<double>(ya);
-            const double* s1 = sums.ptr<double>(yb);
-            const int* c0 = counts.ptr<int>(ya);
-            const int* c1 = counts.ptr<int>(yb);
-            for (int X = 0; X < Zw; ++X)
-            {
-                const int x = X - r;
-                const int xa = std::min(std::max(x - r, 0), W);
-                const int xb = std::min(std::max(x + r + 1, 0), W);
-                const int n = c1[xb] - c1[xa] - c0[xb] + c0[xa];
-                const double sum = s1[xb] - s1[xa] - s0[xb] + s0[xa];
-                const double mean = n > 0 ? sum / n : 256.0;
-                if (z[X] >= to || mean <= from)
-                    z[X] = 255.0f;
-            }
+            gateRow(z, sums.ptr<double>(ya), sums.ptr<double>(yb), counts.ptr<int>(ya), counts.ptr<int>(yb),
+                    windowStart.data(), windowEnd.data(), Zw, from, to);
         }
     });
 
