@@ -344,8 +344,8 @@ ORVI_CLONES void gateRow(float* __restrict z, const double* __restrict s0, const
 
 // The ball's contact height at every position is a grey-level erosion of the shrunk image
 // by the ball, and the background it leaves is the dilation of those heights by the ball:
-// both run as whole rows of vectorisable min/max passes, one per ball cell, with the pixels
-// that take no part (masked, or in the border frame) standing at +infinity. Window sums for
+// both run as whole rows of vectorisable min/max passes, one per mirrored pair of ball rows,
+// with the pixels that take no part (masked, or in the border frame) standing at +infinity. Window sums for
 // the grey-value gate come from an integral image; the pixels are multiples of 1/16 there
 // (a 3 x 3 Gaussian of whole grey values), so the sums are exact in double.
 void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovRollingBall& ball, int from, int to)
@@ -408,7 +408,8 @@ void ovBackgroundSubtracter::rollBall(cv::Mat& g, const cv::Mat& mask, const ovR
     }
     const double work = static_cast<double>(Zw) * Zh * (r + 1) * (r + 1);
     forRows(Zh, work, [&](int begin, int end) {
-        // The pair's row minimum by P's columns; only the image's columns are ever written.
+        // The pair's row minimum, the image's columns from `pad` on; the columns around them
+        // stay at +infinity.
         std::vector<float> pairRow(static_cast<size_t>(W + 2 * pad + 2 * Block), inf);
         float* pairImage = pairRow.data() + pad;
         for (int Y = begin; Y < end; ++Y)
