@@ -5,7 +5,6 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
