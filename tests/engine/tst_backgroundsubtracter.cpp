@@ -220,6 +220,11 @@ void tst_backgroundsubtracter::rollingMatchesPositionByPosition_data()
     QTest::newRow("ball wider than the image") << 9 << 7 << 10 << true << 0 << 255;
     QTest::newRow("single row") << 12 << 1 << 2 << false << 0 << 255;
     QTest::newRow("dark gate") << 40 << 33 << 8 << false << 125 << 255;
+    // The min/max passes run in blocks of 16 columns, over an odd or even number of ball columns.
+    QTest::newRow("one block, ball of three") << 16 << 5 << 1 << false << 0 << 255;
+    QTest::newRow("a block and one") << 17 << 18 << 2 << false << 0 << 255;
+    QTest::newRow("single column") << 1 << 20 << 3 << false << 0 << 255;
+    QTest::newRow("two blocks less one, mask, gates") << 31 << 35 << 7 << true << 100 << 170;
 }
 
 void tst_backgroundsubtracter::rollingMatchesPositionByPosition()
