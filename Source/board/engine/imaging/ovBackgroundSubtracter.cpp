@@ -242,80 +242,72 @@ ORVI_CLONES void maxRows(float* __restrict v, const float* __restrict a, const f
 constexpr int Block = 16;
 typedef float BlockVector __attribute__((vector_size(Block * sizeof(float))));
 
-// Erosion by one pair of ball rows: z[X] = min over e = 0..r of min(v[X + r - e], v[X + r + e]) - h[e],
-// for X in [0, Zw), where v is the pair's row minimum (+infinity outside the image's columns).
-ORVI_CLONES void erodePair(float* __restrict z, const float* __restrict v, const float* __restrict h, int r, int Zw)
+// Keeps in `acc`, lane by lane, the better of it and `x` for the pass: the smaller for the
+// erosion, the larger for the dilation; on equal or unordered lanes `acc` stays.
+template <bool Dilate> inline __attribute__((always_inline)) void keepBetter(BlockVector& acc, const BlockVector& x)
 {
-    const int blocks = (Zw + Block - 1) / Block;
+    if constexpr (Dilate)
+        acc = acc < x ? x : acc;
+    else
+        acc = x < acc ? x : acc;
+}
+
+// One pair of ball rows for a block row of `n` columns, erosion or dilation:
+// out[X] = the better of out[X] and, over e = 0..r, of the better of v[X + r - e] and v[X + r + e],
+// less (erosion) or plus (dilation) h[e].
+template <bool Dilate>
+inline __attribute__((always_inline)) void rollPairT(float* __restrict out, const float* __restrict v,
+                                                     const float* __restrict h, int r, int n)
+{
+    const int blocks = (n + Block - 1) / Block;
     for (int k = 0; k < blocks; ++k)
     {
         const float* centre = v + k * Block + r;
         BlockVector acc0, acc1, a, c;
-        std::memcpy(&acc0, z + k * Block, sizeof acc0);
+        std::memcpy(&acc0, out + k * Block, sizeof acc0);
         std::memcpy(&a, centre, sizeof a);
-        a = a - h[0];
-        acc0 = a < acc0 ? a : acc0;
+        a = Dilate ? a + h[0] : a - h[0];
+        keepBetter<Dilate>(acc0, a);
         acc1 = acc0;
         int e = 1;
         for (; e + 1 <= r; e += 2)
         {
             std::memcpy(&a, centre - e, sizeof a);
             std::memcpy(&c, centre + e, sizeof c);
-            a = (c < a ? c : a) - h[e];
-            acc0 = a < acc0 ? a : acc0;
+            keepBetter<Dilate>(a, c);
+            a = Dilate ? a + h[e] : a - h[e];
+            keepBetter<Dilate>(acc0, a);
             std::memcpy(&a, centre - e - 1, sizeof a);
             std::memcpy(&c, centre + e + 1, sizeof c);
-            a = (c < a ? c : a) - h[e + 1];
-            acc1 = a < acc1 ? a : acc1;
+            keepBetter<Dilate>(a, c);
+            a = Dilate ? a + h[e + 1] : a - h[e + 1];
+            keepBetter<Dilate>(acc1, a);
         }
         if (e <= r)
         {
             std::memcpy(&a, centre - e, sizeof a);
             std::memcpy(&c, centre + e, sizeof c);
-            a = (c < a ? c : a) - h[e];
-            acc0 = a < acc0 ? a : acc0;
+            keepBetter<Dilate>(a, c);
+            a = Dilate ? a + h[e] : a - h[e];
+            keepBetter<Dilate>(acc0, a);
         }
-        acc0 = acc1 < acc0 ? acc1 : acc0;
-        std::memcpy(z + k * Block, &acc0, sizeof acc0);
+        keepBetter<Dilate>(acc0, acc1);
+        std::memcpy(out + k * Block, &acc0, sizeof acc0);
     }
+}
+
+// Erosion by one pair of ball rows: z[X] = min over e = 0..r of min(v[X + r - e], v[X + r + e]) - h[e],
+// for X in [0, Zw), where v is the pair's row minimum (+infinity outside the image's columns).
+ORVI_CLONES void erodePair(float* __restrict z, const float* __restrict v, const float* __restrict h, int r, int Zw)
+{
+    rollPairT<false>(z, v, h, r, Zw);
 }
 
 // Dilation by one pair of ball rows: t[x] = max over e = 0..r of max(v[x + r - e], v[x + r + e]) + h[e],
 // where v is the pair's row maximum of contact heights (x + r is the column of ball centre x).
 ORVI_CLONES void dilatePair(float* __restrict t, const float* __restrict v, const float* __restrict h, int r, int W)
 {
-    const int blocks = (W + Block - 1) / Block;
-    for (int k = 0; k < blocks; ++k)
-    {
-        const float* centre = v + k * Block + r;
-        BlockVector acc0, acc1, a, c;
-        std::memcpy(&acc0, t + k * Block, sizeof acc0);
-        std::memcpy(&a, centre, sizeof a);
-        a = a + h[0];
-        acc0 = acc0 < a ? a : acc0;
-        acc1 = acc0;
-        int e = 1;
-        for (; e + 1 <= r; e += 2)
-        {
-            std::memcpy(&a, centre - e, sizeof a);
-            std::memcpy(&c, centre + e, sizeof c);
-            a = (a < c ? c : a) + h[e];
-            acc0 = acc0 < a ? a : acc0;
-            std::memcpy(&a, centre - e - 1, sizeof a);
-            std::memcpy(&c, centre + e + 1, sizeof c);
-            a = (a < c ? c : a) + h[e + 1];
-            acc1 = acc1 < a ? a : acc1;
-        }
-        if (e <= r)
-        {
-            std::memcpy(&a, centre - e, sizeof a);
-            std::memcpy(&c, centre + e, sizeof c);
-            a = (a < c ? c : a) + h[e];
-            acc0 = acc0 < a ? a : acc0;
-        }
-        acc0 = acc0 < acc1 ? acc1 : acc0;
-        std::memcpy(t + k * Block, &acc0, sizeof acc0);
-    }
+    rollPairT<true>(t, v, h, r, W);
 }
 
 // The gate over one row of contact heights: the ball does not rest where it would sit at `to`

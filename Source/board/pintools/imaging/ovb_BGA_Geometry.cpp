@@ -177,37 +177,41 @@ bool ovbRectF::intersects(const ovbRectF& o) const
     return true;
 }
 
-ovbRectF ovbOutlineBox(const ovbOutline& outline)
+void ovbOutlineExtremes(const ovbOutline& outline, cv::Point2d& low, cv::Point2d& high)
 {
-    if (outline.empty())
-        return ovbRectF();
 #if defined(__SSE2__)
     // x and y side by side. minpd(p, low) is p < low ? p : low and maxpd(p, high) is
     // p > high ? p : high, which is what std::min(low, p) and std::max(high, p) give, NaN and
     // signed zeros included.
     const double* v = reinterpret_cast<const double*>(outline.data());
-    __m128d low = _mm_loadu_pd(v), high = low;
-    for (size_t i = 0; i < outline.size(); ++i)
+    __m128d lo = _mm_loadu_pd(v), hi = lo;
+    for (size_t i = 1; i < outline.size(); ++i)
     {
         const __m128d p = _mm_loadu_pd(v + 2 * i);
-        low = _mm_min_pd(p, low);
-        high = _mm_max_pd(p, high);
+        lo = _mm_min_pd(p, lo);
+        hi = _mm_max_pd(p, hi);
     }
-    alignas(16) double lo[2], hi[2];
-    _mm_store_pd(lo, low);
-    _mm_store_pd(hi, high);
-    return ovbRectF(lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]);
+    _mm_storeu_pd(&low.x, lo);
+    _mm_storeu_pd(&high.x, hi);
 #else
-    double x0 = outline.front().x, x1 = x0, y0 = outline.front().y, y1 = y0;
+    low = high = outline.front();
     for (const cv::Point2d& p : outline)
     {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
+        low.x = std::min(low.x, p.x);
+        high.x = std::max(high.x, p.x);
+        low.y = std::min(low.y, p.y);
+        high.y = std::max(high.y, p.y);
     }
-    return ovbRectF(x0, y0, x1 - x0, y1 - y0);
 #endif
+}
+
+ovbRectF ovbOutlineBox(const ovbOutline& outline)
+{
+    if (outline.empty())
+        return ovbRectF();
+    cv::Point2d low, high;
+    ovbOutlineExtremes(outline, low, high);
+    return ovbRectF(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 bool ovbOutlineContains(const ovbOutline& outline, const cv::Point2d& point)

@@ -36,6 +36,10 @@ struct ovbRectF
 
 using ovbOutline = std::vector<cv::Point2d>;
 
+// The smallest and largest x and y of a non-empty outline, compared as std::min and std::max
+// compare (NaN and signed zeros included).
+void ovbOutlineExtremes(const ovbOutline& outline, cv::Point2d& low, cv::Point2d& high);
+
 // The box of the points (all zero for none).
 ovbRectF ovbOutlineBox(const ovbOutline& outline);
 

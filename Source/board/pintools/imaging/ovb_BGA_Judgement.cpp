@@ -12,12 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using namespace ovbBGAInternal;
 
@@ -30,32 +25,10 @@ bool truncatedBoxCentre(const ovbOutline& outline, cv::Point& centre)
 {
     if (outline.empty())
         return false;
-#if defined(__SSE2__)
-    const double* v = reinterpret_cast<const double*>(outline.data());
-    __m128d low = _mm_loadu_pd(v), high = low;
-    for (size_t i = 1; i < outline.size(); ++i)
-    {
-        const __m128d p = _mm_loadu_pd(v + 2 * i);
-        low = _mm_min_pd(p, low);
-        high = _mm_max_pd(p, high);
-    }
-    alignas(16) double lo[2], hi[2];
-    _mm_store_pd(lo, low);
-    _mm_store_pd(hi, high);
-    const int x0 = static_cast<int>(lo[0]), y0 = static_cast<int>(lo[1]);
-    const int x1 = static_cast<int>(hi[0]), y1 = static_cast<int>(hi[1]);
-#else
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-    for (const cv::Point2d& p : outline)
-    {
-        const int x = static_cast<int>(p.x);
-        const int y = static_cast<int>(p.y);
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-#endif
+    cv::Point2d low, high;
+    ovbOutlineExtremes(outline, low, high);
+    const int x0 = static_cast<int>(low.x), y0 = static_cast<int>(low.y);
+    const int x1 = static_cast<int>(high.x), y1 = static_cast<int>(high.y);
     centre = cv::Point(x0 + (x1 - x0 + 1) / 2, y0 + (y1 - y0 + 1) / 2);
     return true;
 }
