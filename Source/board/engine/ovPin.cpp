@@ -364,6 +364,7 @@ bool ovPin::event(QEvent* e)
         const int index = rememberedIndex(std::string_view(name.constData(), static_cast<size_t>(name.size())));
         if (index >= 0)
             m_rememberedValid &= ~(quint64(1) << index);
+        m_lastChanged = index;
         if (name == "Contour0")
             m_contourCacheExact[0] = false;
         else if (name == "Contour1")
@@ -402,7 +403,34 @@ QVariant ovPin::value(const char* name) const
 
 void ovPin::put(const char* name, const QVariant& v)
 {
+    put(rememberedIndex(std::string_view(name)), name, v);
+}
+
+// The inspection writes a ball array's results on the GUI thread, pin by pin: the often read
+// values are kept as written, and a value equal to the remembered one is left alone, as
+// QObject::setProperty itself would leave it (same type and equal: no change, no event).
+void ovPin::put(int index, const char* name, const QVariant& v)
+{
+    if (index < 0 || !v.isValid() || !QCoreApplication::instance())
+    {
+        QObject::setProperty(name, v);
+        return;
+    }
+    const quint64 bit = quint64(1) << index;
+    if (m_rememberedValid & bit)
+    {
+        const QVariant& old = m_remembered[index];
+        if (old.isValid() && old.userType() == v.userType() && old == v)
+            return;
+    }
+    m_lastChanged = -1;
     QObject::setProperty(name, v);
+    // Stored as given only when it changed: an equal value leaves the old one in place.
+    if (m_lastChanged == index)
+    {
+        m_remembered[index] = v;
+        m_rememberedValid |= bit;
+    }
 }
 
 QVariant ovPin::value(const QByteArray& name) const

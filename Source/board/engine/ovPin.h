@@ -217,6 +217,7 @@ private:
     double realIndexed(IndexedFamily family, int index) const;
     void put(const QByteArray& name, const QVariant& value) { put(name.constData(), value); }
     void put(const char* name, const QVariant& value);
+    void put(int remembered, const char* name, const QVariant& value);
     static QByteArray indexed(const char* format, int index);
     // `exact`: the text reads back as the polygon's very values.
     void storeContour(QPolygonF& polygon, const QString& text, bool exact, int index, const QPointF& offset);
@@ -233,4 +234,6 @@ private:
     // while their bit is set. Reads fill them: one thread at a time, as for every pin access.
     mutable QVariant m_remembered[RememberedCount];
     mutable quint64 m_rememberedValid = 0;
+    // The remembered value whose property last changed (its change event seen), -1 for others.
+    int m_lastChanged = -1;
 };
