@@ -366,9 +366,9 @@ bool ovPin::event(QEvent* e)
             m_rememberedValid &= ~(quint64(1) << index);
         m_lastChanged = index;
         if (name == "Contour0")
-            m_contourCacheExact[0] = false;
+            m_contourCacheExact[0] = m_contourCacheWritten[0] = false;
         else if (name == "Contour1")
-            m_contourCacheExact[1] = false;
+            m_contourCacheExact[1] = m_contourCacheWritten[1] = false;
     }
     return QObject::event(e);
 }
@@ -425,12 +425,10 @@ void ovPin::put(int index, const char* name, const QVariant& v)
     }
     m_lastChanged = -1;
     QObject::setProperty(name, v);
-    // Stored as given only when it changed: an equal value leaves the old one in place.
-    if (m_lastChanged == index)
-    {
-        m_remembered[index] = v;
-        m_rememberedValid |= bit;
-    }
+    // Stored as given only when it changed: an equal value leaves the old one in place, read
+    // once so that the next equal value is seen here.
+    m_remembered[index] = m_lastChanged == index ? v : property(name);
+    m_rememberedValid |= bit;
 }
 
 QVariant ovPin::value(const QByteArray& name) const
@@ -681,6 +679,7 @@ QPolygonF ovPin::contour(int index)
         if (m_contourCache[index].isEmpty())
         {
             m_contourCache[index] = parseContour(property(indexed("Contour%1", index).constData()).toString());
+            m_contourCacheWritten[index] = false;
             // Changes of the text are seen only through their events.
             m_contourCacheExact[index] = QCoreApplication::instance() != nullptr;
         }
@@ -723,7 +722,18 @@ void ovPin::storeContour(QPolygonF& polygon, const QString& text, bool exact, in
         m_contourCache[index].swap(polygon);
         m_contourCacheExact[index] = exact && QCoreApplication::instance() != nullptr;
         m_contourCacheInherited[index] = false;
+        m_contourCacheWritten[index] = m_contourCacheExact[index];
     }
+}
+
+bool ovPin::isWrittenContour(const QPolygonF& polygon, int index) const
+{
+    // Compared bit for bit: the text tells -0 from 0, QPointF's comparison would not.
+    return (index == 0 || index == 1) && m_contourCacheWritten[index] && m_contourCacheExact[index] &&
+           m_contourCache[index].size() == polygon.size() &&
+           (polygon.isEmpty() || std::memcmp(static_cast<const void*>(m_contourCache[index].constData()),
+                                             static_cast<const void*>(polygon.constData()),
+                                             static_cast<size_t>(polygon.size()) * sizeof(QPointF)) == 0);
 }
 
 void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& offset)
@@ -732,6 +742,12 @@ void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& 
     QPointF* out = polygon.data();
     for (const QPoint& p : points)
         *out++ = QPointF(p) + offset;
+    // An inspection run again on the same image finds the same outline: its text is already there.
+    if (isWrittenContour(polygon, index))
+    {
+        put(indexed("Contour%1Offset", index), pointText(offset));
+        return;
+    }
     QString text;
     // Whole and half numbers are written exactly; the general text rounds to 6 digits.
     const bool exact =
@@ -748,6 +764,11 @@ void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QP
     QPointF* out = polygon.data();
     for (const cv::Point& p : points)
         *out++ = QPointF(p.x + offset.x(), p.y + offset.y());
+    if (isWrittenContour(polygon, index))
+    {
+        put(indexed("Contour%1Offset", index), pointText(offset));
+        return;
+    }
     QString text;
     const bool exact = shiftedContourText(points.data(), count, offset, text) || halfNumberContourText(polygon, text);
     if (!exact)

@@ -221,6 +221,8 @@ private:
     static QByteArray indexed(const char* format, int index);
     // `exact`: the text reads back as the polygon's very values.
     void storeContour(QPolygonF& polygon, const QString& text, bool exact, int index, const QPointF& offset);
+    // The points (already shifted) are those whose text was last written for the index.
+    bool isWrittenContour(const QPolygonF& polygon, int index) const;
 
     QList<QPolygonF> m_polygons;
     QPolygonF m_contourCache[2];
@@ -230,6 +232,9 @@ private:
     // A cache that came with a copy: it stands for the text only while the text is unchanged
     // (the copy would otherwise have read the changed text first).
     bool m_contourCacheInherited[2] = {false, false};
+    // A cache whose stored text was written from it here, unchanged since: the same points
+    // again would give the very same text.
+    bool m_contourCacheWritten[2] = {false, false};
     // Remembered values (see value()), one per entry of the list of often read names, valid
     // while their bit is set. Reads fill them: one thread at a time, as for every pin access.
     mutable QVariant m_remembered[RememberedCount];
