@@ -275,6 +275,32 @@ private slots:
         QCOMPARE(pin.property("Contour1Offset").toString(), QStringLiteral("1,1"));
     }
 
+    // An outline written again with the very same points keeps the text written for it; after a
+    // direct change of the text, or for points that differ only in the sign of a zero, the
+    // outline's own text must be written anew, and the offset is always the new one.
+    void sameContourWrittenAgain()
+    {
+        ovPin pin;
+        const std::vector<cv::Point> points{cv::Point(1, 1), cv::Point(2, 2)};
+        pin.setContour(points, 0, QPointF(10.5, 20));
+        pin.setProperty("Contour0", QStringLiteral("9,9 "));
+        pin.setContour(points, 0, QPointF(10.5, 20));
+        QCOMPARE(pin.property("Contour0").toString(), QStringLiteral("11.5,21 12.5,22 "));
+        pin.setContour(std::vector<cv::Point>{cv::Point(2, 2), cv::Point(3, 3)}, 0, QPointF(9.5, 19));
+        QCOMPARE(pin.property("Contour0").toString(), QStringLiteral("11.5,21 12.5,22 "));
+        QCOMPARE(pin.property("Contour0Offset").toString(), QStringLiteral("9.5,19"));
+        QCOMPARE(pin.contour(0), QPolygonF(QVector<QPointF>{QPointF(11.5, 21), QPointF(12.5, 22)}));
+
+        pin.writeContour(QPolygonF(QVector<QPointF>{QPointF(-0.0, 1)}), 1, QPointF(0, 0));
+        const QString negative = pin.property("Contour1").toString();
+        pin.setContour(QVector<QPoint>{QPoint(0, 1)}, 1, QPointF(0, 0));
+        QCOMPARE(pin.property("Contour1").toString(), QStringLiteral("0,1 "));
+        QVERIFY(negative != QStringLiteral("0,1 "));
+        pin.setProperty("Contour1", negative);
+        pin.setContour(QVector<QPoint>{QPoint(0, 1)}, 1, QPointF(0, 0));
+        QCOMPARE(pin.property("Contour1").toString(), QStringLiteral("0,1 "));
+    }
+
     // The getters remember what they read; every way of changing a property must show at the
     // next read: a direct write of another type, a write of an equal value, a removal, the
     // first write of a margin that was absent, and the values a copy brings.

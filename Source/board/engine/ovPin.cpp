@@ -726,14 +726,26 @@ void ovPin::storeContour(QPolygonF& polygon, const QString& text, bool exact, in
     }
 }
 
-bool ovPin::isWrittenContour(const QPolygonF& polygon, int index) const
+bool ovPin::samePoints(const QPolygonF& a, const QPolygonF& b)
 {
     // Compared bit for bit: the text tells -0 from 0, QPointF's comparison would not.
-    return (index == 0 || index == 1) && m_contourCacheWritten[index] && m_contourCacheExact[index] &&
-           m_contourCache[index].size() == polygon.size() &&
-           (polygon.isEmpty() || std::memcmp(static_cast<const void*>(m_contourCache[index].constData()),
-                                             static_cast<const void*>(polygon.constData()),
-                                             static_cast<size_t>(polygon.size()) * sizeof(QPointF)) == 0);
+    return a.size() == b.size() &&
+           (a.isEmpty() || std::memcmp(static_cast<const void*>(a.constData()), static_cast<const void*>(b.constData()),
+                                       static_cast<size_t>(a.size()) * sizeof(QPointF)) == 0);
+}
+
+bool ovPin::writtenContour(int index, QPolygonF& polygon) const
+{
+    if ((index != 0 && index != 1) || !m_contourCacheWritten[index] || !m_contourCacheExact[index])
+        return false;
+    polygon = m_contourCache[index];
+    return true;
+}
+
+bool ovPin::isWrittenContour(const QPolygonF& polygon, int index) const
+{
+    QPolygonF written;
+    return writtenContour(index, written) && samePoints(written, polygon);
 }
 
 void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& offset)
@@ -757,22 +769,54 @@ void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& 
     storeContour(polygon, text, exact, index, offset);
 }
 
-void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset)
+namespace {
+QPolygonF shiftedPolygon(const std::vector<cv::Point>& points, const QPointF& offset)
 {
-    const int count = static_cast<int>(points.size());
-    QPolygonF polygon(count);
+    QPolygonF polygon(static_cast<int>(points.size()));
     QPointF* out = polygon.data();
     for (const cv::Point& p : points)
         *out++ = QPointF(p.x + offset.x(), p.y + offset.y());
+    return polygon;
+}
+
+bool shiftedText(const std::vector<cv::Point>& points, const QPolygonF& polygon, const QPointF& offset, QString& text)
+{
+    // Whole and half numbers are written exactly; the general text rounds to 6 digits.
+    const bool exact = shiftedContourText(points.data(), static_cast<int>(points.size()), offset, text) ||
+                       halfNumberContourText(polygon, text);
+    if (!exact)
+        text = ovPin::contourText(polygon);
+    return exact;
+}
+} // namespace
+
+bool ovPin::outlineText(const std::vector<cv::Point>& points, const QPointF& offset, QString& text)
+{
+    return shiftedText(points, shiftedPolygon(points, offset), offset, text);
+}
+
+void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset)
+{
+    QPolygonF polygon = shiftedPolygon(points, offset);
     if (isWrittenContour(polygon, index))
     {
         put(indexed("Contour%1Offset", index), pointText(offset));
         return;
     }
     QString text;
-    const bool exact = shiftedContourText(points.data(), count, offset, text) || halfNumberContourText(polygon, text);
-    if (!exact)
-        text = contourText(polygon);
+    const bool exact = shiftedText(points, polygon, offset, text);
+    storeContour(polygon, text, exact, index, offset);
+}
+
+void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset, const QString& text,
+                       bool exact)
+{
+    QPolygonF polygon = shiftedPolygon(points, offset);
+    if (isWrittenContour(polygon, index))
+    {
+        put(indexed("Contour%1Offset", index), pointText(offset));
+        return;
+    }
     storeContour(polygon, text, exact, index, offset);
 }
 

@@ -143,6 +143,17 @@ public:
     // Stores the points shifted by the offset and records the offset.
     void setContour(const QVector<QPoint>& points, int index, const QPointF& offset);
     void setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset);
+    // The same with the text outlineText gave for these points and offset (made beforehand,
+    // e.g. on the thread that found the outline).
+    void setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset, const QString& text,
+                    bool exact);
+    // The stored text of the points shifted by the offset; true when it reads back as their very
+    // values. Touches no pin: any thread may call it.
+    static bool outlineText(const std::vector<cv::Point>& points, const QPointF& offset, QString& text);
+    // The points (already shifted) whose text is stored for index 0 or 1 as written from them,
+    // unchanged since; false when there are none. The same points again keep that text.
+    bool writtenContour(int index, QPolygonF& polygon) const;
+    static bool samePoints(const QPolygonF& a, const QPolygonF& b);
     void writeContour(const QPolygonF& polygon, int index, const QPointF& offset);
     // Fills the caches of index 0 and 1 so that later reads only read (the short check reads
     // them from worker threads).

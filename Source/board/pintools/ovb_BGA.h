@@ -113,9 +113,17 @@ private:
     bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate);
     static ovbBGAPin readPin(ovPin* pin, const ovbBGAParameters& parameters, bool onTemplate);
     void reportDamage(const std::string& message);
-    // Results of the checks written back to the pins and the robot.
+    // The stored text of a found outline, made with the judgement (off the GUI thread).
+    struct OutlineText
+    {
+        QString text;
+        bool exact = false;
+        bool made = false;
+    };
+    // Results of the checks written back to the pins and the robot; the outline texts, one per
+    // ball when given, are those of the result's outlines.
     bool writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,
-                     const QList<ovPin*>& pins);
+                     const QList<ovPin*>& pins, const std::vector<OutlineText>& outlineTexts = {});
     void writeShorts(const std::vector<ovbBGAShort>& shorts, const QList<ovPin*>& pins);
     void writeOverhang(const ovbBGAResult& result);
     static ovbRectF toRect(const QRectF& rect);

@@ -272,6 +272,10 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
         cv::Mat seg;
         ovbBGAResult result;
         ovbBGAStatus status = ovbBGAStatus::Ok;
+        std::vector<OutlineText> outlineTexts;
+        // Each pin's outline as written last (shared copies), empty where none is known: the same
+        // outline found again keeps its text.
+        std::vector<QPolygonF> written;
     };
     auto work = std::make_shared<Work>();
     const QList<ovPin*> pins = pinList();
@@ -296,8 +300,38 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     setRoiImage(work->raw); // nothing writes into the raw region
     work->seg = ovbRefill(m_segBuffer, prepared(cut));
     const int pinCount = pins.size();
+    work->written.resize(static_cast<size_t>(pinCount));
+    for (int i = 0; i < pinCount; ++i)
+        pins.at(i)->writtenContour(onTemplate ? 1 : 0, work->written[static_cast<size_t>(i)]);
 
-    job.compute = [work] { work->status = ovbJudgeBGA(work->raw, work->seg, work->input, work->result); };
+    job.compute = [work] {
+        work->status = ovbJudgeBGA(work->raw, work->seg, work->input, work->result);
+        if (work->status != ovbBGAStatus::Ok)
+            return;
+        // The outlines' texts are the dearest part of writing the result, which happens on the
+        // GUI thread: made here, beside the judgement.
+        work->outlineTexts.resize(work->result.balls.size());
+        for (size_t i = 0; i < work->result.balls.size(); ++i)
+        {
+            const ovbBGABall& ball = work->result.balls[i];
+            if (ball.search != ovbBallSearch::Found)
+                continue;
+            const QPointF offset(ball.outlineOffset.x, ball.outlineOffset.y);
+            if (i < work->written.size() && !work->written[i].isEmpty() &&
+                static_cast<size_t>(work->written[i].size()) == ball.outline.size())
+            {
+                QPolygonF shifted(static_cast<int>(ball.outline.size()));
+                QPointF* p = shifted.data();
+                for (const cv::Point& q : ball.outline)
+                    *p++ = QPointF(q.x + offset.x(), q.y + offset.y());
+                if (ovPin::samePoints(shifted, work->written[i]))
+                    continue;
+            }
+            OutlineText& out = work->outlineTexts[i];
+            out.exact = ovPin::outlineText(ball.outline, offset, out.text);
+            out.made = true;
+        }
+    };
     job.finish = [this, work, pinCount] {
         const QList<ovPin*> now = pinList();
         // Pins edited while the balls were judged: the findings belong to pins that are gone.
@@ -310,13 +344,13 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
         for (ovPin* pin : now)
             pin->statusFlags = 0;
         setInspectionImage(work->seg);
-        return writeResult(work->status, work->result, work->input, now);
+        return writeResult(work->status, work->result, work->input, now, work->outlineTexts);
     };
     return true;
 }
 
 bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,
-                          const QList<ovPin*>& pins)
+                          const QList<ovPin*>& pins, const std::vector<OutlineText>& outlineTexts)
 {
     const bool onTemplate = input.onTemplate;
     const int k = onTemplate ? 1 : 0;
@@ -349,7 +383,12 @@ bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const
         }
         else
         {
-            pin->setContour(ball.outline, k, QPointF(ball.outlineOffset.x, ball.outlineOffset.y));
+            const QPointF offset(ball.outlineOffset.x, ball.outlineOffset.y);
+            const size_t at = static_cast<size_t>(i);
+            if (at < outlineTexts.size() && outlineTexts[at].made)
+                pin->setContour(ball.outline, k, offset, outlineTexts[at].text, outlineTexts[at].exact);
+            else
+                pin->setContour(ball.outline, k, offset);
             if (ball.hasCircle)
                 pin->setCircle(ball.circleCentre.x, ball.circleCentre.y, ball.circleRadius, ball.circleRadius, k);
             if (onTemplate)
