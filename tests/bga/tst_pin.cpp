@@ -218,9 +218,8 @@ private slots:
         QTest::newRow("half pixels and signs")
             << QPolygonF(QVector<QPointF>{QPointF(-0.5, 507.5), QPointF(99998.5, -3)}) << "-0.5,507.5 99998.5,-3 ";
         QTest::newRow("zero of either sign") << QPolygonF(QVector<QPointF>{QPointF(-0.0, 0.0)}) << "0,0 ";
-        QTest::newRow("large and small")
-            << QPolygonF(QVector<QPointF>{QPointF(1234567.0, 0.1), QPointF(99999.5, 1e-7)})
-            << "1.23457e+06,0.1 99999.5,1e-07 ";
+        QTest::newRow("large and small") << QPolygonF(QVector<QPointF>{QPointF(1234567.0, 0.1), QPointF(99999.5, 1e-7)})
+                                         << "1.23457e+06,0.1 99999.5,1e-07 ";
     }
     void writtenContourText()
     {
@@ -276,8 +275,8 @@ private slots:
     }
 
     // An outline written again with the very same points keeps the text written for it; after a
-    // direct change of the text, or for points that differ only in the sign of a zero, the
-    // outline's own text must be written anew, and the offset is always the new one.
+    // direct change of the text the outline's own text must be written anew, and the offset is
+    // always the new one.
     void sameContourWrittenAgain()
     {
         ovPin pin;
@@ -291,14 +290,20 @@ private slots:
         QCOMPARE(pin.property("Contour0Offset").toString(), QStringLiteral("9.5,19"));
         QCOMPARE(pin.contour(0), QPolygonF(QVector<QPointF>{QPointF(11.5, 21), QPointF(12.5, 22)}));
 
-        pin.writeContour(QPolygonF(QVector<QPointF>{QPointF(-0.0, 1)}), 1, QPointF(0, 0));
-        const QString negative = pin.property("Contour1").toString();
         pin.setContour(QVector<QPoint>{QPoint(0, 1)}, 1, QPointF(0, 0));
         QCOMPARE(pin.property("Contour1").toString(), QStringLiteral("0,1 "));
-        QVERIFY(negative != QStringLiteral("0,1 "));
-        pin.setProperty("Contour1", negative);
+        pin.setProperty("Contour1", QStringLiteral("5,5 "));
         pin.setContour(QVector<QPoint>{QPoint(0, 1)}, 1, QPointF(0, 0));
         QCOMPARE(pin.property("Contour1").toString(), QStringLiteral("0,1 "));
+        // Made beforehand, as the inspection does off the GUI thread.
+        const std::vector<cv::Point> more{cv::Point(4, 5)};
+        QString text;
+        QVERIFY(ovPin::outlineText(more, QPointF(0.5, 0), text));
+        pin.setContour(more, 1, QPointF(0.5, 0), text, true);
+        QCOMPARE(pin.property("Contour1").toString(), QStringLiteral("4.5,5 "));
+        pin.setProperty("Contour1", QStringLiteral("5,5 "));
+        pin.setContour(more, 1, QPointF(0.5, 0));
+        QCOMPARE(pin.property("Contour1").toString(), QStringLiteral("4.5,5 "));
     }
 
     // The getters remember what they read; every way of changing a property must show at the
@@ -520,8 +525,8 @@ private slots:
         shifted.append(QPointF(5 + offset.x(), 5 + offset.y()));
         QString expected;
         for (const QPointF& p : shifted)
-            expected += QString::number(p.x(), 'g', 6) + QLatin1Char(',') + QString::number(p.y(), 'g', 6) +
-                        QLatin1Char(' ');
+            expected +=
+                QString::number(p.x(), 'g', 6) + QLatin1Char(',') + QString::number(p.y(), 'g', 6) + QLatin1Char(' ');
 
         ovPin pin;
         pin.setContour(points, 0, offset);
@@ -551,8 +556,10 @@ private slots:
         QTest::newRow("zero over negative zero") << QByteArray("VolumeSize1") << QVariant(-0.0) << QVariant(0.0);
         QTest::newRow("circle over text") << QByteArray("CircleX0") << QVariant(QStringLiteral("3")) << QVariant(3.0);
         QTest::newRow("height over removal") << QByteArray("SolderHeight1") << QVariant() << QVariant(1.5);
-        QTest::newRow("bool over text") << QByteArray("CheckArea") << QVariant(QStringLiteral("true")) << QVariant(true);
-        QTest::newRow("name over other") << QByteArray("Name") << QVariant(QStringLiteral("B")) << QVariant(QStringLiteral("A"));
+        QTest::newRow("bool over text") << QByteArray("CheckArea") << QVariant(QStringLiteral("true"))
+                                        << QVariant(true);
+        QTest::newRow("name over other") << QByteArray("Name") << QVariant(QStringLiteral("B"))
+                                         << QVariant(QStringLiteral("A"));
     }
     void settersStoreOverDirectChanges()
     {

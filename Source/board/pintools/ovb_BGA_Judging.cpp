@@ -4,12 +4,12 @@
 
 #include "board/pintools/ovb_BGA.h"
 
+#include "base/ovLog.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbInspection.h"
 #include "board/pintools/imaging/ovb_BGA_Judgement.h"
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "base/ovLog.h"
 
 #include <QElapsedTimer>
 
