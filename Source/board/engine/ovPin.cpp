@@ -307,7 +307,9 @@ public:
                                            "CircleX1",
                                            "CircleY1",
                                            "CircleR1",
-                                           "CircleRY1"};
+                                           "CircleRY1",
+                                           "Contour0Offset",
+                                           "Contour1Offset"};
         constexpr int count = static_cast<int>(sizeof(list) / sizeof(list[0]));
         static_assert(count <= ovPin::RememberedCount, "room for every remembered value");
         std::fill(std::begin(m_slots), std::end(m_slots), static_cast<signed char>(-1));

@@ -175,7 +175,7 @@ public:
 
     static QString contourText(const QPolygonF& polygon);
     // Room for the values remembered between changes (the often read properties).
-    static constexpr int RememberedCount = 48;
+    static constexpr int RememberedCount = 50;
     static QPolygonF parseContour(const QString& text);
 
     // Findings of the last inspection, one fragment per finding, each beginning with a blank.
