@@ -68,13 +68,19 @@ void rankArgs(benchmark::internal::Benchmark* b)
 }
 
 // Our rank filter of the given kind on the board image (range 1: depth) with radius range 0.
+// The filter works in place, so each repetition starts from a fresh copy of the board, made
+// outside the timing: the references read the board and write a new image, which is what is
+// timed here too (the filter's own output image and the hand-over to the caller included).
 void rankOurs(benchmark::State& state, ovRankFilter::FilterType kind)
 {
     const cv::Mat& src = boardImage(int(state.range(1)));
     ovRankFilter filter;
+    cv::Mat image;
     for (auto _ : state)
     {
-        cv::Mat image = src.clone();
+        state.PauseTiming();
+        image = src.clone();
+        state.ResumeTiming();
         filter.rank(image, double(state.range(0)), kind);
         benchmark::DoNotOptimize(image.data);
     }
