@@ -306,8 +306,8 @@ bool clearBandBetween(const cv::Mat& q, double a, double b, bool alongX)
 // `origin` receives the image position of the part's top-left pixel; false when the pair's
 // box lies outside the region (leads read from a template that no longer fit the robot).
 bool pairContours(const cv::Mat& segmented, const cv::Rect2d& region, const cv::Rect2d& pair, const cv::Point2d& pa,
-                  const cv::Point2d& pb, bool alongX, const std::string& title,
-                  std::vector<std::vector<cv::Point>>& contours, cv::Point2d& origin)
+                  const cv::Point2d& pb, bool alongX, int side, int k, std::vector<std::vector<cv::Point>>& contours,
+                  cv::Point2d& origin)
 {
     contours.clear();
     const cv::Rect wanted(static_cast<int>(pair.x - region.x), static_cast<int>(pair.y - region.y),
@@ -317,7 +317,8 @@ bool pairContours(const cv::Mat& segmented, const cv::Rect2d& region, const cv::
         return false;
     origin = cv::Point2d(pair.x + (box.x - wanted.x), pair.y + (box.y - wanted.y));
     const cv::Mat q = segmented(box);
-    ovImagingDiagnostics::show(title, q);
+    if (ovImagingDiagnostics::isDebugMode())
+        ovImagingDiagnostics::show(std::to_string(side) + "_" + std::to_string(k), q);
     // Leads apart by a clear gap, the usual case, need no edge image.
     if (alongX ? clearBandBetween(q, pa.x - origin.x, pb.x - origin.x, true)
                : clearBandBetween(q, pa.y - origin.y, pb.y - origin.y, false))
@@ -345,6 +346,24 @@ bool bridgesPair(const std::vector<std::vector<cv::Point>>& contours, const cv::
             return true;
     }
     return false;
+}
+
+// Runs body(i) for i in [0, count), on several threads; in the debug mode one after the other,
+// so the images shown keep their order. The work of one index must not touch another's.
+template <typename Body> void forEachIndex(int count, const Body& body)
+{
+    if (count <= 0)
+        return;
+    if (ovImagingDiagnostics::isDebugMode() || count < 16)
+    {
+        for (int i = 0; i < count; ++i)
+            body(i);
+        return;
+    }
+    cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i)
+            body(i);
+    });
 }
 
 // Marks both leads of a bridged pair and the whole part with a short.
@@ -553,40 +572,49 @@ bool boundaryViolated(const cv::Mat& v, const cv::Rect2d& region, const cv::Rect
     if (width < 2 || height < 2)
         return false;
     const cv::Mat box = v(cv::Rect(left, top, width, height));
-    // Only a blob with a pixel on the box's border can touch it.
-    bool borderHit = false;
-    for (int y = 0; y < box.rows && !borderHit; ++y)
-    {
-        const unsigned char* row = box.ptr<unsigned char>(y);
-        if (y == 0 || y == box.rows - 1)
+    // Only a blob with a pixel on the box's border can touch it: each one is grown from such a
+    // pixel, 8-connected as the labelling joins them, until it is known to hold 16 pixels.
+    const int w = box.cols, h = box.rows;
+    std::vector<unsigned char> seen; // made on the first object pixel on the border
+    std::vector<cv::Point> stack;
+    auto reachesSixteen = [&](int x0, int y0) {
+        if (box.at<unsigned char>(y0, x0) == 255)
+            return false;
+        if (seen.empty())
+            seen.assign(static_cast<size_t>(w) * h, 0);
+        if (seen[static_cast<size_t>(y0) * w + x0])
+            return false;
+        seen[static_cast<size_t>(y0) * w + x0] = 1;
+        stack.assign(1, cv::Point(x0, y0));
+        int size = 0;
+        while (!stack.empty())
         {
-            for (int x = 0; x < box.cols; ++x)
-                if (row[x] != 255)
-                {
-                    borderHit = true;
-                    break;
-                }
+            const cv::Point q = stack.back();
+            stack.pop_back();
+            if (++size >= 16)
+                return true;
+            for (int y = std::max(0, q.y - 1); y <= std::min(h - 1, q.y + 1); ++y)
+            {
+                const unsigned char* row = box.ptr<unsigned char>(y);
+                unsigned char* mark = seen.data() + static_cast<size_t>(y) * w;
+                for (int x = std::max(0, q.x - 1); x <= std::min(w - 1, q.x + 1); ++x)
+                    if (row[x] != 255 && !mark[x])
+                    {
+                        mark[x] = 1;
+                        stack.emplace_back(x, y);
+                    }
+            }
         }
-        else if (row[0] != 255 || row[box.cols - 1] != 255)
-        {
-            borderHit = true;
-        }
-    }
-    if (!borderHit)
         return false;
-    const Blobs blobs(box);
-    for (int i = 0; i < blobs.count; ++i)
-    {
-        if (blobs.area(i) < 16)
-            continue;
-        const cv::Rect b = blobs.box(i);
-        if (b.y + b.height - 1 >= box.rows - 1 || b.x + b.width - 1 >= box.cols - 1 || b.x < 1 || b.y < 1)
-        {
-            ovImagingDiagnostics::show("pin_" + std::to_string(counter), box);
-            return true;
-        }
-    }
-    return false;
+    };
+    bool touched = false;
+    for (int x = 0; x < w && !touched; ++x)
+        touched = reachesSixteen(x, 0) || reachesSixteen(x, h - 1);
+    for (int y = 1; y < h - 1 && !touched; ++y)
+        touched = reachesSixteen(0, y) || reachesSixteen(w - 1, y);
+    if (touched)
+        ovImagingDiagnostics::show("pin_" + std::to_string(counter), box);
+    return touched;
 }
 } // namespace
 
@@ -655,18 +683,20 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
 
     const int n = static_cast<int>(p.leads.size());
     result.measured.assign(n, ovLeadMeasurement());
-    int windowCounter = 0;
     static const std::vector<double> volumes = [] {
         std::vector<double> t(256);
         for (int g = 0; g < 256; ++g)
             t[static_cast<size_t>(g)] = ovLeadPixelVolume(g);
         return t;
     }();
+    // The box of each lead inside the region (empty when it is not measured) and the number its
+    // boundary window is shown with, fixed before the leads are measured side by side.
+    std::vector<cv::Rect> boxes(static_cast<size_t>(n));
+    std::vector<int> windows(static_cast<size_t>(n), 0);
+    int windowCounter = 0;
     for (int i = 0; i < n; ++i)
     {
-        const ovLead& L = p.leads[i];
-        ovLeadMeasurement& M = result.measured[i];
-        const cv::Rect2d& r = L.rect;
+        const cv::Rect2d& r = p.leads[i].rect;
         if (!saneRect(r) || !(r.width > 3 && r.height > 3) || static_cast<int>(R.width) < static_cast<int>(r.width) ||
             static_cast<int>(R.height) < static_cast<int>(r.height) || r.x < 0 || r.y < 0)
             continue;
@@ -679,11 +709,23 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
             height = roi.rows - top;
         if (width <= 3 || height <= 3)
             continue;
+        boxes[static_cast<size_t>(i)] = cv::Rect(left, top, width, height);
+        if (p.checkBoundary)
+            windows[static_cast<size_t>(i)] = windowCounter++;
+    }
+    forEachIndex(n, [&](int i) {
+        const ovLead& L = p.leads[i];
+        ovLeadMeasurement& M = result.measured[i];
+        const cv::Rect2d& r = L.rect;
+        const cv::Rect box = boxes[static_cast<size_t>(i)];
+        if (box.empty())
+            return;
         M.measured = true;
-        const cv::Rect box(left, top, width, height);
+        const int width = box.width, height = box.height;
         const cv::Mat g = roi(box), pix = v(box);
 
-        const bool violation = p.checkBoundary && boundaryViolated(v, R, r, p.boundaryOffset, windowCounter++);
+        const bool violation =
+            p.checkBoundary && boundaryViolated(v, R, r, p.boundaryOffset, windows[static_cast<size_t>(i)]);
 
         // The inner part lies towards the body: right of a left-side lead's section line,
         // below a top-side lead's; a lead without a section line is all inner part.
@@ -760,29 +802,37 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
             }
         }
         M.ng = M.defects != 0;
+    });
+    for (const ovLeadMeasurement& M : result.measured)
         result.defects |= M.defects;
-    }
 
     if (p.checkShort && !p.onTemplate)
     {
+        // Neighbours along each side, judged side by side and marked in row order.
+        struct Pair
+        {
+            int side, k, a, b;
+        };
+        std::vector<Pair> pairs;
         const auto rows = rowsBySide(p.leads);
         for (int s = 1; s <= 4; ++s)
-        {
-            const std::vector<int>& row = rows[s];
-            for (size_t k = 0; k + 1 < row.size(); ++k)
-            {
-                const ovLead& A = p.leads[row[k]];
-                const ovLead& B = p.leads[row[k + 1]];
-                const cv::Rect2d U = unite(A.rect, B.rect);
-                const cv::Point2d ca = centreOf(A.rect), cb = centreOf(B.rect);
-                std::vector<std::vector<cv::Point>> contours;
-                cv::Point2d o;
-                if (!pairContours(v, R, U, ca, cb, s >= 3, std::to_string(s) + "_" + std::to_string(k), contours, o))
-                    continue;
-                if (bridgesPair(contours, o, U, A.rect, s, ca, cb))
-                    markShort(result, row[k], row[k + 1]);
-            }
-        }
+            for (size_t k = 0; k + 1 < rows[s].size(); ++k)
+                pairs.push_back({s, static_cast<int>(k), rows[s][k], rows[s][k + 1]});
+        std::vector<unsigned char> bridged(pairs.size(), 0);
+        forEachIndex(static_cast<int>(pairs.size()), [&](int j) {
+            const Pair& pair = pairs[static_cast<size_t>(j)];
+            const ovLead& A = p.leads[pair.a];
+            const ovLead& B = p.leads[pair.b];
+            const cv::Rect2d U = unite(A.rect, B.rect);
+            const cv::Point2d ca = centreOf(A.rect), cb = centreOf(B.rect);
+            std::vector<std::vector<cv::Point>> contours;
+            cv::Point2d o;
+            if (pairContours(v, R, U, ca, cb, pair.side >= 3, pair.side, pair.k, contours, o))
+                bridged[static_cast<size_t>(j)] = bridgesPair(contours, o, U, A.rect, pair.side, ca, cb);
+        });
+        for (size_t j = 0; j < pairs.size(); ++j)
+            if (bridged[j])
+                markShort(result, pairs[j].a, pairs[j].b);
     }
     return ovLeadStatus::Ok;
 }
@@ -987,7 +1037,7 @@ ovLeadStatus ovInspectNSections(const cv::Mat& image8, const ovNSectionInspectPa
                 }
                 std::vector<std::vector<cv::Point>> contours;
                 cv::Point2d o;
-                if (!pairContours(roi, R, U, pa, pb, s >= 3, std::to_string(s) + "_" + std::to_string(k), contours, o))
+                if (!pairContours(roi, R, U, pa, pb, s >= 3, s, static_cast<int>(k), contours, o))
                     continue;
                 if (bridgesPair(contours, o, U, a, A.side, pa, pb))
                     markShort(result, row[k], row[k + 1]);
