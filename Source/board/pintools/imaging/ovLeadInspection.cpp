@@ -69,6 +69,14 @@ struct Blobs
     }
 };
 
+// A header over part of a matrix that shares its pixels without counting a reference: leads are
+// measured side by side, and counting on the one shared buffer would make the threads wait on
+// one another. Valid while `m` is; a filter that reads past its border does not see `m` around it.
+cv::Mat unownedPart(const cv::Mat& m, const cv::Rect& r)
+{
+    return cv::Mat(r.height, r.width, m.type(), const_cast<unsigned char*>(m.ptr<unsigned char>(r.y, r.x)), m.step);
+}
+
 bool isGrey8(const cv::Mat& image)
 {
     return !image.empty() && image.type() == CV_8UC1;
@@ -386,13 +394,15 @@ bool pairContours(const cv::Mat& segmented, const cv::Rect2d& region, const cv::
     if (box.width < 3 || box.height < 3)
         return false;
     origin = cv::Point2d(pair.x + (box.x - wanted.x), pair.y + (box.y - wanted.y));
-    const cv::Mat q = segmented(box);
+    const cv::Mat part = unownedPart(segmented, box);
     if (ovImagingDiagnostics::isDebugMode())
-        ovImagingDiagnostics::show(std::to_string(side) + "_" + std::to_string(k), q);
+        ovImagingDiagnostics::show(std::to_string(side) + "_" + std::to_string(k), part);
     // Leads apart by a clear gap, the usual case, need no edge image.
-    if (alongX ? clearBandBetween(q, pa.x - origin.x, pb.x - origin.x, true)
-               : clearBandBetween(q, pa.y - origin.y, pb.y - origin.y, false))
+    if (alongX ? clearBandBetween(part, pa.x - origin.x, pb.x - origin.x, true)
+               : clearBandBetween(part, pa.y - origin.y, pb.y - origin.y, false))
         return true;
+    // The edge operator reads past the part's border into the region, as a part of it.
+    const cv::Mat q = segmented(box);
     cv::Mat edges;
     cv::Canny(q, edges, 50, 200, 5, false);
     cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
@@ -641,7 +651,7 @@ bool boundaryViolated(const cv::Mat& v, const cv::Rect2d& region, const cv::Rect
         height = v.rows - top - 1;
     if (width < 2 || height < 2)
         return false;
-    const cv::Mat box = v(cv::Rect(left, top, width, height));
+    const cv::Mat box = unownedPart(v, cv::Rect(left, top, width, height));
     // Only a blob with a pixel on the box's border can touch it: each one is grown from such a
     // pixel, 8-connected as the labelling joins them, until it is known to hold 16 pixels.
     const int w = box.cols, h = box.rows;
@@ -783,7 +793,32 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
         if (p.checkBoundary)
             windows[static_cast<size_t>(i)] = windowCounter++;
     }
-    forEachIndex(n, [&](int i) {
+    // Neighbours along each side, for the short check.
+    struct Pair
+    {
+        int side, k, a, b;
+    };
+    std::vector<Pair> pairs;
+    if (p.checkShort && !p.onTemplate)
+    {
+        const auto rows = rowsBySide(p.leads);
+        for (int s = 1; s <= 4; ++s)
+            for (size_t k = 0; k + 1 < rows[s].size(); ++k)
+                pairs.push_back({s, static_cast<int>(k), rows[s][k], rows[s][k + 1]});
+    }
+    std::vector<unsigned char> bridged(pairs.size(), 0);
+    auto judgePair = [&](int j) {
+        const Pair& pair = pairs[static_cast<size_t>(j)];
+        const ovLead& A = p.leads[pair.a];
+        const ovLead& B = p.leads[pair.b];
+        const cv::Rect2d U = unite(A.rect, B.rect);
+        const cv::Point2d ca = centreOf(A.rect), cb = centreOf(B.rect);
+        std::vector<std::vector<cv::Point>> contours;
+        cv::Point2d o;
+        if (pairContours(v, R, U, ca, cb, pair.side >= 3, pair.side, pair.k, contours, o))
+            bridged[static_cast<size_t>(j)] = bridgesPair(contours, o, U, A.rect, pair.side, ca, cb);
+    };
+    auto measureLead = [&](int i) {
         const ovLead& L = p.leads[i];
         ovLeadMeasurement& M = result.measured[i];
         const cv::Rect2d& r = L.rect;
@@ -792,7 +827,7 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
             return;
         M.measured = true;
         const int width = box.width, height = box.height;
-        const cv::Mat g = roi(box), pix = v(box);
+        const cv::Mat g = unownedPart(roi, box), pix = unownedPart(v, box);
 
         const bool violation =
             p.checkBoundary && boundaryViolated(v, R, r, p.boundaryOffset, windows[static_cast<size_t>(i)]);
@@ -872,38 +907,20 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
             }
         }
         M.ng = M.defects != 0;
+    };
+    // Leads first, then pairs, as the images shown in the debug mode come.
+    forEachIndex(n + static_cast<int>(pairs.size()), [&](int j) {
+        if (j < n)
+            measureLead(j);
+        else
+            judgePair(j - n);
     });
     for (const ovLeadMeasurement& M : result.measured)
         result.defects |= M.defects;
-
-    if (p.checkShort && !p.onTemplate)
-    {
-        // Neighbours along each side, judged side by side and marked in row order.
-        struct Pair
-        {
-            int side, k, a, b;
-        };
-        std::vector<Pair> pairs;
-        const auto rows = rowsBySide(p.leads);
-        for (int s = 1; s <= 4; ++s)
-            for (size_t k = 0; k + 1 < rows[s].size(); ++k)
-                pairs.push_back({s, static_cast<int>(k), rows[s][k], rows[s][k + 1]});
-        std::vector<unsigned char> bridged(pairs.size(), 0);
-        forEachIndex(static_cast<int>(pairs.size()), [&](int j) {
-            const Pair& pair = pairs[static_cast<size_t>(j)];
-            const ovLead& A = p.leads[pair.a];
-            const ovLead& B = p.leads[pair.b];
-            const cv::Rect2d U = unite(A.rect, B.rect);
-            const cv::Point2d ca = centreOf(A.rect), cb = centreOf(B.rect);
-            std::vector<std::vector<cv::Point>> contours;
-            cv::Point2d o;
-            if (pairContours(v, R, U, ca, cb, pair.side >= 3, pair.side, pair.k, contours, o))
-                bridged[static_cast<size_t>(j)] = bridgesPair(contours, o, U, A.rect, pair.side, ca, cb);
-        });
-        for (size_t j = 0; j < pairs.size(); ++j)
-            if (bridged[j])
-                markShort(result, pairs[j].a, pairs[j].b);
-    }
+    // Marked in row order.
+    for (size_t j = 0; j < pairs.size(); ++j)
+        if (bridged[j])
+            markShort(result, pairs[j].a, pairs[j].b);
     return ovLeadStatus::Ok;
 }
 
