@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 Q_DECLARE_METATYPE(cv::Rect2d)
 
@@ -420,6 +421,179 @@ private slots:
         QCOMPARE(ovInspectQfpLeads(board, p, r), ovLeadStatus::Ok);
         QCOMPARE(r.defects, ovLeadDefect::ShapeError);
         QVERIFY(r.measured[leadOver(leads, lead)].ng);
+    }
+
+    void minimumThresholdIsTheEnginesOne_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("3 to 10 bins") << 0;
+        QTest::newRow("up to 32 bins") << 1;
+        QTest::newRow("filled at both ends") << 2;
+        QTest::newRow("rising to the top") << 3;
+        QTest::newRow("peak next to the top") << 4;
+        QTest::newRow("sparse, 220 bins") << 5;
+        QTest::newRow("more bins than levels") << 6;
+    }
+
+    void minimumThresholdIsTheEnginesOne()
+    {
+        // Several smoothing passes run interleaved: the level must be the one the plain pass
+        // after pass finds, on counts that lean on the first and last bins (smoothed apart
+        // from the others) and on counts that take many passes or never get two peaks.
+        QFETCH(int, family);
+        std::mt19937 rng(static_cast<unsigned>(family) + 1);
+        for (int n = 0; n < 300; ++n)
+        {
+            long long levels[256] = {};
+            int bins = 256;
+            switch (family)
+            {
+            case 0:
+                bins = 3 + static_cast<int>(rng() % 8);
+                for (int g = 0; g < bins; ++g)
+                    levels[g] = rng() % 1000;
+                break;
+            case 1:
+                bins = 3 + static_cast<int>(rng() % 30);
+                for (int g = 0; g < bins; ++g)
+                    levels[g] = rng() % 1000;
+                break;
+            case 2:
+                for (int g = 0; g < 6; ++g)
+                    levels[g] = rng() % 100000;
+                for (int g = 250; g < 256; ++g)
+                    levels[g] = rng() % 100000;
+                break;
+            case 3:
+                bins = 4 + static_cast<int>(rng() % 12);
+                for (int g = 0; g < bins - 1; ++g)
+                    levels[g] = 1000 + g * static_cast<long long>(rng() % 500);
+                levels[0] += rng() % 3000;
+                break;
+            case 4:
+                bins = 4 + static_cast<int>(rng() % 12);
+                levels[0] = rng() % 1000;
+                for (int g = 1; g < bins - 1; ++g)
+                    levels[g] = rng() % 50;
+                levels[bins - 2] += 500 + rng() % 1000;
+                break;
+            case 5:
+                bins = 220;
+                for (int g = 0; g < 256; ++g)
+                    levels[g] = rng() % 4 == 0 ? rng() % 1000 : 0;
+                break;
+            default:
+                bins = 257 + static_cast<int>(rng() % 40);
+                for (int g = 0; g < 256; ++g)
+                    levels[g] = rng() % 7 == 0 ? rng() % 5000 : 0;
+                break;
+            }
+            const int expected = minimumThresholdOfLevels(levels, bins);
+            const int found = ovLeadMinimumThreshold(levels, bins);
+            QVERIFY2(
+                found == expected,
+                qPrintable(
+                    QStringLiteral("count %1 of %2 bins: %3 instead of %4").arg(n).arg(bins).arg(found).arg(expected)));
+        }
+        long long none[256] = {};
+        QCOMPARE(ovLeadMinimumThreshold(none, 2), -1);
+        QCOMPARE(ovLeadMinimumThreshold(nullptr, 256), -1);
+    }
+
+    void boundaryWindowCountsBlobsOnItsBorder_data()
+    {
+        QTest::addColumn<QChar>("border");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("violated");
+        // Shapes across the window's border: u counts pixels outwards from the border line
+        // (0 on it, below 0 inside the window), w along it.
+        const struct
+        {
+            const char* name;
+            bool violated;
+        } shapes[] = {{"16 reaching it", true},
+                      {"15 reaching it", false},
+                      {"16 inside", false},
+                      {"16 across it, 12 in the window", false},
+                      {"8 on it and 8 inside, corner to corner", true}};
+        for (const QChar border : {QChar('L'), QChar('R'), QChar('T'), QChar('B')})
+            for (const auto& s : shapes)
+                QTest::addRow("%c: %s", border.toLatin1(), s.name)
+                    << border << QString::fromLatin1(s.name) << s.violated;
+    }
+
+    void boundaryWindowCountsBlobsOnItsBorder()
+    {
+        // Only a blob of 16 pixels or more (8-connected, counted inside the window) that has a
+        // pixel on the border of the lead's window grown by the offset spoils the lead's shape.
+        QFETCH(QChar, border);
+        QFETCH(QString, shape);
+        QFETCH(bool, violated);
+        Package pkg;
+        const std::vector<ovLead> leads = learn(pkg);
+        // Left and right borders beside a top lead, top and bottom ones beside a left lead.
+        const bool across = border == 'L' || border == 'R';
+        const cv::Rect drawn = pkg.lead(across ? 3 : 1, 3);
+        const int lead = leadOver(leads, drawn);
+        QVERIFY(lead >= 0);
+        ovQfpInspectParameters p = judging(pkg, leads);
+        p.threshold.smoothing = false; // single pixels must stay
+        p.checkSize = false;
+        p.checkShort = false;
+        p.checkBoundary = true;
+        p.boundaryOffset = 5;
+        const cv::Rect2d& r = leads[lead].rect;
+        const cv::Rect2d& R = p.region;
+        const int left = std::max(0, static_cast<int>(r.x - R.x - 5)) + static_cast<int>(R.x);
+        const int top = std::max(0, static_cast<int>(r.y - R.y - 5)) + static_cast<int>(R.y);
+        const int right = left + static_cast<int>(r.width + 10) - 1;
+        const int bottom = top + static_cast<int>(r.height + 10) - 1;
+        const cv::Point centre(drawn.x + drawn.width / 2, drawn.y + drawn.height / 2);
+
+        std::vector<cv::Point> uw;
+        auto block = [&](int u0, int u1, int w0, int w1) {
+            for (int u = u0; u <= u1; ++u)
+                for (int w = w0; w <= w1; ++w)
+                    uw.emplace_back(u, w);
+        };
+        if (shape == "16 reaching it")
+            block(-3, 0, 0, 3);
+        else if (shape == "15 reaching it")
+            block(-2, 0, 0, 4);
+        else if (shape == "16 inside")
+            block(-4, -1, 0, 3);
+        else if (shape == "16 across it, 12 in the window")
+            block(-2, 1, 0, 3);
+        else
+        {
+            block(-1, 0, 0, 3);
+            block(-3, -2, 4, 7);
+        }
+        cv::Mat board = pkg.draw();
+        for (const cv::Point& q : uw)
+        {
+            cv::Point at;
+            switch (border.toLatin1())
+            {
+            case 'L':
+                at = cv::Point(left - q.x, centre.y - 2 + q.y);
+                break;
+            case 'R':
+                at = cv::Point(right + q.x, centre.y - 2 + q.y);
+                break;
+            case 'T':
+                at = cv::Point(centre.x - 2 + q.y, top - q.x);
+                break;
+            default:
+                at = cv::Point(centre.x - 2 + q.y, bottom + q.x);
+                break;
+            }
+            board.at<unsigned char>(at) = 50;
+        }
+        ovQfpInspectResult res;
+        QCOMPARE(ovInspectQfpLeads(board, p, res), ovLeadStatus::Ok);
+        QCOMPARE(res.measured[lead].defects, violated ? ovLeadDefect::ShapeError : 0);
+        QCOMPARE(res.defects, violated ? ovLeadDefect::ShapeError : 0);
     }
 
     void nSectionsFoundAndJudged_data()

@@ -29,6 +29,74 @@ const char* ovLeadStatusText(ovLeadStatus status)
     return "unknown";
 }
 
+// The smoothing passes run interleaved: a pass needs only its predecessor's bins up to one place
+// to the right, so several passes run at once, each two bins behind the one before, and their
+// divisions overlap instead of waiting on one another. Every bin still gets the same sums in the
+// same order; passes computed past the first two-peaked one are dropped.
+int ovLeadMinimumThreshold(const long long* levels, int bins)
+{
+    if (levels == nullptr || bins < 3 || bins > 65536)
+        return -1;
+    constexpr int Ahead = 8, Lag = 2, MaximumPasses = 10000;
+    const int n = bins, last = bins - 2;
+    std::vector<double> state(static_cast<size_t>(n) * (Ahead + 1), 0.0);
+    double* row[Ahead + 1];
+    for (int q = 0; q <= Ahead; ++q)
+        row[q] = state.data() + static_cast<size_t>(q) * n;
+    for (int g = 0; g < 256 && g <= bins - 2; ++g)
+        row[0][g] = static_cast<double>(levels[g]);
+    auto firstMinimum = [n](const double* a) {
+        for (int i = 1; i <= n - 2; ++i)
+            if (a[i - 1] > a[i] && a[i + 1] >= a[i])
+                return i;
+        return -1;
+    };
+    if (isBimodal(row[0], n))
+        return firstMinimum(row[0]);
+    // From `inner` to `outer` every pass works on a bin away from both ends.
+    const int inner = 2 + (Ahead - 1) * Lag, outer = last - 1;
+    for (int passes = 0;;)
+    {
+        for (int t = 1; t <= last + (Ahead - 1) * Lag; ++t)
+        {
+            if (t >= inner && t <= outer)
+            {
+                for (int q = 1; q <= Ahead; ++q)
+                {
+                    const int i = t - (q - 1) * Lag;
+                    const double* o = row[q - 1];
+                    double* a = row[q];
+                    a[i] = (a[i - 1] + o[i] + o[i + 1]) / 3;
+                }
+                continue;
+            }
+            for (int q = 1; q <= Ahead; ++q)
+            {
+                const int i = t - (q - 1) * Lag;
+                if (i < 1 || i > last)
+                    continue;
+                const double* o = row[q - 1];
+                double* a = row[q];
+                // Bin 0 is smoothed after the others, so bin 1 still sees its old value.
+                a[i] = ((i == 1 ? o[0] : a[i - 1]) + o[i] + o[i + 1]) / 3;
+                if (i == 1)
+                    a[0] = (o[0] + a[1]) / 3;
+                if (i == last)
+                    a[n - 1] = (a[n - 2] + o[n - 1]) / 3;
+            }
+        }
+        for (int q = 1; q <= Ahead; ++q)
+        {
+            ++passes;
+            if (isBimodal(row[q], n))
+                return firstMinimum(row[q]);
+            if (passes >= MaximumPasses)
+                return -1;
+        }
+        std::copy(row[Ahead], row[Ahead] + n, row[0]);
+    }
+}
+
 namespace {
 using ovImagingDiagnostics::logLine;
 using ovImagingDiagnostics::number;
@@ -164,64 +232,6 @@ void prepareRegion(const cv::Mat& image8, const cv::Rect& r, bool smoothing, int
     out.mean = total * (1.0 / (static_cast<double>(r.width) * r.height));
 }
 
-// Prewitt's minimum of a count per grey level in `bins` bins, exactly as
-// minimumThresholdOfLevels finds it: the histogram is smoothed in place by running means of
-// three until it has two maxima, and the first minimum after the first bin is the level. A pass
-// needs only its predecessor's bins up to one place to the right, so several passes run at
-// once, each two bins behind the one before, and their divisions overlap instead of waiting on
-// one another; every bin still gets the same sums in the same order. Passes computed past the
-// first two-peaked one are dropped.
-int minimumThresholdInterleaved(const long long* levels, int bins)
-{
-    if (levels == nullptr || bins < 3 || bins > 65536)
-        return -1;
-    constexpr int Ahead = 4, Lag = 2, MaximumPasses = 10000;
-    const int n = bins, last = bins - 2;
-    std::vector<double> state(static_cast<size_t>(n) * (Ahead + 1), 0.0);
-    double* row[Ahead + 1];
-    for (int q = 0; q <= Ahead; ++q)
-        row[q] = state.data() + static_cast<size_t>(q) * n;
-    for (int g = 0; g < 256 && g <= bins - 2; ++g)
-        row[0][g] = static_cast<double>(levels[g]);
-    auto firstMinimum = [n](const double* a) {
-        for (int i = 1; i <= n - 2; ++i)
-            if (a[i - 1] > a[i] && a[i + 1] >= a[i])
-                return i;
-        return -1;
-    };
-    if (isBimodal(row[0], n))
-        return firstMinimum(row[0]);
-    for (int passes = 0;;)
-    {
-        for (int t = 1; t <= last + (Ahead - 1) * Lag; ++t)
-        {
-            for (int q = 1; q <= Ahead; ++q)
-            {
-                const int i = t - (q - 1) * Lag;
-                if (i < 1 || i > last)
-                    continue;
-                const double* o = row[q - 1];
-                double* a = row[q];
-                // Bin 0 is smoothed after the others, so bin 1 still sees its old value.
-                a[i] = ((i == 1 ? o[0] : a[i - 1]) + o[i] + o[i + 1]) / 3;
-                if (i == 1)
-                    a[0] = (o[0] + a[1]) / 3;
-                if (i == last)
-                    a[n - 1] = (a[n - 2] + o[n - 1]) / 3;
-            }
-        }
-        for (int q = 1; q <= Ahead; ++q)
-        {
-            ++passes;
-            if (isBimodal(row[q], n))
-                return firstMinimum(row[q]);
-            if (passes >= MaximumPasses)
-                return -1;
-        }
-        std::copy(row[Ahead], row[Ahead] + n, row[0]);
-    }
-}
-
 // Leads 0, background 255. The automatic global threshold takes Prewitt's minimum (histogram
 // of `minimumBins` bins) when it lies above 10, then Huang's when that lies above 10 and below
 // the level chosen so far; with neither every pixel becomes a lead. `levels`, when given, are
@@ -252,7 +262,7 @@ cv::Mat binarise(const cv::Mat& roi, const ovLeadThreshold& t, int minimumBins, 
             for (int j = range.start; j < range.end; ++j)
             {
                 if (j == 0)
-                    t1 = minimumThresholdInterleaved(levels, minimumBins);
+                    t1 = ovLeadMinimumThreshold(levels, minimumBins);
                 else
                     t2 = huangThresholdOfLevels(levels, 256);
             }

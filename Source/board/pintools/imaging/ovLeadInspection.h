@@ -80,6 +80,10 @@ struct ovLeadThreshold
     int offset = 0;
 };
 
+// Prewitt's minimum of a count per grey level (`levels`, 256 entries) in `bins` bins: the level
+// minimumThresholdOfLevels gives, bit for bit, in a fraction of its time. -1 when none is found.
+int ovLeadMinimumThreshold(const long long* levels, int bins);
+
 // --- QFP
 
 struct ovQfpSegmentParameters
