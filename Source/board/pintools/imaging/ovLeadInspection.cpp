@@ -359,30 +359,32 @@ bool clearBandBetween(const cv::Mat& q, double a, double b, bool alongX)
     const int last = std::min(extent - 1, static_cast<int>(std::ceil(std::max(a, b))) - 1);
     if (last - first + 1 < 5)
         return false;
-    std::vector<unsigned char> clear(static_cast<size_t>(extent), 1);
-    for (int y = 0; y < q.rows; ++y)
+    // 255 where every pixel of the line is background (the lines' pixels ANDed together).
+    std::vector<unsigned char> clear(static_cast<size_t>(extent), 255);
+    if (alongX)
     {
-        const unsigned char* row = q.ptr<unsigned char>(y);
-        if (alongX)
+        for (int y = 0; y < q.rows; ++y)
         {
+            const unsigned char* row = q.ptr<unsigned char>(y);
             for (int x = first; x <= last; ++x)
-                if (row[x] != 255)
-                    clear[x] = 0;
+                clear[x] &= row[x];
         }
-        else if (y >= first && y <= last)
+    }
+    else
+    {
+        for (int y = first; y <= last; ++y)
         {
+            const unsigned char* row = q.ptr<unsigned char>(y);
+            unsigned char all = 255;
             for (int x = 0; x < q.cols; ++x)
-                if (row[x] != 255)
-                {
-                    clear[y] = 0;
-                    break;
-                }
+                all &= row[x];
+            clear[y] = all;
         }
     }
     int run = 0;
     for (int i = first; i <= last; ++i)
     {
-        run = clear[i] ? run + 1 : 0;
+        run = clear[i] == 255 ? run + 1 : 0;
         if (run >= 5)
             return true;
     }
@@ -706,6 +708,50 @@ bool boundaryViolated(const cv::Mat& v, const cv::Rect2d& region, const cv::Rect
         ovImagingDiagnostics::show("pin_" + std::to_string(counter), box);
     return touched;
 }
+
+// 2^14: ovLeadPixelVolume gives whole numbers of 1 / VolumeUnit.
+constexpr double VolumeUnit = 16384.0;
+
+// The object pixels (0 in `pix`) of a lead's box and the sum of their volumes (`table` per grey
+// level of `grey`), apart for the inner part (columns ix0 to ix1, rows iy0 to iy1) and the rest
+// when the lead is split.
+template <typename Sum>
+void sumLeadPixels(const cv::Mat& pix, const cv::Mat& grey, const Sum* table, bool split, double ix0, double iy0,
+                   double ix1, double iy1, Sum& area, Sum& volume, Sum& outerArea, Sum& outerVolume)
+{
+    for (int y = 0; y < pix.rows; ++y)
+    {
+        const unsigned char* pv = pix.ptr<unsigned char>(y);
+        const unsigned char* pg = grey.ptr<unsigned char>(y);
+        if (!split)
+        {
+            // Adding nothing for a background pixel leaves every sum as it is.
+            for (int x = 0; x < pix.cols; ++x)
+            {
+                const Sum object = pv[x] == 0 ? 1 : 0;
+                area += object;
+                volume += object * table[pg[x]];
+            }
+            continue;
+        }
+        const bool rowInner = y >= iy0 && y <= iy1;
+        for (int x = 0; x < pix.cols; ++x)
+        {
+            if (pv[x] != 0)
+                continue;
+            if (rowInner && x >= ix0 && x <= ix1)
+            {
+                area += 1;
+                volume += table[pg[x]];
+            }
+            else
+            {
+                outerArea += 1;
+                outerVolume += table[pg[x]];
+            }
+        }
+    }
+}
 } // namespace
 
 ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParameters& p, ovQfpInspectResult& result)
@@ -777,6 +823,12 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
         std::vector<double> t(256);
         for (int g = 0; g < 256; ++g)
             t[static_cast<size_t>(g)] = ovLeadPixelVolume(g);
+        return t;
+    }();
+    static const std::vector<long long> volumeUnits = [] {
+        std::vector<long long> t(256);
+        for (int g = 0; g < 256; ++g)
+            t[static_cast<size_t>(g)] = static_cast<long long>(ovLeadPixelVolume(g) * VolumeUnit);
         return t;
     }();
     // The box of each lead inside the region (empty when it is not measured) and the number its
@@ -860,27 +912,21 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
             }
         }
         double area = 0, volume = 0, outerArea = 0, outerVolume = 0;
-        for (int y = 0; y < height; ++y)
+        // A pixel's volume is a whole number of 2^-14 below 2^10, so a double holds every sum
+        // of fewer than 2^29 of them exactly, in any order: summed as whole numbers of 2^-14
+        // they come out the same.
+        if (static_cast<long long>(width) * height < (1LL << 29))
         {
-            const unsigned char* pv = pix.ptr<unsigned char>(y);
-            const unsigned char* pg = g.ptr<unsigned char>(y);
-            const bool rowInner = y >= iy0 && y <= iy1;
-            for (int x = 0; x < width; ++x)
-            {
-                if (pv[x] != 0)
-                    continue;
-                const double vol = volumes[pg[x]];
-                if (!split || (rowInner && x >= ix0 && x <= ix1))
-                {
-                    area += 1;
-                    volume += vol;
-                }
-                else
-                {
-                    outerArea += 1;
-                    outerVolume += vol;
-                }
-            }
+            long long n0 = 0, v0 = 0, n1 = 0, v1 = 0;
+            sumLeadPixels(pix, g, volumeUnits.data(), split, ix0, iy0, ix1, iy1, n0, v0, n1, v1);
+            area = static_cast<double>(n0);
+            volume = static_cast<double>(v0) / VolumeUnit;
+            outerArea = static_cast<double>(n1);
+            outerVolume = static_cast<double>(v1) / VolumeUnit;
+        }
+        else
+        {
+            sumLeadPixels(pix, g, volumes.data(), split, ix0, iy0, ix1, iy1, area, volume, outerArea, outerVolume);
         }
         if (area == 0)
             area = 1;
