@@ -232,12 +232,48 @@ void prepareRegion(const cv::Mat& image8, const cv::Rect& r, bool smoothing, int
     out.mean = total * (1.0 / (static_cast<double>(r.width) * r.height));
 }
 
+// 255 where src lies above `level`, else 0, as cv::threshold's binary mode gives it for any
+// level, with `white` (inside src, may be empty) all 255: one pass over bands of rows side by
+// side, the part that is whitened anyway left unread.
+void thresholdAround(const cv::Mat& src, cv::Mat& dst, int level, const cv::Rect& white)
+{
+    // Every pixel lies above a negative level, none above 255 or more.
+    const bool uniform = level < 0 || level >= 255;
+    const unsigned char fill = level < 0 ? 255 : 0;
+    const unsigned char cut = static_cast<unsigned char>(std::min(254, std::max(0, level)));
+    auto binary = [&](const unsigned char* s, unsigned char* d, int from, int to) {
+        if (uniform)
+        {
+            std::fill(d + from, d + to, fill);
+            return;
+        }
+        for (int x = from; x < to; ++x)
+            d[x] = s[x] > cut ? 255 : 0;
+    };
+    cv::parallel_for_(
+        cv::Range(0, src.rows),
+        [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y)
+            {
+                const unsigned char* s = src.ptr<unsigned char>(y);
+                unsigned char* d = dst.ptr<unsigned char>(y);
+                const bool across = y >= white.y && y < white.y + white.height;
+                const int x0 = across ? white.x : src.cols, x1 = across ? white.x + white.width : src.cols;
+                binary(s, d, 0, x0);
+                std::fill(d + x0, d + x1, static_cast<unsigned char>(255));
+                binary(s, d, x1, src.cols);
+            }
+        },
+        std::max(1, src.rows / 64));
+}
+
 // Leads 0, background 255. The automatic global threshold takes Prewitt's minimum (histogram
 // of `minimumBins` bins) when it lies above 10, then Huang's when that lies above 10 and below
 // the level chosen so far; with neither every pixel becomes a lead. `levels`, when given, are
-// the region's pixels counted per grey level.
+// the region's pixels counted per grey level. `white` (region pixels, may be empty) comes out
+// all background.
 cv::Mat binarise(const cv::Mat& roi, const ovLeadThreshold& t, int minimumBins, int& used,
-                 const long long* levels = nullptr)
+                 const long long* levels = nullptr, const cv::Rect& white = cv::Rect())
 {
     cv::Mat v;
     used = -1;
@@ -246,6 +282,8 @@ cv::Mat binarise(const cv::Mat& roi, const ovLeadThreshold& t, int minimumBins, 
         v = roi.clone();
         (void)phaSegmentSimple(v, t.localRadius, t.localFragments, 0.0, 0.0, 0.0, false);
         cv::bitwise_not(v, v);
+        if (!white.empty())
+            v(white).setTo(255);
         return v;
     }
     long long counted[256];
@@ -280,19 +318,22 @@ cv::Mat binarise(const cv::Mat& roi, const ovLeadThreshold& t, int minimumBins, 
         level = t2 + 1;
     }
     used = level + t.offset;
-    cv::threshold(roi, v, level + t.offset, 255, cv::THRESH_BINARY);
+    v.create(roi.size(), CV_8UC1);
+    thresholdAround(roi, v, level + t.offset, white);
     return v;
 }
 
-// Whitens the part of `m` (region pixels) in rows [top, bottom) and columns [left, right).
-void whiten(cv::Mat& m, double left, double top, double right, double bottom)
+// The part of a cols x rows region in rows [top, bottom) and columns [left, right), empty when
+// none is left.
+cv::Rect partBetween(int cols, int rows, double left, double top, double right, double bottom)
 {
     const int c0 = std::max(0, static_cast<int>(left));
     const int r0 = std::max(0, static_cast<int>(top));
-    const int c1 = static_cast<int>(std::min<double>(m.cols, std::ceil(right)));
-    const int r1 = static_cast<int>(std::min<double>(m.rows, std::ceil(bottom)));
+    const int c1 = static_cast<int>(std::min<double>(cols, std::ceil(right)));
+    const int r1 = static_cast<int>(std::min<double>(rows, std::ceil(bottom)));
     if (c1 > c0 && r1 > r0)
-        m(cv::Rect(c0, r0, c1 - c0, r1 - r0)).setTo(255);
+        return cv::Rect(c0, r0, c1 - c0, r1 - r0);
+    return cv::Rect();
 }
 
 void whitenMask(cv::Mat& v, const cv::Rect2d& region, const cv::Rect2d& mask)
@@ -772,27 +813,11 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
     const cv::Mat roi = prepared.grey;
     ovImagingDiagnostics::show("mat_gray", roi);
 
-    cv::Mat v = binarise(roi, p.threshold, 256, result.globalThreshold, prepared.levels);
-    if (p.onTemplate)
+    // Off the template, the body between the rows of leads, grown from the region's centre to
+    // their inner ends, comes out background.
+    cv::Rect body;
+    if (!p.onTemplate)
     {
-        // Specks and the package body are no leads.
-        const Blobs blobs(v);
-        if (blobs.count > 0)
-        {
-            std::vector<double> areas(blobs.count);
-            for (int i = 0; i < blobs.count; ++i)
-                areas[i] = blobs.area(i);
-            cv::Scalar m, s;
-            cv::meanStdDev(areas, m, s);
-            std::vector<unsigned char> remove(blobs.count, 0);
-            for (int i = 0; i < blobs.count; ++i)
-                remove[i] = areas[i] > 4.0 * m[0] + s[0] || areas[i] < 32.0;
-            blobs.erase(v, remove);
-        }
-    }
-    else
-    {
-        // The body between the rows of leads, grown from the region's centre to their inner ends.
         double left = R.x + R.width / 2.0, top = R.y + R.height / 2.0;
         double right = left + 1.0, bottom = top + 1.0;
         for (const ovLead& l : p.leads)
@@ -809,7 +834,26 @@ ovLeadStatus ovInspectQfpLeads(const cv::Mat& image8, const ovQfpInspectParamete
             else if (l.side == ovLeadSide::Bottom && r.y > bottom)
                 bottom = r.y;
         }
-        whiten(v, static_cast<int>(left - R.x), static_cast<int>(top - R.y), right - R.x, bottom - R.y);
+        body = partBetween(roi.cols, roi.rows, static_cast<int>(left - R.x), static_cast<int>(top - R.y), right - R.x,
+                           bottom - R.y);
+    }
+    cv::Mat v = binarise(roi, p.threshold, 256, result.globalThreshold, prepared.levels, body);
+    if (p.onTemplate)
+    {
+        // Specks and the package body are no leads.
+        const Blobs blobs(v);
+        if (blobs.count > 0)
+        {
+            std::vector<double> areas(blobs.count);
+            for (int i = 0; i < blobs.count; ++i)
+                areas[i] = blobs.area(i);
+            cv::Scalar m, s;
+            cv::meanStdDev(areas, m, s);
+            std::vector<unsigned char> remove(blobs.count, 0);
+            for (int i = 0; i < blobs.count; ++i)
+                remove[i] = areas[i] > 4.0 * m[0] + s[0] || areas[i] < 32.0;
+            blobs.erase(v, remove);
+        }
     }
     if (p.centralMask)
         whitenMask(v, R, p.mask);
