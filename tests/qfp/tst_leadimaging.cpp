@@ -73,6 +73,9 @@ ovQfpInspectParameters judging(const Package& pkg, const std::vector<ovLead>& le
     return p;
 }
 
+// Stands for the offset that brings the threshold level to the board's own grey.
+constexpr int AtBoardGrey = 1000;
+
 // The index of the found lead that covers the drawn lead's centre.
 int leadOver(const std::vector<ovLead>& leads, const cv::Rect& drawn)
 {
@@ -270,6 +273,68 @@ private slots:
         if (t2 > 10 && t2 < level)
             level = t2 + 1;
         QCOMPARE(r.globalThreshold, level);
+    }
+
+    void segmentedRegionIsThePlainThresholdWithoutTheBody_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("smoothing");
+        QTest::newRow("automatic level") << 0 << true;
+        QTest::newRow("raised, not smoothed") << 60 << false;
+        QTest::newRow("lowered") << -40 << true;
+        QTest::newRow("below every grey") << -255 << true;
+        QTest::newRow("above every grey") << 255 << false;
+        // Many pixels lie exactly at the level.
+        QTest::newRow("at the board's grey") << int(AtBoardGrey) << false;
+    }
+
+    void segmentedRegionIsThePlainThresholdWithoutTheBody()
+    {
+        // Off the template the region is thresholded with the body between the leads' inner
+        // ends left out: the result must be the plain binary threshold at the level used, with
+        // that body all background.
+        QFETCH(int, offset);
+        QFETCH(bool, smoothing);
+        Package pkg;
+        const std::vector<ovLead> leads = learn(pkg);
+        QCOMPARE(int(leads.size()), 4 * pkg.perSide);
+        Package board = pkg;
+        board.seed = 9;
+        ovQfpInspectParameters p = judging(pkg, leads);
+        p.threshold.smoothing = smoothing;
+        p.threshold.offset = offset;
+        ovQfpInspectResult r;
+        if (offset == AtBoardGrey)
+        {
+            p.threshold.offset = 0;
+            QCOMPARE(ovInspectQfpLeads(board.draw(), p, r), ovLeadStatus::Ok);
+            p.threshold.offset = board.background - r.globalThreshold;
+        }
+        QCOMPARE(ovInspectQfpLeads(board.draw(), p, r), ovLeadStatus::Ok);
+        if (offset == AtBoardGrey)
+            QVERIFY(cv::countNonZero(r.roi == r.globalThreshold) > 1000);
+
+        cv::Mat expected;
+        cv::threshold(r.roi, expected, r.globalThreshold, 255, cv::THRESH_BINARY);
+        double e1 = 1e9, e2 = -1e9, e3 = 1e9, e4 = -1e9;
+        for (const ovLead& l : leads)
+        {
+            if (l.side == ovLeadSide::Left)
+                e1 = std::min(e1, l.rect.x + l.rect.width);
+            else if (l.side == ovLeadSide::Right)
+                e2 = std::max(e2, l.rect.x);
+            else if (l.side == ovLeadSide::Top)
+                e3 = std::min(e3, l.rect.y + l.rect.height);
+            else
+                e4 = std::max(e4, l.rect.y);
+        }
+        const cv::Rect2d& R = p.region;
+        const cv::Rect body(static_cast<int>(e1 - R.x), static_cast<int>(e3 - R.y), static_cast<int>(e2 - e1),
+                            static_cast<int>(e4 - e3));
+        QVERIFY(body.width > 0 && body.height > 0);
+        expected(body).setTo(255);
+        QCOMPARE(r.segmented.size(), expected.size());
+        QCOMPARE(cv::countNonZero(r.segmented != expected), 0);
     }
 
     void templateLearnsAndJudgesNothing()
