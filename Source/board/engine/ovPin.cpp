@@ -261,61 +261,11 @@ class RememberedNames
 public:
     RememberedNames()
     {
-        static const char* const list[] = {"ID",
-                                           "Name",
-                                           "PinStatus",
-                                           "Precision",
-                                           "X",
-                                           "Y",
-                                           "W",
-                                           "H",
-                                           "Bounding",
-                                           "BoundingWidth",
-                                           "BoundingHeight",
-                                           "CheckArea",
-                                           "CheckBounding",
-                                           "CheckShort",
-                                           "CheckSolderHeight",
-                                           "CheckVolume",
-                                           "CheckVoid",
-                                           "IsCheckSideOverhang",
-                                           "IsCheckEndOverhang",
-                                           "AreaCompare",
-                                           "AreaMin",
-                                           "AreaMax",
-                                           "AreaSize0",
-                                           "AreaSize1",
-                                           "AreaSize2",
-                                           "UseBaseArea",
-                                           "VolumeCompare",
-                                           "VolumeMin",
-                                           "VolumeMax",
-                                           "VolumeSize0",
-                                           "VolumeSize1",
-                                           "VolumeSize2",
-                                           "SolderHeight0",
-                                           "SolderHeight1",
-                                           "SolderHeight2",
-                                           "SolderHeightMin",
-                                           "SolderHeightMax",
-                                           "SolderBKReference",
-                                           "UseSolderBaseHeight",
-                                           "CircleX0",
-                                           "CircleY0",
-                                           "CircleR0",
-                                           "CircleRY0",
-                                           "CircleX1",
-                                           "CircleY1",
-                                           "CircleR1",
-                                           "CircleRY1",
-                                           "Contour0Offset",
-                                           "Contour1Offset"};
-        constexpr int count = static_cast<int>(sizeof(list) / sizeof(list[0]));
-        static_assert(count <= ovPin::RememberedCount, "room for every remembered value");
+        constexpr int count = ovPinSlots::Count;
         std::fill(std::begin(m_slots), std::end(m_slots), static_cast<signed char>(-1));
         for (int i = 0; i < count; ++i)
         {
-            m_names[i] = std::string_view(list[i]);
+            m_names[i] = ovPinSlots::Names[i];
             unsigned h = hash(m_names[i]);
             while (m_slots[h] >= 0)
                 h = (h + 1) & (Slots - 1);
@@ -422,8 +372,16 @@ void ovPin::put(int index, const char* name, const QVariant& v)
     if (m_rememberedValid & bit)
     {
         const QVariant& old = m_remembered[index];
-        if (old.isValid() && old.userType() == v.userType() && old == v)
-            return;
+        if (old.isValid() && old.userType() == v.userType())
+        {
+            // Equal numbers are equal variants; anything else is compared as the variants compare
+            // (doubles there with some tolerance).
+            if (v.userType() == QMetaType::Double &&
+                *static_cast<const double*>(old.constData()) == *static_cast<const double*>(v.constData()))
+                return;
+            if (old == v)
+                return;
+        }
     }
     m_lastChanged = -1;
     QObject::setProperty(name, v);
@@ -527,6 +485,15 @@ double ovPin::realIndexed(IndexedFamily family, int index) const
     return realValue(formatIndexed(table.formats[family], index));
 }
 
+void ovPin::putIndexed(IndexedFamily family, int index, const QVariant& v)
+{
+    const IndexedNames& table = indexedNames();
+    if (index >= 0 && index < IndexedNames::Indices)
+        put(table.remembered[family][index], table.names[family][index].constData(), v);
+    else
+        put(formatIndexed(table.formats[family], index), v);
+}
+
 QByteArray ovPin::indexed(const char* format, int index)
 {
     const IndexedNames& table = indexedNames();
@@ -541,13 +508,17 @@ QByteArray ovPin::indexed(const char* format, int index)
 
 int ovPin::boundingWidth() const
 {
-    const QVariant v = value("BoundingWidth");
+    QVariant spare;
+    constexpr int at = ovPinSlots::of("BoundingWidth");
+    const QVariant& v = read(at, "BoundingWidth", spare);
     return v.isValid() ? v.toInt() : bounding();
 }
 
 int ovPin::boundingHeight() const
 {
-    const QVariant v = value("BoundingHeight");
+    QVariant spare;
+    constexpr int at = ovPinSlots::of("BoundingHeight");
+    const QVariant& v = read(at, "BoundingHeight", spare);
     return v.isValid() ? v.toInt() : bounding();
 }
 
@@ -555,15 +526,16 @@ QRectF ovPin::boundingRect() const
 {
     const double bw = boundingWidth();
     const double bh = boundingHeight();
-    return QRectF(realValue("X") - bw, realValue("Y") - bh, realValue("W") + 2.0 * bw, realValue("H") + 2.0 * bh);
+    return QRectF(realAt<ovPinSlots::of("X")>() - bw, realAt<ovPinSlots::of("Y")>() - bh,
+                  realAt<ovPinSlots::of("W")>() + 2.0 * bw, realAt<ovPinSlots::of("H")>() + 2.0 * bh);
 }
 
 void ovPin::setBoundingRect(double x, double y, double w, double h)
 {
-    put("X", x);
-    put("Y", y);
-    put("W", w);
-    put("H", h);
+    putAt<ovPinSlots::of("X")>(x);
+    putAt<ovPinSlots::of("Y")>(y);
+    putAt<ovPinSlots::of("W")>(w);
+    putAt<ovPinSlots::of("H")>(h);
 }
 
 void ovPin::circle(int index, double& x, double& y, double& r, double& ry) const
@@ -586,10 +558,10 @@ double ovPin::circleRadius(int index) const
 
 void ovPin::setCircle(double x, double y, double r, double ry, int index)
 {
-    put(indexed("CircleX%1", index), x);
-    put(indexed("CircleY%1", index), y);
-    put(indexed("CircleR%1", index), r);
-    put(indexed("CircleRY%1", index), ry);
+    putIndexed(CircleXs, index, x);
+    putIndexed(CircleYs, index, y);
+    putIndexed(CircleRs, index, r);
+    putIndexed(CircleRYs, index, ry);
 }
 
 QString ovPin::contourText(const QPolygonF& polygon)
@@ -709,16 +681,16 @@ void ovPin::writeContour(const QPolygonF& polygon, int index, const QPointF& off
 {
     QPolygonF shifted = polygon;
     shifted.translate(offset);
-    put(indexed("Contour%1", index), contourText(shifted));
-    put(indexed("Contour%1Offset", index), pointText(offset));
+    putIndexed(Contours, index, contourText(shifted));
+    putIndexed(ContourOffsets, index, pointText(offset));
 }
 
 // The points are already shifted by the offset and the text made of them: written as they are,
 // cached for index 0 and 1, with the offset recorded beside them.
 void ovPin::storeContour(QPolygonF& polygon, const QString& text, bool exact, int index, const QPointF& offset)
 {
-    put(indexed("Contour%1", index), text);
-    put(indexed("Contour%1Offset", index), pointText(offset));
+    putIndexed(Contours, index, text);
+    putIndexed(ContourOffsets, index, pointText(offset));
     if (index == 0 || index == 1)
     {
         m_contourCache[index].swap(polygon);
@@ -759,7 +731,7 @@ void ovPin::setContour(const QVector<QPoint>& points, int index, const QPointF& 
     // An inspection run again on the same image finds the same outline: its text is already there.
     if (isWrittenContour(polygon, index))
     {
-        put(indexed("Contour%1Offset", index), pointText(offset));
+        putIndexed(ContourOffsets, index, pointText(offset));
         return;
     }
     QString text;
@@ -802,7 +774,7 @@ void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QP
     QPolygonF polygon = shiftedPolygon(points, offset);
     if (isWrittenContour(polygon, index))
     {
-        put(indexed("Contour%1Offset", index), pointText(offset));
+        putIndexed(ContourOffsets, index, pointText(offset));
         return;
     }
     QString text;
@@ -816,7 +788,7 @@ void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QP
     QPolygonF polygon = shiftedPolygon(points, offset);
     if (isWrittenContour(polygon, index))
     {
-        put(indexed("Contour%1Offset", index), pointText(offset));
+        putIndexed(ContourOffsets, index, pointText(offset));
         return;
     }
     storeContour(polygon, text, exact, index, offset);

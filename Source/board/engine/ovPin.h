@@ -20,7 +20,71 @@
 
 #include <opencv2/core/types.hpp>
 
+#include <string_view>
 #include <vector>
+
+// The names of the pin properties the inspection and the drawing read for every pin, each with
+// its place among a pin's remembered values (see ovPin::value).
+namespace ovPinSlots {
+inline constexpr std::string_view Names[] = {"ID",
+                                             "Name",
+                                             "PinStatus",
+                                             "Precision",
+                                             "X",
+                                             "Y",
+                                             "W",
+                                             "H",
+                                             "Bounding",
+                                             "BoundingWidth",
+                                             "BoundingHeight",
+                                             "CheckArea",
+                                             "CheckBounding",
+                                             "CheckShort",
+                                             "CheckSolderHeight",
+                                             "CheckVolume",
+                                             "CheckVoid",
+                                             "IsCheckSideOverhang",
+                                             "IsCheckEndOverhang",
+                                             "AreaCompare",
+                                             "AreaMin",
+                                             "AreaMax",
+                                             "AreaSize0",
+                                             "AreaSize1",
+                                             "AreaSize2",
+                                             "UseBaseArea",
+                                             "VolumeCompare",
+                                             "VolumeMin",
+                                             "VolumeMax",
+                                             "VolumeSize0",
+                                             "VolumeSize1",
+                                             "VolumeSize2",
+                                             "SolderHeight0",
+                                             "SolderHeight1",
+                                             "SolderHeight2",
+                                             "SolderHeightMin",
+                                             "SolderHeightMax",
+                                             "SolderBKReference",
+                                             "UseSolderBaseHeight",
+                                             "CircleX0",
+                                             "CircleY0",
+                                             "CircleR0",
+                                             "CircleRY0",
+                                             "CircleX1",
+                                             "CircleY1",
+                                             "CircleR1",
+                                             "CircleRY1",
+                                             "Contour0Offset",
+                                             "Contour1Offset"};
+inline constexpr int Count = static_cast<int>(sizeof(Names) / sizeof(Names[0]));
+// The place of a remembered name, -1 for any other.
+constexpr int of(std::string_view name)
+{
+    for (int i = 0; i < Count; ++i)
+        if (Names[i] == name)
+            return i;
+    return -1;
+}
+} // namespace ovPinSlots
 
 class ovPin : public QObject
 {
@@ -36,89 +100,89 @@ public:
     explicit ovPin(const QObject* source);
 
     // --- identity
-    int id() const { return intValue("ID"); }
-    void setId(int id) { put("ID", id); }
+    int id() const { return intAt<ovPinSlots::of("ID")>(); }
+    void setId(int id) { putAt<ovPinSlots::of("ID")>(id); }
     QString name() const { return value("Name").toString(); }
-    void setName(const QString& name) { put("Name", name); }
+    void setName(const QString& name) { putAt<ovPinSlots::of("Name")>(name); }
     int parentImageType() const { return intValue("ParentImageType"); }
-    int precision() const { return intValue("Precision"); }
-    void setPrecision(int decimals) { put("Precision", decimals); }
-    int pinStatus() const { return intValue("PinStatus"); }
-    void setPinStatus(int status) { put("PinStatus", status); }
+    int precision() const { return intAt<ovPinSlots::of("Precision")>(); }
+    void setPrecision(int decimals) { putAt<ovPinSlots::of("Precision")>(decimals); }
+    int pinStatus() const { return intAt<ovPinSlots::of("PinStatus")>(); }
+    void setPinStatus(int status) { putAt<ovPinSlots::of("PinStatus")>(status); }
 
     // --- rectangle and search margins
-    int bounding() const { return intValue("Bounding"); }
-    void setBounding(int margin) { put("Bounding", margin); }
+    int bounding() const { return intAt<ovPinSlots::of("Bounding")>(); }
+    void setBounding(int margin) { putAt<ovPinSlots::of("Bounding")>(margin); }
     // The stored width (height) margin when one was ever set, 0 included; else Bounding.
     int boundingWidth() const;
     int boundingHeight() const;
-    void setBoundingWidth(int margin) { put("BoundingWidth", margin); }
-    void setBoundingHeight(int margin) { put("BoundingHeight", margin); }
+    void setBoundingWidth(int margin) { putAt<ovPinSlots::of("BoundingWidth")>(margin); }
+    void setBoundingHeight(int margin) { putAt<ovPinSlots::of("BoundingHeight")>(margin); }
     // The pin's rectangle grown by its margins: the window the ball is searched in.
     QRectF boundingRect() const;
     void setBoundingRect(double x, double y, double w, double h);
 
     // --- check switches
-    bool checkArea() const { return boolValue("CheckArea"); }
-    void setCheckArea(bool on) { put("CheckArea", on); }
-    bool checkBounding() const { return boolValue("CheckBounding"); }
-    void setCheckBounding(bool on) { put("CheckBounding", on); }
-    bool checkShort() const { return boolValue("CheckShort"); }
-    void setCheckShort(bool on) { put("CheckShort", on); }
-    bool checkSolderHeight() const { return boolValue("CheckSolderHeight"); }
-    void setCheckSolderHeight(bool on) { put("CheckSolderHeight", on); }
-    bool checkVoid() const { return boolValue("CheckVoid"); }
-    void setCheckVoid(bool on) { put("CheckVoid", on); }
-    bool checkVolume() const { return boolValue("CheckVolume"); }
-    void setCheckVolume(bool on) { put("CheckVolume", on); }
-    bool isCheckSideOverhang() const { return boolValue("IsCheckSideOverhang"); }
-    void setCheckSideOverhang(bool on) { put("IsCheckSideOverhang", on); }
-    bool isCheckEndOverhang() const { return boolValue("IsCheckEndOverhang"); }
-    void setCheckEndOverhang(bool on) { put("IsCheckEndOverhang", on); }
+    bool checkArea() const { return boolAt<ovPinSlots::of("CheckArea")>(); }
+    void setCheckArea(bool on) { putAt<ovPinSlots::of("CheckArea")>(on); }
+    bool checkBounding() const { return boolAt<ovPinSlots::of("CheckBounding")>(); }
+    void setCheckBounding(bool on) { putAt<ovPinSlots::of("CheckBounding")>(on); }
+    bool checkShort() const { return boolAt<ovPinSlots::of("CheckShort")>(); }
+    void setCheckShort(bool on) { putAt<ovPinSlots::of("CheckShort")>(on); }
+    bool checkSolderHeight() const { return boolAt<ovPinSlots::of("CheckSolderHeight")>(); }
+    void setCheckSolderHeight(bool on) { putAt<ovPinSlots::of("CheckSolderHeight")>(on); }
+    bool checkVoid() const { return boolAt<ovPinSlots::of("CheckVoid")>(); }
+    void setCheckVoid(bool on) { putAt<ovPinSlots::of("CheckVoid")>(on); }
+    bool checkVolume() const { return boolAt<ovPinSlots::of("CheckVolume")>(); }
+    void setCheckVolume(bool on) { putAt<ovPinSlots::of("CheckVolume")>(on); }
+    bool isCheckSideOverhang() const { return boolAt<ovPinSlots::of("IsCheckSideOverhang")>(); }
+    void setCheckSideOverhang(bool on) { putAt<ovPinSlots::of("IsCheckSideOverhang")>(on); }
+    bool isCheckEndOverhang() const { return boolAt<ovPinSlots::of("IsCheckEndOverhang")>(); }
+    void setCheckEndOverhang(bool on) { putAt<ovPinSlots::of("IsCheckEndOverhang")>(on); }
     int sideOverhang() const { return intValue("SideOverhang"); }
     void setSideOverhang(int pixels) { put("SideOverhang", pixels); }
     int endOverhang() const { return intValue("EndOverhang"); }
     void setEndOverhang(int pixels) { put("EndOverhang", pixels); }
 
     // --- area
-    int areaCompare() const { return intValue("AreaCompare"); }
-    void setAreaCompare(int unit) { put("AreaCompare", unit); }
-    double areaMin() const { return realValue("AreaMin"); }
-    void setAreaMin(double v) { put("AreaMin", v); }
-    double areaMax() const { return realValue("AreaMax"); }
-    void setAreaMax(double v) { put("AreaMax", v); }
+    int areaCompare() const { return intAt<ovPinSlots::of("AreaCompare")>(); }
+    void setAreaCompare(int unit) { putAt<ovPinSlots::of("AreaCompare")>(unit); }
+    double areaMin() const { return realAt<ovPinSlots::of("AreaMin")>(); }
+    void setAreaMin(double v) { putAt<ovPinSlots::of("AreaMin")>(v); }
+    double areaMax() const { return realAt<ovPinSlots::of("AreaMax")>(); }
+    void setAreaMax(double v) { putAt<ovPinSlots::of("AreaMax")>(v); }
     double areaSize(int index) const { return realIndexed(AreaSizes, index); }
-    void setAreaSize(double v, int index) { put(indexed("AreaSize%1", index), v); }
-    bool useBaseArea() const { return boolValue("UseBaseArea"); }
-    void setUseBaseArea(bool on) { put("UseBaseArea", on); }
+    void setAreaSize(double v, int index) { putIndexed(AreaSizes, index, v); }
+    bool useBaseArea() const { return boolAt<ovPinSlots::of("UseBaseArea")>(); }
+    void setUseBaseArea(bool on) { putAt<ovPinSlots::of("UseBaseArea")>(on); }
 
     // --- volume
-    int volumeCompare() const { return intValue("VolumeCompare"); }
-    void setVolumeCompare(int unit) { put("VolumeCompare", unit); }
-    double volumeMin() const { return realValue("VolumeMin"); }
-    void setVolumeMin(double v) { put("VolumeMin", v); }
-    double volumeMax() const { return realValue("VolumeMax"); }
-    void setVolumeMax(double v) { put("VolumeMax", v); }
+    int volumeCompare() const { return intAt<ovPinSlots::of("VolumeCompare")>(); }
+    void setVolumeCompare(int unit) { putAt<ovPinSlots::of("VolumeCompare")>(unit); }
+    double volumeMin() const { return realAt<ovPinSlots::of("VolumeMin")>(); }
+    void setVolumeMin(double v) { putAt<ovPinSlots::of("VolumeMin")>(v); }
+    double volumeMax() const { return realAt<ovPinSlots::of("VolumeMax")>(); }
+    void setVolumeMax(double v) { putAt<ovPinSlots::of("VolumeMax")>(v); }
     double volumeSize(int index) const { return realIndexed(VolumeSizes, index); }
-    void setVolumeSize(double v, int index) { put(indexed("VolumeSize%1", index), v); }
+    void setVolumeSize(double v, int index) { putIndexed(VolumeSizes, index, v); }
     bool useBaseVolume() const { return boolValue("UseBaseVolume"); }
     void setUseBaseVolume(bool on) { put("UseBaseVolume", on); }
 
     // --- height
     double solderHeight(int index) const { return realIndexed(SolderHeights, index); }
-    void setSolderHeight(double v, int index) { put(indexed("SolderHeight%1", index), v); }
-    double solderHeightMin() const { return realValue("SolderHeightMin"); }
-    void setSolderHeightMin(double v) { put("SolderHeightMin", v); }
-    double solderHeightMax() const { return realValue("SolderHeightMax"); }
-    void setSolderHeightMax(double v) { put("SolderHeightMax", v); }
-    double solderBKReference() const { return realValue("SolderBKReference"); }
-    void setSolderBKReference(double v) { put("SolderBKReference", v); }
+    void setSolderHeight(double v, int index) { putIndexed(SolderHeights, index, v); }
+    double solderHeightMin() const { return realAt<ovPinSlots::of("SolderHeightMin")>(); }
+    void setSolderHeightMin(double v) { putAt<ovPinSlots::of("SolderHeightMin")>(v); }
+    double solderHeightMax() const { return realAt<ovPinSlots::of("SolderHeightMax")>(); }
+    void setSolderHeightMax(double v) { putAt<ovPinSlots::of("SolderHeightMax")>(v); }
+    double solderBKReference() const { return realAt<ovPinSlots::of("SolderBKReference")>(); }
+    void setSolderBKReference(double v) { putAt<ovPinSlots::of("SolderBKReference")>(v); }
     double solderTargetHeight() const { return realValue("SolderTargetHeight"); }
     void setSolderTargetHeight(double v) { put("SolderTargetHeight", v); }
     int solderHeightCompare() const { return intValue("SolderHeightCompare"); }
     void setSolderHeightCompare(int mode) { put("SolderHeightCompare", mode); }
-    bool useSolderBaseHeight() const { return boolValue("UseSolderBaseHeight"); }
-    void setUseSolderBaseHeight(bool on) { put("UseSolderBaseHeight", on); }
+    bool useSolderBaseHeight() const { return boolAt<ovPinSlots::of("UseSolderBaseHeight")>(); }
+    void setUseSolderBaseHeight(bool on) { putAt<ovPinSlots::of("UseSolderBaseHeight")>(on); }
 
     // --- voids
     int voidCompare() const { return intValue("VoidCompare"); }
@@ -176,6 +240,7 @@ public:
     static QString contourText(const QPolygonF& polygon);
     // Room for the values remembered between changes (the often read properties).
     static constexpr int RememberedCount = 50;
+    static_assert(ovPinSlots::Count <= RememberedCount, "room for every remembered value");
     static QPolygonF parseContour(const QString& text);
 
     // Findings of the last inspection, one fragment per finding, each beginning with a blank.
@@ -192,6 +257,30 @@ private:
     // over are remembered until the property changes.
     QVariant value(const char* name) const;
     QVariant value(const QByteArray& name) const;
+
+private:
+    // The accessors of remembered names find their place when compiled, not on every call.
+    template <int Slot> const char* slotName() const
+    {
+        static_assert(Slot >= 0 && Slot < ovPinSlots::Count, "a remembered name");
+        return ovPinSlots::Names[Slot].data();
+    }
+    template <int Slot> int intAt() const
+    {
+        QVariant spare;
+        return read(Slot, slotName<Slot>(), spare).toInt();
+    }
+    template <int Slot> bool boolAt() const
+    {
+        QVariant spare;
+        return read(Slot, slotName<Slot>(), spare).toBool();
+    }
+    template <int Slot> double realAt() const
+    {
+        QVariant spare;
+        return read(Slot, slotName<Slot>(), spare).toDouble();
+    }
+    template <int Slot> void putAt(const QVariant& value) { put(Slot, slotName<Slot>(), value); }
     // The typed reads convert the remembered value in place: reports read every pin's getters.
     int intValue(const char* name) const
     {
@@ -223,12 +312,15 @@ private:
         CircleXs,
         CircleYs,
         CircleRs,
-        CircleRYs
+        CircleRYs,
+        Contours,
+        ContourOffsets
     };
     double realIndexed(IndexedFamily family, int index) const;
     void put(const QByteArray& name, const QVariant& value) { put(name.constData(), value); }
     void put(const char* name, const QVariant& value);
     void put(int remembered, const char* name, const QVariant& value);
+    void putIndexed(IndexedFamily family, int index, const QVariant& value);
     static QByteArray indexed(const char* format, int index);
     // `exact`: the text reads back as the polygon's very values.
     void storeContour(QPolygonF& polygon, const QString& text, bool exact, int index, const QPointF& offset);
