@@ -249,6 +249,38 @@ int decimals(int precision)
     return qBound(0, precision, 12);
 }
 
+// QString::number(value, 'f', decimals) for the values the remarks mostly show: whole
+// percentages and pixel counts. Written directly for finite values in [0, 1e15): without
+// decimals the value is rounded half up, as that format does (the fraction is exact in a
+// double there); with decimals only whole values, which get zeros. Anything else goes through
+// the general conversion.
+QString fixedText(double value, int decimals)
+{
+    if (!(value >= 0.0 && value < 1e15) || std::signbit(value))
+        return QString::number(value, 'f', decimals);
+    const double whole = std::floor(value);
+    if (decimals > 0 && whole != value)
+        return QString::number(value, 'f', decimals);
+    unsigned long long n = static_cast<unsigned long long>(whole);
+    if (value - whole >= 0.5)
+        ++n;
+    char buffer[40];
+    char* end = buffer + sizeof(buffer);
+    char* p = end;
+    if (decimals > 0)
+    {
+        p -= decimals;
+        std::memset(p, '0', static_cast<size_t>(decimals));
+        *--p = '.';
+    }
+    do
+    {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return QString::fromLatin1(p, static_cast<int>(end - p));
+}
+
 const QString kAreaUnit = QString::fromUtf8("px\xc2\xb2");
 const QString kVolumeUnit = QString::fromUtf8("px\xc2\xb3");
 } // namespace
@@ -716,6 +748,17 @@ bool ovPin::writtenContour(int index, QPolygonF& polygon) const
     return true;
 }
 
+bool ovPin::keepWrittenContour(int index, const QPolygonF& written, const QPointF& offset)
+{
+    // The copy shares the cache's points while the cache is unchanged: any change of it (a new
+    // outline, a cleared or reparsed cache) gives it points of its own.
+    if ((index != 0 && index != 1) || written.isEmpty() || !m_contourCacheWritten[index] ||
+        !m_contourCacheExact[index] || m_contourCache[index].constData() != written.constData())
+        return false;
+    putIndexed(ContourOffsets, index, pointText(offset));
+    return true;
+}
+
 bool ovPin::isWrittenContour(const QPolygonF& polygon, int index) const
 {
     QPolygonF written;
@@ -817,9 +860,9 @@ QString ovPin::areaText(int index) const
     switch (areaCompare())
     {
     case 1:
-        return QString::number(areaSize(index), 'f', decimals(precision())) + kAreaUnit;
+        return fixedText(areaSize(index), decimals(precision())) + kAreaUnit;
     case 0:
-        return QString::number(100.0 * areaRatio(index), 'f', decimals(precision())) + QLatin1Char('%');
+        return fixedText(100.0 * areaRatio(index), decimals(precision())) + QLatin1Char('%');
     default:
         return QString();
     }
@@ -832,9 +875,9 @@ QString ovPin::volumeText(int index) const
     switch (volumeCompare())
     {
     case 1:
-        return QString::number(volumeSize(index), 'f', decimals(precision())) + kVolumeUnit;
+        return fixedText(volumeSize(index), decimals(precision())) + kVolumeUnit;
     case 0:
-        return QString::number(100.0 * volumeRatio(index), 'f', decimals(precision())) + QLatin1Char('%');
+        return fixedText(100.0 * volumeRatio(index), decimals(precision())) + QLatin1Char('%');
     default:
         return QString();
     }

@@ -102,7 +102,7 @@ public:
     // --- identity
     int id() const { return intAt<ovPinSlots::of("ID")>(); }
     void setId(int id) { putAt<ovPinSlots::of("ID")>(id); }
-    QString name() const { return value("Name").toString(); }
+    QString name() const { return textAt<ovPinSlots::of("Name")>(); }
     void setName(const QString& name) { putAt<ovPinSlots::of("Name")>(name); }
     int parentImageType() const { return intValue("ParentImageType"); }
     int precision() const { return intAt<ovPinSlots::of("Precision")>(); }
@@ -218,6 +218,10 @@ public:
     // unchanged since; false when there are none. The same points again keep that text.
     bool writtenContour(int index, QPolygonF& polygon) const;
     static bool samePoints(const QPolygonF& a, const QPolygonF& b);
+    // For an outline found to have the very points `written` that writtenContour gave: when the
+    // pin still holds that outline as written then, only the offset is recorded, as setContour
+    // would for these points. False, and nothing done, when the outline has been replaced since.
+    bool keepWrittenContour(int index, const QPolygonF& written, const QPointF& offset);
     void writeContour(const QPolygonF& polygon, int index, const QPointF& offset);
     // Fills the caches of index 0 and 1 so that later reads only read (the short check reads
     // them from worker threads).
@@ -279,6 +283,11 @@ private:
     {
         QVariant spare;
         return read(Slot, slotName<Slot>(), spare).toDouble();
+    }
+    template <int Slot> QString textAt() const
+    {
+        QVariant spare;
+        return read(Slot, slotName<Slot>(), spare).toString();
     }
     template <int Slot> void putAt(const QVariant& value) { put(Slot, slotName<Slot>(), value); }
     // The typed reads convert the remembered value in place: reports read every pin's getters.

@@ -119,6 +119,9 @@ private:
         QString text;
         bool exact = false;
         bool made = false;
+        // The outline the pin held as written when the run began, found again point for point
+        // (then no text is made).
+        QPolygonF kept;
     };
     // Results of the checks written back to the pins and the robot; the outline texts, one per
     // ball when given, are those of the result's outlines.

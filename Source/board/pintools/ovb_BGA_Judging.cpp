@@ -84,6 +84,19 @@ QString remarkText(ovPin* pin, const ovbBGARemark& r)
     return QString();
 }
 
+// The same text added straight to the remark, the frequent area finding without a text of its own.
+void appendRemark(QString& remark, ovPin* pin, const ovbBGARemark& r)
+{
+    if (r.kind != ovbBGARemark::Area)
+    {
+        remark += remarkText(pin, r);
+        return;
+    }
+    remark += QLatin1String(" area[");
+    remark += pin->areaText(0);
+    remark += QLatin1Char(']');
+}
+
 QString solderText(const ovbBGAResult& result)
 {
     QString text;
@@ -325,7 +338,10 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
                 for (const cv::Point& q : ball.outline)
                     *p++ = QPointF(q.x + offset.x(), q.y + offset.y());
                 if (ovPin::samePoints(shifted, work->written[i]))
+                {
+                    work->outlineTexts[i].kept = work->written[i];
                     continue;
+                }
             }
             OutlineText& out = work->outlineTexts[i];
             out.exact = ovPin::outlineText(ball.outline, offset, out.text);
@@ -375,7 +391,10 @@ bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const
     {
         ovPin* pin = pins.at(i);
         const ovbBGABall& ball = result.balls[static_cast<size_t>(i)];
-        pin->remark = QString::number(pin->id()) + QLatin1Char(':') + pin->name();
+        QString& remark = pin->remark;
+        remark = QString::number(pin->id());
+        remark += QLatin1Char(':');
+        remark += pin->name();
         if (ball.search != ovbBallSearch::Found)
         {
             pin->setAreaSize(0.0, k);
@@ -387,7 +406,7 @@ bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const
             const size_t at = static_cast<size_t>(i);
             if (at < outlineTexts.size() && outlineTexts[at].made)
                 pin->setContour(ball.outline, k, offset, outlineTexts[at].text, outlineTexts[at].exact);
-            else
+            else if (at >= outlineTexts.size() || !pin->keepWrittenContour(k, outlineTexts[at].kept, offset))
                 pin->setContour(ball.outline, k, offset);
             if (ball.hasCircle)
                 pin->setCircle(ball.circleCentre.x, ball.circleCentre.y, ball.circleRadius, ball.circleRadius, k);
@@ -403,8 +422,8 @@ bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const
                 pin->setAreaSize(ball.area, 1);
             }
         }
-        for (const ovbBGARemark& remark : ball.remarks)
-            pin->remark += remarkText(pin, remark);
+        for (const ovbBGARemark& finding : ball.remarks)
+            appendRemark(remark, pin, finding);
         pin->statusFlags |= ball.flags;
         if (ball.logHeight)
             ovLog::log(QStringLiteral("Height Target") + g6(ball.targetHeight) + QStringLiteral("Height") +
