@@ -282,6 +282,7 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     {
         ovbBGAInput input;
         cv::Mat raw;
+        cv::Mat prepared; // the region to segment, read only
         cv::Mat seg;
         ovbBGAResult result;
         ovbBGAStatus status = ovbBGAStatus::Ok;
@@ -311,14 +312,16 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
         }
     }
     setRoiImage(work->raw); // nothing writes into the raw region
-    work->seg = ovbRefill(m_segBuffer, prepared(cut));
+    // Without masked areas the region to segment is the raw one; a masked copy is the job's own.
+    work->prepared = prepared.data == mat8.data ? work->raw : prepared(cut);
+    work->seg = ovbReuse(m_segBuffer, cut.size(), CV_8UC1);
     const int pinCount = pins.size();
     work->written.resize(static_cast<size_t>(pinCount));
     for (int i = 0; i < pinCount; ++i)
         pins.at(i)->writtenContour(onTemplate ? 1 : 0, work->written[static_cast<size_t>(i)]);
 
     job.compute = [work] {
-        work->status = ovbJudgeBGA(work->raw, work->seg, work->input, work->result);
+        work->status = ovbJudgeBGA(work->raw, work->prepared, work->seg, work->input, work->result);
         if (work->status != ovbBGAStatus::Ok)
             return;
         // The outlines' texts are the dearest part of writing the result, which happens on the

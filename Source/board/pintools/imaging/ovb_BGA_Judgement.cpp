@@ -44,6 +44,14 @@ cv::Mat ovbRefill(cv::Mat& buffer, const cv::Mat& source)
     return buffer;
 }
 
+cv::Mat ovbReuse(cv::Mat& buffer, const cv::Size& size, int type)
+{
+    const bool alone = !buffer.empty() && buffer.u && CV_XADD(&buffer.u->refcount, 0) == 1;
+    if (!alone || buffer.size() != size || buffer.type() != type)
+        buffer = cv::Mat(size, type);
+    return buffer;
+}
+
 cv::Rect ovbBGAWindow(const ovbRectF& b, const ovbRectF& R, const cv::Point& offset, int roiCols, int roiRows)
 {
     const int x0 = std::max(0, static_cast<int>(b.x - R.x - offset.x));
@@ -96,8 +104,14 @@ void ovbCheckOverhang(const std::vector<const ovbOutline*>& currentOutlines,
 
 ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, cv::Mat& seg, const ovbBGAInput& input, ovbBGAResult& result)
 {
+    return ovbJudgeBGA(raw, seg, seg, input, result);
+}
+
+ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& seg, const ovbBGAInput& input,
+                         ovbBGAResult& result)
+{
     result = ovbBGAResult();
-    if (raw.empty() || raw.type() != CV_8UC1 || seg.type() != CV_8UC1 || seg.size() != raw.size())
+    if (raw.empty() || raw.type() != CV_8UC1 || prepared.type() != CV_8UC1 || prepared.size() != raw.size())
         return result.status = ovbBGAStatus::InvalidImage;
     if (ovbCheckBGAInput(input, result.message) != ovbBGAStatus::Ok)
         return result.status = ovbBGAStatus::DamagedParameter;
@@ -108,7 +122,7 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, cv::Mat& seg, const ovbBGAInput& in
     const bool onTemplate = input.onTemplate;
 
     // --- 1. segmentation
-    ovbSegmentBalls(seg, p.segmentation);
+    ovbSegmentBalls(prepared, seg, p.segmentation);
     ovImagingDiagnostics::show("mat_roi", seg);
 
     const size_t P = input.pins.size();

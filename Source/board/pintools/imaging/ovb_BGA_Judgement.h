@@ -238,6 +238,11 @@ std::string ovbCheckBGAParameters(const ovbBGAInput& input);
 // `segmented` and the result holds no balls; on NoWindow only the offset is set.
 [[nodiscard]] ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, cv::Mat& segmented, const ovbBGAInput& input,
                                        ovbBGAResult& result);
+// The same with the prepared region given apart (`prepared`, left unchanged, the size of `raw`):
+// `segmented` receives its segmentation, in its own buffer when that has the region's size and
+// type and nobody else holds it (the caller's part), without a copy of the region beforehand.
+[[nodiscard]] ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& segmented,
+                                       const ovbBGAInput& input, ovbBGAResult& result);
 
 // The search window of a pin's box in the region's coordinates, shifted by the offset;
 // empty when under a pixel wide or high. The region is cut as `regionCols` x `regionRows`.
@@ -261,3 +266,6 @@ void ovbCheckOverhang(const std::vector<const ovbOutline*>& current, const std::
 // that `buffer` then keeps: a ball array's region is a few megabytes, faulted in anew on every
 // run otherwise. Returns the buffer.
 cv::Mat ovbRefill(cv::Mat& buffer, const cv::Mat& source);
+// The buffer itself when it has the size and type and nobody else holds it, else a new one of
+// them that `buffer` then keeps; its pixels are left as they are. Returns the buffer.
+cv::Mat ovbReuse(cv::Mat& buffer, const cv::Size& size, int type);

@@ -57,11 +57,18 @@ std::string ovbBallSegmentation::damage() const
 
 void ovbSegmentBalls(cv::Mat& S, const ovbBallSegmentation& p)
 {
-    if (S.empty() || S.type() != CV_8UC1)
+    ovbSegmentBalls(S, S, p);
+}
+
+void ovbSegmentBalls(const cv::Mat& region, cv::Mat& S, const ovbBallSegmentation& p)
+{
+    if (region.empty() || region.type() != CV_8UC1)
         return;
 
     if (!p.globalThreshold)
     {
+        if (S.data != region.data)
+            region.copyTo(S);
         const int radius = boundedRadius(p.localRadius, S);
         phaSegment(S, radius, radius / 100.0, 0.0, 0.0, 0.0, false, false, true, p.localOffset);
         cv::bitwise_not(S, S);
@@ -71,8 +78,9 @@ void ovbSegmentBalls(cv::Mat& S, const ovbBallSegmentation& p)
     {
         // Each filter writes into the other buffer: OpenCV's filters copy their source first
         // when asked to work in place, and the Kuwahara filter has to read the unfiltered image.
+        // The region is only read by the first one.
         cv::Mat work;
-        cv::medianBlur(S, work, 3);
+        cv::medianBlur(region, work, 3);
         ovImagingDiagnostics::show("mat_roi_gray_0", work);
         int levels = p.levels;
         if (levels < 10)

@@ -48,6 +48,10 @@ struct ovbBallSegmentation
 // matrix that takes the region's place (background removal); an empty region or one of another
 // type is left alone. The parameters must have passed damage().
 void ovbSegmentBalls(cv::Mat& region, const ovbBallSegmentation& parameters);
+// The same with the region given apart and left unchanged: `segmented` receives the result, in
+// its own buffer when that has the region's size and type (the caller makes sure nobody else
+// holds it). The region may also be `segmented` itself, as above.
+void ovbSegmentBalls(const cv::Mat& region, cv::Mat& segmented, const ovbBallSegmentation& parameters);
 
 // Removes the balls of a segmented region (balls not 255) that come within 1 px of its left or
 // top border or 2 px of its right or bottom one, together with everything inside their outline.
