@@ -111,7 +111,20 @@ private:
     // the robot is damaged.
     ovbBallSegmentation readSegmentation();
     bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate);
-    static ovbBGAPin readPin(ovPin* pin, const ovbBGAParameters& parameters, bool onTemplate);
+    // A pin's template outline as the judgement read it (`outline`) and the pin's points it was
+    // read from (`source`, sharing them).
+    struct ReadOutline
+    {
+        QPolygonF source;
+        ovbOutline outline;
+    };
+    // With `kept`: the outline kept there is taken over when the pin still has those very points
+    // (else they are copied), and `kept->source` becomes the points read.
+    static ovbBGAPin readPin(ovPin* pin, const ovbBGAParameters& parameters, bool onTemplate,
+                             ReadOutline* kept = nullptr);
+    // Each pin's template outline of the last run, handed back when the run ends: a ball array's
+    // outlines are hundreds of kilobytes, the same from run to run on the boards of a template.
+    std::vector<ReadOutline> m_readOutlines;
     void reportDamage(const std::string& message);
     // The stored text of a found outline, made with the judgement (off the GUI thread).
     struct OutlineText

@@ -143,13 +143,25 @@ ovbOutline ovb_BGA::toOutline(const QPolygonF& polygon)
     return outline;
 }
 
-ovbBGAPin ovb_BGA::readPin(ovPin* pin, const ovbBGAParameters& p, bool onTemplate)
+ovbBGAPin ovb_BGA::readPin(ovPin* pin, const ovbBGAParameters& p, bool onTemplate, ReadOutline* kept)
 {
     // Each value only when the run looks at it: a ball array reads hundreds of pins per run.
     ovbBGAPin in;
     in.id = pin->id();
     in.box = toRect(pin->boundingRect());
-    in.reference = toOutline(pin->contour(1));
+    const QPolygonF reference = pin->contour(1);
+    // Points shared with the kept source are that source's very points: any change of the pin's
+    // outline gives it points of its own.
+    if (kept && !reference.isEmpty() && reference.constData() == kept->source.constData() &&
+        kept->outline.size() == static_cast<size_t>(reference.size()))
+        in.reference = std::move(kept->outline);
+    else
+        in.reference = toOutline(reference);
+    if (kept)
+    {
+        kept->source = reference;
+        kept->outline = ovbOutline();
+    }
     // Parsing a stored outline is the dearest read of a pin (a robot copied onto a new image
     // reads its texts afresh): the last found outline only when a check looks at it.
     if (p.checkSideOverhang || p.checkEndOverhang || (!onTemplate && p.inspectSolderBalls && p.solderByMaxima))
@@ -222,8 +234,9 @@ bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF
     p.shortThreads = shortCheckThreads();
 
     in.pins.reserve(static_cast<size_t>(pins.size()));
-    for (ovPin* pin : pins)
-        in.pins.push_back(readPin(pin, p, onTemplate));
+    m_readOutlines.resize(static_cast<size_t>(pins.size()));
+    for (int i = 0; i < pins.size(); ++i)
+        in.pins.push_back(readPin(pins.at(i), p, onTemplate, &m_readOutlines[static_cast<size_t>(i)]));
 
     // Rectangle tools without usage exclude their area from the solder-ball check.
     if (IsInspectSolderBall)
@@ -290,11 +303,16 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
         // Each pin's outline as written last (shared copies), empty where none is known: the same
         // outline found again keeps its text.
         std::vector<QPolygonF> written;
+        // The points each pin's template outline was read from, for handing it back.
+        std::vector<QPolygonF> referenceSources;
     };
     auto work = std::make_shared<Work>();
     const QList<ovPin*> pins = pinList();
     if (!readInput(work->input, pins, R, onTemplate))
         return true;
+    work->referenceSources.reserve(m_readOutlines.size());
+    for (const ReadOutline& read : m_readOutlines)
+        work->referenceSources.push_back(read.source);
 
     setRoiImage(cv::Mat()); // replaced below; a buffer nobody else holds is filled again
     // The buffers are the job's while it runs: a second inspection meanwhile finds them held and
@@ -363,7 +381,18 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
         for (ovPin* pin : now)
             pin->statusFlags = 0;
         setInspectionImage(work->seg);
-        return writeResult(work->status, work->result, work->input, now, work->outlineTexts);
+        const bool written = writeResult(work->status, work->result, work->input, now, work->outlineTexts);
+        // The outlines read go back with the points they were read from.
+        if (m_readOutlines.size() == work->referenceSources.size() &&
+            work->input.pins.size() == work->referenceSources.size())
+        {
+            for (size_t i = 0; i < m_readOutlines.size(); ++i)
+            {
+                m_readOutlines[i].source = work->referenceSources[i];
+                m_readOutlines[i].outline = std::move(work->input.pins[i].reference);
+            }
+        }
+        return written;
     };
     return true;
 }
