@@ -102,6 +102,7 @@ public:
 private:
     // Pixel buffers of the last inspection, filled again when nobody else holds them.
     cv::Mat m_roiBuffer;
+    cv::Mat m_roiSpare; // the next run's, the other one being held as the region image
     cv::Mat m_segBuffer;
     // Changes of a template's pins need an administrator; refused changes are logged once.
     bool templateChangeAllowed() const;

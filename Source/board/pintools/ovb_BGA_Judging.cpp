@@ -289,7 +289,12 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     // --- preparation
     const QRectF R = inspectionRect(mat8);
     const cv::Rect cut = truncatedRect(R) & cv::Rect(0, 0, mat8.cols, mat8.rows);
-    if (R.width() <= 0 || R.height() <= 0 || cut.empty() || ovbCheckBGARegion(mat8(cut)) != ovbBGAStatus::Ok)
+    if (R.width() <= 0 || R.height() <= 0 || cut.empty())
+        return true;
+    // The region is copied as its grey level is checked: into the spare buffer, as the robot's
+    // region image still holds the other one.
+    cv::Mat raw = ovbReuse(m_roiSpare, cut.size(), CV_8UC1);
+    if (ovbCheckBGARegion(mat8(cut), raw) != ovbBGAStatus::Ok)
         return true;
     struct Work
     {
@@ -314,10 +319,11 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     for (const ReadOutline& read : m_readOutlines)
         work->referenceSources.push_back(read.source);
 
-    setRoiImage(cv::Mat()); // replaced below; a buffer nobody else holds is filled again
+    setRoiImage(cv::Mat()); // replaced below by the copy just made
     // The buffers are the job's while it runs: a second inspection meanwhile finds them held and
     // takes new ones.
-    work->raw = ovbRefill(m_roiBuffer, mat8(cut));
+    work->raw = raw;
+    std::swap(m_roiBuffer, m_roiSpare);
     // Copied only when a tool changes it.
     cv::Mat prepared = mat8;
     for (ovMTBase* tool : img->measurementTools())

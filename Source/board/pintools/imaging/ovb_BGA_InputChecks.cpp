@@ -22,7 +22,8 @@ constexpr double CoordinateLimit = 1.0e8;
 // cv::mean of an 8-bit single-channel image: its sum is a whole number, exact in any order,
 // scaled by the reciprocal of the count as cv::mean scales it. Rows are summed in place, so a
 // view into the image needs no copy; sixteen pixels at a time by absolute differences to zero.
-double greyMean(const cv::Mat& grey)
+// With `copy` (of the image's size), each row is also copied there as it is read.
+double greyMean(const cv::Mat& grey, cv::Mat* copy = nullptr)
 {
     unsigned long long sum = 0;
 #if defined(__SSE2__)
@@ -32,6 +33,7 @@ double greyMean(const cv::Mat& grey)
     for (int y = 0; y < grey.rows; ++y)
     {
         const uchar* row = grey.ptr<uchar>(y);
+        uchar* out = copy ? copy->ptr<uchar>(y) : nullptr;
         int x = 0;
 #if defined(__SSE2__)
         // The region is a view into a larger image, its rows apart: the row after next is asked
@@ -42,12 +44,19 @@ double greyMean(const cv::Mat& grey)
         {
             if (prefetch && (x & 63) == 0)
                 _mm_prefetch(ahead + x, _MM_HINT_T0);
-            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), zero));
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            if (out)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
         }
 #endif
         unsigned rowSum = 0; // at most 255 per pixel: fits for rows below sixteen million pixels
         for (; x < grey.cols; ++x)
+        {
             rowSum += row[x];
+            if (out)
+                out[x] = row[x];
+        }
         sum += rowSum;
     }
 #if defined(__SSE2__)
@@ -95,14 +104,28 @@ bool usableOutline(const ovbOutline& outline)
 }
 } // namespace
 
+namespace {
+ovbBGAStatus checkMean(double mean)
+{
+    return mean < 10.0 || mean > 250.0 ? ovbBGAStatus::RegionOutOfRange : ovbBGAStatus::Ok;
+}
+} // namespace
+
 ovbBGAStatus ovbCheckBGARegion(const cv::Mat& region)
 {
     if (region.empty() || region.type() != CV_8UC1)
         return ovbBGAStatus::NoRegion;
-    const double mean = greyMean(region);
-    if (mean < 10.0 || mean > 250.0)
-        return ovbBGAStatus::RegionOutOfRange;
-    return ovbBGAStatus::Ok;
+    return checkMean(greyMean(region));
+}
+
+ovbBGAStatus ovbCheckBGARegion(const cv::Mat& region, cv::Mat& copy)
+{
+    if (region.empty() || region.type() != CV_8UC1)
+        return ovbBGAStatus::NoRegion;
+    copy.create(region.size(), CV_8UC1);
+    if (copy.data == region.data)
+        return checkMean(greyMean(region));
+    return checkMean(greyMean(region, &copy));
 }
 
 std::string ovbCheckBGAParameters(const ovbBGAInput& input)

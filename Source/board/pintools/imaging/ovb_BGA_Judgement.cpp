@@ -34,16 +34,6 @@ bool truncatedBoxCentre(const ovbOutline& outline, cv::Point& centre)
 }
 } // namespace
 
-cv::Mat ovbRefill(cv::Mat& buffer, const cv::Mat& source)
-{
-    const bool alone = !buffer.empty() && buffer.u && CV_XADD(&buffer.u->refcount, 0) == 1;
-    if (alone && buffer.size() == source.size() && buffer.type() == source.type())
-        source.copyTo(buffer);
-    else
-        buffer = source.clone();
-    return buffer;
-}
-
 cv::Mat ovbReuse(cv::Mat& buffer, const cv::Size& size, int type)
 {
     const bool alone = !buffer.empty() && buffer.u && CV_XADD(&buffer.u->refcount, 0) == 1;

@@ -230,6 +230,10 @@ std::string ovbCheckBGAParameters(const ovbBGAInput& input);
 
 // The mean grey of the region (cut of an 8-bit image) decides whether it is inspected.
 [[nodiscard]] ovbBGAStatus ovbCheckBGARegion(const cv::Mat& region);
+// The same, copying the region into `copy` as it is read (whatever the outcome, except for an
+// empty region or one of another type); `copy` keeps its buffer when that has the region's
+// size and type, and must not overlap the region otherwise.
+[[nodiscard]] ovbBGAStatus ovbCheckBGARegion(const cv::Mat& region, cv::Mat& copy);
 
 // The judgement. `raw` is the region cut from the 8-bit image; `segmented` holds the same
 // region of the prepared image (areas of other tools whitened) and is segmented in place, then
@@ -262,10 +266,7 @@ std::vector<ovbBGAShort> ovbFindShorts(const cv::Mat& segmented, const std::vect
 void ovbCheckOverhang(const std::vector<const ovbOutline*>& current, const std::vector<const ovbOutline*>& reference,
                       const ovbBGAParameters& parameters, ovbBGAResult& result);
 
-// A copy of `source` in `buffer` when the buffer is held by nobody else, else in a new buffer
-// that `buffer` then keeps: a ball array's region is a few megabytes, faulted in anew on every
-// run otherwise. Returns the buffer.
-cv::Mat ovbRefill(cv::Mat& buffer, const cv::Mat& source);
 // The buffer itself when it has the size and type and nobody else holds it, else a new one of
-// them that `buffer` then keeps; its pixels are left as they are. Returns the buffer.
+// them that `buffer` then keeps (a ball array's region is a few megabytes, faulted in anew on
+// every run otherwise); its pixels are left as they are. Returns the buffer.
 cv::Mat ovbReuse(cv::Mat& buffer, const cv::Size& size, int type);
