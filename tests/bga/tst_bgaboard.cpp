@@ -552,8 +552,8 @@ private slots:
         b.rows = b.cols = 420;
         b.origin = cv::Point(60, 60);
         std::vector<int> radii(static_cast<size_t>(b.gridRows * b.gridCols), b.radius);
-        radii[9] = 0;  // missing
-        radii[20] = 5; // undersized
+        radii[9] = 0;   // missing
+        radii[20] = 5;  // undersized
         radii[34] = 13; // oversized
         const cv::Point shift(3, -2);
         cv::Mat pixels = draw(b, shift, radii);
@@ -597,6 +597,44 @@ private slots:
 
     // The pictures of a run that a caller still holds keep their pixels when the robot runs
     // again on other pixels; the new run's pictures show the new pixels.
+    // A run takes over the template outlines the last run read while the pins keep them; any
+    // change of them in between is seen: the offset follows outlines moved to the right.
+    void templateOutlinesFollowEveryChange_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("unchanged") << 0 << 0;
+        QTest::newRow("texts written directly") << 1 << 4;
+        QTest::newRow("outlines written") << 2 << 4;
+        QTest::newRow("texts written with the same points") << 3 << 0;
+    }
+    void templateOutlinesFollowEveryChange()
+    {
+        QFETCH(int, change);
+        QFETCH(int, moved);
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        Inspected run;
+        inspectCopy(run, s.robot, draw(b, cv::Point(3, -2)));
+        QVERIFY(run.inspected);
+        QVERIFY(ovbInspection::instance()->inspectRobot(run.robot, false));
+        QCOMPARE(run.robot->globalOffset(), QPoint(-3, 2));
+        for (ovPin* pin : run.robot->pinList())
+        {
+            const QPolygonF outline = pin->contour(1).translated(moved, 0);
+            if (change == 1 || change == 3)
+                pin->setProperty("Contour1", ovPin::contourText(outline));
+            else if (change == 2)
+                pin->writeContour(outline, 1, QPointF());
+        }
+        for (int again = 0; again < 2; ++again)
+        {
+            QVERIFY(ovbInspection::instance()->inspectRobot(run.robot, false));
+            QCOMPARE(run.robot->globalOffset(), QPoint(-3 + moved, 2));
+        }
+    }
+
     void heldPicturesOutliveTheNextRun()
     {
         Board b;

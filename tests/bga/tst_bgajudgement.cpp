@@ -200,6 +200,10 @@ private slots:
     void outlineOverlap_data();
     void outlineOverlap();
     void rectangleEdges();
+    void preparedRegionApart_data();
+    void preparedRegionApart();
+    void regionCheckCopies_data();
+    void regionCheckCopies();
 };
 
 void tst_bgajudgement::templateGivesReferences()
@@ -583,6 +587,93 @@ void tst_bgajudgement::rectangleEdges()
     QVERIFY(ovbOutlineContains(square(0, 0, 4), cv::Point2d(0, 2))); // left edge inside
     QVERIFY(!ovbOutlineContains(square(0, 0, 4), cv::Point2d(4.5, 2)));
     QCOMPARE(ovbOutlineBox({{3, 1}, {-1, 4}, {2, -2}}), ovbRectF(-1, -2, 4, 6));
+}
+
+// The region to segment given apart gives what segmenting it in place gives, for every way of
+// segmenting, whatever the buffer held before; the region itself stays as it was.
+void tst_bgajudgement::preparedRegionApart_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::newRow("smoothed") << 0;
+    QTest::newRow("unsmoothed") << 1;
+    QTest::newRow("background removed") << 2;
+    QTest::newRow("background removed, partial board") << 3;
+    QTest::newRow("local threshold") << 4;
+    QTest::newRow("edge balls removed") << 5;
+}
+
+void tst_bgajudgement::preparedRegionApart()
+{
+    QFETCH(int, variant);
+    Board b;
+    ovbBGAParameters p = defaults();
+    ovbBallSegmentation& s = p.segmentation;
+    s.smoothing = variant != 1;
+    s.removeBackground = variant == 2 || variant == 3;
+    s.partialBoard = variant == 3;
+    s.backgroundRadius = ovbBallSegmentation::DefaultBackgroundRadius;
+    s.globalThreshold = variant != 4;
+    s.localRadius = 15;
+    s.removeEdgeBalls = variant == 5;
+    const ovbBGAInput in = templateInput(b, p);
+    const cv::Mat image = b.draw(cv::Point(2, -1));
+    const ovbRectF& R = in.region;
+    const cv::Rect cut(int(R.x), int(R.y), int(R.width), int(R.height));
+
+    cv::Mat inPlace = image(cut).clone();
+    ovbBGAResult expected;
+    const ovbBGAStatus expectedStatus = ovbJudgeBGA(image(cut).clone(), inPlace, in, expected);
+
+    const cv::Mat prepared = image(cut); // a view into the image, as the robot may pass it
+    const cv::Mat before = prepared.clone();
+    for (const bool filled : {false, true})
+    {
+        cv::Mat segmented;
+        if (filled)
+            segmented = cv::Mat(cut.size(), CV_8UC1, cv::Scalar(77));
+        ovbBGAResult result;
+        QCOMPARE(ovbJudgeBGA(image(cut).clone(), prepared, segmented, in, result), expectedStatus);
+        QCOMPARE(describe(result), describe(expected));
+        QCOMPARE(segmented.size(), inPlace.size());
+        QCOMPARE(cv::norm(segmented, inPlace, cv::NORM_INF), 0.0);
+        QCOMPARE(cv::norm(prepared, before, cv::NORM_INF), 0.0);
+    }
+}
+
+// The check of the region's grey level that copies the region gives the check's outcome and a
+// copy of the region, for views whose rows end anywhere in a block of sixteen pixels.
+void tst_bgajudgement::regionCheckCopies_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("grey");
+    QTest::newRow("narrow") << 5 << 128;
+    QTest::newRow("one block") << 16 << 128;
+    QTest::newRow("block and one") << 17 << 128;
+    QTest::newRow("blocks and rest") << 77 << 128;
+    QTest::newRow("too dark") << 40 << 3;
+    QTest::newRow("too bright") << 40 << 252;
+}
+
+void tst_bgajudgement::regionCheckCopies()
+{
+    QFETCH(int, width);
+    QFETCH(int, grey);
+    cv::Mat image(60, 120, CV_8UC1);
+    cv::RNG rng(3);
+    rng.fill(image, cv::RNG::UNIFORM, std::max(0, grey - 3), std::min(256, grey + 4));
+    const cv::Mat region = image(cv::Rect(3, 5, width, 50));
+    for (const bool reused : {false, true})
+    {
+        cv::Mat copy;
+        if (reused)
+            copy = cv::Mat(region.size(), CV_8UC1, cv::Scalar(9));
+        const uchar* buffer = copy.data;
+        QCOMPARE(ovbCheckBGARegion(region, copy), ovbCheckBGARegion(region));
+        QCOMPARE(copy.size(), region.size());
+        QCOMPARE(cv::norm(copy, region, cv::NORM_INF), 0.0);
+        if (reused)
+            QCOMPARE(copy.data, buffer);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_bgajudgement)

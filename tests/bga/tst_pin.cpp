@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 class tst_pin : public QObject
@@ -88,6 +89,117 @@ private slots:
         QCOMPARE(pin.volumeText(0), volumeExpected);
         pin.setCheckArea(false);
         QCOMPARE(pin.areaText(0), QString());
+    }
+
+    // The figures of the remarks are QString::number's fixed texts, for every value and
+    // precision: whole ones, ties and near ties, large and negative ones and those that are no
+    // numbers.
+    void remarkFiguresAsFixedText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("precision");
+        const double values[] = {0.0,
+                                 -0.0,
+                                 0.5,
+                                 1.5,
+                                 2.5,
+                                 99.5,
+                                 0.49999999999999994,
+                                 0.5000000000000001,
+                                 7.75,
+                                 123456.25,
+                                 1e15 - 1.0,
+                                 1e15 - 0.5,
+                                 1e15,
+                                 1e21,
+                                 -2.5,
+                                 -7.0,
+                                 1e-300,
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity()};
+        for (const int precision : {0, 1, 2, 12, -3, 40})
+            for (const double value : values)
+                QTest::addRow("%.17g, %d decimals", value, precision) << value << precision;
+        QTest::addRow("whole with decimals") << 12.0 << 3;
+        QTest::addRow("ratio of whole counts") << 1.0 / 3.0 * 300.0 << 0;
+    }
+    void remarkFiguresAsFixedText()
+    {
+        QFETCH(double, value);
+        QFETCH(int, precision);
+        const int decimals = qBound(0, precision, 12);
+        ovPin pin;
+        pin.setCheckArea(true);
+        pin.setCheckVolume(true);
+        pin.setPrecision(precision);
+        pin.setAreaCompare(1);
+        pin.setVolumeCompare(1);
+        pin.setAreaSize(value, 0);
+        pin.setVolumeSize(value, 0);
+        QCOMPARE(pin.areaText(0), QString::number(value, 'f', decimals) + QString::fromUtf8("px\xc2\xb2"));
+        QCOMPARE(pin.volumeText(0), QString::number(value, 'f', decimals) + QString::fromUtf8("px\xc2\xb3"));
+        // As a percentage of the template's figure.
+        pin.setAreaCompare(0);
+        pin.setVolumeCompare(0);
+        pin.setAreaSize(3.0, 1);
+        pin.setVolumeSize(7.0, 1);
+        QCOMPARE(pin.areaText(0), QString::number(100.0 * pin.areaRatio(0), 'f', decimals) + QLatin1Char('%'));
+        QCOMPARE(pin.volumeText(0), QString::number(100.0 * pin.volumeRatio(0), 'f', decimals) + QLatin1Char('%'));
+    }
+
+    // An outline found again with the very points last written keeps its text and only records
+    // the offset, as long as the pin still holds that outline as written; after any change of it
+    // nothing is kept.
+    void keptOutlineOnlyWhileUnchanged_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("unchanged") << 0 << true;
+        QTest::newRow("other points written") << 1 << false;
+        QTest::newRow("same points written again") << 2 << true;
+        QTest::newRow("text changed directly") << 3 << false;
+        QTest::newRow("text removed") << 4 << false;
+        QTest::newRow("equal points, not the pin's") << 5 << false;
+        QTest::newRow("other index") << 6 << false;
+    }
+    void keptOutlineOnlyWhileUnchanged()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, kept);
+        ovPin pin;
+        const std::vector<cv::Point> points{cv::Point(1, 1), cv::Point(2, 1), cv::Point(2, 2)};
+        pin.setContour(points, 0, QPointF(10.5, 20));
+        QPolygonF written;
+        QVERIFY(pin.writtenContour(0, written));
+        int index = 0;
+        switch (change)
+        {
+        case 1:
+            pin.setContour(std::vector<cv::Point>{cv::Point(5, 5), cv::Point(6, 6)}, 0, QPointF(10.5, 20));
+            break;
+        case 2:
+            pin.setContour(points, 0, QPointF(10.5, 20));
+            break;
+        case 3:
+            pin.setProperty("Contour0", QStringLiteral("1,1 "));
+            break;
+        case 4:
+            pin.setProperty("Contour0", QVariant());
+            break;
+        case 5:
+            written = QPolygonF(QVector<QPointF>(written.begin(), written.end()));
+            break;
+        case 6:
+            index = 1;
+            break;
+        }
+        const QString text = pin.property("Contour0").toString();
+        const QString offset = pin.property("Contour0Offset").toString();
+        QCOMPARE(pin.keepWrittenContour(index, written, QPointF(3.5, 4)), kept);
+        QCOMPARE(pin.property("Contour0").toString(), text);
+        QCOMPARE(pin.property("Contour0Offset").toString(), kept ? QStringLiteral("3.5,4") : offset);
+        QVERIFY(!pin.property("Contour1").isValid());
+        QVERIFY(!pin.keepWrittenContour(0, QPolygonF(), QPointF(3.5, 4)));
     }
 
     void ratioBases()
