@@ -100,10 +100,12 @@ public:
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
 
 private:
-    // Pixel buffers of the last inspection, filled again when nobody else holds them.
+    // Pixel buffers of the region and its segmentation, two of each: the last run's stay held as
+    // the robot's pictures while the next run fills the others (when nobody else holds them).
     cv::Mat m_roiBuffer;
-    cv::Mat m_roiSpare; // the next run's, the other one being held as the region image
+    cv::Mat m_roiSpare;
     cv::Mat m_segBuffer;
+    cv::Mat m_segSpare;
     // Changes of a template's pins need an administrator; refused changes are logged once.
     bool templateChangeAllowed() const;
     void rebuildPins();

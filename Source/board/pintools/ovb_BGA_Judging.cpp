@@ -338,7 +338,9 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     setRoiImage(work->raw); // nothing writes into the raw region
     // Without masked areas the region to segment is the raw one; a masked copy is the job's own.
     work->prepared = prepared.data == mat8.data ? work->raw : prepared(cut);
-    work->seg = ovbReuse(m_segBuffer, cut.size(), CV_8UC1);
+    // The segmentation image of the last run is still held as the inspection image.
+    work->seg = ovbReuse(m_segSpare, cut.size(), CV_8UC1);
+    std::swap(m_segBuffer, m_segSpare);
     const int pinCount = pins.size();
     work->written.resize(static_cast<size_t>(pinCount));
     for (int i = 0; i < pinCount; ++i)
