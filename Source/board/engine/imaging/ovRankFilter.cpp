@@ -656,9 +656,9 @@ public:
         // Lanes steps of entering and of leaving values, then one step of their bins of each.
         m_staged.assign(static_cast<size_t>(2 * Lanes + 2) * m_stride, 0);
         // Laying a window reads the whole disc once or twice, about as many values as the edges
-        // of N / H pixels give; a row gives up the window when it lays more than one per twice
-        // as many pixels (besides its first two).
-        m_windowPixels = std::max(8, 2 * m_N / m_H);
+        // of N / H pixels give; a row gives up the window when it lays more than one per four times
+        // as many pixels.
+        m_windowPixels = std::max(8, 4 * m_N / m_H);
     }
 
 private:
@@ -860,7 +860,7 @@ private:
             }
             if (!inside)
             {
-                if (++windows > 2 + x / m_windowPixels)
+                if (++windows > 1 + x / m_windowPixels)
                     return x;
                 // The next window around where the median left this one.
                 const int bin = m_first / Step;
