@@ -653,8 +653,12 @@ public:
         for (int i = 0; i < m_H; ++i)
             m_half[static_cast<size_t>(i)] = kernel[static_cast<size_t>(2 * i + 1)];
         m_stride = (m_H + Lanes - 1) / Lanes * Lanes;
-        // Lanes steps of entering and of leaving values, then one step of their bins of each.
-        m_staged.assign(static_cast<size_t>(2 * Lanes + 2) * m_stride, 0);
+        // Lanes steps of entering and of leaving values, then of their bins.
+        m_staged.assign(static_cast<size_t>(4 * Lanes) * m_stride, 0);
+        // Disc rows past the last one read zeros, as many as a row has columns and a vector more.
+        m_zeros.assign(static_cast<size_t>(m_width + 2 * Lanes), 0);
+        m_entering.assign(static_cast<size_t>(m_stride), m_zeros.data());
+        m_leaving.assign(static_cast<size_t>(m_stride), m_zeros.data());
         // Laying a window reads the whole disc once or twice, about as many values as the edges
         // of N / H pixels give; a row gives up the window when it lays more than one per four times
         // as many pixels.
@@ -732,37 +736,72 @@ private:
     }
 
     // The values entering and leaving the disc at steps x .. x + 7, each step's in a row of
-    // m_stride (disc rows past the last one read as zero on both sides, so they cancel). Steps
-    // past the last column read up to seven values past its line, which the row cache allows;
-    // they are never used.
+    // m_stride, and their bins in the window (disc rows past the last one read zeros on both
+    // sides, so they cancel and are never counted). Steps past the last column read up to seven
+    // values past its line, which the row cache allows; they are never used.
     void stage(int x)
     {
+        const int stride = m_stride;
         ushort* enter = m_staged.data();
-        ushort* leave = enter + Lanes * m_stride;
-        for (int g = 0; g < m_stride; g += Lanes)
+        const __m128i firstV = _mm_set1_epi16(static_cast<short>(m_first));
+        const __m128i spareIn = spareBins(0), spareOut = spareBins(Spares);
+        for (int g = 0; g < stride; g += Lanes)
         {
             __m128i in[Lanes], out[Lanes];
+#pragma GCC unroll 8
             for (int k = 0; k < Lanes; ++k)
             {
-                const int i = g + k;
-                if (i < m_H)
-                {
-                    const ushort* line = m_lines[static_cast<size_t>(i)] + x;
-                    const int e = m_half[static_cast<size_t>(i)];
-                    in[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + e));
-                    out[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line - 1 - e));
-                }
-                else
-                    in[k] = out[k] = _mm_setzero_si128();
+                in[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_entering[static_cast<size_t>(g + k)] + x));
+                out[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_leaving[static_cast<size_t>(g + k)] + x));
             }
             transpose(in);
             transpose(out);
+#pragma GCC unroll 8
             for (int j = 0; j < Lanes; ++j)
             {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(enter + j * m_stride + g), in[j]);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(leave + j * m_stride + g), out[j]);
+                ushort* row = enter + j * stride + g;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row), in[j]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + Lanes * stride), out[j]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * Lanes * stride), bins(in[j], firstV, spareIn));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * Lanes * stride), bins(out[j], firstV, spareOut));
             }
         }
+    }
+
+    // Each disc row of a group of eight has spare bins of its own for the values that enter
+    // and leave: counts of one bin that follow each other wait for each other.
+    static __m128i spareBins(int from)
+    {
+        static_assert(Spares == Lanes, "a spare bin for each lane");
+        return _mm_add_epi16(_mm_set1_epi16(static_cast<short>(Span + from)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+
+    // Window bins of eight values. In 16 bits a value under the window wraps to at least
+    // 65536 - first, which is at least Span as the window never reaches past the top level; the
+    // smaller of that and the spare bin is then a spare bin too. min(a, b) of unsigned lanes is
+    // a - (a -sat b).
+    static __m128i bins(__m128i v, __m128i firstV, __m128i spare)
+    {
+        const __m128i d = _mm_sub_epi16(v, firstV);
+        return _mm_sub_epi16(d, _mm_subs_epu16(d, spare));
+    }
+
+    // The bins of steps from..7 of the staged ones again, for a window laid anew.
+    void restageBins(int from)
+    {
+        const int stride = m_stride;
+        ushort* enter = m_staged.data();
+        const __m128i firstV = _mm_set1_epi16(static_cast<short>(m_first));
+        const __m128i spareIn = spareBins(0), spareOut = spareBins(Spares);
+        for (int j = from; j < Lanes; ++j)
+            for (int g = 0; g < stride; g += Lanes)
+            {
+                ushort* row = enter + j * stride + g;
+                const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+                const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + Lanes * stride));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * Lanes * stride), bins(in, firstV, spareIn));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * Lanes * stride), bins(out, firstV, spareOut));
+            }
     }
 
     // Filters the row from column 0 on while the window serves; returns the column where it
@@ -771,6 +810,13 @@ private:
     {
         const int H = m_H;
         const int half = m_N / 2;
+        for (int i = 0; i < H; ++i)
+        {
+            const ushort* line = m_lines[static_cast<size_t>(i)];
+            const int e = m_half[static_cast<size_t>(i)];
+            m_entering[static_cast<size_t>(i)] = line + e;
+            m_leaving[static_cast<size_t>(i)] = line - 1 - e;
+        }
         // The row starts from a window around the median the last row started with.
         int med = 0, below = 0; // the median and the count of the disc's values under it
         constexpr int Width = Span / Step;
@@ -780,41 +826,24 @@ private:
         int windows = 1;
         ushort* fine = m_fine.data();
         const int stride = m_stride;
-        const ushort* entering = m_staged.data();
-        const ushort* leaving = entering + Lanes * stride;
-        ushort* binIn = m_staged.data() + 2 * Lanes * stride;
-        ushort* binOut = binIn + stride;
-        // Each disc row of a group of eight has spare bins of its own for the values that enter
-        // and leave: counts of one bin that follow each other wait for each other.
-        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m128i spareIn = _mm_add_epi16(_mm_set1_epi16(Span), lane);
-        const __m128i spareOut = _mm_add_epi16(_mm_set1_epi16(Span + Spares), lane);
         const __m128i zero = _mm_setzero_si128();
-        static_assert(Spares == Lanes, "a spare bin for each lane");
         for (int x = 1; x < m_width; ++x)
         {
             const int j = (x - 1) % Lanes;
             if (j == 0)
                 stage(x);
-            // Bins in 16 bits: a value under the window wraps to at least 65536 - first, which is
-            // at least Span as the window never reaches past the top level; the smaller of that
-            // and the spare bin is then a spare bin too.
-            const __m128i firstV = _mm_set1_epi16(static_cast<short>(m_first));
+            const ushort* in = m_staged.data() + j * stride;
+            const ushort* gone = in + Lanes * stride;
+            const ushort* binIn = in + 2 * Lanes * stride;
+            const ushort* binOut = in + 3 * Lanes * stride;
+            // (entering values under the median) - (leaving ones), per lane: v >= med where
+            // med -sat v is zero, all ones, i.e. -1.
             const __m128i medV = _mm_set1_epi16(static_cast<short>(med));
-            __m128i moved = zero; // (entering values under the median) - (leaving ones), per lane
-            const ushort* in = entering + j * stride;
-            const ushort* gone = leaving + j * stride;
+            __m128i moved = zero;
             for (int g = 0; g < stride; g += Lanes)
             {
                 const __m128i vi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + g));
                 const __m128i vo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gone + g));
-                const __m128i di = _mm_sub_epi16(vi, firstV);
-                const __m128i dout = _mm_sub_epi16(vo, firstV);
-                // min(a, b) of unsigned lanes as a - (a -sat b)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(binIn + g), _mm_sub_epi16(di, _mm_subs_epu16(di, spareIn)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(binOut + g),
-                                 _mm_sub_epi16(dout, _mm_subs_epu16(dout, spareOut)));
-                // v >= med where med -sat v is zero: all ones, i.e. -1
                 moved = _mm_add_epi16(moved, _mm_cmpeq_epi16(_mm_subs_epu16(medV, vi), zero));
                 moved = _mm_sub_epi16(moved, _mm_cmpeq_epi16(_mm_subs_epu16(medV, vo), zero));
             }
@@ -865,6 +894,7 @@ private:
                 // The next window around where the median left this one.
                 const int bin = m_first / Step;
                 layWindow(x, (med == m_first ? bin - 1 : bin + Width) - Width / 2, med, below);
+                restageBins(j + 1);
             }
             out[x] = static_cast<ushort>(med);
         }
@@ -902,7 +932,9 @@ private:
     std::vector<int> m_half;
     std::vector<int> m_coarse;
     std::vector<ushort> m_fine;
-    std::vector<ushort> m_staged; // values entering and leaving over eight steps, then one step's bins
+    std::vector<ushort> m_staged; // values entering and leaving over eight steps, then their bins
+    std::vector<ushort> m_zeros;
+    std::vector<const ushort*> m_entering, m_leaving; // where values enter and leave the disc rows
 };
 
 // Median of small discs by a selection network: compare-exchange steps that leave the middle
