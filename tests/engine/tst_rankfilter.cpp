@@ -396,6 +396,9 @@ void tst_rankfilter::medianOfOddShapesAndWideLevels_data()
     QTest::newRow("130x21 16u full range r2") << 130 << 21 << int(CV_16UC1) << 65536 << 2.0;
     QTest::newRow("130x21 8u two levels r7") << 130 << 21 << int(CV_8UC1) << 2 << 7.0;
     QTest::newRow("61x45 8u r12") << 61 << 45 << int(CV_8UC1) << 256 << 12.0;
+    // Discs of more points than a 16-bit count holds, most of them on one level.
+    QTest::newRow("4x50 16u one level r150") << 4 << 50 << int(CV_16UC1) << 1 << 150.0;
+    QTest::newRow("4x50 16u two levels r150") << 4 << 50 << int(CV_16UC1) << 2 << 150.0;
 }
 
 void tst_rankfilter::medianOfOddShapesAndWideLevels()

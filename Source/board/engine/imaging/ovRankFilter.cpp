@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -426,7 +427,8 @@ public:
         : m_src(src), m_dst(dst), m_width(src.cols), m_height(src.rows), m_R(radius), m_H(2 * radius + 1),
           m_lineLength(src.cols + 2 * radius)
     {
-        m_cache.resize(static_cast<size_t>(m_H) * m_lineLength);
+        // Room for reads of a few values past the end of the last line (WideMedianBand).
+        m_cache.resize(static_cast<size_t>(m_H) * m_lineLength + 16);
         m_lines.resize(static_cast<size_t>(m_H));
     }
 
@@ -612,13 +614,20 @@ private:
 };
 
 // Median of 16-bit images over the disc. The fine histogram that the disc's edges update is
-// kept only for a window of levels around the median (4096 of the 65536), so it stays in the
-// nearest cache; values outside the window go to spare bins that are never read. The median
-// is tracked from the previous one within the window; when it leaves the window, the window is
-// laid anew around it from the whole disc (through a coarse histogram of 256-level bins). A
-// row whose median keeps leaving the window (values far apart taking turns at the middle) goes
-// on with the full histogram (DiscHistogramMedian), so the cost never exceeds that of the full
-// one by much.
+// kept only for a window of levels around the median (16384 of the 65536, in 16-bit counts), so
+// it stays in the nearest cache; values outside the window go to spare bins that are never read.
+// The median is tracked from the previous one within the window; when it leaves the window, the
+// window is laid anew around it from the whole disc (through a coarse histogram of 256-level
+// bins). A row whose median keeps leaving the window (values far apart taking turns at the
+// middle) goes on with the full histogram (DiscHistogramMedian), so the cost never exceeds that
+// of the full one by much. Discs of more points than a 16-bit count holds take the full
+// histogram from the start.
+//
+// The values that enter and leave the disc at a step lie on 2R + 1 different lines; they are
+// gathered eight steps at a time into rows of their own (eight lines by eight columns turned
+// over in vector registers), so that each step finds them side by side: their window bins and
+// how many of them lie under the median come from a few vector operations, leaving only the
+// counting itself to single values.
 class WideMedianBand : public PaddedDiscRows<ushort, WideMedianBand>
 {
     using Rows = PaddedDiscRows<ushort, WideMedianBand>;
@@ -628,20 +637,28 @@ public:
     static constexpr int Shift = 8; // coarse bins of 256 levels
     static constexpr int Step = 1 << Shift;
     static constexpr int Bins = 65536 >> Shift;
-    static constexpr int Span = 16 * Step; // levels under the fine window
+    static constexpr int Span = 64 * Step; // levels under the fine window
     static constexpr int Spares = 8;       // spare bins for each direction
-    static constexpr int Overlap = 2;      // coarse bins a window shares with the last one
+    static constexpr int Lanes = 8;        // 16-bit values in a vector register; steps gathered at once
+
+    static bool suits(const std::vector<int>& kernel) { return kernel[kernel.size() - 2] <= 65535; }
 
     WideMedianBand(const cv::Mat& src, cv::Mat& dst, const std::vector<int>& kernel)
-        : Rows(src, dst, kernel.back()), m_full(kernel)
+        : Rows(src, dst, kernel.back()), m_kernel(kernel)
     {
         m_N = kernel[static_cast<size_t>(2 * m_H)];
         m_coarse.assign(Bins, 0);
         m_fine.assign(Span + 2 * Spares, 0);
-        m_edges.resize(static_cast<size_t>(m_H));
         m_half.resize(static_cast<size_t>(m_H));
         for (int i = 0; i < m_H; ++i)
             m_half[static_cast<size_t>(i)] = kernel[static_cast<size_t>(2 * i + 1)];
+        m_stride = (m_H + Lanes - 1) / Lanes * Lanes;
+        // Lanes steps of entering and of leaving values, then of their bins.
+        m_staged.assign(static_cast<size_t>(4 * Lanes) * m_stride, 0);
+        // Disc rows past the last one read zeros, as many as a row has columns and a vector more.
+        m_zeros.assign(static_cast<size_t>(m_width + 2 * Lanes), 0);
+        m_entering.assign(static_cast<size_t>(m_stride), m_zeros.data());
+        m_leaving.assign(static_cast<size_t>(m_stride), m_zeros.data());
         // Laying a window reads the whole disc once or twice, about as many values as the edges
         // of N / H pixels give; a row gives up the window when it lays more than one per four times
         // as many pixels.
@@ -655,7 +672,7 @@ private:
     {
         m_first = firstBin * Step;
         int* coarse = m_coarse.data();
-        int* fine = m_fine.data();
+        ushort* fine = m_fine.data();
         if (withCoarse)
             std::fill(m_coarse.begin(), m_coarse.end(), 0);
         std::fill(m_fine.begin(), m_fine.end(), 0);
@@ -690,11 +707,101 @@ private:
             acc += coarse[cm++];
         if (cm * Step < m_first || cm * Step >= m_first + Span)
             fillWindow(x, std::min(std::max(cm - Width / 2, 0), Bins - Width), false);
-        const int* f = m_fine.data() - m_first;
+        const ushort* f = m_fine.data() - m_first;
         med = cm * Step;
         below = acc;
         while (below + f[med] <= half)
             below += f[med++];
+    }
+
+    // Eight lines by eight 16-bit columns turned over: r[k] holds column k afterwards.
+    static inline void transpose(__m128i* r)
+    {
+        const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+        const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+        const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+        const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+        const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+        const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+        const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+        const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+        r[0] = _mm_unpacklo_epi64(b0, b4);
+        r[1] = _mm_unpackhi_epi64(b0, b4);
+        r[2] = _mm_unpacklo_epi64(b1, b5);
+        r[3] = _mm_unpackhi_epi64(b1, b5);
+        r[4] = _mm_unpacklo_epi64(b2, b6);
+        r[5] = _mm_unpackhi_epi64(b2, b6);
+        r[6] = _mm_unpacklo_epi64(b3, b7);
+        r[7] = _mm_unpackhi_epi64(b3, b7);
+    }
+
+    // The values entering and leaving the disc at steps x .. x + 7, each step's in a row of
+    // m_stride, and their bins in the window (disc rows past the last one read zeros on both
+    // sides, so they cancel and are never counted). Steps past the last column read up to seven
+    // values past its line, which the row cache allows; they are never used.
+    void stage(int x)
+    {
+        const int stride = m_stride;
+        ushort* enter = m_staged.data();
+        const __m128i firstV = _mm_set1_epi16(static_cast<short>(m_first));
+        const __m128i spareIn = spareBins(0), spareOut = spareBins(Spares);
+        for (int g = 0; g < stride; g += Lanes)
+        {
+            __m128i in[Lanes], out[Lanes];
+#pragma GCC unroll 8
+            for (int k = 0; k < Lanes; ++k)
+            {
+                in[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_entering[static_cast<size_t>(g + k)] + x));
+                out[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_leaving[static_cast<size_t>(g + k)] + x));
+            }
+            transpose(in);
+            transpose(out);
+#pragma GCC unroll 8
+            for (int j = 0; j < Lanes; ++j)
+            {
+                ushort* row = enter + j * stride + g;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row), in[j]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + Lanes * stride), out[j]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * Lanes * stride), bins(in[j], firstV, spareIn));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * Lanes * stride), bins(out[j], firstV, spareOut));
+            }
+        }
+    }
+
+    // Each disc row of a group of eight has spare bins of its own for the values that enter
+    // and leave: counts of one bin that follow each other wait for each other.
+    static __m128i spareBins(int from)
+    {
+        static_assert(Spares == Lanes, "a spare bin for each lane");
+        return _mm_add_epi16(_mm_set1_epi16(static_cast<short>(Span + from)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+
+    // Window bins of eight values. In 16 bits a value under the window wraps to at least
+    // 65536 - first, which is at least Span as the window never reaches past the top level; the
+    // smaller of that and the spare bin is then a spare bin too. min(a, b) of unsigned lanes is
+    // a - (a -sat b).
+    static __m128i bins(__m128i v, __m128i firstV, __m128i spare)
+    {
+        const __m128i d = _mm_sub_epi16(v, firstV);
+        return _mm_sub_epi16(d, _mm_subs_epu16(d, spare));
+    }
+
+    // The bins of steps from..7 of the staged ones again, for a window laid anew.
+    void restageBins(int from)
+    {
+        const int stride = m_stride;
+        ushort* enter = m_staged.data();
+        const __m128i firstV = _mm_set1_epi16(static_cast<short>(m_first));
+        const __m128i spareIn = spareBins(0), spareOut = spareBins(Spares);
+        for (int j = from; j < Lanes; ++j)
+            for (int g = 0; g < stride; g += Lanes)
+            {
+                ushort* row = enter + j * stride + g;
+                const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+                const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + Lanes * stride));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * Lanes * stride), bins(in, firstV, spareIn));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * Lanes * stride), bins(out, firstV, spareOut));
+            }
     }
 
     // Filters the row from column 0 on while the window serves; returns the column where it
@@ -707,7 +814,8 @@ private:
         {
             const ushort* line = m_lines[static_cast<size_t>(i)];
             const int e = m_half[static_cast<size_t>(i)];
-            m_edges[static_cast<size_t>(i)] = {line + e, line - 1 - e};
+            m_entering[static_cast<size_t>(i)] = line + e;
+            m_leaving[static_cast<size_t>(i)] = line - 1 - e;
         }
         // The row starts from a window around the median the last row started with.
         int med = 0, below = 0; // the median and the count of the disc's values under it
@@ -716,39 +824,52 @@ private:
         m_rowStart = med;
         out[0] = static_cast<ushort>(med);
         int windows = 1;
-        int* fine = m_fine.data();
-        const std::pair<const ushort*, const ushort*>* edges = m_edges.data();
+        ushort* fine = m_fine.data();
+        const int stride = m_stride;
+        const __m128i zero = _mm_setzero_si128();
         for (int x = 1; x < m_width; ++x)
         {
-            int moved = 0;
-            const unsigned first = static_cast<unsigned>(m_first);
-            // Each disc row of a group of Spares has spare bins of its own for the values that
-            // enter and leave: counts of one bin that follow each other wait for each other.
-            auto edge = [&](int i, unsigned spare) {
-                const int n = edges[i].first[x];
-                const int o = edges[i].second[x];
-                --fine[std::min(static_cast<unsigned>(o) - first, spare + Spares)];
-                ++fine[std::min(static_cast<unsigned>(n) - first, spare)];
-                moved += (n < med) - (o < med);
-            };
-            static_assert(Spares == 8, "a group of eight disc rows");
-            int i = 0;
-            for (; i + Spares <= H; i += Spares)
+            const int j = (x - 1) % Lanes;
+            if (j == 0)
+                stage(x);
+            const ushort* in = m_staged.data() + j * stride;
+            const ushort* gone = in + Lanes * stride;
+            const ushort* binIn = in + 2 * Lanes * stride;
+            const ushort* binOut = in + 3 * Lanes * stride;
+            // (entering values under the median) - (leaving ones), per lane: v >= med where
+            // med -sat v is zero, all ones, i.e. -1.
+            const __m128i medV = _mm_set1_epi16(static_cast<short>(med));
+            __m128i moved = zero;
+            for (int g = 0; g < stride; g += Lanes)
             {
-                edge(i, Span);
-                edge(i + 1, Span + 1);
-                edge(i + 2, Span + 2);
-                edge(i + 3, Span + 3);
-                edge(i + 4, Span + 4);
-                edge(i + 5, Span + 5);
-                edge(i + 6, Span + 6);
-                edge(i + 7, Span + 7);
+                const __m128i vi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + g));
+                const __m128i vo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gone + g));
+                moved = _mm_add_epi16(moved, _mm_cmpeq_epi16(_mm_subs_epu16(medV, vi), zero));
+                moved = _mm_sub_epi16(moved, _mm_cmpeq_epi16(_mm_subs_epu16(medV, vo), zero));
+            }
+            __m128i sum = _mm_madd_epi16(moved, _mm_set1_epi16(1));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
+            sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
+            below += _mm_cvtsi128_si32(sum);
+            int i = 0;
+            for (; i + 4 <= H; i += 4)
+            {
+                --fine[binOut[i]];
+                ++fine[binIn[i]];
+                --fine[binOut[i + 1]];
+                ++fine[binIn[i + 1]];
+                --fine[binOut[i + 2]];
+                ++fine[binIn[i + 2]];
+                --fine[binOut[i + 3]];
+                ++fine[binIn[i + 3]];
             }
             for (; i < H; ++i)
-                edge(i, Span);
-            below += moved;
+            {
+                --fine[binOut[i]];
+                ++fine[binIn[i]];
+            }
             // The median is the value at rank `half`: below <= half < below + count(med).
-            const int* f = fine - m_first;
+            const ushort* f = fine - m_first;
             bool inside = true;
             while (below > half)
             {
@@ -770,10 +891,10 @@ private:
             {
                 if (++windows > 1 + x / m_windowPixels)
                     return x;
-                // The median mostly goes on the way it left: the next window from where this
-                // one ends, with a little overlap.
+                // The next window around where the median left this one.
                 const int bin = m_first / Step;
-                layWindow(x, med == m_first ? bin - Width + Overlap : bin + Width - Overlap, med, below);
+                layWindow(x, (med == m_first ? bin - 1 : bin + Width) - Width / 2, med, below);
+                restageBins(j + 1);
             }
             out[x] = static_cast<ushort>(med);
         }
@@ -791,22 +912,29 @@ private:
         {
             if (x > 0)
                 m_fullRows = FullRowsBeforeRetry;
-            m_full.filterRow(m_lines.data(), out, x, m_width);
+            if (!m_full)
+                m_full = std::make_unique<DiscHistogramMedian<ushort>>(m_kernel);
+            m_full->filterRow(m_lines.data(), out, x, m_width);
         }
     }
 
     // Rows that take the full histogram after one gave up the window, before it is tried again.
     static constexpr int FullRowsBeforeRetry = 16;
 
-    DiscHistogramMedian<ushort> m_full;
+    const std::vector<int>& m_kernel;
+    std::unique_ptr<DiscHistogramMedian<ushort>> m_full; // made when a row first needs it
     int m_N = 0;
     int m_first = 0;    // the fine window's first level
     int m_rowStart = 0; // the median the last row started with
     int m_windowPixels = 0;
     int m_fullRows = 0;
-    std::vector<std::pair<const ushort*, const ushort*>> m_edges; // where values enter and leave
+    int m_stride = 0; // disc rows rounded up to whole vectors
     std::vector<int> m_half;
-    std::vector<int> m_coarse, m_fine;
+    std::vector<int> m_coarse;
+    std::vector<ushort> m_fine;
+    std::vector<ushort> m_staged; // values entering and leaving over eight steps, then their bins
+    std::vector<ushort> m_zeros;
+    std::vector<const ushort*> m_entering, m_leaving; // where values enter and leave the disc rows
 };
 
 // Median of small discs by a selection network: compare-exchange steps that leave the middle
@@ -1441,6 +1569,23 @@ template <typename Make> void runBands(int rows, int minBand, const Make& make)
         },
         std::min(bands, threads));
 }
+// Bands of `bandRows` rows handed out one at a time as threads come free, each with a band
+// object of its own: for filters whose rows are independent and cost much more than loading
+// the disc rows around a band, so that a thread held up elsewhere holds up no more than a band
+// and every thread works to the end.
+template <typename Make> void runSmallBands(int rows, int bandRows, const Make& make)
+{
+    const int bands = std::max(1, rows / std::max(1, bandRows));
+    cv::parallel_for_(
+        cv::Range(0, bands),
+        [&](const cv::Range& r) {
+            auto band = make();
+            for (int b = r.start; b < r.end; ++b)
+                band->run(static_cast<int>(static_cast<long long>(rows) * b / bands),
+                          static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands));
+        },
+        bands);
+}
 // Disc means and variances of an 8-bit image through a table of values from exact integer
 // sums; false, calling nothing, when the table's values do not allow exact sums.
 bool exactDiscMoments(const cv::Mat& image, const std::vector<int>& kernel, const float* lut, bool withVariance,
@@ -1784,8 +1929,11 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
         else if (filterType == Median && image.depth() == CV_8U)
             runBands(image.rows, bandHeight(R),
                      [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
+        else if (filterType == Median && image.depth() == CV_16U && WideMedianBand::suits(kernel))
+            runSmallBands(image.rows, 32, [&]() { return std::make_unique<WideMedianBand>(image, out, kernel); });
         else if (filterType == Median && image.depth() == CV_16U)
-            runBands(image.rows, bandHeight(R), [&]() { return std::make_unique<WideMedianBand>(image, out, kernel); });
+            runBands(image.rows, bandHeight(R),
+                     [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
         else
             runBands(image.rows, bandHeight(R), [&]() { return std::make_unique<RankBand>(pass); });
     }
