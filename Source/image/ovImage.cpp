@@ -415,6 +415,11 @@ void ovImage::rebuildLookup()
 
 void ovImage::renderDisplay()
 {
+    renderPicture(false);
+}
+
+void ovImage::renderPicture(bool withGrey)
+{
     if (m_original.empty())
     {
         refreshDisplay();
@@ -451,7 +456,18 @@ void ovImage::renderDisplay()
     if (m_spareDisplay.u && m_spareDisplay.u->refcount == 1 && m_spareDisplay.size() == m_original.size())
         std::swap(buffer, m_spareDisplay);
     m_spareDisplay.release();
-    if (ovImageRender::renderWindow(adjusted, m_displayMin, m_displayMax, m_lookup, buffer) != ovImageRender::Ok)
+    // The grey of 16-bit pixels is the picture's own grey (see mat8): taken from the same pass
+    // when none is held yet and the window is the one mat8 would render through.
+    if (withGrey && type == CV_16UC1 && m_mat8.empty() && !(m_displayMin == 0.0 && m_displayMax == 0.0) &&
+        !m_lookup.empty())
+    {
+        cv::Mat grey;
+        if (ovImageRender::renderWindowAndGrey(adjusted, m_displayMin, m_displayMax, m_lookup, buffer, grey) !=
+            ovImageRender::Ok)
+            return;
+        m_mat8 = grey;
+    }
+    else if (ovImageRender::renderWindow(adjusted, m_displayMin, m_displayMax, m_lookup, buffer) != ovImageRender::Ok)
         return;
     m_spareDisplay = m_display;
     m_display = buffer;
@@ -533,10 +549,15 @@ void ovImage::setOriginalMat(const cv::Mat& pixels, bool resetWindow)
     m_scenePosY = 0.0;
     if (!m_pixmapItem)
         m_pixmapItem = new ovPixmapItem_Image(QPixmap());
+    // The picture and the grey in one pass over the pixels.
     if (resetWindow)
-        resetDisplayWindow();
+    {
+        windowFromDataRange();
+        if (!m_original.empty() && m_displayMax >= m_displayMin)
+            renderPicture(true);
+    }
     else
-        renderDisplay();
+        renderPicture(true);
     mat8();
     emit sigPropertyChanged();
 }
@@ -655,7 +676,7 @@ void ovImage::setBrightnessContrastGamma(float brightness, float contrast, float
     if (render)
     {
         m_mat8.release(); // the analysis copy of 16-bit data follows what is shown
-        renderDisplay();
+        renderPicture(true);
         mat8();
     }
 }

@@ -210,6 +210,8 @@ public slots:
 
 private:
     void commonInit(const QString& path);
+    // renderDisplay; `withGrey`: 16-bit pixels without a grey get theirs from the same pass.
+    void renderPicture(bool withGrey);
     void rebuildLookup();
     void windowFromDataRange();
     void applyXmlValues(const std::function<QString(const QString&)>& valueOf,

@@ -200,6 +200,56 @@ Status renderGreyBgra(const cv::Mat& adjusted, double min, double max, const std
 }
 } // namespace
 
+Status renderWindowAndGrey(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra,
+                           cv::Mat& grey)
+{
+    if (adjusted.empty())
+        return EmptyInput;
+    const int type = adjusted.type();
+    if (type != CV_8UC1 && type != CV_16UC1 && type != CV_16SC1)
+        return UnsupportedType;
+    std::vector<uchar> table;
+    Status st = sampleLookup(adjusted.depth(), min, max, ramp, table);
+    if (st != Ok)
+        return st;
+    // The large picture is the one memory holds up: the grey is written beside it from the
+    // same table, so the samples are read once.
+    bgra.create(adjusted.size(), CV_8UC4);
+    cv::Mat out(adjusted.size(), CV_8UC1);
+    const uchar* t = table.data();
+    const bool wide = adjusted.depth() != CV_8U;
+    const int cols = adjusted.cols;
+    cv::parallel_for_(cv::Range(0, adjusted.rows), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y)
+        {
+            uint32_t* __restrict d = reinterpret_cast<uint32_t*>(bgra.ptr<uchar>(y));
+            uchar* __restrict g = out.ptr<uchar>(y);
+            if (wide)
+            {
+                const ushort* __restrict s = adjusted.ptr<ushort>(y);
+                for (int x = 0; x < cols; ++x)
+                {
+                    const uint32_t v = t[s[x]];
+                    g[x] = static_cast<uchar>(v);
+                    d[x] = 0xFF000000u | (v * 0x010101u);
+                }
+            }
+            else
+            {
+                const uchar* __restrict s = adjusted.ptr<uchar>(y);
+                for (int x = 0; x < cols; ++x)
+                {
+                    const uint32_t v = t[s[x]];
+                    g[x] = static_cast<uchar>(v);
+                    d[x] = 0xFF000000u | (v * 0x010101u);
+                }
+            }
+        }
+    });
+    grey = out;
+    return Ok;
+}
+
 Status renderWindow(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra)
 {
     if (adjusted.empty())

@@ -37,4 +37,9 @@ Status renderWindow(const cv::Mat& adjusted, double min, double max, const std::
 
 // The grey a single-channel image shows through the window, as one 8-bit channel.
 Status renderGrey(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& grey);
+
+// renderWindow and renderGrey of one-channel input (8UC1, 16UC1, 16SC1) in one pass over the
+// samples, the same pixels as the two calls; `bgra` as for renderWindow, `grey` always new.
+Status renderWindowAndGrey(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra,
+                           cv::Mat& grey);
 } // namespace ovImageRender

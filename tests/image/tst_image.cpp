@@ -137,6 +137,8 @@ private slots:
     void windowRendering_data();
     void windowRendering();
     void windowEdges();
+    void newPixelsRenderPictureAndGrey_data();
+    void newPixelsRenderPictureAndGrey();
     void uniformSixteenBitRendersAndCopies();
     void signedDataKeepOrder();
     void brightnessContrastGamma_data();
@@ -296,6 +298,72 @@ void tst_image::windowRendering()
         QVERIFY(ovTest::sameMat(image.mat8(), expected));
     if (type == CV_8UC1)
         QVERIFY(ovTest::sameMat(image.mat8(), pixels));
+}
+
+void tst_image::newPixelsRenderPictureAndGrey_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<double>("wmin");
+    QTest::addColumn<double>("wmax");
+    QTest::addColumn<bool>("resetWindow");
+    QTest::addColumn<float>("contrast");
+    QTest::newRow("16U kept window") << CV_16UC1 << 257 << 1000.0 << 40000.0 << false << 1.0f;
+    QTest::newRow("16U fractional window") << CV_16UC1 << 33 << 1000.25 << 1003.75 << false << 1.0f;
+    QTest::newRow("16U zero-width window") << CV_16UC1 << 64 << 20000.0 << 20000.0 << false << 1.0f;
+    QTest::newRow("16U window reset") << CV_16UC1 << 1031 << 1000.0 << 40000.0 << true << 1.0f;
+    QTest::newRow("16U contrast") << CV_16UC1 << 257 << 0.0 << 65535.0 << false << 0.5f;
+    QTest::newRow("16S") << CV_16SC1 << 129 << -1000.0 << 1000.0 << false << 1.0f;
+    QTest::newRow("8U") << CV_8UC1 << 129 << 40.0 << 90.0 << false << 1.0f;
+}
+
+// New pixels put into an image render its picture and, for 16-bit data, its grey in one pass:
+// both as the separate renderings give them, at every width and window.
+void tst_image::newPixelsRenderPictureAndGrey()
+{
+    QFETCH(int, type);
+    QFETCH(int, cols);
+    QFETCH(double, wmin);
+    QFETCH(double, wmax);
+    QFETCH(bool, resetWindow);
+    QFETCH(float, contrast);
+    const double from = type == CV_16SC1 ? -3000 : 0;
+    const double to = type == CV_8UC1 ? 255 : (type == CV_16UC1 ? 60000 : 3000);
+    const cv::Mat first = ovTest::makeRamp(5, cols, type, from, to);
+    cv::Mat next = ovTest::makeRamp(5, cols, type, to, from);
+    cv::randu(next(cv::Rect(0, 2, cols, 2)), from, to);
+
+    // The one-pass rendering against the two renderings, into a fresh and a reused buffer.
+    const std::vector<int> ramp = ovImageRender::windowLookup(wmin, wmax);
+    cv::Mat bgra, grey;
+    QCOMPARE(ovImageRender::renderWindowAndGrey(next, wmin, wmax, ramp, bgra, grey), ovImageRender::Ok);
+    cv::Mat bgraApart, greyApart;
+    QCOMPARE(ovImageRender::renderWindow(next, wmin, wmax, ramp, bgraApart), ovImageRender::Ok);
+    QCOMPARE(ovImageRender::renderGrey(next, wmin, wmax, ramp, greyApart), ovImageRender::Ok);
+    QVERIFY(ovTest::sameMat(bgra, bgraApart));
+    QVERIFY(ovTest::sameMat(grey, greyApart));
+    QVERIFY(ovTest::sameMat(grey, referenceRender(next, wmin, wmax)));
+    cv::Mat reused(next.size(), CV_8UC4, cv::Scalar::all(7));
+    const uchar* buffer = reused.data;
+    QCOMPARE(ovImageRender::renderWindowAndGrey(next, wmin, wmax, ramp, reused, grey), ovImageRender::Ok);
+    QVERIFY(reused.data == buffer);
+    QVERIFY(ovTest::sameMat(reused, bgraApart));
+
+    // Through the image: the picture and the grey after new pixels are those of an image
+    // made with the same pixels and settings.
+    ovImage image(first, QStringLiteral("first"));
+    image.setDisplayWindow(wmin, wmax);
+    image.setBrightnessContrastGamma(0.0f, contrast, 1.0f, true);
+    image.setOriginalMat(next, resetWindow);
+    ovImage expected(next, QStringLiteral("expected"));
+    double mx = 0, mn = 0;
+    image.displayWindow(mx, mn);
+    expected.setBrightnessContrastGamma(0.0f, contrast, 1.0f, false);
+    expected.setDisplayWindow(mn, mx);
+    QVERIFY(ovTest::sameMat(image.mat8(), expected.mat8()));
+    QVERIFY(ovTest::sameMat(shownGrey(image), shownGrey(expected)));
+    if (type == CV_16UC1 && contrast == 1.0f)
+        QVERIFY(ovTest::sameMat(image.mat8(), referenceRender(next, mn, mx)));
 }
 
 void tst_image::windowEdges()
