@@ -124,39 +124,109 @@ int huangOnHistogram(const std::vector<double>& h)
         if (h[i] != 0)
             filled.push_back(i);
     const int filledCount = static_cast<int>(filled.size());
-    // Below the first filled bin every candidate sums the same terms with the same mean (mu1 of
-    // all pixels), and from the last filled bin on every candidate does so with mu0 of all
-    // pixels: only the first of each run can be the smallest, so the others are not evaluated.
-    const int lowest = first > 0 ? 0 : first;
-    int threshold = -1;
-    double best = 99999999.0;
-    int split = 0; // filled bins at or below t
-    for (int t = lowest; t < n && t <= last; t = (t < first ? first : t + 1))
+    auto termOf = [&](int i, double mu) {
+        const double x = 1.0 / (1.0 + term * std::fabs(i - mu));
+        return x < 1e-06 || x > 0.999999 ? 0.0 : h[i] * entropyOf(x);
+    };
+
+    // The candidates. Below the first filled bin every candidate sums the same terms with the
+    // same mean (mu1 of all pixels), and from the last filled bin on every candidate does so
+    // with mu0 of all pixels; past an empty bin a candidate has the same means and the same
+    // split as the one before it. Only the first of each such run can be the smallest.
+    std::vector<int> candidates;
+    candidates.reserve(static_cast<size_t>(filledCount) + 1);
+    if (first > 0)
+        candidates.push_back(0);
+    for (int t = first; t < n && t <= last; ++t)
+        if (t == first || h[t] != 0)
+            candidates.push_back(t);
+    const int candidateCount = static_cast<int>(candidates.size());
+
+    // The sum of a candidate's terms in bin order never falls as terms are added (each is at
+    // least 0) and never falls when a term is left out (rounding keeps the order of sums), so
+    // the sum over the heaviest bins alone, in bin order, bounds the whole one from below.
+    // The candidates are then taken in the order of these bounds: the first one sets a low
+    // bar that most others cannot pass even by their heavy bins. The winner is still the
+    // first candidate (in bin order) with the smallest sum, each sum made in bin order.
+    constexpr int Heavy = 12;
+    const int heavyCount = std::min(Heavy, filledCount);
+    int heavy[Heavy]; // positions in `filled`, in bin order
     {
-        while (split < filledCount && filled[static_cast<size_t>(split)] <= t)
-            ++split;
-        // Every term is at least 0, so the sum never falls again: once it reaches the best
-        // so far this candidate cannot win and the rest of its terms are not needed.
+        std::vector<int> order(static_cast<size_t>(filledCount));
+        for (int j = 0; j < filledCount; ++j)
+            order[static_cast<size_t>(j)] = j;
+        std::partial_sort(order.begin(), order.begin() + heavyCount, order.end(), [&](int a, int b) {
+            const double ha = h[filled[static_cast<size_t>(a)]], hb = h[filled[static_cast<size_t>(b)]];
+            return ha > hb || (ha == hb && a < b);
+        });
+        std::copy(order.begin(), order.begin() + heavyCount, heavy);
+        std::sort(heavy, heavy + heavyCount);
+    }
+    std::vector<int> splits(static_cast<size_t>(candidateCount)); // filled bins at or below the candidate
+    std::vector<double> heavyTerms(static_cast<size_t>(candidateCount) * Heavy),
+        bounds(static_cast<size_t>(candidateCount));
+    {
+        int split = 0;
+        for (int c = 0; c < candidateCount; ++c)
+        {
+            const int t = candidates[static_cast<size_t>(c)];
+            while (split < filledCount && filled[static_cast<size_t>(split)] <= t)
+                ++split;
+            splits[static_cast<size_t>(c)] = split;
+            double bound = 0.0;
+            for (int k = 0; k < heavyCount; ++k)
+            {
+                const int j = heavy[k];
+                const double v = termOf(filled[static_cast<size_t>(j)], j < split ? mu0[t] : mu1[t]);
+                heavyTerms[static_cast<size_t>(c) * Heavy + k] = v;
+                bound += v;
+            }
+            bounds[static_cast<size_t>(c)] = bound;
+        }
+    }
+    std::vector<int> byBound(static_cast<size_t>(candidateCount));
+    for (int c = 0; c < candidateCount; ++c)
+        byBound[static_cast<size_t>(c)] = c;
+    std::stable_sort(byBound.begin(), byBound.end(),
+                     [&](int a, int b) { return bounds[static_cast<size_t>(a)] < bounds[static_cast<size_t>(b)]; });
+
+    int threshold = -1;
+    int winner = -1; // index of the threshold among the candidates
+    double best = 99999999.0;
+    // A candidate before the winner takes its place on an equal sum, one after it only on a
+    // smaller one; nothing takes the place of "none" on an equal sum.
+    auto beats = [&](double e, int c) { return e < best || (e == best && winner >= 0 && c < winner); };
+    for (int c : byBound)
+    {
+        if (!beats(bounds[static_cast<size_t>(c)], c))
+            continue;
+        const int t = candidates[static_cast<size_t>(c)];
+        const int split = splits[static_cast<size_t>(c)];
+        const double* cached = heavyTerms.data() + static_cast<size_t>(c) * Heavy;
         double e = 0.0;
-        for (int j = 0; j < split && e < best; ++j)
+        bool beaten = false;
+        int k = 0;
+        for (int j = 0; j < filledCount && !beaten; ++j)
         {
-            const int i = filled[static_cast<size_t>(j)];
-            const double x = 1.0 / (1.0 + term * std::fabs(i - mu0[t]));
-            if (x < 1e-06 || x > 0.999999)
-                continue;
-            e += h[i] * entropyOf(x);
+            double v;
+            if (k < heavyCount && heavy[k] == j)
+                v = cached[k++];
+            else
+                v = termOf(filled[static_cast<size_t>(j)], j < split ? mu0[t] : mu1[t]);
+            e += v;
+            if ((j & 3) == 3)
+            {
+                // The heavy terms still to come, the others left out, bound the sum from below.
+                double rest = e;
+                for (int r = k; r < heavyCount; ++r)
+                    rest += cached[r];
+                beaten = !beats(rest, c);
+            }
         }
-        for (int j = split; j < filledCount && e < best; ++j)
-        {
-            const int i = filled[static_cast<size_t>(j)];
-            const double x = 1.0 / (1.0 + term * std::fabs(i - mu1[t]));
-            if (x < 1e-06 || x > 0.999999)
-                continue;
-            e += h[i] * entropyOf(x);
-        }
-        if (e < best)
+        if (!beaten && beats(e, c))
         {
             best = e;
+            winner = c;
             threshold = t;
         }
     }
