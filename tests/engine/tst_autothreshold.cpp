@@ -122,7 +122,7 @@ void tst_autothreshold::huangIgnoresLevelsBeyondItsBins()
 
 void tst_autothreshold::huangMatchesEveryCandidate_data()
 {
-    QTest::addColumn<int>("lo");   // grey levels drawn from [lo, hi)
+    QTest::addColumn<int>("lo"); // grey levels drawn from [lo, hi)
     QTest::addColumn<int>("hi");
     QTest::addColumn<int>("bins");
     QTest::addColumn<int>("rows");
@@ -136,6 +136,9 @@ void tst_autothreshold::huangMatchesEveryCandidate_data()
     QTest::newRow("few bins") << 0 << 30 << 12 << 17 << 23;
     QTest::newRow("single row") << 10 << 250 << 255 << 1 << 301;
     QTest::newRow("odd width") << 30 << 220 << 256 << 13 << 4099;
+    // Many pixels on few levels: equal heavy bins and equal sums among the candidates.
+    QTest::newRow("four levels, many pixels") << 100 << 104 << 256 << 120 << 150;
+    QTest::newRow("wide modes, many pixels") << 0 << 256 << 255 << 200 << 300;
 }
 
 void tst_autothreshold::huangMatchesEveryCandidate()
