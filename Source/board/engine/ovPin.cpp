@@ -340,10 +340,19 @@ int rememberedIndex(std::string_view name)
 
 ovPin::ovPin() : QObject(nullptr) {}
 
+namespace {
+// m_lastChanged while a copy fills a new pin: nothing is remembered or cached yet, so its
+// change events have nothing to clear.
+constexpr int kFilling = -2;
+} // namespace
+
 bool ovPin::event(QEvent* e)
 {
     if (e->type() == QEvent::DynamicPropertyChange)
     {
+        // QObject::event leaves this event alone too.
+        if (m_lastChanged == kFilling)
+            return false;
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
         const int index = rememberedIndex(std::string_view(name.constData(), static_cast<size_t>(name.size())));
         if (index >= 0)
@@ -432,8 +441,14 @@ ovPin::ovPin(const QObject* source) : QObject(nullptr)
 {
     if (source)
     {
-        for (const QByteArray& key : source->dynamicPropertyNames())
+        // A board copy makes hundreds of pins of tens of properties each on the GUI thread while
+        // the alignment runs: the names are walked without detaching the list, and the change
+        // events of a pin no one can yet watch are let through without work.
+        const QList<QByteArray> keys = source->dynamicPropertyNames();
+        m_lastChanged = kFilling;
+        for (const QByteArray& key : keys)
             QObject::setProperty(key.constData(), source->property(key.constData()));
+        m_lastChanged = -1;
     }
     clearEditMarks();
     // What the source has read of its properties, as they are now: reading them again from the
