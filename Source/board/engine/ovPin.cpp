@@ -444,10 +444,20 @@ ovPin::ovPin(const QObject* source) : QObject(nullptr)
         // A board copy makes hundreds of pins of tens of properties each on the GUI thread while
         // the alignment runs: the names are walked without detaching the list, and the change
         // events of a pin no one can yet watch are let through without work.
+        // A source pin's remembered values are its properties as they are now (see below): they
+        // are taken without searching its list of names again.
         const QList<QByteArray> keys = source->dynamicPropertyNames();
+        const auto* pin = QCoreApplication::instance() ? qobject_cast<const ovPin*>(source) : nullptr;
         m_lastChanged = kFilling;
         for (const QByteArray& key : keys)
-            QObject::setProperty(key.constData(), source->property(key.constData()));
+        {
+            const int at =
+                pin ? rememberedIndex(std::string_view(key.constData(), static_cast<size_t>(key.size()))) : -1;
+            if (at >= 0 && (pin->m_rememberedValid & (quint64(1) << at)))
+                QObject::setProperty(key.constData(), pin->m_remembered[at]);
+            else
+                QObject::setProperty(key.constData(), source->property(key.constData()));
+        }
         m_lastChanged = -1;
     }
     clearEditMarks();
