@@ -420,7 +420,7 @@ private:
 // padded by R copies of its edge pixels on both sides and kept in a ring of 2R+1 lines, so every
 // row is loaded once. Band supplies filterRow(T* out), which reads m_lines[0..2R] (each line
 // points at the image's column 0).
-template <typename T, typename Band> class PaddedDiscRows
+template <typename T, typename Band, typename C = T> class PaddedDiscRows
 {
 public:
     PaddedDiscRows(const cv::Mat& src, cv::Mat& dst, int radius)
@@ -453,13 +453,13 @@ protected:
     const cv::Mat& m_src;
     cv::Mat& m_dst;
     int m_width = 0, m_height = 0, m_R = 0, m_H = 0, m_lineLength = 0;
-    std::vector<T> m_cache;
-    std::vector<const T*> m_lines;
+    std::vector<C> m_cache;
+    std::vector<const C*> m_lines;
 
 private:
     void loadRow(int v)
     {
-        T* dst = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength;
+        C* dst = m_cache.data() + static_cast<size_t>(v % m_H) * m_lineLength;
         const T* src = m_src.ptr<T>(v);
         std::fill(dst, dst + m_R, src[0]);
         std::copy(src, src + m_width, dst + m_R);
@@ -628,9 +628,12 @@ private:
 // over in vector registers), so that each step finds them side by side: their window bins and
 // how many of them lie under the median come from a few vector operations, leaving only the
 // counting itself to single values.
-class WideMedianBand : public PaddedDiscRows<ushort, WideMedianBand>
+template <typename T> class WideMedianBand : public PaddedDiscRows<T, WideMedianBand<T>, ushort>
 {
-    using Rows = PaddedDiscRows<ushort, WideMedianBand>;
+    using Rows = PaddedDiscRows<T, WideMedianBand<T>, ushort>;
+    using Rows::m_H;
+    using Rows::m_lines;
+    using Rows::m_width;
     friend Rows;
 
 public:
@@ -806,7 +809,7 @@ private:
 
     // Filters the row from column 0 on while the window serves; returns the column where it
     // gave up (the width when it did not).
-    int windowRow(ushort* out)
+    int windowRow(T* out)
     {
         const int H = m_H;
         const int half = m_N / 2;
@@ -822,7 +825,7 @@ private:
         constexpr int Width = Span / Step;
         layWindow(0, (m_rowStart >> Shift) - Width / 2, med, below);
         m_rowStart = med;
-        out[0] = static_cast<ushort>(med);
+        out[0] = static_cast<T>(med);
         int windows = 1;
         ushort* fine = m_fine.data();
         const int stride = m_stride;
@@ -896,12 +899,12 @@ private:
                 layWindow(x, (med == m_first ? bin - 1 : bin + Width) - Width / 2, med, below);
                 restageBins(j + 1);
             }
-            out[x] = static_cast<ushort>(med);
+            out[x] = static_cast<T>(med);
         }
         return m_width;
     }
 
-    void filterRow(ushort* out)
+    void filterRow(T* out)
     {
         int x = 0;
         if (m_fullRows > 0)
@@ -914,7 +917,17 @@ private:
                 m_fullRows = FullRowsBeforeRetry;
             if (!m_full)
                 m_full = std::make_unique<DiscHistogramMedian<ushort>>(m_kernel);
-            m_full->filterRow(m_lines.data(), out, x, m_width);
+            if constexpr (std::is_same<T, ushort>::value)
+                m_full->filterRow(m_lines.data(), out, x, m_width);
+            else
+            {
+                // 8-bit levels all lie in the window laid from level 0, so a row never gets
+                // here; kept for the disc whose count would not fit.
+                m_wideRow.resize(static_cast<size_t>(m_width));
+                m_full->filterRow(m_lines.data(), m_wideRow.data(), x, m_width);
+                for (int c = x; c < m_width; ++c)
+                    out[c] = static_cast<T>(m_wideRow[static_cast<size_t>(c)]);
+            }
         }
     }
 
@@ -935,6 +948,7 @@ private:
     std::vector<ushort> m_staged; // values entering and leaving over eight steps, then their bins
     std::vector<ushort> m_zeros;
     std::vector<const ushort*> m_entering, m_leaving; // where values enter and leave the disc rows
+    std::vector<ushort> m_wideRow;
 };
 
 // Median of small discs by a selection network: compare-exchange steps that leave the middle
@@ -1926,11 +1940,15 @@ void ovRankFilter::filterPass(cv::Mat& image, const std::vector<int>& kernel, in
                 runBands(image.rows, bandHeight(R),
                          [&]() { return std::make_unique<NetworkMedianBand<ushort>>(image, out, kernel, network); });
         }
+        else if (filterType == Median && image.depth() == CV_8U && WideMedianBand<uchar>::suits(kernel))
+            runSmallBands(image.rows, 32,
+                          [&]() { return std::make_unique<WideMedianBand<uchar>>(image, out, kernel); });
         else if (filterType == Median && image.depth() == CV_8U)
             runBands(image.rows, bandHeight(R),
                      [&]() { return std::make_unique<MedianBand<uchar>>(image, out, kernel); });
-        else if (filterType == Median && image.depth() == CV_16U && WideMedianBand::suits(kernel))
-            runSmallBands(image.rows, 32, [&]() { return std::make_unique<WideMedianBand>(image, out, kernel); });
+        else if (filterType == Median && image.depth() == CV_16U && WideMedianBand<ushort>::suits(kernel))
+            runSmallBands(image.rows, 32,
+                          [&]() { return std::make_unique<WideMedianBand<ushort>>(image, out, kernel); });
         else if (filterType == Median && image.depth() == CV_16U)
             runBands(image.rows, bandHeight(R),
                      [&]() { return std::make_unique<MedianBand<ushort>>(image, out, kernel); });
