@@ -643,6 +643,8 @@ public:
     static constexpr int Span = 64 * Step; // levels under the fine window
     static constexpr int Spares = 8;       // spare bins for each direction
     static constexpr int Lanes = 8;        // 16-bit values in a vector register; steps gathered at once
+    // 8-bit levels all lie in the window laid from level 0, where each value is its own bin.
+    static constexpr bool Narrow = std::is_same<T, uchar>::value;
 
     static bool suits(const std::vector<int>& kernel) { return kernel[kernel.size() - 2] <= 65535; }
 
@@ -678,7 +680,7 @@ private:
         ushort* fine = m_fine.data();
         if (withCoarse)
             std::fill(m_coarse.begin(), m_coarse.end(), 0);
-        std::fill(m_fine.begin(), m_fine.end(), 0);
+        std::fill(m_fine.begin(), Narrow ? m_fine.begin() + 256 : m_fine.end(), 0);
         const unsigned first = static_cast<unsigned>(m_first);
         for (int i = 0; i < m_H; ++i)
         {
@@ -765,6 +767,8 @@ private:
                 ushort* row = enter + j * stride + g;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row), in[j]);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row + Lanes * stride), out[j]);
+                if (Narrow)
+                    continue;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2 * Lanes * stride), bins(in[j], firstV, spareIn));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * Lanes * stride), bins(out[j], firstV, spareOut));
             }
@@ -837,8 +841,8 @@ private:
                 stage(x);
             const ushort* in = m_staged.data() + j * stride;
             const ushort* gone = in + Lanes * stride;
-            const ushort* binIn = in + 2 * Lanes * stride;
-            const ushort* binOut = in + 3 * Lanes * stride;
+            const ushort* binIn = Narrow ? in : in + 2 * Lanes * stride;
+            const ushort* binOut = Narrow ? gone : in + 3 * Lanes * stride;
             // (entering values under the median) - (leaving ones), per lane: v >= med where
             // med -sat v is zero, all ones, i.e. -1.
             const __m128i medV = _mm_set1_epi16(static_cast<short>(med));
