@@ -399,6 +399,9 @@ void tst_rankfilter::medianOfOddShapesAndWideLevels_data()
     // Discs of more points than a 16-bit count holds, most of them on one level.
     QTest::newRow("4x50 16u one level r150") << 4 << 50 << int(CV_16UC1) << 1 << 150.0;
     QTest::newRow("4x50 16u two levels r150") << 4 << 50 << int(CV_16UC1) << 2 << 150.0;
+    // 8-bit discs counted in 16 bits up to nearly the most points that allow, and beyond.
+    QTest::newRow("4x50 8u full range r140") << 4 << 50 << int(CV_8UC1) << 256 << 140.0;
+    QTest::newRow("4x50 8u two levels r150") << 4 << 50 << int(CV_8UC1) << 2 << 150.0;
 }
 
 void tst_rankfilter::medianOfOddShapesAndWideLevels()
