@@ -1572,11 +1572,10 @@ int momentBandHeight(int R)
     return std::max(16, std::min(R, 32));
 }
 
-// `make` gives a band object (each thread's own) whose run(y0, y1) filters rows y0..y1 - 1.
-template <typename Make> void runBands(int rows, int minBand, const Make& make)
+// Rows 0..rows - 1 cut into `bands` bands, given to `stripes` stripes of work; `make` gives a
+// band object (each stripe's own) whose run(y0, y1) filters rows y0..y1 - 1.
+template <typename Make> void runBandsIn(int rows, int bands, int stripes, const Make& make)
 {
-    const int bands = bandCount(rows, minBand);
-    const int threads = std::max(1, cv::getNumThreads());
     cv::parallel_for_(
         cv::Range(0, bands),
         [&](const cv::Range& r) {
@@ -1585,7 +1584,13 @@ template <typename Make> void runBands(int rows, int minBand, const Make& make)
                 band->run(static_cast<int>(static_cast<long long>(rows) * b / bands),
                           static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands));
         },
-        std::min(bands, threads));
+        stripes);
+}
+// One stripe of bands per thread.
+template <typename Make> void runBands(int rows, int minBand, const Make& make)
+{
+    const int bands = bandCount(rows, minBand);
+    runBandsIn(rows, bands, std::min(bands, std::max(1, cv::getNumThreads())), make);
 }
 // Bands of `bandRows` rows handed out one at a time as threads come free, each with a band
 // object of its own: for filters whose rows are independent and cost much more than loading
@@ -1594,15 +1599,7 @@ template <typename Make> void runBands(int rows, int minBand, const Make& make)
 template <typename Make> void runSmallBands(int rows, int bandRows, const Make& make)
 {
     const int bands = std::max(1, rows / std::max(1, bandRows));
-    cv::parallel_for_(
-        cv::Range(0, bands),
-        [&](const cv::Range& r) {
-            auto band = make();
-            for (int b = r.start; b < r.end; ++b)
-                band->run(static_cast<int>(static_cast<long long>(rows) * b / bands),
-                          static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands));
-        },
-        bands);
+    runBandsIn(rows, bands, bands, make);
 }
 // Disc means and variances of an 8-bit image through a table of values from exact integer
 // sums; false, calling nothing, when the table's values do not allow exact sums.
