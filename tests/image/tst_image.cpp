@@ -139,6 +139,7 @@ private slots:
     void windowEdges();
     void newPixelsRenderPictureAndGrey_data();
     void newPixelsRenderPictureAndGrey();
+    void greyFollowsWindowUntilAskedFor();
     void uniformSixteenBitRendersAndCopies();
     void signedDataKeepOrder();
     void brightnessContrastGamma_data();
@@ -364,6 +365,31 @@ void tst_image::newPixelsRenderPictureAndGrey()
     QVERIFY(ovTest::sameMat(shownGrey(image), shownGrey(expected)));
     if (type == CV_16UC1 && contrast == 1.0f)
         QVERIFY(ovTest::sameMat(image.mat8(), referenceRender(next, mn, mx)));
+}
+
+// The grey of new 16-bit pixels is the one of the window and adjustments it is first asked for
+// through; once asked for, or put in place by hand, it stays what it is.
+void tst_image::greyFollowsWindowUntilAskedFor()
+{
+    const cv::Mat pixels = ovTest::makeRamp(6, 300, CV_16UC1, 100, 60000);
+    ovImage changed(pixels, QStringLiteral("changed"));
+    changed.setDisplayWindow(20000, 30000);
+    QVERIFY(ovTest::sameMat(changed.mat8(), referenceRender(pixels, 20000, 30000)));
+    changed.setDisplayWindow(100, 60000);
+    QVERIFY(ovTest::sameMat(changed.mat8(), referenceRender(pixels, 20000, 30000)));
+
+    ovImage adjusted(pixels, QStringLiteral("adjusted"));
+    adjusted.setBrightnessContrastGamma(0.0f, 0.5f, 1.0f, false);
+    ovImage expected(pixels, QStringLiteral("expected"));
+    expected.setBrightnessContrastGamma(0.0f, 0.5f, 1.0f, true);
+    QVERIFY(ovTest::sameMat(adjusted.mat8(), expected.mat8()));
+
+    ovImage byHand(pixels, QStringLiteral("by hand"));
+    const cv::Mat working(pixels.size(), CV_8UC1, cv::Scalar(7));
+    byHand.setMat8(working);
+    byHand.setDisplayWindow(20000, 30000);
+    byHand.setBrightnessContrastGamma(0.0f, 0.5f, 1.0f, false);
+    QVERIFY(byHand.mat8().data == working.data);
 }
 
 void tst_image::windowEdges()
