@@ -1,8 +1,13 @@
 #include "image/ovImageRendering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ovImageRender {
 namespace {
@@ -114,6 +119,21 @@ Status sampleLookup(int depth, double min, double max, const std::vector<int>& r
     if (depth == CV_16U || depth == CV_16S)
     {
         table.resize(65536);
+        if (realSpan > 0.0 && realSpan < 1e9 && !ramp.empty() && min == std::floor(min) && std::fabs(min) < 1e9)
+        {
+            // A window starting on a whole value (the data range always does) puts every sample
+            // a whole number of steps into the ramp: the same entries as below, without a
+            // floating-point conversion for each of the 65,536 values.
+            const long long from = static_cast<long long>(min);
+            const long long last = std::min(static_cast<long long>(realSpan), static_cast<long long>(ramp.size()) - 1);
+            for (int raw = 0; raw < 65536; ++raw)
+            {
+                const long long v = depth == CV_16U ? raw : static_cast<short>(static_cast<ushort>(raw));
+                const long long k = std::max(0LL, std::min(v - from, last));
+                table[static_cast<size_t>(raw)] = static_cast<uchar>(ramp[static_cast<size_t>(k)]);
+            }
+            return Ok;
+        }
         for (int raw = 0; raw < 65536; ++raw)
         {
             const double v = depth == CV_16U ? raw : static_cast<double>(static_cast<short>(static_cast<ushort>(raw)));
@@ -156,8 +176,7 @@ Status renderGrey(const cv::Mat& adjusted, double min, double max, const std::ve
     return Ok;
 }
 
-namespace
-{
+namespace {
 // One-channel samples straight to opaque BGRA through a table of whole pixels: one pass over
 // the image instead of a grey image and a colour conversion, split over the rows.
 Status renderGreyBgra(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra)
@@ -200,6 +219,55 @@ Status renderGreyBgra(const cv::Mat& adjusted, double min, double max, const std
 }
 } // namespace
 
+namespace {
+inline void greyAndPixel(uint32_t v, uchar& g, uint32_t& d)
+{
+    g = static_cast<uchar>(v);
+    d = 0xFF000000u | (v * 0x010101u);
+}
+
+// One row of samples through the table into the grey and the opaque BGRA picture. The picture
+// goes straight to memory past the cache: nothing reads it until the view draws it, so its old
+// contents need not be fetched and the cache keeps the grey, which an inspection reads next.
+template <typename Sample>
+void greyAndPictureRow(const Sample* __restrict s, const uchar* __restrict t, uchar* __restrict g,
+                       uint32_t* __restrict d, int cols)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x < cols && (reinterpret_cast<uintptr_t>(d + x) & 15u) != 0; ++x)
+        greyAndPixel(t[s[x]], g[x], d[x]);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 16 <= cols; x += 16)
+    {
+        alignas(16) uchar v[16];
+        for (int k = 0; k < 16; ++k)
+            v[k] = t[s[x + k]];
+        const __m128i grey = _mm_load_si128(reinterpret_cast<const __m128i*>(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), grey);
+        const __m128i low = _mm_unpacklo_epi8(grey, grey);
+        const __m128i high = _mm_unpackhi_epi8(grey, grey);
+        __m128i* out = reinterpret_cast<__m128i*>(d + x);
+        _mm_stream_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, low), opaque));
+        _mm_stream_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, low), opaque));
+        _mm_stream_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, high), opaque));
+        _mm_stream_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, high), opaque));
+    }
+#endif
+    for (; x < cols; ++x)
+        greyAndPixel(t[s[x]], g[x], d[x]);
+}
+
+// Streamed stores are ordered before the band is reported done, so the thread that joins the
+// bands sees every pixel.
+inline void picturesWritten()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+} // namespace
+
 Status renderWindowAndGrey(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra,
                            cv::Mat& grey)
 {
@@ -222,29 +290,14 @@ Status renderWindowAndGrey(const cv::Mat& adjusted, double min, double max, cons
     cv::parallel_for_(cv::Range(0, adjusted.rows), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y)
         {
-            uint32_t* __restrict d = reinterpret_cast<uint32_t*>(bgra.ptr<uchar>(y));
-            uchar* __restrict g = out.ptr<uchar>(y);
+            uint32_t* d = reinterpret_cast<uint32_t*>(bgra.ptr<uchar>(y));
+            uchar* g = out.ptr<uchar>(y);
             if (wide)
-            {
-                const ushort* __restrict s = adjusted.ptr<ushort>(y);
-                for (int x = 0; x < cols; ++x)
-                {
-                    const uint32_t v = t[s[x]];
-                    g[x] = static_cast<uchar>(v);
-                    d[x] = 0xFF000000u | (v * 0x010101u);
-                }
-            }
+                greyAndPictureRow(adjusted.ptr<ushort>(y), t, g, d, cols);
             else
-            {
-                const uchar* __restrict s = adjusted.ptr<uchar>(y);
-                for (int x = 0; x < cols; ++x)
-                {
-                    const uint32_t v = t[s[x]];
-                    g[x] = static_cast<uchar>(v);
-                    d[x] = 0xFF000000u | (v * 0x010101u);
-                }
-            }
+                greyAndPictureRow(adjusted.ptr<uchar>(y), t, g, d, cols);
         }
+        picturesWritten();
     });
     grey = out;
     return Ok;

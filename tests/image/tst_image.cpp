@@ -137,6 +137,8 @@ private slots:
     void windowRendering_data();
     void windowRendering();
     void windowEdges();
+    void sampleLookupEveryValue_data();
+    void sampleLookupEveryValue();
     void newPixelsRenderPictureAndGrey_data();
     void newPixelsRenderPictureAndGrey();
     void greyFollowsWindowUntilAskedFor();
@@ -299,6 +301,45 @@ void tst_image::windowRendering()
         QVERIFY(ovTest::sameMat(image.mat8(), expected));
     if (type == CV_8UC1)
         QVERIFY(ovTest::sameMat(image.mat8(), pixels));
+}
+
+void tst_image::sampleLookupEveryValue_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<double>("wmin");
+    QTest::addColumn<double>("wmax");
+    QTest::newRow("16U data range") << CV_16U << 1000.0 << 40000.0;
+    QTest::newRow("16U whole range") << CV_16U << 0.0 << 65535.0;
+    QTest::newRow("16U fractional end") << CV_16U << 1000.0 << 1003.75;
+    QTest::newRow("16U narrower than a step") << CV_16U << 1000.0 << 1000.5;
+    QTest::newRow("16U fractional start") << CV_16U << 1000.25 << 1003.75;
+    QTest::newRow("16U below and past the data") << CV_16U << -5.0 << 70000.0;
+    QTest::newRow("16U at the top") << CV_16U << 65535.0 << 65540.0;
+    QTest::newRow("16U zero width") << CV_16U << 20000.0 << 20000.0;
+    QTest::newRow("16S around zero") << CV_16S << -1000.0 << 1000.0;
+    QTest::newRow("16S whole range") << CV_16S << -32768.0 << 32767.0;
+    QTest::newRow("16S fractional start") << CV_16S << -7.5 << 30.0;
+}
+
+// The grey of every possible 16-bit sample as the window rule gives it, whatever the window.
+void tst_image::sampleLookupEveryValue()
+{
+    QFETCH(int, depth);
+    QFETCH(double, wmin);
+    QFETCH(double, wmax);
+    const std::vector<int> ramp = ovImageRender::windowLookup(wmin, wmax);
+    std::vector<uchar> table;
+    QCOMPARE(ovImageRender::sampleLookup(depth, wmin, wmax, ramp, table), ovImageRender::Ok);
+    QCOMPARE(table.size(), size_t(65536));
+    for (int raw = 0; raw < 65536; ++raw)
+    {
+        const double v = depth == CV_16U ? raw : static_cast<short>(static_cast<ushort>(raw));
+        if (table[static_cast<size_t>(raw)] != referenceGrey(v, wmin, wmax))
+            QFAIL(qPrintable(QStringLiteral("sample %1: %2 instead of %3")
+                                 .arg(v)
+                                 .arg(table[static_cast<size_t>(raw)])
+                                 .arg(referenceGrey(v, wmin, wmax))));
+    }
 }
 
 void tst_image::newPixelsRenderPictureAndGrey_data()
