@@ -10,12 +10,9 @@
 #include <QFileInfo>
 #include <QUndoStack>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
-#include <mutex>
 #include <new>
-#include <unordered_map>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -180,48 +177,6 @@ double convertLength(double b, const QString& from, const QString& to)
         return b * std::pow(10.0, diff);
     return b / std::pow(10.0, -diff);
 }
-
-// The grey of 16-bit pixels is made when it is first asked for, through the window and
-// adjustments of that moment. New pixels render it ahead, in the pass that draws their first
-// picture; until it is asked for, a change of window or adjustments drops it again, so that it
-// is made as it would have been. The images holding such a grey are noted here, with the grey's
-// pixels (a grey put in its place by hand is never dropped).
-class GreyMadeAhead
-{
-public:
-    void note(const ovImage* image, const uchar* grey)
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_greys[image] = grey;
-        m_count.store(static_cast<int>(m_greys.size()), std::memory_order_release);
-    }
-    // Whether `grey` is still the one made ahead for the image; the note goes either way.
-    bool take(const ovImage* image, const uchar* grey)
-    {
-        if (m_count.load(std::memory_order_acquire) == 0)
-            return false;
-        std::lock_guard<std::mutex> lock(m_lock);
-        const auto it = m_greys.find(image);
-        if (it == m_greys.end())
-            return false;
-        const bool same = it->second == grey;
-        m_greys.erase(it);
-        m_count.store(static_cast<int>(m_greys.size()), std::memory_order_release);
-        return same;
-    }
-    void forget(const ovImage* image) { take(image, nullptr); }
-
-private:
-    std::mutex m_lock;
-    std::unordered_map<const ovImage*, const uchar*> m_greys;
-    std::atomic<int> m_count{0};
-};
-
-GreyMadeAhead& greyMadeAhead()
-{
-    static GreyMadeAhead* ahead = new GreyMadeAhead;
-    return *ahead;
-}
 } // namespace
 
 // --- construction
@@ -313,7 +268,6 @@ ovImage::ovImage(const ovImage* source, QRect region) : QObject(nullptr)
 
 ovImage::~ovImage()
 {
-    greyMadeAhead().forget(this);
     // Measurement-tool ownership: the tools (and their voids) are deleted here, in list order,
     // before the pixmap item that is their parent item. A tool drawn as part of another one is
     // deleted with its parent item, so the list is walked through guarded pointers.
@@ -431,7 +385,7 @@ bool ovImage::reloadFromFile()
     catch (const std::exception&)
     {
         // Pixels too large to show: the image stays unread rather than half shown.
-        greyMadeAhead().forget(this);
+        m_greyAhead = nullptr;
         m_original.release();
         m_mat8.release();
         m_lookup.clear();
@@ -457,13 +411,15 @@ void ovImage::initDisplay()
     const bool greyHeld = !m_mat8.empty();
     renderPicture(true);
     if (!greyHeld && !m_mat8.empty())
-        greyMadeAhead().note(this, m_mat8.data);
+        m_greyAhead = m_mat8.data;
 }
 
 void ovImage::rebuildLookup()
 {
-    if (greyMadeAhead().take(this, m_mat8.data))
+    // A grey rendered ahead, not yet asked for, is made again through the new window when it is.
+    if (m_greyAhead && m_greyAhead == m_mat8.data)
         m_mat8.release();
+    m_greyAhead = nullptr;
     m_lookup = ovImageRender::windowLookup(m_displayMin, m_displayMax);
 }
 
@@ -618,7 +574,7 @@ void ovImage::setOriginalMat(const cv::Mat& pixels, bool resetWindow)
 
 cv::Mat& ovImage::mat8()
 {
-    greyMadeAhead().forget(this);
+    m_greyAhead = nullptr;
     if (!m_mat8.empty() || m_original.empty())
         return m_mat8;
     try
@@ -725,8 +681,10 @@ void ovImage::dataRange(double& max, double& min)
 
 void ovImage::setBrightnessContrastGamma(float brightness, float contrast, float gamma, bool render)
 {
-    if (greyMadeAhead().take(this, m_mat8.data))
+    // As for a new window: a grey made ahead follows the adjustments it is first asked for with.
+    if (m_greyAhead && m_greyAhead == m_mat8.data)
         m_mat8.release();
+    m_greyAhead = nullptr;
     m_brightness = brightness;
     m_contrast = contrast;
     m_gamma = gamma;
@@ -762,7 +720,7 @@ void ovImage::releaseDisplayMemory()
 {
     if (m_kind == KindTemplate)
         return;
-    greyMadeAhead().forget(this);
+    m_greyAhead = nullptr;
     m_mat8.release();
     m_lookup.clear();
     m_defectImage = QImage();

@@ -246,6 +246,8 @@ private:
     std::vector<int> m_lookup;
     cv::Mat m_original;
     cv::Mat m_mat8;
+    // The pixels of a grey rendered ahead with the first picture, until the grey is asked for.
+    const uchar* m_greyAhead = nullptr;
     cv::Mat m_display;
     // The buffer shown before m_display; rendered into again once no picture holds it.
     cv::Mat m_spareDisplay;
