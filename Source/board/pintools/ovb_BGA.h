@@ -129,20 +129,13 @@ private:
     // outlines are hundreds of kilobytes, the same from run to run on the boards of a template.
     std::vector<ReadOutline> m_readOutlines;
     void reportDamage(const std::string& message);
-    // The stored text of a found outline, made with the judgement (off the GUI thread).
-    struct OutlineText
-    {
-        QString text;
-        bool exact = false;
-        bool made = false;
-        // The outline the pin held as written when the run began, found again point for point
-        // (then no text is made).
-        QPolygonF kept;
-    };
-    // Results of the checks written back to the pins and the robot; the outline texts, one per
-    // ball when given, are those of the result's outlines.
+    // What writing the result takes that can be made beside the judgement, off the GUI thread:
+    // each pin's outline and remark, the report's texts (see ovb_BGA_Judging.cpp).
+    struct PreparedWrite;
+    // Results of the checks written back to the pins and the robot, with what was made of them
+    // beforehand for these very pins.
     bool writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,
-                     const QList<ovPin*>& pins, const std::vector<OutlineText>& outlineTexts = {});
+                     const QList<ovPin*>& pins, PreparedWrite& prepared);
     void writeShorts(const std::vector<ovbBGAShort>& shorts, const QList<ovPin*>& pins);
     void writeOverhang(const ovbBGAResult& result);
     static ovbRectF toRect(const QRectF& rect);
