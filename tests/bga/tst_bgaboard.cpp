@@ -717,6 +717,37 @@ private slots:
         }
         QVERIFY(pins.at(3)->remark != before.at(4));
     }
+
+    // A robot's pins changed after it was copied are inspected as they are then: the same result
+    // as a copy made of pins that had the change already.
+    void pinChangedAfterCopying_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("area limit") << QByteArray("AreaMax") << QVariant(1.0);
+        QTest::newRow("place") << QByteArray("X") << QVariant(3.0);
+        QTest::newRow("template outline") << QByteArray("Contour1") << QVariant(QStringLiteral("1,1 9,1 9,9 1,9 "));
+        QTest::newRow("precision") << QByteArray("Precision") << QVariant(2);
+        QTest::newRow("name") << QByteArray("Name") << QVariant(QStringLiteral("Corner"));
+    }
+    void pinChangedAfterCopying()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        Board other = b;
+        other.seed = 7;
+        Inspected changedCopy;
+        inspectCopy(changedCopy, s.robot, draw(other),
+                    [&](ovb_BGA* robot) { robot->pinList().at(3)->setProperty(name.constData(), value); });
+        s.robot->pinList().at(3)->setProperty(name.constData(), value);
+        Inspected copyOfChanged;
+        inspectCopy(copyOfChanged, s.robot, draw(other));
+        QCOMPARE(changedCopy.inspected, copyOfChanged.inspected);
+        QCOMPARE(resultLines(changedCopy.robot), resultLines(copyOfChanged.robot));
+    }
 };
 
 OV_TEST_MAIN(tst_bgainspection)

@@ -16,6 +16,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,14 @@ private:
     // as far as the run uses them. False, reported as the inspection's error, when a value of
     // the robot is damaged.
     ovbBallSegmentation readSegmentation();
-    bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate);
+    // Every value of the pins a run may read, read when the robot is copied (a board's robots
+    // are copied while its alignment runs, the inspection then waits for no pin): used by the
+    // next run when the pins are still those very ones, unchanged.
+    struct PinSnapshot;
+    std::shared_ptr<PinSnapshot> m_pinSnapshot;
+    void snapshotPins();
+    bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate,
+                   PinSnapshot* snapshot);
     // A pin's template outline as the judgement read it (`outline`) and the pin's points it was
     // read from (`source`, sharing them).
     struct ReadOutline

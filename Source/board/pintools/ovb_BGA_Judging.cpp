@@ -11,6 +11,7 @@
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <opencv2/core/utility.hpp>
@@ -272,9 +273,121 @@ ovbOutline ovb_BGA::toOutline(const QPolygonF& polygon)
     return outline;
 }
 
+namespace {
+// The values of a pin a run reads beyond its place, switches and template outline (readPin);
+// the others stay as a new ovbBGAPin has them.
+struct PinFields
+{
+    bool current = false;
+    bool checkShort = false;
+    bool areaBase = false;
+    bool areaLimits = false;
+    bool volume = false;
+    bool baseHeight = false;
+    bool heightLimits = false;
+    bool useBaseHeight = false;
+};
+
+PinFields fieldsRead(const ovbBGAParameters& p, bool onTemplate)
+{
+    PinFields f;
+    // Parsing a stored outline is the dearest read of a pin (a robot copied onto a new image
+    // reads its texts afresh): the last found outline only when a check looks at it.
+    f.current = p.checkSideOverhang || p.checkEndOverhang || (!onTemplate && p.inspectSolderBalls && p.solderByMaxima);
+    f.checkShort = p.inspectShorts;
+    f.areaBase = onTemplate || (p.inspectSize && p.useAreaRatio);
+    f.areaLimits = !onTemplate && p.inspectSize;
+    f.volume = !onTemplate && p.inspectVolume;
+    f.baseHeight = onTemplate || p.checkHeight;
+    f.heightLimits = !onTemplate && p.checkHeight;
+    f.useBaseHeight = onTemplate;
+    return f;
+}
+
+// Reads the values of `f` (all of them in a snapshot) into `in`.
+void readFields(ovPin* pin, const PinFields& f, ovbBGAPin& in)
+{
+    in.checkBounding = pin->checkBounding();
+    in.checkHeight = pin->checkSolderHeight();
+    in.heightReference = pin->solderBKReference();
+    if (f.checkShort)
+        in.checkShort = pin->checkShort();
+    if (f.areaBase)
+    {
+        in.useBaseArea = pin->useBaseArea();
+        in.referenceArea = pin->areaSize(1);
+        in.baseArea = pin->areaSize(2);
+    }
+    if (f.areaLimits)
+    {
+        in.areaMin = pin->areaMin();
+        in.areaMax = pin->areaMax();
+    }
+    if (f.volume)
+    {
+        in.volumeMin = pin->volumeMin();
+        in.volumeMax = pin->volumeMax();
+        in.referenceVolume = pin->volumeSize(1);
+    }
+    if (f.baseHeight)
+        in.baseHeight = pin->solderHeight(2);
+    if (f.heightLimits)
+    {
+        in.heightMin = pin->solderHeightMin();
+        in.heightMax = pin->solderHeightMax();
+    }
+    if (f.useBaseHeight)
+        in.useBaseHeight = pin->useSolderBaseHeight();
+}
+
+// Of a pin's values all read, those `f` reads; the others as a new ovbBGAPin has them.
+ovbBGAPin selectFields(ovbBGAPin& all, const PinFields& f)
+{
+    ovbBGAPin in;
+    in.id = all.id;
+    in.box = all.box;
+    in.reference = std::move(all.reference);
+    if (f.current)
+        in.current = std::move(all.current);
+    in.checkBounding = all.checkBounding;
+    in.checkHeight = all.checkHeight;
+    in.heightReference = all.heightReference;
+    if (f.checkShort)
+        in.checkShort = all.checkShort;
+    if (f.areaBase)
+    {
+        in.useBaseArea = all.useBaseArea;
+        in.referenceArea = all.referenceArea;
+        in.baseArea = all.baseArea;
+    }
+    if (f.areaLimits)
+    {
+        in.areaMin = all.areaMin;
+        in.areaMax = all.areaMax;
+    }
+    if (f.volume)
+    {
+        in.volumeMin = all.volumeMin;
+        in.volumeMax = all.volumeMax;
+        in.referenceVolume = all.referenceVolume;
+    }
+    if (f.baseHeight)
+        in.baseHeight = all.baseHeight;
+    if (f.heightLimits)
+    {
+        in.heightMin = all.heightMin;
+        in.heightMax = all.heightMax;
+    }
+    if (f.useBaseHeight)
+        in.useBaseHeight = all.useBaseHeight;
+    return in;
+}
+} // namespace
+
 ovbBGAPin ovb_BGA::readPin(ovPin* pin, const ovbBGAParameters& p, bool onTemplate, ReadOutline* kept)
 {
     // Each value only when the run looks at it: a ball array reads hundreds of pins per run.
+    const PinFields f = fieldsRead(p, onTemplate);
     ovbBGAPin in;
     in.id = pin->id();
     in.box = toRect(pin->boundingRect());
@@ -291,45 +404,72 @@ ovbBGAPin ovb_BGA::readPin(ovPin* pin, const ovbBGAParameters& p, bool onTemplat
         kept->source = reference;
         kept->outline = ovbOutline();
     }
-    // Parsing a stored outline is the dearest read of a pin (a robot copied onto a new image
-    // reads its texts afresh): the last found outline only when a check looks at it.
-    if (p.checkSideOverhang || p.checkEndOverhang || (!onTemplate && p.inspectSolderBalls && p.solderByMaxima))
+    if (f.current)
         in.current = toOutline(pin->contour(0));
-    in.checkBounding = pin->checkBounding();
-    in.checkHeight = pin->checkSolderHeight();
-    in.heightReference = pin->solderBKReference();
-    if (p.inspectShorts)
-        in.checkShort = pin->checkShort();
-    if (onTemplate || (p.inspectSize && p.useAreaRatio))
-    {
-        in.useBaseArea = pin->useBaseArea();
-        in.referenceArea = pin->areaSize(1);
-        in.baseArea = pin->areaSize(2);
-    }
-    if (!onTemplate && p.inspectSize)
-    {
-        in.areaMin = pin->areaMin();
-        in.areaMax = pin->areaMax();
-    }
-    if (!onTemplate && p.inspectVolume)
-    {
-        in.volumeMin = pin->volumeMin();
-        in.volumeMax = pin->volumeMax();
-        in.referenceVolume = pin->volumeSize(1);
-    }
-    if (onTemplate || p.checkHeight)
-        in.baseHeight = pin->solderHeight(2);
-    if (!onTemplate && p.checkHeight)
-    {
-        in.heightMin = pin->solderHeightMin();
-        in.heightMax = pin->solderHeightMax();
-    }
-    if (onTemplate)
-        in.useBaseHeight = pin->useSolderBaseHeight();
+    readFields(pin, f, in);
     return in;
 }
 
-bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF& R, bool onTemplate)
+struct ovb_BGA::PinSnapshot
+{
+    QList<ovPin*> pins;
+    std::vector<quint32> changes;
+    std::vector<ovbBGAPin> values;
+    // The points each template outline was read from.
+    std::vector<QPolygonF> references;
+    std::vector<int> ids;
+    std::vector<QString> names;
+    std::vector<ovPin::FigureValues> figures;
+
+    bool holds(const QList<ovPin*>& now) const
+    {
+        if (now != pins)
+            return false;
+        for (int i = 0; i < now.size(); ++i)
+            if (now.at(i)->changeCount() != changes[static_cast<size_t>(i)])
+                return false;
+        return true;
+    }
+};
+
+void ovb_BGA::snapshotPins()
+{
+    m_pinSnapshot.reset();
+    // Changes are seen through the pins' change events, which need the application object.
+    if (!QCoreApplication::instance())
+        return;
+    auto snapshot = std::make_shared<PinSnapshot>();
+    snapshot->pins = pinList();
+    const size_t count = static_cast<size_t>(snapshot->pins.size());
+    snapshot->changes.reserve(count);
+    snapshot->values.resize(count);
+    snapshot->references.reserve(count);
+    snapshot->ids.reserve(count);
+    snapshot->names.reserve(count);
+    snapshot->figures.reserve(count);
+    PinFields all;
+    all.current = all.checkShort = all.areaBase = all.areaLimits = all.volume = all.baseHeight = all.heightLimits =
+        all.useBaseHeight = true;
+    for (size_t i = 0; i < count; ++i)
+    {
+        ovPin* pin = snapshot->pins.at(static_cast<int>(i));
+        ovbBGAPin& in = snapshot->values[i];
+        in.id = pin->id();
+        in.box = toRect(pin->boundingRect());
+        snapshot->references.push_back(pin->contour(1));
+        in.reference = toOutline(snapshot->references.back());
+        in.current = toOutline(pin->contour(0));
+        readFields(pin, all, in);
+        snapshot->ids.push_back(in.id);
+        snapshot->names.push_back(pin->name());
+        snapshot->figures.push_back(pin->figureValues(true, true));
+        snapshot->changes.push_back(pin->changeCount());
+    }
+    m_pinSnapshot = std::move(snapshot);
+}
+
+bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF& R, bool onTemplate,
+                        PinSnapshot* snapshot)
 {
     in.onTemplate = onTemplate;
     in.region = toRect(R);
@@ -364,8 +504,21 @@ bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF
 
     in.pins.reserve(static_cast<size_t>(pins.size()));
     m_readOutlines.resize(static_cast<size_t>(pins.size()));
-    for (int i = 0; i < pins.size(); ++i)
-        in.pins.push_back(readPin(pins.at(i), p, onTemplate, &m_readOutlines[static_cast<size_t>(i)]));
+    if (snapshot)
+    {
+        const PinFields f = fieldsRead(p, onTemplate);
+        for (size_t i = 0; i < m_readOutlines.size(); ++i)
+        {
+            in.pins.push_back(selectFields(snapshot->values[i], f));
+            m_readOutlines[i].source = snapshot->references[i];
+            m_readOutlines[i].outline = ovbOutline();
+        }
+    }
+    else
+    {
+        for (int i = 0; i < pins.size(); ++i)
+            in.pins.push_back(readPin(pins.at(i), p, onTemplate, &m_readOutlines[static_cast<size_t>(i)]));
+    }
 
     // Rectangle tools without usage exclude their area from the solder-ball check.
     if (IsInspectSolderBall)
@@ -445,7 +598,11 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     };
     auto work = std::make_shared<Work>();
     const QList<ovPin*> pins = pinList();
-    if (!readInput(work->input, pins, R, onTemplate))
+    // What was read of the pins when the robot was copied serves one run, while they are unchanged.
+    std::shared_ptr<PinSnapshot> snapshot = std::move(m_pinSnapshot);
+    if (snapshot && !snapshot->holds(pins))
+        snapshot.reset();
+    if (!readInput(work->input, pins, R, onTemplate, snapshot.get()))
         return true;
     work->referenceSources.reserve(m_readOutlines.size());
     for (const ReadOutline& read : m_readOutlines)
@@ -492,10 +649,19 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
         const size_t at = static_cast<size_t>(i);
         pin->writtenContour(onTemplate ? 1 : 0, work->written[at]);
         PreparedWrite::Pin& w = write.pins[at];
-        w.id = pin->id();
-        w.name = pin->name();
-        if (write.areaRead || write.volumeRead)
-            w.figures = pin->figureValues(write.areaRead, write.volumeRead);
+        if (snapshot)
+        {
+            w.id = snapshot->ids[at];
+            w.name = snapshot->names[at];
+            w.figures = snapshot->figures[at];
+        }
+        else
+        {
+            w.id = pin->id();
+            w.name = pin->name();
+            if (write.areaRead || write.volumeRead)
+                w.figures = pin->figureValues(write.areaRead, write.volumeRead);
+        }
         work->pinChanges[at] = pin->changeCount();
     }
 
