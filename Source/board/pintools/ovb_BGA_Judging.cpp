@@ -652,8 +652,8 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
         if (snapshot)
         {
             w.id = snapshot->ids[at];
-            w.name = snapshot->names[at];
-            w.figures = snapshot->figures[at];
+            w.name = std::move(snapshot->names[at]);
+            w.figures = std::move(snapshot->figures[at]);
         }
         else
         {
