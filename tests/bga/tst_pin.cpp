@@ -716,6 +716,44 @@ private slots:
         QVERIFY(sameAsSet(copy.property(name.constData())));
     }
 
+    // A number written over one that equals it as variants compare (doubles with some
+    // tolerance) leaves the old one, with no change event; a number that differs more is
+    // stored. The same whether the old value was read before or not.
+    void nearlyEqualNumberLeavesTheOld_data()
+    {
+        QTest::addColumn<double>("old");
+        QTest::addColumn<double>("written");
+        QTest::addColumn<bool>("readBefore");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("nearly equal, read") << 100.0 << 100.0 + 1e-12 << true << true;
+        QTest::newRow("nearly equal, not read") << 100.0 << 100.0 + 1e-12 << false << true;
+        QTest::newRow("other, read") << 100.0 << 100.5 << true << false;
+        QTest::newRow("other, not read") << 100.0 << 100.5 << false << false;
+        QTest::newRow("exactly equal, read") << 2.5 << 2.5 << true << true;
+    }
+    void nearlyEqualNumberLeavesTheOld()
+    {
+        QFETCH(double, old);
+        QFETCH(double, written);
+        QFETCH(bool, readBefore);
+        QFETCH(bool, kept);
+        ovPin pin;
+        pin.setAreaSize(old, 0);
+        if (readBefore)
+            QCOMPARE(pin.areaSize(0), old);
+        const quint32 changes = pin.changeCount();
+        pin.setAreaSize(written, 0);
+        QCOMPARE(pin.changeCount(), changes + (kept ? 0u : 1u));
+        // Compared exactly: QCOMPARE of doubles has a tolerance of its own.
+        const double expected = kept ? old : written;
+        QVERIFY(pin.areaSize(0) == expected);
+        QVERIFY(pin.property("AreaSize0").toDouble() == expected);
+        // Written again: still no change.
+        pin.setAreaSize(written, 0);
+        QCOMPARE(pin.changeCount(), changes + (kept ? 0u : 1u));
+        QVERIFY(pin.areaSize(0) == expected);
+    }
+
     // A copy knows every often read value at once, those its source lacks as absent: an absent
     // margin still falls back to Bounding, and values set on the copy afterwards, by setter or
     // directly, are what it reads. Sources are pins (read or not) and plain objects.

@@ -416,13 +416,18 @@ void ovPin::put(int index, const char* name, const QVariant& v)
         const QVariant& old = m_remembered[index];
         if (old.isValid() && old.userType() == v.userType())
         {
-            // Equal numbers are equal variants; anything else is compared as the variants compare
-            // (doubles there with some tolerance).
-            if (v.userType() == QMetaType::Double &&
-                *static_cast<const double*>(old.constData()) == *static_cast<const double*>(v.constData()))
+            // Equal numbers are equal variants. Other numbers are mostly new ones: whether they
+            // are near enough to count as equal (variants compare doubles with some tolerance)
+            // is left to setProperty, which compares them anyway. Anything else is compared here.
+            if (v.userType() == QMetaType::Double)
+            {
+                if (*static_cast<const double*>(old.constData()) == *static_cast<const double*>(v.constData()))
+                    return;
+            }
+            else if (old == v)
+            {
                 return;
-            if (old == v)
-                return;
+            }
         }
     }
     m_lastChanged = -1;
