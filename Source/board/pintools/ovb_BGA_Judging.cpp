@@ -340,15 +340,14 @@ void readFields(ovPin* pin, const PinFields& f, ovbBGAPin& in)
         in.useBaseHeight = pin->useSolderBaseHeight();
 }
 
-// Of a pin's values all read, those `f` reads; the others as a new ovbBGAPin has them.
+// Of a pin's values all read, those `f` reads but the last found outline; the others as a new
+// ovbBGAPin has them.
 ovbBGAPin selectFields(ovbBGAPin& all, const PinFields& f)
 {
     ovbBGAPin in;
     in.id = all.id;
     in.box = all.box;
     in.reference = std::move(all.reference);
-    if (f.current)
-        in.current = std::move(all.current);
     in.checkBounding = all.checkBounding;
     in.checkHeight = all.checkHeight;
     in.heightReference = all.heightReference;
@@ -415,8 +414,10 @@ struct ovb_BGA::PinSnapshot
     QList<ovPin*> pins;
     std::vector<quint32> changes;
     std::vector<ovbBGAPin> values;
-    // The points each template outline was read from.
+    // The points each template outline was read from, and each last found outline (made an
+    // outline of the judgement only when a check looks at it).
     std::vector<QPolygonF> references;
+    std::vector<QPolygonF> currents;
     std::vector<int> ids;
     std::vector<QString> names;
     std::vector<ovPin::FigureValues> figures;
@@ -444,11 +445,12 @@ void ovb_BGA::snapshotPins()
     snapshot->changes.reserve(count);
     snapshot->values.resize(count);
     snapshot->references.reserve(count);
+    snapshot->currents.reserve(count);
     snapshot->ids.reserve(count);
     snapshot->names.reserve(count);
     snapshot->figures.reserve(count);
     PinFields all;
-    all.current = all.checkShort = all.areaBase = all.areaLimits = all.volume = all.baseHeight = all.heightLimits =
+    all.checkShort = all.areaBase = all.areaLimits = all.volume = all.baseHeight = all.heightLimits =
         all.useBaseHeight = true;
     for (size_t i = 0; i < count; ++i)
     {
@@ -458,7 +460,7 @@ void ovb_BGA::snapshotPins()
         in.box = toRect(pin->boundingRect());
         snapshot->references.push_back(pin->contour(1));
         in.reference = toOutline(snapshot->references.back());
-        in.current = toOutline(pin->contour(0));
+        snapshot->currents.push_back(pin->contour(0));
         readFields(pin, all, in);
         snapshot->ids.push_back(in.id);
         snapshot->names.push_back(pin->name());
@@ -510,6 +512,8 @@ bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF
         for (size_t i = 0; i < m_readOutlines.size(); ++i)
         {
             in.pins.push_back(selectFields(snapshot->values[i], f));
+            if (f.current)
+                in.pins.back().current = toOutline(snapshot->currents[i]);
             m_readOutlines[i].source = snapshot->references[i];
             m_readOutlines[i].outline = ovbOutline();
         }
