@@ -672,6 +672,82 @@ private slots:
         QCOMPARE(run.robot->defectFlags() & DefectShort, 0);
         QVERIFY(run.robot->shortOutlines.isEmpty());
     }
+
+    // A pin changed while the balls are judged: its remark, and the report, show its figures as
+    // the pin holds them when the result is written; the other pins' remarks are unchanged.
+    void pinChangedWhileJudged_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("precision") << QByteArray("Precision") << QVariant(3);
+        QTest::newRow("area shown as pixels") << QByteArray("AreaCompare") << QVariant(1);
+        QTest::newRow("area not shown") << QByteArray("CheckArea") << QVariant(false);
+        QTest::newRow("name") << QByteArray("Name") << QVariant(QStringLiteral("Corner"));
+    }
+    void pinChangedWhileJudged()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        Inspected first;
+        inspectCopy(first, s.robot, draw(b));
+        const QStringList before = first.robot->property("TempInfo").toString().split(QLatin1Char('\n'));
+        Inspected run;
+        run.image = std::make_unique<ovImage>(draw(b), QStringLiteral("board"));
+        run.robot = static_cast<ovb_BGA*>(ovRobotFactory::instance()->cloneRobot(s.robot));
+        place(run.robot, run.image.get());
+        ovPin* changed = run.robot->pinList().at(3);
+        ovbRobotRun robotRun(run.robot, false);
+        robotRun.compute();
+        changed->setProperty(name.constData(), value);
+        QVERIFY(robotRun.finish());
+        const QString expected = QString::number(changed->id()) + QLatin1Char(':') + changed->name() +
+                                 QStringLiteral(" area[") + changed->areaText(0) + QLatin1Char(']');
+        QVERIFY2(changed->remark.startsWith(expected), qPrintable(changed->remark + QLatin1String(" / ") + expected));
+        const QStringList report = run.robot->property("TempInfo").toString().split(QLatin1Char('\n'));
+        const QList<ovPin*> pins = run.robot->pinList();
+        QCOMPARE(report.size(), before.size());
+        for (int i = 0; i < pins.size(); ++i)
+        {
+            QCOMPARE(report.at(i + 1), pins.at(i)->remark);
+            if (pins.at(i) != changed)
+                QCOMPARE(pins.at(i)->remark, before.at(i + 1));
+        }
+        QVERIFY(pins.at(3)->remark != before.at(4));
+    }
+
+    // A robot's pins changed after it was copied are inspected as they are then: the same result
+    // as a copy made of pins that had the change already.
+    void pinChangedAfterCopying_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("area limit") << QByteArray("AreaMax") << QVariant(1.0);
+        QTest::newRow("place") << QByteArray("X") << QVariant(3.0);
+        QTest::newRow("template outline") << QByteArray("Contour1") << QVariant(QStringLiteral("1,1 9,1 9,9 1,9 "));
+        QTest::newRow("precision") << QByteArray("Precision") << QVariant(2);
+        QTest::newRow("name") << QByteArray("Name") << QVariant(QStringLiteral("Corner"));
+    }
+    void pinChangedAfterCopying()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        Board b;
+        Setup s;
+        makeTemplate(s, draw(b), b.robotRect());
+        Board other = b;
+        other.seed = 7;
+        Inspected changedCopy;
+        inspectCopy(changedCopy, s.robot, draw(other),
+                    [&](ovb_BGA* robot) { robot->pinList().at(3)->setProperty(name.constData(), value); });
+        s.robot->pinList().at(3)->setProperty(name.constData(), value);
+        Inspected copyOfChanged;
+        inspectCopy(copyOfChanged, s.robot, draw(other));
+        QCOMPARE(changedCopy.inspected, copyOfChanged.inspected);
+        QCOMPARE(resultLines(changedCopy.robot), resultLines(copyOfChanged.robot));
+    }
 };
 
 OV_TEST_MAIN(tst_bgainspection)

@@ -715,6 +715,159 @@ private slots:
         ovPin copy(&pin);
         QVERIFY(sameAsSet(copy.property(name.constData())));
     }
+
+    // A number written over one that equals it as variants compare (doubles with some
+    // tolerance) leaves the old one, with no change event; a number that differs more is
+    // stored. The same whether the old value was read before or not.
+    void nearlyEqualNumberLeavesTheOld_data()
+    {
+        QTest::addColumn<double>("old");
+        QTest::addColumn<double>("written");
+        QTest::addColumn<bool>("readBefore");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("nearly equal, read") << 100.0 << 100.0 + 1e-12 << true << true;
+        QTest::newRow("nearly equal, not read") << 100.0 << 100.0 + 1e-12 << false << true;
+        QTest::newRow("other, read") << 100.0 << 100.5 << true << false;
+        QTest::newRow("other, not read") << 100.0 << 100.5 << false << false;
+        QTest::newRow("exactly equal, read") << 2.5 << 2.5 << true << true;
+    }
+    void nearlyEqualNumberLeavesTheOld()
+    {
+        QFETCH(double, old);
+        QFETCH(double, written);
+        QFETCH(bool, readBefore);
+        QFETCH(bool, kept);
+        ovPin pin;
+        pin.setAreaSize(old, 0);
+        if (readBefore)
+            QCOMPARE(pin.areaSize(0), old);
+        const quint32 changes = pin.changeCount();
+        pin.setAreaSize(written, 0);
+        QCOMPARE(pin.changeCount(), changes + (kept ? 0u : 1u));
+        // Compared exactly: QCOMPARE of doubles has a tolerance of its own.
+        const double expected = kept ? old : written;
+        QVERIFY(pin.areaSize(0) == expected);
+        QVERIFY(pin.property("AreaSize0").toDouble() == expected);
+        // Written again: still no change.
+        pin.setAreaSize(written, 0);
+        QCOMPARE(pin.changeCount(), changes + (kept ? 0u : 1u));
+        QVERIFY(pin.areaSize(0) == expected);
+    }
+
+    // A copy knows every often read value at once, those its source lacks as absent: an absent
+    // margin still falls back to Bounding, and values set on the copy afterwards, by setter or
+    // directly, are what it reads. Sources are pins (read or not) and plain objects.
+    void copyReadsAbsentAndLaterValues_data()
+    {
+        QTest::addColumn<int>("sourceKind"); // 0 pin read before copying, 1 pin not read, 2 plain object
+        QTest::newRow("pin read before") << 0;
+        QTest::newRow("pin not read") << 1;
+        QTest::newRow("plain object") << 2;
+    }
+    void copyReadsAbsentAndLaterValues()
+    {
+        QFETCH(int, sourceKind);
+        ovPin pinSource;
+        QObject plainSource;
+        QObject* source = sourceKind == 2 ? &plainSource : static_cast<QObject*>(&pinSource);
+        source->setProperty("Bounding", 4);
+        source->setProperty("Precision", QStringLiteral("2"));
+        source->setProperty("AreaSize1", 50.0);
+        if (sourceKind == 0)
+        {
+            QCOMPARE(pinSource.boundingWidth(), 4);
+            QCOMPARE(pinSource.precision(), 2);
+            QCOMPARE(pinSource.areaSize(2), 0.0);
+        }
+        ovPin copy(source);
+        QCOMPARE(copy.boundingWidth(), 4);
+        QCOMPARE(copy.boundingHeight(), 4);
+        QCOMPARE(copy.precision(), 2);
+        QCOMPARE(copy.areaSize(1), 50.0);
+        QCOMPARE(copy.areaSize(2), 0.0);
+        QVERIFY(!copy.property("AreaSize2").isValid());
+        QCOMPARE(copy.name(), QString());
+        copy.setProperty("BoundingWidth", 0);
+        copy.setAreaSize(7.5, 2);
+        copy.setProperty("Name", QStringLiteral("A1"));
+        copy.setProperty("Bounding", 9);
+        QCOMPARE(copy.boundingWidth(), 0);
+        QCOMPARE(copy.boundingHeight(), 9);
+        QCOMPARE(copy.areaSize(2), 7.5);
+        QCOMPARE(copy.name(), QStringLiteral("A1"));
+        // Writing a value equal to the copied one leaves it; another one is stored.
+        copy.setAreaSize(50.0, 1);
+        QCOMPARE(copy.property("AreaSize1"), QVariant(50.0));
+        copy.setAreaSize(51.0, 1);
+        QCOMPARE(copy.areaSize(1), 51.0);
+        // The source is left as it was.
+        QVERIFY(!source->property("BoundingWidth").isValid());
+    }
+
+    // The figure texts made from values read beforehand (on another thread) are those the pin
+    // shows once the figure is written: absent, equal, nearly equal (kept as variants compare),
+    // negative zero and text values before, both compare modes and an unknown one, ratio bases.
+    void figureTextsAfterWriting_data()
+    {
+        QTest::addColumn<QVariant>("before");
+        QTest::addColumn<double>("written");
+        QTest::addColumn<int>("compare");
+        QTest::addColumn<QVariant>("precision");
+        QTest::addColumn<bool>("useBase");
+        QTest::addColumn<QVariant>("reference");
+        QTest::addColumn<QVariant>("base");
+        const QVariant none;
+        QTest::newRow("absent, ratio") << none << 123.0 << 0 << QVariant(0) << false << QVariant(150.0) << none;
+        QTest::newRow("absent, value") << none << 123.25 << 1 << QVariant(2) << false << none << none;
+        QTest::newRow("equal") << QVariant(80.0) << 80.0 << 0 << QVariant(1) << true << QVariant(90.0)
+                               << QVariant(75.0);
+        QTest::newRow("nearly equal") << QVariant(100.0) << 100.0 + 1e-12 << 1 << QVariant(12) << false << none << none;
+        QTest::newRow("nearly equal, ratio")
+            << QVariant(100.0 + 1e-12) << 100.0 << 0 << QVariant(12) << false << QVariant(3.0) << none;
+        QTest::newRow("negative zero before") << QVariant(-0.0) << 0.0 << 1 << QVariant(0) << false << none << none;
+        QTest::newRow("negative zero written") << QVariant(0.0) << -0.0 << 1 << QVariant(3) << false << none << none;
+        QTest::newRow("text before") << QVariant(QStringLiteral("40")) << 40.0 << 1 << QVariant(0) << false << none
+                                     << none;
+        QTest::newRow("no base") << QVariant(7.0) << 9.0 << 0 << QVariant(QStringLiteral("1")) << true << none
+                                 << QVariant(-5.0);
+        QTest::newRow("unknown compare") << none << 5.0 << 2 << QVariant(0) << false << none << none;
+        QTest::newRow("absurd precision") << none << 5.5 << 1 << QVariant(99) << false << none << none;
+        QTest::newRow("infinite") << none << std::numeric_limits<double>::infinity() << 0 << QVariant(0) << false
+                                  << QVariant(2.0) << none;
+    }
+    void figureTextsAfterWriting()
+    {
+        QFETCH(QVariant, before);
+        QFETCH(double, written);
+        QFETCH(int, compare);
+        QFETCH(QVariant, precision);
+        QFETCH(bool, useBase);
+        QFETCH(QVariant, reference);
+        QFETCH(QVariant, base);
+        for (const bool checked : {true, false})
+        {
+            ovPin pin;
+            pin.setProperty("CheckArea", checked);
+            pin.setProperty("CheckVolume", checked);
+            pin.setProperty("AreaCompare", compare);
+            pin.setProperty("VolumeCompare", compare);
+            pin.setProperty("Precision", precision);
+            pin.setProperty("UseBaseArea", useBase);
+            pin.setProperty("AreaSize0", before);
+            pin.setProperty("VolumeSize0", before);
+            pin.setProperty("AreaSize1", reference);
+            pin.setProperty("VolumeSize1", reference);
+            pin.setProperty("AreaSize2", base);
+            (void)pin.areaSize(0); // remembered or not, the same
+            const ovPin::FigureValues values = pin.figureValues(true, true);
+            const QString area = ovPin::areaTextAfter(values, written);
+            const QString volume = ovPin::volumeTextAfter(values, written);
+            pin.setAreaSize(written, 0);
+            pin.setVolumeSize(written, 0);
+            QCOMPARE(area, pin.areaText(0));
+            QCOMPARE(volume, pin.volumeText(0));
+        }
+    }
 };
 
 OV_TEST_MAIN(tst_pin)

@@ -353,6 +353,7 @@ bool ovPin::event(QEvent* e)
         // QObject::event leaves this event alone too.
         if (m_lastChanged == kFilling)
             return false;
+        ++m_changeCount;
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
         const int index = rememberedIndex(std::string_view(name.constData(), static_cast<size_t>(name.size())));
         if (index >= 0)
@@ -415,13 +416,18 @@ void ovPin::put(int index, const char* name, const QVariant& v)
         const QVariant& old = m_remembered[index];
         if (old.isValid() && old.userType() == v.userType())
         {
-            // Equal numbers are equal variants; anything else is compared as the variants compare
-            // (doubles there with some tolerance).
-            if (v.userType() == QMetaType::Double &&
-                *static_cast<const double*>(old.constData()) == *static_cast<const double*>(v.constData()))
+            // Equal numbers are equal variants. Other numbers are mostly new ones: whether they
+            // are near enough to count as equal (variants compare doubles with some tolerance)
+            // is left to setProperty, which compares them anyway. Anything else is compared here.
+            if (v.userType() == QMetaType::Double)
+            {
+                if (*static_cast<const double*>(old.constData()) == *static_cast<const double*>(v.constData()))
+                    return;
+            }
+            else if (old == v)
+            {
                 return;
-            if (old == v)
-                return;
+            }
         }
     }
     m_lastChanged = -1;
@@ -439,43 +445,45 @@ QVariant ovPin::value(const QByteArray& name) const
 
 ovPin::ovPin(const QObject* source) : QObject(nullptr)
 {
+    // Changes are seen through their events, which need the application object.
+    const bool remembering = QCoreApplication::instance() != nullptr;
+    const auto* pin = qobject_cast<const ovPin*>(source);
     if (source)
     {
         // A board copy makes hundreds of pins of tens of properties each on the GUI thread while
         // the alignment runs: the names are walked without detaching the list, and the change
         // events of a pin no one can yet watch are let through without work.
-        // A source pin's remembered values are its properties as they are now (see below): they
-        // are taken without searching its list of names again.
+        // A source pin's remembered values are its properties as they are now: they are taken
+        // without searching its list of names again.
         const QList<QByteArray> keys = source->dynamicPropertyNames();
-        const auto* pin = QCoreApplication::instance() ? qobject_cast<const ovPin*>(source) : nullptr;
         m_lastChanged = kFilling;
         for (const QByteArray& key : keys)
         {
             const int at =
-                pin ? rememberedIndex(std::string_view(key.constData(), static_cast<size_t>(key.size()))) : -1;
-            if (at >= 0 && (pin->m_rememberedValid & (quint64(1) << at)))
-                QObject::setProperty(key.constData(), pin->m_remembered[at]);
-            else
+                remembering ? rememberedIndex(std::string_view(key.constData(), static_cast<size_t>(key.size()))) : -1;
+            if (at < 0)
+            {
                 QObject::setProperty(key.constData(), source->property(key.constData()));
+                continue;
+            }
+            if (pin && (pin->m_rememberedValid & (quint64(1) << at)))
+                m_remembered[at] = pin->m_remembered[at];
+            else
+                m_remembered[at] = source->property(key.constData());
+            QObject::setProperty(key.constData(), m_remembered[at]);
         }
         m_lastChanged = -1;
+        // Every often read value is known now, those the source lacks as absent: the board's
+        // inspection reads them without searching the names (which it would do for each pin
+        // just when the board waits for its results).
+        if (remembering)
+            m_rememberedValid = RememberedCount >= 64 ? ~quint64(0) : (quint64(1) << RememberedCount) - 1;
     }
     clearEditMarks();
-    // What the source has read of its properties, as they are now: reading them again from the
-    // copy would give the same values (a robot copied onto a board reads all its pins at once).
-    // Only where changes are seen, which needs the application object.
-    const auto* pin = qobject_cast<const ovPin*>(source);
-    if (!pin || !QCoreApplication::instance())
+    // The source's outlines as it has read them, as they are now (a robot copied onto a board
+    // reads all its pins at once). Only where changes are seen.
+    if (!pin || !remembering)
         return;
-    for (int i = 0; i < RememberedCount; ++i)
-    {
-        const quint64 bit = quint64(1) << i;
-        if ((pin->m_rememberedValid & bit) && !(m_rememberedValid & bit))
-        {
-            m_remembered[i] = pin->m_remembered[i];
-            m_rememberedValid |= bit;
-        }
-    }
     for (int i = 0; i < 2; ++i)
     {
         if (pin->m_contourCacheExact[i] && !pin->m_contourCache[i].isEmpty())
@@ -850,6 +858,32 @@ void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QP
     storeContour(polygon, text, exact, index, offset);
 }
 
+void ovPin::prepareOutline(const std::vector<cv::Point>& points, const QPointF& offset, PreparedOutline& out)
+{
+    out.points = shiftedPolygon(points, offset);
+    out.exact = shiftedText(points, out.points, offset, out.text);
+    out.offset = offset;
+    out.offsetText = pointText(offset);
+}
+
+void ovPin::setContour(PreparedOutline& outline, int index)
+{
+    if (isWrittenContour(outline.points, index))
+    {
+        putIndexed(ContourOffsets, index, outline.offsetText);
+        return;
+    }
+    putIndexed(Contours, index, outline.text);
+    putIndexed(ContourOffsets, index, outline.offsetText);
+    if (index == 0 || index == 1)
+    {
+        m_contourCache[index].swap(outline.points);
+        m_contourCacheExact[index] = outline.exact && QCoreApplication::instance() != nullptr;
+        m_contourCacheInherited[index] = false;
+        m_contourCacheWritten[index] = m_contourCacheExact[index];
+    }
+}
+
 void ovPin::setContour(const std::vector<cv::Point>& points, int index, const QPointF& offset, const QString& text,
                        bool exact)
 {
@@ -878,34 +912,97 @@ double ovPin::volumeRatio(int index) const
     return volumeSize(index) / base;
 }
 
+namespace {
+// A figure's text: the value itself (`compare` 1) or its ratio to the base in percent (0).
+QString figureText(int compare, int precision, double value, double base, const QString& unit)
+{
+    switch (compare)
+    {
+    case 1:
+        return fixedText(value, decimals(precision)) + unit;
+    case 0:
+        if (base <= 0.0)
+            base = 100.0;
+        return fixedText(100.0 * (value / base), decimals(precision)) + QLatin1Char('%');
+    default:
+        return QString();
+    }
+}
+
+// The number a property holds once `value` is written over `old`: an equal one, as variants
+// compare, stays (see ovPin::put).
+double storedNumber(const QVariant& old, double value)
+{
+    if (old.userType() == QMetaType::Double)
+    {
+        const double kept = *static_cast<const double*>(old.constData());
+        if (kept == value || old == QVariant(value))
+            return kept;
+    }
+    return value;
+}
+} // namespace
+
 QString ovPin::areaText(int index) const
 {
     if (!checkArea())
         return QString();
-    switch (areaCompare())
-    {
-    case 1:
-        return fixedText(areaSize(index), decimals(precision())) + kAreaUnit;
-    case 0:
-        return fixedText(100.0 * areaRatio(index), decimals(precision())) + QLatin1Char('%');
-    default:
+    const int compare = areaCompare();
+    if (compare != 0 && compare != 1)
         return QString();
-    }
+    const double base = compare == 0 ? (useBaseArea() ? areaSize(2) : areaSize(1)) : 0.0;
+    return figureText(compare, precision(), areaSize(index), base, kAreaUnit);
 }
 
 QString ovPin::volumeText(int index) const
 {
     if (!checkVolume())
         return QString();
-    switch (volumeCompare())
-    {
-    case 1:
-        return fixedText(volumeSize(index), decimals(precision())) + kVolumeUnit;
-    case 0:
-        return fixedText(100.0 * volumeRatio(index), decimals(precision())) + QLatin1Char('%');
-    default:
+    const int compare = volumeCompare();
+    if (compare != 0 && compare != 1)
         return QString();
+    return figureText(compare, precision(), volumeSize(index), compare == 0 ? volumeSize(1) : 0.0, kVolumeUnit);
+}
+
+ovPin::FigureValues ovPin::figureValues(bool area, bool volume) const
+{
+    FigureValues v;
+    QVariant spare;
+    const IndexedNames& table = indexedNames();
+    if (area || volume)
+        v.precision = precision();
+    if (area)
+    {
+        v.checkArea = checkArea();
+        v.areaCompare = areaCompare();
+        v.useBaseArea = useBaseArea();
+        v.area0 = read(table.remembered[AreaSizes][0], table.names[AreaSizes][0].constData(), spare);
+        v.area1 = areaSize(1);
+        v.area2 = areaSize(2);
     }
+    if (volume)
+    {
+        v.checkVolume = checkVolume();
+        v.volumeCompare = volumeCompare();
+        v.volume0 = read(table.remembered[VolumeSizes][0], table.names[VolumeSizes][0].constData(), spare);
+        v.volume1 = volumeSize(1);
+    }
+    return v;
+}
+
+QString ovPin::areaTextAfter(const FigureValues& v, double area)
+{
+    if (!v.checkArea)
+        return QString();
+    return figureText(v.areaCompare, v.precision, storedNumber(v.area0, area), v.useBaseArea ? v.area2 : v.area1,
+                      kAreaUnit);
+}
+
+QString ovPin::volumeTextAfter(const FigureValues& v, double volume)
+{
+    if (!v.checkVolume)
+        return QString();
+    return figureText(v.volumeCompare, v.precision, storedNumber(v.volume0, volume), v.volume1, kVolumeUnit);
 }
 
 QString ovPin::statusText() const

@@ -214,6 +214,21 @@ public:
     // The stored text of the points shifted by the offset; true when it reads back as their very
     // values. Touches no pin: any thread may call it.
     static bool outlineText(const std::vector<cv::Point>& points, const QPointF& offset, QString& text);
+    // An outline made ready to be stored, off the GUI thread: its points shifted by the offset,
+    // their text (outlineText) and the offset's.
+    struct PreparedOutline
+    {
+        QPolygonF points;
+        QString text;
+        bool exact = false;
+        QPointF offset;
+        QString offsetText;
+    };
+    // Touches no pin: any thread may call it.
+    static void prepareOutline(const std::vector<cv::Point>& points, const QPointF& offset, PreparedOutline& out);
+    // What setContour(points, index, offset) does for the points prepareOutline was given; the
+    // prepared points are taken over.
+    void setContour(PreparedOutline& outline, int index);
     // The points (already shifted) whose text is stored for index 0 or 1 as written from them,
     // unchanged since; false when there are none. The same points again keep that text.
     bool writtenContour(int index, QPolygonF& polygon) const;
@@ -232,6 +247,29 @@ public:
     double volumeRatio(int index) const;
     QString areaText(int index) const;
     QString volumeText(int index) const;
+    // What areaText(0) and volumeText(0) read, taken at once so that the texts can be made on
+    // another thread: the figure of the image as stored (writing an equal number leaves it), the
+    // others as they read.
+    struct FigureValues
+    {
+        bool checkArea = false;
+        bool checkVolume = false;
+        int areaCompare = 0;
+        int volumeCompare = 0;
+        int precision = 0;
+        bool useBaseArea = false;
+        QVariant area0;
+        double area1 = 0.0;
+        double area2 = 0.0;
+        QVariant volume0;
+        double volume1 = 0.0;
+    };
+    // Only the area's values (`area`) and the volume's (`volume`) are read.
+    FigureValues figureValues(bool area, bool volume) const;
+    // areaText(0) (volumeText(0)) of a pin that held `values` once setAreaSize(area, 0)
+    // (setVolumeSize(volume, 0)) is done. Any thread.
+    static QString areaTextAfter(const FigureValues& values, double area);
+    static QString volumeTextAfter(const FigureValues& values, double volume);
     // "GOOD" without status flags, else the names of the set flags joined by "|".
     QString statusText() const;
     void clearEditMarks();
@@ -246,6 +284,10 @@ public:
     static constexpr int RememberedCount = 50;
     static_assert(ovPinSlots::Count <= RememberedCount, "room for every remembered value");
     static QPolygonF parseContour(const QString& text);
+
+    // Counts the changes of the pin's dynamic properties: values read from it stand while it
+    // stays the same.
+    quint32 changeCount() const { return m_changeCount; }
 
     // Findings of the last inspection, one fragment per finding, each beginning with a blank.
     QString remark;
@@ -353,4 +395,5 @@ private:
     mutable quint64 m_rememberedValid = 0;
     // The remembered value whose property last changed (its change event seen), -1 for others.
     int m_lastChanged = -1;
+    quint32 m_changeCount = 0;
 };

@@ -39,6 +39,7 @@ ovb_BGA::ovb_BGA(const ovb_BGA& other) : ovbRobot(other)
 {
     setupAt(QPointF(0.0, 0.0));
     copyHandlesFrom(other);
+    snapshotPins();
 }
 
 ovb_BGA::~ovb_BGA()

@@ -16,6 +16,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,14 @@ private:
     // as far as the run uses them. False, reported as the inspection's error, when a value of
     // the robot is damaged.
     ovbBallSegmentation readSegmentation();
-    bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate);
+    // Every value of the pins a run may read, read when the robot is copied (a board's robots
+    // are copied while its alignment runs, the inspection then waits for no pin): used by the
+    // next run when the pins are still those very ones, unchanged.
+    struct PinSnapshot;
+    std::shared_ptr<PinSnapshot> m_pinSnapshot;
+    void snapshotPins();
+    bool readInput(ovbBGAInput& input, const QList<ovPin*>& pins, const QRectF& rect, bool onTemplate,
+                   PinSnapshot* snapshot);
     // A pin's template outline as the judgement read it (`outline`) and the pin's points it was
     // read from (`source`, sharing them).
     struct ReadOutline
@@ -129,20 +137,13 @@ private:
     // outlines are hundreds of kilobytes, the same from run to run on the boards of a template.
     std::vector<ReadOutline> m_readOutlines;
     void reportDamage(const std::string& message);
-    // The stored text of a found outline, made with the judgement (off the GUI thread).
-    struct OutlineText
-    {
-        QString text;
-        bool exact = false;
-        bool made = false;
-        // The outline the pin held as written when the run began, found again point for point
-        // (then no text is made).
-        QPolygonF kept;
-    };
-    // Results of the checks written back to the pins and the robot; the outline texts, one per
-    // ball when given, are those of the result's outlines.
+    // What writing the result takes that can be made beside the judgement, off the GUI thread:
+    // each pin's outline and remark, the report's texts (see ovb_BGA_Judging.cpp).
+    struct PreparedWrite;
+    // Results of the checks written back to the pins and the robot, with what was made of them
+    // beforehand for these very pins.
     bool writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,
-                     const QList<ovPin*>& pins, const std::vector<OutlineText>& outlineTexts = {});
+                     const QList<ovPin*>& pins, PreparedWrite& prepared);
     void writeShorts(const std::vector<ovbBGAShort>& shorts, const QList<ovPin*>& pins);
     void writeOverhang(const ovbBGAResult& result);
     static ovbRectF toRect(const QRectF& rect);

@@ -11,8 +11,12 @@
 #include "image/ovImage.h"
 #include "mtbase/ovTextItem_Annotation.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -41,60 +45,72 @@ cv::Rect truncatedRect(const QRectF& r)
                     static_cast<int>(r.height()));
 }
 
-// The text a finding adds to the pin's remark; figures of the pin are read back as stored.
-QString remarkText(ovPin* pin, const ovbBGARemark& r)
+// The text a finding adds to the pin's remark; `area` and `volume` give the pin's figures as
+// stored then (its areaText(0) and volumeText(0)), asked only by the findings that show them.
+template <typename Area, typename Volume>
+void appendFinding(QString& remark, const ovbBGARemark& r, const Area& area, const Volume& volume)
 {
     switch (r.kind)
     {
     case ovbBGARemark::BoundingError:
-        return QStringLiteral(" Bounding Error");
+        remark += QLatin1String(" Bounding Error");
+        return;
     case ovbBGARemark::NoObject:
-        return QStringLiteral(" No Object");
+        remark += QLatin1String(" No Object");
+        return;
     case ovbBGARemark::NoObjectPoints:
-        return QStringLiteral(" No Object [%1]").arg(r.count);
+        remark += QStringLiteral(" No Object [%1]").arg(r.count);
+        return;
     case ovbBGARemark::ShapeError:
-        return QStringLiteral(" Shape Error");
+        remark += QLatin1String(" Shape Error");
+        return;
     case ovbBGARemark::Missing:
-        return QStringLiteral(" Missing");
+        remark += QLatin1String(" Missing");
+        return;
     case ovbBGARemark::Area:
-        return QStringLiteral(" area[") + pin->areaText(0) + QStringLiteral("]");
+        remark += QLatin1String(" area[");
+        remark += area();
+        remark += QLatin1Char(']');
+        return;
     case ovbBGARemark::LessLead:
-        return QStringLiteral(" LessLead");
+        remark += QLatin1String(" LessLead");
+        return;
     case ovbBGARemark::OverLead:
-        return QStringLiteral(" OverLead");
+        remark += QLatin1String(" OverLead");
+        return;
     case ovbBGARemark::Volume:
-        return QStringLiteral(" vol[") + pin->volumeText(0) + QStringLiteral("]") + QStringLiteral(" volSize[") +
-               g6(r.value) + QStringLiteral("] ");
+        remark += QLatin1String(" vol[");
+        remark += volume();
+        remark += QLatin1String("] volSize[");
+        remark += g6(r.value);
+        remark += QLatin1String("] ");
+        return;
     case ovbBGARemark::VolumeTarget:
-        return QStringLiteral(" volTarget[") + g6(r.value) + QStringLiteral("]");
+        remark += QLatin1String(" volTarget[") + g6(r.value) + QLatin1Char(']');
+        return;
     case ovbBGARemark::VolumeBelowMin:
-        return QStringLiteral(" volTargetMin[") + g6(r.value) + QStringLiteral("] LessLead");
+        remark += QLatin1String(" volTargetMin[") + g6(r.value) + QLatin1String("] LessLead");
+        return;
     case ovbBGARemark::VolumeAboveMax:
-        return QStringLiteral(" volTargetMax[") + g6(r.value) + QStringLiteral("] OverLead");
+        remark += QLatin1String(" volTargetMax[") + g6(r.value) + QLatin1String("] OverLead");
+        return;
     case ovbBGARemark::HeightBelowMin:
     case ovbBGARemark::HeightAboveMax: {
         const bool below = r.kind == ovbBGARemark::HeightBelowMin;
-        return QStringLiteral("\nHeight Target[") + g6(r.target) + QStringLiteral("] Height[") + g6(r.height) +
-               QStringLiteral("]") + (below ? QStringLiteral(" Min[") : QStringLiteral(" Max[")) + g6(r.value) +
-               (below ? QStringLiteral("] LessLead") : QStringLiteral("] OverLead"));
-    }
-    case ovbBGARemark::VolumeStatistic:
-        return QStringLiteral(" Volume statistic LessLead");
-    }
-    return QString();
-}
-
-// The same text added straight to the remark, the frequent area finding without a text of its own.
-void appendRemark(QString& remark, ovPin* pin, const ovbBGARemark& r)
-{
-    if (r.kind != ovbBGARemark::Area)
-    {
-        remark += remarkText(pin, r);
+        remark += QLatin1String("\nHeight Target[") + g6(r.target) + QLatin1String("] Height[") + g6(r.height) +
+                  QLatin1String("]") + (below ? QLatin1String(" Min[") : QLatin1String(" Max[")) + g6(r.value) +
+                  (below ? QLatin1String("] LessLead") : QLatin1String("] OverLead"));
         return;
     }
-    remark += QLatin1String(" area[");
-    remark += pin->areaText(0);
-    remark += QLatin1Char(']');
+    case ovbBGARemark::VolumeStatistic:
+        remark += QLatin1String(" Volume statistic LessLead");
+        return;
+    }
+}
+
+QString heightLogText(const ovbBGABall& ball)
+{
+    return QStringLiteral("Height Target") + g6(ball.targetHeight) + QStringLiteral("Height") + g6(ball.height);
 }
 
 QString solderText(const ovbBGAResult& result)
@@ -127,6 +143,120 @@ QString solderText(const ovbBGAResult& result)
 }
 } // namespace
 
+struct ovb_BGA::PreparedWrite
+{
+    struct Pin
+    {
+        // Read from the pin as the job was made.
+        int id = 0;
+        QString name;
+        ovPin::FigureValues figures;
+        // The found outline made ready to be stored, or the one the pin held as written when the
+        // run began, found again point for point.
+        ovPin::PreparedOutline outline;
+        bool outlineMade = false;
+        QPolygonF kept;
+        QString remark;
+        bool remarkMade = false;
+        QString heightLog;
+    };
+    // Whether the pins' area (volume) figures were read, for the findings that show them.
+    bool areaRead = false;
+    bool volumeRead = false;
+    std::vector<Pin> pins;
+    // Every pin's remark on a line of its own, as the report shows them.
+    QString pinReport;
+    bool reportMade = false;
+
+    void make(const ovbBGAResult& result, const std::vector<QPolygonF>& written);
+    void makePin(const ovbBGABall& ball, const QPolygonF* writtenOutline, Pin& pin) const;
+    void forgetRemarks()
+    {
+        for (Pin& pin : pins)
+            pin.remarkMade = false;
+        reportMade = false;
+    }
+};
+
+void ovb_BGA::PreparedWrite::makePin(const ovbBGABall& ball, const QPolygonF* writtenOutline, Pin& pin) const
+{
+    const bool found = ball.search == ovbBallSearch::Found;
+    if (found)
+    {
+        const QPointF offset(ball.outlineOffset.x, ball.outlineOffset.y);
+        bool kept = false;
+        if (writtenOutline && !writtenOutline->isEmpty() &&
+            static_cast<size_t>(writtenOutline->size()) == ball.outline.size())
+        {
+            QPolygonF shifted(static_cast<int>(ball.outline.size()));
+            QPointF* p = shifted.data();
+            for (const cv::Point& q : ball.outline)
+                *p++ = QPointF(q.x + offset.x(), q.y + offset.y());
+            kept = ovPin::samePoints(shifted, *writtenOutline);
+        }
+        if (kept)
+        {
+            pin.kept = *writtenOutline;
+        }
+        else
+        {
+            ovPin::prepareOutline(ball.outline, offset, pin.outline);
+            pin.outlineMade = true;
+        }
+    }
+    if (ball.logHeight)
+        pin.heightLog = heightLogText(ball);
+
+    // A figure is shown as the pin holds it once the ball's values are written: known here for
+    // the figures read, of a found ball on an image.
+    for (const ovbBGARemark& finding : ball.remarks)
+    {
+        if ((finding.kind == ovbBGARemark::Area && !(found && areaRead)) ||
+            (finding.kind == ovbBGARemark::Volume && !(found && volumeRead)))
+            return;
+    }
+    QString& remark = pin.remark;
+    remark = QString::number(pin.id);
+    remark += QLatin1Char(':');
+    remark += pin.name;
+    const auto area = [&] { return ovPin::areaTextAfter(pin.figures, ball.area); };
+    const auto volume = [&] { return ovPin::volumeTextAfter(pin.figures, ball.volume); };
+    for (const ovbBGARemark& finding : ball.remarks)
+        appendFinding(remark, finding, area, volume);
+    pin.remarkMade = true;
+}
+
+void ovb_BGA::PreparedWrite::make(const ovbBGAResult& result, const std::vector<QPolygonF>& written)
+{
+    const size_t count = std::min(result.balls.size(), pins.size());
+    cv::parallel_for_(
+        cv::Range(0, static_cast<int>(count)),
+        [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i)
+            {
+                const size_t at = static_cast<size_t>(i);
+                makePin(result.balls[at], at < written.size() ? &written[at] : nullptr, pins[at]);
+            }
+        },
+        8.0);
+    if (count != pins.size())
+        return;
+    int length = 0;
+    for (const Pin& pin : pins)
+    {
+        if (!pin.remarkMade)
+            return;
+        length += 1 + pin.remark.size();
+    }
+    pinReport.reserve(length);
+    for (const Pin& pin : pins)
+    {
+        pinReport += QLatin1Char('\n');
+        pinReport += pin.remark;
+    }
+    reportMade = true;
+}
+
 ovbRectF ovb_BGA::toRect(const QRectF& r)
 {
     return ovbRectF(r.x(), r.y(), r.width(), r.height());
@@ -143,9 +273,120 @@ ovbOutline ovb_BGA::toOutline(const QPolygonF& polygon)
     return outline;
 }
 
+namespace {
+// The values of a pin a run reads beyond its place, switches and template outline (readPin);
+// the others stay as a new ovbBGAPin has them.
+struct PinFields
+{
+    bool current = false;
+    bool checkShort = false;
+    bool areaBase = false;
+    bool areaLimits = false;
+    bool volume = false;
+    bool baseHeight = false;
+    bool heightLimits = false;
+    bool useBaseHeight = false;
+};
+
+PinFields fieldsRead(const ovbBGAParameters& p, bool onTemplate)
+{
+    PinFields f;
+    // Parsing a stored outline is the dearest read of a pin (a robot copied onto a new image
+    // reads its texts afresh): the last found outline only when a check looks at it.
+    f.current = p.checkSideOverhang || p.checkEndOverhang || (!onTemplate && p.inspectSolderBalls && p.solderByMaxima);
+    f.checkShort = p.inspectShorts;
+    f.areaBase = onTemplate || (p.inspectSize && p.useAreaRatio);
+    f.areaLimits = !onTemplate && p.inspectSize;
+    f.volume = !onTemplate && p.inspectVolume;
+    f.baseHeight = onTemplate || p.checkHeight;
+    f.heightLimits = !onTemplate && p.checkHeight;
+    f.useBaseHeight = onTemplate;
+    return f;
+}
+
+// Reads the values of `f` (all of them in a snapshot) into `in`.
+void readFields(ovPin* pin, const PinFields& f, ovbBGAPin& in)
+{
+    in.checkBounding = pin->checkBounding();
+    in.checkHeight = pin->checkSolderHeight();
+    in.heightReference = pin->solderBKReference();
+    if (f.checkShort)
+        in.checkShort = pin->checkShort();
+    if (f.areaBase)
+    {
+        in.useBaseArea = pin->useBaseArea();
+        in.referenceArea = pin->areaSize(1);
+        in.baseArea = pin->areaSize(2);
+    }
+    if (f.areaLimits)
+    {
+        in.areaMin = pin->areaMin();
+        in.areaMax = pin->areaMax();
+    }
+    if (f.volume)
+    {
+        in.volumeMin = pin->volumeMin();
+        in.volumeMax = pin->volumeMax();
+        in.referenceVolume = pin->volumeSize(1);
+    }
+    if (f.baseHeight)
+        in.baseHeight = pin->solderHeight(2);
+    if (f.heightLimits)
+    {
+        in.heightMin = pin->solderHeightMin();
+        in.heightMax = pin->solderHeightMax();
+    }
+    if (f.useBaseHeight)
+        in.useBaseHeight = pin->useSolderBaseHeight();
+}
+
+// Of a pin's values all read, those `f` reads but the last found outline; the others as a new
+// ovbBGAPin has them.
+ovbBGAPin selectFields(ovbBGAPin& all, const PinFields& f)
+{
+    ovbBGAPin in;
+    in.id = all.id;
+    in.box = all.box;
+    in.reference = std::move(all.reference);
+    in.checkBounding = all.checkBounding;
+    in.checkHeight = all.checkHeight;
+    in.heightReference = all.heightReference;
+    if (f.checkShort)
+        in.checkShort = all.checkShort;
+    if (f.areaBase)
+    {
+        in.useBaseArea = all.useBaseArea;
+        in.referenceArea = all.referenceArea;
+        in.baseArea = all.baseArea;
+    }
+    if (f.areaLimits)
+    {
+        in.areaMin = all.areaMin;
+        in.areaMax = all.areaMax;
+    }
+    if (f.volume)
+    {
+        in.volumeMin = all.volumeMin;
+        in.volumeMax = all.volumeMax;
+        in.referenceVolume = all.referenceVolume;
+    }
+    if (f.baseHeight)
+        in.baseHeight = all.baseHeight;
+    if (f.heightLimits)
+    {
+        in.heightMin = all.heightMin;
+        in.heightMax = all.heightMax;
+    }
+    if (f.useBaseHeight)
+        in.useBaseHeight = all.useBaseHeight;
+    return in;
+}
+} // namespace
+
 ovbBGAPin ovb_BGA::readPin(ovPin* pin, const ovbBGAParameters& p, bool onTemplate, ReadOutline* kept)
 {
     // Each value only when the run looks at it: a ball array reads hundreds of pins per run.
+    const PinFields f = fieldsRead(p, onTemplate);
     ovbBGAPin in;
     in.id = pin->id();
     in.box = toRect(pin->boundingRect());
@@ -162,45 +403,75 @@ ovbBGAPin ovb_BGA::readPin(ovPin* pin, const ovbBGAParameters& p, bool onTemplat
         kept->source = reference;
         kept->outline = ovbOutline();
     }
-    // Parsing a stored outline is the dearest read of a pin (a robot copied onto a new image
-    // reads its texts afresh): the last found outline only when a check looks at it.
-    if (p.checkSideOverhang || p.checkEndOverhang || (!onTemplate && p.inspectSolderBalls && p.solderByMaxima))
+    if (f.current)
         in.current = toOutline(pin->contour(0));
-    in.checkBounding = pin->checkBounding();
-    in.checkHeight = pin->checkSolderHeight();
-    in.heightReference = pin->solderBKReference();
-    if (p.inspectShorts)
-        in.checkShort = pin->checkShort();
-    if (onTemplate || (p.inspectSize && p.useAreaRatio))
-    {
-        in.useBaseArea = pin->useBaseArea();
-        in.referenceArea = pin->areaSize(1);
-        in.baseArea = pin->areaSize(2);
-    }
-    if (!onTemplate && p.inspectSize)
-    {
-        in.areaMin = pin->areaMin();
-        in.areaMax = pin->areaMax();
-    }
-    if (!onTemplate && p.inspectVolume)
-    {
-        in.volumeMin = pin->volumeMin();
-        in.volumeMax = pin->volumeMax();
-        in.referenceVolume = pin->volumeSize(1);
-    }
-    if (onTemplate || p.checkHeight)
-        in.baseHeight = pin->solderHeight(2);
-    if (!onTemplate && p.checkHeight)
-    {
-        in.heightMin = pin->solderHeightMin();
-        in.heightMax = pin->solderHeightMax();
-    }
-    if (onTemplate)
-        in.useBaseHeight = pin->useSolderBaseHeight();
+    readFields(pin, f, in);
     return in;
 }
 
-bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF& R, bool onTemplate)
+struct ovb_BGA::PinSnapshot
+{
+    QList<ovPin*> pins;
+    std::vector<quint32> changes;
+    std::vector<ovbBGAPin> values;
+    // The points each template outline was read from, and each last found outline (made an
+    // outline of the judgement only when a check looks at it).
+    std::vector<QPolygonF> references;
+    std::vector<QPolygonF> currents;
+    std::vector<int> ids;
+    std::vector<QString> names;
+    std::vector<ovPin::FigureValues> figures;
+
+    bool holds(const QList<ovPin*>& now) const
+    {
+        if (now != pins)
+            return false;
+        for (int i = 0; i < now.size(); ++i)
+            if (now.at(i)->changeCount() != changes[static_cast<size_t>(i)])
+                return false;
+        return true;
+    }
+};
+
+void ovb_BGA::snapshotPins()
+{
+    m_pinSnapshot.reset();
+    // Changes are seen through the pins' change events, which need the application object.
+    if (!QCoreApplication::instance())
+        return;
+    auto snapshot = std::make_shared<PinSnapshot>();
+    snapshot->pins = pinList();
+    const size_t count = static_cast<size_t>(snapshot->pins.size());
+    snapshot->changes.reserve(count);
+    snapshot->values.resize(count);
+    snapshot->references.reserve(count);
+    snapshot->currents.reserve(count);
+    snapshot->ids.reserve(count);
+    snapshot->names.reserve(count);
+    snapshot->figures.reserve(count);
+    PinFields all;
+    all.checkShort = all.areaBase = all.areaLimits = all.volume = all.baseHeight = all.heightLimits =
+        all.useBaseHeight = true;
+    for (size_t i = 0; i < count; ++i)
+    {
+        ovPin* pin = snapshot->pins.at(static_cast<int>(i));
+        ovbBGAPin& in = snapshot->values[i];
+        in.id = pin->id();
+        in.box = toRect(pin->boundingRect());
+        snapshot->references.push_back(pin->contour(1));
+        in.reference = toOutline(snapshot->references.back());
+        snapshot->currents.push_back(pin->contour(0));
+        readFields(pin, all, in);
+        snapshot->ids.push_back(in.id);
+        snapshot->names.push_back(pin->name());
+        snapshot->figures.push_back(pin->figureValues(true, true));
+        snapshot->changes.push_back(pin->changeCount());
+    }
+    m_pinSnapshot = std::move(snapshot);
+}
+
+bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF& R, bool onTemplate,
+                        PinSnapshot* snapshot)
 {
     in.onTemplate = onTemplate;
     in.region = toRect(R);
@@ -235,8 +506,23 @@ bool ovb_BGA::readInput(ovbBGAInput& in, const QList<ovPin*>& pins, const QRectF
 
     in.pins.reserve(static_cast<size_t>(pins.size()));
     m_readOutlines.resize(static_cast<size_t>(pins.size()));
-    for (int i = 0; i < pins.size(); ++i)
-        in.pins.push_back(readPin(pins.at(i), p, onTemplate, &m_readOutlines[static_cast<size_t>(i)]));
+    if (snapshot)
+    {
+        const PinFields f = fieldsRead(p, onTemplate);
+        for (size_t i = 0; i < m_readOutlines.size(); ++i)
+        {
+            in.pins.push_back(selectFields(snapshot->values[i], f));
+            if (f.current)
+                in.pins.back().current = toOutline(snapshot->currents[i]);
+            m_readOutlines[i].source = snapshot->references[i];
+            m_readOutlines[i].outline = ovbOutline();
+        }
+    }
+    else
+    {
+        for (int i = 0; i < pins.size(); ++i)
+            in.pins.push_back(readPin(pins.at(i), p, onTemplate, &m_readOutlines[static_cast<size_t>(i)]));
+    }
 
     // Rectangle tools without usage exclude their area from the solder-ball check.
     if (IsInspectSolderBall)
@@ -304,7 +590,10 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
         cv::Mat seg;
         ovbBGAResult result;
         ovbBGAStatus status = ovbBGAStatus::Ok;
-        std::vector<OutlineText> outlineTexts;
+        PreparedWrite write;
+        // The pins as the job was made, each with its count of changes then.
+        QList<ovPin*> pins;
+        std::vector<quint32> pinChanges;
         // Each pin's outline as written last (shared copies), empty where none is known: the same
         // outline found again keeps its text.
         std::vector<QPolygonF> written;
@@ -313,7 +602,11 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     };
     auto work = std::make_shared<Work>();
     const QList<ovPin*> pins = pinList();
-    if (!readInput(work->input, pins, R, onTemplate))
+    // What was read of the pins when the robot was copied serves one run, while they are unchanged.
+    std::shared_ptr<PinSnapshot> snapshot = std::move(m_pinSnapshot);
+    if (snapshot && !snapshot->holds(pins))
+        snapshot.reset();
+    if (!readInput(work->input, pins, R, onTemplate, snapshot.get()))
         return true;
     work->referenceSources.reserve(m_readOutlines.size());
     for (const ReadOutline& read : m_readOutlines)
@@ -328,7 +621,10 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     cv::Mat prepared = mat8;
     for (ovMTBase* tool : img->measurementTools())
     {
-        if (tool && ((tool->usage() & 0x2) || ((tool->usage() & 0x8) && tool->typeId() == RobotBGA)))
+        if (!tool)
+            continue;
+        const int usage = tool->usage();
+        if ((usage & 0x2) || ((usage & 0x8) && tool->typeId() == RobotBGA))
         {
             prepared = mat8.clone();
             prepareMaskedImage(prepared, img);
@@ -343,39 +639,43 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
     std::swap(m_segBuffer, m_segSpare);
     const int pinCount = pins.size();
     work->written.resize(static_cast<size_t>(pinCount));
+    // What the remarks show of the pins, read now for making them with the judgement. The
+    // figures are shown on images only (the template's are written as the remarks are made).
+    PreparedWrite& write = work->write;
+    write.areaRead = !onTemplate && work->input.parameters.inspectSize;
+    write.volumeRead = !onTemplate && work->input.parameters.inspectVolume;
+    write.pins.resize(static_cast<size_t>(pinCount));
+    work->pins = pins;
+    work->pinChanges.resize(static_cast<size_t>(pinCount));
     for (int i = 0; i < pinCount; ++i)
-        pins.at(i)->writtenContour(onTemplate ? 1 : 0, work->written[static_cast<size_t>(i)]);
+    {
+        ovPin* pin = pins.at(i);
+        const size_t at = static_cast<size_t>(i);
+        pin->writtenContour(onTemplate ? 1 : 0, work->written[at]);
+        PreparedWrite::Pin& w = write.pins[at];
+        if (snapshot)
+        {
+            w.id = snapshot->ids[at];
+            w.name = std::move(snapshot->names[at]);
+            w.figures = std::move(snapshot->figures[at]);
+        }
+        else
+        {
+            w.id = pin->id();
+            w.name = pin->name();
+            if (write.areaRead || write.volumeRead)
+                w.figures = pin->figureValues(write.areaRead, write.volumeRead);
+        }
+        work->pinChanges[at] = pin->changeCount();
+    }
 
     job.compute = [work] {
         work->status = ovbJudgeBGA(work->raw, work->prepared, work->seg, work->input, work->result);
         if (work->status != ovbBGAStatus::Ok)
             return;
-        // The outlines' texts are the dearest part of writing the result, which happens on the
-        // GUI thread: made here, beside the judgement.
-        work->outlineTexts.resize(work->result.balls.size());
-        for (size_t i = 0; i < work->result.balls.size(); ++i)
-        {
-            const ovbBGABall& ball = work->result.balls[i];
-            if (ball.search != ovbBallSearch::Found)
-                continue;
-            const QPointF offset(ball.outlineOffset.x, ball.outlineOffset.y);
-            if (i < work->written.size() && !work->written[i].isEmpty() &&
-                static_cast<size_t>(work->written[i].size()) == ball.outline.size())
-            {
-                QPolygonF shifted(static_cast<int>(ball.outline.size()));
-                QPointF* p = shifted.data();
-                for (const cv::Point& q : ball.outline)
-                    *p++ = QPointF(q.x + offset.x(), q.y + offset.y());
-                if (ovPin::samePoints(shifted, work->written[i]))
-                {
-                    work->outlineTexts[i].kept = work->written[i];
-                    continue;
-                }
-            }
-            OutlineText& out = work->outlineTexts[i];
-            out.exact = ovPin::outlineText(ball.outline, offset, out.text);
-            out.made = true;
-        }
+        // Writing the result happens on the GUI thread: what it writes is made here, beside the
+        // judgement, on every core.
+        work->write.make(work->result, work->written);
     };
     job.finish = [this, work, pinCount] {
         const QList<ovPin*> now = pinList();
@@ -385,11 +685,18 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
             failInspection(QStringLiteral("the pins changed during the inspection"));
             return false;
         }
+        // Pins changed meanwhile (or others in their places): the remarks are made of them as
+        // they are now.
+        bool unchanged = now == work->pins;
+        for (int i = 0; unchanged && i < pinCount; ++i)
+            unchanged = now.at(i)->changeCount() == work->pinChanges[static_cast<size_t>(i)];
+        if (!unchanged)
+            work->write.forgetRemarks();
         // Results of earlier images must not survive into this one's reports.
         for (ovPin* pin : now)
             pin->statusFlags = 0;
         setInspectionImage(work->seg);
-        const bool written = writeResult(work->status, work->result, work->input, now, work->outlineTexts);
+        const bool written = writeResult(work->status, work->result, work->input, now, work->write);
         // The outlines read go back with the points they were read from.
         if (m_readOutlines.size() == work->referenceSources.size() &&
             work->input.pins.size() == work->referenceSources.size())
@@ -406,7 +713,7 @@ bool ovb_BGA::makeInspectionJob(ovbInspectionJob& job)
 }
 
 bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const ovbBGAInput& input,
-                          const QList<ovPin*>& pins, const std::vector<OutlineText>& outlineTexts)
+                          const QList<ovPin*>& pins, PreparedWrite& prepared)
 {
     const bool onTemplate = input.onTemplate;
     const int k = onTemplate ? 1 : 0;
@@ -430,11 +737,21 @@ bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const
     for (int i = 0; i < pins.size(); ++i)
     {
         ovPin* pin = pins.at(i);
-        const ovbBGABall& ball = result.balls[static_cast<size_t>(i)];
+        const size_t at = static_cast<size_t>(i);
+        const ovbBGABall& ball = result.balls[at];
+        PreparedWrite::Pin* made = at < prepared.pins.size() ? &prepared.pins[at] : nullptr;
+        const bool remarkMade = made && made->remarkMade;
         QString& remark = pin->remark;
-        remark = QString::number(pin->id());
-        remark += QLatin1Char(':');
-        remark += pin->name();
+        if (remarkMade)
+        {
+            remark = made->remark;
+        }
+        else
+        {
+            remark = QString::number(pin->id());
+            remark += QLatin1Char(':');
+            remark += pin->name();
+        }
         if (ball.search != ovbBallSearch::Found)
         {
             pin->setAreaSize(0.0, k);
@@ -443,10 +760,9 @@ bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const
         else
         {
             const QPointF offset(ball.outlineOffset.x, ball.outlineOffset.y);
-            const size_t at = static_cast<size_t>(i);
-            if (at < outlineTexts.size() && outlineTexts[at].made)
-                pin->setContour(ball.outline, k, offset, outlineTexts[at].text, outlineTexts[at].exact);
-            else if (at >= outlineTexts.size() || !pin->keepWrittenContour(k, outlineTexts[at].kept, offset))
+            if (made && made->outlineMade)
+                pin->setContour(made->outline, k);
+            else if (!made || !pin->keepWrittenContour(k, made->kept, offset))
                 pin->setContour(ball.outline, k, offset);
             if (ball.hasCircle)
                 pin->setCircle(ball.circleCentre.x, ball.circleCentre.y, ball.circleRadius, ball.circleRadius, k);
@@ -462,13 +778,13 @@ bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const
                 pin->setAreaSize(ball.area, 1);
             }
         }
-        for (const ovbBGARemark& finding : ball.remarks)
-            appendRemark(remark, pin, finding);
+        if (!remarkMade)
+            for (const ovbBGARemark& finding : ball.remarks)
+                appendFinding(
+                    remark, finding, [pin] { return pin->areaText(0); }, [pin] { return pin->volumeText(0); });
         pin->statusFlags |= ball.flags;
         if (ball.logHeight)
-            ovLog::log(QStringLiteral("Height Target") + g6(ball.targetHeight) + QStringLiteral("Height") +
-                           g6(ball.height),
-                       0);
+            ovLog::log(made ? made->heightLog : heightLogText(ball), 0);
         pin->setPinStatus(ball.failed ? 2 : 0);
     }
 
@@ -523,8 +839,15 @@ bool ovb_BGA::writeResult(ovbBGAStatus status, const ovbBGAResult& result, const
     // --- result and report
     evaluate();
     QString report = infoText();
-    for (ovPin* pin : pins)
-        report += QLatin1Char('\n') + pin->remark;
+    if (prepared.reportMade)
+    {
+        report += prepared.pinReport;
+    }
+    else
+    {
+        for (ovPin* pin : pins)
+            report += QLatin1Char('\n') + pin->remark;
+    }
     report += QLatin1Char('\n') + solderText(result);
     setProperty("TempInfo", report);
     return true;
