@@ -4,9 +4,11 @@
 #include "board/engine/imaging/ovKuwaharaFilter.h"
 #include "board/engine/imaging/ovRankFilter.h"
 #include "board/pcb/ovRobotFactory.h"
+#include "board/pintools/imaging/ovb_BGA_Segmentation.h"
 #include "board/pintools/ovb_BGA.h"
 #include "platform/imaging/ovBlobs.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <memory>
@@ -112,6 +114,8 @@ private slots:
     void edgeBallsGoWithTheirInsides_data();
     void edgeBallsGoWithTheirInsides();
     void edgeBallsOnRandomImages();
+    void smoothingOnAllCoresAsOnTheWhole_data();
+    void smoothingOnAllCoresAsOnTheWhole();
 };
 
 void tst_bgasegmentation::sameAsInPlaceSteps_data()
@@ -201,9 +205,9 @@ void tst_bgasegmentation::edgeBallsGoWithTheirInsides()
     QFETCH(int, y);
     QFETCH(bool, removed);
     cv::Mat image(30, 40, CV_8UC1, cv::Scalar(255));
-    image(cv::Rect(x, y, 9, 9)).setTo(0);             // a ring 2 px wide ...
-    image(cv::Rect(x + 2, y + 2, 5, 5)).setTo(255);   // ... round a 5 x 5 hole
-    image.at<uchar>(y + 4, x + 4) = 0;                           // island in the hole
+    image(cv::Rect(x, y, 9, 9)).setTo(0);                              // a ring 2 px wide ...
+    image(cv::Rect(x + 2, y + 2, 5, 5)).setTo(255);                    // ... round a 5 x 5 hole
+    image.at<uchar>(y + 4, x + 4) = 0;                                 // island in the hole
     cv::circle(image, cv::Point(30, 5), 3, cv::Scalar(0), cv::FILLED); // clear of the border and the ring
     const cv::Mat before = image.clone();
     auto robot = newRobot();
@@ -244,6 +248,63 @@ void tst_bgasegmentation::edgeBallsOnRandomImages()
     cv::Mat empty;
     robot->removeEdgeBalls(empty);
     QVERIFY(empty.empty());
+}
+
+void tst_bgasegmentation::smoothingOnAllCoresAsOnTheWhole_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("kernel");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<bool>("view"); // the region a view into a larger image
+    QTest::newRow("bench size") << 1120 << 1120 << 3 << 3 << false;
+    QTest::newRow("fewest rows for bands") << 48 << 61 << 3 << 3 << false;
+    QTest::newRow("one row more, view") << 49 << 61 << 3 << 3 << true;
+    QTest::newRow("tall and narrow") << 997 << 8 << 5 << 1 << false;
+    QTest::newRow("wide rows") << 131 << 2111 << 3 << 5 << true;
+    QTest::newRow("kernel 7") << 301 << 257 << 7 << 2 << false;
+    QTest::newRow("kernel 9, even iterations") << 257 << 199 << 8 << 8 << true;
+    QTest::newRow("kernel 11") << 301 << 257 << 11 << 3 << false;
+    QTest::newRow("kernel 1") << 150 << 90 << 1 << 3 << false;
+}
+
+void tst_bgasegmentation::smoothingOnAllCoresAsOnTheWhole()
+{
+    // The median, Kuwahara and Gaussian smoothing may run in bands of rows on several cores:
+    // every pixel, and the threshold found, must be those of the filters on the whole region.
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, kernel);
+    QFETCH(int, iterations);
+    QFETCH(bool, view);
+    cv::Mat picture = ovTest::makeDiscGrid(rows + 6, cols + 10, CV_8UC1, std::max(1, rows / 40), std::max(1, cols / 40),
+                                           9.0, 185.0, 60.0, 9.0, 11);
+    picture -= ovTest::makeRamp(rows + 6, cols + 10, CV_8UC1, 0.0, 30.0);
+    const cv::Mat region = view ? picture(cv::Rect(4, 3, cols, rows)) : picture(cv::Rect(0, 0, cols, rows)).clone();
+
+    const int k1 = iterations | 1, k2 = kernel | 1;
+    cv::Mat smoothed;
+    cv::medianBlur(region, smoothed, 3);
+    ovKuwaharaFilter::apply(smoothed, k2);
+    cv::GaussianBlur(smoothed, smoothed, cv::Size(5, 5), k1, 0);
+    cv::Mat expected;
+    cv::threshold(smoothed, expected, huangThreshold(smoothed, 200) + 3, 255, cv::THRESH_BINARY);
+
+    ovbBallSegmentation p;
+    p.smoothing = true;
+    p.smoothingKernel = kernel;
+    p.smoothingIterations = iterations;
+    p.levels = 200;
+    p.thresholdOffset = 3;
+    const int threads = cv::getNumThreads();
+    for (int cores : {1, 2, 3, 8})
+    {
+        cv::setNumThreads(cores);
+        cv::Mat segmented;
+        ovbSegmentBalls(region, segmented, p);
+        QVERIFY2(ovTest::sameMat(segmented, expected), qPrintable(QStringLiteral("%1 cores").arg(cores)));
+    }
+    cv::setNumThreads(threads);
 }
 
 OV_TEST_MAIN(tst_bgasegmentation)

@@ -6,10 +6,13 @@
 #include "board/engine/imaging/ovLocalSegmentation.h"
 #include "board/engine/imaging/ovRankFilter.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 // The disc radius of the local threshold, within what the region can use.
@@ -32,6 +35,50 @@ cv::Mat scaledTo8Bit(const cv::Mat& values)
 std::string outside(const char* name, double value)
 {
     return std::string(name) + " " + ovImagingDiagnostics::number(value) + " is out of range";
+}
+
+// The median, Kuwahara and Gaussian smoothing of the global threshold and the count of the
+// smoothed grey levels, in bands of rows side by side. Each band filters its own rows widened
+// by the rows the three filters reach (1 + the Kuwahara quadrant + 2) into buffers of its own,
+// whose edges are the region's where the band meets the region's edge and fall among the
+// discarded rows elsewhere: every row kept is the one the filters give on the whole region.
+// `smoothed` receives the smoothed region, `levels` its grey levels counted; false, with
+// nothing done, where bands cannot pay or would not give the same rows.
+bool smoothInBands(const cv::Mat& region, cv::Mat& smoothed, int kuwaharaSize, double sigma, long long* levels)
+{
+    const int rows = region.rows;
+    const int threads = cv::getNumThreads();
+    const int reach = 1 + (kuwaharaSize - 1) / 2 + 2;
+    constexpr int MinimumBand = 24;
+    if (threads < 2 || kuwaharaSize > 9 || rows < 2 * MinimumBand || region.cols < 8)
+        return false;
+    const int bands = std::min(2 * threads, rows / MinimumBand);
+    smoothed.create(region.size(), CV_8UC1);
+    std::vector<std::array<long long, 256>> counted(static_cast<size_t>(bands));
+    cv::parallel_for_(
+        cv::Range(0, bands),
+        [&](const cv::Range& range) {
+            cv::Mat median, kuwahara, gauss;
+            for (int band = range.start; band < range.end; ++band)
+            {
+                const int y0 = static_cast<int>(static_cast<long long>(rows) * band / bands);
+                const int y1 = static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands);
+                const int a = std::max(0, y0 - reach);
+                const int b = std::min(rows, y1 + reach);
+                cv::medianBlur(region.rowRange(a, b), median, 3);
+                ovKuwaharaFilter::apply(median, kuwahara, kuwaharaSize);
+                cv::GaussianBlur(kuwahara, gauss, cv::Size(5, 5), sigma, 0);
+                const cv::Mat kept = gauss.rowRange(y0 - a, y1 - a);
+                kept.copyTo(smoothed.rowRange(y0, y1));
+                countGreyLevels(kept, counted[static_cast<size_t>(band)].data());
+            }
+        },
+        bands);
+    std::fill(levels, levels + 256, 0LL);
+    for (const std::array<long long, 256>& c : counted)
+        for (int g = 0; g < 256; ++g)
+            levels[g] += c[static_cast<size_t>(g)];
+    return true;
 }
 } // namespace
 
@@ -76,15 +123,32 @@ void ovbSegmentBalls(const cv::Mat& region, cv::Mat& S, const ovbBallSegmentatio
     }
     else
     {
+        int levels = p.levels;
+        if (levels < 10)
+            levels = 255;
+        // The usual smoothing in bands of rows, when the result is a matrix of its own (OpenCV's
+        // Gaussian may treat a view into a larger image otherwise).
+        if (p.smoothing && !p.removeBackground && !ovImagingDiagnostics::isDebugMode())
+        {
+            S.create(region.size(), CV_8UC1);
+            cv::Mat work;
+            long long counted[256];
+            if (!S.isSubmatrix() &&
+                smoothInBands(region, work, p.smoothingKernel | 1, p.smoothingIterations | 1, counted))
+            {
+                const int t = huangThresholdOfLevels(counted, std::clamp(levels, 1, 256));
+                cv::threshold(work, S, t + p.thresholdOffset, 255, cv::THRESH_BINARY);
+                if (p.removeEdgeBalls)
+                    ovbRemoveEdgeBalls(S);
+                return;
+            }
+        }
         // Each filter writes into the other buffer: OpenCV's filters copy their source first
         // when asked to work in place, and the Kuwahara filter has to read the unfiltered image.
         // The region is only read by the first one.
         cv::Mat work;
         cv::medianBlur(region, work, 3);
         ovImagingDiagnostics::show("mat_roi_gray_0", work);
-        int levels = p.levels;
-        if (levels < 10)
-            levels = 255;
 
         if (p.removeBackground)
         {
