@@ -230,19 +230,16 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
     std::vector<ovbOutline> placed(P);
     const bool needPlaced = p.checkSideOverhang || p.checkEndOverhang || (onTemplate && p.inspectShorts) ||
                             (!onTemplate && p.inspectSolderBalls && p.solderByMaxima);
-    double sumAreas = 0.0;
-    double sumHeights = 0.0;
-
-    for (size_t i = 0; i < P; ++i)
-    {
+    // Each ball's figures and checks touch only its own entries; the flags and sums over the
+    // array are gathered afterwards, in pin order.
+    auto judgeBall = [&](size_t i) {
         const ovbBGAPin& pin = input.pins[i];
         PinMeasure& pm = work[i];
         ovbBGABall& ball = result.balls[i];
         ball.search = pm.ball;
-        auto fail = [&ball, &result](int flag, ovbBGARemark::Kind kind) -> ovbBGARemark& {
+        auto fail = [&ball](int flag, ovbBGARemark::Kind kind) -> ovbBGARemark& {
             ball.failed = true;
             ball.flags |= flag;
-            result.flags |= flag;
             ball.remarks.push_back(ovbBGARemark());
             ball.remarks.back().kind = kind;
             return ball.remarks.back();
@@ -251,13 +248,13 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
         {
         case ovbBallSearch::NoWindow:
             fail(ovbBGADefect::ShapeError, ovbBGARemark::BoundingError);
-            continue;
+            return;
         case ovbBallSearch::NoObject:
             fail(ovbBGADefect::Missing, ovbBGARemark::NoObject);
-            continue;
+            return;
         case ovbBallSearch::TooFewPoints:
             fail(ovbBGADefect::Missing, ovbBGARemark::NoObjectPoints).count = static_cast<int>(pm.points.size());
-            continue;
+            return;
         case ovbBallSearch::Found:
             break;
         }
@@ -332,7 +329,6 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
                 break;
             }
         }
-        sumHeights += H;
         ball.height = H;
         meanHeights[i] = m;
         ball.measured = true;
@@ -347,12 +343,11 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
             V = 1.0;
             fail(ovbBGADefect::Missing, ovbBGARemark::Missing);
         }
-        sumAreas += a;
         volumes[i] = V;
         ball.area = a;
         ball.volume = !onTemplate && pin.checkHeight ? double(m) * a : V;
         if (onTemplate)
-            continue; // the template's own volume is its reference, set with the others further on
+            return; // the template's own volume is its reference, set with the others further on
 
         if (p.inspectSize)
         {
@@ -421,6 +416,24 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
             ball.logHeight = true;
             ball.targetHeight = h2;
         }
+    };
+    cv::parallel_for_(
+        cv::Range(0, static_cast<int>(P)),
+        [&](const cv::Range& range) {
+            for (int j = range.start; j < range.end; ++j)
+                judgeBall(static_cast<size_t>(j));
+        },
+        stripes);
+    // Whole numbers well below 2^53: the sums are exact in any order.
+    double sumAreas = 0.0;
+    double sumHeights = 0.0;
+    for (const ovbBGABall& ball : result.balls)
+    {
+        result.flags |= ball.flags;
+        if (!ball.measured)
+            continue;
+        sumAreas += ball.area;
+        sumHeights += ball.height;
     }
 
     std::vector<const ovbOutline*> references(P), currents(P);
