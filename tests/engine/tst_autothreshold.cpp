@@ -2,6 +2,7 @@
 
 #include "board/engine/imaging/ovAutoThreshold.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -166,7 +167,18 @@ void tst_autothreshold::huangMatchesEveryCandidate()
                     image.at<uchar>(y, x) = uchar(std::min(hi - 1, std::max(lo, v)));
                 }
         }
-        QCOMPARE(huangThreshold(image, bins), referenceHuang(image, bins));
+        const int expected = referenceHuang(image, bins);
+        QCOMPARE(huangThreshold(image, bins), expected);
+        // The candidates weighed in groups on several cores give the same one.
+        long long levels[256];
+        countGreyLevels(image, levels);
+        const int threads = cv::getNumThreads();
+        for (int cores : {1, 3, 8})
+        {
+            cv::setNumThreads(cores);
+            QCOMPARE(huangThresholdOfLevels(levels, bins, true), expected);
+        }
+        cv::setNumThreads(threads);
     }
 }
 

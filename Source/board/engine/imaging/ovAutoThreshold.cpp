@@ -3,6 +3,8 @@
 #include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "board/engine/imaging/ovRankFilter.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -82,7 +84,7 @@ std::vector<double> histogram255(const cv::Mat& image)
     return histogram(image, 255, map);
 }
 
-int huangOnHistogram(const std::vector<double>& h)
+int huangOnHistogram(const std::vector<double>& h, bool spread = false)
 {
     const int n = static_cast<int>(h.size());
     int first = -1;
@@ -163,16 +165,30 @@ int huangOnHistogram(const std::vector<double>& h)
         std::sort(heavy, heavy + heavyCount);
     }
     std::vector<int> splits(static_cast<size_t>(candidateCount)); // filled bins at or below the candidate
-    std::vector<double> heavyTerms(static_cast<size_t>(candidateCount) * Heavy),
-        bounds(static_cast<size_t>(candidateCount));
     {
         int split = 0;
         for (int c = 0; c < candidateCount; ++c)
         {
-            const int t = candidates[static_cast<size_t>(c)];
-            while (split < filledCount && filled[static_cast<size_t>(split)] <= t)
+            while (split < filledCount && filled[static_cast<size_t>(split)] <= candidates[static_cast<size_t>(c)])
                 ++split;
             splits[static_cast<size_t>(c)] = split;
+        }
+    }
+    std::vector<double> heavyTerms(static_cast<size_t>(candidateCount) * Heavy),
+        bounds(static_cast<size_t>(candidateCount));
+    // The smallest sum of the candidates [c0, c1) and the first of them that has it (-1 for
+    // none below the starting bar). Run over consecutive groups of the candidates, the first
+    // group holding the smallest of their sums holds the winner of all.
+    struct Best
+    {
+        double e = 99999999.0;
+        int winner = -1;
+    };
+    auto search = [&](int c0, int c1) -> Best {
+        for (int c = c0; c < c1; ++c)
+        {
+            const int t = candidates[static_cast<size_t>(c)];
+            const int split = splits[static_cast<size_t>(c)];
             double bound = 0.0;
             for (int k = 0; k < heavyCount; ++k)
             {
@@ -183,54 +199,74 @@ int huangOnHistogram(const std::vector<double>& h)
             }
             bounds[static_cast<size_t>(c)] = bound;
         }
-    }
-    std::vector<int> byBound(static_cast<size_t>(candidateCount));
-    for (int c = 0; c < candidateCount; ++c)
-        byBound[static_cast<size_t>(c)] = c;
-    std::stable_sort(byBound.begin(), byBound.end(),
-                     [&](int a, int b) { return bounds[static_cast<size_t>(a)] < bounds[static_cast<size_t>(b)]; });
+        std::vector<int> byBound(static_cast<size_t>(c1 - c0));
+        for (int c = c0; c < c1; ++c)
+            byBound[static_cast<size_t>(c - c0)] = c;
+        std::stable_sort(byBound.begin(), byBound.end(),
+                         [&](int a, int b) { return bounds[static_cast<size_t>(a)] < bounds[static_cast<size_t>(b)]; });
 
-    int threshold = -1;
-    int winner = -1; // index of the threshold among the candidates
-    double best = 99999999.0;
-    // A candidate before the winner takes its place on an equal sum, one after it only on a
-    // smaller one; nothing takes the place of "none" on an equal sum.
-    auto beats = [&](double e, int c) { return e < best || (e == best && winner >= 0 && c < winner); };
-    for (int c : byBound)
-    {
-        if (!beats(bounds[static_cast<size_t>(c)], c))
-            continue;
-        const int t = candidates[static_cast<size_t>(c)];
-        const int split = splits[static_cast<size_t>(c)];
-        const double* cached = heavyTerms.data() + static_cast<size_t>(c) * Heavy;
-        double e = 0.0;
-        bool beaten = false;
-        int k = 0;
-        for (int j = 0; j < filledCount && !beaten; ++j)
+        int winner = -1; // index of the threshold among the candidates
+        double best = 99999999.0;
+        // A candidate before the winner takes its place on an equal sum, one after it only on a
+        // smaller one; nothing takes the place of "none" on an equal sum.
+        auto beats = [&](double e, int c) { return e < best || (e == best && winner >= 0 && c < winner); };
+        for (int c : byBound)
         {
-            double v;
-            if (k < heavyCount && heavy[k] == j)
-                v = cached[k++];
-            else
-                v = termOf(filled[static_cast<size_t>(j)], j < split ? mu0[t] : mu1[t]);
-            e += v;
-            if ((j & 3) == 3)
+            if (!beats(bounds[static_cast<size_t>(c)], c))
+                continue;
+            const int t = candidates[static_cast<size_t>(c)];
+            const int split = splits[static_cast<size_t>(c)];
+            const double* cached = heavyTerms.data() + static_cast<size_t>(c) * Heavy;
+            double e = 0.0;
+            bool beaten = false;
+            int k = 0;
+            for (int j = 0; j < filledCount && !beaten; ++j)
             {
-                // The heavy terms still to come, the others left out, bound the sum from below.
-                double rest = e;
-                for (int r = k; r < heavyCount; ++r)
-                    rest += cached[r];
-                beaten = !beats(rest, c);
+                double v;
+                if (k < heavyCount && heavy[k] == j)
+                    v = cached[k++];
+                else
+                    v = termOf(filled[static_cast<size_t>(j)], j < split ? mu0[t] : mu1[t]);
+                e += v;
+                if ((j & 3) == 3)
+                {
+                    // The heavy terms still to come, the others left out, bound the sum from below.
+                    double rest = e;
+                    for (int r = k; r < heavyCount; ++r)
+                        rest += cached[r];
+                    beaten = !beats(rest, c);
+                }
+            }
+            if (!beaten && beats(e, c))
+            {
+                best = e;
+                winner = c;
             }
         }
-        if (!beaten && beats(e, c))
-        {
-            best = e;
-            winner = c;
-            threshold = t;
-        }
+        return Best{best, winner};
+    };
+
+    Best all;
+    const int groups = spread ? std::min(cv::getNumThreads(), candidateCount / 16) : 1;
+    if (groups < 2)
+        all = search(0, candidateCount);
+    else
+    {
+        std::vector<Best> found(static_cast<size_t>(groups));
+        cv::parallel_for_(
+            cv::Range(0, groups),
+            [&](const cv::Range& range) {
+                for (int g = range.start; g < range.end; ++g)
+                    found[static_cast<size_t>(g)] =
+                        search(static_cast<int>(static_cast<long long>(candidateCount) * g / groups),
+                               static_cast<int>(static_cast<long long>(candidateCount) * (g + 1) / groups));
+            },
+            groups);
+        for (const Best& b : found)
+            if (b.winner >= 0 && (all.winner < 0 || b.e < all.e))
+                all = b;
     }
-    return threshold;
+    return all.winner >= 0 ? candidates[static_cast<size_t>(all.winner)] : -1;
 }
 } // namespace
 
@@ -241,14 +277,14 @@ int huangThreshold(const cv::Mat& image, int bins)
     return huangOnHistogram(identityHistogram(image, bins));
 }
 
-int huangThresholdOfLevels(const long long* levels, int bins)
+int huangThresholdOfLevels(const long long* levels, int bins, bool onAllCores)
 {
     if (levels == nullptr || bins <= 0 || bins > 65536)
         return -1;
     std::vector<double> counts(static_cast<size_t>(bins), 0.0);
     for (int g = 0; g < 256 && g < bins; ++g)
         counts[static_cast<size_t>(g)] = static_cast<double>(levels[g]);
-    return huangOnHistogram(counts);
+    return huangOnHistogram(counts, onAllCores);
 }
 
 void countGreyLevels(const cv::Mat& image, long long* levels)

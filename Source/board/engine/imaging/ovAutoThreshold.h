@@ -13,7 +13,8 @@ int huangThreshold(const cv::Mat& image, int bins);
 // another image), and the two thresholds above from such counts: the same results as from the
 // image, for callers that count the levels while they make the image.
 void countGreyLevels(const cv::Mat& image, long long* levels);
-int huangThresholdOfLevels(const long long* levels, int bins);
+// With `onAllCores`, Huang's candidates are weighed in groups side by side: the same threshold.
+int huangThresholdOfLevels(const long long* levels, int bins, bool onAllCores = false);
 int minimumThresholdOfLevels(const long long* levels, int bins);
 // The same over 128 bins of [lo, hi); returns the bin index. -1 when none.
 int huangThresholdInRange(const cv::Mat& image, int lo, int hi);

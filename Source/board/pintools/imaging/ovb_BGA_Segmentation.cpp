@@ -136,7 +136,7 @@ void ovbSegmentBalls(const cv::Mat& region, cv::Mat& S, const ovbBallSegmentatio
             if (!S.isSubmatrix() &&
                 smoothInBands(region, work, p.smoothingKernel | 1, p.smoothingIterations | 1, counted))
             {
-                const int t = huangThresholdOfLevels(counted, std::clamp(levels, 1, 256));
+                const int t = huangThresholdOfLevels(counted, std::clamp(levels, 1, 256), true);
                 cv::threshold(work, S, t + p.thresholdOffset, 255, cv::THRESH_BINARY);
                 if (p.removeEdgeBalls)
                     ovbRemoveEdgeBalls(S);
