@@ -2,10 +2,12 @@
 
 #include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "board/engine/imaging/ovRankFilter.h"
+#include "board/engine/imaging/ovSpreadWork.h"
 
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -184,6 +186,15 @@ int huangOnHistogram(const std::vector<double>& h, bool spread = false)
         double e = 99999999.0;
         int winner = -1;
     };
+    // The smallest sum any group has made so far. A candidate whose bound lies above it cannot
+    // win, in any group; one whose bound equals it may still win a tie by coming first, so the
+    // groups leave out only those above it.
+    std::atomic<double> bar{99999999.0};
+    auto lower = [&bar](double e) {
+        double seen = bar.load(std::memory_order_relaxed);
+        while (e < seen && !bar.compare_exchange_weak(seen, e, std::memory_order_relaxed))
+        {}
+    };
     auto search = [&](int c0, int c1) -> Best {
         for (int c = c0; c < c1; ++c)
         {
@@ -212,7 +223,7 @@ int huangOnHistogram(const std::vector<double>& h, bool spread = false)
         auto beats = [&](double e, int c) { return e < best || (e == best && winner >= 0 && c < winner); };
         for (int c : byBound)
         {
-            if (!beats(bounds[static_cast<size_t>(c)], c))
+            if (!beats(bounds[static_cast<size_t>(c)], c) || bounds[static_cast<size_t>(c)] > bar.load())
                 continue;
             const int t = candidates[static_cast<size_t>(c)];
             const int split = splits[static_cast<size_t>(c)];
@@ -234,13 +245,14 @@ int huangOnHistogram(const std::vector<double>& h, bool spread = false)
                     double rest = e;
                     for (int r = k; r < heavyCount; ++r)
                         rest += cached[r];
-                    beaten = !beats(rest, c);
+                    beaten = !beats(rest, c) || rest > bar.load();
                 }
             }
             if (!beaten && beats(e, c))
             {
                 best = e;
                 winner = c;
+                lower(e);
             }
         }
         return Best{best, winner};
@@ -253,15 +265,12 @@ int huangOnHistogram(const std::vector<double>& h, bool spread = false)
     else
     {
         std::vector<Best> found(static_cast<size_t>(groups));
-        cv::parallel_for_(
-            cv::Range(0, groups),
-            [&](const cv::Range& range) {
-                for (int g = range.start; g < range.end; ++g)
-                    found[static_cast<size_t>(g)] =
-                        search(static_cast<int>(static_cast<long long>(candidateCount) * g / groups),
-                               static_cast<int>(static_cast<long long>(candidateCount) * (g + 1) / groups));
-            },
-            groups);
+        ovSpreadWork(groups, [&](const auto& take) {
+            for (int g; (g = take()) >= 0;)
+                found[static_cast<size_t>(g)] =
+                    search(static_cast<int>(static_cast<long long>(candidateCount) * g / groups),
+                           static_cast<int>(static_cast<long long>(candidateCount) * (g + 1) / groups));
+        });
         for (const Best& b : found)
             if (b.winner >= 0 && (all.winner < 0 || b.e < all.e))
                 all = b;

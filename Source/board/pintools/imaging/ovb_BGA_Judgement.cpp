@@ -6,6 +6,7 @@
 #include "board/pintools/imaging/ovb_BGA_Judgement_p.h"
 
 #include "board/engine/imaging/ovImagingDiagnostics.h"
+#include "board/engine/imaging/ovSpreadWork.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -31,6 +32,28 @@ bool truncatedBoxCentre(const ovbOutline& outline, cv::Point& centre)
     const int x1 = static_cast<int>(high.x), y1 = static_cast<int>(high.y);
     centre = cv::Point(x0 + (x1 - x0 + 1) / 2, y0 + (y1 - y0 + 1) / 2);
     return true;
+}
+
+struct Worker
+{
+    ovbWindowScratch scratch;
+    std::vector<ovbWindowScratch::Run> runs;
+    std::vector<cv::Point> ball;
+};
+
+// Pins in fixed groups, handed out to the threads as they come free; each thread's buffers
+// serve every group it takes. The results go to each pin's own slot and are combined in pin
+// order, the same for any thread count.
+template <class PinWork> void forEachPin(size_t P, const PinWork& work)
+{
+    const int groups = static_cast<int>(std::min<size_t>(P, 64));
+    ovSpreadWork(groups, [&](const auto& take) {
+        Worker w;
+        for (int g; (g = take()) >= 0;)
+            for (size_t i = P * static_cast<size_t>(g) / static_cast<size_t>(groups);
+                 i < P * static_cast<size_t>(g + 1) / static_cast<size_t>(groups); ++i)
+                work(w, i);
+    });
 }
 } // namespace
 
@@ -124,15 +147,6 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
     // Each ball is searched twice (offset and measurement): the region's blobs are labelled once.
     ovbRoiBlobs roiBlobs;
     roiBlobs.build(seg, 255);
-    // Pins in fixed groups, so that every worker reuses its buffers over a group; the results
-    // go to each pin's own slot and are combined in pin order, the same for any thread count.
-    const double stripes = static_cast<double>(std::min<size_t>(P, 64));
-    struct Worker
-    {
-        ovbWindowScratch scratch;
-        std::vector<ovbWindowScratch::Run> runs;
-        std::vector<cv::Point> ball;
-    };
 
     // --- 2. global offset: only measured on an image; defects come from the measuring pass alone
     cv::Point offset = input.heldOffset;
@@ -145,31 +159,23 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
         // The found points are shifted by a half-integer and truncated toward zero, which keeps
         // their order, so the box of the shifted points is the shifted box of the ball.
         auto shifted = [](int v, double shift) { return static_cast<int>(v + shift); };
-        cv::parallel_for_(
-            cv::Range(0, static_cast<int>(P)),
-            [&](const cv::Range& range) {
-                Worker w;
-                for (int j = range.start; j < range.end; ++j)
-                {
-                    const size_t i = static_cast<size_t>(j);
-                    if (!hasRefCentre[i])
-                        continue; // counted only with a reference centre
-                    const cv::Rect win = ovbBGAWindow(input.pins[i].box, R, cv::Point(0, 0), seg.cols, seg.rows);
-                    if (win.empty())
-                        continue;
-                    cv::Rect b;
-                    size_t points = 0;
-                    if (!findBallBox(roiBlobs, seg, win, b, points, w.ball, w.runs, w.scratch) || points < 6)
-                        continue;
-                    const double shiftX = win.x + std::ceil(R.x) - 0.5;
-                    const double shiftY = win.y + std::ceil(R.y) - 0.5;
-                    const int fx0 = shifted(b.x, shiftX), fx1 = shifted(b.x + b.width - 1, shiftX);
-                    const int fy0 = shifted(b.y, shiftY), fy1 = shifted(b.y + b.height - 1, shiftY);
-                    deltas[i] = refCentres[i] - cv::Point(fx0 + (fx1 - fx0 + 1) / 2, fy0 + (fy1 - fy0 + 1) / 2);
-                    found[i] = 1;
-                }
-            },
-            stripes);
+        forEachPin(P, [&](Worker& w, size_t i) {
+            if (!hasRefCentre[i])
+                return; // counted only with a reference centre
+            const cv::Rect win = ovbBGAWindow(input.pins[i].box, R, cv::Point(0, 0), seg.cols, seg.rows);
+            if (win.empty())
+                return;
+            cv::Rect b;
+            size_t points = 0;
+            if (!findBallBox(roiBlobs, seg, win, b, points, w.ball, w.runs, w.scratch) || points < 6)
+                return;
+            const double shiftX = win.x + std::ceil(R.x) - 0.5;
+            const double shiftY = win.y + std::ceil(R.y) - 0.5;
+            const int fx0 = shifted(b.x, shiftX), fx1 = shifted(b.x + b.width - 1, shiftX);
+            const int fy0 = shifted(b.y, shiftY), fy1 = shifted(b.y + b.height - 1, shiftY);
+            deltas[i] = refCentres[i] - cv::Point(fx0 + (fx1 - fx0 + 1) / 2, fy0 + (fy1 - fy0 + 1) / 2);
+            found[i] = 1;
+        });
         long long sx = 0, sy = 0;
         int n = 0;
         for (size_t i = 0; i < P; ++i)
@@ -190,18 +196,10 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
 
     // --- 3. background of each window and the search and measurement of its ball
     std::vector<PinMeasure> work(P);
-    cv::parallel_for_(
-        cv::Range(0, static_cast<int>(P)),
-        [&](const cv::Range& range) {
-            Worker w;
-            for (int j = range.start; j < range.end; ++j)
-            {
-                const size_t i = static_cast<size_t>(j);
-                measurePin(work[i], seg, raw, R, ovbBGAWindow(input.pins[i].box, R, offset, seg.cols, seg.rows),
-                           p.backgroundLimit, p.pinShape, roiBlobs, w.scratch, w.runs);
-            }
-        },
-        stripes);
+    forEachPin(P, [&](Worker& w, size_t i) {
+        measurePin(work[i], seg, raw, R, ovbBGAWindow(input.pins[i].box, R, offset, seg.cols, seg.rows),
+                   p.backgroundLimit, p.pinShape, roiBlobs, w.scratch, w.runs);
+    });
     double backgroundTotal = 0.0;
     int valid = 0;
     for (const PinMeasure& m : work)
@@ -417,13 +415,7 @@ ovbBGAStatus ovbJudgeBGA(const cv::Mat& raw, const cv::Mat& prepared, cv::Mat& s
             ball.targetHeight = h2;
         }
     };
-    cv::parallel_for_(
-        cv::Range(0, static_cast<int>(P)),
-        [&](const cv::Range& range) {
-            for (int j = range.start; j < range.end; ++j)
-                judgeBall(static_cast<size_t>(j));
-        },
-        stripes);
+    forEachPin(P, [&](Worker&, size_t i) { judgeBall(i); });
     // Whole numbers well below 2^53: the sums are exact in any order.
     double sumAreas = 0.0;
     double sumHeights = 0.0;

@@ -5,6 +5,7 @@
 #include "board/engine/imaging/ovKuwaharaFilter.h"
 #include "board/engine/imaging/ovLocalSegmentation.h"
 #include "board/engine/imaging/ovRankFilter.h"
+#include "board/engine/imaging/ovSpreadWork.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -55,25 +56,22 @@ bool smoothInBands(const cv::Mat& region, cv::Mat& smoothed, int kuwaharaSize, d
     const int bands = std::min(2 * threads, rows / MinimumBand);
     smoothed.create(region.size(), CV_8UC1);
     std::vector<std::array<long long, 256>> counted(static_cast<size_t>(bands));
-    cv::parallel_for_(
-        cv::Range(0, bands),
-        [&](const cv::Range& range) {
-            cv::Mat median, kuwahara, gauss;
-            for (int band = range.start; band < range.end; ++band)
-            {
-                const int y0 = static_cast<int>(static_cast<long long>(rows) * band / bands);
-                const int y1 = static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands);
-                const int a = std::max(0, y0 - reach);
-                const int b = std::min(rows, y1 + reach);
-                cv::medianBlur(region.rowRange(a, b), median, 3);
-                ovKuwaharaFilter::apply(median, kuwahara, kuwaharaSize);
-                cv::GaussianBlur(kuwahara, gauss, cv::Size(5, 5), sigma, 0);
-                const cv::Mat kept = gauss.rowRange(y0 - a, y1 - a);
-                kept.copyTo(smoothed.rowRange(y0, y1));
-                countGreyLevels(kept, counted[static_cast<size_t>(band)].data());
-            }
-        },
-        bands);
+    ovSpreadWork(bands, [&](const auto& take) {
+        cv::Mat median, kuwahara, gauss;
+        for (int band; (band = take()) >= 0;)
+        {
+            const int y0 = static_cast<int>(static_cast<long long>(rows) * band / bands);
+            const int y1 = static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands);
+            const int a = std::max(0, y0 - reach);
+            const int b = std::min(rows, y1 + reach);
+            cv::medianBlur(region.rowRange(a, b), median, 3);
+            ovKuwaharaFilter::apply(median, kuwahara, kuwaharaSize);
+            cv::GaussianBlur(kuwahara, gauss, cv::Size(5, 5), sigma, 0);
+            const cv::Mat kept = gauss.rowRange(y0 - a, y1 - a);
+            kept.copyTo(smoothed.rowRange(y0, y1));
+            countGreyLevels(kept, counted[static_cast<size_t>(band)].data());
+        }
+    });
     std::fill(levels, levels + 256, 0LL);
     for (const std::array<long long, 256>& c : counted)
         for (int g = 0; g < 256; ++g)
