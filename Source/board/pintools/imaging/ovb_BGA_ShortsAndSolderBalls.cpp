@@ -8,6 +8,7 @@
 #include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "board/engine/imaging/ovLocalSegmentation.h"
 #include "board/engine/imaging/ovMaximaFinder.h"
+#include "board/engine/imaging/ovSpreadWork.h"
 #include "board/engine/imaging/ovbEngineRoutines.h"
 #include "platform/imaging/ovBlobs.h"
 
@@ -189,7 +190,14 @@ std::vector<ovbBGAShort> findShorts(const cv::Mat& segmented, const std::vector<
     const int previous = cv::getNumThreads();
     if (threads > 0)
         cv::setNumThreads(threads);
-    cv::parallel_for_(cv::Range(0, static_cast<int>(blobs.size())), body);
+    // The blobs in fixed groups, taken by the threads as they come free.
+    const int count = static_cast<int>(blobs.size());
+    const int groups = std::min(count, 64);
+    ovSpreadWork(groups, [&](const auto& take) {
+        for (int g; (g = take()) >= 0;)
+            body(cv::Range(static_cast<int>(static_cast<long long>(count) * g / groups),
+                           static_cast<int>(static_cast<long long>(count) * (g + 1) / groups)));
+    });
     if (threads > 0)
         cv::setNumThreads(previous);
     std::vector<ovbBGAShort> shorts;
