@@ -5,14 +5,15 @@
 // merged with its neighbour and isolated pixels.
 #include "ovTestSupport.h"
 
-#include "board/pintools/ovb_BGA.h"
 #include "board/pintools/imaging/ovb_BGA_Outlines.h"
+#include "board/pintools/ovb_BGA.h"
 #include "platform/imaging/ovBlobs.h"
 
 #include "bgaTestBoard.h"
 
 #include <QtTest>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 Q_DECLARE_METATYPE(cv::Mat)
@@ -254,19 +255,36 @@ private slots:
             cv::threshold(noise, speckle, rng.uniform(40, 220), 255, cv::THRESH_BINARY);
             images.push_back(speckle);
         }
-        for (const cv::Mat& image : images)
-        {
-            std::vector<ovbBallOutline> outlines;
-            QVERIFY(ovbBallOutlines(image, 255, outlines));
-            std::vector<ovbRunComponent> components;
-            QVERIFY(ovbRunComponents(image, 255, components, scratch));
-            QCOMPARE(components.size(), outlines.size());
-            for (size_t i = 0; i < outlines.size(); ++i)
+        // Regions tall enough to be read in bands of rows, with blobs across the bands' edges.
+        for (const cv::Size size : {cv::Size(61, 64), cv::Size(9, 997), cv::Size(2111, 131), cv::Size(300, 333)})
+            for (int n = 0; n < 3; ++n)
             {
-                QCOMPARE(components[i].box, outlines[i].boundingBox);
-                QCOMPARE(components[i].firstPixel, outlines[i].firstPixel);
+                cv::Mat noise(size, CV_8UC1);
+                rng.fill(noise, cv::RNG::UNIFORM, 0, 256);
+                cv::GaussianBlur(noise, noise, cv::Size(5, 5), 1.0 + n);
+                cv::Mat speckle;
+                cv::threshold(noise, speckle, 110 + 10 * n, 255, cv::THRESH_BINARY);
+                images.push_back(speckle);
+            }
+        const int threads = cv::getNumThreads();
+        for (int cores : {1, 3, 8})
+        {
+            cv::setNumThreads(cores);
+            for (const cv::Mat& image : images)
+            {
+                std::vector<ovbBallOutline> outlines;
+                QVERIFY(ovbBallOutlines(image, 255, outlines));
+                std::vector<ovbRunComponent> components;
+                QVERIFY(ovbRunComponents(image, 255, components, scratch));
+                QCOMPARE(components.size(), outlines.size());
+                for (size_t i = 0; i < outlines.size(); ++i)
+                {
+                    QCOMPARE(components[i].box, outlines[i].boundingBox);
+                    QCOMPARE(components[i].firstPixel, outlines[i].firstPixel);
+                }
             }
         }
+        cv::setNumThreads(threads);
         std::vector<ovbRunComponent> components(1);
         QVERIFY(!ovbRunComponents(cv::Mat(4, 4, CV_16UC1, cv::Scalar(0)), 255, components, scratch));
         QVERIFY(components.empty());

@@ -1,5 +1,7 @@
 #include "board/pintools/imaging/ovb_BGA_Outlines.h"
 
+#include "board/engine/imaging/ovSpreadWork.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -236,6 +238,89 @@ ForegroundMasks chooseForegroundMasks()
 }
 #endif
 
+// The runs of foreground of one row, in column order, handed to add(begin, end). `masks`
+// holds a row's worth of 64-column words.
+template <class Add> void rowRuns(const uchar* row, int cols, uchar bg, std::uint64_t* masks, const Add& add)
+{
+#if defined(__SSE2__)
+    static const ForegroundMasks foregroundMasks = chooseForegroundMasks();
+    // Sixty-four columns at a time as a bit mask of the foreground; runs are read off its
+    // edges and may go on from one mask into the next.
+    foregroundMasks(row, cols, bg, masks);
+    int open = -1;
+    for (int base = 0; base < cols; base += 64)
+    {
+        const int n = std::min(64, cols - base);
+        const std::uint64_t fg = masks[base / 64];
+        const std::uint64_t valid = n == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << n) - 1);
+        int pos = 0;
+        while (pos < n)
+        {
+            const std::uint64_t from = ~std::uint64_t(0) << pos;
+            if (open >= 0)
+            {
+                const std::uint64_t zeros = ~fg & valid & from;
+                if (!zeros)
+                    break;
+                const int e = __builtin_ctzll(zeros);
+                add(open, base + e - 1);
+                open = -1;
+                pos = e;
+            }
+            else
+            {
+                const std::uint64_t ones = fg & from;
+                if (!ones)
+                    break;
+                const int b = __builtin_ctzll(ones);
+                open = base + b;
+                pos = b;
+            }
+        }
+    }
+    if (open >= 0)
+        add(open, cols - 1);
+#else
+    (void)masks;
+    int x = 0;
+    while (x < cols)
+    {
+        x = skipEqual(row, x, cols, bg);
+        if (x >= cols)
+            break;
+        const int begin = x;
+        x = skipOther(row, x, cols, bg);
+        add(begin, x - 1);
+    }
+#endif
+}
+
+// Joins the runs of row y (from rowStart[y] up to `end`) with the runs of the row above that
+// touch them (diagonal contact included); the later root goes under the earlier one.
+void joinRow(int y, int end, const std::vector<ovbWindowScratch::Run>& runs, const std::vector<int>& rowStart,
+             std::vector<int>& parent, int& components)
+{
+    // Two-pointer walk over this row's runs and the previous row's runs.
+    int a = rowStart[static_cast<size_t>(y - 1)];
+    const int aEnd = rowStart[static_cast<size_t>(y)];
+    for (int b = aEnd; b < end; ++b)
+    {
+        const auto& cur = runs[static_cast<size_t>(b)];
+        while (a < aEnd && runs[static_cast<size_t>(a)].end < cur.begin - 1)
+            ++a;
+        for (int j = a; j < aEnd && runs[static_cast<size_t>(j)].begin <= cur.end + 1; ++j)
+        {
+            const int ra = findRoot(parent, j);
+            const int rb = findRoot(parent, b);
+            if (ra != rb)
+            {
+                parent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
+                --components;
+            }
+        }
+    }
+}
+
 // Runs of foreground per row, joined with the runs of the row above that touch them
 // (diagonal contact included). The root of every blob is its first run in raster order.
 // Returns the number of blobs.
@@ -249,93 +334,68 @@ int labelRuns(const cv::Mat& image, uchar bg, ovbWindowScratch& scratch)
     parent.clear();
     int components = 0;
     const int cols = image.cols;
-#if defined(__SSE2__)
-    static const ForegroundMasks foregroundMasks = chooseForegroundMasks();
     scratch.masks.resize(static_cast<size_t>(cols + 63) / 64);
     std::uint64_t* masks = scratch.masks.data();
-#endif
     for (int y = 0; y < image.rows; ++y)
     {
         rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
-        const uchar* row = image.ptr<uchar>(y);
-        const auto add = [&](int begin, int end) {
+        rowRuns(image.ptr<uchar>(y), cols, bg, masks, [&](int begin, int end) {
             runs.push_back({y, begin, end});
             parent.push_back(static_cast<int>(runs.size()) - 1);
             ++components;
-        };
-#if defined(__SSE2__)
-        // Sixty-four columns at a time as a bit mask of the foreground; runs are read off its
-        // edges and may go on from one mask into the next.
-        foregroundMasks(row, cols, bg, masks);
-        int open = -1;
-        for (int base = 0; base < cols; base += 64)
-        {
-            const int n = std::min(64, cols - base);
-            const std::uint64_t fg = masks[base / 64];
-            const std::uint64_t valid = n == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << n) - 1);
-            int pos = 0;
-            while (pos < n)
-            {
-                const std::uint64_t from = ~std::uint64_t(0) << pos;
-                if (open >= 0)
-                {
-                    const std::uint64_t zeros = ~fg & valid & from;
-                    if (!zeros)
-                        break;
-                    const int e = __builtin_ctzll(zeros);
-                    add(open, base + e - 1);
-                    open = -1;
-                    pos = e;
-                }
-                else
-                {
-                    const std::uint64_t ones = fg & from;
-                    if (!ones)
-                        break;
-                    const int b = __builtin_ctzll(ones);
-                    open = base + b;
-                    pos = b;
-                }
-            }
-        }
-        if (open >= 0)
-            add(open, cols - 1);
-#else
-        int x = 0;
-        while (x < cols)
-        {
-            x = skipEqual(row, x, cols, bg);
-            if (x >= cols)
-                break;
-            const int begin = x;
-            x = skipOther(row, x, cols, bg);
-            add(begin, x - 1);
-        }
-#endif
-        if (y == 0)
-            continue;
-        // Two-pointer walk over this row's runs and the previous row's runs.
-        int a = rowStart[static_cast<size_t>(y - 1)];
-        const int aEnd = rowStart[static_cast<size_t>(y)];
-        const int bEnd = static_cast<int>(runs.size());
-        for (int b = aEnd; b < bEnd; ++b)
-        {
-            const auto& cur = runs[static_cast<size_t>(b)];
-            while (a < aEnd && runs[static_cast<size_t>(a)].end < cur.begin - 1)
-                ++a;
-            for (int j = a; j < aEnd && runs[static_cast<size_t>(j)].begin <= cur.end + 1; ++j)
-            {
-                const int ra = findRoot(parent, j);
-                const int rb = findRoot(parent, b);
-                if (ra != rb)
-                {
-                    parent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
-                    --components;
-                }
-            }
-        }
+        });
+        if (y > 0)
+            joinRow(y, static_cast<int>(runs.size()), runs, rowStart, parent, components);
     }
     rowStart[static_cast<size_t>(image.rows)] = static_cast<int>(runs.size());
+    return components;
+}
+
+// The same for a whole region: the runs of bands of rows are read side by side, then joined
+// row by row in the same order as above, which gives the same roots.
+int labelRunsInBands(const cv::Mat& image, uchar bg, ovbWindowScratch& scratch)
+{
+    constexpr int MinimumBand = 32;
+    const int threads = cv::getNumThreads();
+    if (threads < 2 || image.rows < 2 * MinimumBand)
+        return labelRuns(image, bg, scratch);
+    const int rows = image.rows;
+    const int cols = image.cols;
+    const int bands = std::min(2 * threads, rows / MinimumBand);
+    std::vector<std::vector<ovbWindowScratch::Run>> found(static_cast<size_t>(bands));
+    ovSpreadWork(bands, [&](const auto& take) {
+        std::vector<std::uint64_t> masks(static_cast<size_t>(cols + 63) / 64);
+        for (int band; (band = take()) >= 0;)
+        {
+            std::vector<ovbWindowScratch::Run>& out = found[static_cast<size_t>(band)];
+            const int y0 = static_cast<int>(static_cast<long long>(rows) * band / bands);
+            const int y1 = static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands);
+            for (int y = y0; y < y1; ++y)
+                rowRuns(image.ptr<uchar>(y), cols, bg, masks.data(), [&](int begin, int end) {
+                    out.push_back({y, begin, end});
+                });
+        }
+    });
+    auto& runs = scratch.runs;
+    auto& rowStart = scratch.rowStart;
+    auto& parent = scratch.parent;
+    runs.clear();
+    for (const std::vector<ovbWindowScratch::Run>& band : found)
+        runs.insert(runs.end(), band.begin(), band.end());
+    const int count = static_cast<int>(runs.size());
+    rowStart.assign(static_cast<size_t>(rows) + 1, 0);
+    for (int r = 0, y = 0; y <= rows; ++y)
+    {
+        while (r < count && runs[static_cast<size_t>(r)].row < y)
+            ++r;
+        rowStart[static_cast<size_t>(y)] = r;
+    }
+    parent.resize(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r)
+        parent[static_cast<size_t>(r)] = r;
+    int components = count;
+    for (int y = 1; y < rows; ++y)
+        joinRow(y, rowStart[static_cast<size_t>(y + 1)], runs, rowStart, parent, components);
     return components;
 }
 } // namespace
@@ -381,7 +441,7 @@ bool ovbRunComponents(const cv::Mat& image, int background, std::vector<ovbRunCo
         return true;
     if (image.type() != CV_8UC1 || background < 0 || background > 255)
         return false;
-    labelRuns(image, static_cast<uchar>(background), scratch);
+    labelRunsInBands(image, static_cast<uchar>(background), scratch);
     auto& parent = scratch.parent;
     std::vector<int>& index = scratch.componentOf;
     index.assign(scratch.runs.size(), -1);

@@ -135,7 +135,17 @@ void ovbSegmentBalls(const cv::Mat& region, cv::Mat& S, const ovbBallSegmentatio
                 smoothInBands(region, work, p.smoothingKernel | 1, p.smoothingIterations | 1, counted))
             {
                 const int t = huangThresholdOfLevels(counted, std::clamp(levels, 1, 256), true);
-                cv::threshold(work, S, t + p.thresholdOffset, 255, cv::THRESH_BINARY);
+                // The threshold as well, row by row alike.
+                const int bands = std::min(2 * cv::getNumThreads(), std::max(1, work.rows / 32));
+                ovSpreadWork(bands, [&](const auto& take) {
+                    for (int band; (band = take()) >= 0;)
+                    {
+                        const int y0 = static_cast<int>(static_cast<long long>(work.rows) * band / bands);
+                        const int y1 = static_cast<int>(static_cast<long long>(work.rows) * (band + 1) / bands);
+                        cv::Mat out = S.rowRange(y0, y1);
+                        cv::threshold(work.rowRange(y0, y1), out, t + p.thresholdOffset, 255, cv::THRESH_BINARY);
+                    }
+                });
                 if (p.removeEdgeBalls)
                     ovbRemoveEdgeBalls(S);
                 return;
