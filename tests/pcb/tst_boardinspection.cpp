@@ -126,6 +126,7 @@ private slots:
     void ringQfpAndChipJudgedOnWorkers_data();
     void ringQfpAndChipJudgedOnWorkers();
     void robotsWithoutJudgementNeverFail();
+    void ballArrayWrittenBackAfterTheOthers();
     void handOffJudgesTheNamedImage();
 
 private:
@@ -462,6 +463,60 @@ void tst_boardinspection::robotsWithoutJudgementNeverFail()
     QCOMPARE(lost->defectFlags(), int(DefectMissing));
     QVERIFY(!lost->isResultGood());
     delete lost;
+}
+
+void tst_boardinspection::ballArrayWrittenBackAfterTheOthers()
+{
+    // The ball array between the lands, a ball missing: the board's verdict comes from the
+    // robot written back last.
+    pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l);
+    t->measurementTools().move(0, 2);
+    l.missingBalls = {5};
+    ovImage* board = newBoard(pcbTest::boardView(l, 1.0, cv::Point2d(-2.0, 3.0)));
+    ovbBoardInspection inspection;
+    inspection.setTemplate(t);
+    QVERIFY(inspection.inspectNow(board, true));
+    QVERIFY(board->isNG());
+    QList<ovbRobot*> robots = robotsOf(board);
+    QCOMPARE(robots.size(), 1 + int(l.lands.size()));
+    QVERIFY(qobject_cast<ovb_BGA*>(robots[2]));
+    for (int i = 0; i < robots.size(); ++i)
+        QCOMPARE(ovbBoardInspection::isRobotNG(robots[i]), i == 2);
+    for (ovbRobot* robot : robots)
+    {
+        const QString report = robot->infoText();
+        const QString result = robot->resultText();
+        const int flags = robot->defectFlags();
+        ovbBoardInspection::inspectRobot(robot, false);
+        QCOMPARE(robot->infoText(), report);
+        QCOMPARE(robot->resultText(), result);
+        QCOMPARE(robot->defectFlags(), flags);
+    }
+
+    // A land placed after it that was never learnt on the template fails at its write-back,
+    // with a log line: the ball array's line follows it, every job's line comes before both.
+    const cv::Rect r = pcbTest::Layout::landRobotRect(l.lands[3]);
+    auto* unlearnt = static_cast<ovb_Rect*>(ovRobotFactory::instance()->createRobot(RobotRect));
+    ovRobotFactory::applyDefaultsOnce(unlearnt);
+    unlearnt->setRect(r.x, r.y, r.width, r.height, false);
+    place(unlearnt, t);
+    ovLogCatcher log;
+    QVERIFY(inspection.inspectNow(board, true));
+    robots = robotsOf(board);
+    QCOMPARE(robots.size(), 2 + int(l.lands.size()));
+    QVERIFY(ovbBoardInspection::isRobotNG(robots.last()));
+    int lastJob = -1, land = -1, ballArray = -1;
+    for (int i = 0; i < log.texts.size(); ++i)
+    {
+        if (log.texts[i].startsWith(QStringLiteral("Inspect robot ")))
+            lastJob = i;
+        else if (log.texts[i].contains(QStringLiteral("inspect the template first")))
+            land = i;
+        else if (log.texts[i].startsWith(QStringLiteral("BGA Inspection processing time")))
+            ballArray = i;
+    }
+    QVERIFY2(lastJob >= 0 && land > lastJob && ballArray > land, qPrintable(log.texts.join(" | ")));
 }
 
 void tst_boardinspection::handOffJudgesTheNamedImage()

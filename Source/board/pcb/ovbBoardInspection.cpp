@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,6 +66,8 @@ void markNotInspected(ovbRobot* robot)
     robot->setBorderColor(QColor(Qt::gray), false);
     robot->update();
 }
+
+void applyFailureRule(ovbRobot* robot);
 } // namespace
 
 struct ovbBoardInspection::Run
@@ -73,6 +77,12 @@ struct ovbBoardInspection::Run
     // The robots whose jobs inspectNow makes itself, in the order of `robots`.
     std::vector<QPointer<ovbRobot>> toMake;
     std::vector<char> computed;
+    // inspectNow: set once a robot's work has ended (computed or passed over for a stop), so
+    // that this thread can write the robot back while longer jobs still run.
+    std::unique_ptr<std::atomic<bool>[]> ended;
+    // The robots written back so far and whether one of them is NG.
+    std::vector<char> written;
+    bool ng = false;
     std::atomic<bool> cancelled{false};
     std::atomic<int> progress{0};
     QFutureInterface<void> future;
@@ -83,36 +93,83 @@ struct ovbBoardInspection::Run
     // runs while the others are made.
     std::atomic<int> made{0};
     std::atomic<int> taken{0};
-    std::atomic<int> ended{0};
+    std::atomic<int> endedCount{0};
     std::atomic<int> helpers{0};
     std::mutex madeMutex;
     std::condition_variable moreMade;
-    bool allMade = false; // under madeMutex
-    int waiting = 0;      // helpers waiting for a job, under madeMutex
+    std::atomic<bool> allMade{false}; // written under madeMutex
+    int waiting = 0;                  // helpers waiting for a job, under madeMutex
     std::mutex endMutex;
-    std::condition_variable allEnded;
+    std::condition_variable someEnded;
+    bool endAwaited = false; // under endMutex: this thread sleeps until a robot's work ends
+
+    // The first helper watches for the first job this long before it sleeps: waking a sleeping
+    // thread costs a tenth of a millisecond and more, and the first job is often the longest (a
+    // ball array). Later waits sleep at once, leaving the cores to the jobs' own parallel work.
+    static constexpr std::chrono::microseconds watchForFirst{2000};
 
     // This thread: `count` jobs are made (`all`: and no more will be). True when a helper waits.
     bool publishMade(int count, bool all)
     {
         std::lock_guard<std::mutex> lock(madeMutex);
         made.store(count);
-        allMade = all;
+        allMade.store(all);
         return waiting > 0;
     }
 
     void help()
     {
-        for (;;)
-        {
+        do
             computeMade();
+        while (awaitMade());
+    }
+
+    // A helper: waits until there is a job to take (true) or every job is made and taken.
+    bool awaitMade()
+    {
+        const auto more = [this] { return allMade.load() || taken.load() < made.load(); };
+        if (made.load() == 0)
+        {
+            const auto until = std::chrono::steady_clock::now() + watchForFirst;
+            while (!more() && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        }
+        if (!more())
+        {
             std::unique_lock<std::mutex> lock(madeMutex);
             ++waiting;
-            moreMade.wait(lock, [this] { return allMade || taken.load() < made.load(); });
+            moreMade.wait(lock, more);
             --waiting;
-            if (allMade && taken.load() >= made.load())
-                return;
         }
+        return taken.load() < made.load();
+    }
+
+    // This thread: waits until more than `seen` robots have ended their work.
+    void awaitEnded(int seen)
+    {
+        std::unique_lock<std::mutex> lock(endMutex);
+        endAwaited = true;
+        someEnded.wait(lock, [this, seen] { return endedCount.load() > seen; });
+        endAwaited = false;
+    }
+
+    // GUI thread: robot i's results into the robot; one not computed is marked not inspected.
+    void writeBackRobot(size_t i)
+    {
+        written[i] = 1;
+        ovbRobotRun& robotRun = *robots[i];
+        ovbRobot* robot = robotRun.robot();
+        if (!robot)
+            return;
+        if (!computed[i])
+        {
+            markNotInspected(robot);
+            return;
+        }
+        if (!robotRun.finish())
+            applyFailureRule(robot);
+        ng = ng || isRobotNG(robot);
+        robot->update();
     }
 
     void computeMade()
@@ -124,17 +181,22 @@ struct ovbBoardInspection::Run
                 return;
             if (!taken.compare_exchange_weak(i, i + 1))
                 continue;
+            const auto k = static_cast<size_t>(i);
             if (!cancelled.load() && !future.isCanceled())
             {
-                robots[static_cast<size_t>(i)]->compute();
-                computed[static_cast<size_t>(i)] = 1;
+                robots[k]->compute();
+                computed[k] = 1;
                 future.setProgressValue(++progress);
             }
-            if (ended.fetch_add(1) + 1 == static_cast<int>(robots.size()))
+            ended[k].store(true);
+            endedCount.fetch_add(1);
+            bool awaited = false;
             {
                 std::lock_guard<std::mutex> lock(endMutex);
-                allEnded.notify_all();
+                awaited = endAwaited;
             }
+            if (awaited)
+                someEnded.notify_one();
         }
     }
 
@@ -418,23 +480,13 @@ std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* im
 bool ovbBoardInspection::writeBack(const std::shared_ptr<Run>& run)
 {
     const bool cancelled = run->cancelled.load();
-    bool ng = false;
+    run->written.resize(run->robots.size(), 0);
     for (size_t i = 0; i < run->robots.size(); ++i)
     {
-        ovbRobotRun& robotRun = *run->robots[i];
-        ovbRobot* robot = robotRun.robot();
-        if (!robot)
-            continue;
-        if (!run->computed[i])
-        {
-            markNotInspected(robot);
-            continue;
-        }
-        if (!robotRun.finish())
-            applyFailureRule(robot);
-        ng = ng || isRobotNG(robot);
-        robot->update();
+        if (!run->written[i])
+            run->writeBackRobot(i);
     }
+    const bool ng = run->ng;
 
     ovImage* image = run->image.data();
     if (!image)
@@ -469,10 +521,27 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
     const std::shared_ptr<Run> run = prepare(image, remap, mapped, false);
     if (!run)
         return false;
+    const size_t total = run->toMake.size();
+    run->ended.reset(new std::atomic<bool>[total]);
+    for (size_t i = 0; i < total; ++i)
+        run->ended[i].store(false);
+    run->written.assign(total, 0);
     run->future.reportStarted();
     // The debug viewer opens windows from the routines: those runs stay on this thread.
     const bool helped = !ovEngineDebug::isDebugMode();
     static const int helpersWanted = std::max(1, QThread::idealThreadCount() - 1);
+    const auto addHelper = [&run] {
+        ++run->helpers;
+        if (!QThreadPool::globalInstance()->tryStart([run] {
+                run->help();
+                --run->helpers;
+            }))
+            --run->helpers;
+    };
+    // The first helper is called before the first job is made, so that it is awake to take
+    // that job the moment it is made.
+    if (helped && total > 0)
+        addHelper();
     {
         // The helpers wait until every job is made, whatever ends the making.
         int count = 0;
@@ -486,7 +555,7 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
                 run.moreMade.notify_all();
             }
         } allMade{*run, count};
-        for (size_t i = 0; i < run->toMake.size(); ++i)
+        for (size_t i = 0; i < total; ++i)
         {
             run->robots[i] = std::make_unique<ovbRobotRun>(run->toMake[i].data(), false);
             count = static_cast<int>(i) + 1;
@@ -497,18 +566,30 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
             }
             if (!helped || !run->robots[i]->hasWork() || run->helpers.load() >= helpersWanted)
                 continue;
-            ++run->helpers;
-            if (!QThreadPool::globalInstance()->tryStart([run] {
-                    run->help();
-                    --run->helpers;
-                }))
-                --run->helpers;
+            addHelper();
         }
     }
     run->computeMade();
+    // Every job is made. A ball array's work is by far the longest: the other robots are
+    // written back first, each as its work ends, while the ball arrays are still judged, and
+    // the ball arrays after them. Each robot's results are its own, no event is handled
+    // meanwhile, and the order stays the same from run to run.
+    for (const bool ballArrays : {false, true})
     {
-        std::unique_lock<std::mutex> lock(run->endMutex);
-        run->allEnded.wait(lock, [&run] { return run->ended.load() == static_cast<int>(run->robots.size()); });
+        for (size_t i = 0; i < total; ++i)
+        {
+            const ovbRobot* robot = run->robots[i]->robot();
+            if ((robot && robot->typeId() == RobotBGA) != ballArrays)
+                continue;
+            for (;;)
+            {
+                const int seen = run->endedCount.load();
+                if (run->ended[i].load())
+                    break;
+                run->awaitEnded(seen);
+            }
+            run->writeBackRobot(i);
+        }
     }
     run->future.reportFinished();
     return writeBack(run);
