@@ -539,8 +539,8 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
             --run->helpers;
     };
     // The first helper is called before the first job is made, so that it is awake to take
-    // that job the moment it is made.
-    if (helped && total > 0)
+    // that job the moment it is made; it watches for the job on a core of its own.
+    if (helped && total > 0 && QThread::idealThreadCount() > 1)
         addHelper();
     {
         // The helpers wait until every job is made, whatever ends the making.
