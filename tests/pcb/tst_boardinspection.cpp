@@ -126,7 +126,7 @@ private slots:
     void ringQfpAndChipJudgedOnWorkers_data();
     void ringQfpAndChipJudgedOnWorkers();
     void robotsWithoutJudgementNeverFail();
-    void ballArrayWrittenBackAfterTheOthers();
+    void ballArrayMadeFirstAndWrittenBackLast();
     void handOffJudgesTheNamedImage();
 
 private:
@@ -465,7 +465,7 @@ void tst_boardinspection::robotsWithoutJudgementNeverFail()
     delete lost;
 }
 
-void tst_boardinspection::ballArrayWrittenBackAfterTheOthers()
+void tst_boardinspection::ballArrayMadeFirstAndWrittenBackLast()
 {
     // The ball array between the lands, a ball missing: the board's verdict comes from the
     // robot written back last.
@@ -495,7 +495,8 @@ void tst_boardinspection::ballArrayWrittenBackAfterTheOthers()
     }
 
     // A land placed after it that was never learnt on the template fails at its write-back,
-    // with a log line: the ball array's line follows it, every job's line comes before both.
+    // with a log line: the ball array's line follows it, every job's line comes before both,
+    // and the ball array's job is made first.
     const cv::Rect r = pcbTest::Layout::landRobotRect(l.lands[3]);
     auto* unlearnt = static_cast<ovb_Rect*>(ovRobotFactory::instance()->createRobot(RobotRect));
     ovRobotFactory::applyDefaultsOnce(unlearnt);
@@ -506,17 +507,22 @@ void tst_boardinspection::ballArrayWrittenBackAfterTheOthers()
     robots = robotsOf(board);
     QCOMPARE(robots.size(), 2 + int(l.lands.size()));
     QVERIFY(ovbBoardInspection::isRobotNG(robots.last()));
-    int lastJob = -1, land = -1, ballArray = -1;
+    int firstJob = -1, lastJob = -1, land = -1, ballArray = -1;
     for (int i = 0; i < log.texts.size(); ++i)
     {
         if (log.texts[i].startsWith(QStringLiteral("Inspect robot ")))
+        {
+            if (firstJob < 0)
+                firstJob = i;
             lastJob = i;
+        }
         else if (log.texts[i].contains(QStringLiteral("inspect the template first")))
             land = i;
         else if (log.texts[i].startsWith(QStringLiteral("BGA Inspection processing time")))
             ballArray = i;
     }
     QVERIFY2(lastJob >= 0 && land > lastJob && ballArray > land, qPrintable(log.texts.join(" | ")));
+    QCOMPARE(log.texts[firstJob], QStringLiteral("Inspect robot ") + robots[2]->typeName());
 }
 
 void tst_boardinspection::handOffJudgesTheNamedImage()

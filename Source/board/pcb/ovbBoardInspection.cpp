@@ -68,14 +68,22 @@ void markNotInspected(ovbRobot* robot)
 }
 
 void applyFailureRule(ovbRobot* robot);
+
+// A ball array's work is by far the longest of a board's robots.
+bool isBallArray(const ovbRobot* robot)
+{
+    return robot && robot->typeId() == RobotBGA;
+}
 } // namespace
 
 struct ovbBoardInspection::Run
 {
     QPointer<ovImage> image;
     std::vector<std::unique_ptr<ovbRobotRun>> robots;
-    // The robots whose jobs inspectNow makes itself, in the order of `robots`.
+    // The robots whose jobs inspectNow makes itself, in the order of `robots`, and the order
+    // in which it makes them (indices into `robots`).
     std::vector<QPointer<ovbRobot>> toMake;
+    std::vector<size_t> makeOrder;
     std::vector<char> computed;
     // inspectNow: set once a robot's work has ended (computed or passed over for a stop), so
     // that this thread can write the robot back while longer jobs still run.
@@ -88,9 +96,9 @@ struct ovbBoardInspection::Run
     QFutureInterface<void> future;
 
     // inspectNow: the robots' work begins as soon as this thread has made their jobs, on
-    // helpers that take the jobs made so far in order and wait for more until all are made;
-    // this thread takes what is left once it has made them all. A long job (a ball array) so
-    // runs while the others are made.
+    // helpers that take the jobs made so far in the order they were made and wait for more
+    // until all are made; this thread takes what is left once it has made them all. A long job
+    // (a ball array) so runs while the others are made.
     std::atomic<int> made{0};
     std::atomic<int> taken{0};
     std::atomic<int> endedCount{0};
@@ -181,7 +189,7 @@ struct ovbBoardInspection::Run
                 return;
             if (!taken.compare_exchange_weak(i, i + 1))
                 continue;
-            const auto k = static_cast<size_t>(i);
+            const size_t k = makeOrder[static_cast<size_t>(i)];
             if (!cancelled.load() && !future.isCanceled())
             {
                 robots[k]->compute();
@@ -526,6 +534,16 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
     for (size_t i = 0; i < total; ++i)
         run->ended[i].store(false);
     run->written.assign(total, 0);
+    // The ball arrays' jobs are made first, so that their work begins while the others are made.
+    run->makeOrder.reserve(total);
+    for (const bool ballArrays : {true, false})
+    {
+        for (size_t i = 0; i < total; ++i)
+        {
+            if (isBallArray(run->toMake[i].data()) == ballArrays)
+                run->makeOrder.push_back(i);
+        }
+    }
     run->future.reportStarted();
     // The debug viewer opens windows from the routines: those runs stay on this thread.
     const bool helped = !ovEngineDebug::isDebugMode();
@@ -555,10 +573,11 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
                 run.moreMade.notify_all();
             }
         } allMade{*run, count};
-        for (size_t i = 0; i < total; ++i)
+        for (size_t n = 0; n < total; ++n)
         {
+            const size_t i = run->makeOrder[n];
             run->robots[i] = std::make_unique<ovbRobotRun>(run->toMake[i].data(), false);
-            count = static_cast<int>(i) + 1;
+            count = static_cast<int>(n) + 1;
             if (run->publishMade(count, false))
             {
                 run->moreMade.notify_one();
@@ -570,16 +589,14 @@ bool ovbBoardInspection::inspectNow(ovImage* image, bool remap)
         }
     }
     run->computeMade();
-    // Every job is made. A ball array's work is by far the longest: the other robots are
-    // written back first, each as its work ends, while the ball arrays are still judged, and
-    // the ball arrays after them. Each robot's results are its own, no event is handled
-    // meanwhile, and the order stays the same from run to run.
+    // Every job is made. The other robots are written back first, each as its work ends, while
+    // the ball arrays are still judged, and the ball arrays after them. Each robot's results are
+    // its own, no event is handled meanwhile, and the order stays the same from run to run.
     for (const bool ballArrays : {false, true})
     {
         for (size_t i = 0; i < total; ++i)
         {
-            const ovbRobot* robot = run->robots[i]->robot();
-            if ((robot && robot->typeId() == RobotBGA) != ballArrays)
+            if (isBallArray(run->toMake[i].data()) != ballArrays)
                 continue;
             for (;;)
             {
