@@ -57,6 +57,22 @@ QList<ovbRobot*> robotsOf(const ovImage* image)
     return out;
 }
 
+// Each robot, inspected again whole on this thread, keeps the verdict, report and flags the
+// board's run gave it.
+void verifyAsInspectedAlone(const QList<ovbRobot*>& robots)
+{
+    for (ovbRobot* robot : robots)
+    {
+        const QString report = robot->infoText();
+        const QString result = robot->resultText();
+        const int flags = robot->defectFlags();
+        ovbBoardInspection::inspectRobot(robot, false);
+        QCOMPARE(robot->infoText(), report);
+        QCOMPARE(robot->resultText(), result);
+        QCOMPARE(robot->defectFlags(), flags);
+    }
+}
+
 // A template of the layout with a BGA robot and one rectangle robot per land, their references
 // learnt by inspecting the template; rigid alignment on the whole board.
 ovImage* makeTemplate(const pcbTest::Layout& l)
@@ -213,16 +229,7 @@ void tst_boardinspection::turnedBoardIsJudged()
 
     // Judged on helpers while the next jobs were made: the same verdict, report and flags as
     // each robot inspected whole on this thread.
-    for (ovbRobot* robot : robots)
-    {
-        const QString report = robot->infoText();
-        const QString result = robot->resultText();
-        const int flags = robot->defectFlags();
-        ovbBoardInspection::inspectRobot(robot, false);
-        QCOMPARE(robot->infoText(), report);
-        QCOMPARE(robot->resultText(), result);
-        QCOMPARE(robot->defectFlags(), flags);
-    }
+    verifyAsInspectedAlone(robots);
 }
 
 void tst_boardinspection::failureTable_data()
@@ -483,16 +490,7 @@ void tst_boardinspection::ballArrayMadeFirstAndWrittenBackLast()
     QVERIFY(qobject_cast<ovb_BGA*>(robots[2]));
     for (int i = 0; i < robots.size(); ++i)
         QCOMPARE(ovbBoardInspection::isRobotNG(robots[i]), i == 2);
-    for (ovbRobot* robot : robots)
-    {
-        const QString report = robot->infoText();
-        const QString result = robot->resultText();
-        const int flags = robot->defectFlags();
-        ovbBoardInspection::inspectRobot(robot, false);
-        QCOMPARE(robot->infoText(), report);
-        QCOMPARE(robot->resultText(), result);
-        QCOMPARE(robot->defectFlags(), flags);
-    }
+    verifyAsInspectedAlone(robots);
 
     // A land placed after it that was never learnt on the template fails at its write-back,
     // with a log line: the ball array's line follows it, every job's line comes before both,
