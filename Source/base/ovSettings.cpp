@@ -3,7 +3,9 @@
 
 #include "platform/ovIniFile.h"
 #include "base/ovLog.h"
+#include "base/ovSettingsReader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -33,31 +35,13 @@ QString lastDirKey(int kind)
     }
 }
 
-// Sets a damaged store file aside before QSettings parses it (see ovIniFile) and says so in
-// the log; the store then starts afresh. True when the file was set aside.
-bool setAsideDamagedStore(const QString& path, const QString& what)
-{
-    QString reason, aside;
-    if (!ovIniFile::setAsideIfDamaged(path, &reason, &aside))
-        return false;
-    ovLog::log(QStringLiteral("The %1 file %2 is damaged (%3); it was set aside as %4 and a new one is started.")
-                   .arg(what, path, reason, aside.isEmpty() ? QStringLiteral("(could not be moved)") : aside),
-               2);
-    return true;
-}
-
-// The file of a user-scope native store, found without parsing it: QSettings reads the raw
-// text when it is built, and parses a section only when a value of it is first asked for.
-QString storeFile(const QString& organisation, const QString& application)
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, application).fileName();
-}
-
-// The organisation of the main store, once its file has been checked.
+// The organisation of the main store, once its file has been checked (a damaged one is set
+// aside and the store starts afresh).
 QString checkedOrganisation()
 {
     const QString organisation = QString::fromLatin1(kOrganisation);
-    setAsideDamagedStore(storeFile(organisation, QString::fromLatin1(kApplication)), QStringLiteral("settings"));
+    ovSettingsReader::setAsideIfDamaged(organisation, QString::fromLatin1(kApplication),
+                                        QCoreApplication::translate("ovSettingsReader", "settings"));
     return organisation;
 }
 
@@ -157,8 +141,8 @@ void ovSettings::migrateEarlierProduct()
     if (!m_store.value(QStringLiteral("ORVI_OLD_MIGRATED")).isNull())
         return;
     // A damaged earlier store is set aside and nothing is taken over from it.
-    setAsideDamagedStore(storeFile(QString::fromLatin1(kOrganisation), QString::fromLatin1(kEarlierApplication)),
-                         QStringLiteral("earlier settings"));
+    ovSettingsReader::setAsideIfDamaged(QString::fromLatin1(kOrganisation), QString::fromLatin1(kEarlierApplication),
+                                        QCoreApplication::translate("ovSettingsReader", "earlier settings"));
     QSettings earlier(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
                       QString::fromLatin1(kEarlierApplication));
     // Only the earlier product's own keys are taken over (as for the main store).

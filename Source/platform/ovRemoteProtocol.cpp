@@ -1,5 +1,7 @@
 #include "platform/ovRemoteProtocol.h"
 
+#include "base/ovSettingsReader.h"
+
 #include <QTextCodec>
 #include <QtEndian>
 
@@ -118,5 +120,14 @@ QStringList splitFields(const QString& payload, bool keepEmpty)
 quint16 nextRequestId(quint16 last)
 {
     return last >= 30001 ? 1 : static_cast<quint16>(last + 1);
+}
+
+quint16 configuredPort(const char* key, quint16 fallback, QString* message)
+{
+    bool ok = false;
+    const uint port = ovSettingsReader::value(QStringLiteral("KELM"), QStringLiteral("ORVI"), QLatin1String(key),
+                                              fallback, message)
+                          .toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : fallback;
 }
 } // namespace ovRemote

@@ -114,6 +114,12 @@ QStringList splitFields(const QString& payload, bool keepEmpty);
 
 // Client request numbering: 1, 2, ... 30001, then 1 again.
 quint16 nextRequestId(quint16 last);
+
+// The clients' port under `key` ("RemoteControl_ServerPort", "RemoteControl_ReplyPort") in ORVI's
+// settings store, which sets the ports for the server and its clients in one place; `fallback`
+// when it is absent or no port. The store is read through the checked reader (a damaged one is
+// set aside; `message` then says so).
+quint16 configuredPort(const char* key, quint16 fallback, QString* message = nullptr);
 // A client's open requests (anything with an `id`) in the order they were sent: the place of the
 // newest one with that identifier, which a reply answers, or -1 when none is open (a reply to
 // a request not sent here, or already answered).

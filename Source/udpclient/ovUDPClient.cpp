@@ -1,5 +1,6 @@
 #include "udpclient/ovUDPClient.h"
 
+#include "base/ovSettingsReader.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
 
@@ -76,21 +77,31 @@ bool takesNoPayload(quint16 command)
     }
 }
 
-quint16 configuredPort(const char* key, quint16 fallback)
-{
-    // ORVI's own settings store: one place sets the ports for the server and its clients.
-    const QSettings orvi(QStringLiteral("KELM"), QStringLiteral("ORVI"));
-    bool ok = false;
-    const uint port = orvi.value(QLatin1String(key), fallback).toUInt(&ok);
-    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : fallback;
-}
 } // namespace
 
 ovUDPClient::ovUDPClient(QWidget* parent, quint16 serverPort, quint16 replyPort) : QDialog(parent)
 {
-    m_serverPort = serverPort ? serverPort : configuredPort("RemoteControl_ServerPort", ovRemote::kServerPort);
-    m_replyPort = replyPort ? replyPort : configuredPort("RemoteControl_ReplyPort", ovRemote::kReplyPort);
+    // Every store is read through the checked reader: a crafted value in one would crash the
+    // program at each start; the damaged file is set aside, said in the log, and defaults used.
+    QStringList settingsMessages;
+    QString message;
+    m_serverPort =
+        serverPort ? serverPort : ovRemote::configuredPort("RemoteControl_ServerPort", ovRemote::kServerPort, &message);
+    settingsMessages << message;
+    message.clear();
+    m_replyPort =
+        replyPort ? replyPort : ovRemote::configuredPort("RemoteControl_ReplyPort", ovRemote::kReplyPort, &message);
+    settingsMessages << message;
+    message.clear();
+    m_store = ovSettingsReader::open(QStringLiteral("KELM"), QStringLiteral("UDP Client"), this, &message);
+    settingsMessages << message;
+    message.clear();
+    m_dirStore = ovSettingsReader::open(QStringLiteral("KELM"), QStringLiteral("ORVI-UDP"), this, &message);
+    settingsMessages << message;
     setupUi();
+    settingsMessages.removeAll(QString());
+    for (const QString& text : qAsConst(settingsMessages))
+        te_debug->append(text);
     m_send = new QUdpSocket(this);
     m_receive = new QUdpSocket(this);
     // Without address reuse: no other program can bind the reply port beside us and read the
@@ -107,8 +118,7 @@ ovUDPClient::ovUDPClient(QWidget* parent, quint16 serverPort, quint16 replyPort)
     connect(m_loopTimeout, &QTimer::timeout, this, &ovUDPClient::loopReplyOrTimeout);
     connect(m_loopPause, &QTimer::timeout, this, &ovUDPClient::loopStep);
 
-    const QSettings settings(QStringLiteral("KELM"), QStringLiteral("UDP Client"));
-    te_para->setPlainText(settings.value(QStringLiteral("LastString")).toString());
+    te_para->setPlainText(m_store->value(QStringLiteral("LastString")).toString());
 
     connect(m_receive, &QUdpSocket::readyRead, this, &ovUDPClient::slotReadPendingDatagrams);
     connect(btn_send, &QPushButton::clicked, this, &ovUDPClient::slotSendMessage);
@@ -120,8 +130,8 @@ ovUDPClient::ovUDPClient(QWidget* parent, quint16 serverPort, quint16 replyPort)
 
 ovUDPClient::~ovUDPClient()
 {
-    QSettings settings(QStringLiteral("KELM"), QStringLiteral("UDP Client"));
-    settings.setValue(QStringLiteral("LastString"), te_para->toPlainText());
+    m_store->setValue(QStringLiteral("LastString"), te_para->toPlainText());
+    m_store->sync();
 }
 
 void ovUDPClient::setupUi()
@@ -288,7 +298,8 @@ void ovUDPClient::slotSendMessage()
     if (!current)
         return;
     const QString text = te_para->toPlainText();
-    QSettings(QStringLiteral("KELM"), QStringLiteral("UDP Client")).setValue(QStringLiteral("LastString"), text);
+    m_store->setValue(QStringLiteral("LastString"), text);
+    m_store->sync();
     const QString entry = current->text();
     if (entry == QLatin1String("Script"))
     {
@@ -422,14 +433,14 @@ void ovUDPClient::slotItemClicked(QListWidgetItem* item)
 {
     if (!item || item->text() != QLatin1String("Add Image"))
         return;
-    QSettings settings(QStringLiteral("KELM"), QStringLiteral("ORVI-UDP"));
-    const QString lastDir = settings.value(QStringLiteral("LastDir"), QDir::homePath()).toString();
+    const QString lastDir = m_dirStore->value(QStringLiteral("LastDir"), QDir::homePath()).toString();
     const QStringList files =
         QFileDialog::getOpenFileNames(this, tr("Select one or more files to open"), QFileInfo(lastDir).absolutePath(),
                                       tr("Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)"));
     if (files.isEmpty())
         return;
-    settings.setValue(QStringLiteral("LastDir"), QFileInfo(files.first()).absoluteFilePath());
+    m_dirStore->setValue(QStringLiteral("LastDir"), QFileInfo(files.first()).absoluteFilePath());
+    m_dirStore->sync();
     te_para->setPlainText(files.join(QLatin1Char(';')));
 }
 

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QSettings;
 class QPushButton;
 class QSpinBox;
 class QTextEdit;
@@ -41,6 +42,8 @@ public:
     static QList<QPair<quint16, QString>> parseScript(const QString& text);
 
     bool isReceiving() const;
+    quint16 serverPort() const { return m_serverPort; }
+    quint16 replyPort() const { return m_replyPort; }
     int outstandingRequests() const { return m_sent.size(); }
     quint16 lastRequestId() const { return m_lastId; }
     void setLastRequestId(quint16 id) { m_lastId = id; }
@@ -73,6 +76,8 @@ private:
     void loopReplyOrTimeout();
     void handleReply(const QByteArray& datagram);
 
+    QSettings* m_store = nullptr;    // "KELM" / "UDP Client": the last payload
+    QSettings* m_dirStore = nullptr; // "KELM" / "ORVI-UDP": the last image folder
     QUdpSocket* m_send = nullptr;
     QUdpSocket* m_receive = nullptr;
     quint16 m_serverPort = 0;

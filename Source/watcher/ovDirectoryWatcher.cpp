@@ -1,7 +1,7 @@
 #include "watcher/ovDirectoryWatcher.h"
 
+#include "base/ovSettingsReader.h"
 #include "base/ovUnitNames.h"
-#include "platform/ovIniFile.h"
 #include "platform/ovTrace.h"
 #include "watcher/ovWatcherRun.h"
 #include "watcher/ovWatcherTableWidget.h"
@@ -145,11 +145,17 @@ ovDirectoryWatcher::ovDirectoryWatcher(QWidget* parent, const QString& modelsFil
     if (!m_client->isReceiving())
         showStatus(tr("The reply port is in use by another program: ORVI's answers cannot be received."));
 
-    // Written whole or not at all: a full disk keeps the earlier list of folders.
-    m_settings = new QSettings(ovIniFile::savedFormat(), QSettings::UserScope, QStringLiteral("ORVI"),
-                               QStringLiteral("ORVI_DirectoryWatcher"), this);
+    // Written whole or not at all: a full disk keeps the earlier list of folders. Read through
+    // the checked reader: a crafted value in it crashed the watcher at every start.
+    QString message;
+    m_settings =
+        ovSettingsReader::open(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"), this, &message);
+    m_settingsMessages << message << m_client->settingsMessage();
+    m_settingsMessages.removeAll(QString());
     slotOptionalSettingChanged();
     loadModels();
+    if (!m_settingsMessages.isEmpty())
+        showStatus(m_settingsMessages.join(QLatin1Char(' ')));
     // From here on every change of a cell is the user's (the program's own are made with the
     // table's signals blocked), also when no models file was there to load.
     m_suppressCellChange = false;
@@ -454,8 +460,11 @@ void ovDirectoryWatcher::retranslateUi()
 void ovDirectoryWatcher::loadLanguage()
 {
     m_translator = nullptr;
-    const QString language =
-        QSettings(QStringLiteral("KELM"), QStringLiteral("ORVI")).value(QStringLiteral("SoftwareLanguage")).toString();
+    QString message;
+    const QString language = ovSettingsReader::value(QStringLiteral("KELM"), QStringLiteral("ORVI"),
+                                                     QStringLiteral("SoftwareLanguage"), QVariant(), &message)
+                                 .toString();
+    m_settingsMessages << message;
     m_translators.insert(QStringLiteral("English"), nullptr);
     const struct
     {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 
 class QButtonGroup;
 class QCheckBox;
@@ -100,6 +101,8 @@ private:
     ovWatcherUDP* m_client = nullptr;
     ovWatcherRun* m_run = nullptr;
     QSettings* m_settings = nullptr;
+    // What the settings reader set aside at the start, shown once the window is built.
+    QStringList m_settingsMessages;
     QMovie* m_movie = nullptr;
     QTranslator* m_translator = nullptr;
     QHash<QString, QTranslator*> m_translators;

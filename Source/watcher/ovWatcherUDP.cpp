@@ -5,7 +5,6 @@
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
-#include <QSettings>
 #include <QUdpSocket>
 
 namespace {
@@ -40,27 +39,21 @@ const Name kNames[] = {{"Add Image", ovRemote::AddImage},
                        {"Feedback", ovRemote::Feedback},
                        {"InspectROIs", ovRemote::InspectRois}};
 
-quint16 configuredPort(const char* key, quint16 fallback)
-{
-    // ORVI's own settings store: one place sets the ports for the server and its clients.
-    const QSettings orvi(QStringLiteral("KELM"), QStringLiteral("ORVI"));
-    bool ok = false;
-    const uint port = orvi.value(QLatin1String(key), fallback).toUInt(&ok);
-    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : fallback;
-}
 } // namespace
 
-ovWatcherUDP::ovWatcherUDP(QObject* parent, quint16 serverPort, quint16 replyPort)
-    : QObject(parent),
-      m_serverPort(serverPort ? serverPort : configuredPort("RemoteControl_ServerPort", ovRemote::kServerPort))
+ovWatcherUDP::ovWatcherUDP(QObject* parent, quint16 serverPort, quint16 replyPort) : QObject(parent)
 {
+    m_serverPort =
+        serverPort ? serverPort
+                   : ovRemote::configuredPort("RemoteControl_ServerPort", ovRemote::kServerPort, &m_settingsMessage);
+    m_replyPort = replyPort ? replyPort
+                            : ovRemote::configuredPort("RemoteControl_ReplyPort", ovRemote::kReplyPort,
+                                                       m_settingsMessage.isEmpty() ? &m_settingsMessage : nullptr);
     m_send = new QUdpSocket(this);
     m_receive = new QUdpSocket(this);
     // No address reuse: whoever holds the reply port reads the replies, so a second reader
     // must fail to bind rather than share it.
-    if (!m_receive->bind(QHostAddress::LocalHost,
-                         replyPort ? replyPort : configuredPort("RemoteControl_ReplyPort", ovRemote::kReplyPort),
-                         QAbstractSocket::DontShareAddress))
+    if (!m_receive->bind(QHostAddress::LocalHost, m_replyPort, QAbstractSocket::DontShareAddress))
         qCWarning(ovTrace) << "the watcher cannot receive ORVI's replies:" << m_receive->errorString();
     connect(m_receive, &QUdpSocket::readyRead, this, &ovWatcherUDP::slotReadPendingDatagrams);
 }

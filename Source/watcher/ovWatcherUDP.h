@@ -30,6 +30,10 @@ public:
     static bool isGoodReply(quint16 command, quint16 result, const QString& text);
 
     bool isReceiving() const;
+    quint16 serverPort() const { return m_serverPort; }
+    quint16 replyPort() const { return m_replyPort; }
+    // Set when ORVI's settings file was damaged and set aside while the ports were read.
+    QString settingsMessage() const { return m_settingsMessage; }
     quint16 lastRequestId() const { return m_lastId; }
     void setLastRequestId(quint16 id) { m_lastId = id; }
     int outstandingRequests() const { return m_sent.size(); }
@@ -48,6 +52,8 @@ private:
     QUdpSocket* m_send = nullptr;
     QUdpSocket* m_receive = nullptr;
     quint16 m_serverPort = 0;
+    quint16 m_replyPort = 0;
+    QString m_settingsMessage;
     quint16 m_lastId = 0;
     QList<Sent> m_sent;
 };

@@ -2,6 +2,7 @@
 // and payload, replies are shown and matched to the request they answer, scripts and the loop.
 #include "ovTestSupport.h"
 
+#include "base/ovSettingsReader.h"
 #include "platform/ovRemoteProtocol.h"
 #include "udpclient/ovUDPClient.h"
 
@@ -38,6 +39,7 @@ private slots:
     void loopWaitsForEachReply();
     void loopGoesOnWithoutAReply();
     void replyPortTaken();
+    void settingsReadThroughTheCheck();
 
 private:
     // The requests the stand-in server has received so far.
@@ -312,6 +314,50 @@ void tst_udpclient::replyPortTaken()
     QVERIFY(second.logView()->toPlainText().contains(QStringLiteral("port %1 is in use").arg(m_replyPort)));
     second.sendDatagram(200, QString());
     QCOMPARE(received().size(), 1);
+}
+
+void tst_udpclient::settingsReadThroughTheCheck()
+{
+    // A value QSettings decodes through QDataStream as a list of 2^31 - 1 variants: reading it
+    // aborted the program at every start.
+    const QByteArray crafted = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
+    const QString orvi = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("ORVI"));
+    const QString own = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("UDP Client"));
+
+    // ORVI's ports are read as before.
+    QVERIFY(ovTest::writeFile(orvi, "[General]\nRemoteControl_ServerPort=18149\nRemoteControl_ReplyPort=18150\n"));
+    QVERIFY(ovTest::writeFile(own, "[General]\nLastString=/data/a.png\n"));
+    {
+        ovUDPClient client;
+        QCOMPARE(client.serverPort(), quint16(18149));
+        QCOMPARE(client.replyPort(), quint16(18150));
+        QCOMPARE(client.parameterEdit()->toPlainText(), QStringLiteral("/data/a.png"));
+    }
+
+    // A crafted value in ORVI's file and in the client's own: both set aside, defaults used.
+    const QByteArray orviText = "[General]\nRemoteControl_ServerPort=18149\nSoftwareLanguage=" + crafted + "\n";
+    const QByteArray ownText = "[General]\nLastString=" + crafted + "\n";
+    QVERIFY(ovTest::writeFile(orvi, orviText));
+    QVERIFY(ovTest::writeFile(own, ownText));
+    {
+        ovUDPClient client;
+        QCOMPARE(client.serverPort(), ovRemote::kServerPort);
+        QCOMPARE(client.replyPort(), ovRemote::kReplyPort);
+        QVERIFY(client.parameterEdit()->toPlainText().isEmpty());
+        const QString log = client.logView()->toPlainText();
+        QVERIFY2(log.contains(orvi + QStringLiteral(" is damaged")), qPrintable(log));
+        QVERIFY2(log.contains(own + QStringLiteral(" is damaged")), qPrintable(log));
+    }
+    for (const auto& file : {qMakePair(orvi, orviText), qMakePair(own, ownText)})
+    {
+        QFile aside(file.first + QStringLiteral(".damaged"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), file.second);
+    }
+    // The client's own file was started afresh and holds what it wrote since.
+    QVERIFY(QFileInfo::exists(own));
+    QFile::remove(orvi);
+    QFile::remove(own);
 }
 
 OV_TEST_MAIN(tst_udpclient)

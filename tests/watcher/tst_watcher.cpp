@@ -1,6 +1,8 @@
 #include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
+#include "base/ovSettingsReader.h"
+#include "platform/ovIniFile.h"
 #include "platform/ovRemoteProtocol.h"
 #include "watcher/ovDirectoryWatcher.h"
 #include "watcher/ovWatcherModels.h"
@@ -124,6 +126,7 @@ private slots:
     void renamesRefuseTakenAndUnsafeNames_data();
     void renamesRefuseTakenAndUnsafeNames();
     void typedCellsAreStored();
+    void craftedSettingsAreSetAside();
 };
 
 void tst_watcher::modelsRoundTrip()
@@ -781,6 +784,51 @@ void tst_watcher::typedCellsAreStored()
     QCOMPARE(back.models["Model0"].templates.keys(), (QStringList{"Front", "Template1"}));
     QCOMPARE(back.models["Model0"].templates["Front"], QStringList{"f.png"});
     QCOMPARE(back.models["Model0"].templates["Template1"], (QStringList{"b1.png", "b2.png"}));
+}
+
+// A crafted value in ORVI's settings or in the watcher's own aborted the watcher at every start.
+// Both files are set aside, the window says so and starts with the defaults; ORVI's ports are
+// read from its settings as before.
+void tst_watcher::craftedSettingsAreSetAside()
+{
+    const QByteArray crafted = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
+    const QString orvi = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("ORVI"));
+    const QString own = ovSettingsReader::storeFile(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"));
+    const QString models = ovTest::makeTempFolder() + "/models.dat";
+    const QString recent = ovTest::makeTempFolder(QStringLiteral("recent"));
+    QVERIFY(ovTest::writeFile(models, "{}")); // the recent folders are read with the models
+
+    QVERIFY(ovTest::writeFile(orvi, "[General]\nRemoteControl_ServerPort=18149\nRemoteControl_ReplyPort=18150\n"));
+    QVERIFY(ovTest::writeFile(own, "[General]\nRecentWatchingDirectoriesList=" + recent.toUtf8() + "\n"));
+    {
+        ovDirectoryWatcher dialog(nullptr, models);
+        QCOMPARE(dialog.client()->serverPort(), quint16(18149));
+        QCOMPARE(dialog.client()->replyPort(), quint16(18150));
+        QCOMPARE(dialog.folderCombo()->currentText(), recent);
+    }
+
+    const QByteArray orviText = "[General]\nRemoteControl_ServerPort=18149\nSoftwareLanguage=" + crafted + "\n";
+    const QByteArray ownText = "[General]\nRecentWatchingDirectoriesList=" + crafted + "\n";
+    QVERIFY(ovTest::writeFile(orvi, orviText));
+    QVERIFY(ovTest::writeFile(own, ownText));
+    {
+        ovDirectoryWatcher dialog(nullptr, models);
+        QCOMPARE(dialog.client()->serverPort(), ovRemote::kServerPort);
+        QCOMPARE(dialog.client()->replyPort(), ovRemote::kReplyPort);
+        QCOMPARE(dialog.folderCombo()->count(), 0);
+        const QString status = dialog.statusLabel()->text();
+        QVERIFY2(status.contains(orvi + QStringLiteral(" is damaged")), qPrintable(status));
+        QVERIFY2(status.contains(own + QStringLiteral(" is damaged")), qPrintable(status));
+    }
+    for (const auto& file : {qMakePair(orvi, orviText), qMakePair(own, ownText)})
+    {
+        QFile aside(file.first + QStringLiteral(".damaged"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), file.second);
+        QVERIFY(!QFileInfo::exists(file.first) || ovIniFile::isSafeFile(file.first));
+    }
+    QFile::remove(orvi);
+    QFile::remove(own);
 }
 
 int main(int argc, char** argv)
