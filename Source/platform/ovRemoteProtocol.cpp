@@ -125,9 +125,9 @@ quint16 nextRequestId(quint16 last)
 quint16 configuredPort(const char* key, quint16 fallback, QString* message)
 {
     bool ok = false;
-    const uint port = ovSettingsReader::value(QStringLiteral("KELM"), QStringLiteral("ORVI"), QLatin1String(key),
-                                              fallback, message)
-                          .toUInt(&ok);
+    const uint port =
+        ovSettingsReader::value(QStringLiteral("KELM"), QStringLiteral("ORVI"), QLatin1String(key), fallback, message)
+            .toUInt(&ok);
     return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : fallback;
 }
 } // namespace ovRemote
