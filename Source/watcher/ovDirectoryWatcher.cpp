@@ -133,6 +133,7 @@ ovDirectoryWatcher::ovDirectoryWatcher(QWidget* parent, const QString& modelsFil
     m_run = new ovWatcherRun(m_client, this);
     connect(m_run, &ovWatcherRun::sigImageArrived, this, [this](const QString& path) { updateImageRow(path, {}); });
     connect(m_run, &ovWatcherRun::sigImageDone, this, &ovDirectoryWatcher::updateImageRow);
+    connect(m_run, &ovWatcherRun::sigImageRenamed, this, &ovDirectoryWatcher::renameImageRow);
     connect(m_run, &ovWatcherRun::sigImageSkipped, this, [this](const QString& path, const QString& why) {
         updateImageRow(path, tr("skipped"));
         showStatus(QFileInfo(path).fileName() + QStringLiteral(": ") + why);
@@ -1018,6 +1019,27 @@ void ovDirectoryWatcher::updateImageRow(const QString& path, const QString& verd
         text += QStringLiteral("  ") + verdict;
     tbw_images->setItem(row, 1, new QTableWidgetItem(text));
     tbw_images->scrollToItem(tbw_images->item(row, 0));
+}
+
+void ovDirectoryWatcher::renameImageRow(const QString& oldPath, const QString& newPath)
+{
+    // The row goes with the board to its new name and keeps its verdict; a row of an image that
+    // the renamed one replaced goes.
+    const QString oldName = QFileInfo(oldPath).fileName();
+    const QString newName = QFileInfo(newPath).fileName();
+    int row = -1;
+    for (int r = tbw_images->rowCount() - 1; r >= 0; --r)
+    {
+        const QTableWidgetItem* item = tbw_images->item(r, 0);
+        if (item && item->text() == newName)
+            tbw_images->removeRow(r);
+    }
+    for (int r = 0; r < tbw_images->rowCount(); ++r)
+        if (tbw_images->item(r, 0) && tbw_images->item(r, 0)->text() == oldName)
+            row = r;
+    if (row < 0)
+        return updateImageRow(newPath, QString());
+    tbw_images->item(row, 0)->setText(newName);
 }
 
 void ovDirectoryWatcher::slotRemoveORVIImages()

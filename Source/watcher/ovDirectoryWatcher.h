@@ -89,6 +89,7 @@ private:
     // False when the list could not be saved (it keeps its earlier contents on the disk).
     bool rememberWatchFolder(const QString& folder);
     void updateImageRow(const QString& path, const QString& verdict);
+    void renameImageRow(const QString& oldPath, const QString& newPath);
     void showStatus(const QString& text);
     QString chooseFolder() const;
 

@@ -8,13 +8,144 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
+#include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace {
 QString verdictText(bool known, bool good)
 {
     return !known ? QStringLiteral("?") : good ? QStringLiteral("GOOD") : QStringLiteral("NG");
 }
+
+// The bytes of the file from `offset` on, at most `length`.
+QByteArray readAt(QFile& file, qint64 offset, qint64 length)
+{
+    if (offset < 0 || !file.seek(offset))
+        return QByteArray();
+    return file.read(length);
+}
+
+// A TIFF file holds its whole image when its first directory and every strip or tile it names
+// lie inside the file. Writers put the directory at the end (after the pixels) or at the front
+// (before them): either way a file cut short leaves something outside. Anything this reading
+// does not know (BigTIFF, unusual entry types) is taken as complete.
+bool tiffComplete(QFile& file, qint64 size, bool little)
+{
+    auto u16 = [little](const char* p) { return little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p); };
+    auto u32 = [little](const char* p) { return little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p); };
+    const QByteArray header = readAt(file, 0, 8);
+    if (header.size() < 8)
+        return false;
+    if (u16(header.constData() + 2) != 42)
+        return true;
+    const qint64 directory = u32(header.constData() + 4);
+    const QByteArray countBytes = readAt(file, directory, 2);
+    if (countBytes.size() < 2)
+        return false;
+    const int entries = u16(countBytes.constData());
+    const QByteArray table = readAt(file, directory + 2, qint64(entries) * 12 + 4);
+    if (table.size() < entries * 12 + 4)
+        return false;
+    // Tag -> the values of a SHORT or LONG array.
+    auto values = [&](quint16 wanted, QVector<quint32>* out, bool* known) {
+        for (int i = 0; i < entries; ++i)
+        {
+            const char* e = table.constData() + i * 12;
+            if (u16(e) != wanted)
+                continue;
+            const quint16 type = u16(e + 2);
+            const quint32 count = u32(e + 4);
+            const int width = type == 3 ? 2 : type == 4 ? 4 : 0;
+            if (width == 0 || count > (1u << 20))
+            {
+                *known = false;
+                return true;
+            }
+            QByteArray data = QByteArray(e + 8, 4);
+            if (qint64(count) * width > 4)
+            {
+                data = readAt(file, u32(e + 8), qint64(count) * width);
+                if (data.size() < qint64(count) * width)
+                    return false; // the array itself lies beyond the end
+            }
+            out->resize(int(count));
+            for (quint32 k = 0; k < count; ++k)
+                (*out)[int(k)] = width == 2 ? u16(data.constData() + k * 2) : u32(data.constData() + k * 4);
+            return true;
+        }
+        return true;
+    };
+    for (const auto& tags : {qMakePair(quint16(273), quint16(279)), qMakePair(quint16(324), quint16(325))})
+    {
+        QVector<quint32> offsets, counts;
+        bool known = true;
+        if (!values(tags.first, &offsets, &known) || !values(tags.second, &counts, &known))
+            return false;
+        if (!known || offsets.size() != counts.size())
+            continue;
+        for (int i = 0; i < offsets.size(); ++i)
+            if (qint64(offsets.at(i)) + counts.at(i) > size)
+                return false;
+    }
+    return true;
+}
 } // namespace
+
+bool ovWatcherRun::looksComplete(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const QByteArray head = file.read(16);
+    static const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    static const QByteArray jpeg("\xff\xd8\xff", 3);
+    const QList<QByteArray> signatures = {png, jpeg, "GIF8", "BM", QByteArray("II*\0", 4), QByteArray("MM\0*", 4)};
+    // The first bytes of a signature only: the rest of the file is still to come.
+    for (const QByteArray& signature : signatures)
+        if (head.size() < signature.size() && signature.startsWith(head))
+            return false;
+    // The end of the file, where the end markers are.
+    const qint64 tailSize = qMin<qint64>(size, 4096);
+    const QByteArray tail = readAt(file, size - tailSize, tailSize);
+    if (head.startsWith(png))
+    {
+        const int end = tail.lastIndexOf("IEND");
+        return end >= 0 && end + 8 <= tail.size(); // the chunk's check sum follows its name
+    }
+    if (head.startsWith(jpeg))
+        return tail.contains("\xff\xd9");
+    if (head.startsWith("GIF8"))
+        return tail.endsWith(';');
+    if (head.startsWith("BM"))
+    {
+        if (head.size() < 14)
+            return false;
+        const quint32 declared = qFromLittleEndian<quint32>(head.constData() + 2);
+        const quint32 pixels = qFromLittleEndian<quint32>(head.constData() + 10);
+        // Some writers leave the size field 0: then only the start of the pixels tells.
+        return (declared < 26 || size >= declared) && pixels < size;
+    }
+    if (head.startsWith(QByteArray("II*\0", 4)))
+        return tiffComplete(file, size, true);
+    if (head.startsWith(QByteArray("MM\0*", 4)))
+        return tiffComplete(file, size, false);
+    return true;
+}
+
+ovWatcherRun::Identity ovWatcherRun::identityOf(const QString& path)
+{
+    Identity id;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return id;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return id;
+}
 
 ovWatcherRun::ovWatcherRun(ovWatcherUDP* client, QObject* parent) : QObject(parent), m_client(client)
 {
@@ -22,6 +153,9 @@ ovWatcherRun::ovWatcherRun(ovWatcherUDP* client, QObject* parent) : QObject(pare
     m_poll = new QTimer(this);
     m_poll->setInterval(200);
     connect(m_poll, &QTimer::timeout, this, &ovWatcherRun::scan);
+    m_rescan = new QTimer(this);
+    m_rescan->setInterval(2000);
+    connect(m_rescan, &QTimer::timeout, this, &ovWatcherRun::scan);
     m_timeout = new QTimer(this);
     m_timeout->setSingleShot(true);
     connect(m_timeout, &QTimer::timeout, this, &ovWatcherRun::slotTimeout);
@@ -36,6 +170,11 @@ ovWatcherRun::~ovWatcherRun() = default;
 void ovWatcherRun::setPollInterval(int ms)
 {
     m_poll->setInterval(ms);
+}
+
+void ovWatcherRun::setRescanInterval(int ms)
+{
+    m_rescan->setInterval(ms);
 }
 
 QStringList ovWatcherRun::imagePatterns()
@@ -102,16 +241,25 @@ bool ovWatcherRun::start(const QString& folder, Mode mode, const ovWatcherOption
     if (mode == Inspection && options.isClearImages && options.isClearDiskPostProc)
         for (const QString& name : listImages(m_folder))
             QFile::remove(QDir(m_folder).filePath(name));
-    // What is there already was there before the run: only newcomers are handed over.
-    for (const QString& name : listImages(m_folder))
+    // What is there already was there before the run: only newcomers, and those of these that
+    // change, are handed over.
+    const QStringList present = listImages(m_folder);
+    for (const QString& name : present)
     {
         FileState state;
-        state.taken = true;
+        state.seen = state.handled = identityOf(QDir(m_folder).filePath(name));
+        state.phase = Phase::Handled;
+        state.wasHandled = true;
         m_files.insert(name, state);
     }
+    // The folder tells of files added, removed and renamed; each image tells of its own
+    // changes (a copy over it writes into the same file).
     m_watcher = new QFileSystemWatcher(this);
     m_watcher->addPath(m_folder);
+    watchFiles(present);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ovWatcherRun::scan);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ovWatcherRun::scan);
+    m_rescan->start();
     return true;
 }
 
@@ -120,6 +268,7 @@ void ovWatcherRun::stop()
     delete m_watcher;
     m_watcher = nullptr;
     m_poll->stop();
+    m_rescan->stop();
     m_timeout->stop();
     m_retry->stop();
     m_mode = Stopped;
@@ -135,9 +284,26 @@ int ovWatcherRun::waitingImages() const
 {
     int growing = 0;
     for (const FileState& state : m_files)
-        if (!state.taken)
+        if (state.phase == Phase::Pending)
             ++growing;
     return m_queue.size() + growing;
+}
+
+void ovWatcherRun::watchFiles(const QStringList& names)
+{
+    if (!m_watcher)
+        return;
+    const QStringList watched = m_watcher->files();
+    QStringList add;
+    for (const QString& name : names)
+    {
+        const QString path = QDir(m_folder).filePath(name);
+        if (!watched.contains(path))
+            add << path;
+    }
+    // Past the system's limit of watches the files are still looked at by the rescan.
+    if (!add.isEmpty())
+        m_watcher->addPaths(add);
 }
 
 void ovWatcherRun::scan()
@@ -147,52 +313,130 @@ void ovWatcherRun::scan()
     const QDir dir(m_folder);
     const QStringList names = listImages(m_folder);
     const qint64 now = m_clock.elapsed();
-    QSet<QString> present;
+    const QSet<QString> present(names.cbegin(), names.cend());
+
+    // Names that went: renamed, or removed.
+    QStringList gone;
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+        if (!present.contains(it.key()))
+            gone << it.key();
+    // The gone file that had this identity: the same file under a new name.
+    auto renamedFrom = [&](const Identity& id) {
+        for (const QString& old : qAsConst(gone))
+        {
+            const FileState& state = m_files[old];
+            if (id.inode != 0 && id == (state.phase == Phase::Pending ? state.seen : state.handled))
+                return old;
+        }
+        return QString();
+    };
+
     bool growing = false;
     for (const QString& name : names)
     {
-        present.insert(name);
-        FileState& state = m_files[name];
-        if (state.taken)
-            continue;
-        const QFileInfo info(dir.filePath(name));
-        if (state.size < 0)
-            emit sigImageArrived(info.absoluteFilePath());
-        if (info.size() != state.size || info.lastModified() != state.modified)
+        const QString path = dir.filePath(name);
+        const Identity id = identityOf(path);
+        auto it = m_files.find(name);
+        if (it == m_files.end() || (it->seen != id && it->handled != id))
         {
-            state.size = info.size();
-            state.modified = info.lastModified();
+            const QString old = renamedFrom(id);
+            if (!old.isEmpty())
+            {
+                // Renamed (maybe over another image): its state, row and place in the queue go
+                // with it; nothing is sent for it again.
+                FileState state = m_files.take(old);
+                gone.removeAll(old);
+                state.seen = id;
+                if (state.phase != Phase::Pending)
+                    state.handled = id;
+                m_queue.removeAll(name);
+                const int queued = m_queue.indexOf(old);
+                if (queued >= 0)
+                    m_queue[queued] = name;
+                if (m_current == old)
+                    m_current = name;
+                m_files.insert(name, state);
+                qCInfo(ovTrace) << "watcher: renamed" << old << "to" << name;
+                emit sigImageRenamed(dir.filePath(old), path);
+                if (state.phase == Phase::Pending)
+                    growing = true;
+                continue;
+            }
+        }
+        if (it == m_files.end())
+        {
+            FileState state;
+            state.seen = id;
             state.unchangedSince = now;
+            m_files.insert(name, state);
+            emit sigImageArrived(path);
             growing = true;
             continue;
         }
-        if (state.size == 0 || now - state.unchangedSince < m_stableMs)
+        FileState& state = it.value();
+        if (state.seen != id)
+        {
+            // Written again since it was last looked at: it waits until it has settled, also
+            // when it is queued (sent later) or in work (sent again once that is done).
+            const bool wasPending = state.phase == Phase::Pending;
+            state.seen = id;
+            state.unchangedSince = now;
+            state.toldIncomplete = false;
+            if (state.phase == Phase::Queued)
+                m_queue.removeAll(name);
+            if (state.phase != Phase::InWork)
+                state.phase = Phase::Pending;
+            if (!wasPending && state.phase == Phase::Pending)
+                emit sigImageArrived(path);
+            growing = true;
+            continue;
+        }
+        if (state.phase == Phase::InWork && id != state.handled)
+        {
+            growing = true; // changed while ORVI had it: taken again when it is done
+            continue;
+        }
+        if (state.phase != Phase::Pending)
+            continue;
+        if (id.size <= 0 || now - state.unchangedSince < m_stableMs)
         {
             growing = true;
             continue;
         }
-        state.taken = true;
+        if (!looksComplete(path))
+        {
+            // Settled, but its end is not written yet: a writer that pauses. The rest is seen
+            // through the change notifications or the rescan.
+            if (!state.toldIncomplete)
+            {
+                state.toldIncomplete = true;
+                qCInfo(ovTrace) << "watcher: not complete yet" << path;
+                emit sigMessage(tr("%1 is not complete yet; it is handed over once it is.").arg(name));
+            }
+            continue;
+        }
         // The protocol has no escape for ";": such a name would pick another field.
         if (!ovWatcherModels::isValidName(name))
         {
+            state.phase = Phase::Handled;
+            state.handled = id;
             const QString why = tr("The file name contains \";\" or a control character.");
             qCWarning(ovTrace) << "watcher skipped" << name << why;
-            emit sigImageSkipped(info.absoluteFilePath(), why);
+            emit sigImageSkipped(path, why);
             continue;
         }
+        state.phase = Phase::Queued;
         m_queue.append(name);
     }
     // Gone files are forgotten, so a new file of the same name counts as new.
-    for (auto it = m_files.begin(); it != m_files.end();)
+    for (const QString& name : qAsConst(gone))
     {
-        if (!present.contains(it.key()) && it.key() != m_current)
-        {
-            m_queue.removeAll(it.key());
-            it = m_files.erase(it);
-        }
-        else
-            ++it;
+        if (name == m_current)
+            continue;
+        m_queue.removeAll(name);
+        m_files.remove(name);
     }
+    watchFiles(names);
     if (growing && !m_poll->isActive())
         m_poll->start();
     else if (!growing)
@@ -204,24 +448,50 @@ void ovWatcherRun::processNext()
 {
     while (m_mode != Stopped && m_current.isEmpty() && !m_queue.isEmpty())
     {
+        // The image in work stays first in the queue until it is done.
         const QString name = m_queue.first();
         const QString path = QDir(m_folder).filePath(name);
+        FileState& state = m_files[name];
+        const Identity id = identityOf(path);
+        if (id != state.seen)
+        {
+            m_queue.removeFirst();
+            // Changed since it settled: it waits again.
+            state.seen = id;
+            state.unchangedSince = m_clock.elapsed();
+            state.phase = Phase::Pending;
+            if (!m_poll->isActive())
+                m_poll->start();
+            continue;
+        }
+        state.handled = id;
         if (m_mode == Inspection && m_imageTemplates.value(name).isEmpty())
         {
             m_queue.removeFirst();
+            state.phase = Phase::Handled;
             const QString why = tr("No template of the model lists this image.");
             qCInfo(ovTrace) << "watcher skipped" << path << why;
             emit sigImageSkipped(path, why);
             continue;
         }
+        // A change of an image handed over before follows the file-change steps, the first one
+        // since the program started its own.
+        m_trigger = !state.wasHandled ? Trigger::NewFile
+                    : m_changeHandled ? Trigger::LaterChange
+                                      : Trigger::FirstChange;
+        if (m_trigger != Trigger::NewFile)
+            m_changeHandled = true;
+        state.phase = Phase::InWork;
+        state.wasHandled = true;
         m_current = name;
         m_verdictKnown = false;
         m_good = false;
         ++m_counter;
         qCDebug(ovTrace) << "watcher counter:" << m_counter;
-        if (m_mode == View)
-            runStep(Step::Add);
-        else if (m_options.isPostProcessing && m_counter > m_options.postProcImageCount)
+        // The list in ORVI is emptied before a new image when post-processing is on, before a
+        // changed one when reports are.
+        const bool reset = m_trigger == Trigger::NewFile ? m_options.isPostProcessing : m_options.isAutoReport;
+        if (m_mode == Inspection && reset && m_counter > m_options.postProcImageCount)
             runStep(Step::Reset);
         else
             runStep(Step::Add);
@@ -253,8 +523,9 @@ void ovWatcherRun::runStep(Step step)
             send(step, ovRemote::AddImageWithTemplate, path + QLatin1Char(';') + m_imageTemplates.value(m_current));
         return;
     case Step::Capture: {
-        const bool captures =
-            m_options.isPostProcessing && m_options.inspectionSettings && m_options.captureInspectedImage;
+        // A changed image is captured also without post-processing.
+        const bool captures = (m_trigger != Trigger::NewFile || m_options.isPostProcessing) &&
+                              m_options.inspectionSettings && m_options.captureInspectedImage;
         // Without a verdict of its own the image is not filed as good or NG.
         if (captures && m_verdictKnown &&
             ((m_good && m_options.captureGoodImage) || (!m_good && m_options.captureNGImage)))
@@ -285,7 +556,8 @@ void ovWatcherRun::afterStep(Step step)
     {
     case Step::Reset:
         m_counter = 1;
-        m_imagesRemoved = true;
+        if (m_trigger != Trigger::LaterChange)
+            m_imagesRemoved = true;
         runStep(Step::Add);
         return;
     case Step::Add:
@@ -295,19 +567,33 @@ void ovWatcherRun::afterStep(Step step)
             runStep(Step::Capture);
         return;
     case Step::Capture:
+        // The first file event cleans up before its report, the others after it.
+        if (m_trigger == Trigger::FirstChange)
+            cleanUp();
         runStep(Step::Report);
         return;
     case Step::Report:
-        if (m_options.isPostProcessing && m_options.isClearImages && m_options.isClearDiskPostProc && m_imagesRemoved)
-        {
-            deleteHandledImages(m_current);
-            m_imagesRemoved = false;
-        }
+        if (m_trigger != Trigger::FirstChange)
+            cleanUp();
         finishImage(verdictText(m_verdictKnown, m_good));
         return;
     case Step::None:
         return;
     }
+}
+
+void ovWatcherRun::cleanUp()
+{
+    // Files are deleted only when the user asked for it ("Delete All Images In Folder"), for
+    // changed images as for new ones.
+    if (!m_options.isPostProcessing || !m_options.isClearImages || !m_options.isClearDiskPostProc)
+        return;
+    const bool due = m_trigger == Trigger::LaterChange ? m_counter > m_options.postProcImageCount : m_imagesRemoved;
+    if (!due)
+        return;
+    deleteHandledImages(m_current);
+    if (m_trigger != Trigger::LaterChange)
+        m_imagesRemoved = false;
 }
 
 void ovWatcherRun::slotReply(quint16 id, quint16 command, quint16 result, const QString& text)
@@ -416,6 +702,8 @@ void ovWatcherRun::slotProbe()
         m_waitId = 0;
         m_probeIds.clear();
         emit sigImageSkipped(path, why);
+        if (m_files.contains(m_current) && m_files[m_current].phase == Phase::InWork)
+            m_files[m_current].phase = Phase::Handled;
         m_queue.removeAll(m_current);
         m_current.clear();
         m_step = Step::None;
@@ -430,6 +718,14 @@ void ovWatcherRun::slotProbe()
 void ovWatcherRun::finishImage(const QString& verdict)
 {
     const QString path = QDir(m_folder).filePath(m_current);
+    auto it = m_files.find(m_current);
+    if (it != m_files.end())
+    {
+        if (!QFileInfo::exists(path))
+            m_files.erase(it); // removed while ORVI had it
+        else if (it->phase == Phase::InWork)
+            it->phase = it->seen == it->handled ? Phase::Handled : Phase::Pending;
+    }
     m_queue.removeAll(m_current);
     m_current.clear();
     m_step = Step::None;
@@ -443,7 +739,7 @@ void ovWatcherRun::deleteHandledImages(const QString& keep)
     const QDir dir(m_folder);
     for (auto it = m_files.begin(); it != m_files.end();)
     {
-        const bool handled = it->taken && !m_queue.contains(it.key());
+        const bool handled = it->phase == Phase::Handled && it->seen == it->handled;
         if (handled && it.key().compare(keep, Qt::CaseInsensitive) != 0 && QFile::remove(dir.filePath(it.key())))
             it = m_files.erase(it);
         else

@@ -13,9 +13,13 @@ class QFileSystemWatcher;
 class QTimer;
 class ovWatcherUDP;
 
-// The automatic run: watches one folder and hands every new image to ORVI, one at a time.
-// A new file is taken only once its size and time stamp have stayed the same for a while (the
-// machine may still be writing it) and is handled once. Each request waits for the reply that
+// The automatic run: watches one folder and its images and hands every new or changed image to
+// ORVI, one at a time. A file is taken only once its size and time stamp have stayed the same for
+// a while and, for the formats whose end can be told (PNG, JPEG, GIF, BMP, TIFF), once its end is
+// written: a machine or a network share may pause in the middle of a file. A file that changes
+// after it was handed over (written again, copied or renamed over) is handed over again when it
+// is complete; an image given another name is the same board: the new name is followed, nothing
+// is sent and the count stays the same. Each request waits for the reply that
 // carries its own identifier, also when it comes late: a request is never sent again while it
 // may still run in ORVI (ORVI would inspect the image once more for every copy). When it goes
 // unanswered, ORVI is asked for its version now and then; ORVI answers in order, so an answer to
@@ -48,8 +52,15 @@ public:
     static QString reportPath(const ovWatcherOptions& options, const QDateTime& when);
     static QString capturePath(const QString& folder, const QString& imageName, bool good);
 
+    // Whether the file holds its whole image as far as its format tells (an end marker, or the
+    // sizes its header gives); true for what no format check knows.
+    static bool looksComplete(const QString& path);
+
     // Time a new file must stay unchanged, reply wait, and pause before ORVI is asked again.
     void setStableTime(int ms) { m_stableMs = ms; }
+    // How often the folder is looked at besides the change notifications (a network share
+    // sends none for what other machines write).
+    void setRescanInterval(int ms);
     void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
     void setRetryInterval(int ms) { m_retryMs = ms; }
     void setFinalTimeout(int ms) { m_finalTimeoutMs = ms; }
@@ -72,7 +83,10 @@ public:
     void scan();
 
 signals:
+    // A new file, or a handed-over one that changed: it is handed over once complete.
     void sigImageArrived(const QString& path);
+    // A handled image was given another name (also over an image of that name).
+    void sigImageRenamed(const QString& oldPath, const QString& newPath);
     void sigImageDone(const QString& path, const QString& verdict);
     void sigImageSkipped(const QString& path, const QString& why);
     void sigOrviUnreachable(int waitingImages);
@@ -88,13 +102,47 @@ private:
         Capture,
         Report
     };
+    // What brought the image in work: a new file, or a change of one handed over before; the
+    // first change handled since the program started is run as the first file event.
+    enum class Trigger
+    {
+        NewFile,
+        FirstChange,
+        LaterChange
+    };
+    // A file as the file system knows it: the same identity under another name is the same
+    // file renamed; another identity under the same name is a new content.
+    struct Identity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const Identity& o) const
+        {
+            return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs;
+        }
+        bool operator!=(const Identity& o) const { return !(*this == o); }
+    };
+    enum class Phase
+    {
+        Pending, // being written, or not yet settled
+        Queued,
+        InWork,
+        Handled // handed over (or there before the start, or refused): taken again only when it changes
+    };
     struct FileState
     {
-        qint64 size = -1;
-        QDateTime modified;
+        Identity seen;    // as last looked at
+        Identity handled; // as handed over (or found at the start)
         qint64 unchangedSince = 0;
-        bool taken = false; // queued, in work or done: never taken again
+        Phase phase = Phase::Pending;
+        bool wasHandled = false; // a change of it is a file event, not a new file
+        bool toldIncomplete = false;
     };
+    static Identity identityOf(const QString& path);
+    void watchFiles(const QStringList& names);
+    void cleanUp();
 
     void processNext();
     void runStep(Step step);
@@ -109,6 +157,7 @@ private:
     ovWatcherUDP* m_client;
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer* m_poll = nullptr;
+    QTimer* m_rescan = nullptr;
     QTimer* m_timeout = nullptr;
     QTimer* m_retry = nullptr;
     QElapsedTimer m_clock;
@@ -126,6 +175,8 @@ private:
 
     // The image in work and where it is.
     QString m_current;
+    Trigger m_trigger = Trigger::NewFile;
+    bool m_changeHandled = false; // a file change was handled since the program started
     Step m_step = Step::None;
     quint16 m_waitId = 0;
     qint64 m_sentAt = 0;

@@ -11,9 +11,11 @@
 #include "watcher/ovWatcherUDP.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -28,6 +30,8 @@
 #include <QUdpSocket>
 
 #include <functional>
+
+#include <cstdio>
 
 namespace {
 // A free loopback UDP port: bound once and released.
@@ -57,8 +61,9 @@ public:
                 requests.append({r.command, payload});
                 if (!answering)
                     continue;
+                const quint16 result = resultOf ? resultOf(r.command, payload) : quint16(0);
                 const QByteArray reply =
-                    ovRemote::encodeReply(r.id, 0, answer ? answer(r.command, payload) : QString());
+                    ovRemote::encodeReply(r.id, result, result == 0 && answer ? answer(r.command, payload) : QString());
                 QTimer::singleShot(delayMs, this, [this, reply] {
                     m_socket.writeDatagram(reply, QHostAddress::LocalHost, m_replyPort);
                 });
@@ -80,6 +85,7 @@ public:
     bool answering = true;
     int delayMs = 5;
     std::function<QString(quint16, const QString&)> answer;
+    std::function<quint16(quint16, const QString&)> resultOf;
 
 private:
     QUdpSocket m_socket;
@@ -111,6 +117,10 @@ private slots:
 
     void runHelpers();
     void growingFileInspectedOnceWhenComplete();
+    void incompleteImagesAreRecognised_data();
+    void incompleteImagesAreRecognised();
+    void slowShareRewritesAndRenamesThroughTheWindow();
+    void changedImageFollowsTheFileEventSteps();
     void burstEachInspectedOnce();
     void timeoutNeverReusesEarlierReply();
     void orviStoppedKeepsQueueAndResumes();
@@ -371,11 +381,201 @@ void tst_watcher::growingFileInspectedOnceWhenComplete()
     }
     file.close();
     QTRY_COMPARE(done.size(), 1);
-    // Touching it again afterwards does not bring it back.
-    QVERIFY(ovTest::writeFile(rig.path("board.png"), QByteArray(7000, 'b')));
-    QTest::qWait(400);
     QCOMPARE(rig.inspected(), QStringList{"board.png"});
     QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("GOOD"));
+    // Written again afterwards, it is another board under the same name: handed over once more,
+    // once it has settled.
+    QVERIFY(ovTest::writeFile(rig.path("board.png"), QByteArray(7000, 'b')));
+    QTRY_COMPARE(done.size(), 2);
+    QTest::qWait(400);
+    QCOMPARE(rig.inspected(), (QStringList{"board.png", "board.png"}));
+}
+
+namespace {
+// A real image file of the format, large enough to be written in pieces: white boards are good,
+// black ones NG.
+QByteArray imageBytes(const char* format, bool good)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(good ? Qt::white : Qt::black);
+    // Noise away from the corner, so that the file does not shrink to a few bytes.
+    quint32 seed = 7;
+    for (int y = 40; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, qRgb(seed >> 24, (seed >> 16) & 0xff, (seed >> 8) & 0xff));
+        }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+} // namespace
+
+void tst_watcher::incompleteImagesAreRecognised_data()
+{
+    QTest::addColumn<QByteArray>("whole");
+    QTest::addColumn<QString>("suffix");
+    for (const char* format : {"png", "jpg", "bmp"})
+        QTest::newRow(format) << imageBytes(format, true) << QString::fromLatin1(format);
+    // Qt writes neither GIF nor (here) TIFF: small files made by hand.
+    QTest::newRow("gif") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00"
+                                       "\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                                       "D\x01\x00;",
+                                       43)
+                         << QStringLiteral("gif");
+    // A TIFF with its one strip of 64 bytes before or after its directory.
+    auto tiff = [](bool directoryFirst) {
+        QByteArray bytes("II*\0", 4);
+        const quint32 directory = directoryFirst ? 8 : 8 + 64;
+        const quint32 strip = directoryFirst ? 8 + 2 + 3 * 12 + 4 : 8;
+        auto u16 = [&bytes](quint16 v) { bytes.append(char(v & 0xff)).append(char(v >> 8)); };
+        auto u32 = [&](quint32 v) {
+            u16(quint16(v & 0xffff));
+            u16(quint16(v >> 16));
+        };
+        u32(directory);
+        const QByteArray pixels(64, '\x7f');
+        if (!directoryFirst)
+            bytes += pixels;
+        u16(3);
+        u16(256), u16(3), u32(1), u16(8), u16(0); // width 8
+        u16(273), u16(4), u32(1), u32(strip);     // strip offsets
+        u16(279), u16(4), u32(1), u32(64);        // strip sizes
+        u32(0);
+        if (directoryFirst)
+            bytes += pixels;
+        return bytes;
+    };
+    QTest::newRow("tif, directory last") << tiff(false) << QStringLiteral("tif");
+    QTest::newRow("tif, directory first") << tiff(true) << QStringLiteral("tif");
+}
+
+void tst_watcher::incompleteImagesAreRecognised()
+{
+    QFETCH(QByteArray, whole);
+    QFETCH(QString, suffix);
+    const QString path = ovTest::makeTempFolder() + "/board." + suffix;
+    QVERIFY(ovTest::writeFile(path, whole));
+    QVERIFY(ovWatcherRun::looksComplete(path));
+    for (const int cut : {2, 3, int(whole.size() / 2), int(whole.size() - 1)})
+    {
+        QVERIFY(ovTest::writeFile(path, whole.left(cut)));
+        QVERIFY2(!ovWatcherRun::looksComplete(path), qPrintable(QString::number(cut)));
+    }
+    // What no format check knows is left to ORVI.
+    QVERIFY(ovTest::writeFile(path, "x"));
+    QVERIFY(ovWatcherRun::looksComplete(path));
+}
+
+// Files written the way a slow network share writes them, watched through the window: half an
+// image, a pause of seconds, the rest; a copy over the image; an image renamed over it; the
+// image given another name. The stand-in ORVI reads the file it is given, as ORVI does.
+void tst_watcher::slowShareRewritesAndRenamesThroughTheWindow()
+{
+    const quint16 replyPort = freePort();
+    StandInServer server(replyPort);
+    server.resultOf = [](quint16 command, const QString& payload) {
+        if (command == ovRemote::AddImageWithTemplate && QImage(payload.section(';', 0, 0)).isNull())
+            return quint16(ovRemote::ErrNoImage);
+        return quint16(ovRemote::Success);
+    };
+    server.answer = [](quint16 command, const QString& payload) {
+        if (command != ovRemote::AddImageWithTemplate)
+            return QString();
+        const QImage image(payload.section(';', 0, 0));
+        return QStringLiteral("{1};") + (image.pixel(0, 0) == qRgb(255, 255, 255) ? "GOOD" : "NG");
+    };
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("share"));
+    ovDirectoryWatcher dialog(nullptr, ovTest::makeTempFolder() + "/models.dat", server.port(), replyPort);
+    dialog.run()->setPollInterval(50);
+    dialog.run()->setRescanInterval(300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.slotAddModel();
+    dialog.modelTable()->selectRow(0);
+    dialog.slotAddTemplate();
+    QCOMPARE(dialog.templateTable()->applyDrop(
+                 0, {QUrl::fromLocalFile("/x/board.png"), QUrl::fromLocalFile("/x/board2.png")}, false),
+             0);
+    dialog.folderCombo()->setEditText(folder);
+    QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("lbtn_startStop")), Qt::LeftButton);
+    QCOMPARE(dialog.run()->mode(), ovWatcherRun::Inspection);
+
+    const QString board = folder + "/board.png";
+    const QString sent = QDir(folder).absoluteFilePath("board.png") + ";Template0";
+    QTableWidget* table = dialog.imageTable();
+    auto rowText = [table](const QString& name) {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0) && table->item(r, 0)->text() == name)
+                return table->item(r, 1) ? table->item(r, 1)->text() : QStringLiteral("(none)");
+        return QString();
+    };
+
+    // Half the image, a pause longer than the time a file must stay unchanged, the rest.
+    const QByteArray good = imageBytes("png", true);
+    QFile file(board);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(good.left(good.size() / 2)), qint64(good.size() / 2));
+    QVERIFY(file.flush());
+    QTest::qWait(3000);
+    QVERIFY2(server.payloadsOf(ovRemote::AddImageWithTemplate).isEmpty(),
+             qPrintable(server.payloadsOf(ovRemote::AddImageWithTemplate).join('|')));
+    QVERIFY(dialog.statusLabel()->text().contains("board.png is not complete yet"));
+    file.write(good.mid(good.size() / 2));
+    file.close();
+    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate), QStringList{sent}, 5000);
+    QTRY_VERIFY(rowText("board.png").endsWith("GOOD"));
+
+    // An NG board copied over it: the same file written anew.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(imageBytes("png", false));
+    file.close();
+    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate).size(), 2, 5000);
+    QTRY_VERIFY(rowText("board.png").endsWith("NG"));
+
+    // A good board written beside it under a name no one watches, then renamed over it.
+    QVERIFY(ovTest::writeFile(folder + "/.board.png.part", good));
+    QCOMPARE(::rename(QFile::encodeName(folder + "/.board.png.part").constData(), QFile::encodeName(board).constData()),
+             0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate).size(), 3, 5000);
+    QTRY_VERIFY(rowText("board.png").endsWith("GOOD"));
+    QCOMPARE(server.payloadsOf(ovRemote::AddImageWithTemplate), (QStringList{sent, sent, sent}));
+    QCOMPARE(dialog.run()->counter(), 3);
+
+    // The board given another name: the same board, nothing is sent, the count stays; its row
+    // follows it.
+    QVERIFY(QFile::rename(board, folder + "/board2.png"));
+    QTRY_COMPARE(rowText("board2.png").isEmpty(), false);
+    QTest::qWait(2000);
+    QCOMPARE(server.payloadsOf(ovRemote::AddImageWithTemplate).size(), 3);
+    QCOMPARE(dialog.run()->counter(), 3);
+    QVERIFY(rowText("board2.png").endsWith("GOOD"));
+    QVERIFY(rowText("board.png").isEmpty());
+    QCOMPARE(table->rowCount(), 1);
+}
+
+// A changed image follows the file-change steps: it is captured also without post-processing
+// (a new image is not).
+void tst_watcher::changedImageFollowsTheFileEventSteps()
+{
+    Rig rig;
+    rig.map["ng1.png"] = "T";
+    ovWatcherOptions o;
+    o.inspectionSettings = o.captureInspectedImage = o.captureNGImage = true;
+    o.isPostProcessing = false;
+    o.pathSaveNGImages = rig.folder + "/caps";
+    QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, o, rig.map));
+    QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
+    QVERIFY(ovTest::writeFile(rig.path("ng1.png"), "x"));
+    QTRY_COMPARE(done.size(), 1);
+    QVERIFY(rig.server.payloadsOf(ovRemote::CaptureImage).isEmpty());
+    QVERIFY(ovTest::writeFile(rig.path("ng1.png"), "xy"));
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(rig.server.payloadsOf(ovRemote::CaptureImage).size(), 1);
+    QVERIFY(rig.server.payloadsOf(ovRemote::CaptureImage).at(0).endsWith("/caps/NG_ng1.png.png"));
 }
 
 void tst_watcher::burstEachInspectedOnce()
