@@ -1,6 +1,10 @@
 #include "platform/ovLoopbackPeer.h"
 
 #include <QFile>
+#include <QSet>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
@@ -10,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace ovLoopbackPeer {
@@ -81,14 +86,17 @@ bool couldHaveSentFrom(const QHostAddress& local, bool wildcard, const QHostAddr
 }
 } // namespace
 
-QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port, const QHostAddress& sender)
+namespace {
+// The sockets of one kernel table on `port` that could have sent from `sender` (a null sender:
+// any loopback address): each one's owner and inode.
+template <typename Take>
+void forEachSocketOnPort(const QByteArray& table, quint16 port, const QHostAddress& sender, Take take)
 {
-    QList<uid_t> owners;
     const QList<QByteArray> lines = table.split('\n');
     for (int i = 1; i < lines.size(); ++i) // the first line names the columns
     {
         const QList<QByteArray> columns = lines.at(i).simplified().split(' ');
-        // sl local rem st tx:rx tr:when retrnsmt uid ...
+        // sl local rem st tx:rx tr:when retrnsmt uid timeout inode ...
         if (columns.size() < 8)
             continue;
         const QByteArray& local = columns.at(1);
@@ -108,10 +116,81 @@ QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port, const QHostAddr
         if (sender.isNull() ? !(wildcard || isLoopbackAddress(address)) : !couldHaveSentFrom(address, wildcard, sender))
             continue;
         const uint uid = columns.at(7).toUInt(&ok, 10);
-        if (ok)
-            owners.append(static_cast<uid_t>(uid));
+        if (!ok)
+            continue;
+        bool inodeOk = false;
+        const quint64 inode = columns.size() > 9 ? columns.at(9).toULongLong(&inodeOk, 10) : 0;
+        take(static_cast<uid_t>(uid), inodeOk ? inode : 0);
     }
+}
+
+QByteArray udpTables(const QString& procNet)
+{
+    QByteArray tables;
+    for (const char* name : {"udp", "udp6"})
+    {
+        QFile table(procNet + QLatin1Char('/') + QLatin1String(name));
+        if (table.open(QIODevice::ReadOnly))
+        {
+            // The second table's heading line names no socket and is passed over.
+            tables += table.readAll();
+            if (!tables.endsWith('\n'))
+                tables += '\n';
+        }
+    }
+    return tables;
+}
+
+// The socket inodes a process holds open; empty when it cannot be read (gone, or another
+// user's).
+QSet<quint64> socketsOf(pid_t pid)
+{
+    QSet<quint64> sockets;
+    const QByteArray folder = "/proc/" + QByteArray::number(pid) + "/fd";
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return sockets;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        if (entry->d_name[0] == '.')
+            continue;
+        char target[64];
+        const QByteArray link = folder + '/' + entry->d_name;
+        const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
+        if (size <= 0)
+            continue;
+        const QByteArray text(target, int(size));
+        if (text.startsWith("socket:[") && text.endsWith(']'))
+            sockets.insert(text.mid(8, text.size() - 9).toULongLong());
+    }
+    ::closedir(dir);
+    return sockets;
+}
+
+bool holdsAny(const QSet<quint64>& held, const QList<quint64>& inodes)
+{
+    for (const quint64 inode : inodes)
+        if (inode != 0 && held.contains(inode))
+            return true;
+    return false;
+}
+} // namespace
+
+QList<uid_t> ownersOfPort(const QByteArray& table, quint16 port, const QHostAddress& sender)
+{
+    QList<uid_t> owners;
+    forEachSocketOnPort(table, port, sender, [&owners](uid_t uid, quint64) { owners.append(uid); });
     return owners;
+}
+
+QList<quint64> inodesOfPort(const QByteArray& table, quint16 port, const QHostAddress& sender)
+{
+    QList<quint64> inodes;
+    forEachSocketOnPort(table, port, sender, [&inodes](uid_t, quint64 inode) {
+        if (inode != 0)
+            inodes.append(inode);
+    });
+    return inodes;
 }
 
 bool ownerFromKernel(const QHostAddress& sender, quint16 port, quint16 serverPort, uid_t* owner)
@@ -198,5 +277,53 @@ bool isOwnLoopbackSender(const QHostAddress& address, quint16 port, uid_t uid, q
         if (owner != uid)
             return false;
     return true;
+}
+
+bool isPeerProgramSender(const QHostAddress& address, quint16 port, quint16 serverPort, quint16 ownPort, uid_t uid,
+                         pid_t* peer)
+{
+    if (!isOwnLoopbackSender(address, port, uid, ownPort))
+        return false;
+    const QByteArray tables = udpTables(QStringLiteral("/proc/net"));
+    const QList<quint64> senders = inodesOfPort(tables, port, address);
+    const QList<quint64> servers = inodesOfPort(tables, serverPort);
+    if (senders.isEmpty() || servers.isEmpty())
+        return false;
+    for (const uid_t owner : ownersOfPort(tables, serverPort))
+        if (owner != uid)
+            return false;
+    // The process that holds the server socket decides; the one found last time is asked first.
+    if (peer && *peer > 0)
+    {
+        const QSet<quint64> held = socketsOf(*peer);
+        if (holdsAny(held, servers))
+            return holdsAny(held, senders);
+    }
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    bool answer = false;
+    while (const dirent* entry = ::readdir(proc))
+    {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+            continue;
+        struct stat info;
+        const QByteArray folder = QByteArray("/proc/") + entry->d_name;
+        if (::stat(folder.constData(), &info) != 0 || info.st_uid != uid)
+            continue;
+        const QSet<quint64> held = socketsOf(pid_t(pid));
+        if (!holdsAny(held, servers))
+            continue;
+        found = true;
+        answer = holdsAny(held, senders);
+        if (peer)
+            *peer = pid_t(pid);
+        break;
+    }
+    ::closedir(proc);
+    return found && answer;
 }
 } // namespace ovLoopbackPeer

@@ -29,4 +29,17 @@ bool ownerFromKernel(const QHostAddress& sender, quint16 port, quint16 serverPor
 // the tables ("/proc/net"; tests give their own, and then only the tables are read).
 bool isOwnLoopbackSender(const QHostAddress& address, quint16 port, uid_t uid, quint16 serverPort = 0,
                          const QString& procNet = QStringLiteral("/proc/net"));
+
+// The inodes of the UDP sockets in one kernel table that ownersOfPort() would name.
+QList<quint64> inodesOfPort(const QByteArray& table, quint16 port, const QHostAddress& sender = QHostAddress());
+
+// For the clients of a peer program (ORVI's server): true when the datagram from `address`
+// port `port` came from that program itself. Its sending socket must belong to `uid` (the owner
+// check above; `ownPort` is the port the datagram came to) and be held by the process that holds
+// the program's server socket, the one bound on the loopback interface to `serverPort`. Replies
+// leave the server through a socket of their own on a port the system picks, so the port alone
+// does not tell; another program of the same user that guessed the reply port and an identifier
+// does not hold the server socket. `peer` keeps the process found, for the next reply.
+bool isPeerProgramSender(const QHostAddress& address, quint16 port, quint16 serverPort, quint16 ownPort, uid_t uid,
+                         pid_t* peer = nullptr);
 } // namespace ovLoopbackPeer

@@ -2,6 +2,7 @@
 
 #include "base/ovSettingsReader.h"
 
+#include <QRandomGenerator>
 #include <QTextCodec>
 #include <QtEndian>
 
@@ -120,6 +121,15 @@ QStringList splitFields(const QString& payload, bool keepEmpty)
 quint16 nextRequestId(quint16 last)
 {
     return last >= 30001 ? 1 : static_cast<quint16>(last + 1);
+}
+
+quint16 unguessableId(const QList<quint16>& open)
+{
+    quint16 id = 0;
+    // Open requests are few (the clients keep at most a thousand): a free value comes at once.
+    for (int attempt = 0; attempt < 64 && (id == 0 || open.contains(id)); ++attempt)
+        id = static_cast<quint16>(QRandomGenerator::system()->bounded(1u, 65536u));
+    return id;
 }
 
 quint16 configuredPort(const char* key, quint16 fallback, QString* message)

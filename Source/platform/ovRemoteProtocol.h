@@ -18,7 +18,8 @@
 // The protocol has no authentication and replies go to one fixed port: it serves one user on
 // one machine. The server takes requests only from loopback sockets of its own user
 // (ovLoopbackPeer.h); clients bind the reply port without address reuse and take only replies
-// that carry the magic and an identifier they sent.
+// that carry the magic and an identifier they sent, drawn at random, and that come from the
+// process holding ORVI's server socket (ovLoopbackPeer::isPeerProgramSender).
 namespace ovRemote {
 constexpr quint16 kServerPort = 8149;
 constexpr quint16 kReplyPort = 8150;
@@ -114,6 +115,21 @@ QStringList splitFields(const QString& payload, bool keepEmpty);
 
 // Client request numbering: 1, 2, ... 30001, then 1 again.
 quint16 nextRequestId(quint16 last);
+
+// A request identifier for the clients that another program cannot guess: drawn from the
+// system's random source over the whole 16 bits (never 0, which the clients keep for "nothing
+// sent"). Numbered requests (1, 2, 3, ...) let anyone who can send to the reply port answer the
+// next one with a verdict of their own. `open` holds the requests still waiting for a reply,
+// whose identifiers are not given again.
+quint16 unguessableId(const QList<quint16>& open);
+template <typename Request> quint16 unguessableRequestId(const QList<Request>& open)
+{
+    QList<quint16> ids;
+    ids.reserve(open.size());
+    for (const Request& request : open)
+        ids.append(request.id);
+    return unguessableId(ids);
+}
 
 // The clients' port under `key` ("RemoteControl_ServerPort", "RemoteControl_ReplyPort") in ORVI's
 // settings store, which sets the ports for the server and its clients in one place; `fallback`

@@ -1,6 +1,7 @@
 #include "udpclient/ovUDPClient.h"
 
 #include "base/ovSettingsReader.h"
+#include "platform/ovLoopbackPeer.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
 
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 namespace {
 constexpr int kLoopReplyWaitMs = 3000;
@@ -275,7 +278,7 @@ bool ovUDPClient::isReceiving() const
 
 quint16 ovUDPClient::sendDatagram(quint16 command, const QString& payload)
 {
-    m_lastId = ovRemote::nextRequestId(m_lastId);
+    m_lastId = ovRemote::unguessableRequestId(m_sent);
     const quint16 id = m_lastId;
     const QByteArray datagram = ovRemote::encodeRequest(id, command, ovRemote::encodePayload(payload));
     qCDebug(ovTrace).noquote() << "send" << datagram.toHex(' ');
@@ -284,11 +287,10 @@ quint16 ovUDPClient::sendDatagram(quint16 command, const QString& payload)
     te_debug->append(QStringLiteral("[Send ACK=%1] cmd=%2").arg(id).arg(command));
     if (written != datagram.size())
         te_debug->append(tr("Not sent: %1").arg(m_send->errorString()));
-    // A wrapped identifier replaces the unanswered request that used it before.
-    for (int i = m_sent.size() - 1; i >= 0; --i)
-        if (m_sent.at(i).id == id)
-            m_sent.removeAt(i);
     m_sent.append({id, command});
+    // Requests never answered are forgotten after this many newer ones.
+    while (m_sent.size() > 1000)
+        m_sent.removeFirst();
     return id;
 }
 
@@ -373,9 +375,15 @@ void ovUDPClient::slotReadPendingDatagrams()
     while (m_receive->hasPendingDatagrams())
     {
         const QNetworkDatagram datagram = m_receive->receiveDatagram();
-        // Replies come from ORVI on this machine only.
-        if (!datagram.senderAddress().isLoopback())
+        // Replies come from ORVI itself only: another program of this machine could fill the
+        // lists with its own text under a guessed identifier.
+        if (!ovLoopbackPeer::isPeerProgramSender(datagram.senderAddress(), quint16(datagram.senderPort()), m_serverPort,
+                                                 m_receive->localPort(), ::getuid(), &m_peer))
+        {
+            qCDebug(ovTrace) << "dropped a datagram that did not come from ORVI:" << datagram.senderAddress()
+                             << datagram.senderPort();
             continue;
+        }
         handleReply(datagram.data());
     }
 }

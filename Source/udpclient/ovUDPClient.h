@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <sys/types.h>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -46,7 +48,6 @@ public:
     quint16 replyPort() const { return m_replyPort; }
     int outstandingRequests() const { return m_sent.size(); }
     quint16 lastRequestId() const { return m_lastId; }
-    void setLastRequestId(quint16 id) { m_lastId = id; }
 
     // The widgets, for the tests.
     QListWidget* commandList() const { return listWidget; }
@@ -86,6 +87,7 @@ private:
     QElapsedTimer m_sinceSend;
     // Requests still waiting for their reply, in sending order.
     QList<Sent> m_sent;
+    pid_t m_peer = 0; // ORVI's process, as last found
 
     // The loop: the lines, the next one, the identifier waited for, and its timers.
     QStringList m_loopLines;

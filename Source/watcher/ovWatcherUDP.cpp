@@ -1,11 +1,14 @@
 #include "watcher/ovWatcherUDP.h"
 
+#include "platform/ovLoopbackPeer.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+
+#include <unistd.h>
 
 namespace {
 // Requests whose reply never came are forgotten after this many newer ones: the identifier
@@ -95,7 +98,7 @@ quint16 ovWatcherUDP::commandCode(const QString& name, const QString& payload)
 
 quint16 ovWatcherUDP::sendDatagram(quint16 command, const QString& payload)
 {
-    m_lastId = ovRemote::nextRequestId(m_lastId);
+    m_lastId = ovRemote::unguessableRequestId(m_sent);
     const QByteArray datagram = ovRemote::encodeRequest(m_lastId, command, ovRemote::encodePayload(payload));
     qCDebug(ovTrace) << "watcher request" << m_lastId << command << payload;
     if (m_send->writeDatagram(datagram, QHostAddress::LocalHost, m_serverPort) != datagram.size())
@@ -124,6 +127,15 @@ void ovWatcherUDP::slotReadPendingDatagrams()
     while (m_receive->hasPendingDatagrams())
     {
         const QNetworkDatagram datagram = m_receive->receiveDatagram();
+        // Only ORVI itself answers: another program of this machine that sends a reply with a
+        // guessed identifier would pass its own verdict for a board's.
+        if (!ovLoopbackPeer::isPeerProgramSender(datagram.senderAddress(), quint16(datagram.senderPort()), m_serverPort,
+                                                 m_receive->localPort(), ::getuid(), &m_peer))
+        {
+            qCWarning(ovTrace) << "watcher dropped a datagram that did not come from ORVI:"
+                               << datagram.senderAddress().toString() << datagram.senderPort();
+            continue;
+        }
         ovRemote::Reply reply;
         if (!ovRemote::decodeReply(datagram.data(), &reply))
         {

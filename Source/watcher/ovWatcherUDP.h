@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <sys/types.h>
+
 class QUdpSocket;
 
 // The watcher's remote-control client: sends requests to ORVI and hands on each reply with the
@@ -35,7 +37,6 @@ public:
     // Set when ORVI's settings file was damaged and set aside while the ports were read.
     QString settingsMessage() const { return m_settingsMessage; }
     quint16 lastRequestId() const { return m_lastId; }
-    void setLastRequestId(quint16 id) { m_lastId = id; }
     int outstandingRequests() const { return m_sent.size(); }
 
 signals:
@@ -56,4 +57,5 @@ private:
     QString m_settingsMessage;
     quint16 m_lastId = 0;
     QList<Sent> m_sent;
+    pid_t m_peer = 0; // ORVI's process, as last found
 };

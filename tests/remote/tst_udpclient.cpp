@@ -1,5 +1,6 @@
 // The test client program's dialog against a stand-in server: every command entry sends its code
 // and payload, replies are shown and matched to the request they answer, scripts and the loop.
+#include "ovForeignSender.h"
 #include "ovTestSupport.h"
 
 #include "base/ovSettingsReader.h"
@@ -30,10 +31,10 @@ private slots:
     void cleanup();
     void entriesSendTheirCommands_data();
     void entriesSendTheirCommands();
-    void identifiersWrap();
+    void identifiersCannotBeGuessed();
     void repliesAreShownAndFillTheLists();
     void foreignAndShortRepliesAreIgnored();
-    void wrappedIdentifierAnswersTheNewestRequest();
+    void repliesFromAnotherProgramAreIgnored();
     void scripts_data();
     void scripts();
     void loopWaitsForEachReply();
@@ -139,19 +140,31 @@ void tst_udpclient::entriesSendTheirCommands()
     m_dialog->slotSendMessage();
     const QList<ovRemote::Request> requests = received();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(int(requests.first().id), 1); // the first request after start
+    const quint16 id = requests.first().id;
+    QVERIFY(id != 0);
     QCOMPARE(int(requests.first().command), command);
     QCOMPARE(ovRemote::decodePayload(requests.first().payload), withPayload ? text : QString());
-    QVERIFY(m_dialog->logView()->toPlainText().contains(QStringLiteral("[Send ACK=1] cmd=%1").arg(command)));
+    QVERIFY(m_dialog->logView()->toPlainText().contains(QStringLiteral("[Send ACK=%1] cmd=%2").arg(id).arg(command)));
 }
 
-void tst_udpclient::identifiersWrap()
+// Identifiers numbered 1, 2, 3, ... let another program answer the next request: they are drawn
+// at random, and never one of a request still waiting.
+void tst_udpclient::identifiersCannotBeGuessed()
 {
-    m_dialog->setLastRequestId(29999);
-    QCOMPARE(m_dialog->sendDatagram(200, QString()), quint16(30000));
-    QCOMPARE(m_dialog->sendDatagram(200, QString()), quint16(30001));
-    QCOMPARE(m_dialog->sendDatagram(200, QString()), quint16(1));
-    QCOMPARE(received().size(), 3);
+    QList<quint16> ids;
+    for (int i = 0; i < 300; ++i)
+        ids << m_dialog->sendDatagram(200, QString());
+    received();
+    int following = 0;
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        QVERIFY(ids.at(i) != 0);
+        QCOMPARE(ids.count(ids.at(i)), 1);
+        if (i > 0 && ids.at(i) == quint16(ids.at(i - 1) + 1))
+            ++following;
+    }
+    QVERIFY2(following < 5, qPrintable(QString::number(following)));
+    QCOMPARE(m_dialog->outstandingRequests(), 300);
 }
 
 void tst_udpclient::repliesAreShownAndFillTheLists()
@@ -211,19 +224,24 @@ void tst_udpclient::foreignAndShortRepliesAreIgnored()
     QCOMPARE(m_dialog->imageCombo()->count(), 2);
 }
 
-void tst_udpclient::wrappedIdentifierAnswersTheNewestRequest()
+// Another program of this user sends a reply with the identifier of an open request: it is not
+// ORVI (it does not hold ORVI's server socket) and is ignored; ORVI's own reply is taken.
+void tst_udpclient::repliesFromAnotherProgramAreIgnored()
 {
-    // After the identifier wraps, an unanswered old request and a new one share identifier 5:
-    // the reply belongs to the new one.
-    m_dialog->setLastRequestId(4);
-    QCOMPARE(m_dialog->sendDatagram(205, QString()), quint16(5));
-    m_dialog->setLastRequestId(4);
-    QCOMPARE(m_dialog->sendDatagram(202, QString()), quint16(5));
-    QCOMPARE(m_dialog->outstandingRequests(), 1); // the old record is replaced, the list does not grow
-    reply(5, 0, QStringLiteral("T9;"));
-    QTRY_COMPARE(m_dialog->templateCombo()->count(), 2);
-    QCOMPARE(m_dialog->imageCombo()->count(), 0);
-    QCOMPARE(m_dialog->outstandingRequests(), 0);
+    const quint16 id = m_dialog->sendDatagram(205, QString());
+    QCOMPARE(received().size(), 1);
+    const QString before = m_dialog->logView()->toPlainText();
+    {
+        const ForeignSender forger(ovRemote::encodeReply(id, 0, QStringLiteral("{forged};")), m_replyPort);
+        QVERIFY(forger.pid > 0);
+        QTest::qWait(300);
+        QCOMPARE(m_dialog->logView()->toPlainText(), before);
+        QCOMPARE(m_dialog->imageCombo()->count(), 0);
+        QCOMPARE(m_dialog->outstandingRequests(), 1);
+    }
+    reply(id, 0, QStringLiteral("{a};"));
+    QTRY_COMPARE(m_dialog->imageCombo()->count(), 2);
+    QCOMPARE(m_dialog->imageCombo()->itemText(0), QStringLiteral("{a}"));
 }
 
 void tst_udpclient::scripts_data()

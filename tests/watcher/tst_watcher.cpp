@@ -1,4 +1,5 @@
 #include "ovFileSizeLimit.h"
+#include "ovForeignSender.h"
 #include "ovTestSupport.h"
 
 #include "base/ovSettingsReader.h"
@@ -273,22 +274,31 @@ void tst_watcher::repliesMatchedToTheirRequests()
     QVERIFY(!intruder.isReceiving());
 
     QSignalSpy replies(&client, &ovWatcherUDP::sigReply);
-    client.setLastRequestId(30000);
     const quint16 id = client.commandCode(QStringLiteral("Add Image With Template"), QStringLiteral("/a.png;T"));
-    QCOMPARE(id, quint16(30001));
-    QCOMPARE(client.commandCode(QStringLiteral("Remove All Image"), QString()), quint16(1));
+    const quint16 second = client.commandCode(QStringLiteral("Remove All Image"), QString());
+    QVERIFY(id != 0 && second != 0 && id != second);
     QCOMPARE(client.commandCode(QStringLiteral("Add Image With Template Loop"), QStringLiteral("x")), quint16(0));
     QTRY_COMPARE(server.requests.size(), 2);
 
-    server.sendRaw(QByteArray("ORVIORVI\x01", 9));                           // short
-    server.sendRaw(ovRemote::encodeReply(777, 0, QStringLiteral("x;GOOD"))); // not ours
-    server.sendRaw(ovRemote::encodeReply(30001, 0, QStringLiteral("5;NG")));
+    quint16 other = 1;
+    while (other == id || other == second)
+        ++other;
+    server.sendRaw(QByteArray("ORVIORVI\x01", 9));                             // short
+    server.sendRaw(ovRemote::encodeReply(other, 0, QStringLiteral("x;GOOD"))); // not ours
+    {
+        // Another program of this user with the right identifier: a forged verdict.
+        const ForeignSender forger(ovRemote::encodeReply(id, 0, QStringLiteral("5;GOOD")), replyPort);
+        QVERIFY(forger.pid > 0);
+        QTest::qWait(300);
+        QCOMPARE(replies.size(), 0);
+    }
+    server.sendRaw(ovRemote::encodeReply(id, 0, QStringLiteral("5;NG")));
     QTRY_COMPARE(replies.size(), 1);
-    QCOMPARE(replies.at(0).at(0).value<quint16>(), quint16(30001));
+    QCOMPARE(replies.at(0).at(0).value<quint16>(), id);
     QCOMPARE(replies.at(0).at(1).value<quint16>(), quint16(ovRemote::AddImageWithTemplate));
     QCOMPARE(replies.at(0).at(3).toString(), QStringLiteral("5;NG"));
     // Answered once: a repeat of that reply is no longer taken.
-    server.sendRaw(ovRemote::encodeReply(30001, 0, QStringLiteral("5;GOOD")));
+    server.sendRaw(ovRemote::encodeReply(id, 0, QStringLiteral("5;GOOD")));
     QTest::qWait(100);
     QCOMPARE(replies.size(), 1);
     QCOMPARE(client.outstandingRequests(), 1);
@@ -364,6 +374,7 @@ void tst_watcher::growingFileInspectedOnceWhenComplete()
 {
     Rig rig;
     rig.map["board.png"] = "T";
+    rig.run.setStableTime(600);                           // well above the pauses below, also on a busy machine
     QVERIFY(ovTest::writeFile(rig.path("old.png"), "x")); // there before the start: left alone
     QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
     QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
