@@ -5334,6 +5334,25 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovSettingsReader</name>
+    <message>
+        <source>settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>earlier settings</source>
+        <translation>以前の設定</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 is damaged (%3); it was set aside as %4 and a new one is started.</source>
+        <translation>%1 ファイル %2 は破損しています（%3）。%4 として退避し、新しいファイルで開始します。</translation>
+    </message>
+    <message>
+        <source>(could not be moved)</source>
+        <translation>（移動できませんでした）</translation>
+    </message>
+</context>
+<context>
     <name>ovSettingsUDP</name>
     <message>
         <source>Dialog</source>
@@ -6042,6 +6061,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>ORVI did not answer within %1 s; the image was not inspected.</source>
         <translation>ORVI が %1 秒以内に応答しなかったため、画像は検査されませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 is not complete yet; it is handed over once it is.</source>
+        <translation>%1 はまだ書き込み途中です。書き込みが終わってから渡します。</translation>
     </message>
 </context>
 <context>

@@ -5334,6 +5334,25 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovSettingsReader</name>
+    <message>
+        <source>settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>earlier settings</source>
+        <translation>이전 설정</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 is damaged (%3); it was set aside as %4 and a new one is started.</source>
+        <translation>%1 파일 %2이(가) 손상되었습니다(%3). %4(으)로 옮겨 두고 새 파일로 시작합니다.</translation>
+    </message>
+    <message>
+        <source>(could not be moved)</source>
+        <translation>(옮길 수 없음)</translation>
+    </message>
+</context>
+<context>
     <name>ovSettingsUDP</name>
     <message>
         <source>Dialog</source>
@@ -6042,6 +6061,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>ORVI did not answer within %1 s; the image was not inspected.</source>
         <translation>ORVI가 %1초 안에 응답하지 않아 이미지를 검사하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not complete yet; it is handed over once it is.</source>
+        <translation>%1은(는) 아직 완전하지 않습니다. 완전해지면 전달합니다.</translation>
     </message>
 </context>
 <context>

@@ -5334,6 +5334,25 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovSettingsReader</name>
+    <message>
+        <source>settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>earlier settings</source>
+        <translation>早期设置</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 is damaged (%3); it was set aside as %4 and a new one is started.</source>
+        <translation>%1 文件 %2 已损坏（%3）；已另存为 %4，并开始使用新文件。</translation>
+    </message>
+    <message>
+        <source>(could not be moved)</source>
+        <translation>（无法移动）</translation>
+    </message>
+</context>
+<context>
     <name>ovSettingsUDP</name>
     <message>
         <source>Dialog</source>
@@ -6042,6 +6061,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>ORVI did not answer within %1 s; the image was not inspected.</source>
         <translation>ORVI 在 %1 秒内未应答；该图像未被检测。</translation>
+    </message>
+    <message>
+        <source>%1 is not complete yet; it is handed over once it is.</source>
+        <translation>%1 尚未写完；写完后再交给 ORVI。</translation>
     </message>
 </context>
 <context>
