@@ -11,6 +11,7 @@
 #include <QGraphicsItem>
 #include <QTime>
 
+#include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
 #include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
@@ -137,9 +138,21 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
     QDomDocument document;
     QString parseError;
     int line = 0;
-    const bool parsed = ovCore_TemplateFile::parseDocument(file.readAll(), document, &parseError, &line);
+    // More tools than an image holds cannot all be read; keeping a part would let the template
+    // judge boards with robots missing, and a later save would drop the others from the file.
+    // So such a file is refused whole, told once, and read no further than the limit.
+    const ovCore_TemplateFile::Parsed parsed = ovCore_TemplateFile::parseTemplateDocument(
+        file.readAll(), document, ovCore_MTFactory::kMaxToolsPerImage, &parseError, &line);
     file.close();
-    if (!parsed)
+    if (parsed == ovCore_TemplateFile::Parsed::TooManyTools)
+    {
+        ovLog::log(tr("%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.")
+                       .arg(info.absoluteFilePath())
+                       .arg(ovCore_MTFactory::kMaxToolsPerImage),
+                   2);
+        return nullptr;
+    }
+    if (parsed != ovCore_TemplateFile::Parsed::Read)
     {
         readFailure(QStringLiteral("error: %1 at line %2(%3)").arg(parseError).arg(line).arg(info.fileName()));
         return nullptr;

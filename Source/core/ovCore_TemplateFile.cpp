@@ -624,12 +624,18 @@ ovCore_TemplateFile::InPlace ovCore_TemplateFile::replaceToolElement(const QStri
 
 bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error, int* line)
 {
+    return parseTemplateDocument(bytes, document, -1, error, line) == Parsed::Read;
+}
+
+ovCore_TemplateFile::Parsed ovCore_TemplateFile::parseTemplateDocument(const QByteArray& bytes, QDomDocument& document,
+                                                                       int maxTools, QString* error, int* line)
+{
     auto fail = [&](const QString& reason, qint64 at) {
         if (error)
             *error = reason;
         if (line)
             *line = int(qBound<qint64>(0, at, std::numeric_limits<int>::max()));
-        return false;
+        return Parsed::Malformed;
     };
     // One streaming pass both checks the nesting and builds the document, so a large template
     // is parsed once (the DOM's own parser would parse it a second time, and recursively).
@@ -642,6 +648,14 @@ bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& d
     QDomDocument built{QDomDocumentType()};
     QDomNode current = built;
     int depth = 0;
+    // The tool elements of the first tools element below the root, counted as they come.
+    enum class Tools
+    {
+        Before,
+        Inside,
+        After
+    } tools = Tools::Before;
+    int toolCount = 0;
     while (!reader.atEnd())
     {
         switch (reader.readNext())
@@ -649,6 +663,19 @@ bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& d
         case QXmlStreamReader::StartElement: {
             if (++depth > kMaxDepth)
                 return fail(QStringLiteral("elements nested deeper than %1").arg(kMaxDepth), reader.lineNumber());
+            if (depth == 2 && tools == Tools::Before && reader.name() == kToolsTag)
+                tools = Tools::Inside;
+            else if (depth == 3 && tools == Tools::Inside && maxTools >= 0 &&
+                     reader.name() != QLatin1String("LensBoundary") && ++toolCount > maxTools)
+            {
+                // Nothing past the limit is read: such a file is refused as a whole, and the
+                // rest of it may be far larger than what was read so far.
+                if (error)
+                    *error = QStringLiteral("more than %1 tool elements").arg(maxTools);
+                if (line)
+                    *line = int(qBound<qint64>(0, reader.lineNumber(), std::numeric_limits<int>::max()));
+                return Parsed::TooManyTools;
+            }
             QDomElement element = built.createElement(reader.qualifiedName().toString());
             for (const QXmlStreamAttribute& attribute : reader.attributes())
                 element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
@@ -657,6 +684,8 @@ bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& d
             break;
         }
         case QXmlStreamReader::EndElement:
+            if (depth == 2 && tools == Tools::Inside)
+                tools = Tools::After;
             --depth;
             current = current.parentNode();
             break;
@@ -683,7 +712,7 @@ bool ovCore_TemplateFile::parseDocument(const QByteArray& bytes, QDomDocument& d
     if (reader.hasError())
         return fail(reader.errorString(), reader.lineNumber());
     document = built;
-    return true;
+    return Parsed::Read;
 }
 
 QDomElement ovCore_TemplateFile::toolsElement(const QDomDocument& document)

@@ -143,6 +143,18 @@ public:
     // with the reason and line of the first error otherwise.
     static bool parseDocument(const QByteArray& bytes, QDomDocument& document, QString* error = nullptr,
                               int* line = nullptr);
+    // The same for reading a whole template or scene, with a bound on its tools: the first
+    // "MeasurementTools" element below the root may hold at most `maxTools` tool elements
+    // ("LensBoundary" elements aside; a negative bound is none). Reading stops at the first
+    // element past the bound, which gives TooManyTools and no document.
+    enum class Parsed
+    {
+        Read,
+        Malformed,
+        TooManyTools
+    };
+    static Parsed parseTemplateDocument(const QByteArray& bytes, QDomDocument& document, int maxTools,
+                                        QString* error = nullptr, int* line = nullptr);
     // The tools element of a parsed document: the root's third child, which must be named
     // "MeasurementTools". Null element otherwise.
     static QDomElement toolsElement(const QDomDocument& document);

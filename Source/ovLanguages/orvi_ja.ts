@@ -556,6 +556,10 @@
         <source>Select folder to save scenes</source>
         <translation>シーンを保存するフォルダーを選択</translation>
     </message>
+    <message>
+        <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
+        <translation>%1 には %2 個を超える測定ツールが含まれています。1 枚の画像に置ける上限を超えるため、読み込みません。</translation>
+    </message>
 </context>
 <context>
     <name>ovDatabase</name>

@@ -556,6 +556,10 @@
         <source>Select folder to save scenes</source>
         <translation>장면을 저장할 폴더 선택</translation>
     </message>
+    <message>
+        <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
+        <translation>%1에 측정 도구가 %2개를 넘게 들어 있습니다. 이미지 하나에 담을 수 있는 최대 개수를 넘으므로 불러오지 않습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovDatabase</name>

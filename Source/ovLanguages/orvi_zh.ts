@@ -556,6 +556,10 @@
         <source>Select folder to save scenes</source>
         <translation>选择保存场景的文件夹</translation>
     </message>
+    <message>
+        <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
+        <translation>%1 包含超过 %2 个测量工具，超出了一张图像可容纳的上限；未加载该文件。</translation>
+    </message>
 </context>
 <context>
     <name>ovDatabase</name>

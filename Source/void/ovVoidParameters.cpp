@@ -1,11 +1,10 @@
 #include "void/ovVoidParameters.h"
 
+#include "board/engine/ovbRobot.h"
+
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "mtools/ovMT_Chord.h"
-#include "mtools/ovMT_Circle.h"
-#include "mtools/ovMT_CircleCircle.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -135,33 +134,22 @@ bool filterBound(const QObject* o, const char* name, ovVoidBound& out, QString* 
 
 ovVoidShape shapeOf(const ovMTBase* tool)
 {
+    // Read as the board inspection's tool masks read it, so both see the same region.
+    const ovToolShape read = ovbRobot::toolShape(tool);
     ovVoidShape shape;
-    if (!tool)
-        return shape;
-    shape.typeId = tool->typeId();
-    const QRectF r = tool->pointsRectInParent();
-    shape.vertexRect = cv::Rect2d(r.x(), r.y(), r.width(), r.height());
-    for (const QPointF& p : tool->outlinePolygon())
+    shape.typeId = read.typeId;
+    shape.vertexRect =
+        cv::Rect2d(read.handleRect.x(), read.handleRect.y(), read.handleRect.width(), read.handleRect.height());
+    for (const QPointF& p : read.outline)
         shape.outline.push_back(point(p));
-    shape.centre = point(tool->centerPosInParent());
-    shape.rotationDeg = tool->rotationAngle();
-    if (const auto* circle = qobject_cast<const ovMT_Circle*>(tool))
-    {
-        shape.radiusX = circle->radiusX();
-        shape.radiusY = circle->radiusY();
-    }
-    if (const auto* two = qobject_cast<const ovMT_CircleCircle*>(tool))
-    {
-        shape.centre = point(two->center1());
-        shape.radiusX = two->radius1();
-        shape.centre2 = point(two->center2());
-        shape.radius2 = two->radius2();
-    }
-    if (const auto* chord = qobject_cast<const ovMT_Chord*>(tool))
-    {
-        shape.arcStart = point(chord->arcStartPoint());
-        shape.arcEnd = point(chord->arcEndPoint());
-    }
+    shape.centre = point(read.centre);
+    shape.radiusX = read.radiusX;
+    shape.radiusY = read.radiusY;
+    shape.centre2 = point(read.centre2);
+    shape.radius2 = read.radius2;
+    shape.arcStart = point(read.arcStart);
+    shape.arcEnd = point(read.arcEnd);
+    shape.rotationDeg = read.rotationDeg;
     return shape;
 }
 

@@ -57,7 +57,7 @@ struct ovVoidLayerColours
 };
 
 namespace ovVoidParameters {
-// The tool's geometry in image coordinates.
+// The tool's geometry in image coordinates, as the board inspection's tool masks read it.
 ovVoidShape shapeOf(const ovMTBase* tool);
 
 // "BlackBoundaryPixel" as a whole number; "--" and any other text that is no number read 0.

@@ -120,6 +120,75 @@ private slots:
         QVERIFY(!factory->cloneRobot(nullptr));
     }
 
+    // Tools marked "Entire Area as No Void" are whitened over their whole area before the balls
+    // are segmented: both circles of a pair and the segment of a chord too (a pair once lost
+    // its second circle and a chord masked nothing, so balls under them became pins).
+    void maskToolsWhitenTheirWholeArea_data()
+    {
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("attributes"); // name=value
+        QTest::addColumn<QPoint>("inside");
+        QTest::addColumn<QPoint>("outside");
+        QTest::newRow("circle") << 3 << "Circle"
+                                << QStringList{"CenterPoint=100_100", "LeftTop=80_80", "RightTop=120_80",
+                                               "RightBottom=120_120", "LeftBottom=80_120"}
+                                << QPoint(100, 100) << QPoint(100, 125);
+        QTest::newRow("rectangle") << 4 << "Rectangle"
+                                   << QStringList{"LeftTop=60_70", "RightTop=140_70", "RightBottom=140_130",
+                                                  "LeftBottom=60_130"}
+                                   << QPoint(135, 125) << QPoint(145, 100);
+        QTest::newRow("ellipse") << 6 << "Ellipse"
+                                 << QStringList{"CenterPoint=100_100", "LeftTop=70_85", "RightTop=130_85",
+                                                "RightBottom=130_115", "LeftBottom=70_115"}
+                                 << QPoint(126, 100) << QPoint(100, 120);
+        QTest::newRow("two circles") << 7 << "Circle2Circle"
+                                     << QStringList{"P0=60_100",  "P1=45_85",   "P2=75_85",  "P3=75_115",
+                                                    "P4=45_115",  "P5=130_100", "P6=110_80", "P7=150_80",
+                                                    "P8=150_120", "P9=110_120", "P10=95_100"}
+                                     << QPoint(140, 110) << QPoint(95, 100);
+        QTest::newRow("polygon") << 11 << "Polygon" << QStringList{"PolygonPoints=3_60_60_140_60_100_140_"}
+                                 << QPoint(100, 120) << QPoint(70, 120);
+        QTest::newRow("chord, upper half")
+            << 13 << "Chord"
+            << QStringList{"CenterPoint=100_100", "LeftTop=70_70", "RightTop=130_70", "RightBottom=130_130",
+                           "LeftBottom=70_130",   "StartAngle=0",  "SpanAngle=2880"}
+            << QPoint(100, 80) << QPoint(100, 115);
+    }
+    void maskToolsWhitenTheirWholeArea()
+    {
+        QFETCH(int, typeId);
+        QFETCH(QString, tag);
+        QFETCH(QStringList, attributes);
+        QFETCH(QPoint, inside);
+        QFETCH(QPoint, outside);
+        QDomDocument document;
+        QDomElement element = document.createElement(tag);
+        for (const QString& pair : attributes)
+            element.setAttribute(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        ovImage image(cv::Mat(200, 200, CV_8UC1, cv::Scalar(0)), QStringLiteral("board"));
+        ovMTBase* tool = ovCore_MTFactory::instance()->create(typeId);
+        QVERIFY(tool);
+        tool->fromXml(element.attributes(), element);
+        tool->setUsage(0x2);
+        place(tool, &image);
+        ovb_BGA* robot = newRobot(QRectF(10, 10, 180, 180));
+        place(robot, &image);
+        const double area = tool->area();
+        QVERIFY(area > 1000);
+
+        cv::Mat working = cv::Mat::zeros(200, 200, CV_8UC1);
+        robot->prepareMaskedImage(working, &image);
+        const int masked = cv::countNonZero(working);
+        // The pixels along the border count whole: a few per cent either side of the area.
+        QVERIFY2(std::fabs(masked - area) <= 0.08 * area,
+                 qPrintable(QStringLiteral("%1 pixels masked, the tool covers %2").arg(masked).arg(area)));
+        QCOMPARE(int(working.at<uchar>(inside.y(), inside.x())), 255);
+        QCOMPARE(int(working.at<uchar>(outside.y(), outside.x())), 0);
+        qDeleteAll(image.measurementTools());
+        image.measurementTools().clear();
+    }
+
     void attributesRoundTrip()
     {
         ovb_BGA robot;

@@ -4,6 +4,8 @@
 
 #include "ovRobotTestTools.h"
 
+#include "core/ovCore_MTFactory.h"
+
 #include <QDomDocument>
 #include <QGraphicsScene>
 
@@ -571,29 +573,29 @@ private slots:
             }
     }
 
-    // Two circles and chords come from their tool class through a provider per type id.
-    void maskFromShapeProvider()
+    // Two circles and chords give the mask what only their classes know: the second circle and
+    // where the chord cuts the circle.
+    void maskOfTwoCirclesTool()
     {
         ovImage image(cv::Mat(80, 100, CV_8UC1, cv::Scalar(0)), QStringLiteral("img"));
-        auto* tool = ovTestTool::rectangle(QRectF(10, 10, 60, 30), 7);
+        QDomDocument document;
+        QDomElement element = document.createElement(QStringLiteral("Circle2Circle"));
+        const char* const points[] = {"25_25", "17_17", "33_17", "33_33", "17_33", "55_25",
+                                      "47_17", "63_17", "63_33", "47_33", "40_25"};
+        for (int i = 0; i < 11; ++i)
+            element.setAttribute(QStringLiteral("P%1").arg(i), QLatin1String(points[i]));
+        auto* tool = ovCore_MTFactory::instance()->create(7);
+        QVERIFY(tool);
+        tool->fromXml(element.attributes(), element);
         placeOnImage(tool, &image);
-        const cv::Mat region(31, 61, CV_8UC1);
-        QImage before = ovbRobot::maskImageForTool(region, tool, &image);
-        QVERIFY(!before.isNull());
-        QCOMPARE(before.pixel(15, 15), qRgb(0, 0, 0)); // no generic shape for two circles
-        ovbRobot::setToolShapeProvider(7, [](const ovMTBase*, ovToolShape& shape) {
-            shape.centre = QPointF(25, 25);
-            shape.radiusX = 8;
-            shape.centre2 = QPointF(55, 25);
-            shape.radius2 = 8;
-            return true;
-        });
+        const ovPixelRect rect = ovbRobot::pixelRectInImage(tool, &image);
+        const cv::Mat region(rect.bottom - rect.top + 1, rect.right - rect.left + 1, CV_8UC1);
         const QImage picture = ovbRobot::maskImageForTool(region, tool, &image);
-        ovbRobot::setToolShapeProvider(7, ovbRobot::ToolShapeProvider());
-        // Centres at pixel positions (15, 15) and (45, 15) of the 9..69 x 9..39 rectangle.
-        QCOMPARE(picture.pixel(15, 15), qRgb(255, 255, 255));
-        QCOMPARE(picture.pixel(45, 15), qRgb(255, 255, 255));
-        QCOMPARE(picture.pixel(30, 15), qRgb(0, 0, 0));
+        QVERIFY(!picture.isNull());
+        // Centres at pixel positions (24, 24) and (54, 24) of the image.
+        QCOMPARE(picture.pixel(24 - rect.left, 24 - rect.top), qRgb(255, 255, 255));
+        QCOMPARE(picture.pixel(54 - rect.left, 24 - rect.top), qRgb(255, 255, 255));
+        QCOMPARE(picture.pixel(39 - rect.left, 24 - rect.top), qRgb(0, 0, 0));
     }
 
     void maskOfOtherTools()

@@ -71,7 +71,8 @@ public:
         filesToOpen.clear();
         return files;
     }
-    void warningBox(const QString&, const QString&) override {}
+    int boxes = 0;
+    void warningBox(const QString&, const QString&) override { ++boxes; }
 };
 
 // Every log line of the hub while it lives.

@@ -74,13 +74,15 @@ class tst_hostiletemplates : public QObject
 {
     Q_OBJECT
     ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    Peers* peers = nullptr;
     QString dir;
 
 private slots:
     void initTestCase()
     {
         registerTools();
-        m->setPeers(new Peers);
+        peers = new Peers;
+        m->setPeers(peers);
     }
     void init()
     {
@@ -258,6 +260,49 @@ private slots:
         ovMTBase* added = m->createMeasurementTool(back.get(), kCircle);
         QVERIFY(added);
         QCOMPARE(added->id(), count - 10);
+    }
+
+    // A scene of more tools than an image holds is refused whole, with one line and no box,
+    // and read no further than the limit; one of exactly the limit is read.
+    void sceneOfTooManyToolsIsRefusedOnce_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("the limit") << 2560;
+        QTest::newRow("one more") << 2561;
+        QTest::newRow("3,000") << 3000;
+    }
+    void sceneOfTooManyToolsIsRefusedOnce()
+    {
+        QFETCH(int, count);
+        QByteArray tools;
+        for (int i = 1; i <= count; ++i)
+            tools += QStringLiteral("<Circle ID=\"%1\" Type=\"3\"><Condition/></Circle>\n").arg(i).toUtf8();
+        QVERIFY(cv::imwrite((dir + QStringLiteral("/board_Scene.png")).toStdString(),
+                            cv::Mat(30, 40, CV_8UC1, cv::Scalar(7))));
+        const QString path = dir + QStringLiteral("/board_Scene.xml");
+        QVERIFY(ovTest::writeFile(path, templateText(tools)));
+        peers->boxes = 0;
+        peers->filesToOpen = QStringList{path};
+        LogCatcher log;
+        m->slotLoadScenes();
+        QCOMPARE(peers->boxes, 0);
+        int refusals = 0;
+        for (const auto& line : log.lines)
+            if (line.first.contains(QStringLiteral("board_Scene.xml")) && line.second == 2)
+                ++refusals;
+        if (count <= 2560)
+        {
+            QCOMPARE(refusals, 0);
+            QCOMPARE(m->allImages().size(), 1);
+            QCOMPARE(m->allImages().first()->measurementTools().size(), count);
+        }
+        else
+        {
+            QCOMPARE(refusals, 1);
+            QVERIFY(log.hasPrefix(path + QStringLiteral(" holds more than 2560 measurement tools"), 2));
+            QVERIFY(m->allImages().isEmpty());
+        }
+        m->slotRemoveAllVImages();
     }
 };
 

@@ -180,12 +180,10 @@ public:
     static QString resultTextForFlags(int flags);
 
     // --- tool masks
-    // What the mask routines need of a tool type that the generic reading of a tool cannot
-    // give (two circles, chord). The measurement-tool classes install one per type id.
-    using ToolShapeProvider = std::function<bool(const ovMTBase* tool, ovToolShape& shape)>;
-    static void setToolShapeProvider(int typeId, const ToolShapeProvider& provider);
-    // The tool's shape in image coordinates: the installed provider of its type, else what the
-    // tool base tells (handle rectangle, outline, centre, radii from handles 1..3, rotation).
+    // The tool's shape in image coordinates: what the tool base tells (handle rectangle,
+    // outline, centre, radii from handles 1..3, rotation), and for two circles and chords
+    // what their classes add (both circles; the chord's end points). The one reading of a
+    // tool's geometry: the void inspection takes its shapes from here too.
     static ovToolShape toolShape(const ovMTBase* tool);
     // Integer pixel rectangle (inclusive corners) of the tool's handles, clipped to the image.
     static ovPixelRect pixelRectInImage(const ovMTBase* tool, const ovImage* image);

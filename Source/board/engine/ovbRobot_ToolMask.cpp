@@ -4,26 +4,10 @@
 #include "board/engine/ovbRobot.h"
 
 #include "image/ovImage.h"
-
-#include <QMap>
+#include "mtools/ovMT_Chord.h"
+#include "mtools/ovMT_CircleCircle.h"
 
 #include <cmath>
-
-namespace {
-QMap<int, ovbRobot::ToolShapeProvider>& shapeProviders()
-{
-    static auto* providers = new QMap<int, ovbRobot::ToolShapeProvider>;
-    return *providers;
-}
-} // namespace
-
-void ovbRobot::setToolShapeProvider(int typeId, const ToolShapeProvider& provider)
-{
-    if (provider)
-        shapeProviders().insert(typeId, provider);
-    else
-        shapeProviders().remove(typeId);
-}
 
 ovToolShape ovbRobot::toolShape(const ovMTBase* tool)
 {
@@ -42,12 +26,19 @@ ovToolShape ovbRobot::toolShape(const ovMTBase* tool)
         shape.radiusX = std::fabs(points.at(2)->x() - points.at(1)->x()) / 2.0;
     if (points.size() >= 4)
         shape.radiusY = std::fabs(points.at(3)->y() - points.at(2)->y()) / 2.0;
-    const auto it = shapeProviders().constFind(shape.typeId);
-    if (it != shapeProviders().constEnd())
+    // What only the tool's own class knows: the second circle of a pair, and where a chord
+    // cuts its circle. Without them a pair masked its first circle alone and a chord nothing.
+    if (const auto* two = qobject_cast<const ovMT_CircleCircle*>(tool))
     {
-        ovToolShape provided = shape;
-        if (it.value()(tool, provided))
-            shape = provided;
+        shape.centre = two->center1();
+        shape.radiusX = two->radius1();
+        shape.centre2 = two->center2();
+        shape.radius2 = two->radius2();
+    }
+    if (const auto* chord = qobject_cast<const ovMT_Chord*>(tool))
+    {
+        shape.arcStart = chord->arcStartPoint();
+        shape.arcEnd = chord->arcEndPoint();
     }
     return shape;
 }
