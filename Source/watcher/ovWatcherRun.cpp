@@ -293,7 +293,8 @@ void ovWatcherRun::watchFiles(const QStringList& names)
 {
     if (!m_watcher)
         return;
-    const QStringList watched = m_watcher->files();
+    const QStringList files = m_watcher->files();
+    const QSet<QString> watched(files.cbegin(), files.cend());
     QStringList add;
     for (const QString& name : names)
     {

@@ -231,6 +231,11 @@ void tst_remoteprotocol::socketOwners()
     for (uid_t uid : ovLoopbackPeer::ownersOfPort(table, quint16(port), address))
         found << uint(uid);
     QCOMPARE(found, owners);
+    // The same sockets by their inodes, by which the clients find the process that holds them.
+    const QList<quint64> inodes = ovLoopbackPeer::inodesOfPort(table, quint16(port), address);
+    QCOMPARE(inodes.size(), owners.size());
+    for (const quint64 inode : inodes)
+        QCOMPARE(inode, quint64(123456));
 }
 
 void tst_remoteprotocol::senderCheck()
