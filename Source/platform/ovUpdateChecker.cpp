@@ -12,12 +12,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
+#include <memory>
 #include <sys/types.h>
 
 namespace {
 constexpr qint64 kMaxDescriptionBytes = 1 << 20;
+constexpr qint64 kDescriptionReadBytes = 64 * 1024;
 constexpr qint64 kMaxInstallerBytes = qint64(2) << 30;
 } // namespace
 
@@ -63,6 +66,13 @@ QNetworkReply* ovUpdateChecker::get(const QUrl& url)
 namespace {
 // The request never reached a server that answered (as opposed to an answer that was an error,
 // or a request cut short on purpose).
+QString tooLargeWarning(const QUrl& url)
+{
+    return QStringLiteral("[AutoUpdater]: The update description at %1 is larger than %2 bytes; it was not read.")
+        .arg(url.toDisplayString())
+        .arg(kMaxDescriptionBytes);
+}
+
 bool isUnreachable(QNetworkReply::NetworkError error)
 {
     if (error == QNetworkReply::NoError || error == QNetworkReply::OperationCanceledError)
@@ -88,6 +98,7 @@ void ovUpdateChecker::check(const QString& application, int major, int minor, in
     m_version[2] = build;
     m_offered = false;
     m_anyAnswered = false;
+    m_warning.clear();
     fetchDescription(0);
 }
 
@@ -97,16 +108,68 @@ void ovUpdateChecker::fetchDescription(int index)
     {
         if (index > 0 && !m_anyAnswered)
             emit sigCheckUnreachable(siteHost());
-        emit sigChecked(false, QStringLiteral("[AutoUpdater]: Check update finished[ false ]"));
+        emit sigChecked(false, m_warning.isEmpty() ? QStringLiteral("[AutoUpdater]: Check update finished[ false ]")
+                                                   : m_warning);
         return;
     }
     QNetworkReply* reply = get(m_descriptionUrls.at(index));
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxDescriptionBytes)
-            reply->abort();
+    // The description is taken in small reads and counted as it comes: one larger than the
+    // limit is cut off there, before the rest is read (a declared length says so at once).
+    reply->setReadBufferSize(kDescriptionReadBytes);
+    struct Transfer
+    {
+        QByteArray body;
+        bool tooLarge = false;
+        bool timedOut = false;
+    };
+    auto transfer = std::make_shared<Transfer>();
+    // A server that takes the request and never answers would keep the check waiting for ever:
+    // after this long without a byte the address counts as not answering.
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply, transfer]() {
+        transfer->timedOut = true;
+        reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, index]() {
+    timer->start(m_timeoutMs);
+    auto refuseTooLarge = [reply, transfer]() {
+        transfer->tooLarge = true;
+        transfer->body.clear();
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseTooLarge]() {
+        bool known = false;
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && declared > kMaxDescriptionBytes)
+            refuseTooLarge();
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, timer, refuseTooLarge]() {
+        if (transfer->tooLarge)
+            return;
+        timer->start();
+        transfer->body += reply->read(kMaxDescriptionBytes + 1 - transfer->body.size());
+        if (transfer->body.size() > kMaxDescriptionBytes)
+            refuseTooLarge();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, index, transfer, timer]() {
+        timer->stop();
         reply->deleteLater();
+        const QUrl url = m_descriptionUrls.at(index);
+        if (transfer->tooLarge)
+        {
+            m_anyAnswered = true;
+            m_warning = tooLargeWarning(url);
+            fetchDescription(index + 1);
+            return;
+        }
+        if (transfer->timedOut)
+        {
+            m_warning = QStringLiteral("[AutoUpdater]: %1 did not answer within %2 ms.")
+                            .arg(url.toDisplayString())
+                            .arg(m_timeoutMs);
+            fetchDescription(index + 1);
+            return;
+        }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!isUnreachable(reply->error()))
             m_anyAnswered = true;
@@ -116,8 +179,15 @@ void ovUpdateChecker::fetchDescription(int index)
             fetchDescription(index + 1);
             return;
         }
+        transfer->body += reply->read(kMaxDescriptionBytes + 1 - transfer->body.size());
+        if (transfer->body.size() > kMaxDescriptionBytes || !reply->atEnd())
+        {
+            m_warning = tooLargeWarning(url);
+            fetchDescription(index + 1);
+            return;
+        }
         QString warning;
-        const bool parsed = ovParseUpdateDescription(reply->readAll(), m_application, m_offer, warning);
+        const bool parsed = ovParseUpdateDescription(transfer->body, m_application, m_offer, warning);
         m_offered = parsed && ovIsOfferUsable(m_offer, m_version[0], m_version[1], m_version[2]);
         emit sigChecked(m_offered, parsed ? QString() : warning);
     });

@@ -28,6 +28,10 @@ public:
     void setDownloadBases(const QList<QUrl>& bases) { m_downloadBases = bases; }
     // Trusted certificate authorities in place of the system's (tests, private update servers).
     void setCaCertificates(const QList<QSslCertificate>& certificates) { m_caCertificates = certificates; }
+    // How long an address may stay silent (no answer, or no further byte of the description)
+    // before it counts as not answering; a check where no address answered ends as unreachable.
+    static constexpr int kDefaultTimeoutMs = 30000;
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     void check(const QString& application, int major, int minor, int build);
     const ovUpdateOffer& offer() const { return m_offer; }
@@ -70,6 +74,8 @@ private:
     ovUpdateOffer m_offer;
     bool m_offered = false;
     bool m_anyAnswered = false;
+    int m_timeoutMs = kDefaultTimeoutMs;
+    QString m_warning;
     QPointer<QNetworkReply> m_download;
     QString m_downloaded;
 };

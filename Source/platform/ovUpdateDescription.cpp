@@ -5,6 +5,45 @@
 #include <QXmlStreamReader>
 
 namespace {
+// Deeper nesting is no description of ours; the limit holds for every element, also those read
+// as the text of an element.
+constexpr int kMaxDepth = 32;
+
+// The text of the element just started together with that of its children, as
+// readElementText(IncludeChildElements) gives it, read in a loop that counts the depth: Qt's
+// reader recurses once per nested element there, and a description of nested elements inside a
+// text element overflowed the stack. False for nesting beyond the limit or a reader error; on
+// success `depth` is back at the element's own depth, its end element read.
+bool readElementText(QXmlStreamReader& reader, int& depth, QString& text)
+{
+    const int own = depth;
+    while (!reader.atEnd())
+    {
+        switch (reader.readNext())
+        {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == own)
+                return true;
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += reader.text();
+            break;
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::Invalid:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 bool readVersion(const QString& text, ovUpdateOffer& offer)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('.'));
@@ -42,7 +81,7 @@ bool ovParseUpdateDescription(const QByteArray& xml, const QString& application,
         if (token != QXmlStreamReader::StartElement)
             continue;
         ++depth;
-        if (depth > 32)
+        if (depth > kMaxDepth)
         {
             warning = QStringLiteral("[AutoUpdater]: XML file error");
             return false;
@@ -67,8 +106,13 @@ bool ovParseUpdateDescription(const QByteArray& xml, const QString& application,
         if (!inApplication || depth != applicationDepth + 1)
             continue;
         const QString nameText = name.toString();
-        const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-        --depth; // readElementText consumed the end element
+        QString text;
+        if (!readElementText(reader, depth, text))
+        {
+            warning = QStringLiteral("[AutoUpdater]: XML file error");
+            return false;
+        }
+        --depth; // the end element of the text element was read
         if (nameText == QLatin1String("Publish"))
             offer.publish = text.trimmed().toInt();
         else if (nameText == QLatin1String("AppVersion"))

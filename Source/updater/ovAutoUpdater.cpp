@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -202,5 +203,17 @@ void ovAutoUpdater::installAndEnd(const QString& path)
     // Only the ORVI that started this checker is asked to end; the installer was verified against
     // the published SHA-256 when it was downloaded.
     ovEndOrviProcess(qint64(::getppid()));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openInstaller(path);
+}
+
+bool ovAutoUpdater::openInstaller(const QString& path)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return true;
+    // A desktop without a program for the installer would show nothing at all: the user is told
+    // where it was kept, to run it from there.
+    QMessageBox::warning(nullptr, tr("Install"),
+                         tr("No program on this desktop opens the installer. It was saved as %1; run it from there.")
+                             .arg(QDir::toNativeSeparators(path)));
+    return false;
 }

@@ -17,6 +17,9 @@ public:
     explicit ovAutoUpdater(QWidget* parent = nullptr);
     void startCheck(const QString& application, int major, int minor, int build);
     ovUpdateChecker* checker() const { return m_checker; }
+    // Opens the downloaded installer with the desktop's program for it; without one, a box says
+    // where the installer is. True when it was opened.
+    bool openInstaller(const QString& path);
 
 public slots:
     void slotCheckUpdateFinished(bool offered, const QString& message);

@@ -58,6 +58,31 @@ protected:
     }
 };
 
+// Answers with the start of a description larger than the limit, then sends nothing more and
+// keeps the connection open: only a client that counts what it reads stops there.
+class StallingServer : public QTcpServer
+{
+public:
+    qint64 declared = 0; // a Content-Length of this, when not 0
+    qint64 sent = 0;     // this much of the body is written, then nothing
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
+            socket->readAll();
+            QByteArray head = "HTTP/1.1 200 OK\r\n";
+            if (declared)
+                head += "Content-Length: " + QByteArray::number(declared) + "\r\n";
+            QByteArray body("<ORVI><ORVI-Kardo><Publish>1</Publish><ChangeLogs>");
+            body += QByteArray(int(sent) - body.size(), 'x');
+            socket->write(head + "\r\n" + body);
+        });
+    }
+};
+
 QByteArray description(const QByteArray& file, const QByteArray& hash)
 {
     return "<ORVI><ORVI-Kardo><Publish>1</Publish><AppVersion>2.8.1</AppVersion><ChangeLogs>notes</ChangeLogs>"
@@ -76,6 +101,9 @@ private slots:
     void refusesAFileNameLeavingTheFolder();
     void endsOnlyAnOrviProcess();
     void checksHttpsCertificates();
+    void stopsReadingAnOversizedDescription_data();
+    void stopsReadingAnOversizedDescription();
+    void silentServerTimesOut();
 
 private:
     void serve(TinyHttpServer& server, ovUpdateChecker& checker)
@@ -239,6 +267,55 @@ void tst_UpdateChecker::checksHttpsCertificates()
         QVERIFY(checked.wait(10000));
         QVERIFY(checked.first().first().toBool());
     }
+}
+
+void tst_UpdateChecker::stopsReadingAnOversizedDescription_data()
+{
+    QTest::addColumn<qint64>("declared");
+    QTest::newRow("declared length") << (qint64(50) << 20);
+    QTest::newRow("no length") << qint64(0);
+}
+
+// A description is at most 1 MB, and the limit holds while it is read: the first byte over it
+// ends the check, whatever the server does next (here: nothing, with the connection open).
+// Checked only by the progress reports that Qt sends at intervals, a fast server got the whole
+// of a 50 MB description read.
+void tst_UpdateChecker::stopsReadingAnOversizedDescription()
+{
+    QFETCH(qint64, declared);
+    StallingServer server;
+    server.declared = declared;
+    server.sent = (qint64(1) << 20) + 4096;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    ovUpdateChecker checker;
+    checker.setDescriptionUrls(
+        {QUrl(QStringLiteral("http://127.0.0.1:%1/updates/autoupdate.xml").arg(server.serverPort()))});
+    QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+    checker.check(QStringLiteral("ORVI-Kardo"), 1, 0, 0);
+    QVERIFY(checked.wait(10000));
+    QVERIFY(!checked.first().first().toBool());
+    QVERIFY2(checked.first().at(1).toString().contains(QStringLiteral("larger than")),
+             qPrintable(checked.first().at(1).toString()));
+}
+
+// A server that takes the request and never answers: after the time-out the check ends as if no
+// server could be reached, which sends the user to the web site.
+void tst_UpdateChecker::silentServerTimesOut()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    ovUpdateChecker checker;
+    checker.setTimeoutMs(300);
+    checker.setDescriptionUrls(
+        {QUrl(QStringLiteral("http://127.0.0.1:%1/orvi/updates/autoupdate.xml").arg(silent.serverPort())),
+         QUrl(QStringLiteral("http://localhost:%1/updates/autoupdate.xml").arg(silent.serverPort()))});
+    QSignalSpy unreachable(&checker, &ovUpdateChecker::sigCheckUnreachable);
+    QSignalSpy checked(&checker, &ovUpdateChecker::sigChecked);
+    checker.check(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
+    QVERIFY(checked.wait(10000));
+    QVERIFY(!checked.first().first().toBool());
+    QCOMPARE(unreachable.size(), 1);
+    QCOMPARE(unreachable.first().first().toString(), QStringLiteral("localhost"));
 }
 
 OV_TEST_MAIN(tst_UpdateChecker)

@@ -64,6 +64,10 @@ void tst_UpdateDescription::refusesMalformedDescriptions_data()
     QTest::newRow("entities") << QByteArray("<!DOCTYPE ORVI [<!ENTITY a \"aaaa\">]><ORVI>&a;</ORVI>")
                               << "[AutoUpdater]: XML file error";
     QTest::newRow("deep") << "<ORVI>" + QByteArray("<a>").repeated(100) << "[AutoUpdater]: XML file error";
+    // Nested elements inside a text element were read by a recursion per element.
+    QTest::newRow("deep inside a text") << "<ORVI><ORVI-Kardo><ChangeLogs>" + QByteArray("<a>").repeated(100000) +
+                                               QByteArray("</a>").repeated(100000) + "</ChangeLogs></ORVI-Kardo></ORVI>"
+                                        << "[AutoUpdater]: XML file error";
 }
 
 void tst_UpdateDescription::refusesMalformedDescriptions()

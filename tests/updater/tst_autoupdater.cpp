@@ -87,6 +87,7 @@ class tst_autoupdater : public QObject
 private slots:
     void showsItsPictures();
     void unreachableDownloadSendsToTheWebSite();
+    void installWithoutAProgramSaysWhereTheInstallerIs();
     // Ends the program's event loop (as the real check does), which leaves later modal boxes
     // unable to run in this process: kept after every test that needs one.
     void unreachableCheckSendsToTheWebSite();
@@ -155,6 +156,20 @@ void tst_autoupdater::unreachableDownloadSendsToTheWebSite()
     QCOMPARE(unreachable.size(), 1);
     // The user can try again.
     QCOMPARE(download->text(), QStringLiteral("Download"));
+}
+
+// "Install" on a desktop with no program for the installer (the offscreen platform opens no
+// file): the user is told where the installer is instead of seeing nothing.
+void tst_autoupdater::installWithoutAProgramSaysWhereTheInstallerIs()
+{
+    const QString path = ovTest::makeTempFolder(QStringLiteral("installer")) + QStringLiteral("/ORVI-2.8.1.run");
+    QVERIFY(ovTest::writeFile(path, "installer"));
+    ovAutoUpdater dialog;
+    SeenBox seen;
+    closeNextBox(seen);
+    QVERIFY(!dialog.openInstaller(path));
+    QCOMPARE(seen.title, QStringLiteral("Install"));
+    QVERIFY2(seen.text.contains(path), qPrintable(seen.text));
 }
 
 void tst_autoupdater::quietStart()
