@@ -252,8 +252,17 @@ void ovAnalyst::slotSetManualGoodOrNG(ovImage* image, IMAGE_READY_FOR_INSPECTION
                 m_warn(tr("Warning"), tr("Database update error!"));
             return WriteOutcome::Failed;
         }
-        if (target)
+        if (m_writingKept)
+        {
+            // Written later, while the image has moved on (the remote control set its status to
+            // the judgement at once, or it was inspected again or closed): the viewer reads the
+            // stored numbers instead of applying the judgement to the image as it is now.
+            emit sigUpdateViewer(false);
+        }
+        else if (target)
+        {
             emit sigSetManualGoodOrNG(target, static_cast<_ANALYST_INSPECTION_STATUS>(row.inspectionResult), judgement);
+        }
         return WriteOutcome::Written;
     });
 }

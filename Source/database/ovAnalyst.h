@@ -76,9 +76,11 @@ public:
     static int resultAfterJudgement(int statusFlags, bool isNG, int storedResult, int judgement);
 
 signals:
-    // True: rebuild everything for the viewer's period; false: add the trays from lastTrayID on.
+    // True: rebuild everything for the viewer's period; false: read the trays shown again and
+    // add those from lastTrayID on (also after a judgement written late).
     void sigUpdateViewer(bool isDeleteAll = false);
-    // A judgement was stored; the status is the image's result as stored before the change.
+    // A judgement was stored at once; the status is the image's result as stored before the
+    // change.
     void sigSetManualGoodOrNG(ovImage* image, _ANALYST_INSPECTION_STATUS storedStatus,
                               IMAGE_READY_FOR_INSPECTION targetStatus);
 

@@ -133,6 +133,16 @@ void ovAnalystViewTab::addGroupStatistics(const GroupStatistics& statistics)
     }
 }
 
+void ovAnalystViewTab::clearTrays()
+{
+    m_model->clear();
+    m_rowList.clear();
+    m_rowOfTray.clear();
+    m_nextRow = 0;
+    m_trayTotals.clear();
+    m_trayModuleTotals.clear();
+}
+
 void ovAnalystViewTab::applyManualJudgement(int trayID, int moduleNumber, ovImage* image, int storedResult,
                                             int judgement)
 {

@@ -40,8 +40,13 @@ public:
     // image's NG flag where an alignment verdict is judged again.
     void applyManualJudgement(int trayID, int moduleNumber, ovImage* image, int storedResult, int judgement);
 
+    // Drops every row and the header, as a new tab has none.
+    void clearTrays();
+
     // Per tray the nine numbers of its row (Total(M) .. NoObject).
     const QMap<int, QList<int>>& trayTotals() const { return m_trayTotals; }
+    // The trays the table shows a row of.
+    QList<int> shownTrays() const { return m_rowOfTray.keys(); }
     QStandardItemModel* tableModel() const { return m_model; }
     // A module counts when it holds any image but NO OBJECT; it is good without NG, UNDER
     // KILL, ALIGNMENT ERROR or ALIGNMENT TO NG images.

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -25,6 +26,8 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
+
+#include <limits>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStatistics)
 
@@ -267,16 +270,71 @@ void ovAnalystViewer::slotUpdateView(bool isDeleteAll)
     else
     {
         ovLog::log(QStringLiteral("last Insert ID is %1").arg(m_collector->lastTrayID()), 0);
-        m_fetchedStatistics.clear();
-        // A failed or empty recording adds nothing: the tables already show every tray.
-        if (m_collector->lastTrayID() >= 1)
-        {
-            m_collector->statisticsFromTray(m_fetchedStatistics, m_collector->lastTrayID());
-            addToTableView();
-        }
-        m_fetchedStatistics.clear();
+        refreshShownTrays();
     }
     slotUpdateStatisticData(m_tabWidget->currentIndex());
+}
+
+void ovAnalystViewer::refreshShownTrays()
+{
+    // A recording moves the images it records again out of the trays that held them, and a
+    // judgement kept while the database was busy is written later: the rows already shown are
+    // read again with the trays recorded since, so that the tables (and the CSV exports made
+    // from them) always count what the database holds.
+    const int last = m_collector->lastTrayID();
+    QSet<int> shown;
+    for (ovAnalystViewTab* tab : qAsConst(m_groupTabs))
+    {
+        for (int tray : tab->shownTrays())
+            shown.insert(tray);
+    }
+    if (shown.isEmpty() && last < 1)
+        return;
+    int first = last >= 1 ? last : std::numeric_limits<int>::max();
+    for (int tray : qAsConst(shown))
+        first = qMin(first, tray);
+    m_fetchedStatistics.clear();
+    m_collector->statisticsFromTray(m_fetchedStatistics, first);
+    // Of what was read, the trays shown and those from the new one on.
+    for (GroupStatistics& g : m_fetchedStatistics)
+    {
+        for (auto tray = g.trayModuleCounts.begin(); tray != g.trayModuleCounts.end();)
+        {
+            if (shown.contains(tray.key()) || (last >= 1 && tray.key() >= last))
+            {
+                ++tray;
+                continue;
+            }
+            g.trayPeriods.remove(tray.key());
+            tray = g.trayModuleCounts.erase(tray);
+        }
+    }
+    const QString current = m_tabWidget->tabText(m_tabWidget->currentIndex());
+    for (ovAnalystViewTab* tab : qAsConst(m_groupTabs))
+        tab->clearTrays();
+    addToTableView();
+    m_fetchedStatistics.clear();
+    // A group whose images all moved to another group's tray has nothing left to show.
+    for (auto tab = m_groupTabs.begin(); tab != m_groupTabs.end();)
+    {
+        if (!tab.value()->shownTrays().isEmpty())
+        {
+            ++tab;
+            continue;
+        }
+        m_tabWidget->removeTab(m_tabWidget->indexOf(tab.value()));
+        delete tab.value();
+        tab = m_groupTabs.erase(tab);
+    }
+    // The tab of the new tray comes to the front; otherwise the one in front stays there.
+    ovAnalystViewTab* front = m_groupTabs.value(current);
+    for (ovAnalystViewTab* tab : qAsConst(m_groupTabs))
+    {
+        if (last >= 1 && tab->shownTrays().contains(last))
+            front = tab;
+    }
+    if (front)
+        m_tabWidget->setCurrentWidget(front);
 }
 
 void ovAnalystViewer::addToTableView()

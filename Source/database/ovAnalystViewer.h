@@ -81,6 +81,7 @@ private:
     void setPeriodRange();
     void initFromSettings();
     void addToTableView();
+    void refreshShownTrays();
     void exportTabs(bool currentOnly);
 
     ovAnalyst* m_collector = nullptr;

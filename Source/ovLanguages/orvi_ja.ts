@@ -6617,6 +6617,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>No template is chosen: image %1 is not inspected</source>
         <translation>テンプレートが選択されていません: 画像 %1 は検査されていません</translation>
     </message>
+    <message>
+        <source>not inspected: %1</source>
+        <translation>未検査: %1</translation>
+    </message>
 </context>
 <context>
     <name>ovbDialog_BatchTool</name>

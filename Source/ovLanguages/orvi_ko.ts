@@ -6617,6 +6617,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>No template is chosen: image %1 is not inspected</source>
         <translation>선택한 템플릿이 없습니다: 이미지 %1을(를) 검사하지 않았습니다</translation>
     </message>
+    <message>
+        <source>not inspected: %1</source>
+        <translation>검사 안 됨: %1</translation>
+    </message>
 </context>
 <context>
     <name>ovbDialog_BatchTool</name>

@@ -6617,6 +6617,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>No template is chosen: image %1 is not inspected</source>
         <translation>未选择模板：图像 %1 未检测</translation>
     </message>
+    <message>
+        <source>not inspected: %1</source>
+        <translation>未检测：%1</translation>
+    </message>
 </context>
 <context>
     <name>ovbDialog_BatchTool</name>

@@ -683,6 +683,75 @@ private slots:
         QCOMPARE(viewer.tabWidget()->count(), 2);
     }
 
+    // "Auto Inspection Stopped" records the loaded boards again after one was inspected anew:
+    // they move to a new tray, and the viewer and its exports count each board once, as the file
+    // does, without "Update Statistics". A group left without boards loses its tab.
+    void viewerCountsMovedBoardsOnce()
+    {
+        const QString path = freshFile();
+        ovAnalystDataBase store(path, nullptr);
+        ovAnalyst collector(&store);
+        collector.setGroupOfTemplate(&groupOf);
+        const QDateTime now = QDateTime::currentDateTime();
+        std::vector<std::unique_ptr<ovImage>> boards;
+        boards.push_back(board(QStringLiteral("Module01_a.png"), QStringLiteral("TA1"), now.addSecs(-40)));
+        boards.push_back(board(QStringLiteral("Module02_b.png"), QStringLiteral("TA1"), now.addSecs(-30), 0, true));
+        boards.push_back(board(QStringLiteral("Module03_c.png"), QStringLiteral("TB1"), now.addSecs(-20)));
+        collector.setImageSource([&boards] { return raw(boards); });
+        ovAnalystViewer viewer(nullptr, &collector);
+        Reader file(path);
+        // Per group, what the tables of the viewer count: boards (images) and NG boards.
+        const auto shown = [&viewer](const QString& group) {
+            QList<int> sum{0, 0};
+            if (ovAnalystViewTab* tab = viewer.tabOfGroup(group))
+                for (const QList<int>& t : tab->trayTotals())
+                    sum = {sum[0] + t[3] + t[4] + t[5] + t[6] + t[7] + t[8], sum[1] + t[4]};
+            return sum;
+        };
+        const auto stored = [&file](const QString& group) {
+            const QString where = QStringLiteral(" FROM _ANALYST_IMAGE_INFO i JOIN _ANALYST_GROUP_INFO g ON "
+                                                 "g.ID = i.templateGroupID WHERE g.groupName = '%1'")
+                                      .arg(group);
+            const QString count = QStringLiteral("SELECT COUNT(*)") + where;
+            return QList<int>{file.one(count).toInt(),
+                              file.one(count + QStringLiteral(" AND i.inspectionResult = 2")).toInt()};
+        };
+
+        collector.slotUpdateTables();
+        QCOMPARE(collector.lastTrayID(), 1);
+        QCOMPARE(shown(QStringLiteral("A")), (QList<int>{2, 1}));
+
+        // Board a inspected again, later than the tray's end; board c now with a template of
+        // group A. The new period holds no stored tray whole: a new tray takes all three.
+        boards[0]->setProperty("Time_InspectionFinished", now.addSecs(-5));
+        boards[0]->setNG(true);
+        boards[2]->setProperty("UsingTemplate", QStringLiteral("TA2"));
+        collector.slotUpdateTables();
+        QCOMPARE(collector.lastTrayID(), 2);
+        QCOMPARE(stored(QStringLiteral("A")), (QList<int>{3, 2}));
+        QCOMPARE(shown(QStringLiteral("A")), stored(QStringLiteral("A")));
+        QCOMPARE(viewer.tabOfGroup(QStringLiteral("A"))->shownTrays(), QList<int>{2});
+        QVERIFY(!viewer.tabOfGroup(QStringLiteral("B")));
+        QCOMPARE(viewer.tabWidget()->count(), 1);
+        QCOMPARE(viewer.tabWidget()->tabText(viewer.tabWidget()->currentIndex()), QStringLiteral("A"));
+
+        // Both exports hold the one tray row of the file.
+        for (bool currentOnly : {true, false})
+        {
+            const QString csv = m_folder + QStringLiteral("/moved%1.csv").arg(currentOnly);
+            QString error;
+            QVERIFY(viewer.exportToFile(csv, currentOnly, &error));
+            QFile out(csv);
+            QVERIFY(out.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(out.readAll());
+            QVERIFY2(!text.contains(QStringLiteral("\n1,")), qPrintable(text));
+            QCOMPARE(text.count(QStringLiteral("\n2,")), 1);
+        }
+        // A full refresh shows the same.
+        viewer.slotApplieChangedStatisticsParams();
+        QCOMPARE(shown(QStringLiteral("A")), (QList<int>{3, 2}));
+    }
+
     // A kill in the middle of recordings leaves a file whose every image belongs to a stored
     // tray with a valid period. The writer stops inside its fourth recording, half of the tray's
     // images written, and says so; the kill lands there however slow the machine is.

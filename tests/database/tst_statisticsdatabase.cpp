@@ -16,6 +16,8 @@
 #include "core/ovCore_ImageManager.h"
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystDataBase.h"
+#include "database/ovAnalystViewTab.h"
+#include "database/ovAnalystViewer.h"
 #include "image/ovImage.h"
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
@@ -141,14 +143,20 @@ private slots:
         QSignalSpy viewer(&collector, &ovAnalyst::sigUpdateViewer);
         QSignalSpy judged(&collector, &ovAnalyst::sigSetManualGoodOrNG);
         auto image = inspected(QStringLiteral("Module01_a.png"), true);
+        image->setProperty("Time_InspectionFinished", QDateTime::currentDateTime().addSecs(-5));
+        // The viewer of the day, whose tables must come to agree with the file.
+        ovAnalystViewer tables(nullptr, &collector);
 
-        // What a finished inspection and a remote judgement do, each within 100 ms.
+        // What a remote "Auto Inspection Stopped" and a remote judgement do, each within 100 ms;
+        // the remote control sets the image's own status to the judgement at once.
         QElapsedTimer clock;
         clock.start();
         collector.recordImages({image.get()});
         QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
         clock.restart();
         collector.slotSetManualGoodOrNG(image.get(), IMAGE_JUDGED_GOOD);
+        image->setStatusFlags(ovAnalystFlags::ManualGood);
+        image->setNG(false);
         QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(collector.keptWrites(), 2);
         QVERIFY(anyLineContains(log, QStringLiteral("in use by another program"), 1));
@@ -168,9 +176,14 @@ private slots:
         ImageInfo row;
         QVERIFY(store.imageTableInfo(row, image->id()));
         QCOMPARE(row.inspectionResult, int(ANALYST_OVER_KILL));
-        QCOMPARE(judged.count(), 1);
-        QVERIFY(viewer.count() >= 2);
         QCOMPARE(collector.lastTrayID(), 1);
+        // The late judgement reaches the viewer as the stored numbers (the image's state is no
+        // longer the one judged): one module, the NG board now an OVER KILL.
+        QCOMPARE(judged.count(), 0);
+        QVERIFY(viewer.count() >= 3);
+        ovAnalystViewTab* tab = tables.tabOfGroup(QStringLiteral("A"));
+        QVERIFY(tab);
+        QCOMPARE(tab->trayTotals().value(1), (QList<int>{1, 1, 0, 0, 0, 1, 0, 0, 0}));
     }
 };
 
