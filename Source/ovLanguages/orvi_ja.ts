@@ -374,6 +374,10 @@
         <source>The installer could not be saved as %1.</source>
         <translation>インストーラーを %1 として保存できませんでした。</translation>
     </message>
+    <message>
+        <source>No program on this desktop opens the installer. It was saved as %1; run it from there.</source>
+        <translation>このデスクトップにはインストーラーを開くプログラムがありません。インストーラーは %1 に保存されました。そこから実行してください。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
@@ -400,6 +404,10 @@
     <message>
         <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
         <translation>%1 を描画してください。[「ESC」キーで取り消します。]</translation>
+    </message>
+    <message>
+        <source> [... %1 more characters]</source>
+        <translation> [... 残り %1 文字]</translation>
     </message>
 </context>
 <context>
@@ -559,6 +567,13 @@
     <message>
         <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
         <translation>%1 には %2 個を超える測定ツールが含まれています。1 枚の画像に置ける上限を超えるため、読み込みません。</translation>
+    </message>
+</context>
+<context>
+    <name>ovCore_TemplateFile</name>
+    <message>
+        <source>%1 is a link; files in the template folder are not written through links.</source>
+        <translation>%1 はリンクです。テンプレートフォルダーのファイルはリンクを通して書き込まれません。</translation>
     </message>
 </context>
 <context>
@@ -1805,6 +1820,18 @@
     <message>
         <source>The template file %1 leads out of the template folder; it is skipped.</source>
         <translation>テンプレートファイル %1 はテンプレートフォルダーの外を指しているため、スキップします。</translation>
+    </message>
+    <message>
+        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
+        <translation>テンプレートライブラリのインデックス %1 がリンクに置き換えられました。ORVI はリンクを通して書き込まないため、インデックスは保存されませんでした。</translation>
+    </message>
+    <message>
+        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
+        <translation>テンプレートライブラリのインデックス %1 は %2 へのリンクです。ORVI はリンクを通して書き込みません。リンクは %3 として退避され、インデックスは再作成されます。</translation>
+    </message>
+    <message>
+        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
+        <translation>テンプレートフォルダー %1 を設定に保存できませんでした。ライブラリは %2 のままです。</translation>
     </message>
 </context>
 <context>
@@ -6333,6 +6360,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The PDF file %1 could not be written.</source>
         <translation>PDF ファイル %1 を書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
+        <translation>このデスクトップには PDF ファイルを開くプログラムがありません。レポートは %1 として保存されました。</translation>
     </message>
 </context>
 <context>

@@ -374,6 +374,10 @@
         <source>The installer could not be saved as %1.</source>
         <translation>설치 파일을 %1(으)로 저장할 수 없습니다.</translation>
     </message>
+    <message>
+        <source>No program on this desktop opens the installer. It was saved as %1; run it from there.</source>
+        <translation>이 데스크톱에는 설치 프로그램을 여는 프로그램이 없습니다. 설치 프로그램은 %1에 저장되었습니다. 그곳에서 실행하십시오.</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
@@ -400,6 +404,10 @@
     <message>
         <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
         <translation>%1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
+    </message>
+    <message>
+        <source> [... %1 more characters]</source>
+        <translation> [... %1자 더 있음]</translation>
     </message>
 </context>
 <context>
@@ -559,6 +567,13 @@
     <message>
         <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
         <translation>%1에 측정 도구가 %2개를 넘게 들어 있습니다. 이미지 하나에 담을 수 있는 최대 개수를 넘으므로 불러오지 않습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>ovCore_TemplateFile</name>
+    <message>
+        <source>%1 is a link; files in the template folder are not written through links.</source>
+        <translation>%1은(는) 링크입니다. 템플릿 폴더의 파일은 링크를 통해 쓰지 않습니다.</translation>
     </message>
 </context>
 <context>
@@ -1805,6 +1820,18 @@
     <message>
         <source>The template file %1 leads out of the template folder; it is skipped.</source>
         <translation>템플릿 파일 %1이(가) 템플릿 폴더 밖을 가리키므로 건너뜁니다.</translation>
+    </message>
+    <message>
+        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
+        <translation>템플릿 라이브러리 색인 %1이(가) 링크로 바뀌었습니다. ORVI는 링크를 통해 쓰지 않으므로 색인을 저장하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
+        <translation>템플릿 라이브러리 색인 %1은(는) %2(으)로 가는 링크입니다. ORVI는 링크를 통해 쓰지 않습니다. 링크는 %3(으)로 옮겨 두었고 색인을 다시 만듭니다.</translation>
+    </message>
+    <message>
+        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
+        <translation>템플릿 폴더 %1을(를) 설정에 저장할 수 없습니다. 라이브러리는 %2에 그대로 있습니다.</translation>
     </message>
 </context>
 <context>
@@ -6333,6 +6360,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The PDF file %1 could not be written.</source>
         <translation>PDF 파일 %1을(를) 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
+        <translation>이 데스크톱에는 PDF 파일을 여는 프로그램이 없습니다. 보고서는 %1(으)로 저장되었습니다.</translation>
     </message>
 </context>
 <context>

@@ -374,6 +374,10 @@
         <source>The installer could not be saved as %1.</source>
         <translation>无法将安装程序保存为 %1。</translation>
     </message>
+    <message>
+        <source>No program on this desktop opens the installer. It was saved as %1; run it from there.</source>
+        <translation>此桌面上没有可以打开安装程序的程序。安装程序已保存为 %1，请从那里运行。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_DisplayFramework</name>
@@ -400,6 +404,10 @@
     <message>
         <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
         <translation>绘制 %1。[按“ESC”键取消。]</translation>
+    </message>
+    <message>
+        <source> [... %1 more characters]</source>
+        <translation> [... 另有 %1 个字符]</translation>
     </message>
 </context>
 <context>
@@ -559,6 +567,13 @@
     <message>
         <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
         <translation>%1 包含超过 %2 个测量工具，超出了一张图像可容纳的上限；未加载该文件。</translation>
+    </message>
+</context>
+<context>
+    <name>ovCore_TemplateFile</name>
+    <message>
+        <source>%1 is a link; files in the template folder are not written through links.</source>
+        <translation>%1 是一个链接；模板文件夹中的文件不会通过链接写入。</translation>
     </message>
 </context>
 <context>
@@ -1805,6 +1820,18 @@
     <message>
         <source>The template file %1 leads out of the template folder; it is skipped.</source>
         <translation>模板文件 %1 指向模板文件夹之外，已跳过。</translation>
+    </message>
+    <message>
+        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
+        <translation>模板库索引 %1 已被替换为链接；ORVI 不通过链接写入，因此未保存索引。</translation>
+    </message>
+    <message>
+        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
+        <translation>模板库索引 %1 是指向 %2 的链接；ORVI 不通过链接写入。该链接已移至 %3，索引将重新生成。</translation>
+    </message>
+    <message>
+        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
+        <translation>无法在设置中保存模板文件夹 %1；模板库仍位于 %2。</translation>
     </message>
 </context>
 <context>
@@ -6333,6 +6360,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The PDF file %1 could not be written.</source>
         <translation>无法写入 PDF 文件 %1。</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
+        <translation>此桌面上没有可以打开 PDF 文件的程序；报告已保存为 %1。</translation>
     </message>
 </context>
 <context>

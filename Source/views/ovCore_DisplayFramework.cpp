@@ -16,6 +16,7 @@
 
 #include <QMetaObject>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <typeinfo>
@@ -142,6 +143,7 @@ ovCore_DisplayFramework::ovCore_DisplayFramework() : QWidget(nullptr)
 
     m_logPanel = new QTextEdit(this);
     m_logPanel->setReadOnly(true);
+    m_logPanel->document()->setMaximumBlockCount(kLogPanelMaxLines);
     m_logPanel->hide();
     connect(ovLog::instance(), &ovLog::sigShowLogInfo, this, &ovCore_DisplayFramework::slotShowGeneralInfo);
     connect(ovLog::instance(), &ovLog::sigShowPopInfo, this, &ovCore_DisplayFramework::slotShowPopInfo);

@@ -3,10 +3,11 @@
 
 #include "views/ovCore_DisplayFramework.h"
 
+#include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
+#include "platform/ovTrace.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovViewsHooks.h"
 #include "views/ovWebImageFetcher.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -26,6 +28,12 @@ void ovCore_DisplayFramework::slotShowGeneralInfo(QString text, int type)
 {
     if (type == 3)
         return;
+    if (text.size() > kLogPanelMaxLineChars)
+    {
+        qCDebug(ovTrace).noquote() << text;
+        text =
+            text.left(kLogPanelMaxLineChars) + tr(" [... %1 more characters]").arg(text.size() - kLogPanelMaxLineChars);
+    }
     m_logPanel->append(text);
     if (m_logPanelShown)
         placeLogPanel(LogPlacement::Message);

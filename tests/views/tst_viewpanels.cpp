@@ -11,6 +11,8 @@
 #include "base/ovLog.h"
 
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 // A panel that records the tool it edits, registered for the rectangle test tool.
@@ -197,6 +199,27 @@ private slots:
         QVERIFY(fw()->logPanel()->isReadOnly());
         fw()->clearLogPanel();
         QVERIFY(fw()->logPanel()->toPlainText().isEmpty());
+    }
+
+    // Every request's payload reaches the log hub; a long session of large requests keeps the
+    // newest lines, each cut to a screen's worth, instead of growing without end.
+    void logPanelKeepsTheNewestLines()
+    {
+        fw()->clearLogPanel();
+        const int maxLines = ovCore_DisplayFramework::kLogPanelMaxLines;
+        const int maxChars = ovCore_DisplayFramework::kLogPanelMaxLineChars;
+        const QString payload(20 * maxChars, QLatin1Char('p'));
+        for (int i = 0; i < maxLines + 500; ++i)
+            ovLog::instance()->showLogInfo(QStringLiteral("[UDP]: request %1 [%2]").arg(i).arg(payload), 0);
+        const QString text = fw()->logPanel()->toPlainText();
+        QCOMPARE(fw()->logPanel()->document()->blockCount(), maxLines);
+        QVERIFY(text.size() < maxLines * (maxChars + 100));
+        QVERIFY(!text.contains(QStringLiteral("request 499 [")));
+        QVERIFY(text.contains(QStringLiteral("request 500 [")));
+        const QString last = fw()->logPanel()->document()->lastBlock().text();
+        QVERIFY(last.startsWith(QStringLiteral("[UDP]: request %1 [ppp").arg(maxLines + 499)));
+        QVERIFY(last.contains(QStringLiteral("more characters")));
+        fw()->clearLogPanel();
     }
 
     void logPanelPlacement()
