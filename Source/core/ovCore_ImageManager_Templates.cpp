@@ -2,6 +2,7 @@
 // files, loading, unloading, deleting and renaming them, and writing them back.
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 
 #include <QDebug>
 #include <QDir>
@@ -144,6 +145,14 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     setProcessingImage(templ, true);
     selectTemplate(name);
     return templ;
+}
+
+bool ovTemplateLock::refuse(const ovImage* image)
+{
+    if (!image || !image->isTemplate() || hasTemplateRights())
+        return false;
+    ovLog::log(QStringLiteral("Template is Locked."), 2);
+    return true;
 }
 
 ovImage* ovCore_ImageManager::slotNewTemplateFromCurrent()
