@@ -110,6 +110,10 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     templ->setFullPath(ovCore_TemplateFile::picturePath(folder, name, type));
     templ->setImageTypeText(type);
 
+    // The void-filter bounds this program writes onto ROIs are square pixels already: a new
+    // template records that, so that a later calibration never converts them a second time.
+    // A template made from a template keeps what that one recorded.
+    templ->setFilterSizePatch(source->isTemplate() ? source->filterSizePatch() : true);
     if (source->isTemplate())
         copyAlignmentSettings(templ, source);
     if (!templ->property("REM_AlignmentSettingsDefined").toBool())
