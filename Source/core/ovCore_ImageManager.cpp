@@ -1,4 +1,5 @@
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -361,7 +362,7 @@ bool ovCore_ImageManager::setImageCalibrationDefaultUnit(ovImage* image, double 
 {
     Q_UNUSED(yPixelSize)
     ovImage* target = image ? image : m_processingImage;
-    if (!target)
+    if (!target || ovTemplateLock::refuse(target))
         return false;
     QString unit =
         m_settings->value(QStringLiteral("DefaultCalibrationFromUDPCMD"), QStringLiteral("millimeter")).toString();

@@ -2,6 +2,7 @@
 // calibration commands of the ribbon, the command line and the remote control.
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
@@ -192,7 +193,7 @@ bool ovCore_ImageManager::setImageCalibration(ovImage* image, double sourcePixel
                                               const QString& unit)
 {
     ovImage* target = image ? image : m_processingImage;
-    if (!target)
+    if (!target || ovTemplateLock::refuse(target))
         return false;
     return target->setCalibration(unit, sourcePixels, targetValue, true);
 }
@@ -216,6 +217,7 @@ void ovCore_ImageManager::refreshAfterCalibration(ovImage* image)
 
 void ovCore_ImageManager::updateTemplateCalibration(ovImage* templ)
 {
+    // The file holds the calibration the template has now (the lock and failures are logged).
     if (templ && templ->isTemplate())
-        emit sigUpdateTemplateInfo(templ);
+        updateTemplateInfo(templ);
 }

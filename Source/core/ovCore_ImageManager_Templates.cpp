@@ -2,6 +2,7 @@
 // files, loading, unloading, deleting and renaming them, and writing them back.
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 
 #include <QDebug>
 #include <QDir>
@@ -109,6 +110,10 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     templ->setFullPath(ovCore_TemplateFile::picturePath(folder, name, type));
     templ->setImageTypeText(type);
 
+    // The void-filter bounds this program writes onto ROIs are square pixels already: a new
+    // template records that, so that a later calibration never converts them a second time.
+    // A template made from a template keeps what that one recorded.
+    templ->setFilterSizePatch(source->isTemplate() ? source->filterSizePatch() : true);
     if (source->isTemplate())
         copyAlignmentSettings(templ, source);
     if (!templ->property("REM_AlignmentSettingsDefined").toBool())
@@ -144,6 +149,14 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     setProcessingImage(templ, true);
     selectTemplate(name);
     return templ;
+}
+
+bool ovTemplateLock::refuse(const ovImage* image)
+{
+    if (!image || !image->isTemplate() || hasTemplateRights())
+        return false;
+    ovLog::log(QStringLiteral("Template is Locked."), 2);
+    return true;
 }
 
 ovImage* ovCore_ImageManager::slotNewTemplateFromCurrent()

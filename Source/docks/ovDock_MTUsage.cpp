@@ -1,6 +1,7 @@
 #include "docks/ovDock_MTUsage.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 
@@ -149,6 +150,16 @@ void ovDock_MTUsage::setOptionsEnabled(bool all)
 
 void ovDock_MTUsage::slotChangeUsage()
 {
+    // The usage decides how a tool is inspected: on a locked template it stays, and the
+    // buttons show it again.
+    for (ovMTBase* tool : ovCore_ImageManager::instance()->selectedMTs())
+    {
+        if (tool && ovTemplateLock::refuse(tool->image()))
+        {
+            slotMTSelectionChanged();
+            return;
+        }
+    }
     setOptionsEnabled(true);
     int usage = 0;
     QString checked;

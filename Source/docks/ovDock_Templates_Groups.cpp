@@ -250,7 +250,14 @@ void ovDock_Templates::slotRemoveGroup()
         m_index->remove(name);
         if (deleting)
         {
-            failures << m_peers->deleteTemplates(templateNames);
+            // Only what is loaded is deleted: a template that is not loaded keeps its files and
+            // is found again in the Default Group by the next build.
+            QStringList loaded;
+            for (const QString& templ : qAsConst(templateNames))
+                if (loadedTemplate(templ))
+                    loaded << templ;
+            if (!loaded.isEmpty())
+                failures << m_peers->deleteTemplates(loaded);
             qDeleteAll(rows);
         }
         else

@@ -96,6 +96,13 @@ public:
     ovVoidSettings currentSettings() const;
     QString heldFilterMin() const { return m_filterMin; }
     QString heldFilterMax() const { return m_filterMax; }
+    // The black boundary in pixels as ROIs get it: a width the user typed or chose is a length in
+    // the processing image's calibrated unit and is converted; a width shown from an ROI, the
+    // defaults or the remembered settings is in pixels already and is taken as it is. "--" stays.
+    QString blackBoundaryPixelText() const;
+    // A calibrated template whose void-filter bounds were never converted (an older file) gets
+    // them in square pixels once; its filter-size flag records it and its file is rewritten.
+    void convertTemplateVoidFilters(ovImage* templ);
     // Colours closer than this (squared RGB distance) cannot tell voids from the rest.
     static bool coloursTooClose(const QColor& a, const QColor& b);
     // Keeps the decimal digits and the first point of a typed number ("-" and "--" stay).
@@ -265,6 +272,10 @@ private:
     QString m_calibrationUnit = QStringLiteral("Pixels");
     QString m_filterMin = QStringLiteral("1");
     QString m_filterMax = QStringLiteral("--");
+    // True while cb_blackBoundary shows a width in pixels (from an ROI, the defaults or the
+    // settings), false once the user typed or chose one in the calibrated unit: so a width is
+    // converted once, never again on the next edit of another parameter.
+    bool m_blackBoundaryInPixels = true;
     QPointer<ovImage> m_connectedImage;
 
     // The running inspection.

@@ -47,6 +47,8 @@ void ovRibbon_VoidInspection::slotSetProcessingImage(ovImage* image)
     if (settings()->value(QStringLiteral("OVSETTINGS_USELASTCALIBRATION"), false).toBool() && !image->isTemplate() &&
         !image->isCalibrated() && m_calibrationUnit.compare(QLatin1String("Pixels"), Qt::CaseInsensitive) != 0)
         image->setCalibration(m_calibrationUnit, m_calibrationPixels, m_calibrationTarget, true);
+    else
+        convertTemplateVoidFilters(image);
     slotSetMTSelected(nullptr);
     if (image->property("DefectDefined").toBool())
         loadLayerColorsFromImage(image);

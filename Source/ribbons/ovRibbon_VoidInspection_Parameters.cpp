@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <cmath>
+
 using namespace ovVoidTabHelpers;
 
 // --- parameters of ROIs
@@ -48,8 +50,44 @@ ovVoidSettings ovRibbon_VoidInspection::currentSettings() const
     s.verifyMeanMin = spin_meanMin->value();
     s.verifyMeanMax = spin_meanMax->value();
     s.useBlackBoundary = gb_useBlackBoundary->isChecked();
-    s.blackBoundaryPixel = cb_blackBoundary->currentText();
+    s.blackBoundaryPixel = blackBoundaryPixelText();
     return s;
+}
+
+QString ovRibbon_VoidInspection::blackBoundaryPixelText() const
+{
+    const QString text = cb_blackBoundary->currentText();
+    if (m_blackBoundaryInPixels || text.trimmed() == kOpen)
+        return text;
+    double length = 0.0;
+    if (!readNumber(text, &length))
+        return text;
+    const ovImage* image = processingImage();
+    // The integer part of the width in pixels; the small allowance keeps a width that converts
+    // to a whole number of pixels from losing one to rounding.
+    const double pixels = image ? image->toPixelLength(length) : length;
+    return QString::number(static_cast<int>(std::floor(pixels + 1e-9)));
+}
+
+void ovRibbon_VoidInspection::convertTemplateVoidFilters(ovImage* templ)
+{
+    if (!templ || !templ->isTemplate() || !templ->isCalibrated() || templ->filterSizePatch())
+        return;
+    for (ovMTBase* tool : templ->measurementTools())
+    {
+        if (!tool || !tool->isClosedShape() || !tool->isFinished() || tool->usage() != MT_USAGE_VOID_INSPECTION)
+            continue;
+        for (const char* name : {"VI_VOIDFILTER_MIN", "VI_VOIDFILTER_MAX"})
+        {
+            const QVariant stored = tool->property(name);
+            double area = 0.0;
+            if (!stored.isValid() || stored.toString() == kOpen || !readNumber(stored.toString(), &area))
+                continue;
+            tool->setProperty(name, templ->toPixelArea(area));
+        }
+    }
+    templ->setFilterSizePatch(true);
+    ovCore_ImageManager::instance()->slotUpdateTemplateFile(templ);
 }
 
 void ovRibbon_VoidInspection::applyParametersToROI(QObject* roi)
@@ -127,6 +165,7 @@ void ovRibbon_VoidInspection::showROIParameters(ovMTBase* tool)
     if (!tool->property("BlackBoundaryPixel").isValid())
         tool->setProperty("BlackBoundaryPixel", 4);
     cb_blackBoundary->setEditText(tool->property("BlackBoundaryPixel").toString());
+    m_blackBoundaryInPixels = true;
     blockParameterSignals(false);
 }
 
@@ -163,6 +202,7 @@ void ovRibbon_VoidInspection::restoreDefaultParameters()
     setNonDefectColor(QColor(Qt::green));
     gb_useBlackBoundary->setChecked(false);
     cb_blackBoundary->setEditText(QStringLiteral("4"));
+    m_blackBoundaryInPixels = true;
     blockParameterSignals(false);
     syncInspector();
 }
@@ -349,6 +389,8 @@ QString ovRibbon_VoidInspection::filterTypedNumber(const QString& text)
 void ovRibbon_VoidInspection::slotVoidFilterEditTextChanged(const QString& text)
 {
     auto* box = qobject_cast<QComboBox*>(sender());
+    if (box && box == cb_blackBoundary)
+        m_blackBoundaryInPixels = false;
     blockParameterSignals(true);
     const QString filtered = filterTypedNumber(text);
     if (box && filtered != text)
@@ -392,6 +434,8 @@ void ovRibbon_VoidInspection::slotChangedComboBoxValue()
     }
     else if (box == cb_blackBoundary)
     {
+        // A width chosen or typed here is a length in the image's calibrated unit.
+        m_blackBoundaryInPixels = false;
         if (index == 0 && text != QLatin1String("10000"))
         {
             // A typed width is checked like a listed one and stays as the box's text.
@@ -403,7 +447,8 @@ void ovRibbon_VoidInspection::slotChangedComboBoxValue()
         const ovImage* image = processingImage();
         if (text != kOpen && !isNumber)
             refuse();
-        else if (image && isNumber && (v > image->width() || v > image->height()))
+        else if (image && isNumber &&
+                 (image->toPixelLength(v) > image->width() || image->toPixelLength(v) > image->height()))
             refuse();
         else
         {

@@ -61,6 +61,7 @@ void ovRibbon_VoidInspection::loadRememberedSettings()
     cb_defectLayerShowEdge->setChecked(s->value(QStringLiteral("REM_Defect_ShowEdge"), false).toBool());
     gb_useBlackBoundary->setChecked(s->value(QStringLiteral("REM_Defect_UseBlackBoundary"), false).toBool());
     cb_blackBoundary->setEditText(s->value(QStringLiteral("REM_Defect_BlackBoundaryPixel"), 4).toString());
+    m_blackBoundaryInPixels = true;
     blockParameterSignals(false);
     syncInspector();
 }
@@ -95,5 +96,5 @@ void ovRibbon_VoidInspection::saveRememberedSettings()
     s->setValue(QStringLiteral("REM_NonDefect_Color"), colourText(m_nonDefectColour));
     s->setValue(QStringLiteral("REM_Defect_ShowEdge"), cb_defectLayerShowEdge->isChecked());
     s->setValue(QStringLiteral("REM_Defect_UseBlackBoundary"), gb_useBlackBoundary->isChecked());
-    s->setValue(QStringLiteral("REM_Defect_BlackBoundaryPixel"), cb_blackBoundary->currentText());
+    s->setValue(QStringLiteral("REM_Defect_BlackBoundaryPixel"), blackBoundaryPixelText());
 }

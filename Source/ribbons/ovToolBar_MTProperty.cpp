@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
@@ -507,6 +508,23 @@ void ovToolBar_MTProperty::showEditedTool(QWidget* editing)
     showStatistics(tool);
 }
 
+bool ovToolBar_MTProperty::refusedOnLockedTemplate(const QList<ovMTBase*>& tools)
+{
+    for (ovMTBase* tool : tools)
+    {
+        if (!tool || !ovTemplateLock::refuse(tool->image()))
+            continue;
+        blockControlSignals(true);
+        const QSignalBlocker opacity(spin_opacity);
+        const QSignalBlocker font(cb_fontSize);
+        if (m_selected.size() == 1)
+            getPropertyFromMT(m_selected.first());
+        blockControlSignals(false);
+        return true;
+    }
+    return false;
+}
+
 void ovToolBar_MTProperty::getPropertyFromMT(ovMTBase* tool)
 {
     if (!tool)
@@ -597,7 +615,7 @@ void ovToolBar_MTProperty::slotChangePenSize()
             cb_penSize->setEditText(shortest(m_penSize));
         }
     }
-    if (m_selected.isEmpty())
+    if (m_selected.isEmpty() || refusedOnLockedTemplate(m_selected))
         return;
     for (ovMTBase* tool : qAsConst(m_selected))
         tool->setPenWidth(m_penSize, false);
@@ -620,6 +638,8 @@ bool askColour(QColor& colour)
 
 void ovToolBar_MTProperty::slotChangeBorderColor()
 {
+    if (refusedOnLockedTemplate(m_selected))
+        return;
     QColor colour = m_borderColor;
     if (!askColour(colour))
         return;
@@ -633,6 +653,8 @@ void ovToolBar_MTProperty::slotChangeBorderColor()
 
 void ovToolBar_MTProperty::slotChangeFillColor()
 {
+    if (refusedOnLockedTemplate(m_selected))
+        return;
     QColor colour = m_fillColor;
     if (!askColour(colour))
         return;
@@ -658,6 +680,8 @@ void ovToolBar_MTProperty::slotChangeFillColor()
 
 void ovToolBar_MTProperty::slotchangeFillAlpha()
 {
+    if (refusedOnLockedTemplate(m_selected))
+        return;
     m_fillColor.setAlpha(spin_fillColorAlpha->value());
     {
         const QSignalBlocker block(spin_fillColorAlpha);
@@ -673,7 +697,7 @@ void ovToolBar_MTProperty::slotchangeFillAlpha()
 
 void ovToolBar_MTProperty::slotChangePenStyle()
 {
-    if (m_selected.isEmpty())
+    if (m_selected.isEmpty() || refusedOnLockedTemplate(m_selected))
         return;
     for (ovMTBase* tool : qAsConst(m_selected))
         tool->setPenStyle(cb_penStyle->currentIndex(), false);
@@ -683,7 +707,7 @@ void ovToolBar_MTProperty::slotChangePenStyle()
 
 void ovToolBar_MTProperty::slotChangeOpacity()
 {
-    if (m_selected.isEmpty())
+    if (m_selected.isEmpty() || refusedOnLockedTemplate(m_selected))
         return;
     for (ovMTBase* tool : qAsConst(m_selected))
         tool->setOpacity(spin_opacity->value() / 100.0);
@@ -692,7 +716,7 @@ void ovToolBar_MTProperty::slotChangeOpacity()
 
 void ovToolBar_MTProperty::slotChangeCenterPos()
 {
-    if (m_selected.isEmpty())
+    if (m_selected.isEmpty() || refusedOnLockedTemplate(m_selected))
         return;
     for (ovMTBase* tool : qAsConst(m_selected))
         tool->moveTopLeftTo(QPointF(spin_x->value(), spin_y->value()));
@@ -702,7 +726,7 @@ void ovToolBar_MTProperty::slotChangeCenterPos()
 
 void ovToolBar_MTProperty::slotChangeSize()
 {
-    if (m_selected.isEmpty())
+    if (m_selected.isEmpty() || refusedOnLockedTemplate(m_selected))
         return;
     const QString name = sender() ? sender()->objectName() : QString();
     for (ovMTBase* tool : qAsConst(m_selected))
@@ -722,6 +746,8 @@ void ovToolBar_MTProperty::slotChangeFontSize()
     if (!processingImage())
         return;
     const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (refusedOnLockedTemplate(tools))
+        return;
     const int n = cb_fontSize->currentText().toInt();
     for (ovMTBase* tool : tools)
     {

@@ -112,6 +112,10 @@ private:
     void showGeometry(ovMTBase* tool);
     void showStatistics(ovMTBase* tool);
     void showEditedTool(QWidget* editing);
+    // The template lock: true (logged) when one of the tools lies on a template while no
+    // administrator is logged in. The bar then shows the tool as it still is again, so no box
+    // keeps a value that was not given to the tool.
+    bool refusedOnLockedTemplate(const QList<ovMTBase*>& tools);
 
     QList<ovMTBase*> m_selected;
     QColor m_fillColor;

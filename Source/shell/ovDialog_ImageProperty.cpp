@@ -1,5 +1,7 @@
 #include "shell/ovDialog_ImageProperty.h"
 
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "image/ovAttribute.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -115,6 +117,22 @@ void ovDialog_ImageProperty::showImageProperties(QObject* object)
 void ovDialog_ImageProperty::applyProperties(QObject* object)
 {
     const QString type = object ? object->property("VTYPE").toString() : QString();
+    // A template, and every tool on one, changes only where its file may be written; what
+    // changes is written to the file at once.
+    ovImage* owner = nullptr;
+    if (auto* image = qobject_cast<ovImage*>(object))
+        owner = image;
+    else if (auto* tool = qobject_cast<ovMTBase*>(object))
+        owner = tool->image();
+    if (ovTemplateLock::refuse(owner))
+        return;
+    applyUnlocked(object, type);
+    if (owner && owner->isTemplate())
+        ovCore_ImageManager::instance()->slotUpdateTemplateFile(owner);
+}
+
+void ovDialog_ImageProperty::applyUnlocked(QObject* object, const QString& type)
+{
     if (type == QLatin1String("VIMAGE"))
     {
         auto* image = qobject_cast<ovImage*>(object);

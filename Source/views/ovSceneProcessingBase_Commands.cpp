@@ -6,6 +6,7 @@
 
 #include "core/Cvq.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "base/ovUserDatabase.h"
 #include "image/ovDialog_Calibration.h"
 #include "image/ovImage.h"
@@ -38,6 +39,13 @@ const char* const kMenuStyle = "QMenu {background-color:rgb(156,156,156);}";
 ovMTBase* asTool(QGraphicsItem* item)
 {
     return dynamic_cast<ovMTBase*>(item);
+}
+
+// The template lock (logged when it refuses): tools of a template change only for an
+// administrator, in memory as in the file.
+bool lockedTemplate(const ovImage* img)
+{
+    return ovTemplateLock::refuse(img);
 }
 
 void rewriteTemplate(ovImage* img)
@@ -210,7 +218,7 @@ void ovSceneProcessingBase::slotCopySelectedMTs()
 void ovSceneProcessingBase::slotPasteMTs()
 {
     ovImage* img = image();
-    if (!img)
+    if (!img || m_toolClipboard.isEmpty() || lockedTemplate(img))
         return;
     if (m_toolClipboard.size() + img->measurementTools().size() > kMaxTools)
     {
@@ -257,6 +265,8 @@ void ovSceneProcessingBase::slotRemoveSelectedMTs()
             if (!partOfSelected)
                 roots.append(mt);
         }
+        if (!roots.isEmpty() && lockedTemplate(image()))
+            return;
         if (!roots.isEmpty())
         {
             // Taken off the image by the command, which keeps them for Ctrl+Z and deletes them
@@ -361,7 +371,7 @@ void ovSceneProcessingBase::slotAutoFitMT()
 void ovSceneProcessingBase::autoFitTool(ovMTBase* tool)
 {
     ovImage* img = image();
-    if (!tool || !img || img->originalMat().empty())
+    if (!tool || !img || img->originalMat().empty() || lockedTemplate(img))
         return;
     const cv::Mat gray = tool->roiMat();
     if (gray.empty())
@@ -483,6 +493,10 @@ void ovSceneProcessingBase::slotRecalibrate()
         ovLog::instance()->showLogInfo(tr("[Calibration] No image selected."), 2);
         return;
     }
+    // A template's calibration is part of its file: it changes only where the file may be
+    // written.
+    if (lockedTemplate(img))
+        return;
     for (QGraphicsItem* it : selectedItems())
     {
         ovMTBase* mt = asTool(it);

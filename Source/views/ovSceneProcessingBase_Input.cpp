@@ -3,6 +3,7 @@
 #include "views/ovSceneProcessingBase.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
@@ -30,6 +31,12 @@ namespace {
 ovMTBase* asTool(QGraphicsItem* item)
 {
     return dynamic_cast<ovMTBase*>(item);
+}
+
+// Undo and redo move, resize and bring back tools: on a template only for an administrator.
+bool lockedUndo(const ovImage* img)
+{
+    return ovTemplateLock::refuse(img);
 }
 
 // Hands a pointer event to an item in the item's own coordinates, as the scene's dispatch does.
@@ -281,6 +288,12 @@ void ovSceneProcessingBase::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (img && event->modifiers() == Qt::ControlModifier && event->buttons() == Qt::LeftButton && !m_duplicatedThisDrag)
     {
         const QList<ovMTBase*> selected = selectedMTs();
+        // Copies on a locked template would be inspected although its file never gets them.
+        if (!selected.isEmpty() && ovTemplateLock::refuse(img))
+        {
+            m_duplicatedThisDrag = true;
+            return;
+        }
         if (selected.size() + img->measurementTools().size() > kMaxTools)
         {
             warnTooManyTools();
@@ -409,7 +422,8 @@ void ovSceneProcessingBase::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* even
         return;
     }
     const QList<ovMTBase*> selected = selectedMTs();
-    if (selected.size() == 1 && selected.first()->typeId() == kAutoRectTypeId)
+    if (selected.size() == 1 && selected.first()->typeId() == kAutoRectTypeId &&
+        !ovTemplateLock::refuse(selected.first()->image()))
     {
         ovGraphicsView* view = ovCore_DisplayFramework::instance()->activeView();
         if (view)
@@ -513,14 +527,15 @@ void ovSceneProcessingBase::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Z:
         // Takes back the last move, resize, turn or deletion of tools on this image; with Shift
-        // it does it again, as Ctrl+Y does.
-        if (ctrl && image() && !m_drawing)
+        // it does it again, as Ctrl+Y does. On a locked template neither changes its tools.
+        if (ctrl && image() && !m_drawing && !lockedUndo(image()))
             image()->undoStack()->undo();
-        else if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) && image() && !m_drawing)
+        else if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) && image() && !m_drawing &&
+                 !lockedUndo(image()))
             image()->undoStack()->redo();
         break;
     case Qt::Key_Y:
-        if (ctrl && image() && !m_drawing)
+        if (ctrl && image() && !m_drawing && !lockedUndo(image()))
             image()->undoStack()->redo();
         break;
     case Qt::Key_Left:

@@ -309,18 +309,15 @@ private slots:
         QCOMPARE(img->calibratedLength(3.0), 60.0);
     }
 
-    void calibrationRenewsToolTextsAndTemplateFiles()
+    void calibrationRenewsToolTexts()
     {
         ovImage* img =
             manager()->newImageFromMat(cv::Mat(40, 60, CV_8UC1, cv::Scalar(10)), QStringLiteral("t"), QString());
         auto* tool = static_cast<CountingTool*>(manager()->createMeasurementTool(img, CountingTool::kTypeId));
         QVERIFY(tool);
-        QList<ovImage*> templateInfo;
-        connect(manager(), &ovCore_ImageManager::sigUpdateTemplateInfo, this, [&](ovImage* t) { templateInfo << t; });
         const int before = tool->infoUpdates;
         img->setCalibration(QStringLiteral("millimeter"), 10, 1, true);
         QCOMPARE(tool->infoUpdates, before + 1);
-        QCOMPARE(templateInfo.count(), 0);
         // A calibration without announcement renews nothing.
         img->setCalibration(QStringLiteral("millimeter"), 10, 2, false);
         QCOMPARE(tool->infoUpdates, before + 1);
@@ -331,9 +328,7 @@ private slots:
         QVERIFY(templTool);
         const int templBefore = templTool->infoUpdates;
         templ->setCalibration(QStringLiteral("micrometer"), 1, 5, true);
-        QCOMPARE(templateInfo, QList<ovImage*>{templ});
         QCOMPARE(templTool->infoUpdates, templBefore + 1);
-        disconnect(manager(), &ovCore_ImageManager::sigUpdateTemplateInfo, this, nullptr);
     }
 
     void calibrateCommandOpensTheDialogForTheActiveView()

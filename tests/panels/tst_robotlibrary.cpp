@@ -1,10 +1,12 @@
 // The robot library stores robots under free names, renames and removes them together with the
 // file, and places a stored robot as a new tool of the image.
+#include "base/ovUserDatabase.h"
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbLibrary.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
 #include <QSettings>
@@ -142,6 +144,16 @@ private slots:
         const QStringList moved = placed->toAttributes().value(QStringLiteral("RP_0")).value.split(QLatin1Char('_'));
         QCOMPARE(moved.value(0).toDouble(), anchor.value(0).toDouble() + 10);
         QCOMPARE(moved.value(1).toDouble(), anchor.value(1).toDouble() + 10);
+
+        // On a template without an administrator nothing is placed.
+        ovUserDatabase::instance()->logOut();
+        image.markAsTemplate();
+        {
+            ovLogCatcher log;
+            library.slotAddRobot();
+            QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+        }
+        QCOMPARE(image.measurementTools().size(), 1);
 
         library.slotRemoveItem();
         QVERIFY(library.store()->childGroups().isEmpty());

@@ -15,6 +15,7 @@
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovVoid.h"
 #include "mtbase/VAnnotationTextItem2.h"
+#include "mtbase/ovMTUsage.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "void/ovVoidInspector.h"
@@ -30,6 +31,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
@@ -347,6 +349,102 @@ private slots:
         tab.applyParametersToSelectedROIs(false);
         QCOMPARE(board.b->property("VI_VOIDFILTER_MIN").toString(), QStringLiteral("--"));
         QVERIFY(log.has(QStringLiteral("Check Input value. Minimum value can't be higher than Maximum value."), 2));
+    }
+
+    // A black boundary typed in the image's calibrated unit reaches every selected ROI in
+    // pixels, converted once: neither another edit nor showing the ROI again converts it again.
+    void blackBoundaryIsConvertedOnce()
+    {
+        Board board(QStringLiteral("blackboundary.png"));
+        QVERIFY(board.image->setCalibration(QStringLiteral("millimeter"), 1.0, 0.05, false));
+        ovRibbon_VoidInspection tab;
+        tab.slotSetMTSelected(nullptr);
+        tab.gb_useBlackBoundary->setChecked(true);
+        QLineEdit* edit = tab.cb_blackBoundary->lineEdit();
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0.3"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        // 0.3 mm at 0.05 mm a pixel: 6 pixels, on both ROIs.
+        for (ovMT_Rectangle* roi : {board.a, board.b})
+            QCOMPARE(roi->property("BlackBoundaryPixel").toString(), QStringLiteral("6"));
+        // Another parameter changes: the width stays.
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        QCOMPARE(board.a->property("BlackBoundaryPixel").toString(), QStringLiteral("6"));
+        // The ROI shown again brings its width in pixels, which an edit keeps as it is.
+        tab.slotSetMTSelected(nullptr);
+        QCOMPARE(tab.cb_blackBoundary->currentText(), QStringLiteral("6"));
+        QVERIFY(tab.applyParametersToSelectedROIs(false));
+        for (ovMT_Rectangle* roi : {board.a, board.b})
+            QCOMPARE(roi->property("BlackBoundaryPixel").toString(), QStringLiteral("6"));
+        // "--" leaves the text as it is; on an image without calibration nothing is converted.
+        QVERIFY(board.image->setCalibration(QStringLiteral("pixels"), 1.0, 1.0, false));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        QCOMPARE(board.b->property("BlackBoundaryPixel").toString(), QStringLiteral("5"));
+    }
+
+    // A calibrated template whose void-filter bounds were never converted (a file from before)
+    // gets them in square pixels once when it is shown; the file keeps them and the flag, so the
+    // next session converts nothing. A template this program makes records that its bounds are
+    // pixels already.
+    void templateVoidFiltersConvertedOnce()
+    {
+        QVERIFY(ovUserDatabase::instance()->hasPassword()
+                    ? ovUserDatabase::instance()->logIn(QStringLiteral("void-pass"))
+                    : ovUserDatabase::instance()->setFirstPassword(QStringLiteral("void-pass")));
+        const QString folder = ovSettings::instance()->templateDir();
+        QVERIFY(QDir().mkpath(folder));
+        ovRibbon_VoidInspection tab;
+        auto* older = new ovImage(cv::Mat(80, 100, CV_8UC1, cv::Scalar(90)), QStringLiteral("OlderVoid"));
+        manager()->registerTemplate(older);
+        auto* roi = static_cast<ovMT_Rectangle*>(manager()->createMeasurementTool(older, ovMT_Rectangle::kTypeId));
+        roi->setRect(10, 10, 40, 40, false);
+        roi->setFinished();
+        roi->setUsage(MT_USAGE_VOID_INSPECTION);
+        roi->setProperty("VI_VOIDFILTER_MAX", QStringLiteral("1"));
+        roi->setProperty("VI_VOIDFILTER_MIN", QStringLiteral("--"));
+        QVERIFY(older->setCalibration(QStringLiteral("millimeter"), 1.0, 0.05, false));
+        QVERIFY(!older->filterSizePatch());
+        QVERIFY(manager()->writeTemplateFile(older, folder, older->name(), true));
+        const QString xml = QDir(folder).filePath(QStringLiteral("OlderVoid.xml"));
+
+        manager()->setProcessingImage(older, true);
+        QCOMPARE(roi->property("VI_VOIDFILTER_MAX").toDouble(), 400.0);
+        QCOMPARE(roi->property("VI_VOIDFILTER_MIN").toString(), QStringLiteral("--"));
+        QVERIFY(older->filterSizePatch());
+        // Shown again: nothing more.
+        manager()->setProcessingImage(nullptr, true);
+        manager()->setProcessingImage(older, true);
+        QCOMPARE(roi->property("VI_VOIDFILTER_MAX").toDouble(), 400.0);
+
+        // The next session reads the converted bound and the flag, and converts nothing.
+        std::unique_ptr<ovImage> reread(manager()->readTemplateFile(xml));
+        QVERIFY(reread);
+        QVERIFY(reread->filterSizePatch());
+        ovMTBase* stored = reread->measurementTools().value(0);
+        QVERIFY(stored);
+        QCOMPARE(stored->property("VI_VOIDFILTER_MAX").toDouble(), 400.0);
+        manager()->slotRemoveVImage(older);
+
+        // A template made here from an image: its bounds are pixels, a calibration later
+        // converts nothing.
+        Board board(QStringLiteral("madehere.png"));
+        board.a->setUsage(MT_USAGE_VOID_INSPECTION);
+        board.a->setProperty("VI_VOIDFILTER_MAX", QStringLiteral("400"));
+        ovImage* made = manager()->createTemplate(board.image, QRect());
+        QVERIFY(made);
+        QVERIFY(made->filterSizePatch());
+        QVERIFY(made->setCalibration(QStringLiteral("millimeter"), 1.0, 0.05, false));
+        manager()->setProcessingImage(board.image, true);
+        manager()->setProcessingImage(made, true);
+        for (ovMTBase* tool : made->measurementTools())
+            for (ovMTBase* source : board.image->measurementTools())
+                if (source->id() == tool->id())
+                    QCOMPARE(tool->property("VI_VOIDFILTER_MAX").toString(),
+                             source->property("VI_VOIDFILTER_MAX").toString());
+        QCOMPARE(board.a->property("VI_VOIDFILTER_MAX").toString(), QStringLiteral("400"));
+        manager()->slotRemoveVImage(made);
     }
 
     void typedNumbersAreFiltered_data()

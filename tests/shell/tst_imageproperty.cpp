@@ -1,10 +1,13 @@
 // The image property dialog: an image's rows (flags shown as true/false, every row read-only)
 // saved unchanged leave the image as it was; a tool's Name row renames it, its ID row cannot
-// be edited; Cancel writes nothing.
+// be edited; Cancel writes nothing; a tool of a locked template keeps its rows.
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
 #include <QLineEdit>
 
+#include "base/ovUserDatabase.h"
+#include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Circle.h"
 #include "shell/ovDialog_ImageProperty.h"
@@ -15,6 +18,7 @@ class tst_imageproperty : public QObject
 private slots:
     void imageRowsRoundTrip();
     void toolNameEditable();
+    void toolOfLockedTemplateKeepsItsRows();
 };
 
 void tst_imageproperty::imageRowsRoundTrip()
@@ -59,6 +63,24 @@ void tst_imageproperty::toolNameEditable()
     ovDialog_ImageProperty empty;
     empty.showImageProperties(&other);
     QCOMPARE(empty.rowCount(), 0);
+}
+
+void tst_imageproperty::toolOfLockedTemplateKeepsItsRows()
+{
+    ovUserDatabase::instance()->logOut();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    auto* templ = new ovImage(cv::Mat(40, 40, CV_8UC1, cv::Scalar(100)), QStringLiteral("LockedT"));
+    manager->registerTemplate(templ);
+    ovMTBase* tool = manager->createMeasurementTool(templ, ovMT_Circle::kTypeId);
+    QVERIFY(tool);
+    tool->setName(QStringLiteral("C1"));
+    ovDialog_ImageProperty dialog;
+    dialog.showImageProperties(tool);
+    dialog.editFor(QStringLiteral("Name"))->setText(QStringLiteral("Ball 7"));
+    ovLogCatcher log;
+    dialog.applyProperties(tool);
+    QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+    QCOMPARE(tool->name(), QStringLiteral("C1"));
 }
 
 OV_TEST_MAIN(tst_imageproperty)

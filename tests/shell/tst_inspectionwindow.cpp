@@ -1,7 +1,9 @@
 // The inspection road as an operator walks it in the main window: Escape while a robot is being
 // drawn, the tool-properties dock for operators and administrators, selecting robots that
 // inspect nothing themselves, the chip kind and orientation of chip robots, Inspect again after
-// a failed alignment, and the BGA panel's Reset Pins reaching the template file.
+// a failed alignment, the BGA panel's Reset Pins reaching the template file, the template lock
+// holding against the property bar, the view's keys and the calibration, and FILE > Calibration
+// of a template reaching its file.
 #include "ovTestSupport.h"
 
 #include "../admin/adminFixture.h"
@@ -25,6 +27,7 @@
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
+#include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -32,11 +35,17 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 using namespace ovAlignmentKeys;
 
@@ -51,6 +60,34 @@ ovbRobot* addRobot(ovImage* image, int type, const QRect& rect)
     ovRobotFactory::applyDefaultsOnce(robot);
     robot->setRect(rect.x(), rect.y(), rect.width(), rect.height(), false);
     return robot;
+}
+
+// The "Template_Info" attributes of a template file as they are on disk.
+QMap<QString, QString> templateInfo(const QString& path)
+{
+    QMap<QString, QString> attributes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return attributes;
+    QXmlStreamReader reader(&file);
+    while (reader.readNextStartElement())
+    {
+        if (reader.name() == QLatin1String("Template_Info"))
+        {
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                attributes.insert(a.name().toString(), a.value().toString());
+            return attributes;
+        }
+        if (reader.name() != QLatin1String("MK9R7"))
+            reader.skipCurrentElement();
+    }
+    return attributes;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -70,8 +107,14 @@ private slots:
     void chipKindAndOrientation();
     void failedAlignmentIsRetried();
     void resetPinsWritesTheTemplate();
+    void lockedTemplateKeepsItsRobots();
+    void calibrationReachesTheTemplateFile();
 
 private:
+    // A template with land robots, written into the template folder (as an administrator).
+    ovImage* writtenTemplate(const pcbTest::Layout& l, QString* xmlPath);
+    // Clicks the middle of a tool in the main view, as the user selects it.
+    void clickTool(ovMTBase* tool);
     ovImage* showBoard(const cv::Mat& pixels);
     ovImage* makeTemplate(const pcbTest::Layout& l, bool withBga);
     // Clicks the dock's table row of the robot, as the operator selects it.
@@ -429,6 +472,229 @@ void tst_inspectionwindow::resetPinsWritesTheTemplate()
             stored = b;
     QVERIFY(stored);
     QCOMPARE(stored->pinList().size(), learnt);
+}
+
+ovImage* tst_inspectionwindow::writtenTemplate(const pcbTest::Layout& l, QString* xmlPath)
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const bool wasAdministrator = ovUserDatabase::instance()->isAdministrator();
+    if (!wasAdministrator && !ovUserDatabase::instance()->logIn(adminTest::kPassword))
+        return nullptr;
+    ovImage* t = makeTemplate(l, false);
+    const QString folder = ovSettings::instance()->templateDir();
+    QDir().mkpath(folder);
+    const bool written = m->writeTemplateFile(t, folder, t->name(), true);
+    if (!wasAdministrator)
+        ovUserDatabase::instance()->logOut();
+    *xmlPath = QDir(folder).filePath(t->name() + QStringLiteral(".xml"));
+    return written ? t : nullptr;
+}
+
+void tst_inspectionwindow::clickTool(ovMTBase* tool)
+{
+    const QPointF centre = tool->mapToScene(tool->pointsBoundingRect().center());
+    const QPoint at = m_view->mapFromScene(centre);
+    QMouseEvent move(QEvent::MouseMove, at, m_view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &move);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+}
+
+// Without an administrator nothing changes a template's robots: not the property bar's boxes,
+// not the view's Delete, paste or undo keys. The board is judged by the robots the file holds.
+void tst_inspectionwindow::lockedTemplateKeepsItsRobots()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    QString xml;
+    ovImage* t = writtenTemplate(l, &xml);
+    QVERIFY(t);
+    const QByteArray fileBefore = fileBytes(xml);
+    QVERIFY(!fileBefore.isEmpty());
+    QVERIFY(!ovUserDatabase::instance()->isAdministrator());
+
+    m->selectTemplate(t->name());
+    ovImage* board = showBoard(pcbTest::boardView(l, 1.0, cv::Point2d(3, -2)));
+    clickInspect();
+    QVERIFY(board->isInspected());
+    const bool ngBefore = board->isNG();
+    const int robotsBefore = t->measurementTools().size();
+
+    // The template in the view, one of its robots clicked.
+    m->setProcessingImage(t, true);
+    QTRY_COMPARE(m_view->image(), t);
+    auto* robot = qobject_cast<ovbRobot*>(t->measurementTools().last());
+    QVERIFY(robot);
+    const QRectF rectBefore = robot->pointsRectInParent();
+    clickTool(robot);
+    QTRY_COMPARE(m->selectedMTs(), QList<ovMTBase*>{robot});
+
+    ovToolBar_MTProperty* bar = ovToolBar_MTProperty::instance();
+    for (const char* name : {"spin_w", "spin_h", "spin_x", "spin_y"})
+    {
+        auto* box = bar->findChild<QDoubleSpinBox*>(QLatin1String(name));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        ovLogCatcher log;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("57"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY2(log.has(QStringLiteral("Template is Locked."), 2), name);
+        QCOMPARE(robot->pointsRectInParent(), rectBefore);
+        // The box shows the robot as it still is.
+        const double shown = QByteArray(name) == "spin_w"   ? robot->width()
+                             : QByteArray(name) == "spin_h" ? robot->height()
+                             : QByteArray(name) == "spin_x" ? robot->pointsBoundingRect().left()
+                                                            : robot->pointsBoundingRect().top();
+        QCOMPARE(box->value(), std::round(shown * 100.0) / 100.0);
+    }
+
+    // The bar's usage button opens the usage dock; its buttons leave the robot's usage as it is.
+    {
+        const int usage = robot->usage();
+        auto* usageButton = bar->findChild<QToolButton*>(QStringLiteral("tb_usage"));
+        QVERIFY(usageButton);
+        QTest::mouseClick(usageButton, Qt::LeftButton);
+        QWidget* usageDock = m_window->findChild<QWidget*>(QStringLiteral("ovDock_MTUsage"));
+        QVERIFY(usageDock);
+        QTRY_VERIFY(usageDock->isVisible());
+        auto* noUsage = usageDock->findChild<QRadioButton*>(QStringLiteral("rb_noUsage"));
+        QVERIFY(noUsage);
+        ovLogCatcher log;
+        noUsage->click();
+        QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+        QCOMPARE(robot->usage(), usage);
+        QVERIFY(!noUsage->isChecked() || usage == 0);
+    }
+
+    // The view's keys: Delete, copy and paste, Ctrl+Z.
+    clickTool(robot);
+    QTRY_COMPARE(m->selectedMTs(), QList<ovMTBase*>{robot});
+    m_view->setFocus();
+    QTest::keyClick(m_view->viewport(), Qt::Key_Delete);
+    QTest::keyClick(m_view->viewport(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(m_view->viewport(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(m_view->viewport(), Qt::Key_Z, Qt::ControlModifier);
+    // Drags in the view: a plain one moves nothing, one with Ctrl copies nothing.
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)})
+    {
+        QWidget* viewport = m_view->viewport();
+        const QPoint from = m_view->mapFromScene(robot->mapToScene(robot->pointsBoundingRect().center()));
+        const QPoint to = from + QPoint(25, 15);
+        QTest::mousePress(viewport, Qt::LeftButton, modifiers, from);
+        for (int i = 1; i <= 5; ++i)
+        {
+            const QPoint at = from + (to - from) * i / 5;
+            QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, modifiers);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, to);
+        QApplication::processEvents();
+    }
+    QCOMPARE(t->measurementTools().size(), robotsBefore);
+    QVERIFY(t->measurementTools().contains(robot));
+    QCOMPARE(robot->pointsRectInParent(), rectBefore);
+    QCOMPARE(fileBytes(xml), fileBefore);
+
+    // The next inspection of the board uses the template as its file holds it.
+    m->clearMTSelection();
+    m->setProcessingImage(board, true);
+    clickInspect();
+    QVERIFY(board->isInspected());
+    QCOMPARE(board->isNG(), ngBefore);
+    bool found = false;
+    for (ovMTBase* tool : board->measurementTools())
+        if (tool->id() == robot->id())
+        {
+            found = true;
+            QCOMPARE(tool->pointsRectInParent(), rectBefore);
+        }
+    QVERIFY(found);
+}
+
+// FILE > Calibration on a shown template: its file holds the new calibration, so the next
+// session reads it. Without an administrator the calibration is refused and nothing changes.
+void tst_inspectionwindow::calibrationReachesTheTemplateFile()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    QString xml;
+    ovImage* t = writtenTemplate(l, &xml);
+    QVERIFY(t);
+    QCOMPARE(templateInfo(xml).value(QStringLiteral("Calibrated")), QStringLiteral("0"));
+    m->setProcessingImage(t, true);
+    QTRY_COMPARE(m_view->image(), t);
+    m->clearMTSelection();
+    m_window->topRibbon()->switchToTab(QStringLiteral("FILE"));
+    auto* calibrate = m_window->findChild<QToolButton*>(QStringLiteral("tb_calibration"));
+    QVERIFY(calibrate && calibrate->isVisible());
+
+    // Answers the calibration dialog: 1 pixel = `value` millimetres, OK.
+    int dialogs = 0;
+    QList<QPointer<QTimer>> answering;
+    auto answer = [&dialogs, &answering](double value) {
+        auto* timer = new QTimer;
+        answering << timer;
+        timer->setInterval(30);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, value, &dialogs] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (!shown || shown->objectName() != QLatin1String("ovDialog_Calibration"))
+                return;
+            ++dialogs;
+            shown->findChild<QDoubleSpinBox*>(QStringLiteral("spin_sourceValue"))->setValue(1.0);
+            shown->findChild<QDoubleSpinBox*>(QStringLiteral("spin_targetValue"))->setValue(value);
+            auto* unit = shown->findChild<QComboBox*>(QStringLiteral("cb_targetUnit"));
+            for (int i = 0; i < unit->count(); ++i)
+                if (unit->itemText(i).contains(QStringLiteral("millimeter")) ||
+                    unit->itemData(i).toString() == QLatin1String("millimeter"))
+                    unit->setCurrentIndex(i);
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
+            timer->deleteLater();
+        });
+        QTimer::singleShot(5000, timer, &QObject::deleteLater);
+        timer->start();
+    };
+
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
+    answer(0.05);
+    QTest::mouseClick(calibrate, Qt::LeftButton);
+    QTRY_COMPARE(dialogs, 1);
+    QVERIFY(t->isCalibrated());
+    QCOMPARE(t->caliTargetUnit(), QStringLiteral("millimeter"));
+    QMap<QString, QString> info = templateInfo(xml);
+    QCOMPARE(info.value(QStringLiteral("Calibrated")), QStringLiteral("1"));
+    QCOMPARE(info.value(QStringLiteral("CaliTarget")), QStringLiteral("millimeter"));
+    QCOMPARE(info.value(QStringLiteral("CaliSourceValue")).toDouble(), 1.0);
+    QCOMPARE(info.value(QStringLiteral("CaliTargetValue")).toDouble(), 0.05);
+    {
+        std::unique_ptr<ovImage> reread(m->readTemplateFile(xml));
+        QVERIFY(reread);
+        QVERIFY(reread->isCalibrated());
+        QCOMPARE(reread->calibratedLength(10.0), 0.5);
+    }
+
+    // The command line's pixel size on the shown template reaches the file too.
+    m_window->slotProcessConsoleParameters(QStringLiteral("-xp;0.02;"));
+    QCOMPARE(templateInfo(xml).value(QStringLiteral("CaliTargetValue")).toDouble(), 0.02);
+
+    // Locked: no dialog, the lock is logged, memory and file keep the calibration.
+    ovUserDatabase::instance()->logOut();
+    const QByteArray fileBefore = fileBytes(xml);
+    ovLogCatcher log;
+    answer(0.5);
+    QTest::mouseClick(calibrate, Qt::LeftButton);
+    QTest::qWait(300);
+    QCOMPARE(dialogs, 1);
+    QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+    m_window->slotProcessConsoleParameters(QStringLiteral("-xp;0.3;"));
+    QCOMPARE(t->calibratedLength(10.0), 0.2);
+    QCOMPARE(fileBytes(xml), fileBefore);
+    for (const QPointer<QTimer>& timer : answering)
+        delete timer.data();
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
 }
 
 OV_TEST_MAIN(tst_inspectionwindow)

@@ -707,9 +707,19 @@ void tst_mainwindow::firstAdministratorRightsSetThePassword()
     };
     const int templatesBefore = manager->templates().size();
     ovLogCatcher log;
+    // Making a template of the current image changes no template: an operator may do it, and
+    // the new template's files are written.
     QVERIFY(fromCurrentImage());
-    QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
-    QCOMPARE(manager->templates().size(), templatesBefore);
+    QVERIFY(!log.has(QStringLiteral("Template is Locked."), 2));
+    QCOMPARE(manager->templates().size(), templatesBefore + 1);
+    {
+        ovImage* made = manager->templates().last();
+        QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + made->name() + QStringLiteral(".xml")));
+        QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + made->name() + QStringLiteral(".png")) ||
+                QFileInfo::exists(folder + QLatin1Char('/') + made->name() + QStringLiteral(".bmp")));
+        QCOMPARE(manager->processingImage(), made);
+    }
+    QVERIFY(!users->isAdministrator());
 
     // The lock asks for the first password: typed twice, first wrongly, then alike.
     struct Seen
@@ -766,9 +776,9 @@ void tst_mainwindow::firstAdministratorRightsSetThePassword()
     QCOMPARE(dock->lockButton()->toolTip(), QStringLiteral("Lock template editing"));
     QVERIFY(dock->gearButton()->isEnabled());
 
-    // With the rights granted the same menu entry creates the template.
+    // With the rights granted the same menu entry makes a template of the shown one.
     QVERIFY(fromCurrentImage());
-    QCOMPARE(manager->templates().size(), templatesBefore + 1);
+    QCOMPARE(manager->templates().size(), templatesBefore + 2);
     ovImage* created = manager->templates().last();
     QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + created->name() + QStringLiteral(".xml")));
 

@@ -3,6 +3,7 @@
 #include "base/ovStyles.h"
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "image/ovAttribute.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -310,7 +311,8 @@ void ovbLibrary::slotShowContextMenu(const QPoint& pos)
 
 void ovbLibrary::slotAddRobot(CalledBy calledBy, int xPos, int yPos)
 {
-    if (!m_image)
+    // A robot placed on a template is inspected from then on: only with the template unlocked.
+    if (!m_image || ovTemplateLock::refuse(m_image.data()))
         return;
     const QModelIndex index = singleSelection();
     if (!index.isValid() || !index.parent().isValid())
