@@ -11,7 +11,6 @@
 #include "base/ovSettings.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -639,16 +638,12 @@ void VTask::generateReport()
         return answer(ErrParameter);
     }
     const QString which = fields.size() == 2 ? fields.at(0) : QString();
-    const QFileInfo before(file);
-    const QDateTime modified = before.exists() ? before.lastModified() : QDateTime();
+    // The writers answer with the outcome of putting the finished file in place. The file's time
+    // stamp is no proof either way: a report rewritten within the file system's resolution (or
+    // over one stamped ahead of the clock) keeps its time.
     const int result = manager()->generateReport(file, which);
-    if (result == ovCore_ImageManager::ReportWritten)
-    {
-        // A writer that says it wrote but left no file behind (or an earlier report untouched) has failed.
-        const QFileInfo after(file);
-        if (!after.isFile() || (modified.isValid() && after.lastModified() <= modified))
-            return answer(Failure);
-    }
+    if (result == ovCore_ImageManager::ReportWritten && !QFileInfo(file).isFile())
+        return answer(Failure);
     answer(static_cast<quint16>(result));
 }
 

@@ -1,6 +1,7 @@
 #include "reports/ovDialog_MrgReport.h"
 
 #include "reports/ovThread_ReportIntegrator.h"
+#include "base/ovLog.h"
 #include "base/ovSettings.h"
 
 #include <QAction>
@@ -243,10 +244,10 @@ void ovDialog_MrgReport::slotSaveFile()
     if (target.isEmpty())
         return;
     tw_errorList->setRowCount(0);
-    startIntegration(target);
+    startIntegration(target, ovThread_ReportIntegrator::OnFailure::MergeTheRest);
 }
 
-bool ovDialog_MrgReport::startIntegration(const QString& targetPath)
+bool ovDialog_MrgReport::startIntegration(const QString& targetPath, ovThread_ReportIntegrator::OnFailure onFailure)
 {
     const QStringList paths = fileList();
     // The target is checked for writing without touching it: the worker replaces it only once the
@@ -274,12 +275,18 @@ bool ovDialog_MrgReport::startIntegration(const QString& targetPath)
     progressBar->setValue(0);
     // A run that has just sent its end may not have returned yet.
     m_worker->wait();
-    m_worker->setJob(paths, targetPath);
+    m_worker->setJob(paths, targetPath, onFailure);
     m_worker->start(QThread::InheritPriority);
     return true;
 }
 
 bool ovDialog_MrgReport::integrate(const QString& targetPath, const QStringList& files)
+{
+    return listAndStart(targetPath, files, ovThread_ReportIntegrator::OnFailure::MergeTheRest);
+}
+
+bool ovDialog_MrgReport::listAndStart(const QString& targetPath, const QStringList& files,
+                                      ovThread_ReportIntegrator::OnFailure onFailure)
 {
     if (m_busy)
         return false;
@@ -292,7 +299,10 @@ bool ovDialog_MrgReport::integrate(const QString& targetPath, const QStringList&
         appendRow(tw_errorList, QStringLiteral("No file to merge"));
         return false;
     }
-    return startIntegration(targetPath);
+    // A file of another kind was left out: the merge would not be the one asked for.
+    if (onFailure == ovThread_ReportIntegrator::OnFailure::KeepTarget && tw_errorList->rowCount() > 0)
+        return false;
+    return startIntegration(targetPath, onFailure);
 }
 
 bool ovDialog_MrgReport::integrateAndWait(const QString& targetPath, const QStringList& files)
@@ -309,11 +319,19 @@ bool ovDialog_MrgReport::integrateAndWait(const QString& targetPath, const QStri
     });
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     const QPointer<ovDialog_MrgReport> self(this);
-    if (!integrate(targetPath, files))
-        return false;
-    if (!ended)
+    // The caller's answer says whether the target holds the merge of every file, so a merge
+    // that cannot take them all leaves the target as it was.
+    const bool started = listAndStart(targetPath, files, ovThread_ReportIntegrator::OnFailure::KeepTarget);
+    if (started && !ended)
         loop.exec();
-    return self && ended && m_worker->wasSaved() && errors == 0;
+    if (!self)
+        return false;
+    const bool merged = started && ended && m_worker->wasSaved() && errors == 0;
+    // The form is not shown: its error lines go to the log.
+    if (!merged)
+        for (const QString& line : errorList())
+            ovLog::log(QStringLiteral("Integrate Report: ") + line, 2);
+    return merged;
 }
 
 void ovDialog_MrgReport::slotProcessNext()

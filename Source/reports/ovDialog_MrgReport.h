@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ovThread_ReportIntegrator.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -8,7 +10,6 @@ class QMenu;
 class QProgressBar;
 class QTableWidget;
 class QToolButton;
-class ovThread_ReportIntegrator;
 
 // Puts an ordered list of .xlsx reports together into one workbook: the user lists and orders the
 // files, picks a target, and the merge runs in the background with its progress and failures shown.
@@ -25,7 +26,8 @@ public:
     bool integrate(const QString& targetPath, const QStringList& files);
     // The same for a caller that answers with the outcome (the remote control): returns once the
     // merge has ended, true only when the target was replaced and every file was merged into it.
-    // The window stays live meanwhile.
+    // A file of another kind, or one that cannot be merged, ends the merge and the target stays
+    // as it was; the reasons go to the log. The window stays live meanwhile.
     bool integrateAndWait(const QString& targetPath, const QStringList& files);
 
     bool isBusy() const { return m_busy; }
@@ -48,7 +50,9 @@ protected:
 
 private:
     void addFiles(const QString& kind, const QStringList& paths);
-    bool startIntegration(const QString& targetPath);
+    bool startIntegration(const QString& targetPath, ovThread_ReportIntegrator::OnFailure onFailure);
+    bool listAndStart(const QString& targetPath, const QStringList& files,
+                      ovThread_ReportIntegrator::OnFailure onFailure);
     QList<int> selectedRows(bool ascending) const;
     void setIdle(bool idle);
     void retranslateUi();

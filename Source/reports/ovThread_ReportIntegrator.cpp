@@ -136,10 +136,11 @@ ovThread_ReportIntegrator::~ovThread_ReportIntegrator()
     wait();
 }
 
-void ovThread_ReportIntegrator::setJob(const QStringList& files, const QString& targetPath)
+void ovThread_ReportIntegrator::setJob(const QStringList& files, const QString& targetPath, OnFailure onFailure)
 {
     m_files = files;
     m_targetPath = targetPath;
+    m_onFailure = onFailure;
     m_stop = false;
     m_saved = false;
 }
@@ -151,6 +152,12 @@ void ovThread_ReportIntegrator::requestStop()
 
 void ovThread_ReportIntegrator::run()
 {
+    bool failed = false;
+    auto report = [this, &failed](const QString& text) {
+        failed = true;
+        emit sigError(text);
+    };
+    const bool keepOnFailure = m_onFailure == OnFailure::KeepTarget;
     // The merged workbook goes to a file beside the target and replaces it only at the end.
     const QFileInfo targetInfo(m_targetPath);
     QTemporaryFile partFile(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
@@ -158,7 +165,7 @@ void ovThread_ReportIntegrator::run()
     partFile.setAutoRemove(true);
     if (!partFile.open())
     {
-        emit sigError(QStringLiteral("Can't create xml book(DST) : ") + partFile.errorString());
+        report(QStringLiteral("Can't create xml book(DST) : ") + partFile.errorString());
         emit sigProcessNext();
         emit sigFinished();
         return;
@@ -169,7 +176,7 @@ void ovThread_ReportIntegrator::run()
     lxw_workbook* book = workbook_new(QFile::encodeName(partPath).constData());
     if (!book)
     {
-        emit sigError(QStringLiteral("Can't create xml book(DST)"));
+        report(QStringLiteral("Can't create xml book(DST)"));
         emit sigProcessNext();
         emit sigFinished();
         return;
@@ -177,7 +184,7 @@ void ovThread_ReportIntegrator::run()
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
     if (!sheet)
     {
-        emit sigError(QStringLiteral("Failed to add new sheet(DST)"));
+        report(QStringLiteral("Failed to add new sheet(DST)"));
         workbook_close(book);
         emit sigProcessNext();
         emit sigFinished();
@@ -216,7 +223,7 @@ void ovThread_ReportIntegrator::run()
     for (int index = 0; index < m_files.size(); ++index)
     {
         const QString& path = m_files.at(index);
-        if (m_stop)
+        if (m_stop || (keepOnFailure && failed))
             break;
         startRead(index + readAhead);
         ReadResult read = reads[index].result();
@@ -225,7 +232,7 @@ void ovThread_ReportIntegrator::run()
         const QString& error = read.error;
         if (!read.ok)
         {
-            emit sigError(QStringLiteral("Failed to load file(") + path + QStringLiteral(") : ") + error);
+            report(QStringLiteral("Failed to load file(") + path + QStringLiteral(") : ") + error);
             emit sigProcessNext();
             continue;
         }
@@ -236,8 +243,8 @@ void ovThread_ReportIntegrator::run()
         if (rowsExhausted || rowOffset + blockRows > kMaxRows)
         {
             rowsExhausted = true;
-            emit sigError(QStringLiteral("Failed to add file(") + path +
-                          QStringLiteral(") : the sheet has no room for its rows"));
+            report(QStringLiteral("Failed to add file(") + path +
+                   QStringLiteral(") : the sheet has no room for its rows"));
             emit sigProcessNext();
             continue;
         }
@@ -251,7 +258,7 @@ void ovThread_ReportIntegrator::run()
             int headerWidth = 0, headerHeight = 0;
             if (!ovPictureHeaderSize(pic.bytes, headerWidth, headerHeight))
             {
-                emit sigError(QStringLiteral("Failed to get picture : not a PNG, JPEG, BMP or GIF picture"));
+                report(QStringLiteral("Failed to get picture : not a PNG, JPEG, BMP or GIF picture"));
                 continue;
             }
             const int width = pic.width > 0 ? pic.width : headerWidth;
@@ -266,7 +273,7 @@ void ovThread_ReportIntegrator::run()
                 reinterpret_cast<const unsigned char*>(pictureBytes.last().constData()),
                 size_t(pictureBytes.last().size()), &options);
             if (placed != LXW_NO_ERROR)
-                emit sigError(QStringLiteral("Failed to get picture : ") + QString::fromUtf8(lxw_strerror(placed)));
+                report(QStringLiteral("Failed to get picture : ") + QString::fromUtf8(lxw_strerror(placed)));
         }
         // Merged ranges.
         for (const ovXlsxMerge& m : qAsConst(src.merges))
@@ -340,7 +347,13 @@ void ovThread_ReportIntegrator::run()
     for (QFuture<ReadResult>& pending : reads)
         pending.waitForFinished();
     bool saved = false;
-    if (!m_stop)
+    if (!m_stop && keepOnFailure && failed)
+    {
+        workbook_close(book);
+        report(QStringLiteral("Failed to save file(") + m_targetPath +
+               QStringLiteral(") : not every file could be merged; the file was kept as it was"));
+    }
+    else if (!m_stop)
     {
         // Every used column as wide as its longest shown text.
         for (int c = firstColumn; c < lastColumn; ++c)
@@ -349,11 +362,11 @@ void ovThread_ReportIntegrator::run()
                                      qMin(kMaxColumnWidth, columnChars.at(c) * 1.1 + 1.0), nullptr);
         const lxw_error closed = workbook_close(book);
         if (closed != LXW_NO_ERROR)
-            emit sigError(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") +
-                          QString::fromUtf8(lxw_strerror(closed)));
+            report(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") +
+                   QString::fromUtf8(lxw_strerror(closed)));
         else if (!ovReplaceWithFinishedFile(partPath, m_targetPath))
-            emit sigError(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") +
-                          QString::fromLocal8Bit(std::strerror(errno)));
+            report(QStringLiteral("Failed to save file(") + m_targetPath + QStringLiteral(") : ") +
+                   QString::fromLocal8Bit(std::strerror(errno)));
         else
             saved = true;
     }

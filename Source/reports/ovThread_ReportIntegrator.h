@@ -18,8 +18,16 @@ public:
     explicit ovThread_ReportIntegrator(QObject* parent = nullptr);
     ~ovThread_ReportIntegrator() override;
 
+    // What a run does after a failure (an input that cannot be read, a picture that cannot be
+    // placed): the dialog merges the rest and lists the failures; a caller that is answered
+    // with the outcome (the remote control) ends the run there and keeps the target as it was.
+    enum class OnFailure
+    {
+        MergeTheRest,
+        KeepTarget
+    };
     // Called while no run is active, right before start().
-    void setJob(const QStringList& files, const QString& targetPath);
+    void setJob(const QStringList& files, const QString& targetPath, OnFailure onFailure = OnFailure::MergeTheRest);
     void requestStop();
     // Whether the last run replaced the target with the merged workbook (read after sigFinished).
     bool wasSaved() const { return m_saved; }
@@ -39,5 +47,6 @@ private:
     std::atomic_bool m_saved{false};
     QString m_targetPath;
     QStringList m_files;
+    OnFailure m_onFailure = OnFailure::MergeTheRest;
     ovXlsxLimits m_limits;
 };

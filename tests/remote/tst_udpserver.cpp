@@ -4,7 +4,9 @@
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageManagerPeers.h"
 #include "docks/ovDock_Templates.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "image/ovImage.h"
@@ -12,7 +14,9 @@
 #include "remote/VTask.h"
 #include "remote/VUDPServer.h"
 #include "remote/ovSettingsUDP.h"
-#include "base/ovSettings.h"
+#include "reports/ovDialog_MrgReport.h"
+#include "reports/ovReportWidgetManager.h"
+#include "reports/ovXlsxSheetReader.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +24,8 @@
 #include <QUdpSocket>
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <xlsxwriter.h>
 
 #include <netinet/in.h>
 #include <sys/fsuid.h>
@@ -41,6 +47,30 @@ bool writeText(const QString& path, const QByteArray& text)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A workbook of one sheet whose cell A1 holds the text.
+bool writeWorkbook(const QString& path, const char* text)
+{
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    worksheet_write_string(workbook_add_worksheet(book, "Report"), 0, 0, text, nullptr);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+// The image manager's boxes, counted instead of shown.
+class CountingPeers : public ovCore_ImageManagerPeers
+{
+public:
+    int boxes = 0;
+    void warningBox(const QString&, const QString&) override { ++boxes; }
+};
 } // namespace
 
 class tst_udpserver : public QObject
@@ -65,6 +95,9 @@ private slots:
     void outputPathsAreChecked();
     void templateFolderIsChecked();
     void reportsAnswerWhatWasWritten();
+    void reportRewrittenAtOnceIsWritten();
+    void failedMergeKeepsTheTarget();
+    void templateOfTooManyToolsIsRefusedOnce();
     void replyTooLongForADatagram();
     void verdictTexts_data();
     void verdictTexts();
@@ -609,10 +642,6 @@ void tst_udpserver::reportsAnswerWhatWasWritten()
     QCOMPARE(reported.size(), 1);
     QCOMPARE(reported.first()->fileName(), QStringLiteral("r.png"));
     QVERIFY(QFileInfo(pdf).isFile());
-    // The report of a run before is no proof that this one was written.
-    QTest::qWait(20);
-    hooks.exportPdf = [](const QList<ovImage*>&, const QString&) { return true; };
-    QCOMPARE(request(ovRemote::GenerateReport, pdf).result, quint16(ovRemote::Failure));
     QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("none.png;") + pdf).result,
              quint16(ovRemote::ErrNoImage));
 
@@ -627,6 +656,128 @@ void tst_udpserver::reportsAnswerWhatWasWritten()
     };
     QCOMPARE(request(ovRemote::IntegrateReport, out + QStringLiteral("/t.xlsx;a.xlsx;b.xlsx")).result, quint16(0));
     QCOMPARE(sources, (QStringList{"a.xlsx", "b.xlsx"}));
+}
+
+void tst_udpserver::reportRewrittenAtOnceIsWritten()
+{
+    // The real writers: the second report goes to the same path at once, over a file whose time
+    // stamp lies ahead (a share that counts in whole seconds, or a clock set back meanwhile).
+    ovReportWidgetManager::installHandOffs();
+    const QString out = ovTest::makeTempFolder(QStringLiteral("rewritten"));
+    const QString csv = out + QStringLiteral("/r.csv");
+    QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("first.png"))).result, quint16(0));
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("all;") + csv).result, quint16(0));
+    const QByteArray first = contents(csv);
+    QVERIFY(first.contains("first.png"));
+    QVERIFY(!first.contains("second.png"));
+    {
+        QFile stamped(csv);
+        QVERIFY(stamped.open(QIODevice::ReadWrite));
+        QVERIFY(stamped.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("second.png"))).result, quint16(0));
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("all;") + csv).result, quint16(0));
+    const QByteArray second = contents(csv);
+    QVERIFY(second.contains("first.png"));
+    QVERIFY(second.contains("second.png"));
+    // The same report again, byte for byte the same file: written, and answered so.
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("all;") + csv).result, quint16(0));
+    QCOMPARE(contents(csv), second);
+    // A writer that cannot put its file in place is still a failure, and the report stays.
+    const QString pdf = out + QStringLiteral("/r.pdf");
+    QVERIFY(writeText(pdf, "%PDF earlier"));
+    ovCore_ImageManager::handOffs().exportPdf = [](const QList<ovImage*>&, const QString&) { return false; };
+    QCOMPARE(request(ovRemote::GenerateReport, QStringLiteral("all;") + pdf).result, quint16(ovRemote::Failure));
+    QCOMPARE(contents(pdf), QByteArray("%PDF earlier"));
+}
+
+void tst_udpserver::failedMergeKeepsTheTarget()
+{
+    ovDialog_MrgReport integrator;
+    ovCore_ImageManager::handOffs().integrateReports = [&integrator](const QString& target, const QStringList& files) {
+        return integrator.integrateAndWait(target, files);
+    };
+    const QString out = ovTest::makeTempFolder(QStringLiteral("merge"));
+    const QString good = out + QStringLiteral("/good.xlsx");
+    QVERIFY(writeWorkbook(good, "from the good report"));
+    const QString bad = out + QStringLiteral("/bad.xlsx");
+    QVERIFY(ovTest::writeFile(bad, QByteArray(4096, 'x')));
+    const QString other = out + QStringLiteral("/other.csv");
+    QVERIFY(ovTest::writeFile(other, "a,b\n"));
+    const QString target = out + QStringLiteral("/merged.xlsx");
+
+    QCOMPARE(request(ovRemote::IntegrateReport, target + QLatin1Char(';') + good).result, quint16(0));
+    ovXlsxSheet merged;
+    QString error;
+    QVERIFY2(ovReadXlsxFirstSheet(target, merged, error), qPrintable(error));
+    QCOMPARE(merged.cells.first().text, QStringLiteral("from the good report"));
+    const QByteArray before = contents(target);
+
+    // Each of these merges fails, says so, and leaves the earlier workbook as it was.
+    for (const QStringList& sources :
+         {QStringList{bad}, QStringList{good, bad}, QStringList{bad, good}, QStringList{good, other}})
+    {
+        ovLogCatcher log;
+        QCOMPARE(request(ovRemote::IntegrateReport, target + QLatin1Char(';') + sources.join(QLatin1Char(';'))).result,
+                 quint16(ovRemote::Failure));
+        QCOMPARE(contents(target), before);
+        QVERIFY(log.hasPrefix(QStringLiteral("Integrate Report: "), 2));
+        QVERIFY(!integrator.isBusy());
+    }
+    // No part file is left beside it.
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+void tst_udpserver::templateOfTooManyToolsIsRefusedOnce()
+{
+    // A template folder whose one template holds more tools than an image can: the folder
+    // switch is answered, the template is refused with one line, and no box holds the request.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    auto* counting = new CountingPeers;
+    manager->setPeers(counting);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("crowded"));
+    {
+        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), QStringLiteral("T"));
+        QVERIFY(manager->writeTemplateFile(&templ, folder, QStringLiteral("T"), true));
+    }
+    QVERIFY(cv::imwrite(QFile::encodeName(folder + QStringLiteral("/Crowded.png")).toStdString(),
+                        ovTest::makeRamp(40, 60, CV_8UC1, 10, 240)));
+    QByteArray tools;
+    for (int i = 1; i <= 3000; ++i)
+        tools += QStringLiteral("<Circle ID=\"%1\" Type=\"3\"><Condition/></Circle>\n").arg(i).toUtf8();
+    QVERIFY(ovTest::writeFile(folder + QStringLiteral("/Crowded.xml"),
+                              "<?xml version=\"1.0\"?>\n<MK9R7>\n<Template_Info DPN_ImageType=\"png\"/>\n"
+                              "<ProjectProperties/>\n<MeasurementTools>\n" +
+                                  tools + "</MeasurementTools>\n</MK9R7>\n"));
+
+    std::unique_ptr<ovDock_Templates> dock(new ovDock_Templates);
+    dock->setPeers(new ovDock_TemplatesPeers);
+    manager->setTemplateDock(dock.get());
+    QTRY_VERIFY(dock->isLibraryReady());
+    ovLogCatcher log;
+    const ovRemote::Reply switched = request(ovRemote::LoadTemplates, folder);
+    QCOMPARE(switched.result, quint16(0));
+    QCOMPARE(switched.text, QLatin1Char(';') + folder);
+    QCOMPARE(counting->boxes, 0);
+    int refusals = 0;
+    for (int i = 0; i < log.texts.size(); ++i)
+        if (log.texts.at(i).contains(QStringLiteral("Crowded.xml")))
+        {
+            ++refusals;
+            QCOMPARE(log.levels.at(i), 2);
+            QVERIFY2(log.texts.at(i).contains(QStringLiteral("2560")), qPrintable(log.texts.at(i)));
+        }
+    QCOMPARE(refusals, 1);
+    QStringList names;
+    for (const ovImage* templ : manager->templates())
+        names << templ->name();
+    QCOMPARE(names, QStringList{QStringLiteral("T")});
+    // The file is left as it was for whoever can use it.
+    QVERIFY(contents(folder + QStringLiteral("/Crowded.xml")).contains("<Circle ID=\"3000\""));
+    manager->setTemplateDock(nullptr);
+    dock.reset();
+    manager->clearAllTemplates();
+    manager->setPeers(nullptr);
 }
 
 void tst_udpserver::replyTooLongForADatagram()
