@@ -265,9 +265,17 @@ bool ovCore_ImageManager::checkMemoryForLoading()
     const int kb = m_peers->processMemoryKB();
     if (kb <= memoryGuardKB())
         return true;
-    m_peers->warningBox(QStringLiteral("Image load failed"),
-                        QStringLiteral("Remove images (Memory usage : %1kb)").arg(kb));
+    ovMemoryManager::noteRefusal();
+    ovLog::log(tr("Image loading refused: %1").arg(ovMemoryManager::importRefusal(kb)), 2);
     qCDebug(ovTrace) << "memusage :" << kb;
+    const QString title = QStringLiteral("Image load failed");
+    const QString text = QStringLiteral("Remove images (Memory usage : %1kb)").arg(kb);
+    // A remote request is answered at once and never waits for a click: its peer hears of the
+    // refusal in the reply, the user from a box that does not hold the program.
+    if (isRemoteTaskRunning())
+        m_peers->noticeBox(title, text);
+    else
+        m_peers->warningBox(title, text);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "core/ovCore_ImageManager.h"
 #include "image/ovMemoryManager.h"
@@ -17,6 +18,22 @@ void ovCore_ImageManagerPeers::warningBox(const QString& title, const QString& t
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
     box.setButtonText(QMessageBox::Ok, QStringLiteral("Ok"));
     box.exec();
+}
+
+void ovCore_ImageManagerPeers::noticeBox(const QString& title, const QString& text)
+{
+    static QPointer<QMessageBox> open;
+    if (!open)
+    {
+        open = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok);
+        open->setButtonText(QMessageBox::Ok, QStringLiteral("Ok"));
+        open->setAttribute(Qt::WA_DeleteOnClose);
+        open->setWindowModality(Qt::NonModal);
+    }
+    open->setWindowTitle(title);
+    open->setText(text);
+    open->show();
+    open->raise();
 }
 
 QStringList ovCore_ImageManagerPeers::openFileNames(const QString& caption, const QString& folder,

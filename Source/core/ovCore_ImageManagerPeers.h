@@ -66,5 +66,8 @@ public:
     // Modal interaction. Tests override these so no nested event loop waits for a user.
     virtual int execDialog(QDialog* dialog);
     virtual void warningBox(const QString& title, const QString& text);
+    // A warning that waits for nobody (a remote request is answered while it is shown): a box
+    // that is not modal, one at a time; a newer warning replaces the text of one still open.
+    virtual void noticeBox(const QString& title, const QString& text);
     virtual QStringList openFileNames(const QString& caption, const QString& folder, const QString& filter);
 };

@@ -152,6 +152,21 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
     const double m = logMemoryUsage(QString(), -1);
     ovImage* image = new ovImage(path);
     logMemoryUsage(QStringLiteral("IM:loadVImage"), static_cast<int>(m));
+    // Only the header is read here. A picture that, shown, would need more than the whole memory
+    // guard can never be shown: it is refused now rather than listed (one that only needs more
+    // than is left at the moment stays listed and is weighed again when it is shown).
+    const ovImageHeader& header = image->fileHeader();
+    if (header.displayBytes() > qint64(memoryGuardKB()) * 1024)
+    {
+        ovMemoryManager::noteRefusal();
+        ovLog::log(tr("Image not loaded [%1]: %2")
+                       .arg(path, ovMemoryManager::pictureRefusal(
+                                      header.width, header.height, header.displayBytes(),
+                                      ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()))),
+                   2);
+        delete image;
+        return nullptr;
+    }
     image->setId(uuidForPath(loadAsNew ? QString() : path));
     const QString displayName = m_peers->libraryValue(path, QStringLiteral("displayname")).toString();
     if (!displayName.isEmpty())
@@ -323,7 +338,9 @@ void ovCore_ImageManager::dropUnshowableTail(QList<ovImage*>& loaded)
         ovImage* image = loaded.last();
         image->refreshDisplay();
         const QString problem = image->displayProblem();
-        if (problem.isEmpty())
+        // A picture refused only because memory is short now is a sound file: it stays listed,
+        // unread, and the attempt to show it says why it is not shown.
+        if (problem.isEmpty() || image->isRefusedForMemory())
             return;
         ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), problem), 2);
         loaded.removeLast();

@@ -71,9 +71,7 @@ bool isTiff(const QString& path)
            suffix.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
 }
 
-// Decodes a picture file. Allocation failures and the libraries' exceptions leave through
-// the caller, which reports the file as unreadable.
-cv::Mat decodeFile(const QString& path)
+cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes)
 {
     cv::Mat pixels;
     try
@@ -91,7 +89,7 @@ cv::Mat decodeFile(const QString& path)
         QFile tiff(path);
         cv::Mat grey;
         if (tiff.size() <= kMaxTiffBytes && tiff.open(QIODevice::ReadOnly) &&
-            ovTiffFile::readGrey16(tiff.readAll(), grey, ovMemoryManager::allowanceBytes()))
+            ovTiffFile::readGrey16(tiff.readAll(), grey, maxPixelBytes))
             return grey;
     }
     if (!pixels.empty())
@@ -213,6 +211,8 @@ ovImage::ovImage(const QImage& image) : QObject(nullptr)
 ovImage::ovImage(const QString& path) : QObject(nullptr)
 {
     commonInit(path);
+    if (!path.isEmpty())
+        m_fileHeader = ovImageHeader::readFile(path);
 }
 
 ovImage::ovImage(const ovImage* source, QRect region) : QObject(nullptr)
@@ -332,10 +332,42 @@ void ovImage::markAsTemplate()
 
 // --- pixels and display
 
+cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
+{
+    return decodeFile(path, maxPixelBytes);
+}
+
+QSize ovImage::pixelSize() const
+{
+    if (!m_original.empty())
+        return QSize(m_original.cols, m_original.rows);
+    return m_fileHeader.size();
+}
+
 bool ovImage::reloadFromFile()
 {
     cv::Mat pixels;
     QString reason;
+    m_loadRefusal.clear();
+    const qint64 allowance = ovMemoryManager::allowanceBytes();
+    if (!m_fullPath.isEmpty())
+    {
+        // The claim of the header is weighed before anything is allocated: a small file may claim
+        // a picture whose pixels and display copies would not fit below the guard.
+        m_fileHeader = ovImageHeader::readFile(m_fullPath);
+        m_loadRefusal = ovMemoryManager::pictureRefusal(m_fileHeader.width, m_fileHeader.height,
+                                                        m_fileHeader.displayBytes(), allowance);
+        if (!m_loadRefusal.isEmpty())
+        {
+            ovMemoryManager::noteRefusal();
+            if (!m_readFailureReported)
+            {
+                m_readFailureReported = true;
+                ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_loadRefusal), 2);
+            }
+            return false;
+        }
+    }
     // Pictures are read here, lazily, for every import: a damaged file that makes a library
     // throw or asks for more memory than there is fails this one image, never the program.
     try
@@ -348,7 +380,7 @@ bool ovImage::reloadFromFile()
         }
         else if (!m_fullPath.isEmpty())
         {
-            pixels = decodeFile(m_fullPath);
+            pixels = decodeFile(m_fullPath, allowance);
         }
     }
     catch (const std::bad_alloc&)
@@ -517,6 +549,8 @@ bool ovImage::isDisplayReady() const
 
 QString ovImage::displayProblem() const
 {
+    if (m_original.empty() && !m_loadRefusal.isEmpty())
+        return m_loadRefusal;
     if (m_original.empty())
         return tr("its pixels cannot be read");
     switch (m_original.type())

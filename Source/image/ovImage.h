@@ -15,6 +15,7 @@
 #include <opencv2/core.hpp>
 
 #include "image/ovAttribute.h"
+#include "image/ovImageHeader.h"
 
 class ovMTBase;
 class ovPixmapItem_Image;
@@ -53,7 +54,8 @@ public:
     ovImage(const ovImage* source, QRect region);
     // Pixels converted from a QImage (32-bit to BGRA, RGB888 to BGR, Indexed8 to indices).
     explicit ovImage(const QImage& image);
-    // An image of a file; the pixels are read on its first display.
+    // An image of a file; the pixels are read on its first display. Only the file's header is
+    // read here, for the size it claims.
     explicit ovImage(const QString& path);
     ~ovImage() override;
 
@@ -90,6 +92,11 @@ public:
     // Width and height of the pixels as loaded (0 while never read).
     int width() const { return m_original.cols; }
     int height() const { return m_original.rows; }
+    // The size of the pixels: as loaded, else as the file's header gives it (invalid when
+    // neither is known), so a list of images can be described without reading any of them.
+    QSize pixelSize() const;
+    // What the image's file claims about its pixels (not valid for images made in the program).
+    const ovImageHeader& fileHeader() const { return m_fileHeader; }
 
     // The image's measurement tools and robots in the order they were added. The image owns
     // them; the image manager appends and removes entries.
@@ -127,7 +134,16 @@ public:
     QUndoStack* secondUndoStack() const { return m_undoStack2; }
 
     // --- pixels and display
+    // Reads the file's pixels. A file whose header claims pixels that, shown, would take the
+    // program past its memory guard is not decoded at all: false, with the reason given by
+    // displayProblem.
     bool reloadFromFile();
+    // The pixels of a picture file as an image holds them (OpenCV's decoders, the 16-bit TIFF
+    // reader, the decode-from-memory fallback); the 16-bit TIFF reader allocates at most
+    // `maxPixelBytes`. Empty for a file that cannot be read. Touches no image and no settings,
+    // so any thread may call it; allocation failures and the libraries' exceptions leave
+    // through it.
+    static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes);
     void initDisplay();
     void renderDisplay();
     bool refreshDisplay();
@@ -136,6 +152,8 @@ public:
     // (an unreadable file) and pixel types the display does not render (floating point) are
     // refused by the image manager rather than shown blank.
     QString displayProblem() const;
+    // The last read of the file was refused before decoding because memory was short.
+    bool isRefusedForMemory() const { return m_original.empty() && !m_loadRefusal.isEmpty(); }
     QPixmap pixmap();
     ovPixmapItem_Image* pixmapItem();
     // The item as it is, without loading anything.
@@ -263,4 +281,7 @@ private:
     float m_contrast = 1.0f;
     float m_gamma = 1.0f;
     bool m_readFailureReported = false;
+    ovImageHeader m_fileHeader;
+    // Why the last read of the file was refused before decoding (memory); empty otherwise.
+    QString m_loadRefusal;
 };

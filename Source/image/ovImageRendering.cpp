@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <opencv2/imgproc.hpp>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -329,5 +331,24 @@ Status renderWindow(const cv::Mat& adjusted, double min, double max, const std::
     if (type == CV_8UC1 || type == CV_16UC1 || type == CV_16SC1)
         return renderGreyBgra(adjusted, min, max, ramp, bgra);
     return UnsupportedType;
+}
+
+Status renderThumbnail(const cv::Mat& pixels, int width, int height, cv::Mat& bgra)
+{
+    if (pixels.empty())
+        return EmptyInput;
+    if (width <= 0 || height <= 0)
+        return InvalidWindow;
+    const int type = pixels.type();
+    if (type != CV_8UC1 && type != CV_16UC1 && type != CV_16SC1 && type != CV_8UC3 && type != CV_8UC4)
+        return UnsupportedType;
+    // The window a picture is first shown with: the full 8-bit range, or the data range of
+    // deeper samples, taken from every pixel before the picture is made small.
+    double min = 0.0, max = 255.0;
+    if (pixels.depth() != CV_8U)
+        cv::minMaxLoc(pixels.reshape(1), &min, &max);
+    cv::Mat small;
+    cv::resize(pixels, small, cv::Size(width, height), 0.0, 0.0, cv::INTER_AREA);
+    return renderWindow(small, min, max, windowLookup(min, max), bgra);
 }
 } // namespace ovImageRender

@@ -42,4 +42,9 @@ Status renderGrey(const cv::Mat& adjusted, double min, double max, const std::ve
 // samples, the same pixels as the two calls; `bgra` as for renderWindow, `grey` always new.
 Status renderWindowAndGrey(const cv::Mat& adjusted, double min, double max, const std::vector<int>& ramp, cv::Mat& bgra,
                            cv::Mat& grey);
+// A small picture of pixels as they are first shown (the window of a new image: 0 to 255 for
+// 8-bit samples, the data range for deeper ones), scaled to width x height with area averaging
+// and the aspect ratio ignored, as 8UC4 (B, G, R, alpha 255). Types that are not shown give
+// UnsupportedType.
+Status renderThumbnail(const cv::Mat& pixels, int width, int height, cv::Mat& bgra);
 } // namespace ovImageRender

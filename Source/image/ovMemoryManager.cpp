@@ -4,6 +4,7 @@
 #include "base/ovSettings.h"
 #include "platform/ovTrace.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -13,6 +14,13 @@ namespace
 {
 const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
 constexpr int kDefaultMemoryGuardKB = 1300000;
+
+thread_local int t_refusals = 0;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
 } // namespace
 
 int ovMemoryManager::processMemoryKB()
@@ -36,4 +44,37 @@ int ovMemoryManager::guardKB()
 qint64 ovMemoryManager::allowanceBytes(int residentKB)
 {
     return std::max<qint64>(0, (qint64(guardKB()) - std::max(0, residentKB)) * 1024);
+}
+
+QString ovMemoryManager::pictureRefusal(int width, int height, qint64 bytes, qint64 allowance)
+{
+    if (bytes <= allowance)
+        return QString();
+    return QCoreApplication::translate("ovMemoryManager",
+                                       "its %1 x %2 pixels need %3 MB, more than the %4 MB left below the memory "
+                                       "limit of %5 KB")
+        .arg(width)
+        .arg(height)
+        .arg(megabytes(bytes), megabytes(std::max<qint64>(0, allowance)))
+        .arg(guardKB());
+}
+
+QString ovMemoryManager::importRefusal(int residentKB)
+{
+    if (residentKB <= guardKB())
+        return QString();
+    return QCoreApplication::translate("ovMemoryManager",
+                                       "ORVI uses %1 KB of memory, more than its limit of %2 KB: remove images first")
+        .arg(residentKB)
+        .arg(guardKB());
+}
+
+int ovMemoryManager::refusals()
+{
+    return t_refusals;
+}
+
+void ovMemoryManager::noteRefusal()
+{
+    ++t_refusals;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The one place that measures the program's memory and knows its guard: the image manager
@@ -20,4 +21,17 @@ public:
     // the process's resident size in KiB; never negative.
     static qint64 allowanceBytes(int residentKB);
     static qint64 allowanceBytes() { return allowanceBytes(processMemoryKB()); }
+
+    // Why a picture of width x height whose loading takes `bytes` (its pixels with their display
+    // copies, or its pixels alone where it is not shown) is refused when only `allowance` bytes
+    // are left below the guard; empty when it fits.
+    static QString pictureRefusal(int width, int height, qint64 bytes, qint64 allowance);
+    // Why an import is refused while the program uses `residentKB`; empty at or below the guard.
+    static QString importRefusal(int residentKB);
+
+    // Refusals for lack of memory made by the calling thread so far. A remote request compares
+    // the count before and after its work, so that a shortage is answered as such and not as
+    // a missing image or a success.
+    static int refusals();
+    static void noteRefusal();
 };

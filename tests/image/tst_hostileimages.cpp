@@ -18,6 +18,7 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovDicomFile.h"
 #include "image/ovImage.h"
+#include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovTiffFile.h"
 
@@ -226,6 +227,141 @@ private slots:
         if (!loaded)
             QVERIFY(log.hasPrefix(QStringLiteral("Cannot read image file [%1]").arg(path), 2));
         QVERIFY(allocator.largest <= double(bytes.size()) * 8 + 4096);
+    }
+
+    // What a file's header says is what the decoder then gives (never less), for every format
+    // the import reads lazily.
+    void headersTellWhatTheDecoderGives_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("16-bit grey TIFF") << "grey16.tif" << CV_16UC1 << true;
+        QTest::newRow("8-bit grey TIFF") << "grey8.tif" << CV_8UC1 << true;
+        QTest::newRow("colour TIFF") << "colour.tif" << CV_8UC3 << true;
+        QTest::newRow("16-bit grey PNG") << "grey16.png" << CV_16UC1 << true;
+        QTest::newRow("8-bit grey PNG") << "grey8.png" << CV_8UC1 << true;
+        QTest::newRow("colour PNG") << "colour.png" << CV_8UC3 << true;
+        QTest::newRow("colour PNG with alpha") << "alpha.png" << CV_8UC4 << true;
+        QTest::newRow("grey JPEG") << "grey.jpg" << CV_8UC1 << true;
+        QTest::newRow("colour JPEG") << "colour.jpg" << CV_8UC3 << true;
+        QTest::newRow("colour BMP") << "colour.bmp" << CV_8UC3 << true;
+        QTest::newRow("grey BMP (palette)") << "grey.bmp" << CV_8UC1 << false;
+        QTest::newRow("16-bit PGM") << "grey16.pgm" << CV_16UC1 << true;
+        QTest::newRow("colour PPM") << "colour.ppm" << CV_8UC3 << true;
+    }
+    void headersTellWhatTheDecoderGives()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(bool, exact);
+        const QString path = dir + QLatin1Char('/') + name;
+        cv::Mat pixels(37, 53, type);
+        cv::randu(pixels, cv::Scalar::all(0), cv::Scalar::all(CV_MAT_DEPTH(type) == CV_16U ? 65535 : 255));
+        QVERIFY(cv::imwrite(path.toStdString(), pixels));
+        const cv::Mat decoded = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
+        QVERIFY(!decoded.empty());
+        const ovImageHeader header = ovImageHeader::readFile(path);
+        QVERIFY(header.isValid());
+        QCOMPARE(header.size(), QSize(decoded.cols, decoded.rows));
+        const qint64 decodedBytes = qint64(decoded.total()) * qint64(decoded.elemSize());
+        if (exact)
+        {
+            QCOMPARE(header.channels, decoded.channels());
+            QCOMPARE(header.bytesPerSample, int(decoded.elemSize1()));
+            QCOMPARE(header.pixelBytes(), decodedBytes);
+        }
+        else
+        {
+            QVERIFY(header.pixelBytes() >= decodedBytes);
+        }
+        // An image of the file knows the size before reading a pixel, and keeps it once read.
+        ovImage image(path);
+        QCOMPARE(image.pixelSize(), QSize(53, 37));
+        QVERIFY(image.originalMat().empty());
+        QVERIFY(image.reloadFromFile());
+        QCOMPARE(image.pixelSize(), QSize(53, 37));
+    }
+
+    void rawAndUnknownHeaders()
+    {
+        const QString raw = dir + QStringLiteral("/scan_det_32x16.raw");
+        QVERIFY(ovTest::writeFile(raw, QByteArray(32 * 16 * 2, '\x01')));
+        const ovImageHeader rawHeader = ovImageHeader::readFile(raw);
+        QCOMPARE(rawHeader.size(), QSize(32, 16));
+        QCOMPARE(rawHeader.pixelBytes(), qint64(32 * 16 * 2));
+        const QString junk = dir + QStringLiteral("/junk.png");
+        QVERIFY(ovTest::writeFile(junk, QByteArray("not a picture at all")));
+        QVERIFY(!ovImageHeader::readFile(junk).isValid());
+        QVERIFY(!ovImageHeader::readFile(dir + QStringLiteral("/missing.png")).isValid());
+        QVERIFY(!ovImage(junk).pixelSize().isValid());
+    }
+
+    // Small files whose headers claim pictures that could never be shown: nothing is decoded,
+    // and the reason names the size and the limit.
+    void claimsBeyondTheGuardAreNeverDecoded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("PNG 20000 x 20000") << "claim.png" << ovTest::pngClaiming(20000, 20000) << "20000 x 20000";
+        QTest::newRow("16-bit PNG 30000 x 30000")
+            << "claim16.png" << ovTest::pngClaiming(30000, 30000, 16) << "30000 x 30000";
+        QByteArray jpeg("\xFF\xD8\xFF\xC0\x00\x11\x08\xEA\x60\xEA\x60\x03", 12);
+        jpeg.append(QByteArray(9, '\x01')).append("\xFF\xD9");
+        QTest::newRow("JPEG 60000 x 60000") << "claim.jpg" << jpeg << "60000 x 60000";
+        QByteArray bmp("BM", 2);
+        bmp.append(QByteArray(12, '\0'));
+        QDataStream out(&bmp, QIODevice::Append);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint32(40) << qint32(40000) << qint32(-40000) << quint16(1) << quint16(24);
+        bmp.append(QByteArray(64, '\x02'));
+        QTest::newRow("BMP 40000 x 40000, top-down") << "claim.bmp" << bmp << "40000 x 40000";
+        QTest::newRow("TIFF 100000 x 100000") << "claim.tif"
+                                              << tiff({{256, 4, 1, 100000},
+                                                       {257, 4, 1, 100000},
+                                                       {258, 3, 1, 16},
+                                                       {259, 3, 1, 1},
+                                                       {262, 3, 1, 1},
+                                                       {273, 4, 1, dataAt(8)},
+                                                       {277, 3, 1, 1},
+                                                       {278, 4, 1, 100000}},
+                                                      QByteArray(1400, '\x11'))
+                                              << "100000 x 100000";
+    }
+    void claimsBeyondTheGuardAreNeverDecoded()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, size);
+        const QString path = dir + QLatin1Char('/') + name;
+        QVERIFY(ovTest::writeFile(path, bytes));
+        QVERIFY(bytes.size() < 1024 * 1024);
+        ovLogCatcher log;
+        ovImage image(path);
+        QCOMPARE(image.pixelSize().width(), size.section(QLatin1Char(' '), 0, 0).toInt());
+        {
+            // Nothing may be allocated for the claim: the decoders would ask for gigabytes.
+            CappedAllocator allocator(size_t(64) << 20);
+            QVERIFY(!image.reloadFromFile());
+            QCOMPARE(allocator.largest, 0.0);
+        }
+        QVERIFY(image.originalMat().empty());
+        QVERIFY(image.isRefusedForMemory());
+        const QString why = image.displayProblem();
+        QVERIFY2(why.contains(size) &&
+                     why.contains(QStringLiteral("memory limit of %1 KB").arg(ovMemoryManager::guardKB())),
+                 qPrintable(why));
+        QVERIFY(log.has(QStringLiteral("Cannot read image file [%1]: %2").arg(path, why), 2));
+        // The import refuses it at once: it could never be shown, so it is not even listed.
+        ovLogCatcher importLog;
+        const int refusals = ovMemoryManager::refusals();
+        const int listed = m->allImages().size();
+        QVERIFY(m->importImageFiles({path}, false, true).isEmpty());
+        QCOMPARE(m->allImages().size(), listed);
+        QVERIFY(ovMemoryManager::refusals() > refusals);
+        QVERIFY2(importLog.hasPrefix(QStringLiteral("Image not loaded [%1]: its %2 pixels need").arg(path, size), 2),
+                 qPrintable(importLog.texts.join(QLatin1Char('\n'))));
     }
 
     void tiffPictureBeyondTheGuardIsRefused()

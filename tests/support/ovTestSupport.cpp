@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -55,6 +56,49 @@ QString makeTempFolder(const QString& prefix)
     QDir(path).removeRecursively();
     QDir().mkpath(path);
     return path;
+}
+
+namespace {
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes)
+    {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendBig32(QByteArray& out, quint32 v)
+{
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    appendBig32(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    out.append(typed);
+    appendBig32(out, crc32(typed));
+}
+} // namespace
+
+QByteArray pngClaiming(quint32 width, quint32 height, int bitDepth, int colourType)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendBig32(header, width);
+    appendBig32(header, height);
+    header.append(char(bitDepth)).append(char(colourType)).append('\0').append('\0').append('\0');
+    appendChunk(png, "IHDR", header);
+    // Four rows of zeros (filter byte 0 each), as a zlib stream (qCompress puts a length first).
+    const int samples = colourType == 2 ? 3 : 1;
+    const qint64 row = 1 + qint64(width) * samples * (bitDepth == 16 ? 2 : 1);
+    appendChunk(png, "IDAT", qCompress(QByteArray(int(std::min<qint64>(row * 4, 1 << 20)), '\0')).mid(4));
+    appendChunk(png, "IEND", QByteArray());
+    return png;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

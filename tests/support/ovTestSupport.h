@@ -39,6 +39,11 @@ cv::Mat makeRamp(int rows, int cols, int cvType, double from, double to);
 cv::Mat makeDiscGrid(int rows, int cols, int cvType, int gridRows, int gridCols, double radius,
                      double background, double foreground, double noiseSigma = 0.0, unsigned seed = 1);
 
+// A small PNG file whose header claims width x height pixels (grey of `bitDepth` bits for colour
+// type 0, colour for 2) and whose data hold only a few rows: what a decoder allocates for it is
+// what the header claims, not what the file holds.
+QByteArray pngClaiming(quint32 width, quint32 height, int bitDepth = 8, int colourType = 0);
+
 // True when both matrices have the same size, type and samples.
 bool sameMat(const cv::Mat& a, const cv::Mat& b);
 } // namespace ovTest
