@@ -1040,6 +1040,18 @@
         <source>Error</source>
         <translation>エラー</translation>
     </message>
+    <message>
+        <source>The merge ended without writing %1. The error list says why.</source>
+        <translation>%1 を書き込めずに統合が終了しました。理由はエラー一覧を参照してください。</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1, with %2 error(s) in the error list.</source>
+        <translation>レポートを %1 に統合しました。エラー一覧に %2 件のエラーがあります。</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1.</source>
+        <translation>レポートを %1 に統合しました。</translation>
+    </message>
 </context>
 <context>
     <name>ovDialog_NewImage</name>
@@ -1801,6 +1813,10 @@
     <message>
         <source>The template file %1 leads out of the template folder; it is skipped.</source>
         <translation>テンプレートファイル %1 はテンプレートフォルダーの外を指しているため、スキップします。</translation>
+    </message>
+    <message>
+        <source>Default Group</source>
+        <translation>既定グループ</translation>
     </message>
 </context>
 <context>
@@ -7984,6 +8000,33 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>簡易ステータス</translation>
+    </message>
+</context>
+<context>
+    <name>ovbTableModel_DockProperty</name>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>NOTES</source>
+        <translation>備考</translation>
     </message>
 </context>
 <context>

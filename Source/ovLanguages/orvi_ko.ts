@@ -1040,6 +1040,18 @@
         <source>Error</source>
         <translation>오류</translation>
     </message>
+    <message>
+        <source>The merge ended without writing %1. The error list says why.</source>
+        <translation>%1을(를) 쓰지 못하고 병합이 끝났습니다. 오류 목록에서 이유를 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1, with %2 error(s) in the error list.</source>
+        <translation>보고서를 %1(으)로 병합했습니다. 오류 목록에 오류 %2건이 있습니다.</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1.</source>
+        <translation>보고서를 %1(으)로 병합했습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovDialog_NewImage</name>
@@ -1801,6 +1813,10 @@
     <message>
         <source>The template file %1 leads out of the template folder; it is skipped.</source>
         <translation>템플릿 파일 %1이(가) 템플릿 폴더 밖을 가리키므로 건너뜁니다.</translation>
+    </message>
+    <message>
+        <source>Default Group</source>
+        <translation>기본 그룹</translation>
     </message>
 </context>
 <context>
@@ -7984,6 +8000,33 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>간단 상태</translation>
+    </message>
+</context>
+<context>
+    <name>ovbTableModel_DockProperty</name>
+    <message>
+        <source>Good</source>
+        <translation>양품</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>유형</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>결과</translation>
+    </message>
+    <message>
+        <source>NOTES</source>
+        <translation>비고</translation>
     </message>
 </context>
 <context>

@@ -1040,6 +1040,18 @@
         <source>Error</source>
         <translation>错误</translation>
     </message>
+    <message>
+        <source>The merge ended without writing %1. The error list says why.</source>
+        <translation>合并结束，但未写入 %1。原因见错误列表。</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1, with %2 error(s) in the error list.</source>
+        <translation>报告已合并到 %1，错误列表中有 %2 个错误。</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1.</source>
+        <translation>报告已合并到 %1。</translation>
+    </message>
 </context>
 <context>
     <name>ovDialog_NewImage</name>
@@ -1801,6 +1813,10 @@
     <message>
         <source>The template file %1 leads out of the template folder; it is skipped.</source>
         <translation>模板文件 %1 指向模板文件夹之外，已跳过。</translation>
+    </message>
+    <message>
+        <source>Default Group</source>
+        <translation>默认组</translation>
     </message>
 </context>
 <context>
@@ -7984,6 +8000,33 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>简要状态</translation>
+    </message>
+</context>
+<context>
+    <name>ovbTableModel_DockProperty</name>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>NOTES</source>
+        <translation>备注</translation>
     </message>
 </context>
 <context>
