@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the main window with each ribbon tab open, at 1600x900 and 1920x1080, in English and
 # Korean, under a virtual X display. Usage: scripts/screenshots.sh <output folder> [build folder]
-# Writes <output>/<Language>-<W>x<H>/tabNN.png (NN in tab order: TUTORIAL, FILE, VIEW, ...).
+# Writes <output>/<Language>-<W>x<H>/tabNN.png (NN in tab order: TUTORIAL, FILE, VIEW, ...) with the
+# docks a first start shows, bottom-tabNN.png with the bottom dock open as well, and left-*.png with
+# the tool properties dock open at the left and a tool selected.
 set -euo pipefail
 out="${1:?usage: scripts/screenshots.sh <output folder> [build folder]}"
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -310,12 +310,15 @@ void ovDatabase_ThumbnailItem::paint(QPainter* painter, const QStyleOptionGraphi
     const int h = size.height();
     if (m_showDetails && (isUnderMouse() || isSelected()))
     {
-        m_nameBar->setRect(0, h / 2 + 28, w, h / 2 - 28);
-        m_caption->setPos(15, h / 2 + 28);
         const QString details =
             QStringLiteral("%1,%2\n%3\n%4").arg(m_resolutionText, m_sizeText, m_dateText, m_captionText);
         if (m_caption->toPlainText() != details)
             m_caption->setPlainText(details);
+        // The details stand at the foot of the picture, as high as their lines (a long name
+        // wraps): set from the middle down they ran past the tile's lower edge.
+        const qreal lines = qMin<qreal>(m_caption->boundingRect().height(), h);
+        m_nameBar->setRect(0, h - lines, w, lines);
+        m_caption->setPos(15, h - lines);
     }
     else
     {

@@ -151,10 +151,7 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
         button->setCursor(Qt::PointingHandCursor);
         buttons->addWidget(button);
     }
-    m_gearButton->setToolTip(tr("Template folder"));
-    m_lockButton->setToolTip(tr("Unlock template editing"));
     lineEdit->setTextMargins(0, 1, 60, 1);
-    lineEdit->setPlaceholderText(tr("Filter"));
 
     m_proxy = new ovSortModel_DockTemplate(this);
     m_proxy->setDynamicSortFilter(true);
@@ -249,6 +246,9 @@ void ovDock_Templates::retranslateUi()
     setWindowTitle(tr("Templates"));
     toolButton->setToolTip(tr("Add Group"));
     toolButton->setText(QString());
+    m_gearButton->setToolTip(tr("Template folder"));
+    m_lockButton->setToolTip(tr("Unlock template editing"));
+    lineEdit->setPlaceholderText(tr("Filter"));
 }
 
 QAction* ovDock_Templates::addMenuAction(QMenu* menu, const char* text)
@@ -664,6 +664,8 @@ void ovDock_Templates::changeEvent(QEvent* event)
         for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
             it.value()->setText(tr(it.key().toLatin1().constData()));
         m_moveMenu->setTitle(tr("Move to Group"));
+        // The tree shows the default group's name in the language now chosen.
+        m_view->viewport()->update();
     }
     QDockWidget::changeEvent(event);
 }

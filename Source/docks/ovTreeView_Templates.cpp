@@ -3,14 +3,33 @@
 #include "base/ovUserDatabase.h"
 #include "base/ovStyles.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace {
 double g_buildingProgress = 0.0;
-}
+
+// The group every template folder has is kept under its English name in the index and in the
+// model (everything finds it by that name); the tree shows it in the interface language.
+const char* const kDefaultGroup = QT_TRANSLATE_NOOP("ovDock_Templates", "Default Group");
+
+class TemplateNamesDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        if (value.userType() == QMetaType::QString && value.toString() == QLatin1String(kDefaultGroup))
+            return QCoreApplication::translate("ovDock_Templates", kDefaultGroup);
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
+} // namespace
 
 ovTreeView_Templates::ovTreeView_Templates(QWidget* parent)
     : QTreeView(parent), m_menu(new QMenu), m_progressTimer(new QTimer)
@@ -22,6 +41,7 @@ ovTreeView_Templates::ovTreeView_Templates(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ovTreeView_Templates::slotShowContextMenu);
     setMouseTracking(true);
+    setItemDelegate(new TemplateNamesDelegate(this));
 }
 
 ovTreeView_Templates::~ovTreeView_Templates()

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSpacerItem>
@@ -80,7 +81,9 @@ ovDialog_MrgReport::ovDialog_MrgReport(QWidget* parent) : QDialog(parent)
 
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("widget"));
-    strip->setMaximumHeight(90);
+    // As high as its buttons ask: a 64-pixel icon with its caption under it in a titled group
+    // does not fit in less, and a lower strip cut the captions.
+    strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setSpacing(6);
     stripLayout->setContentsMargins(11, 0, 11, 0);
@@ -275,6 +278,7 @@ bool ovDialog_MrgReport::startIntegration(const QString& targetPath, ovThread_Re
     progressBar->setValue(0);
     // A run that has just sent its end may not have returned yet.
     m_worker->wait();
+    m_target = targetPath;
     m_worker->setJob(paths, targetPath, onFailure);
     m_worker->start(QThread::InheritPriority);
     return true;
@@ -347,6 +351,23 @@ void ovDialog_MrgReport::slotAddErrorLog(QString text)
 void ovDialog_MrgReport::slotThreadFinished()
 {
     setIdle(true);
+    // Someone who started the merge here is told it has ended; a merge on remote command (the
+    // dialog not shown) answers its caller instead.
+    if (!isVisible())
+        return;
+    const int failures = tw_errorList->rowCount();
+    QString text;
+    if (!m_worker->wasSaved())
+        text = tr("The merge ended without writing %1. The error list says why.").arg(m_target);
+    else if (failures > 0)
+        text = tr("The reports were merged into %1, with %2 error(s) in the error list.").arg(m_target).arg(failures);
+    else
+        text = tr("The reports were merged into %1.").arg(m_target);
+    auto* box = new QMessageBox(failures > 0 || !m_worker->wasSaved() ? QMessageBox::Warning : QMessageBox::Information,
+                                windowTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("mergeEnded"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void ovDialog_MrgReport::slotShiftItems()

@@ -74,4 +74,6 @@ private:
     QMenu* m_loadMenu = nullptr;
     ovThread_ReportIntegrator* m_worker = nullptr;
     bool m_busy = false;
+    // The file the running (or last) merge writes.
+    QString m_target;
 };

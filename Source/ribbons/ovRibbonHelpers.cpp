@@ -1,6 +1,8 @@
 #include "ribbons/ovRibbonHelpers.h"
 
 #include <QGraphicsScene>
+#include <QStyle>
+#include <QToolButton>
 
 #include "core/ovCore_ImageManager.h"
 #include "base/ovUserDatabase.h"
@@ -48,5 +50,34 @@ void followTemplate(ovImage* image)
 {
     if (image && image->isTemplate())
         ovCore_ImageManager::instance()->slotUpdateTemplateFile(image);
+}
+
+void fitMenuButton(QToolButton* button)
+{
+    if (!button)
+        return;
+    button->setMinimumWidth(0);
+    int text = 0;
+    for (const QString& line : button->text().split(QLatin1Char('\n')))
+        text = qMax(text, button->fontMetrics().horizontalAdvance(line));
+    const int indicator = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+    // The frame and padding on either side of the text.
+    const int frame = 8;
+    int needed = text + frame;
+    if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+        needed += button->iconSize().width() + 4;
+    int hint = button->sizeHint().width();
+    if (button->popupMode() == QToolButton::MenuButtonPopup)
+    {
+        // The arrow's own column beside the text, which a style sheet leaves out of the hint.
+        needed += indicator;
+        hint += indicator;
+    }
+    else if (button->menu())
+    {
+        // The arrow in the corner, the text centred between the edges.
+        needed += 2 * indicator;
+    }
+    button->setMinimumWidth(qMax(needed, hint));
 }
 } // namespace ovRibbonHelpers

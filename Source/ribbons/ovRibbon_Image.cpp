@@ -162,7 +162,9 @@ void ovRibbon_Image::setupUi()
     auto makeValueLabel = [this](const char* name) {
         auto* label = new QLabel(groupBox_6);
         label->setObjectName(QString::fromLatin1(name));
-        label->setFixedWidth(35);
+        // Wide enough for the window of a 32-bit image (seven digits and a sign), so the number
+        // is never cut; the 35 pixels of a 16-bit range showed "12171" for 121715.
+        label->setFixedWidth(qMax(35, label->fontMetrics().horizontalAdvance(QStringLiteral("-8888888")) + 4));
         return label;
     };
     label_4 = new QLabel(groupBox_6);

@@ -280,7 +280,17 @@ void ovRibbon_Measurement::retranslateUi()
 void ovRibbon_Measurement::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        // The name box's notes are texts of the interface, not a tool's name: they follow the
+        // language too.
+        const int selected = selectedTools().size();
+        if (selected != 1 && !isLockedTemplate(processingImage()))
+        {
+            const QSignalBlocker block(le_name);
+            le_name->setText(selected == 0 ? tr("No Selection") : tr("Multiple Selection"));
+        }
+    }
     ovRibbonBase::changeEvent(event);
 }
 

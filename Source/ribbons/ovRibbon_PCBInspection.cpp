@@ -1,4 +1,5 @@
 #include "ribbons/ovRibbon_PCBInspection.h"
+#include "ribbons/ovRibbonHelpers.h"
 
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "board/chiptools/ovb_3Sections.h"
@@ -52,9 +53,11 @@
 #include <opencv2/imgproc.hpp>
 
 namespace {
-const char* const kLightMenu = "QMenu{background-color:#ABABAB;border:1px solid black;}"
-                               "QMenu::item{background-color:transparent;}"
-                               "QMenu::item:selected{background-color:#654321;}";
+// Dark text on the light grey (the window's light text there read as disabled).
+const char* const kLightMenu = "QMenu{background-color:#ABABAB;border:1px solid black;color:#101010;}"
+                               "QMenu::item{background-color:transparent;color:#101010;}"
+                               "QMenu::item:selected{background-color:#654321;color:#FFFFFF;}"
+                               "QMenu::item:disabled{color:#6A6A6A;}";
 const char* const kDarkMenu = "QMenu{background-color:#404040;border:1px solid black;}"
                               "QMenu::item:selected{background-color:#654321;}"
                               "QToolButton{background-color:transparent;font-weight:bold;color:lightgrey;}"
@@ -377,6 +380,8 @@ void ovRibbon_PCBInspection::retranslateUi()
     gb_tools->setTitle(tr("Chip Tools"));
     tb_addTool->setText(tr("Add Tool"));
     tb_addTool->setToolTip(tr("Add PCB Inspection Tool"));
+    ovRibbonHelpers::fitMenuButton(tb_createTemplate);
+    ovRibbonHelpers::fitMenuButton(tb_addTool);
     tb_arrange->setText(tr("Arranges"));
     tb_arrange->setToolTip(tr("Adjust Arranges of Selected MTs"));
     tb_sizes->setText(tr("Sizes"));
@@ -447,6 +452,7 @@ void ovRibbon_PCBInspection::buildMenus()
     m_actions.insert(QStringLiteral("From Current Image"), fromImage);
     m_menus.insert(QStringLiteral("From Current Image"), m_templateMenu);
     tb_createTemplate->setMenu(m_templateMenu);
+    ovRibbonHelpers::fitMenuButton(tb_createTemplate);
 
     // The arrange and size menus line up and size the selected tools against the reference
     // tool (the one last clicked) through the process's tool arranger.
@@ -513,6 +519,7 @@ void ovRibbon_PCBInspection::buildMenus()
             m_addToolMenu->addSeparator();
     }
     tb_addTool->setMenu(m_addToolMenu);
+    ovRibbonHelpers::fitMenuButton(tb_addTool);
 }
 
 void ovRibbon_PCBInspection::changeEvent(QEvent* event)

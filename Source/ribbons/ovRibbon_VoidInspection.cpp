@@ -1,6 +1,7 @@
 // Construction of the VOID INSPECTION tab: the form, its menus and the connections to the image
 // manager, the void inspector and the board inspection hand-off.
 #include "ribbons/ovRibbon_VoidInspection.h"
+#include "ribbons/ovRibbonHelpers.h"
 #include "ribbons/ovRibbon_VoidInspection_Helpers.h"
 
 #include "base/ovUserDatabase.h"
@@ -47,6 +48,7 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
     m_actions.insert(QStringLiteral("Apply Template && Inspect"), apply);
     m_inspectMenu->setStyleSheet(QLatin1String(kMenuStyle));
     tb_inspect->setMenu(m_inspectMenu);
+    ovRibbonHelpers::fitMenuButton(tb_inspect);
     tb_inspect->setPopupMode(QToolButton::MenuButtonPopup);
     tb_inspect->setStyleSheet(QStringLiteral("QToolButton[popupMode=\"1\"] {padding-right: 0px;}"));
 
@@ -104,6 +106,7 @@ ovRibbon_VoidInspection::ovRibbon_VoidInspection(QWidget* parent) : ovRibbonBase
     m_actions.insert(QStringLiteral("Export Settings"), settings);
     m_exportMenu->setStyleSheet(QLatin1String(kMenuStyle));
     tb_exportExcel->setMenu(m_exportMenu);
+    ovRibbonHelpers::fitMenuButton(tb_exportExcel);
     tb_exportExcel->setPopupMode(QToolButton::InstantPopup);
 
     const QString plain = QStringLiteral("Doesn't inspect this area");

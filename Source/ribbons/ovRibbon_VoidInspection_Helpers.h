@@ -16,9 +16,13 @@
 namespace ovVoidTabHelpers {
 inline const QString kOpen = QStringLiteral("--");
 
-inline const char* const kMenuStyle = "QMenu {background-color: #ABABAB; border: 1px solid black;}"
-                                      "QMenu::item {background-color: transparent;}"
-                                      "QMenu::item:selected {background-color: #654321;}";
+// The light menus of the tab: dark text on the grey, white on the selected entry, and only an
+// entry that cannot be chosen greyed (the window's light text on this grey read as disabled).
+inline const char* const kMenuStyle = "QMenu {background-color: #ABABAB; border: 1px solid black; color: #101010;}"
+                                      "QMenu::item {background-color: transparent; color: #101010;}"
+                                      "QMenu::item:selected {background-color: #654321; color: #FFFFFF;}"
+                                      "QMenu::item:disabled {color: #6A6A6A;}"
+                                      "QMenu::item:disabled:selected {background-color: transparent; color: #6A6A6A;}";
 
 inline ovSettings* settings()
 {

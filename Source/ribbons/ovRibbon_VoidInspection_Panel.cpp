@@ -1,6 +1,7 @@
 // The VOID INSPECTION tab's form: its widgets built in code the way a Designer form is, their
 // texts, the lists of parameter widgets and the connections of their edits.
 #include "ribbons/ovRibbon_VoidInspection.h"
+#include "ribbons/ovRibbonHelpers.h"
 #include "ribbons/ovRibbon_VoidInspection_Helpers.h"
 
 #include "views/ovCore_DisplayFramework.h"
@@ -36,8 +37,10 @@ void ovRibbon_VoidInspection::setupUi()
     setNamed(horizontalLayout, "horizontalLayout");
     // The tab has to show every control unclipped on a 1600 pixel wide screen: the groups sit
     // close together and their frames keep only a thin margin around the controls.
+    // The last group keeps a few pixels clear of the screen's right edge, where its frame
+    // otherwise fell on the last pixel and read as cut.
     horizontalLayout->setSpacing(1);
-    horizontalLayout->setContentsMargins(2, 0, 0, 0);
+    horizontalLayout->setContentsMargins(2, 0, 5, 0);
 
     auto group = [&](const char* name, const char* layoutName, int spacing) {
         auto* box = new QGroupBox(this);
@@ -370,9 +373,7 @@ void ovRibbon_VoidInspection::retranslateUi()
     tb_inspect->setText(tr("Inspect"));
     // The menu arrow beside the text takes room that the tab's style sheet leaves out of the
     // button's own size; without it the text is elided.
-    tb_inspect->setMinimumWidth(0);
-    tb_inspect->setMinimumWidth(tb_inspect->sizeHint().width() +
-                                tb_inspect->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tb_inspect));
+    ovRibbonHelpers::fitMenuButton(tb_inspect);
     tb_batch->setText(tr("Batch"));
     findChild<QGroupBox*>(QStringLiteral("groupBox_7"))->setTitle(tr("Editor"));
     tb_clear->setText(tr("Clear All"));
@@ -399,6 +400,7 @@ void ovRibbon_VoidInspection::retranslateUi()
                                      tr("(Select a Template to enable this option)"));
     findChild<QGroupBox*>(QStringLiteral("groupBox_5"))->setTitle(tr("Results"));
     tb_exportExcel->setText(tr("Export"));
+    ovRibbonHelpers::fitMenuButton(tb_exportExcel);
 }
 
 void ovRibbon_VoidInspection::changeEvent(QEvent* event)

@@ -336,7 +336,14 @@ void ovToolBar_MTProperty::retranslateUi()
     label_7->setText(tr("Width:"));
     label_8->setText(tr("Height:"));
     for (QDoubleSpinBox* spin : {spin_x, spin_y, spin_w, spin_h})
+    {
         spin->setSuffix(tr(" px"));
+        // The boxes keep the room their widest number asks for: where the work area is narrow
+        // (the tool properties dock open beside it) the spacer and the statistics give way
+        // instead, which left the boxes about 10 pixels wide and unreadable.
+        spin->setMinimumWidth(0);
+        spin->setMinimumWidth(spin->sizeHint().width());
+    }
 }
 
 void ovToolBar_MTProperty::changeEvent(QEvent* event)

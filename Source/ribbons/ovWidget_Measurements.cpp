@@ -1,6 +1,9 @@
 #include "ribbons/ovWidget_Measurements.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QToolTip>
@@ -19,6 +22,10 @@ namespace {
 const char* const kType = "Type";
 const char* const kName = "Name";
 const char* const kDefaultUsage = "DefaultUsage";
+// Every button is this size, with this gap between buttons, and the panel keeps this margin.
+const QSize kButtonSize(36, 28);
+const int kButtonGap = 2;
+const int kPanelMargin = 2;
 
 struct ToolButtonEntry
 {
@@ -67,11 +74,10 @@ QString toolTipFor(const QString& label, int extra)
 ovWidget_Measurements::ovWidget_Measurements(QWidget* parent) : QWidget(parent)
 {
     setupUi();
-    verticalLayout_2->setSpacing(2);
-    verticalLayout_2->setDirection(QBoxLayout::TopToBottom);
-    verticalLayout_2->setAlignment(Qt::AlignTop);
-    setMaximumWidth(40);
+    buttonGrid->setSpacing(kButtonGap);
+    buttonGrid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     buildButtons();
+    arrangeButtons();
 }
 
 ovWidget_Measurements::~ovWidget_Measurements() = default;
@@ -85,7 +91,7 @@ void ovWidget_Measurements::setupUi()
     verticalLayout = new QVBoxLayout(this);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setSpacing(1);
-    verticalLayout->setContentsMargins(2, 2, 2, 2);
+    verticalLayout->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
     scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
     scrollArea->setFrameShape(QFrame::NoFrame);
@@ -95,8 +101,9 @@ void ovWidget_Measurements::setupUi()
     scrollAreaWidgetContents = new QWidget();
     scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     scrollAreaWidgetContents->setGeometry(0, 0, 90, 435);
-    verticalLayout_2 = new QVBoxLayout(scrollAreaWidgetContents);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    buttonGrid = new QGridLayout(scrollAreaWidgetContents);
+    buttonGrid->setObjectName(QStringLiteral("buttonGrid"));
+    buttonGrid->setContentsMargins(0, 0, 0, 0);
     scrollArea->setWidget(scrollAreaWidgetContents);
     verticalLayout->addWidget(scrollArea);
 }
@@ -105,7 +112,7 @@ QToolButton* ovWidget_Measurements::addToolButton(int type, const QString& name,
 {
     auto* button = new QToolButton(scrollAreaWidgetContents);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setFixedSize(36, 28);
+    button->setFixedSize(kButtonSize);
     button->setIconSize(QSize(22, 22));
     button->setStyleSheet(ovStyles::toolButtonStyle());
     if (checkable)
@@ -114,7 +121,6 @@ QToolButton* ovWidget_Measurements::addToolButton(int type, const QString& name,
         button->setProperty(kName, name);
         button->setCheckable(true);
     }
-    verticalLayout_2->addWidget(button);
     m_buttons.append(button);
     return button;
 }
@@ -137,6 +143,43 @@ void ovWidget_Measurements::buildButtons()
     settings->setIcon(QIcon(QStringLiteral(":/ORVI/Icons/board/gear_48.png")));
     settings->setToolTip(toolTipFor(tr("Settings"), 5));
     connect(settings, &QToolButton::clicked, this, &ovWidget_Measurements::slotSettingsButtonClicked);
+}
+
+void ovWidget_Measurements::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().height() != event->oldSize().height())
+        arrangeButtons();
+}
+
+void ovWidget_Measurements::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    arrangeButtons();
+}
+
+void ovWidget_Measurements::arrangeButtons()
+{
+    const int count = m_buttons.size();
+    if (count == 0)
+        return;
+    // A panel not shown yet has no height of its own: one column, as on a tall screen, until it
+    // is shown where it lives.
+    const int room =
+        isVisible() ? height() - 2 * kPanelMargin : count * (kButtonSize.height() + kButtonGap) - kButtonGap;
+    const int fit = qMax(1, (room + kButtonGap) / (kButtonSize.height() + kButtonGap));
+    const int columns = (count + fit - 1) / fit;
+    // The rows shared out evenly, so that the last column is not a single button.
+    const int rows = (count + columns - 1) / columns;
+    if (columns == m_columns && rows == m_rows)
+        return;
+    m_columns = columns;
+    m_rows = rows;
+    for (QToolButton* button : qAsConst(m_buttons))
+        buttonGrid->removeWidget(button);
+    for (int i = 0; i < count; ++i)
+        buttonGrid->addWidget(m_buttons.at(i), i % rows, i / rows);
+    setFixedWidth(columns * kButtonSize.width() + (columns - 1) * kButtonGap + 2 * kPanelMargin);
 }
 
 void ovWidget_Measurements::slotDrawButtonClicked()

@@ -546,6 +546,18 @@ void ovGraphicsView::resizeEvent(QResizeEvent* event)
     emit sigResized(event->size(), event->oldSize());
 }
 
+void ovGraphicsView::changeEvent(QEvent* event)
+{
+    QGraphicsView::changeEvent(event);
+    // The information line's words ("Calibrated", "value") follow the interface language.
+    if (event->type() == QEvent::LanguageChange && m_image && m_image->existingPixmapItem() &&
+        !m_image->originalMat().empty())
+    {
+        m_infoSummary = summaryText(m_image.data());
+        m_infoLabel->setText(m_infoSummary);
+    }
+}
+
 // --- drops
 
 void ovGraphicsView::dragEnterEvent(QDragEnterEvent* event)

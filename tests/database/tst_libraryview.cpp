@@ -136,6 +136,46 @@ class tst_libraryview : public QObject
 private slots:
     void initTestCase() { m_folder = ovTest::makeTempFolder(QStringLiteral("libraryview")); }
 
+    // A tile under the pointer or selected shows its details (resolution, size, date, name) at
+    // the foot of its picture: every line inside the tile, also a long name that wraps.
+    void detailsStayInsideTheTile()
+    {
+        QGraphicsScene scene; // outlives the tile, which the record deletes
+        auto record = makeRecord(QStringLiteral("/data/a_board_image_with_a_long_name_from_the_line_0001.png"), 307200);
+        ovDatabase_ThumbnailItem* tile = record->item;
+        QPixmap picture(200, 150);
+        picture.fill(Qt::darkCyan);
+        tile->setPixmap(picture);
+        tile->setThumbnail(picture);
+        scene.addItem(tile);
+        tile->setSelected(true);
+        QImage canvas(260, 220, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        scene.render(&painter);
+        painter.end();
+        const QRectF inside = tile->mapRectToScene(QRectF(0, 0, 200, 150));
+        int captions = 0;
+        QList<QGraphicsItem*> items = tile->childItems();
+        for (int i = 0; i < items.size(); ++i)
+        {
+            items += items.at(i)->childItems();
+            auto* caption = dynamic_cast<ovDatabase_CaptionItem*>(items.at(i));
+            if (!caption || caption->toPlainText().isEmpty())
+                continue;
+            ++captions;
+            QVERIFY2(caption->toPlainText().contains(QStringLiteral("640 x 480")), qPrintable(caption->toPlainText()));
+            const QRectF text = caption->sceneBoundingRect();
+            QVERIFY2(inside.contains(text), qPrintable(QStringLiteral("details at %1,%2 %3x%4 in a tile %5x%6")
+                                                           .arg(text.x())
+                                                           .arg(text.y())
+                                                           .arg(text.width())
+                                                           .arg(text.height())
+                                                           .arg(inside.width())
+                                                           .arg(inside.height())));
+        }
+        QCOMPARE(captions, 1);
+    }
+
     void init()
     {
         QSettings* s = ovSettings::instance()->store();

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -186,6 +187,7 @@ private slots:
     void dialogMovesSelectedRows();
     void dialogRefusesBadTargets();
     void dialogRefusesSecondMergeAndTracksProgress();
+    void shownDialogReadsWholeAndTellsTheEnd();
 };
 
 void tst_ReportIntegrator::mergesThreeReportsReadableByOpenpyxl()
@@ -576,6 +578,46 @@ void tst_ReportIntegrator::dialogRefusesSecondMergeAndTracksProgress()
     // A second merge right after the first one's end reuses the worker.
     QVERIFY(dialog.integrate(dir + QStringLiteral("/t2.xlsx"), inputs.mid(0, 1)));
     // Destroying the dialog during a merge stops and waits for the worker.
+}
+
+// The dialog as the FILE tab shows it: every button's caption whole under its icon, and a merge
+// started there ends with a message that says where the reports went.
+void tst_ReportIntegrator::shownDialogReadsWholeAndTellsTheEnd()
+{
+    const QString dir = ovTest::makeTempFolder();
+    const QStringList inputs = {writeReport(dir, QStringLiteral("a.xlsx"), 3, false),
+                                writeReport(dir, QStringLiteral("b.xlsx"), 3, false)};
+    ovDialog_MrgReport dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QStringList cut;
+    for (const char* name : {"tb_load", "tb_save", "tb_up", "tb_down", "tb_remove", "tb_clear"})
+    {
+        auto* button = dialog.findChild<QToolButton*>(QLatin1String(name));
+        QVERIFY(button && button->isVisible());
+        const QSize wanted = button->sizeHint();
+        if (button->width() < wanted.width() || button->height() < wanted.height() ||
+            button->visibleRegion().boundingRect() != button->rect())
+            cut << QStringLiteral("%1 \"%2\": %3x%4 of %5x%6, seen %7x%8")
+                       .arg(QLatin1String(name), button->text())
+                       .arg(button->width())
+                       .arg(button->height())
+                       .arg(wanted.width())
+                       .arg(wanted.height())
+                       .arg(button->visibleRegion().boundingRect().width())
+                       .arg(button->visibleRegion().boundingRect().height());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+    const QString target = dir + QStringLiteral("/merged.xlsx");
+    QVERIFY(dialog.integrate(target, inputs));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isBusy(), 60000);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = dialog.findChild<QMessageBox*>(QStringLiteral("mergeEnded"))) && box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("The reports were merged into %1.").arg(target));
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!dialog.findChild<QMessageBox*>(QStringLiteral("mergeEnded")));
+    QVERIFY(QFile::exists(target));
 }
 
 OV_TEST_MAIN(tst_ReportIntegrator)

@@ -127,6 +127,33 @@ private slots:
                 run.detail->summaryText().contains(QStringLiteral("bga: total= 7, good= 6, ng= 1")));
     }
 
+    // The tray being recorded stands in the table as a row that can be seen, with the counts
+    // the line below it gives.
+    void recordedTrayRowCanBeSeen()
+    {
+        Run run;
+        run.detail->resize(1000, 300);
+        run.detail->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run.detail.get()));
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_Frame%1.png").arg(f), f == 4);
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Recording);
+        QCOMPARE(run.simple->counts(), QStringLiteral("1/0/1"));
+        auto* table = run.detail->findChild<QTableView*>(QStringLiteral("tableView"));
+        QVERIFY(table);
+        QCoreApplication::processEvents();
+        const QModelIndex first = table->model()->index(0, 0);
+        QCOMPARE(first.data().toString(), QStringLiteral("Tray_1"));
+        const QRect cell = table->visualRect(first);
+        QVERIFY2(cell.height() >= table->fontMetrics().height() && table->viewport()->rect().contains(cell),
+                 qPrintable(QStringLiteral("row 0 at %1,%2 %3x%4")
+                                .arg(cell.x())
+                                .arg(cell.y())
+                                .arg(cell.width())
+                                .arg(cell.height())));
+        QCOMPARE(table->indexAt(cell.center()), first);
+    }
+
     // A disk that fills while a tray is recorded: the tray file and the list keep what they
     // held, the log hub says so, and the next frame with room again is written whole.
     void fullDiskKeepsTheTrayRecords()

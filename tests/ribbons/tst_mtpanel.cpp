@@ -57,6 +57,7 @@ private slots:
     void continuousDrawingKeepsUsage_data();
     void continuousDrawingKeepsUsage();
     void drawingModeStored();
+    void buttonsStayInReachWhenLow();
     void settingsDialog();
     void settingsDialogCancelKeepsMode();
     void captureShortcutUnavailableOffscreen();
@@ -96,6 +97,32 @@ void tst_mtpanel::buttons()
     // The tool tip of "Angle from three points" is 20 pixels wider than its text.
     const int width = QFontMetrics(QToolTip::font()).horizontalAdvance(QStringLiteral("Angle from three points"));
     QVERIFY(button(16)->toolTip().contains(QStringLiteral("width='%1'").arg(width + 20)));
+}
+
+// A work area too low for the column (a small screen, the bottom dock open): the buttons run on
+// into further columns, every one wholly inside the panel, and go back to one column when there
+// is room again.
+void tst_mtpanel::buttonsStayInReachWhenLow()
+{
+    QWidget holder;
+    auto* low = new ovWidget_Measurements(&holder);
+    holder.resize(200, 300);
+    low->setGeometry(0, 0, 40, 300);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    low->resize(low->width(), 300);
+    QTRY_VERIFY(low->columnCount() >= 2);
+    QCOMPARE(low->width(), low->columnCount() * 36 + (low->columnCount() - 1) * 2 + 4);
+    QCoreApplication::processEvents();
+    for (QToolButton* b : low->buttons())
+    {
+        const QRect in(b->mapTo(low, QPoint(0, 0)), b->size());
+        QVERIFY2(low->rect().contains(in) && b->visibleRegion().boundingRect() == b->rect(),
+                 qPrintable(b->objectName()));
+    }
+    low->resize(low->width(), 25 * 30 + 4);
+    QTRY_COMPARE(low->columnCount(), 1);
+    QCOMPARE(low->width(), 40);
 }
 
 void tst_mtpanel::clickRequestsDrawing_data()

@@ -2,6 +2,7 @@
 // inspected images through the result export (CSV and .xls, in the columns ticked under Export
 // Settings), read back with Python's csv module and python3-xlrd; and every control of the tab
 // is readable on the screens the program is used on, in English and in Korean.
+#include "../shell/windowLayout.h"
 #include "../shell/windowRoad.h"
 #include "ovLogCatcher.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -165,6 +167,7 @@ private slots:
     void exportRefusesOtherEndings();
     void everyControlIsReadable_data();
     void everyControlIsReadable();
+    void exportMenuReadsEnabled();
 
 private:
     ovMainWindow* m_window = nullptr;
@@ -361,17 +364,27 @@ void tst_voidwindow::everyControlIsReadable_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("screen");
-    for (const QSize& screen : {QSize(1600, 900), QSize(1920, 1080)})
-        for (const char* language : {"English", "Korean"})
-            QTest::addRow("%s %dx%d", language, screen.width(), screen.height()) << language << screen;
+    QTest::addColumn<bool>("bottomDock");
+    // English again after Korean: the widths Korean texts took must not stay.
+    const QList<QPair<const char*, const char*>> languages = {
+        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    for (const auto& language : languages)
+        for (const QSize& screen : {QSize(1600, 900), QSize(1920, 1080)})
+            for (bool bottom : {false, true})
+                QTest::addRow("%s %dx%d%s", language.first, screen.width(), screen.height(),
+                              bottom ? " bottom dock" : "")
+                    << QString::fromLatin1(language.second) << screen << bottom;
 }
 
-// Every control of the tab, in the window filling the screen, gets at least the room its text
-// and frame ask for, and lies wholly inside the ribbon: nothing is elided or cut.
+// Every control of the tab, in the window filling the screen with the docks a first start shows
+// (and the bottom dock), gets at least the room its text and frame ask for, lies wholly inside
+// the ribbon and clear of the screen's edge: nothing is elided or cut. The tools of the column
+// left of the view stay in reach.
 void tst_voidwindow::everyControlIsReadable()
 {
     QFETCH(QString, language);
     QFETCH(QSize, screen);
+    QFETCH(bool, bottomDock);
     QAction* choice = m_window->topRibbon()->languageAction(language);
     QVERIFY(choice);
     choice->trigger();
@@ -382,14 +395,15 @@ void tst_voidwindow::everyControlIsReadable()
         QVERIFY2(road::named<QGroupBox>(QStringLiteral("groupBox_5"), voidTab())->title() != QLatin1String("Results"),
                  "no Korean translation was loaded");
     }
-    m_window->setGeometry(QRect(QPoint(0, 0), screen));
+    QVERIFY(layout::fillScreen(m_window, screen));
+    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", bottomDock));
     ovTopRibbon* ribbon = m_window->topRibbon();
     ovRibbon_VoidInspection* tab = voidTab();
     if (!tab->isVisible())
         for (const QString& name : ribbon->tabNames())
             if (ribbon->ribbonByName(name) == tab)
                 QTest::mouseClick(ribbon->tabButton(name), Qt::LeftButton);
-    QTRY_COMPARE(m_window->width(), screen.width());
+    QTRY_COMPARE(m_window->size(), screen);
     QTest::qWait(50);
     QVERIFY(tab->isVisible());
 
@@ -424,10 +438,56 @@ void tst_voidwindow::everyControlIsReadable()
                        .arg(inTab.y());
         }
     }
+    // The groups keep clear of the screen's edge (a frame drawn on the last pixel reads as cut).
+    const int kEdge = 4;
+    for (QGroupBox* group : tab->findChildren<QGroupBox*>())
+    {
+        const QRect onScreen(group->mapTo(m_window, QPoint(0, 0)), group->size());
+        if (group->isVisible() && onScreen.right() > m_window->width() - 1 - kEdge)
+            cut << QStringLiteral("%1 \"%2\" ends at %3, at the screen's edge %4")
+                       .arg(group->objectName(), group->title())
+                       .arg(onScreen.right())
+                       .arg(m_window->width() - 1);
+    }
+    cut += layout::unreachableTools(m_window);
     QVERIFY2(cut.isEmpty(),
              qPrintable(QStringLiteral("tab %1 wide, wants %2:\n").arg(tab->width()).arg(tab->sizeHint().width()) +
                         cut.join(QLatin1Char('\n'))));
     QVERIFY(tab->minimumSizeHint().width() <= screen.width());
+}
+
+// The Export menu reads as a menu whose entries can be chosen: dark text on its light grey (the
+// window's light text there looked disabled), light text on the entry under the mouse.
+void tst_voidwindow::exportMenuReadsEnabled()
+{
+    auto* button = road::named<QToolButton>(QStringLiteral("tb_exportExcel"), voidTab());
+    QVERIFY(button && button->menu());
+    QMenu* menu = button->menu();
+    int darkest = 255;
+    int lightest = 0;
+    bool looked = false;
+    road::whenShown([&](QWidget* shown) {
+        if (shown != menu)
+            return false;
+        QAction* entry = menu->actions().first();
+        const QImage picture = menu->grab(menu->actionGeometry(entry)).toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+            {
+                const int grey = qGray(picture.pixel(x, y));
+                darkest = qMin(darkest, grey);
+                lightest = qMax(lightest, grey);
+            }
+        looked = true;
+        menu->close();
+        return true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(looked);
+    QVERIFY(menu->actions().first()->isEnabled());
+    // The menu's grey is #ABABAB (171): an entry that can be chosen writes far darker on it.
+    QVERIFY2(lightest - darkest >= 110,
+             qPrintable(QStringLiteral("the entry's pixels run from %1 to %2 only").arg(darkest).arg(lightest)));
 }
 
 OV_TEST_MAIN(tst_voidwindow)

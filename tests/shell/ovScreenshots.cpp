@@ -1,6 +1,9 @@
 // Takes a picture of the main window with each ribbon tab open, in a chosen language, for
 // looking at the layout on a given screen (scripts/screenshots.sh runs it under a virtual
-// display). Runs in a throw-away home, like the tests, so no real settings are touched.
+// display): with the docks a first start shows (tabNN.png), with the bottom dock open as well
+// (bottom-tabNN.png), and with the PCB tab's tool properties dock open at the left and a tool
+// selected (left-*.png). Runs in a throw-away home, like the tests, so no real settings are
+// touched.
 //
 //   ovScreenshots <output folder> [English|Korean|Chinese|Japanese]
 #include "ovTestSupport.h"
@@ -9,12 +12,17 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovDialog_Calibration.h"
 #include "image/ovImage.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "base/ovSidePrograms.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
+#include <QPushButton>
+#include <QToolButton>
 #include <QScreen>
 #include <QTextStream>
 
@@ -77,18 +85,82 @@ int main(int argc, char** argv)
 
     int failures = 0;
     const QStringList tabs = ribbon->tabNames();
-    for (int i = 0; i < tabs.size(); ++i)
-    {
-        ribbon->switchToTab(tabs.at(i));
-        settle(400);
-        if (!save(window, out.filePath(QStringLiteral("tab%1.png").arg(i, 2, 10, QLatin1Char('0')))))
-            ++failures;
-    }
+    const auto everyTab = [&](const QString& prefix) {
+        for (int i = 0; i < tabs.size(); ++i)
+        {
+            ribbon->switchToTab(tabs.at(i));
+            settle(400);
+            if (!save(window, out.filePath(QStringLiteral("%1tab%2.png").arg(prefix).arg(i, 2, 10, QLatin1Char('0')))))
+                ++failures;
+        }
+    };
+    everyTab(QString());
     // The panels and dialogs whose texts have been cut on small screens.
     window->slotReportImages();
     settle(400);
     if (!save(window, out.filePath(QStringLiteral("report.png"))))
         ++failures;
+    const auto closeReport = [&] {
+        if (auto* report = window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport")))
+            if (auto* cancel = report->findChild<QPushButton*>(QStringLiteral("btn_cancel")))
+                cancel->click();
+        settle(200);
+    };
+    closeReport();
+
+    // The bottom dock (the measurement tools' table) opened from its box on the VIEW tab.
+    ribbon->switchToTab(QStringLiteral("VIEW"));
+    settle(200);
+    auto* bottomBox = window->findChild<QCheckBox*>(QStringLiteral("cb_showMTs"));
+    auto* bottomDock = window->findChild<QDockWidget*>(QStringLiteral("ovDock_MTReport"));
+    if (bottomBox && bottomDock)
+    {
+        for (int i = 0; i < 2 && !bottomDock->isVisible(); ++i)
+        {
+            bottomBox->click();
+            settle(200);
+        }
+        everyTab(QStringLiteral("bottom-"));
+        bottomBox->click();
+        settle(200);
+    }
+
+    // The tool properties dock at the left, opened on the PCB tab, with a tool selected (the
+    // property bar shows its place and size), then the report panel beside it.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (ovImage* image = manager->processingImage())
+    {
+        auto* rect = static_cast<ovMT_Rectangle*>(manager->createMeasurementTool(image, ovMT_Rectangle::kTypeId));
+        rect->setRect(40, 40, 200, 120, false);
+        rect->setFinished();
+        manager->selectMeasurementTools({rect}, true);
+    }
+    for (const QString& tab : tabs)
+        if (window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")) == ribbon->ribbonByName(tab))
+            ribbon->switchToTab(tab);
+    settle(300);
+    if (auto* properties = window->findChild<QToolButton*>(QStringLiteral("tb_showProperties")))
+        properties->click();
+    settle(500);
+    everyTab(QStringLiteral("left-"));
+    window->slotReportImages();
+    settle(400);
+    if (!save(window, out.filePath(QStringLiteral("left-report.png"))))
+        ++failures;
+    closeReport();
+    // The tray records under the images, opened from the tray line.
+    for (const QString& tab : tabs)
+        if (window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")) == ribbon->ribbonByName(tab))
+            ribbon->switchToTab(tab);
+    settle(300);
+    if (auto* open = window->findChild<QToolButton*>(QStringLiteral("tb_open")))
+    {
+        open->click();
+        settle(400);
+        if (!save(window, out.filePath(QStringLiteral("left-trayrecords.png"))))
+            ++failures;
+        open->click();
+    }
     {
         ovbDialog_BatchTool batch;
         batch.show();

@@ -2,7 +2,7 @@
 // tabs and ribbons follow the translations built beside the program, and the docks whose
 // titles carry live text (image counts, the template folder, the measured image) keep it
 // through a change to another language and back.
-#include "ovTestSupport.h"
+#include "windowLayout.h"
 
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
@@ -13,6 +13,7 @@
 #include "docks/ovDock_Templates.h"
 #include "image/ovDialog_Calibration.h"
 #include "image/ovImage.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "void/ovvDialog_VoidDefinition.h"
@@ -22,9 +23,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTreeView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,10 +56,18 @@ QString buttonText(QWidget* ribbon, const char* name)
     return button ? button->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
 }
 
+// Words in capitals that are names and codes in every language (a word in capitals of four
+// letters or more is English otherwise: "NAME", "RESULT").
+const QStringList kCodes = {QStringLiteral("ORVI"), QStringLiteral("MLCC"), QStringLiteral("TIFF"),
+                            QStringLiteral("DICOM"), QStringLiteral("ASTM"), QStringLiteral("JPEG"),
+                            QStringLiteral("HDR"), QStringLiteral("UDP"), QStringLiteral("USB"),
+                            QStringLiteral("RECT")};
+
 // English left on a translated screen: a word of three letters or more with small letters
-// ("Level", "SolidLine"). Names, codes and symbols stay as they are in every language: words in
-// capitals (ORVI, BGA, NG), numbers, units and codes (8-Bit, mm, Tool1), and file names and
-// paths (what holds a dot, slash or underscore is the user's data).
+// ("Level", "SolidLine"), or of four capitals or more that is no code ("NOTES"). Names, codes and
+// symbols stay as they are in every language: short words in capitals (BGA, NG, ID), numbers,
+// units and codes (8-Bit, mm, Tool1), and file names and paths (what holds a dot, slash or
+// underscore is the user's data).
 QStringList englishWords(const QString& shown)
 {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
@@ -71,6 +85,14 @@ QStringList englishWords(const QString& shown)
         {
             const QString w = it.next().captured();
             if (w.size() >= 3)
+                found << w;
+        }
+        static const QRegularExpression capitals(QStringLiteral("\\b[A-Z]{4,}\\b"));
+        auto caps = capitals.globalMatch(token);
+        while (caps.hasNext())
+        {
+            const QString w = caps.next().captured();
+            if (!kCodes.contains(w))
                 found << w;
         }
     }
@@ -125,6 +147,44 @@ QStringList englishShown(QWidget* root, const QList<QWidget*>& skipped)
         {
             for (int i = 0; i < tabs->count(); ++i)
                 check(w, tabs->tabText(i));
+        }
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        {
+            // What the program writes into a box the user cannot type in, and the grey hint of
+            // an empty box.
+            if (!edit->isEnabled() || edit->isReadOnly())
+                check(w, edit->text());
+            if (edit->text().isEmpty())
+                check(w, edit->placeholderText());
+        }
+        else if (auto* header = qobject_cast<QHeaderView*>(w))
+        {
+            if (QAbstractItemModel* model = header->model())
+                for (int i = 0; i < header->count(); ++i)
+                    if (!header->isSectionHidden(i))
+                        check(w, model->headerData(i, header->orientation()).toString());
+        }
+        else if (auto* tree = qobject_cast<QTreeView*>(w))
+        {
+            // The groups of a tree as its delegate shows them.
+            QAbstractItemModel* model = tree->model();
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(tree->itemDelegate());
+            if (model && delegate)
+                for (int row = 0; row < model->rowCount(); ++row)
+                    check(w, delegate->displayText(model->index(row, 0).data(), QLocale()));
+        }
+        else if (auto* table = qobject_cast<QTableView*>(w))
+        {
+            // Words the program writes into a table's cells (verdicts); the tables' names and
+            // types are the user's and the robots' own.
+            QAbstractItemModel* model = table->model();
+            for (int row = 0; model && row < model->rowCount(); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                {
+                    const QString text = model->index(row, column).data().toString();
+                    if (text == QLatin1String("Good"))
+                        check(w, text);
+                }
         }
     }
     return found;
@@ -215,6 +275,18 @@ void tst_languagewindow::initTestCase()
     QCOMPARE(images.size(), 2);
     QCoreApplication::processEvents();
 
+    // A tool on the board, none selected: the PCB table lists it with its verdict and the
+    // MEASURE tab says nothing is selected.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    auto* rect = static_cast<ovMT_Rectangle*>(
+        manager->createMeasurementTool(manager->processingImage(), ovMT_Rectangle::kTypeId));
+    QVERIFY(rect);
+    rect->setRect(5, 5, 20, 10, false);
+    rect->setFinished();
+    manager->selectMeasurementTools({rect}, true);
+    manager->selectMeasurementTools({rect}, false);
+    QCoreApplication::processEvents();
+
     m_englishTitles = dockTitles();
     QCOMPARE(m_englishTitles.value("images"), QStringLiteral("Images [T2|G0|N0]"));
     QVERIFY2(m_englishTitles.value("templates").startsWith(QLatin1String("Templates /")),
@@ -268,8 +340,37 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
 {
     QCOMPARE(ovSettings::instance()->value("SoftwareLanguage").toString(), QStringLiteral("Korean"));
     ovTopRibbon* ribbon = m_window->topRibbon();
+    // On the small screen, with the bottom dock and the PCB tab's tool properties dock open.
+    QVERIFY(layout::fillScreen(m_window, QSize(1600, 900)));
+    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", true));
+    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
+    QTest::mouseClick(ribbon->tabButton(QStringLiteral("PCB 검사")), Qt::LeftButton);
+    QTRY_VERIFY(pcb->isVisible());
+    auto* properties = m_window->findChild<QDockWidget*>(QStringLiteral("ovbDock_ToolProperties"));
+    QVERIFY(properties);
+    if (!properties->isVisible())
+        QTest::mouseClick(pcb->findChild<QToolButton*>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
+    QTRY_VERIFY(properties->isVisible());
     // The void inspection tab is laid out elsewhere and checked by its own tests.
     QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
+    const auto everyTab = [&] {
+        QStringList english;
+        for (const QString& tab : ribbon->tabNames())
+        {
+            QPushButton* button = ribbon->tabButton(tab);
+            QWidget* shown = ribbon->ribbonByName(tab);
+            if (!button || !shown || shown == voids)
+                continue;
+            if (!button->isChecked())
+                QTest::mouseClick(button, Qt::LeftButton);
+            QTest::qWaitFor([shown] { return shown->isVisible(); }, 2000);
+            english += englishShown(m_window, {voids});
+        }
+        return english;
+    };
+    // What was shown before the language changed (the image opened in English, its tool's
+    // verdict, the empty selection) follows the language too.
+    QStringList english = everyTab();
     // An image opened in Korean: the tabs follow it with their own texts.
     const QString folder = ovTest::makeTempFolder(QStringLiteral("korean"));
     ovImage* before = ovCore_ImageManager::instance()->processingImage();
@@ -277,19 +378,8 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
         ovCore_ImageManager::instance()->importImageFiles({writePng(folder, QStringLiteral("board_c.png"), 60)});
     QCOMPARE(opened.size(), 1);
     QCoreApplication::processEvents();
-    QStringList english;
-    for (const QString& tab : ribbon->tabNames())
-    {
-        QPushButton* button = ribbon->tabButton(tab);
-        QWidget* shown = ribbon->ribbonByName(tab);
-        QVERIFY(button && shown);
-        if (shown == voids)
-            continue;
-        if (!button->isChecked())
-            QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(shown->isVisible());
-        english += englishShown(m_window, {voids});
-    }
+    english += everyTab();
+    properties->close();
     // The image library, opened from the logo, in place of the display.
     auto* logo = ribbon->findChild<QToolButton*>(QStringLiteral("tb_menu"));
     auto* library = m_window->findChild<ovDatabase_MainUI*>();
@@ -359,6 +449,22 @@ void tst_languagewindow::englishAgainKeepsLiveDockTitles()
     QVERIFY(ribbon->tabNames().contains(QStringLiteral("IMAGE")));
     QVERIFY(ribbon->tabNames().contains(QStringLiteral("VOID INSPECTION")));
     QCOMPARE(buttonText(ribbon->ribbonByName(QStringLiteral("IMAGE")), "tb_revert"), QStringLiteral("Revert Image"));
+
+    // Back in English on the small screen with the bottom dock open, every tab reads whole: no
+    // width a Korean text took stays.
+    QVERIFY(layout::fillScreen(m_window, QSize(1600, 900)));
+    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", true));
+    QStringList cut;
+    for (const QString& tab : ribbon->tabNames())
+    {
+        QWidget* shown = ribbon->ribbonByName(tab);
+        QTest::mouseClick(ribbon->tabButton(tab), Qt::LeftButton);
+        QTRY_VERIFY(shown->isVisible());
+        QCoreApplication::processEvents();
+        for (const QString& c : layout::cutControls(shown, m_window))
+            cut << tab + QStringLiteral(": ") + c;
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 
     const QHash<QString, QString> titles = dockTitles();
     QCOMPARE(titles.value("images"), m_englishTitles.value("images"));

@@ -1,97 +1,27 @@
 // The ribbon tabs of the real main window on the screens the workstation is used on (1600x900
-// and 1920x1080), in English and Korean: each tab opened from its button shows every control
-// whole - no button, label, check box or combo box narrower or lower than it asks to be, none
-// running past the ribbon's edge, and no group title wider than its group.
-#include "ovTestSupport.h"
+// and 1920x1080), in English, in Korean and in English again after Korean, with the docks a
+// first start shows, with the bottom dock open and with the tool properties dock open at the
+// left: each tab opened from its button shows every control whole - no button, label, check box
+// or combo box narrower or lower than it asks to be, none running past the ribbon's or the
+// screen's edge, no group title wider than its group - every tool of the column left of the view
+// can be clicked, the property bar of a selected tool and the report panel read whole.
+#include "windowLayout.h"
 
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "mtools/ovMT_Rectangle.h"
+#include "reports/ovWidget_ImageReport.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QImage>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 
-namespace {
-// A control's size hint holds the style's frame and padding around its text: a ribbon row
-// lower than the hint by up to this still shows the text whole, a second line of text does not
-// fit in it.
-const int kHeightMargin = 10;
-
-QString describe(QWidget* w)
-{
-    QString text;
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        text = button->text();
-    else if (auto* label = qobject_cast<QLabel*>(w))
-        text = label->text();
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
-        text = combo->currentText();
-    else if (auto* box = qobject_cast<QGroupBox*>(w))
-        text = box->title();
-    return QStringLiteral("%1 \"%2\"").arg(w->objectName(), text.simplified());
-}
-
-// What is cut in the open ribbon: each finding names the control and how it is cut.
-QStringList cutControls(QWidget* ribbon)
-{
-    QStringList cut;
-    const QRect area = ribbon->rect();
-    QList<QWidget*> controls = ribbon->findChildren<QWidget*>();
-    for (QWidget* w : qAsConst(controls))
-    {
-        if (!w->isVisible())
-            continue;
-        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
-                             qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w);
-        if (!control)
-            continue;
-        const QSize wanted = w->sizeHint();
-        const QRect at(w->mapTo(ribbon, QPoint(0, 0)), w->size());
-        if (auto* box = qobject_cast<QGroupBox*>(w))
-        {
-            const int title = box->fontMetrics().horizontalAdvance(box->title());
-            if (title > box->width())
-                cut << QStringLiteral("%1: title %2 px in a group %3 px wide")
-                           .arg(describe(w))
-                           .arg(title)
-                           .arg(box->width());
-        }
-        else if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap())
-        {
-            // A wrapping label asks for one line; it may take the width it is given.
-        }
-        else if (w->width() < wanted.width() || w->height() + kHeightMargin < wanted.height())
-        {
-            cut << QStringLiteral("%1: %2x%3, needs %4x%5")
-                       .arg(describe(w))
-                       .arg(w->width())
-                       .arg(w->height())
-                       .arg(wanted.width())
-                       .arg(wanted.height());
-        }
-        if (!area.contains(at))
-            cut << QStringLiteral("%1: at %2,%3 %4x%5 outside the ribbon %6x%7")
-                       .arg(describe(w))
-                       .arg(at.x())
-                       .arg(at.y())
-                       .arg(at.width())
-                       .arg(at.height())
-                       .arg(area.width())
-                       .arg(area.height());
-    }
-    return cut;
-}
-} // namespace
+#include <opencv2/core.hpp>
 
 class tst_ribbonlayout : public QObject
 {
@@ -120,6 +50,21 @@ void tst_ribbonlayout::initTestCase()
     const QString path = folder + QStringLiteral("/board_with_a_rather_long_file_name_from_the_line.png");
     QVERIFY(image.save(path));
     QCOMPARE(ovCore_ImageManager::instance()->importImageFiles({path}).size(), 1);
+    // A 32-bit image whose window spans six digits, with a rectangle selected on it: the IMAGE
+    // tab shows the window's width, the property bar the rectangle's place and size.
+    cv::Mat wide(40, 60, CV_32FC1);
+    for (int r = 0; r < wide.rows; ++r)
+        for (int c = 0; c < wide.cols; ++c)
+            wide.at<float>(r, c) = float(c) * 121715.0f / float(wide.cols - 1);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* deep = manager->newImageFromMat(wide, QStringLiteral("deep"), QString());
+    QVERIFY(deep && deep->existingPixmapItem());
+    manager->setProcessingImage(deep, true);
+    auto* rect = static_cast<ovMT_Rectangle*>(manager->createMeasurementTool(deep, ovMT_Rectangle::kTypeId));
+    QVERIFY(rect);
+    rect->setRect(-12345.5, 10, 20000.25, 15000.75, false);
+    rect->setFinished();
+    manager->selectMeasurementTools({rect}, true);
     QCoreApplication::processEvents();
 }
 
@@ -132,23 +77,53 @@ void tst_ribbonlayout::everyControlWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("screen");
-    for (const char* language : {"English", "Korean"})
+    QTest::addColumn<QString>("docks");
+    // English again after Korean: the widths Korean texts took must not stay.
+    const QList<QPair<const char*, const char*>> languages = {
+        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    for (const auto& language : languages)
         for (const QSize& size : {QSize(1600, 900), QSize(1920, 1080)})
-            QTest::addRow("%s %dx%d", language, size.width(), size.height()) << QString::fromLatin1(language) << size;
+            for (const char* docks : {"first start", "bottom dock", "tool properties dock"})
+                QTest::addRow("%s %dx%d %s", language.first, size.width(), size.height(), docks)
+                    << QString::fromLatin1(language.second) << size << QString::fromLatin1(docks);
 }
 
 void tst_ribbonlayout::everyControlWhole()
 {
     QFETCH(QString, language);
     QFETCH(QSize, screen);
+    QFETCH(QString, docks);
     ovTopRibbon* ribbon = m_window->topRibbon();
     QAction* choice = ribbon->languageAction(language);
     QVERIFY(choice);
     if (!choice->isChecked())
         choice->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    m_window->setGeometry(QRect(QPoint(0, 0), screen));
-    QTRY_COMPARE(m_window->width(), screen.width());
+    QVERIFY2(layout::fillScreen(m_window, screen),
+             qPrintable(QStringLiteral("the window is %1x%2").arg(m_window->width()).arg(m_window->height())));
+
+    // The docks: the right-hand ones a first start shows, the bottom one or the left one.
+    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", docks == QLatin1String("bottom dock")));
+    auto* properties = m_window->findChild<QDockWidget*>(QStringLiteral("ovbDock_ToolProperties"));
+    QVERIFY(properties);
+    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
+    QVERIFY(pcb);
+    if (docks == QLatin1String("tool properties dock"))
+    {
+        for (const QString& tab : ribbon->tabNames())
+            if (ribbon->ribbonByName(tab) == pcb)
+                QTest::mouseClick(ribbon->tabButton(tab), Qt::LeftButton);
+        if (!properties->isVisible())
+            QTest::mouseClick(pcb->findChild<QToolButton*>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
+        QTRY_VERIFY(properties->isVisible());
+    }
+    else if (properties->isVisible())
+    {
+        properties->close();
+        QTRY_VERIFY(!properties->isVisible());
+    }
+    QTRY_COMPARE(m_window->size(), screen);
+    QTest::qWait(50);
 
     // The void inspection tab is laid out by its own tests.
     QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
@@ -169,9 +144,26 @@ void tst_ribbonlayout::everyControlWhole()
                        .arg(tab)
                        .arg(shown->width())
                        .arg(m_window->width());
-        for (const QString& c : cutControls(shown))
+        for (const QString& c : layout::cutControls(shown, m_window))
             cut << tab + QStringLiteral(": ") + c;
     }
+    for (const QString& c : layout::unreachableTools(m_window))
+        cut << QStringLiteral("tool column: ") + c;
+    // The property bar with the rectangle selected: its place and size boxes read whole.
+    QWidget* bar = m_window->findChild<ovToolBar_MTProperty*>();
+    QVERIFY(bar && bar->findChild<QWidget*>(QStringLiteral("frame_coords"))->isVisible());
+    for (const QString& c : layout::cutControls(bar, m_window))
+        cut << QStringLiteral("property bar: ") + c;
+    // The report panel in place of the view, and back.
+    m_window->slotReportImages();
+    auto* report = m_window->findChild<ovWidget_ImageReport*>();
+    QVERIFY(report);
+    QTRY_VERIFY(report->isVisible());
+    QCoreApplication::processEvents();
+    for (const QString& c : layout::cutControls(report, m_window))
+        cut << QStringLiteral("report: ") + c;
+    QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("btn_cancel")), Qt::LeftButton);
+    QTRY_VERIFY(!report->isVisible());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 

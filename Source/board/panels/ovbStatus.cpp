@@ -679,10 +679,9 @@ void ovbStatus_Detail::appendRow(const QString& name, int boards, int good, int 
         item->setEditable(false);
         items << item;
     }
-    const bool blocked = m_model->blockSignals(true);
+    // The table must hear of the row: with the model's signals blocked the view never gave it a
+    // height, and the row was there but could not be seen.
     m_model->appendRow(items);
-    m_model->blockSignals(blocked);
-    m_table->viewport()->update();
 }
 
 void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)

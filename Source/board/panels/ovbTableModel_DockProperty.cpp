@@ -75,9 +75,14 @@ QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) co
     case ColumnType:
         return robot ? robotTypeName(robot) : tool->typeName();
     case ColumnResult:
-        if (robot)
-            return robot->isResultGood() ? QStringLiteral("Good") : QStringLiteral("NG");
-        return tool->property("IsDefect").toBool() ? QStringLiteral("NG") : QStringLiteral("Good");
+    {
+        const bool good = robot ? robot->isResultGood() : !tool->property("IsDefect").toBool();
+        // The editor and whoever reads the cell get the verdict's own word; the table shows it
+        // in the interface language.
+        if (role == Qt::EditRole)
+            return good ? QStringLiteral("Good") : QStringLiteral("NG");
+        return good ? tr("Good") : tr("NG");
+    }
     case ColumnNotes:
         return robot ? robot->resultText() : tool->property("ngStrType").toString();
     default:
@@ -94,13 +99,13 @@ QVariant ovbTableModel_DockProperty::headerData(int section, Qt::Orientation ori
     case ColumnId:
         return QStringLiteral("ID");
     case ColumnName:
-        return QStringLiteral("NAME");
+        return tr("NAME");
     case ColumnType:
-        return QStringLiteral("TYPE");
+        return tr("TYPE");
     case ColumnResult:
-        return QStringLiteral("RESULT");
+        return tr("RESULT");
     case ColumnNotes:
-        return QStringLiteral("NOTES");
+        return tr("NOTES");
     default:
         return QVariant();
     }

@@ -1,0 +1,196 @@
+// The main window laid out as a user finds it on the screens the workstation is used on: the
+// window filling a 1600x900 or 1920x1080 screen, the docks a first start shows, the bottom
+// (measurement tools) dock or the left (tool properties) dock opened, and what of it cannot be
+// read or reached: a control narrower or lower than its text and frame ask, one not wholly in
+// sight (cut by its parent or the screen's edge), a tool of the left column out of reach.
+// Shared by the layout tests of the shell and the ribbons.
+#pragma once
+
+#include "ovTestSupport.h"
+
+#include "ribbons/ovToolBar_MTProperty.h"
+#include "ribbons/ovTopRibbon.h"
+#include "ribbons/ovWidget_Measurements.h"
+#include "shell/ovMainWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace layout {
+// A control's size hint holds the style's frame and padding around its text: a row lower than
+// the hint by up to this still shows the text whole, a second line of text does not fit in it.
+const int kHeightMargin = 10;
+
+inline QString describe(QWidget* w)
+{
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        text = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        text = label->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        text = combo->currentText();
+    else if (auto* box = qobject_cast<QGroupBox*>(w))
+        text = box->title();
+    return QStringLiteral("%1 \"%2\"").arg(w->objectName(), text.simplified());
+}
+
+inline bool isControl(QWidget* w)
+{
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QGroupBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+// What is cut under `root` (itself shown): each finding names the control and how it is cut.
+// A control counts as cut when it is narrower (or much lower) than its size hint, when a group's
+// title is wider than the group, when part of it lies outside `root` or outside the screen that
+// `window` fills, or when its parents hide part of it.
+inline QStringList cutControls(QWidget* root, QWidget* window)
+{
+    QStringList cut;
+    const QRect area = root->rect();
+    const QRect screen = window->rect();
+    const QList<QWidget*> controls = root->findChildren<QWidget*>();
+    for (QWidget* w : controls)
+    {
+        if (!w->isVisible() || !isControl(w))
+            continue;
+        // The editor inside a spin box or combo box is the box's own business.
+        if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        const QSize wanted = w->sizeHint();
+        const QRect at(w->mapTo(root, QPoint(0, 0)), w->size());
+        const QRect onScreen(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (auto* box = qobject_cast<QGroupBox*>(w))
+        {
+            const int title = box->fontMetrics().horizontalAdvance(box->title());
+            if (title > box->width())
+                cut << QStringLiteral("%1: title %2 px in a group %3 px wide")
+                           .arg(describe(w))
+                           .arg(title)
+                           .arg(box->width());
+        }
+        else if (auto* label = qobject_cast<QLabel*>(w); label && (label->wordWrap() || label->text().isEmpty()))
+        {
+            // A wrapping label asks for one line; it may take the width it is given.
+        }
+        else if (wanted.isValid() && (w->width() < wanted.width() || w->height() + kHeightMargin < wanted.height()))
+        {
+            cut << QStringLiteral("%1: %2x%3, needs %4x%5")
+                       .arg(describe(w))
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(wanted.width())
+                       .arg(wanted.height());
+        }
+        if (auto* tool = qobject_cast<QToolButton*>(w);
+            tool && tool->menu() && !tool->text().isEmpty() && tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+        {
+            // A button with a menu draws its arrow in a column of its own (a split button) or in
+            // its lower right corner, level with a text under the icon: the text must clear it.
+            int text = 0;
+            for (const QString& line : tool->text().split(QLatin1Char('\n')))
+                text = qMax(text, tool->fontMetrics().horizontalAdvance(line));
+            const int arrow = tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool);
+            int needed = text + (tool->popupMode() == QToolButton::MenuButtonPopup ? arrow : 2 * arrow);
+            if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+                needed += tool->iconSize().width();
+            if (tool->width() < needed)
+                cut << QStringLiteral("%1: %2 px wide, its text and menu arrow need %3")
+                           .arg(describe(w))
+                           .arg(tool->width())
+                           .arg(needed);
+        }
+        if (!area.contains(at) || !screen.contains(onScreen))
+            cut << QStringLiteral("%1: at %2,%3 %4x%5 outside %6 %7x%8 or the screen %9x%10")
+                       .arg(describe(w))
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(at.width())
+                       .arg(at.height())
+                       .arg(root->objectName())
+                       .arg(area.width())
+                       .arg(area.height())
+                       .arg(screen.width())
+                       .arg(screen.height());
+        else if (w->visibleRegion().boundingRect() != w->rect())
+            cut << QStringLiteral("%1: only %2x%3 of %4x%5 in sight")
+                       .arg(describe(w))
+                       .arg(w->visibleRegion().boundingRect().width())
+                       .arg(w->visibleRegion().boundingRect().height())
+                       .arg(w->width())
+                       .arg(w->height());
+    }
+    return cut;
+}
+
+// The tools of the column left of the view that a user cannot click: each button must be wholly
+// in sight inside the window (the column has no scroll bar).
+inline QStringList unreachableTools(ovMainWindow* window)
+{
+    QStringList out;
+    auto* panel = window->findChild<ovWidget_Measurements*>();
+    if (!panel || !panel->isVisible())
+        return {QStringLiteral("the measurement tools' column is not shown")};
+    const QRect screen = window->rect();
+    for (QToolButton* button : panel->buttons())
+    {
+        const QRect onScreen(button->mapTo(window, QPoint(0, 0)), button->size());
+        if (!button->isVisible() || button->visibleRegion().boundingRect() != button->rect() ||
+            !screen.contains(onScreen))
+            out << QStringLiteral("tool %1 (%2): at %3,%4, %5x%6 in sight")
+                       .arg(button->objectName())
+                       .arg(button->property("Name").toString())
+                       .arg(onScreen.x())
+                       .arg(onScreen.y())
+                       .arg(button->visibleRegion().boundingRect().width())
+                       .arg(button->visibleRegion().boundingRect().height());
+    }
+    return out;
+}
+
+// Opens or closes a dock by its check box on the VIEW tab, as a user does (a box can read
+// ticked while its dock is hidden: a second click then shows it). The tab that was open before
+// is opened again.
+inline bool setDockShown(ovMainWindow* window, const char* box, const char* dock, bool shown)
+{
+    ovTopRibbon* ribbon = window->topRibbon();
+    QWidget* view = ribbon->ribbonByName(QStringLiteral("VIEW"));
+    auto* check = view ? view->findChild<QCheckBox*>(QLatin1String(box)) : nullptr;
+    auto* panel = window->findChild<QDockWidget*>(QLatin1String(dock));
+    if (!check || !panel)
+        return false;
+    QString before;
+    for (const QString& name : ribbon->tabNames())
+        if (ribbon->ribbonByName(name)->isVisible())
+            before = name;
+    for (const QString& name : ribbon->tabNames())
+        if (ribbon->ribbonByName(name) == view)
+            QTest::mouseClick(ribbon->tabButton(name), Qt::LeftButton);
+    for (int i = 0; i < 2 && panel->isVisible() != shown; ++i)
+    {
+        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(8, check->height() / 2));
+        QTest::qWaitFor([panel, shown] { return panel->isVisible() == shown; }, 1000);
+    }
+    if (!before.isEmpty() && ribbon->tabButton(before))
+        QTest::mouseClick(ribbon->tabButton(before), Qt::LeftButton);
+    QApplication::processEvents();
+    return panel->isVisible() == shown;
+}
+
+// Gives the window the whole screen, as it is on the line's 1600x900 and 1920x1080 screens.
+inline bool fillScreen(ovMainWindow* window, const QSize& screen)
+{
+    window->setGeometry(QRect(QPoint(0, 0), screen));
+    return QTest::qWaitFor([&] { return window->size() == screen; }, 2000);
+}
+} // namespace layout
