@@ -75,6 +75,8 @@ QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) co
     case ColumnType:
         return robot ? robotTypeName(robot) : tool->typeName();
     case ColumnResult:
+        if (robot && robot->isNotInspected())
+            return ovbRobot::notInspectedText();
         if (robot)
             return robot->isResultGood() ? QStringLiteral("Good") : QStringLiteral("NG");
         return tool->property("IsDefect").toBool() ? QStringLiteral("NG") : QStringLiteral("Good");
