@@ -570,6 +570,8 @@ ovImage* ovCore_ImageManager::importWithTemplate(const QString& imagePath, const
     {
         image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
         image->setInspected(true);
+        // Not inspected for want of a template: counted NG, as the line is told, never GOOD.
+        image->setNG(true);
         emitImageStatusChanged(image);
     }
     return image;

@@ -286,7 +286,8 @@ void ovbDock_ToolProperties::updateImageVerdict(ovImage* image)
             ng = true;
     }
     image->setInspected(true);
-    image->setNG(ng);
+    // Robots judged by hand do not make a board good that the template could not be aligned to.
+    image->setNG(ng || (image->statusFlags() & ovImage::StatusAlignmentError));
     image->setProperty("Time_InspectionFinished",
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     ovCore_ImageManager::instance()->emitImageStatusChanged(image);

@@ -177,7 +177,11 @@ public:
     }
     void status(Group g, const QString& resultText, const QString& word, const QString& yes, const QString& no)
     {
-        set(g, {resultText.contains(word) ? yes : no});
+        // A robot that was not inspected passed no check: its cell stays empty.
+        if (resultText == ovbRobot::notInspectedText())
+            set(g, {ovReportCells::filler()});
+        else
+            set(g, {resultText.contains(word) ? yes : no});
     }
     // Writes positions from..to (inclusive) in order; the values are moved out.
     void write(ovReportLine& line, const Ticks& ticks, int from, int to)
@@ -425,7 +429,9 @@ ovReportLine identityCells(const ovbRobot* r, const Ticks& t)
             line << ovReportCells::general(geometry[i]);
     if (t[7])
     {
-        if (r->isResultSetByUser())
+        if (r->isNotInspected())
+            line << ovbRobot::notInspectedText();
+        else if (r->isResultSetByUser())
             line << (r->isResultGood() ? QStringLiteral("Overkill") : QStringLiteral("Underkill"));
         else
             line << (r->isResultGood() ? QStringLiteral("Good") : QStringLiteral("NG"));
@@ -527,7 +533,10 @@ void ovMTBoardReportFormat::forEachItemRow(const ovImage* image, const std::func
             {
                 if (!t[size_t(p)])
                     continue;
-                if (pin && p == 7)
+                // The pins of a robot that was not inspected keep no verdict of their own.
+                if (pin && (p == 7 || p == 8) && r->isNotInspected())
+                    line << ovbRobot::notInspectedText();
+                else if (pin && p == 7)
                     line << (pin->pinStatus() == 2 ? QStringLiteral("NG") : QStringLiteral("Good"));
                 else if (pin && p == 8)
                     line << pin->statusText();

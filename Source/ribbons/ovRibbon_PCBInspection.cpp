@@ -709,10 +709,8 @@ void ovRibbon_PCBInspection::slotInspectionFinished(ovImage* image, bool judged,
     pb_inspection->setValue(pb_inspection->maximum());
     if (!image)
         return;
-    // Every board verdict reaches the statistics; the collector skips boards without a
-    // template of a template-library group.
-    if (!cancelled)
-        ovAnalyst::instance()->recordImages({image});
+    // The statistics take the loaded boards as one tray when the line ends its run (remote
+    // "Auto Inspection Stopped"), not board by board: a board inspected again is counted once.
     if (cancelled)
         logInfo(tr("[Inspection] %1: stopped, the board is not judged").arg(image->name()), 1);
     else if (!judged && (image->statusFlags() & ovImage::StatusDarkOrWhite))
@@ -811,7 +809,10 @@ ovImage* ovRibbon_PCBInspection::loadAndInspectImage(QString path)
         if (!m_board->inspectNow(image, true) && image->statusFlags() == 0)
             manager->emitImageStatusChanged(image);
         m_dock->refreshRobotTable();
-        if (m_trayDetail && m_trayDetail->isVisible())
+        // A board the template could not be mapped onto was not inspected: it gets no frame in
+        // the tray record.
+        const bool mapped = !(image->statusFlags() & ovImage::StatusAlignmentError);
+        if (mapped && m_trayDetail && m_trayDetail->isVisible())
             m_trayDetail->addInspectedImage(image);
     }
     return image;
@@ -897,8 +898,13 @@ void ovRibbon_PCBInspection::slotRemoveVImage(ovImage* image)
 {
     if (image == m_currentImage)
         m_currentImage = nullptr;
-    if (image == m_currentTemplate)
+    if (image && image == m_currentTemplate)
+    {
         m_currentTemplate = nullptr;
+        // A template that was unloaded (closed, or the library switched to another folder)
+        // is no longer named as the current one.
+        label_TemplateName->setText(tr("(Empty)"));
+    }
     ovRibbonBase::slotRemoveVImage(image);
 }
 

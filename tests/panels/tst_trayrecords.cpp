@@ -200,6 +200,28 @@ private slots:
         QCOMPARE(run.detail->state(), ovbStatus_Detail::Idle);
     }
 
+    // Frame parts shorter than "Frame" are the frame number itself: "Module0_7.png" is frame 7,
+    // not a frame 0 that starts a new tray; longer parts keep dropping their first five letters.
+    void shortFramePartsAreTheNumber()
+    {
+        Run run;
+        for (int f = 0; f < 5; ++f)
+            run.add(QStringLiteral("Module0_%1.png").arg(f));
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Recording);
+        run.add(QStringLiteral("Module1_5.png"), true);
+        run.add(QStringLiteral("Module1_Frame6.png"));
+        run.add(QStringLiteral("Module1_7.png"));
+        const Flat file = read(run.tray(QStringLiteral("Tray_1")));
+        QStringList frames;
+        for (auto it = file.cbegin(); it != file.cend(); ++it)
+            if (it.key().endsWith(QLatin1String("/IsGood")))
+                frames << it.key().chopped(7) + QLatin1Char('=') + it.value();
+        QCOMPARE(frames, (QStringList{"Board0/Frame0=true", "Board0/Frame1=true", "Board0/Frame2=true",
+                                      "Board0/Frame3=true", "Board0/Frame4=true", "Board1/Frame5=false",
+                                      "Board1/Frame6=true", "Board1/Frame7=true"}));
+        QCOMPARE(run.detail->currentTrayName(), QStringLiteral("Tray_1"));
+    }
+
     // The same first image inspected again replaces the earlier tray under its name; images
     // whose identity cannot be read never replace anything.
     void sameImagesReplaceTheirTray()

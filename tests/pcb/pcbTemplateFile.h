@@ -14,8 +14,9 @@
 
 namespace pcbTest {
 // Writes the template `name` of layout `l` into `folder`; false when a robot was not inspected
-// or the file was not written.
-inline bool writeTemplateFile(const Layout& l, const QString& folder, const QString& name)
+// or the file was not written. A `maxScore` no registration can meet makes every board an
+// alignment error.
+inline bool writeTemplateFile(const Layout& l, const QString& folder, const QString& name, int maxScore = 1000)
 {
     ovImage templ(templateView(l), name);
     templ.markAsTemplate();
@@ -23,7 +24,7 @@ inline bool writeTemplateFile(const Layout& l, const QString& folder, const QStr
     templ.setProperty(ovAlignmentKeys::UseAlignment, true);
     templ.setProperty(ovAlignmentKeys::Algorithm, 1);
     templ.setProperty(ovAlignmentKeys::Speed, QStringLiteral("x2"));
-    templ.setProperty(ovAlignmentKeys::MaxScore, 1000);
+    templ.setProperty(ovAlignmentKeys::MaxScore, maxScore);
     int id = 0;
     bool inspected = true;
     auto add = [&](ovbRobot* robot, const cv::Rect& r) {

@@ -292,13 +292,23 @@ void tst_boardinspection::failureTable()
         QVERIFY2(log.texts.join(" | ").contains(logText), qPrintable(log.texts.join(" | ")));
     // A board that was not aligned keeps its pixels as loaded.
     QVERIFY(ovTest::sameMat(board->originalMat(), before));
-    QVERIFY(!board->isNG());
+    // A board the template could not be aligned to is NG (as the line is told); a board with no
+    // object keeps the line's own verdict; one of another size was not inspected at all.
+    QCOMPARE(board->isNG(), kind == 2);
     QCOMPARE(board->isInspected(), mapped);
     QCOMPARE(stampedNow(board), mapped);
-    // Copied, but no robot was judged.
+    // Copied, but no robot was judged, and none reads GOOD.
     QCOMPARE(robotsOf(board).size(), mapped ? 1 + int(l.lands.size()) : 0);
     for (ovbRobot* robot : robotsOf(board))
+    {
         QVERIFY(!robot->isEvaluated());
+        QVERIFY(robot->isNotInspected());
+        QVERIFY(!robot->isResultGood());
+        QCOMPARE(robot->resultText(), QStringLiteral("Not Inspected"));
+        // Showing the robot (the dock recolours it) keeps it so.
+        robot->updateResultColour();
+        QVERIFY(!robot->isResultGood());
+    }
 }
 
 void tst_boardinspection::inspectingAgainKeepsHandDrawnTools()

@@ -53,6 +53,8 @@ ovbRobotRun::ovbRobotRun(ovbRobot* robot, bool force) : m_robot(robot)
     robot->setInspectionImage(cv::Mat());
     robot->setInspectionError(QString());
     robot->clearUserResult();
+    // Inspected from here on: whatever this run leaves is the robot's own verdict.
+    robot->clearNotInspected();
     try
     {
         m_whole = !robot->makeInspectionJob(m_job);

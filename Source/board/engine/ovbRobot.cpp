@@ -229,6 +229,8 @@ QString ovbRobot::resultTextForFlags(int flags)
 
 QString ovbRobot::resultText() const
 {
+    if (m_notInspected)
+        return notInspectedText();
     return resultTextForFlags(defectFlags());
 }
 
@@ -242,6 +244,7 @@ void ovbRobot::setResult(bool good)
 void ovbRobot::evaluate()
 {
     evaluated = true;
+    m_notInspected = false;
     if (!resultSetByUser)
         resultGood = m_defectFlags == 0;
     updateResultColour();
@@ -249,12 +252,28 @@ void ovbRobot::evaluate()
 
 void ovbRobot::failInspection(const QString& reason)
 {
+    m_notInspected = false;
     m_inspectionError = reason;
     if (m_defectFlags == 0)
         m_defectFlags = DefectMissing;
     evaluated = false;
     resultGood = false;
     updateResultColour();
+}
+
+void ovbRobot::markNotInspected(const QString& reason)
+{
+    m_defectFlags = 0;
+    evaluated = false;
+    resultGood = false;
+    resultSetByUser = false;
+    m_notInspected = true;
+    reportText.clear();
+    m_inspectionImage.release();
+    m_inspectionError = reason;
+    // Grey: neither the green of a good robot nor the red of a defect.
+    setBorderColor(QColor(Qt::gray), false);
+    update();
 }
 
 void ovbRobot::failInspectionLogged(const QString& reason)
@@ -275,7 +294,13 @@ bool ovbRobot::runInspectionJob()
 void ovbRobot::updateResultColour()
 {
     QColor border;
-    if (resultSetByUser)
+    if (m_notInspected)
+    {
+        // Showing the robot must not turn the missing verdict into a GOOD one.
+        resultGood = false;
+        border = QColor(Qt::gray);
+    }
+    else if (resultSetByUser)
     {
         // The hand-set result stands until the next inspection; the border marks it.
         border = QColor(Qt::yellow);

@@ -170,13 +170,21 @@ public:
     void failInspection(const QString& reason);
     // failInspection, and the reason to the log hub with the robot's type, id and name.
     void failInspectionLogged(const QString& reason);
+    // The robot was left out of its image's last inspection (the board could not be aligned to
+    // the template, showed no object, or the run was stopped first): no verdict of an earlier
+    // run stays, it is not good and its result text is notInspectedText(), so that no record
+    // takes it for GOOD. Its next inspection, or a result set by hand, ends the mark.
+    void markNotInspected(const QString& reason);
+    bool isNotInspected() const { return m_notInspected; }
+    void clearNotInspected() { m_notInspected = false; }
+    static QString notInspectedText() { return QStringLiteral("Not Inspected"); }
     // Whether the robot type judges its region when inspected. Types that keep only stored
     // values (polygon, three-section chip) answer false: a failed inspection of them is no
     // defect of the board, and the judgement of a whole image leaves them out.
     virtual bool hasOwnInspection() const { return true; }
 
     // The result text for a set of defect flags: "GOOD" without flags, else the names of the
-    // set flags joined by "|".
+    // set flags joined by "|". A robot marked not inspected reads notInspectedText() instead.
     static QString resultTextForFlags(int flags);
 
     // --- tool masks
@@ -261,6 +269,7 @@ protected:
     cv::Mat m_inspectionImage;
     cv::Mat m_roiImage;
     QString m_inspectionError;
+    bool m_notInspected = false;
 
 private:
     void initRobot();

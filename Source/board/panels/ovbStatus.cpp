@@ -494,7 +494,10 @@ void ovbStatus_Detail::addInspectedImage(ovImage* image)
     if (parts.size() != 3)
         return;
     const int board = parts.at(0).mid(6).toInt();
-    const int frameNumber = parts.at(1).mid(5).toInt();
+    // "Frame3" gives 3; a part shorter than the five letters of "Frame" is the number itself
+    // ("Module0_7.png" is frame 7).
+    const QString framePart = parts.at(1);
+    const int frameNumber = (framePart.size() < 5 ? framePart : framePart.mid(5)).toInt();
     const ovbTrayFrame frame = makeFrameRecord(frameNumber, board, image);
 
     if (board == 0 && frameNumber == 0)

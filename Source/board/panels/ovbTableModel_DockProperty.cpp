@@ -76,6 +76,9 @@ QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) co
         return robot ? robotTypeName(robot) : tool->typeName();
     case ColumnResult:
     {
+        // A robot the run could not reach is neither good nor NG: the cell says so in every role.
+        if (robot && robot->isNotInspected())
+            return role == Qt::EditRole ? ovbRobot::notInspectedText() : tr("Not Inspected");
         const bool good = robot ? robot->isResultGood() : !tool->property("IsDefect").toBool();
         // The editor and whoever reads the cell get the verdict's own word; the table shows it
         // in the interface language.

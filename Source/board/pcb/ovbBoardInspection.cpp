@@ -57,14 +57,24 @@ void recentreRing(const ovMTBase* source, ovb_Ring* copy, ovImage* image)
 // A robot a stopped inspection did not reach: no verdict of an earlier run may stay on it.
 void markNotInspected(ovbRobot* robot)
 {
-    robot->setDefectFlags(0);
-    robot->evaluated = false;
-    robot->resultGood = false;
-    robot->reportText.clear();
-    robot->setInspectionImage(cv::Mat());
-    robot->setInspectionError(ovbBoardInspection::tr("not inspected: the inspection was stopped"));
-    robot->setBorderColor(QColor(Qt::gray), false);
-    robot->update();
+    robot->markNotInspected(ovbBoardInspection::tr("not inspected: the inspection was stopped"));
+}
+
+// The robots of an image that a status forbids judging (not aligned, no object, no template):
+// none keeps a verdict of an earlier run or reads GOOD.
+void markNotJudged(ovImage* image)
+{
+    const int flags = image->statusFlags();
+    const QString status = (flags & ovImage::StatusAlignmentError) ? QStringLiteral("Alignment Error")
+                           : (flags & ovImage::StatusDarkOrWhite)  ? QStringLiteral("No Object")
+                           : (flags & ovImage::StatusNoTemplate)   ? QStringLiteral("No Template")
+                                                                   : QString::number(flags);
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        auto* robot = qobject_cast<ovbRobot*>(tool);
+        if (ovbBoardInspection::isJudged(robot))
+            robot->markNotInspected(ovbBoardInspection::tr("not inspected: %1").arg(status));
+    }
 }
 
 void applyFailureRule(ovbRobot* robot);
@@ -466,7 +476,9 @@ std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* im
     mapped = true;
     auto run = std::make_shared<Run>();
     run->image = image;
-    if (image->statusFlags() == 0)
+    if (image->statusFlags() != 0)
+        markNotJudged(image);
+    else
     {
         for (ovMTBase* tool : image->measurementTools())
         {
@@ -504,7 +516,9 @@ bool ovbBoardInspection::writeBack(const std::shared_ptr<Run>& run)
     }
     if (!cancelled)
     {
-        image->setNG(ng);
+        // A board the template could not be aligned to is not good: its robots were not judged,
+        // and the line is told NG for it.
+        image->setNG(ng || (image->statusFlags() & ovImage::StatusAlignmentError));
         image->setInspected(true);
         image->setProperty("Time_InspectionFinished",
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
