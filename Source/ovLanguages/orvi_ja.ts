@@ -568,12 +568,9 @@
         <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
         <translation>%1 には %2 個を超える測定ツールが含まれています。1 枚の画像に置ける上限を超えるため、読み込みません。</translation>
     </message>
-</context>
-<context>
-    <name>ovCore_TemplateFile</name>
     <message>
-        <source>%1 is a link; files in the template folder are not written through links.</source>
-        <translation>%1 はリンクです。テンプレートフォルダーのファイルはリンクを通して書き込まれません。</translation>
+        <source>Image loading refused: %1</source>
+        <translation>画像の読み込みを拒否しました: %1</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1055,18 @@
     <message>
         <source>Error</source>
         <translation>エラー</translation>
+    </message>
+    <message>
+        <source>The merge ended without writing %1. The error list says why.</source>
+        <translation>%1 を書き込めずに統合が終了しました。理由はエラー一覧を参照してください。</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1, with %2 error(s) in the error list.</source>
+        <translation>レポートを %1 に統合しました。エラー一覧に %2 件のエラーがあります。</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1.</source>
+        <translation>レポートを %1 に統合しました。</translation>
     </message>
 </context>
 <context>
@@ -1822,16 +1831,8 @@
         <translation>テンプレートファイル %1 はテンプレートフォルダーの外を指しているため、スキップします。</translation>
     </message>
     <message>
-        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
-        <translation>テンプレートライブラリのインデックス %1 がリンクに置き換えられました。ORVI はリンクを通して書き込まないため、インデックスは保存されませんでした。</translation>
-    </message>
-    <message>
-        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
-        <translation>テンプレートライブラリのインデックス %1 は %2 へのリンクです。ORVI はリンクを通して書き込みません。リンクは %3 として退避され、インデックスは再作成されます。</translation>
-    </message>
-    <message>
-        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
-        <translation>テンプレートフォルダー %1 を設定に保存できませんでした。ライブラリは %2 のままです。</translation>
+        <source>Default Group</source>
+        <translation>既定グループ</translation>
     </message>
 </context>
 <context>
@@ -3351,6 +3352,17 @@
     <message>
         <source>No report written to %1 (result %2).</source>
         <translation>%1 にレポートは書き込まれませんでした (結果 %2)。</translation>
+    </message>
+</context>
+<context>
+    <name>ovMemoryManager</name>
+    <message>
+        <source>its %1 x %2 pixels need %3 MB, more than the %4 MB left below the memory limit of %5 KB</source>
+        <translation>%1 x %2 ピクセルには %3 MB が必要で、メモリ上限 %5 KB までに残る %4 MB を超えます</translation>
+    </message>
+    <message>
+        <source>ORVI uses %1 KB of memory, more than its limit of %2 KB: remove images first</source>
+        <translation>ORVI のメモリ使用量は %1 KB で、上限 %2 KB を超えています: 先に画像を削除してください</translation>
     </message>
 </context>
 <context>
@@ -6361,10 +6373,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>PDF ファイル %1 を書き込めませんでした。</translation>
     </message>
-    <message>
-        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
-        <translation>このデスクトップには PDF ファイルを開くプログラムがありません。レポートは %1 として保存されました。</translation>
-    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>
@@ -8046,6 +8054,37 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>簡易ステータス</translation>
+    </message>
+</context>
+<context>
+    <name>ovbTableModel_DockProperty</name>
+    <message>
+        <source>Not Inspected</source>
+        <translation>未検査</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>NOTES</source>
+        <translation>備考</translation>
     </message>
 </context>
 <context>

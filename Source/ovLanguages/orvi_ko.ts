@@ -568,12 +568,9 @@
         <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
         <translation>%1에 측정 도구가 %2개를 넘게 들어 있습니다. 이미지 하나에 담을 수 있는 최대 개수를 넘으므로 불러오지 않습니다.</translation>
     </message>
-</context>
-<context>
-    <name>ovCore_TemplateFile</name>
     <message>
-        <source>%1 is a link; files in the template folder are not written through links.</source>
-        <translation>%1은(는) 링크입니다. 템플릿 폴더의 파일은 링크를 통해 쓰지 않습니다.</translation>
+        <source>Image loading refused: %1</source>
+        <translation>이미지 불러오기 거부됨: %1</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1055,18 @@
     <message>
         <source>Error</source>
         <translation>오류</translation>
+    </message>
+    <message>
+        <source>The merge ended without writing %1. The error list says why.</source>
+        <translation>%1을(를) 쓰지 못하고 병합이 끝났습니다. 오류 목록에서 이유를 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1, with %2 error(s) in the error list.</source>
+        <translation>보고서를 %1(으)로 병합했습니다. 오류 목록에 오류 %2건이 있습니다.</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1.</source>
+        <translation>보고서를 %1(으)로 병합했습니다.</translation>
     </message>
 </context>
 <context>
@@ -1822,16 +1831,8 @@
         <translation>템플릿 파일 %1이(가) 템플릿 폴더 밖을 가리키므로 건너뜁니다.</translation>
     </message>
     <message>
-        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
-        <translation>템플릿 라이브러리 색인 %1이(가) 링크로 바뀌었습니다. ORVI는 링크를 통해 쓰지 않으므로 색인을 저장하지 않았습니다.</translation>
-    </message>
-    <message>
-        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
-        <translation>템플릿 라이브러리 색인 %1은(는) %2(으)로 가는 링크입니다. ORVI는 링크를 통해 쓰지 않습니다. 링크는 %3(으)로 옮겨 두었고 색인을 다시 만듭니다.</translation>
-    </message>
-    <message>
-        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
-        <translation>템플릿 폴더 %1을(를) 설정에 저장할 수 없습니다. 라이브러리는 %2에 그대로 있습니다.</translation>
+        <source>Default Group</source>
+        <translation>기본 그룹</translation>
     </message>
 </context>
 <context>
@@ -3351,6 +3352,17 @@
     <message>
         <source>No report written to %1 (result %2).</source>
         <translation>%1에 보고서를 쓰지 않았습니다 (결과 %2).</translation>
+    </message>
+</context>
+<context>
+    <name>ovMemoryManager</name>
+    <message>
+        <source>its %1 x %2 pixels need %3 MB, more than the %4 MB left below the memory limit of %5 KB</source>
+        <translation>%1 x %2 픽셀에 %3 MB가 필요하며, 메모리 한도 %5 KB 아래에 남은 %4 MB보다 많습니다</translation>
+    </message>
+    <message>
+        <source>ORVI uses %1 KB of memory, more than its limit of %2 KB: remove images first</source>
+        <translation>ORVI가 메모리 %1 KB를 사용 중이며 한도 %2 KB를 초과했습니다: 먼저 이미지를 제거하십시오</translation>
     </message>
 </context>
 <context>
@@ -6361,10 +6373,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>PDF 파일 %1을(를) 쓸 수 없습니다.</translation>
     </message>
-    <message>
-        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
-        <translation>이 데스크톱에는 PDF 파일을 여는 프로그램이 없습니다. 보고서는 %1(으)로 저장되었습니다.</translation>
-    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>
@@ -8046,6 +8054,37 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>간단 상태</translation>
+    </message>
+</context>
+<context>
+    <name>ovbTableModel_DockProperty</name>
+    <message>
+        <source>Not Inspected</source>
+        <translation>검사 안 됨</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>양품</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>유형</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>결과</translation>
+    </message>
+    <message>
+        <source>NOTES</source>
+        <translation>비고</translation>
     </message>
 </context>
 <context>

@@ -568,12 +568,9 @@
         <source>%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.</source>
         <translation>%1 包含超过 %2 个测量工具，超出了一张图像可容纳的上限；未加载该文件。</translation>
     </message>
-</context>
-<context>
-    <name>ovCore_TemplateFile</name>
     <message>
-        <source>%1 is a link; files in the template folder are not written through links.</source>
-        <translation>%1 是一个链接；模板文件夹中的文件不会通过链接写入。</translation>
+        <source>Image loading refused: %1</source>
+        <translation>图像加载被拒绝：%1</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1055,18 @@
     <message>
         <source>Error</source>
         <translation>错误</translation>
+    </message>
+    <message>
+        <source>The merge ended without writing %1. The error list says why.</source>
+        <translation>合并结束，但未写入 %1。原因见错误列表。</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1, with %2 error(s) in the error list.</source>
+        <translation>报告已合并到 %1，错误列表中有 %2 个错误。</translation>
+    </message>
+    <message>
+        <source>The reports were merged into %1.</source>
+        <translation>报告已合并到 %1。</translation>
     </message>
 </context>
 <context>
@@ -1822,16 +1831,8 @@
         <translation>模板文件 %1 指向模板文件夹之外，已跳过。</translation>
     </message>
     <message>
-        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
-        <translation>模板库索引 %1 已被替换为链接；ORVI 不通过链接写入，因此未保存索引。</translation>
-    </message>
-    <message>
-        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
-        <translation>模板库索引 %1 是指向 %2 的链接；ORVI 不通过链接写入。该链接已移至 %3，索引将重新生成。</translation>
-    </message>
-    <message>
-        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
-        <translation>无法在设置中保存模板文件夹 %1；模板库仍位于 %2。</translation>
+        <source>Default Group</source>
+        <translation>默认组</translation>
     </message>
 </context>
 <context>
@@ -3351,6 +3352,17 @@
     <message>
         <source>No report written to %1 (result %2).</source>
         <translation>未向 %1 写入报告（结果 %2）。</translation>
+    </message>
+</context>
+<context>
+    <name>ovMemoryManager</name>
+    <message>
+        <source>its %1 x %2 pixels need %3 MB, more than the %4 MB left below the memory limit of %5 KB</source>
+        <translation>其 %1 x %2 像素需要 %3 MB，超过内存上限 %5 KB 以下剩余的 %4 MB</translation>
+    </message>
+    <message>
+        <source>ORVI uses %1 KB of memory, more than its limit of %2 KB: remove images first</source>
+        <translation>ORVI 已使用 %1 KB 内存，超过上限 %2 KB：请先移除图像</translation>
     </message>
 </context>
 <context>
@@ -6361,10 +6373,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>无法写入 PDF 文件 %1。</translation>
     </message>
-    <message>
-        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
-        <translation>此桌面上没有可以打开 PDF 文件的程序；报告已保存为 %1。</translation>
-    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>
@@ -8046,6 +8054,37 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>简要状态</translation>
+    </message>
+</context>
+<context>
+    <name>ovbTableModel_DockProperty</name>
+    <message>
+        <source>Not Inspected</source>
+        <translation>未检测</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>NOTES</source>
+        <translation>备注</translation>
     </message>
 </context>
 <context>
