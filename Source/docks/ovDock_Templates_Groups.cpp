@@ -250,14 +250,7 @@ void ovDock_Templates::slotRemoveGroup()
         m_index->remove(name);
         if (deleting)
         {
-            // Only what is loaded is deleted: a template that is not loaded keeps its files and
-            // is found again in the Default Group by the next build.
-            QStringList loaded;
-            for (const QString& templ : qAsConst(templateNames))
-                if (loadedTemplate(templ))
-                    loaded << templ;
-            if (!loaded.isEmpty())
-                failures << m_peers->deleteTemplates(loaded);
+            failures << m_peers->deleteTemplates(templateNames);
             qDeleteAll(rows);
         }
         else

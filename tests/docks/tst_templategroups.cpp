@@ -22,7 +22,7 @@ private slots:
     void renameTemplate_data();
     void renameTemplate();
     void removeGroupMovesTemplatesToDefault();
-    void deleteGroupDeletesLoadedTemplates();
+    void deleteGroupDeletesEveryListedTemplate();
     void defaultGroupCannotBeRemoved();
     void removeTemplateDeletesItsFiles();
     void moveTemplates();
@@ -223,31 +223,26 @@ void tst_TemplateGroups::removeGroupMovesTemplatesToDefault()
     QCOMPARE(dock->index()->value(QStringLiteral("Off/Templates")).toStringList(), QStringList{"o1"});
 }
 
-void tst_TemplateGroups::deleteGroupDeletesLoadedTemplates()
+void tst_TemplateGroups::deleteGroupDeletesEveryListedTemplate()
 {
     std::unique_ptr<ovDock_Templates> dock = makeLibrary();
-    // "Off" is not loaded: its template keeps its files and is found again by the next build.
+    // "Off" is not loaded: its template's files must go too, not come back at the next build.
     selectItems(dock.get(), {dock->groupItem(QStringLiteral("Lines")), dock->groupItem(QStringLiteral("Off"))});
     m_peers->answers << QStringLiteral("Delete");
     dock->slotRemoveGroup();
     QCOMPARE(groupNames(dock.get()), QStringList{"Default Group"});
     const QDir folder(m_folder);
-    for (const QString& name : {"l1", "l2", "l3"})
+    for (const QString& name : {"l1", "l2", "l3", "o1"})
     {
         QVERIFY2(!QFileInfo::exists(folder.filePath(name + QStringLiteral(".xml"))), qPrintable(name));
         QVERIFY2(folder.entryList({name + QStringLiteral(".*")}, QDir::Files).isEmpty(), qPrintable(name));
         QVERIFY(!loadedTemplateNames().contains(name));
     }
-    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("o1.xml"))));
-    QCOMPARE(folder.entryList({QStringLiteral("o1.*")}, QDir::Files).size(), 2);
-    QVERIFY(!loadedTemplateNames().contains(QStringLiteral("o1")));
     QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("d1.xml"))));
-    // The next build shows what is left, the kept template in the Default Group.
+    // The next build shows only what is left.
     dock.reset();
     dock.reset(makeDock(&m_peers));
-    QStringList left = childNames(dock->groupItem(QStringLiteral("Default Group")));
-    left.sort();
-    QCOMPARE(left, (QStringList{"d1", "o1"}));
+    QCOMPARE(childNames(dock->groupItem(QStringLiteral("Default Group"))), QStringList{"d1"});
 }
 
 void tst_TemplateGroups::defaultGroupCannotBeRemoved()
