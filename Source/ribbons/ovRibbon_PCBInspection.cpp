@@ -964,9 +964,12 @@ void ovRibbon_PCBInspection::slotCreateTemplate()
 
 void ovRibbon_PCBInspection::slotCreateTemplateFromCurrentImage()
 {
-    // Making a template of what is shown changes no existing template, so it needs no
-    // administrator: for an operator the command is reachable only while an ordinary image is
-    // current (the group's enabling).
+    // A new template is a new file in the template folder: administrators only.
+    if (!isAdministrator())
+    {
+        logInfo(tr("Template is Locked."), 2);
+        return;
+    }
     if (!ovCore_DisplayFramework::exists())
         return;
     ovSceneBase* scene = ovCore_DisplayFramework::instance()->mainViewScene();

@@ -707,19 +707,9 @@ void tst_mainwindow::firstAdministratorRightsSetThePassword()
     };
     const int templatesBefore = manager->templates().size();
     ovLogCatcher log;
-    // Making a template of the current image changes no template: an operator may do it, and
-    // the new template's files are written.
     QVERIFY(fromCurrentImage());
-    QVERIFY(!log.has(QStringLiteral("Template is Locked."), 2));
-    QCOMPARE(manager->templates().size(), templatesBefore + 1);
-    {
-        ovImage* made = manager->templates().last();
-        QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + made->name() + QStringLiteral(".xml")));
-        QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + made->name() + QStringLiteral(".png")) ||
-                QFileInfo::exists(folder + QLatin1Char('/') + made->name() + QStringLiteral(".bmp")));
-        QCOMPARE(manager->processingImage(), made);
-    }
-    QVERIFY(!users->isAdministrator());
+    QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+    QCOMPARE(manager->templates().size(), templatesBefore);
 
     // The lock asks for the first password: typed twice, first wrongly, then alike.
     struct Seen
@@ -776,9 +766,9 @@ void tst_mainwindow::firstAdministratorRightsSetThePassword()
     QCOMPARE(dock->lockButton()->toolTip(), QStringLiteral("Lock template editing"));
     QVERIFY(dock->gearButton()->isEnabled());
 
-    // With the rights granted the same menu entry makes a template of the shown one.
+    // With the rights granted the same menu entry creates the template.
     QVERIFY(fromCurrentImage());
-    QCOMPARE(manager->templates().size(), templatesBefore + 2);
+    QCOMPARE(manager->templates().size(), templatesBefore + 1);
     ovImage* created = manager->templates().last();
     QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + created->name() + QStringLiteral(".xml")));
 

@@ -240,34 +240,38 @@ inline bool answerPassword(QWidget* shown, PasswordAnswers* state)
     return true;
 }
 
-// PCB INSPECTION > New Template > From Current Image, as a user does it. Making the template
-// needs no rights; drawing robots on it does, so they are then asked for through the Templates
-// dock's lock (the password set on first use). True once the shown template name changed and
-// the lock is open.
+// PCB INSPECTION > New Template > From Current Image, as a user does it: where the rights are
+// refused, they are asked for through the Templates dock's lock (the password set on first use)
+// and the command is given again. True once the shown template name changed.
 inline bool newTemplateFromCurrentImage(QWidget* window, PasswordAnswers* passwords)
 {
     auto* name = named<QLabel>(QStringLiteral("label_TemplateName"));
     if (!name)
         return false;
     const QString before = name->text();
-    openTab(QStringLiteral("PCB INSPECTION"));
-    pickFromMenu(named<QToolButton>(QStringLiteral("tb_createTemplate")), QStringLiteral("From Current Image"));
-    if (!QTest::qWaitFor([&] { return name->text() != before; }, 5000))
-        return false;
+    const auto fromCurrentImage = [] {
+        openTab(QStringLiteral("PCB INSPECTION"));
+        pickFromMenu(named<QToolButton>(QStringLiteral("tb_createTemplate")), QStringLiteral("From Current Image"));
+    };
+    const auto answer = [passwords](QWidget* shown) { return answerPassword(shown, passwords); };
+    whenShown(answer, 3000);
+    fromCurrentImage();
+    if (QTest::qWaitFor([&] { return name->text() != before; }, 300))
+        return true;
     showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates"));
     QToolButton* lock = nullptr;
     for (QToolButton* b : window->findChildren<QToolButton*>())
         if (b->toolTip() == QLatin1String("Unlock template editing") && b->isVisible())
             lock = b;
-    if (!lock) // already unlocked
-        return true;
+    if (!lock)
+        return false;
     const int dialogs = passwords->dialogs;
-    whenShown([passwords](QWidget* shown) { return answerPassword(shown, passwords); }, 10000);
+    whenShown(answer, 10000);
     QTest::mouseClick(lock, Qt::LeftButton);
     QTest::qWaitFor([&] { return passwords->dialogs > dialogs; }, 10000);
     QTest::qWait(300);
-    openTab(QStringLiteral("PCB INSPECTION"));
-    return lock->toolTip() != QLatin1String("Unlock template editing");
+    fromCurrentImage();
+    return QTest::qWaitFor([&] { return name->text() != before; }, 5000);
 }
 
 // The view that shows the image, and the image's item in its scene.
