@@ -300,9 +300,8 @@ void ovCore_ImageManager::setDebugMode(bool on)
     }
     else
     {
+        // The engine's diagnostics tell their viewer, which closes its windows.
         ovLog::log(QStringLiteral("Normal mode!"), 1);
-        // The program links no OpenCV window module, so no debug windows exist to close;
-        // routines that show intermediate images read isDebugMode() and use their own viewer.
     }
 }
 

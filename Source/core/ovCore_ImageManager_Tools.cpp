@@ -213,6 +213,8 @@ void ovCore_ImageManager::restoreMeasurementTool(ovMTBase* mt)
         {
             assignToolId(mt, image);
             mt->setParentItem(image->existingPixmapItem());
+            // A tool taken off while Shift hid the tools comes back as the others are now.
+            mt->setVisible(!image->property("ShiftTransparent").toBool());
             list.append(mt);
         }
     }

@@ -39,7 +39,25 @@ QObject* VTreeRootItem::objectForItem(QTreeWidgetItem* item) const
         return nullptr;
     if (item == m_root)
         return m_image.data();
-    return m_children.value(item, nullptr);
+    return m_children.value(item).data();
+}
+
+QList<QTreeWidgetItem*> VTreeRootItem::orphanedChildItems() const
+{
+    QList<QTreeWidgetItem*> rows;
+    for (auto it = m_children.cbegin(); it != m_children.cend(); ++it)
+        if (!it.value())
+            rows.append(it.key());
+    return rows;
+}
+
+QList<QObject*> VTreeRootItem::childObjects() const
+{
+    QList<QObject*> objects;
+    for (auto it = m_children.cbegin(); it != m_children.cend(); ++it)
+        if (it.value())
+            objects.append(it.value().data());
+    return objects;
 }
 
 QTreeWidgetItem* VTreeRootItem::itemForObject(QObject* object) const
@@ -49,7 +67,7 @@ QTreeWidgetItem* VTreeRootItem::itemForObject(QObject* object) const
     if (object == m_image.data())
         return m_root;
     for (auto it = m_children.cbegin(); it != m_children.cend(); ++it)
-        if (it.value() == object)
+        if (it.value().data() == object)
             return m_root;
     return nullptr;
 }
@@ -57,7 +75,7 @@ QTreeWidgetItem* VTreeRootItem::itemForObject(QObject* object) const
 QTreeWidgetItem* VTreeRootItem::childItemForObject(QObject* object) const
 {
     for (auto it = m_children.cbegin(); it != m_children.cend(); ++it)
-        if (it.value() == object)
+        if (it.value().data() == object)
             return it.key();
     return nullptr;
 }

@@ -29,6 +29,10 @@ public:
     // The child row showing the object, null when none.
     QTreeWidgetItem* childItemForObject(QObject* object) const;
     void removeChildItem(QTreeWidgetItem* item);
+    // The child rows whose object is gone (deleted without a word to the tree).
+    QList<QTreeWidgetItem*> orphanedChildItems() const;
+    // The objects of the child rows that still exist.
+    QList<QObject*> childObjects() const;
 
     // "8u", "16u", "16s", "rgb", "rgba" or "unknown" for an OpenCV type.
     static QString pixelTypeText(int cvType);
@@ -39,5 +43,5 @@ public slots:
 private:
     QPointer<ovImage> m_image;
     QTreeWidgetItem* m_root = nullptr;
-    QMap<QTreeWidgetItem*, QObject*> m_children;
+    QMap<QTreeWidgetItem*, QPointer<QObject>> m_children;
 };

@@ -51,7 +51,8 @@ ovDock_Images::ovDock_Images(QMainWindow* parent) : ovDockBase(parent)
     setupUi();
     m_tree = new ovTreeWidget_DockImages(this);
     m_tree->setImageKind(0);
-    widget->layout()->addWidget(m_tree);
+    // The list comes first; the slide-show controls sit below it.
+    static_cast<QVBoxLayout*>(widget->layout())->insertWidget(0, m_tree);
     buildContextMenu();
     m_tree->createActions();
 

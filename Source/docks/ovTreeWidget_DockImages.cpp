@@ -5,6 +5,7 @@
 #include "docks/ovDock_Images.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "mtbase/ovUndo_MTBase.h"
 #include "shell/ovDialog_ImageProperty.h"
 #include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace {
@@ -63,6 +65,14 @@ ovTreeWidget_DockImages::ovTreeWidget_DockImages(ovDock_Images* parent) : QTreeW
     connect(manager, &ovCore_ImageManager::sigImageStatusChanged, this,
             &ovTreeWidget_DockImages::slotImageStatusChanged);
     connect(this, &ovTreeWidget_DockImages::sigPreRemoveImage, manager, &ovCore_ImageManager::slotRemoveVImage);
+    connect(manager, &ovCore_ImageManager::sigAddMeasurementTool, this,
+            &ovTreeWidget_DockImages::slotAddMeasurementTool);
+    connect(manager, &ovCore_ImageManager::sigAddMeasurementTools, this,
+            &ovTreeWidget_DockImages::slotAddMeasurementTools);
+    connect(manager, &ovCore_ImageManager::sigRemoveMeasurementTool, this,
+            &ovTreeWidget_DockImages::slotRemoveMeasurementTool);
+    connect(manager, &ovCore_ImageManager::sigRemoveMeasurementTools, this,
+            &ovTreeWidget_DockImages::slotRemoveMeasurementTools);
 }
 
 ovTreeWidget_DockImages::~ovTreeWidget_DockImages()
@@ -184,6 +194,7 @@ void ovTreeWidget_DockImages::slotAddVImage(ovImage* image)
     image->setSelected(true);
     record->rootItem()->setSelected(true);
     m_records.append(record);
+    syncToolRows(record);
     slotImageStatusChanged(image);
 }
 
@@ -221,6 +232,7 @@ void ovTreeWidget_DockImages::slotSetProcessingImage(ovImage* image)
     for (VTreeRootItem* record : m_records)
         if (record->image() && record->image()->id() == image->id())
         {
+            syncToolRows(record);
             record->rootItem()->setSelected(true);
             setCurrentItem(record->rootItem());
         }
@@ -384,8 +396,17 @@ void ovTreeWidget_DockImages::slotPreRemoveItem(QTreeWidgetItem* item)
     }
     else if (type == QLatin1String("VMT"))
     {
-        if (auto* tool = qobject_cast<ovMTBase*>(object))
-            ovCore_ImageManager::instance()->removeMeasurementTool(tool);
+        // Taken off the image by an undo command, as the view's Delete does: the command keeps
+        // the tool for Ctrl+Z and deletes it when it is dropped with the image's undo history.
+        auto* tool = qobject_cast<ovMTBase*>(object);
+        ovImage* image = tool ? tool->image() : nullptr;
+        if (!image || !image->undoStack())
+            return;
+        auto* removal = new ovUndo_MTRemoved(QCoreApplication::translate("ovSceneProcessingBase", "Delete MT"));
+        removal->setTools({tool});
+        removal->setArmed(true);
+        image->undoStack()->push(removal);
+        ovCore_ImageManager::instance()->updateActiveScene();
     }
 }
 
@@ -537,4 +558,83 @@ void ovTreeWidget_DockImages::slotShowProperties()
     dialog.showImageProperties(object);
     if (dialog.exec() == QDialog::Accepted)
         dialog.applyProperties(object);
+}
+
+VTreeRootItem* ovTreeWidget_DockImages::recordForImage(ovImage* image) const
+{
+    if (!image)
+        return nullptr;
+    for (VTreeRootItem* record : m_records)
+        if (record->image() == image)
+            return record;
+    return nullptr;
+}
+
+void ovTreeWidget_DockImages::slotAddMeasurementTool(ovMTBase* tool)
+{
+    VTreeRootItem* record = tool ? recordForImage(tool->image()) : nullptr;
+    if (!record || record->childItemForObject(tool))
+        return;
+    record->addChildItem(tool);
+    slotUpdateToolRow(tool);
+    connect(tool, &ovMTBase::sigUpdateItemProperty, this, &ovTreeWidget_DockImages::slotUpdateToolRow,
+            Qt::UniqueConnection);
+}
+
+void ovTreeWidget_DockImages::slotAddMeasurementTools(const QList<ovMTBase*>& tools)
+{
+    for (ovMTBase* tool : tools)
+        slotAddMeasurementTool(tool);
+}
+
+void ovTreeWidget_DockImages::slotRemoveMeasurementTool(ovMTBase* tool)
+{
+    if (!tool)
+        return;
+    disconnect(tool, &ovMTBase::sigUpdateItemProperty, this, &ovTreeWidget_DockImages::slotUpdateToolRow);
+    for (VTreeRootItem* record : m_records)
+        if (QTreeWidgetItem* row = record->childItemForObject(tool))
+        {
+            record->removeChildItem(row);
+            break;
+        }
+}
+
+void ovTreeWidget_DockImages::slotRemoveMeasurementTools(const QList<ovMTBase*>& tools)
+{
+    for (ovMTBase* tool : tools)
+        slotRemoveMeasurementTool(tool);
+}
+
+void ovTreeWidget_DockImages::slotUpdateToolRow(ovMTBase* tool)
+{
+    QTreeWidgetItem* row = findRowOf(tool);
+    if (!row || !tool)
+        return;
+    // The tool's own name when it has one, else its kind; the ID beside it tells equal names
+    // apart.
+    const QString text = tool->name().isEmpty() ? tool->typeName() : tool->name();
+    if (row->text(0) != text)
+        row->setText(0, text);
+    const QString id = QString::number(tool->id());
+    if (row->text(1) != id)
+        row->setText(1, id);
+}
+
+void ovTreeWidget_DockImages::syncToolRows(VTreeRootItem* record)
+{
+    ovImage* image = record ? record->image() : nullptr;
+    if (!image)
+        return;
+    const QList<ovMTBase*>& tools = image->measurementTools();
+    for (QTreeWidgetItem* row : record->orphanedChildItems())
+        record->removeChildItem(row);
+    for (QObject* shown : record->childObjects())
+    {
+        auto* tool = qobject_cast<ovMTBase*>(shown);
+        if (tool && !tools.contains(tool))
+            slotRemoveMeasurementTool(tool);
+    }
+    for (ovMTBase* tool : tools)
+        slotAddMeasurementTool(tool);
 }

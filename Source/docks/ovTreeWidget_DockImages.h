@@ -16,10 +16,12 @@ class QMessageBox;
 class VTreeRootItem;
 class ovDock_Images;
 class ovImage;
+class ovMTBase;
 
 // The tree of loaded images in the image list dock: one top-level row per image with its
-// status icon and pixel type, child rows for objects shown under an image. Clicking picks the
-// processing image, Alt+drag drops an image onto a view, Delete asks and removes.
+// status icon and pixel type, child rows for objects shown under an image (images made from it
+// and its measurement tools). Clicking picks the processing image, Alt+drag drops an image onto
+// a view, Delete asks and removes.
 class ovTreeWidget_DockImages : public QTreeWidget
 {
     Q_OBJECT
@@ -67,6 +69,12 @@ public slots:
     void slotShowContextMenu(const QPoint& pos);
     void slotShowCurrentImageInExplorer();
     void slotShowProperties();
+    // The tool rows follow the image manager's tools.
+    void slotAddMeasurementTool(ovMTBase* tool);
+    void slotAddMeasurementTools(const QList<ovMTBase*>& tools);
+    void slotRemoveMeasurementTool(ovMTBase* tool);
+    void slotRemoveMeasurementTools(const QList<ovMTBase*>& tools);
+    void slotUpdateToolRow(ovMTBase* tool);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -82,6 +90,10 @@ private:
     VTreeRootItem* recordForRow(QTreeWidgetItem* item) const;
     QList<QTreeWidgetItem*> selectedRootRows() const;
     QTreeWidgetItem* findRowOf(QObject* object) const;
+    // Brings an image's tool rows in line with its tool list (tools loaded or made without a
+    // signal of their own).
+    void syncToolRows(VTreeRootItem* record);
+    VTreeRootItem* recordForImage(ovImage* image) const;
 
     QList<VTreeRootItem*> m_records;
     QMenu* m_contextMenu = nullptr;

@@ -7,6 +7,7 @@
 #include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
+#include "board/panels/ovbPreview.h"
 #include "image/ovImage.h"
 
 #include <QGraphicsPixmapItem>
@@ -208,6 +209,9 @@ void ovbDock_ToolProperties::showPreview(const QPixmap& pixmap, int which)
     const double oy = (H - h * s) * 0.5 + scene->sceneRect().top();
     item->setScale(s);
     item->setPos(ox, oy);
+    // The large pixel viewer, when open, shows what the dock now shows.
+    if (auto* preview = qobject_cast<ovbPreview_ToolProperties*>(scene))
+        preview->pictureChanged();
 
     auto hideOverlay = [this] {
         for (QGraphicsRectItem* frame : qAsConst(m_sectionFrames))

@@ -51,6 +51,8 @@ void ovUndo_MTRemoved::redo()
     for (ovMTBase* tool : tools())
         ovCore_ImageManager::instance()->removeMeasurementTool(tool);
     m_removed = true;
+    // The view paints the image without the tools at once, whatever key or panel asked.
+    ovCore_ImageManager::instance()->updateActiveScene();
 }
 
 void ovUndo_MTRemoved::undo()
@@ -62,7 +64,11 @@ void ovUndo_MTRemoved::undo()
         // A template's file takes the tool's element back.
         if (tool->image() && tool->image()->isTemplate())
             tool->notifyChanged();
+        tool->update();
     }
+    // A tool put back under its image is not painted by the scene on its own: the view shows it
+    // at once, not only after the next repaint.
+    ovCore_ImageManager::instance()->updateActiveScene();
 }
 
 ovUndo_MTMoved::ovUndo_MTMoved(const QString& text, const QList<Change>& changes, bool mergeable)

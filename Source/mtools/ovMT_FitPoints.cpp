@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-ovMTRegistrar<ovMT_FitPoints> registrar(ovMT_FitPoints::kTypeId, true);
+ovMTRegistrar<ovMT_FitPoints> registrar(ovMT_FitPoints::kTypeId, false);
 
 const QString kAngleCaption = QStringLiteral("angle = ");
 } // namespace

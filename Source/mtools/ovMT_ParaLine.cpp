@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-ovMTRegistrar<ovMT_ParaLine> registrar(ovMT_ParaLine::kTypeId, true);
+ovMTRegistrar<ovMT_ParaLine> registrar(ovMT_ParaLine::kTypeId, false);
 
 constexpr int kBasePoints = 9;
 constexpr int kFirstChord = 7;

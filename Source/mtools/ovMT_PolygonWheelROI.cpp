@@ -2,6 +2,8 @@
 
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
+#include "image/ovImage_Wheel.h"
+#include "mtbase/ovMTPoint.h"
 #include "mtools/imaging/ovWheelDefects.h"
 #include "base/ovLog.h"
 
@@ -10,7 +12,7 @@
 #include <cmath>
 
 namespace {
-ovMTRegistrar<ovMT_PolygonWheelROI> registrar(ovMT_PolygonWheelROI::kTypeId, true);
+ovMTRegistrar<ovMT_PolygonWheelROI> registrar(ovMT_PolygonWheelROI::kTypeId, false);
 
 const char* const kParameterKeys[] = {"EdgePaddingThickness", "EdgePaddingIntensity", "Gaussian",
                                       "BackgroundRestraint",  "ThresholdUpper",       "ThresholdLower",
@@ -107,6 +109,9 @@ void ovMT_PolygonWheelROI::detectDefects()
     params.backgroundRestraint = m_backgroundRestraint;
     params.thresholdLower = m_thresholdLower;
     params.thresholdUpper = m_thresholdUpper;
+    // On a wheel image in wheel mode 1 the bright metal is never a flaw.
+    if (const auto* wheel = qobject_cast<const ovImage_Wheel*>(img))
+        params.hideBright = wheel->wheelMode() == 1;
     ovWheelDefectResult result;
     const ovWheelDefectStatus status = ovFindWheelDefects(pixels(cut), polygon, params, result);
     if (status != ovWheelDefectStatus::Ok)
@@ -118,17 +123,26 @@ void ovMT_PolygonWheelROI::detectDefects()
     m_roiArea = result.roiArea;
     m_defects = result.defects;
     m_regionOrigin = QPoint(cut.x, cut.y);
+    // Every pixel where a flaw may show is tinted: flaws red, the rest black, both at the
+    // chosen alpha; outside the polygon, on the edge band and on hidden bright pixels the image
+    // shows through untouched.
     m_overlay = QImage(m_defects.cols, m_defects.rows, QImage::Format_ARGB32);
     m_overlay.fill(Qt::transparent);
-    const QRgb red = qRgba(255, 0, 0, qBound(0, m_defectTransparent, 255));
+    const int alpha = qBound(0, m_defectTransparent, 255);
+    const QRgb red = qRgba(255, 0, 0, alpha);
+    const QRgb black = qRgba(0, 0, 0, alpha);
+    const bool masked = result.hidden.size() == m_defects.size();
     for (int r = 0; r < m_defects.rows; ++r)
     {
         const uchar* d = m_defects.ptr<uchar>(r);
+        const uchar* hidden = masked ? result.hidden.ptr<uchar>(r) : nullptr;
         QRgb* line = reinterpret_cast<QRgb*>(m_overlay.scanLine(r));
         for (int c = 0; c < m_defects.cols; ++c)
         {
             if (d[c])
                 line[c] = red;
+            else if (hidden && !hidden[c])
+                line[c] = black;
         }
     }
     update();
@@ -152,6 +166,16 @@ cv::Mat ovMT_PolygonWheelROI::defectMaskInImage(cv::Size size) const
     if (inside.area() > 0)
         m_defects(inside - target.tl()).copyTo(mask(inside));
     return mask;
+}
+
+void ovMT_PolygonWheelROI::bakeTransform(const QTransform& transform, bool combine)
+{
+    prepareGeometryChange();
+    setTransform(transform, combine);
+    for (ovMTPoint* point : points())
+        point->setPos(mapToParent(point->pos()));
+    setTransform(transform.inverted(), combine);
+    update();
 }
 
 void ovMT_PolygonWheelROI::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)

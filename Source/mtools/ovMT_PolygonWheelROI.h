@@ -35,6 +35,8 @@ public:
     int defectTransparent() const { return m_defectTransparent; }
 
     int defectArea() const { return m_defectArea; }
+    // The tint drawn over the region by the last detection (region size).
+    QImage defectOverlay() const { return m_overlay; }
     int roiArea() const { return m_roiArea; }
 
     // Runs the detection on the tool's image when the preview is on.
@@ -43,6 +45,10 @@ public:
     cv::Mat defectMask() const;
     // The same in image coordinates, for an image of `size`.
     cv::Mat defectMaskInImage(cv::Size size) const;
+
+    // Moves the control points by an item transform: the transform is set (combined or not),
+    // every point replaced by its position in the parent, then the inverse is set the same way.
+    void bakeTransform(const QTransform& transform, bool combine);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     void fromXml(QDomNamedNodeMap attributes, QDomElement element) override;

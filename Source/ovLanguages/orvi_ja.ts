@@ -4341,10 +4341,6 @@ Are you sure to restore image?</source>
         <translation>画像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
     <message>
-        <source>Automation</source>
-        <translation>自動化</translation>
-    </message>
-    <message>
         <source>Batch</source>
         <translation>バッチ</translation>
     </message>
@@ -4449,8 +4445,12 @@ Are you sure to restore image?</source>
         <translation>QFP/QFN</translation>
     </message>
     <message>
-        <source>Image View</source>
-        <translation>画像ビュー</translation>
+        <source>Set MT As:</source>
+        <translation>MTの設定:</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>結果</translation>
     </message>
 </context>
 <context>

@@ -4341,10 +4341,6 @@ Are you sure to restore image?</source>
         <translation>이미지 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
     <message>
-        <source>Automation</source>
-        <translation>자동화</translation>
-    </message>
-    <message>
         <source>Batch</source>
         <translation>배치</translation>
     </message>
@@ -4449,8 +4445,12 @@ Are you sure to restore image?</source>
         <translation>QFP/QFN</translation>
     </message>
     <message>
-        <source>Image View</source>
-        <translation>이미지 보기</translation>
+        <source>Set MT As:</source>
+        <translation>MT 지정:</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>결과</translation>
     </message>
 </context>
 <context>

@@ -4341,10 +4341,6 @@ Are you sure to restore image?</source>
         <translation>图像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
     </message>
     <message>
-        <source>Automation</source>
-        <translation>自动化</translation>
-    </message>
-    <message>
         <source>Batch</source>
         <translation>批处理</translation>
     </message>
@@ -4449,8 +4445,12 @@ Are you sure to restore image?</source>
         <translation>QFP/QFN</translation>
     </message>
     <message>
-        <source>Image View</source>
-        <translation>图像视图</translation>
+        <source>Set MT As:</source>
+        <translation>将MT设为:</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>结果</translation>
     </message>
 </context>
 <context>

@@ -71,8 +71,9 @@ struct RobotEntry
     int gridRow; // -1: not in the small grid
     int gridColumn;
 };
-// The English names select the robot (a button keeps its own as kRobotKey), so Add Tool works
-// in every language; the buttons show them translated.
+// The English names select the robot (a button keeps its own as kRobotKey) and are what the
+// buttons show in every language: they are the robots' kind names, as the templates and the
+// results call them.
 const RobotEntry kRobots[] = {
     {QT_TRANSLATE_NOOP("ovRibbon_PCBInspection", "General (Rectangle)"), ":/ORVI/Icons/board/robot_rectangle.svg",
      RobotRect, 0, 0},
@@ -161,6 +162,14 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     }
     if (window)
         window->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    // Whether the user left the dock open is remembered like the other docks (the main window
+    // shows it again at the next start). Only while the window is up: starting and closing the
+    // program show and hide docks without the user.
+    connect(m_dock, &QDockWidget::visibilityChanged, this, [this] {
+        QWidget* top = m_dock->window() == m_dock ? m_dock->parentWidget() : m_dock->window();
+        if (top && top->isVisible())
+            ovSettings::instance()->setValue(QStringLiteral("REM_View_ToolProperties"), !m_dock->isHidden());
+    });
 
     // The tray records float over the image display, hidden until asked for.
     m_traySimple = new ovbStatus_Simple(this);
@@ -222,6 +231,8 @@ ovRibbon_PCBInspection::~ovRibbon_PCBInspection()
         ovCore_ImageManager::instance()->setPcbInspectionRibbon(nullptr);
     delete m_batchTool.data(); // a top-level window without parent
     ovCore_ImageManager::handOffs().loadAndInspectImage = nullptr;
+    if (m_dock)
+        m_dock->disconnect(this);
     delete m_dock;
     if (m_statistics)
         m_statistics->deleteLater();
@@ -323,7 +334,8 @@ void ovRibbon_PCBInspection::setupUi()
     cb_focus->setObjectName(QStringLiteral("cb_focus"));
     cb_focusType = new QComboBox(groupBox_2);
     cb_focusType->setObjectName(QStringLiteral("cb_focusType"));
-    // The item data names the kind to the dock; only the whole-image entry has a word to translate.
+    // The item data names the kind to the dock; the texts are the kinds' own codes ("ImageView"
+    // is also the folder name automatic loading looks for), never translated.
     for (const char* kind : {"MIC", "QFP", "BGA", "RECT", "R/L", "USB", "ImageView"})
         cb_focusType->addItem(QLatin1String(kind), QLatin1String(kind));
     cb_setMask = new QCheckBox(groupBox_2);
@@ -387,6 +399,8 @@ void ovRibbon_PCBInspection::retranslateUi()
     tb_sizes->setText(tr("Sizes"));
     tb_sizes->setToolTip(tr("Adjust Sizes of Selected MTs"));
     gb_preprocessing->setTitle(tr("Preprocessing Tool"));
+    if (auto* setAs = gb_preprocessing->findChild<QLabel*>(QStringLiteral("label")))
+        setAs->setText(tr("Set MT As:"));
     gb_manualInspection->setTitle(tr("Inspection"));
     tb_semi->setText(tr("Load Image"));
     tb_semi->setToolTip(tr("Load an Image with Current Selected Template"));
@@ -406,7 +420,6 @@ void ovRibbon_PCBInspection::retranslateUi()
     cb_fixROI->setToolTip(tr("Fix Current Viewport Size"));
     cb_focus->setText(tr("Focus"));
     cb_focus->setToolTip(tr("Focus On A Selected Tool Type"));
-    cb_focusType->setItemText(cb_focusType->findData(QStringLiteral("ImageView")), tr("Image View"));
     cb_setMask->setText(tr("Set as Mask"));
     cb_setMask->setToolTip(tr("Set Selected MT as Mask Tool"));
     cb_review->setText(tr("Review"));
@@ -424,7 +437,7 @@ QToolButton* ovRibbon_PCBInspection::robotButton(const QString& text, const QStr
 {
     auto* b = new QToolButton;
     b->setProperty(kRobotKey, text);
-    b->setText(tr(text.toLatin1().constData()));
+    b->setText(text);
     b->setToolTip(b->text());
     b->setIcon(QIcon(icon));
     b->setAutoRaise(true);
@@ -532,18 +545,7 @@ void ovRibbon_PCBInspection::changeEvent(QEvent* event)
             it.value()->setText(tr(it.key().toUtf8().constData()));
         for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
             it.value()->setTitle(tr(it.key().toUtf8().constData()));
-        QList<QToolButton*> robotButtons = findChildren<QToolButton*>();
-        if (m_addToolMenu)
-            for (QAction* action : m_addToolMenu->actions())
-                if (auto* item = qobject_cast<QWidgetAction*>(action))
-                    if (auto* b = qobject_cast<QToolButton*>(item->defaultWidget()))
-                        robotButtons << b;
-        for (QToolButton* b : qAsConst(robotButtons))
-            if (b->property(kRobotKey).isValid())
-            {
-                b->setText(tr(b->property(kRobotKey).toString().toLatin1().constData()));
-                b->setToolTip(b->text());
-            }
+        // The robot buttons keep their English kind names.
     }
     QWidget::changeEvent(event);
 }

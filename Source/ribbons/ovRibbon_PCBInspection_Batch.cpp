@@ -12,6 +12,7 @@
 #include "base/ovSettings.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStyle>
 #include <QToolButton>
 
@@ -39,7 +41,7 @@ QToolButton* autoButton(QWidget* parent, const QString& name, const QString& ico
 void ovRibbon_PCBInspection::setupBatchAndExport()
 {
     gb_auto = new QGroupBox(this);
-    gb_auto->setObjectName(QStringLiteral("gb_auto"));
+    gb_auto->setObjectName(QStringLiteral("groupBox_4"));
     auto* grid = new QGridLayout(gb_auto);
     grid->setSpacing(2);
     grid->setContentsMargins(4, 2, 4, 2);
@@ -89,7 +91,7 @@ void ovRibbon_PCBInspection::retranslateBatchAndExport()
 {
     if (!gb_auto)
         return;
-    gb_auto->setTitle(tr("Automation"));
+    gb_auto->setTitle(tr("Results"));
     tb_batch->setText(tr("Batch"));
     tb_batch->setToolTip(tr("Run Inline Simulation Tool"));
     tb_stat->setText(tr("Statistics"));
@@ -150,8 +152,12 @@ void ovRibbon_PCBInspection::slotExportToExcel()
         return;
     if (!file.endsWith(csv ? QLatin1String("csv") : QLatin1String("xls")))
     {
-        manager->peers()->warningBox(tr("Export"),
-                                     csv ? tr("Extension should be CSV.") : tr("Extension should be XLS."));
+        qDebug().noquote() << (csv ? QStringLiteral("(slotExportToExcel) Extension should be CSV.")
+                                   : QStringLiteral("(slotExportToExcel) Extension should be XLS."));
+        QMessageBox box(QMessageBox::Warning, tr("Export"),
+                        csv ? tr("Extension should be CSV.") : tr("Extension should be XLS."), QMessageBox::Yes,
+                        this);
+        manager->peers()->execDialog(&box);
         return;
     }
     QList<ovImage*> images;

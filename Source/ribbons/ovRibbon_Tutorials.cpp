@@ -187,9 +187,9 @@ void ovRibbon_Tutorials::slotLoadTutorials()
         if (isPlainName(name))
             paths << QDir(folder).filePath(name);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // A guide page opens fitted to the view, whatever its size and however narrow the view is
+    // with the docks open, so that no line is cut at either edge.
     const QList<ovImage*> images = manager->importImageFiles(paths, false, true);
-    for (ovImage* image : images)
-        image->setProperty("_bUpdateSceneSize", false);
     if (!images.isEmpty())
         manager->setProcessingImage(images.first());
 }

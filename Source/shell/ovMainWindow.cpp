@@ -18,6 +18,7 @@
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
 #include "docks/ovDock_Templates.h"
+#include "docks/ovbDock_ToolProperties.h"
 #include "docks/ovWidget_PixelPreview.h"
 #include "docks/ovWidget_Plotting.h"
 #include "mtbase/ovMTBase.h"
@@ -26,6 +27,7 @@
 #include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovWidget_Measurements.h"
 #include "shell/ovAssistantManager.h"
+#include "shell/ovDebugImageWindows.h"
 #include "shell/ovDialog_ImageProperty.h"
 #include "base/ovCrashReporter.h"
 #include "base/ovLog.h"
@@ -135,6 +137,8 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     // The FILE tab's "Capture Screen" and the Ctrl+1 shortcut start the capture overlay.
     ovRibbon_File::setScreenCaptureStarter(&ovScreenCapture::startShared);
     ovMTBase::setPropertyDialogRunner(&ovDialog_ImageProperty::runForTool);
+    // The function debug mode shows the routines' intermediate images in windows of their own.
+    ovDebugImageWindows::instance()->install();
     ovGraphicsView::setPlotFactory([](QWidget* view) { return new ovWidget_Plotting(view); });
     switchToStartScene();
 
@@ -320,7 +324,9 @@ void ovMainWindow::createDocks()
                {QStringLiteral("REM_View_MTs"), reportDock},
                {QStringLiteral("REM_View_Filters"), m_filtersDock.data()},
                {QStringLiteral("REM_View_MTUsage"), usageDock},
-               {QStringLiteral("REM_View_Histogram"), histogramDock}};
+               {QStringLiteral("REM_View_Histogram"), histogramDock},
+               // Made by the PCB INSPECTION tab, which remembers whether it was left open.
+               {QStringLiteral("REM_View_ToolProperties"), findChild<ovbDock_ToolProperties*>()}};
     showDockWidgets();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ovSaveFile.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "board/engine/imaging/ovImagingDiagnostics.h"
 #include "views/ovAutoFit.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovViewsHooks.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
@@ -380,15 +380,9 @@ void ovSceneProcessingBase::autoFitTool(ovMTBase* tool)
     QPolygonF outline;
     cv::Mat framed;
     const ovAutoFit::Status status = ovAutoFit::fitOutline(gray, tool->pointsRectInParent(), outline, &framed);
-    if (manager->isDebugMode() && !framed.empty())
-    {
-        // The debug mode shows the region the outline was searched in.
-        auto* viewer = new QLabel;
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->setWindowTitle(QStringLiteral("mat_roi"));
-        viewer->setPixmap(QPixmap::fromImage(Cvq::cvMatToQImage(framed).copy()));
-        viewer->show();
-    }
+    // The debug mode shows the region the outline was searched in.
+    if (!framed.empty())
+        ovImagingDiagnostics::show("mat_roi", framed);
     if (status != ovAutoFit::Ok)
         return;
     ovMTBase* polygon = manager->createMeasurementTool(img, kPolygonTypeId, false);

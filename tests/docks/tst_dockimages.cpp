@@ -3,6 +3,7 @@
 // the identity the drag carries.
 #include "ovTestSupport.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "docks/ovDock_Images.h"
 #include "docks/ovTreeWidget_DockImages.h"
 #include "image/ovImage.h"
+#include "mtbase/ovMTBase.h"
 #include "shell/ovDialog_ImageProperty.h"
 #include "base/ovSettings.h"
 
@@ -24,7 +26,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -54,6 +58,8 @@ private slots:
     void intervalLabel();
     void controlTips();
     void propertiesFromTheContextMenu();
+    void listAboveTheControls();
+    void toolRowsPropertiesAndUndoableRemoval();
 };
 
 void tst_dockimages::pixelTypeText_data()
@@ -358,6 +364,67 @@ void tst_dockimages::propertiesFromTheContextMenu()
     const ovAttributeMap after = image->attributes();
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(after.value(it.key()).value, it.value().value);
+    manager->slotRemoveVImage(image);
+}
+
+// The list of images comes first, the slide-show controls below it.
+void tst_dockimages::listAboveTheControls()
+{
+    ovDock_Images dock;
+    dock.resize(377, 286);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QWidget* controls = dock.findChild<QWidget*>(QStringLiteral("horizontalWidget"));
+    QVERIFY(controls);
+    ovTreeWidget_DockImages* tree = dock.tree();
+    QWidget* content = dock.findChild<QWidget*>(QStringLiteral("widget"));
+    QVERIFY(content);
+    auto* layout = qobject_cast<QBoxLayout*>(content->layout());
+    QVERIFY(layout);
+    QVERIFY(layout->indexOf(tree) < layout->indexOf(controls));
+    QVERIFY(tree->mapTo(&dock, QPoint(0, tree->height())).y() <= controls->mapTo(&dock, QPoint(0, 0)).y());
+}
+
+// The image's tools are rows under its row: "Properties" on a tool row opens the tool's own
+// property dialog, and removing the row takes the tool off through the image's undo history.
+void tst_dockimages::toolRowsPropertiesAndUndoableRemoval()
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("tools"));
+    ovDock_Images dock;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> images = manager->importImageFiles({writePng(folder, QStringLiteral("t1.png"), 40)});
+    QCOMPARE(images.size(), 1);
+    ovImage* image = images.first();
+    manager->setProcessingImage(image, true);
+    ovMTBase* tool = manager->createMeasurementTool(image, 4 /* rectangle */, false);
+    QVERIFY(tool);
+    tool->setName(QStringLiteral("Pad"));
+    ovTreeWidget_DockImages* tree = dock.tree();
+    QTreeWidgetItem* root = tree->rootItemForImage(image);
+    QVERIFY(root);
+    QCOMPARE(root->childCount(), 1);
+    QTreeWidgetItem* row = root->child(0);
+    QCOMPARE(tree->objectForItem(row), static_cast<QObject*>(tool));
+    QCOMPARE(row->text(0), QStringLiteral("Pad"));
+
+    static QList<ovMTBase*> opened;
+    opened.clear();
+    ovMTBase::setPropertyDialogRunner([](ovMTBase* t) { opened << t; });
+    tree->setCurrentItem(row);
+    tree->slotShowProperties();
+    ovMTBase::setPropertyDialogRunner(nullptr);
+    QCOMPARE(opened, QList<ovMTBase*>{tool});
+
+    QPointer<ovMTBase> kept(tool);
+    const int steps = image->undoStack()->count();
+    tree->slotPreRemoveItem(row);
+    QVERIFY(kept);
+    QVERIFY(!image->measurementTools().contains(tool));
+    QCOMPARE(root->childCount(), 0);
+    QCOMPARE(image->undoStack()->count(), steps + 1);
+    image->undoStack()->undo();
+    QVERIFY(image->measurementTools().contains(tool));
+    QCOMPARE(root->childCount(), 1);
     manager->slotRemoveVImage(image);
 }
 

@@ -15,6 +15,7 @@
 #include "mtools/ovMT_LED.h"
 #include "mtools/ovMT_PinGame.h"
 #include "mtools/ovMT_PolygonWheelROI.h"
+#include "image/ovImage_Wheel.h"
 #include "mtools/ovMT_RectAuto.h"
 
 #include "mtools/ovMT_Rectangle.h"
@@ -325,6 +326,78 @@ private slots:
         tool->setGaussian(5);
         QCOMPARE(tool->defectArea(), before);
         QCOMPARE(changed.count(), 1);
+    }
+
+    // The preview tints every pixel where a flaw could show: flaws red, the rest black, both at
+    // the chosen alpha; the edge band and the outside stay clear. On a wheel image in wheel mode
+    // 1 the bright metal stays clear as well.
+    void wheelPolygonOverlay()
+    {
+        cv::Mat pixels(300, 300, CV_8UC1, cv::Scalar(60));
+        cv::circle(pixels, cv::Point(100, 100), 8, cv::Scalar(200), cv::FILLED);
+        // Bright metal, wider than the edge band around it.
+        cv::rectangle(pixels, cv::Rect(150, 60, 60, 80), cv::Scalar(255), cv::FILLED);
+        auto* wheel = new ovImage_Wheel(pixels, QStringLiteral("wheel"));
+        ovCore_ImageManager::instance()->registerImage(wheel);
+        ovCore_ImageManager::instance()->setProcessingImage(wheel, true);
+        m_image = wheel;
+        Pointer pointer(m_image);
+        auto* tool = startDrawing<ovMT_PolygonWheelROI>();
+        QVERIFY(tool);
+        pointer.click(QPointF(40, 40));
+        pointer.click(QPointF(250, 40));
+        pointer.click(QPointF(250, 200));
+        pointer.doubleClick(QPointF(40, 200));
+        QVERIFY(tool->isFinished());
+        tool->setDefectTransparent(90);
+        tool->setDefectPreview(true);
+        QImage overlay = tool->defectOverlay();
+        QVERIFY(!overlay.isNull());
+        const QPoint origin = tool->mapToParent(tool->pointsBoundingRect().topLeft()).toPoint();
+        auto at = [&overlay, origin](int x, int y) { return overlay.pixelColor(x - origin.x(), y - origin.y()); };
+        QCOMPARE(at(100, 100), QColor(255, 0, 0, 90));
+        QCOMPARE(at(70, 170), QColor(0, 0, 0, 90));
+        // Off the wheel mode the metal is tinted like any other pixel of the region.
+        QCOMPARE(at(180, 100).alpha(), 90);
+
+        wheel->setWheelMode(1);
+        tool->setDefectTransparent(90);
+        overlay = tool->defectOverlay();
+        QCOMPARE(at(180, 100).alpha(), 0);
+        QCOMPARE(at(70, 170), QColor(0, 0, 0, 90));
+        QCOMPARE(at(100, 100), QColor(255, 0, 0, 90));
+    }
+
+    // Baking a transform moves the points by it (into the parent's coordinates) and then sets
+    // its inverse on the item, combined as asked.
+    void wheelPolygonBakesATransform()
+    {
+        std::unique_ptr<ovMTBase> tool(
+            mtoolsTest::readFrom(ovMT_PolygonWheelROI::kTypeId, QStringLiteral("MT"),
+                                 {{QStringLiteral("PolygonPoints"), QStringLiteral("3_10_10_50_10_30_40_")}}));
+        auto* wheel = qobject_cast<ovMT_PolygonWheelROI*>(tool.get());
+        QVERIFY(wheel);
+        auto positions = [wheel] {
+            QList<QPointF> list;
+            for (ovMTPoint* point : wheel->points())
+                list << point->pos();
+            return list;
+        };
+        const QList<QPointF> before = positions();
+        const QTransform shift = QTransform::fromTranslate(5, -3);
+        wheel->bakeTransform(shift, false);
+        QCOMPARE(wheel->transform(), shift.inverted());
+        QList<QPointF> after = positions();
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(after.at(i), before.at(i) + QPointF(5, -3));
+
+        // Combined: the item's own transform comes back as it was.
+        wheel->setTransform(QTransform());
+        wheel->bakeTransform(QTransform().scale(2, 2), true);
+        QVERIFY(wheel->transform().isIdentity());
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(positions().at(i), (before.at(i) + QPointF(5, -3)) * 2);
     }
 
     void wheelPolygonMissingParameters()

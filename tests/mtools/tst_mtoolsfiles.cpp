@@ -70,6 +70,10 @@ private slots:
         QTest::newRow("circle centre") << 14 << "Circle_Center" << true << true;
         QTest::newRow("perpendicular") << 15 << "Perpendicular" << true << false;
         QTest::newRow("star") << 24 << "Star" << false << true;
+        // Like the star, these are never duplicated: copying one yields nothing.
+        QTest::newRow("parallel lines") << 8 << "ParaLine" << false << false;
+        QTest::newRow("fitted points") << 22 << "FitPoints" << false << false;
+        QTest::newRow("wheel polygon") << 10002 << "WPolygon" << false << true;
     }
     void typesInTheFactory()
     {

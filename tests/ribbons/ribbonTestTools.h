@@ -3,6 +3,9 @@
 // container's calls.
 #pragma once
 
+#include <QAbstractButton>
+#include <QMessageBox>
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -30,9 +33,18 @@ public:
     QStringList dialogs; // class names of the dialogs the manager ran
     QStringList assistantFolders;
 
+    QStringList boxes; // message boxes the manager ran: "text|button texts joined by ,"
+
     int execDialog(QDialog* dialog) override
     {
         dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        {
+            QStringList buttons;
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            boxes << box->text() + QLatin1Char('|') + buttons.join(QLatin1Char(','));
+        }
         return QDialog::Rejected;
     }
     void warningBox(const QString&, const QString&) override {}

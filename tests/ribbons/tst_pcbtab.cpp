@@ -29,6 +29,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +109,8 @@ private slots:
     void trayPanelsFollowTheTab();
     void exportDialogProposesBoardFile_data();
     void exportDialogProposesBoardFile();
+    void exportRefusesAnotherEnding();
+    void resultsGroupAndTextsKeptInEnglish();
 
 private:
     ovCore_ImageManager* m = nullptr;
@@ -450,6 +455,85 @@ void tst_pcbtab::exportDialogProposesBoardFile()
     QCOMPARE(shownTitle, title);
     QCOMPARE(QFileInfo(shownFile).fileName(), file);
     QCOMPARE(shownFilters, QStringList{filter});
+}
+
+// A name without the export's ending: the debug line, then one box with a single Yes; nothing is
+// written.
+void tst_pcbtab::exportRefusesAnotherEnding()
+{
+    auto* menu = tab->findChild<QMenu*>(QStringLiteral("m_exportMenu"));
+    QVERIFY(menu);
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("CSV,Selected"))
+            entry = a;
+    QVERIFY(entry);
+    const QString target = ovTest::makeTempFolder(QStringLiteral("ending")) + QStringLiteral("/board.txt");
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->selectFile(target);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start(20);
+    peers->boxes.clear();
+    QTest::ignoreMessage(QtDebugMsg, "(slotExportToExcel) Extension should be CSV.");
+    entry->trigger();
+    poll.stop();
+    QCOMPARE(peers->boxes, QStringList{QStringLiteral("Extension should be CSV.|&Yes")});
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+namespace {
+// Marks every translated text, so that what stays English shows.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return QStringLiteral("T:") + QString::fromUtf8(source);
+    }
+};
+} // namespace
+
+// The Results group holds the statistics and the export; the preprocessing label asks what to
+// set the tool as; the focus kinds and the robot buttons keep their English names in every
+// language.
+void tst_pcbtab::resultsGroupAndTextsKeptInEnglish()
+{
+    auto* results = tab->findChild<QGroupBox*>(QStringLiteral("groupBox_4"));
+    QVERIFY(results);
+    QCOMPARE(results->title(), QStringLiteral("Results"));
+    QVERIFY(results->findChild<QToolButton*>(QStringLiteral("tb_stat")));
+    QVERIFY(results->findChild<QToolButton*>(QStringLiteral("tb_exportExcel")));
+    auto* preprocessing = tab->findChild<QGroupBox*>(QStringLiteral("gb_preprocessing"));
+    QVERIFY(preprocessing);
+    auto* setAs = preprocessing->findChild<QLabel*>(QStringLiteral("label"));
+    QVERIFY(setAs);
+    QCOMPARE(setAs->text(), QStringLiteral("Set MT As:"));
+    auto* focus = tab->findChild<QComboBox*>(QStringLiteral("cb_focusType"));
+    QVERIFY(focus);
+    QCOMPARE(focus->itemText(focus->count() - 1), QStringLiteral("ImageView"));
+
+    auto robotTexts = [this] {
+        QStringList texts;
+        for (QToolButton* b : tab->findChildren<QToolButton*>())
+            if (b->property("RobotKey").isValid())
+                texts << b->text();
+        return texts;
+    };
+    const QStringList english = robotTexts();
+    QVERIFY(english.contains(QStringLiteral("General (Rectangle)")));
+    MarkingTranslator marking;
+    QCoreApplication::installTranslator(&marking);
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&marking); });
+    QTRY_COMPARE(results->title(), QStringLiteral("T:Results"));
+    QCOMPARE(setAs->text(), QStringLiteral("T:Set MT As:"));
+    QCOMPARE(robotTexts(), english);
+    QCOMPARE(focus->itemText(focus->count() - 1), QStringLiteral("ImageView"));
 }
 
 OV_TEST_MAIN(tst_pcbtab)

@@ -21,6 +21,8 @@
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
+#include "board/engine/ovEngineDebug.h"
+#include "board/panels/ovbPreview.h"
 #include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
@@ -29,11 +31,14 @@
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovTopRibbon.h"
+#include "shell/ovDebugImageWindows.h"
 #include "shell/ovMainWindow.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 
 #include <QComboBox>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -46,6 +51,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
+
+#include <thread>
 
 using namespace ovAlignmentKeys;
 
@@ -109,6 +116,8 @@ private slots:
     void resetPinsWritesTheTemplate();
     void lockedTemplateKeepsItsRobots();
     void calibrationReachesTheTemplateFile();
+    void debugModeShowsTheStepsInWindows();
+    void pixelViewerFollowsTheDock();
 
 private:
     // A template with land robots, written into the template folder (as an administrator).
@@ -695,6 +704,97 @@ void tst_inspectionwindow::calibrationReachesTheTemplateFile()
     for (const QPointer<QTimer>& timer : answering)
         delete timer.data();
     m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+}
+
+// Alt+F1: the steps of a judgement appear in windows of their own, one per name, replaced by the
+// next image of that name, also when a worker thread shows them; leaving the mode closes them all
+// and nothing more appears.
+void tst_inspectionwindow::debugModeShowsTheStepsInWindows()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovDebugImageWindows* windows = ovDebugImageWindows::instance();
+    auto showFromWorker = [](const char* title, const cv::Mat& image) {
+        std::thread worker([title, image] { ovEngineDebug::show(QLatin1String(title), image); });
+        worker.join();
+    };
+    showFromWorker("mat_roi_0", cv::Mat(20, 30, CV_8UC1, cv::Scalar(90)));
+    QApplication::processEvents();
+    QVERIFY(windows->titles().isEmpty());
+
+    m_window->activateWindow();
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(manager->isDebugMode());
+
+    // A board inspection with a ball array shows its steps.
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l, true);
+    manager->selectTemplate(t->name());
+    showBoard(pcbTest::boardView(l, 1.0, cv::Point2d(2, -1)));
+    clickInspect();
+    QTRY_VERIFY(!windows->titles().isEmpty());
+    const QString first = windows->titles().first();
+    QPointer<QWidget> shown = windows->window(first);
+    QVERIFY(shown && shown->isWindow() && shown->isVisible());
+    QCOMPARE(shown->windowTitle(), first);
+
+    // One window per name; the next image of the name replaces the picture in the same window.
+    showFromWorker("mat_foreground_1", cv::Mat(40, 50, CV_16UC1, cv::Scalar(256 * 200)));
+    QTRY_VERIFY(windows->window(QStringLiteral("mat_foreground_1")));
+    QPointer<QWidget> foreground = windows->window(QStringLiteral("mat_foreground_1"));
+    QVERIFY(foreground->isWindow() && foreground->isVisible());
+    QCOMPARE(windows->picture(QStringLiteral("mat_foreground_1")).size(), QSize(50, 40));
+    QCOMPARE(qGray(windows->picture(QStringLiteral("mat_foreground_1")).pixel(3, 3)), 200);
+    // The user may make it larger.
+    QVERIFY(foreground->maximumSize().width() > 2000);
+    const int count = windows->titles().size();
+    showFromWorker("mat_foreground_1", cv::Mat(60, 70, CV_8UC1, cv::Scalar(30)));
+    QTRY_COMPARE(windows->picture(QStringLiteral("mat_foreground_1")).size(), QSize(70, 60));
+    QCOMPARE(windows->window(QStringLiteral("mat_foreground_1")), foreground.data());
+    QCOMPARE(windows->titles().size(), count);
+
+    // Leaving the mode closes every window; nothing appears any more.
+    m_window->activateWindow();
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(!manager->isDebugMode());
+    QTRY_VERIFY(windows->titles().isEmpty());
+    QTRY_VERIFY(!shown && !foreground);
+    showFromWorker("mat_roi_0", cv::Mat(20, 30, CV_8UC1, cv::Scalar(90)));
+    QTest::qWait(50);
+    QVERIFY(windows->titles().isEmpty());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        QVERIFY2(!top->isVisible() || !top->windowTitle().startsWith(QLatin1String("mat_")),
+                 qPrintable(top->windowTitle()));
+}
+
+// The large pixel viewer, opened by a double-click on the dock's picture, takes the new picture
+// when the dock shows another robot.
+void tst_inspectionwindow::pixelViewerFollowsTheDock()
+{
+    cv::Mat pixels = pcbTest::templateView(pcbTest::smallBoard());
+    ovImage* board = showBoard(pixels);
+    const cv::Rect land = pcbTest::Layout::landRobotRect(pcbTest::smallBoard().lands.front());
+    ovbRobot* robot = addRobot(board, RobotRect, QRect(land.x, land.y, land.width, land.height));
+    // The other robot lies on a region of another size, so its picture differs.
+    ovbRobot* other = addRobot(board, RobotRect, QRect(20, 20, 120, 40));
+    QVERIFY(robot && other);
+    clickRow(robot);
+    auto* view = m_dock->findChild<QGraphicsView*>(QStringLiteral("gv_inspection"));
+    QVERIFY(view);
+    auto* preview = qobject_cast<ovbPreview_ToolProperties*>(view->scene());
+    QVERIFY(preview);
+    QTRY_VERIFY(!preview->pictureItem()->pixmap().isNull());
+    const QPoint middle = view->mapFromScene(preview->pictureItem()->sceneBoundingRect().center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+    ovPixelItemPreview* viewer = preview->pixelViewer();
+    QTRY_VERIFY(viewer->isVisible());
+    const QImage before = viewer->pictureItem()->pixmap().toImage();
+    QCOMPARE(before, preview->pictureItem()->pixmap().toImage());
+
+    clickRow(other);
+    QTRY_VERIFY(preview->pictureItem()->pixmap().toImage() != before);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->pictureItem()->pixmap().toImage(), preview->pictureItem()->pixmap().toImage());
+    viewer->slotHide();
 }
 
 OV_TEST_MAIN(tst_inspectionwindow)

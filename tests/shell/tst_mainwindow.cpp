@@ -16,6 +16,7 @@
 #include "views/ovSceneBase.h"
 #include "docks/ovDock_MTReport.h"
 #include "docks/ovDock_Templates.h"
+#include "docks/ovbDock_ToolProperties.h"
 #include "docks/ovTreeView_Templates.h"
 #include <QStandardItem>
 #include "mtbase/ovMTBase.h"
@@ -144,6 +145,7 @@ private slots:
     void libraryTakesTheWorkArea();
     void templatesDockFollowsItsSetting();
     void measurementDockFollowsItsSetting();
+    void toolPropertiesDockFollowsItsSetting();
     void commandLineAppliesTemplate();
     void firstAdministratorRightsSetThePassword();
     void quitKeyAsksAndNoKeepsEverything();
@@ -600,6 +602,38 @@ void tst_mainwindow::measurementDockFollowsItsSetting()
     m_window->showDockWidgets();
     QVERIFY(dock->isHidden());
     settings->setValue("REM_View_MTs", before);
+}
+
+// The tool-properties dock, opened from the PCB tab, comes back at the next start like the other
+// docks; closed, it stays closed.
+void tst_mainwindow::toolPropertiesDockFollowsItsSetting()
+{
+    auto* dock = m_window->findChild<ovbDock_ToolProperties*>();
+    QVERIFY(dock);
+    ovSettings* settings = ovSettings::instance();
+    const QVariant before = settings->value("REM_View_ToolProperties");
+    const auto restore = qScopeGuard([&] {
+        settings->setValue("REM_View_ToolProperties", before);
+        m_window->showDockWidgets();
+    });
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+    auto* show = m_window->findChild<QToolButton*>(QStringLiteral("tb_showProperties"));
+    QVERIFY(show);
+    dock->hide();
+    QTest::mouseClick(show, Qt::LeftButton);
+    QTRY_VERIFY(dock->isVisible());
+    QCOMPARE(settings->value("REM_View_ToolProperties").toBool(), true);
+    dock->close();
+    QTRY_VERIFY(dock->isHidden());
+    QCOMPARE(settings->value("REM_View_ToolProperties").toBool(), false);
+
+    // What the start does with the stored choice.
+    settings->setValue("REM_View_ToolProperties", true);
+    m_window->showDockWidgets();
+    QVERIFY(dock->isVisible());
+    settings->setValue("REM_View_ToolProperties", false);
+    m_window->showDockWidgets();
+    QVERIFY(dock->isHidden());
 }
 
 void tst_mainwindow::commandLineAppliesTemplate()

@@ -1,9 +1,11 @@
 // The panels around the image follow the user's edits of measurement tools at once: the property
-// bar, the undo keys of the view, the status bar and the tools' own labels.
+// bar, the undo keys of the view, the status bar and the tools' own labels; a tutorial's guide
+// opens fitted to the view.
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "ribbons/ovRibbon_Tutorials.h"
 #include "docks/ovDock_Histogram.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
@@ -17,6 +19,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QDoubleSpinBox>
 #include <QGraphicsScene>
 #include <QLabel>
@@ -78,6 +84,8 @@ private slots:
     void circleRadiusLabelMovesWithTheCircle();
     void angleLabelClearsTheLengthLabels();
     void fixedBoxShowsTheAutomaticThreshold();
+    void undoneDeletionIsDrawnAgain();
+    void tutorialGuideOpensFitted();
 
 private:
     // Draws a tool with the button of the measurements panel by a drag on the image.
@@ -90,6 +98,14 @@ private:
 
 void tst_toolpanels::initTestCase()
 {
+    // A guide wider than any view, for the tutorial tab the window builds.
+    const QString tutorials = ovTest::makeTempFolder(QStringLiteral("tutorials"));
+    QVERIFY(ovTest::writeFile(QDir(tutorials).filePath(QStringLiteral("tutorials-en.ini")),
+                              "[Global]\nGroups=Guide\n[Guide]\nName=Wide Guide\nDir=guide\nFiles=page.png\n"));
+    QDir().mkpath(QDir(tutorials).filePath(QStringLiteral("guide")));
+    QVERIFY(cv::imwrite(QDir(tutorials).filePath(QStringLiteral("guide/page.png")).toStdString(),
+                        ovTest::makeRamp(700, 2600, CV_8UC1, 0, 255)));
+    ovRibbon_Tutorials::setTutorialsFolder(tutorials);
     ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
     ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
     m_window = ovMainWindow::instance();
@@ -345,6 +361,86 @@ void tst_toolpanels::fixedBoxShowsTheAutomaticThreshold()
     QApplication::processEvents();
     QCOMPARE(roi->property("ThresholdLower").toInt(), computed);
     QCOMPARE(box->value(), computed);
+}
+
+namespace {
+// Counts the paints of a widget that cover a given rectangle.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget* widget, const QRect& area) : m_area(area) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->region().intersects(m_area))
+            ++count;
+        return false;
+    }
+
+private:
+    QRect m_area;
+};
+} // namespace
+
+// Delete, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Z: the rectangle is back on the image and the view paints
+// it at once, without anything else making it repaint.
+void tst_toolpanels::undoneDeletionIsDrawnAgain()
+{
+    ovMTBase* rect = drawTool(QStringLiteral("tb_mt_rectangle"), QPointF(40, 40), QPointF(80, 80));
+    QVERIFY(rect);
+    clickOnImage(m_view, QPointF(60, 60));
+    QVERIFY(rect->isSelected());
+    QWidget* viewport = m_view->viewport();
+    m_view->setFocus();
+    const QRect area = m_view->mapFromScene(rect->sceneBoundingRect()).boundingRect();
+    QTest::keyClick(viewport, Qt::Key_Delete);
+    QVERIFY(!toolsOf(m_view).contains(rect));
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(toolsOf(m_view).contains(rect));
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!toolsOf(m_view).contains(rect));
+    QApplication::processEvents();
+    PaintWatch watch(viewport, area);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(toolsOf(m_view).contains(rect));
+    QVERIFY(rect->isVisible());
+    QCOMPARE(rect->parentItem(), static_cast<QGraphicsItem*>(shownImageItem(m_view)));
+    QTRY_VERIFY(watch.count > 0);
+    // What was painted shows the rectangle's border where it was drawn.
+    const QImage shot = viewport->grab().toImage();
+    const QPoint corner = viewportPoint(m_view, QPointF(40, 60));
+    bool border = false;
+    for (int dx = -2; dx <= 2 && !border; ++dx)
+    {
+        const QColor c = shot.pixelColor(corner + QPoint(dx, 0));
+        border = qAbs(c.red() - c.green()) > 40 || qAbs(c.green() - c.blue()) > 40;
+    }
+    QVERIFY(border);
+}
+
+// The tutorial's guide is wider than the view: it opens fitted to it, no line cut at either edge.
+void tst_toolpanels::tutorialGuideOpensFitted()
+{
+    QVERIFY(road::openTab(QStringLiteral("TUTORIAL")));
+    QCommandLinkButton* guide = road::withText<QCommandLinkButton>(QStringLiteral("Wide Guide"));
+    QVERIFY(guide);
+    QTest::mouseClick(guide, Qt::LeftButton);
+    ovImage* page = ovCore_ImageManager::instance()->processingImage();
+    QVERIFY(page && page->originalMat().cols == 2600);
+    QTRY_VERIFY(shownImageItem(m_view) == page->existingPixmapItem());
+    QApplication::processEvents();
+    const QRect shown = m_view->mapFromScene(shownImageItem(m_view)->sceneBoundingRect()).boundingRect();
+    const QRect visible = m_view->viewport()->rect().adjusted(-2, -2, 2, 2);
+    QVERIFY2(visible.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                     .arg(shown.x())
+                                                     .arg(shown.y())
+                                                     .arg(shown.width())
+                                                     .arg(shown.height())
+                                                     .arg(visible.width())
+                                                     .arg(visible.height())));
+    QVERIFY(shown.width() > visible.width() / 2);
 }
 
 OV_TEST_MAIN(tst_toolpanels)

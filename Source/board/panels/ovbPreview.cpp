@@ -147,6 +147,11 @@ void ovbPreview_ToolProperties::setPreviewPixmap(const QPixmap& pixmap)
     const double s = pixmap.height() * w < pixmap.width() * h ? w / pixmap.width() : h / pixmap.height();
     m_picture->setScale(s);
     m_picture->setPos((w - pixmap.width() * s) / 2, (h - pixmap.height() * s) / 2);
+    pictureChanged();
+}
+
+void ovbPreview_ToolProperties::pictureChanged()
+{
     if (m_viewer->isVisible())
         m_viewer->setPicture(m_picture);
 }

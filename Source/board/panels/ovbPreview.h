@@ -60,6 +60,9 @@ public:
 
     // Fits the picture into the scene rectangle, centred; a null pixmap empties it.
     void setPreviewPixmap(const QPixmap& pixmap);
+    // To be called by whoever puts a new picture into the picture item itself: an open pixel
+    // viewer takes it.
+    void pictureChanged();
     QGraphicsPixmapItem* pictureItem() const { return m_picture; }
     QString readOut() const;
     ovPixelItemPreview* pixelViewer() const { return m_viewer; }

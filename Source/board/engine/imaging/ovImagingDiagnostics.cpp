@@ -1,4 +1,5 @@
 #include "board/engine/imaging/ovImagingDiagnostics.h"
+#include "board/engine/imaging/ovImagingDiagnosticsMode.h"
 
 #include <atomic>
 #include <charconv>
@@ -8,6 +9,7 @@
 namespace {
 std::atomic<bool> g_debugMode{false};
 std::atomic<ovImagingDiagnostics::Sink*> g_sink{nullptr};
+std::atomic<ovImagingDiagnostics::ModeListener> g_modeListener{nullptr};
 } // namespace
 
 namespace ovImagingDiagnostics {
@@ -19,6 +21,13 @@ void setSink(Sink* sink)
 void setDebugMode(bool on)
 {
     g_debugMode.store(on);
+    if (ModeListener listener = g_modeListener.load())
+        listener(on);
+}
+
+void setModeListener(ModeListener listener)
+{
+    g_modeListener.store(listener);
 }
 
 bool isDebugMode()
