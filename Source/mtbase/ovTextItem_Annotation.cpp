@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -78,8 +79,15 @@ void ovTextItem_Annotation::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 void ovTextItem_Annotation::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     QGraphicsTextItem::mouseReleaseEvent(event);
-    if (auto* tool = dynamic_cast<ovMTBase*>(m_owner))
-        tool->annotationMoved(this);
+    auto* tool = dynamic_cast<ovMTBase*>(m_owner);
+    if (!tool)
+        return;
+    tool->annotationMoved(this);
+    // A click (no drag) on the text picks its tool: the text often lies over the tool's lines,
+    // where the user clicks to select the tool. Only on release, so that dragging the text
+    // moves the text alone.
+    if (event->button() == Qt::LeftButton && event->scenePos() == event->buttonDownScenePos(Qt::LeftButton))
+        tool->setItemSelected(true);
 }
 
 void ovTextItem_Annotation::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)

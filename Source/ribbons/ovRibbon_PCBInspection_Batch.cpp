@@ -155,8 +155,7 @@ void ovRibbon_PCBInspection::slotExportToExcel()
         qDebug().noquote() << (csv ? QStringLiteral("(slotExportToExcel) Extension should be CSV.")
                                    : QStringLiteral("(slotExportToExcel) Extension should be XLS."));
         QMessageBox box(QMessageBox::Warning, tr("Export"),
-                        csv ? tr("Extension should be CSV.") : tr("Extension should be XLS."), QMessageBox::Yes,
-                        this);
+                        csv ? tr("Extension should be CSV.") : tr("Extension should be XLS."), QMessageBox::Yes, this);
         manager->peers()->execDialog(&box);
         return;
     }

@@ -113,8 +113,8 @@ void ovDebugImageWindows::slotShow(const QString& title, const QImage& picture)
         w.label = new QLabel;
         frame->setWidget(w.label);
         w.frame = frame;
-        const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
-                                                               : QSize(1024, 768);
+        const QSize screen =
+            QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize(1024, 768);
         const QSize wanted = picture.size() + QSize(4, 4);
         frame->resize(wanted.boundedTo(screen * 2 / 3).expandedTo(QSize(160, 120)));
     }

@@ -85,6 +85,8 @@ private slots:
     void angleLabelClearsTheLengthLabels();
     void fixedBoxShowsTheAutomaticThreshold();
     void undoneDeletionIsDrawnAgain();
+    void clickOnAnAnglesLegSelectsIt_data();
+    void clickOnAnAnglesLegSelectsIt();
     void tutorialGuideOpensFitted();
 
 private:
@@ -418,6 +420,42 @@ void tst_toolpanels::undoneDeletionIsDrawnAgain()
         border = qAbs(c.red() - c.green()) > 40 || qAbs(c.green() - c.blue()) > 40;
     }
     QVERIFY(border);
+}
+
+void tst_toolpanels::clickOnAnAnglesLegSelectsIt_data()
+{
+    QTest::addColumn<QPointF>("leg");
+    QTest::newRow("first leg") << QPointF(52, 100);
+    QTest::newRow("first leg, at its length") << QPointF(71, 100);
+    QTest::newRow("second leg") << QPointF(100, 52);
+    QTest::newRow("second leg, at its length") << QPointF(100, 71);
+}
+
+// A three-point angle is picked by a click on either of its legs, also where a label lies over
+// the leg; a second click elsewhere and back picks it again.
+void tst_toolpanels::clickOnAnAnglesLegSelectsIt()
+{
+    QFETCH(QPointF, leg);
+    auto* draw = named<QToolButton>(QStringLiteral("tb_mt_angle"));
+    QVERIFY(draw);
+    const QList<ovMTBase*> before = toolsOf(m_view);
+    QTest::mouseClick(draw, Qt::LeftButton);
+    clickOnImage(m_view, QPointF(40, 100));
+    clickOnImage(m_view, QPointF(100, 100));
+    clickOnImage(m_view, QPointF(100, 40));
+    ovMTBase* angle = nullptr;
+    for (ovMTBase* tool : toolsOf(m_view))
+        if (!before.contains(tool) && tool->typeName() == QLatin1String("Angle_3Points"))
+            angle = tool;
+    QVERIFY(angle);
+    QVERIFY(angle->isFinished());
+    for (int round = 0; round < 2; ++round)
+    {
+        clickOnImage(m_view, QPointF(200, 120)); // nothing there
+        QVERIFY(!angle->isSelected());
+        clickOnImage(m_view, leg);
+        QVERIFY(angle->isSelected());
+    }
 }
 
 // The tutorial's guide is wider than the view: it opens fitted to it, no line cut at either edge.
