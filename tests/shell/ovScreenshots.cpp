@@ -100,10 +100,9 @@ int main(int argc, char** argv)
     settle(400);
     if (!save(window, out.filePath(QStringLiteral("report.png"))))
         ++failures;
+    // The report command toggles the panel.
     const auto closeReport = [&] {
-        if (auto* report = window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport")))
-            if (auto* cancel = report->findChild<QPushButton*>(QStringLiteral("btn_cancel")))
-                cancel->click();
+        window->slotReportImages();
         settle(200);
     };
     closeReport();
