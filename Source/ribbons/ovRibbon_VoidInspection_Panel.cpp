@@ -1,7 +1,7 @@
 // The VOID INSPECTION tab's form: its widgets built in code the way a Designer form is, their
 // texts, the lists of parameter widgets and the connections of their edits.
-#include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovRibbonHelpers.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovRibbon_VoidInspection_Helpers.h"
 
 #include "views/ovCore_DisplayFramework.h"

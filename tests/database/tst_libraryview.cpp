@@ -250,7 +250,8 @@ private slots:
         const QRectF bar = r->item->nameBarRect();
         QCOMPARE(bar.bottom(), 150.0);
         QCOMPARE(bar.width(), 200.0);
-        QVERIFY2(bar.height() >= 3 * QFontMetricsF(QFont()).height() && bar.top() >= 0, qPrintable(QString::number(bar.top())));
+        QVERIFY2(bar.height() >= 3 * QFontMetricsF(QFont()).height() && bar.top() >= 0,
+                 qPrintable(QString::number(bar.top())));
         const QStringList lines = r->item->captionPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0), QStringLiteral("640 x 480,2 kb"));

@@ -20,7 +20,6 @@
 #include <QImage>
 #include <QMessageBox>
 
-
 class tst_ribbonlayout : public QObject
 {
     Q_OBJECT

@@ -101,8 +101,7 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
             for (const QString& line : tool->text().split(QLatin1Char('\n')))
                 text = qMax(text, tool->fontMetrics().horizontalAdvance(line));
             const int arrow = tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool);
-            int needed =
-                text + (tool->popupMode() == QToolButton::MenuButtonPopup ? arrow : 2 * qMax(0, arrow - 6));
+            int needed = text + (tool->popupMode() == QToolButton::MenuButtonPopup ? arrow : 2 * qMax(0, arrow - 6));
             if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
                 needed += tool->iconSize().width();
             if (tool->width() < needed)

@@ -74,8 +74,7 @@ QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) co
         return tool->name();
     case ColumnType:
         return robot ? robotTypeName(robot) : tool->typeName();
-    case ColumnResult:
-    {
+    case ColumnResult: {
         const bool good = robot ? robot->isResultGood() : !tool->property("IsDefect").toBool();
         // The editor and whoever reads the cell get the verdict's own word; the table shows it
         // in the interface language.
