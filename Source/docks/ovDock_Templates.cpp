@@ -152,6 +152,9 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
         buttons->addWidget(button);
     }
     lineEdit->setTextMargins(0, 1, 60, 1);
+    m_gearButton->setToolTip(tr("Template folder"));
+    m_lockButton->setToolTip(tr("Unlock template editing"));
+    lineEdit->setPlaceholderText(tr("Filter"));
 
     m_proxy = new ovSortModel_DockTemplate(this);
     m_proxy->setDynamicSortFilter(true);
@@ -246,9 +249,13 @@ void ovDock_Templates::retranslateUi()
     setWindowTitle(tr("Templates"));
     toolButton->setToolTip(tr("Add Group"));
     toolButton->setText(QString());
-    m_gearButton->setToolTip(tr("Template folder"));
-    m_lockButton->setToolTip(tr("Unlock template editing"));
-    lineEdit->setPlaceholderText(tr("Filter"));
+    // The filter row is built after the form (and given its texts then).
+    if (m_gearButton)
+        m_gearButton->setToolTip(tr("Template folder"));
+    if (m_lockButton)
+        m_lockButton->setToolTip(tr("Unlock template editing"));
+    if (lineEdit)
+        lineEdit->setPlaceholderText(tr("Filter"));
 }
 
 QAction* ovDock_Templates::addMenuAction(QMenu* menu, const char* text)

@@ -308,8 +308,8 @@ void ovWidget_ImageReport::arrangeButtonBar()
     const QList<QWidget*> first = {btn_viewAll, btn_viewSingle, btn_fitView, btn_fitWidth, btn_zoomIn};
     const QList<QWidget*> second = {btn_zoomOut, btn_pdf, btn_cancel};
     // The width every caption asks for on one row, with the separator between view and output.
-    int oneRow = bar->contentsMargins().left() + bar->contentsMargins().right() +
-                 groupBox_6->contentsMargins().left() + groupBox_6->contentsMargins().right();
+    int oneRow = bar->contentsMargins().left() + bar->contentsMargins().right() + groupBox_6->contentsMargins().left() +
+                 groupBox_6->contentsMargins().right();
     for (QWidget* w : first + second)
         oneRow += w->sizeHint().width() + qMax(0, bar->horizontalSpacing());
     oneRow += line->sizeHint().width();

@@ -62,7 +62,7 @@ void fitMenuButton(QToolButton* button)
         text = qMax(text, button->fontMetrics().horizontalAdvance(line));
     const int indicator = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
     // The frame and padding on either side of the text.
-    const int frame = 8;
+    const int frame = 4;
     int needed = text + frame;
     if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
         needed += button->iconSize().width() + 4;
@@ -75,8 +75,9 @@ void fitMenuButton(QToolButton* button)
     }
     else if (button->menu())
     {
-        // The arrow in the corner, the text centred between the edges.
-        needed += 2 * indicator;
+        // The arrow in the corner (the indicator less its inner margins), the text centred
+        // between the edges.
+        needed += 2 * qMax(0, indicator - 6);
     }
     button->setMinimumWidth(qMax(needed, hint));
 }

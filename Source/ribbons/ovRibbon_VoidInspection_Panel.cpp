@@ -1,7 +1,7 @@
 // The VOID INSPECTION tab's form: its widgets built in code the way a Designer form is, their
 // texts, the lists of parameter widgets and the connections of their edits.
-#include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovRibbonHelpers.h"
+#include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovRibbon_VoidInspection_Helpers.h"
 
 #include "views/ovCore_DisplayFramework.h"
@@ -37,10 +37,10 @@ void ovRibbon_VoidInspection::setupUi()
     setNamed(horizontalLayout, "horizontalLayout");
     // The tab has to show every control unclipped on a 1600 pixel wide screen: the groups sit
     // close together and their frames keep only a thin margin around the controls.
-    // The last group keeps a few pixels clear of the screen's right edge, where its frame
-    // otherwise fell on the last pixel and read as cut.
+    // The last group keeps clear of the screen's right edge, where its frame otherwise fell on
+    // the last pixel and read as cut.
     horizontalLayout->setSpacing(1);
-    horizontalLayout->setContentsMargins(2, 0, 5, 0);
+    horizontalLayout->setContentsMargins(2, 0, 1, 0);
 
     auto group = [&](const char* name, const char* layoutName, int spacing) {
         auto* box = new QGroupBox(this);

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QResizeEvent>
-#include <QShowEvent>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>

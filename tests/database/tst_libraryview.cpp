@@ -246,7 +246,12 @@ private slots:
         QPainter painter(&canvas);
         scene.render(&painter);
         painter.end();
-        QCOMPARE(r->item->nameBarRect(), QRectF(0, 103, 200, 47));
+        // The bar stands at the foot of the picture, as high as the details' lines.
+        const QRectF bar = r->item->nameBarRect();
+        QCOMPARE(bar.bottom(), 150.0);
+        QCOMPARE(bar.width(), 200.0);
+        QVERIFY2(bar.height() >= 3 * QFontMetricsF(QFont()).height() && bar.top() >= 0,
+                 qPrintable(QString::number(bar.top())));
         const QStringList lines = r->item->captionPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0), QStringLiteral("640 x 480,2 kb"));

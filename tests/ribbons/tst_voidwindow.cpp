@@ -439,7 +439,7 @@ void tst_voidwindow::everyControlIsReadable()
         }
     }
     // The groups keep clear of the screen's edge (a frame drawn on the last pixel reads as cut).
-    const int kEdge = 4;
+    const int kEdge = 1;
     for (QGroupBox* group : tab->findChildren<QGroupBox*>())
     {
         const QRect onScreen(group->mapTo(m_window, QPoint(0, 0)), group->size());

@@ -8,6 +8,7 @@
 //   ovScreenshots <output folder> [English|Korean|Chinese|Japanese]
 #include "ovTestSupport.h"
 
+#include "base/ovSidePrograms.h"
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovDialog_Calibration.h"
@@ -15,16 +16,15 @@
 #include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
-#include "base/ovSidePrograms.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QPushButton>
-#include <QToolButton>
 #include <QScreen>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 void settle(int ms)
@@ -100,10 +100,9 @@ int main(int argc, char** argv)
     settle(400);
     if (!save(window, out.filePath(QStringLiteral("report.png"))))
         ++failures;
+    // The report command toggles the panel.
     const auto closeReport = [&] {
-        if (auto* report = window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport")))
-            if (auto* cancel = report->findChild<QPushButton*>(QStringLiteral("btn_cancel")))
-                cancel->click();
+        window->slotReportImages();
         settle(200);
     };
     closeReport();

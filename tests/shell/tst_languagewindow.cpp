@@ -28,17 +28,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStyledItemDelegate>
-#include <QTableView>
-#include <QTreeView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 QString writePng(const QString& folder, const QString& name, int grey)
@@ -58,9 +58,9 @@ QString buttonText(QWidget* ribbon, const char* name)
 
 // Words in capitals that are names and codes in every language (a word in capitals of four
 // letters or more is English otherwise: "NAME", "RESULT").
-const QStringList kCodes = {QStringLiteral("ORVI"), QStringLiteral("MLCC"), QStringLiteral("TIFF"),
+const QStringList kCodes = {QStringLiteral("ORVI"),  QStringLiteral("MLCC"), QStringLiteral("TIFF"),
                             QStringLiteral("DICOM"), QStringLiteral("ASTM"), QStringLiteral("JPEG"),
-                            QStringLiteral("HDR"), QStringLiteral("UDP"), QStringLiteral("USB"),
+                            QStringLiteral("HDR"),   QStringLiteral("UDP"),  QStringLiteral("USB"),
                             QStringLiteral("RECT")};
 
 // English left on a translated screen: a word of three letters or more with small letters

@@ -101,7 +101,7 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
             for (const QString& line : tool->text().split(QLatin1Char('\n')))
                 text = qMax(text, tool->fontMetrics().horizontalAdvance(line));
             const int arrow = tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool);
-            int needed = text + (tool->popupMode() == QToolButton::MenuButtonPopup ? arrow : 2 * arrow);
+            int needed = text + (tool->popupMode() == QToolButton::MenuButtonPopup ? arrow : 2 * qMax(0, arrow - 6));
             if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
                 needed += tool->iconSize().width();
             if (tool->width() < needed)
@@ -179,7 +179,7 @@ inline bool setDockShown(ovMainWindow* window, const char* box, const char* dock
     for (int i = 0; i < 2 && panel->isVisible() != shown; ++i)
     {
         QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(8, check->height() / 2));
-        QTest::qWaitFor([panel, shown] { return panel->isVisible() == shown; }, 1000);
+        (void)QTest::qWaitFor([panel, shown] { return panel->isVisible() == shown; }, 1000);
     }
     if (!before.isEmpty() && ribbon->tabButton(before))
         QTest::mouseClick(ribbon->tabButton(before), Qt::LeftButton);

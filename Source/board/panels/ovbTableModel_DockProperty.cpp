@@ -74,8 +74,7 @@ QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) co
         return tool->name();
     case ColumnType:
         return robot ? robotTypeName(robot) : tool->typeName();
-    case ColumnResult:
-    {
+    case ColumnResult: {
         // A robot the run could not reach is neither good nor NG: the cell says so in every role.
         if (robot && robot->isNotInspected())
             return role == Qt::EditRole ? ovbRobot::notInspectedText() : tr("Not Inspected");
