@@ -1,5 +1,6 @@
 // The image library at production size: listing 20,000 images (every path of the "All
-// Images" filter and its record) against plain sqlite3 selecting the same rows.
+// Images" filter and its record) against plain sqlite3 selecting the same rows; and the memory
+// an import of 30 large 16-bit pictures takes while the library records them.
 #include "benchIsolatedMain.h"
 #include <QApplication>
 #include <QFile>
@@ -14,9 +15,16 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <QDir>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "base/ovSettings.h"
+#include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_View.h"
+#include "image/ovImage.h"
 
 namespace {
 constexpr int kImages = 20000;
@@ -130,6 +138,97 @@ long residentKiB()
     return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
 }
 
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long statusKiB(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Starts the peak resident size ("VmHWM") afresh at the current size.
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+constexpr int kLargeImages = 30;
+constexpr int kLargeWidth = 3000;
+constexpr int kLargeHeight = 2700;
+
+// 30 uncompressed 16-bit TIFF pictures of 3000 x 2700 (about 486 MB on disk), as a detector
+// line leaves them.
+QStringList largePictures()
+{
+    static QStringList files;
+    if (!files.isEmpty())
+        return files;
+    const QString folder = libraryDir().filePath(QStringLiteral("large"));
+    QDir().mkpath(folder);
+    cv::Mat pixels(kLargeHeight, kLargeWidth, CV_16UC1);
+    for (int i = 0; i < kLargeImages; ++i)
+    {
+        cv::randu(pixels, cv::Scalar(1000 + 100 * i), cv::Scalar(40000));
+        const QString file = QDir(folder).filePath(QStringLiteral("Module%1_top.tif").arg(i));
+        cv::imwrite(file.toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1});
+        files << file;
+    }
+    return files;
+}
+
+// One import of the 30 pictures through the image manager with the library recording them, up
+// to the last thumbnail written: the peak resident memory it takes and what stays, against the
+// sum of the decoded pictures (16-bit samples only, without their display copies).
+void BM_Import30Large16Bit_Memory(benchmark::State& state)
+{
+    const QStringList files = largePictures();
+    ovSettings::instance(); // makes the data folders the library writes into
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovDatabase* library = ovDatabase::instance();
+    for (auto _ : state)
+    {
+        const long before = statusKiB("VmRSS");
+        resetPeakResident();
+        const QList<ovImage*> images = manager->importImageFiles(files, false, true);
+        // Until every image has its thumbnail (or a few seconds have passed).
+        QElapsedTimer wait;
+        wait.start();
+        int thumbnails = 0;
+        while (wait.elapsed() < 60000)
+        {
+            thumbnails = 0;
+            for (const ovImage* image : images)
+                thumbnails += QFile::exists(library->thumbnailPath(image->id())) ? 1 : 0;
+            if (thumbnails == images.size())
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const long peak = statusKiB("VmHWM");
+        const long after = statusKiB("VmRSS");
+        int sized = 0;
+        for (const ovImage* image : images)
+            sized += library->value(image->fullPath(), QStringLiteral("resolution")).toString() ==
+                             QStringLiteral("%1 x %2").arg(kLargeWidth).arg(kLargeHeight)
+                         ? 1
+                         : 0;
+        state.counters["images"] = images.size();
+        state.counters["thumbnails"] = thumbnails;
+        state.counters["rows_with_true_size"] = sized;
+        state.counters["decoded_sum_MiB"] = double(kLargeImages) * kLargeWidth * kLargeHeight * 2 / 1048576.0;
+        state.counters["rss_before_MiB"] = double(before) / 1024.0;
+        state.counters["peak_growth_MiB"] = double(peak - before) / 1024.0;
+        state.counters["kept_growth_MiB"] = double(after - before) / 1024.0;
+        manager->slotRemoveAllVImages();
+    }
+}
+
 // The library window from a fresh store to its first painted screen of 20,000 images (tiles
 // without pictures yet; they follow when shown).
 void BM_FirstPaint20000_Ours(benchmark::State& state)
@@ -196,6 +295,7 @@ void BM_FullScrollMemory20000_Ours(benchmark::State& state)
     scrollAndMeasure(state, -1);
 }
 
+BENCHMARK(BM_Import30Large16Bit_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstPaint20000_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollMemory20000_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FullScrollMemory20000_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,6 +27,10 @@
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
 #include "image/ovImage.h"
+#include "image/ovImageHeader.h"
+#include "image/ovImageRendering.h"
+#include "image/ovMemoryManager.h"
+#include "platform/ovProcessMemory.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -49,6 +55,56 @@ bool run(QSqlQuery& q, const char* who)
         return true;
     qCDebug(lcLibrary) << who << q.lastError().text();
     return false;
+}
+
+// Thumbnails are 200 x 150 pictures, stretched.
+constexpr int kThumbnailWidth = 200;
+constexpr int kThumbnailHeight = 150;
+
+bool saveThumbnail(const QString& path, const QImage& picture)
+{
+    if (path.isEmpty() || picture.isNull())
+        return false;
+    const QImage scaled =
+        picture.size() == QSize(kThumbnailWidth, kThumbnailHeight)
+            ? picture
+            : picture.scaled(kThumbnailWidth, kThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !ovCommitSaveFile(file))
+    {
+        qCDebug(lcLibrary) << "thumbnail not written" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The thumbnail of a picture file, made on the worker: the file's pixels are read only when
+// what its header claims fits below the memory guard now, and are dropped before it returns.
+// `size` receives the size of the pixels read.
+bool thumbnailFromFile(const QString& file, const QString& target, qint64 guardBytes, QSize* size)
+{
+    const ovImageHeader header = ovImageHeader::readFile(file);
+    const long long residentKB = ovProcessResidentKB();
+    const qint64 allowance = std::max<qint64>(0, guardBytes - std::max<long long>(0, residentKB) * 1024);
+    if (header.isValid() && header.pixelBytes() > allowance)
+        return false;
+    cv::Mat bgra;
+    try
+    {
+        const cv::Mat pixels = ovImage::readPictureFile(file, allowance);
+        if (pixels.empty())
+            return false;
+        *size = QSize(pixels.cols, pixels.rows);
+        if (ovImageRender::renderThumbnail(pixels, kThumbnailWidth, kThumbnailHeight, bgra) != ovImageRender::Ok)
+            return false;
+    }
+    catch (const std::exception& e)
+    {
+        qCDebug(lcLibrary) << "no thumbnail of" << file << e.what();
+        return false;
+    }
+    const QImage picture(bgra.data, bgra.cols, bgra.rows, static_cast<int>(bgra.step), QImage::Format_RGB32);
+    return saveThumbnail(target, picture);
 }
 
 QString folderOf(const QString& path)
@@ -93,12 +149,17 @@ QString ovDatabase::defaultFilePath()
 ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, QObject* parent)
     : QObject(parent), m_filePath(filePath), m_thumbnailPrefix(thumbnailPrefix)
 {
+    m_thumbnailWorker.setMaxThreadCount(1);
     if (open())
         createTables();
 }
 
 ovDatabase::~ovDatabase()
 {
+    // Thumbnails not begun are dropped; the one being made is finished before the store goes.
+    m_stopThumbnails->store(true);
+    m_thumbnailWorker.clear();
+    m_thumbnailWorker.waitForDone();
     close();
 }
 
@@ -397,7 +458,11 @@ int ovDatabase::addImages(const QList<ovImage*>& images)
             q.addBindValue(image->id());
             q.addBindValue(image->name());
             q.addBindValue(image->fullPath());
-            q.addBindValue(QStringLiteral("%1 x %2").arg(image->width()).arg(image->height()));
+            // The size of the pixels, or the size the file's header gives for an image not read
+            // yet; empty only when neither is known (the row is completed once it is).
+            const QSize size = image->pixelSize();
+            q.addBindValue(size.isValid() ? QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())
+                                          : QStringLiteral(""));
             q.addBindValue(info.size());
             q.addBindValue(created.toSecsSinceEpoch());
             q.addBindValue(now);
@@ -601,24 +666,14 @@ int ovDatabase::removeImages(const QStringList& paths)
 
 bool ovDatabase::writeThumbnail(const QString& uuid, const QImage& picture)
 {
-    const QString path = thumbnailPath(uuid);
-    if (path.isEmpty() || picture.isNull())
-        return false;
-    const QImage scaled = picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !ovCommitSaveFile(file))
-    {
-        qCDebug(lcLibrary) << "thumbnail not written" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return saveThumbnail(thumbnailPath(uuid), picture);
 }
 
 void ovDatabase::slotAddVImages(QList<ovImage*>& images)
 {
     addImages(images);
-    // A first thumbnail from the image itself, so the library shows a picture before anyone
-    // captured the view of it; a remote task's images are not held up for it.
+    // A first thumbnail, so the library shows a picture before anyone captured the view of the
+    // image; a remote task's images are not held up for it.
     if (ovCore_ImageManager::instance()->isRemoteTaskRunning())
         return;
     for (ovImage* image : images)
@@ -627,8 +682,57 @@ void ovDatabase::slotAddVImages(QList<ovImage*>& images)
         if (file.isEmpty() || QFile::exists(file) ||
             value(image->fullPath(), QStringLiteral("uuid")).toString() != image->id())
             continue;
-        writeThumbnail(image->id(), image->pixmap().toImage());
+        // An image already shown gives its picture; the others are not read for it (an import
+        // of many large pictures must not decode them all): their thumbnails come from their
+        // files, one at a time, off the GUI thread.
+        if (image->isDisplayReady())
+            writeThumbnail(image->id(), image->pixmap().toImage());
+        else
+            makeThumbnailFromFile(image->id(), image->fullPath());
     }
+}
+
+void ovDatabase::makeThumbnailFromFile(const QString& uuid, const QString& fullPath)
+{
+    const QString target = thumbnailPath(uuid);
+    const qint64 guardBytes = qint64(ovMemoryManager::guardKB()) * 1024;
+    const std::shared_ptr<std::atomic<bool>> stop = m_stopThumbnails;
+    m_thumbnailWorker.start([this, stop, uuid, fullPath, target, guardBytes] {
+        if (stop->load())
+            return;
+        QSize size;
+        const bool written = thumbnailFromFile(fullPath, target, guardBytes, &size);
+        // Back in the GUI thread; dropped with the store should it be gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, uuid, fullPath, size, written] { thumbnailMade(uuid, fullPath, size, written); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ovDatabase::thumbnailMade(const QString& uuid, const QString& fullPath, QSize size, bool written)
+{
+    if (size.isValid())
+    {
+        // A row written before the size was known (or by a version that wrote "0 x 0") gets it now.
+        const QString resolution = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET resolution = ? WHERE fullname = ? AND uuid = ? AND "
+                                 "(resolution = '' OR resolution = '0 x 0')"));
+        q.addBindValue(resolution);
+        q.addBindValue(fullPath);
+        q.addBindValue(uuid);
+        if (isOpen() && run(q, "thumbnailMade") && q.numRowsAffected() > 0)
+        {
+            const auto found = m_records.constFind(fullPath);
+            if (found != m_records.constEnd())
+                found.value()->resolution = resolution;
+        }
+    }
+    if (!written)
+        return;
+    const auto found = m_records.constFind(fullPath);
+    if (found != m_records.constEnd() && found.value()->item)
+        found.value()->item->reloadThumbnail();
 }
 
 void ovDatabase::slotLastImportImages(QStringList& paths)

@@ -4,10 +4,13 @@
 #include <QHash>
 #include <QObject>
 #include <QPair>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -160,6 +163,10 @@ private:
     ovLibraryImageRecord* recordFromRow(const QString& fullPath, const QSqlQuery* row);
 
     void showRecords(const QList<ovLibraryImageRecord*>& records);
+    // Makes the thumbnail of an image that is not shown from its file, off the GUI thread, one
+    // picture at a time; the pixels are dropped once the thumbnail is written.
+    void makeThumbnailFromFile(const QString& uuid, const QString& fullPath);
+    void thumbnailMade(const QString& uuid, const QString& fullPath, QSize size, bool written);
 
     ovDatabase_MainUI* m_window = nullptr;
     QSqlDatabase m_db;
@@ -169,4 +176,7 @@ private:
     int m_totalCount = 0;
     bool m_removing = false;
     QHash<QString, std::shared_ptr<ovLibraryImageRecord>> m_records;
+    // One worker for thumbnails made from files, so that at most one decoded picture is held.
+    QThreadPool m_thumbnailWorker;
+    std::shared_ptr<std::atomic<bool>> m_stopThumbnails = std::make_shared<std::atomic<bool>>(false);
 };

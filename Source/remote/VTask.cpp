@@ -4,6 +4,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
 #include "ribbons/ovTopRibbon.h"
@@ -87,7 +88,12 @@ void VTask::execute()
     manager()->setRemoteTaskRunning(true);
     m_result = Success;
     m_text.clear();
+    const int refusals = ovMemoryManager::refusals();
     run();
+    // A picture or import refused for lack of memory on the way is a shortage, whatever the
+    // command made of the empty result (an empty list, a missing image); 114 reports its own.
+    if (ovMemoryManager::refusals() != refusals && m_command != LoadTemplates && m_result != ErrParameter)
+        m_result = ErrMemory;
     manager()->setRemoteTaskRunning(false);
     // Every failure answers with an empty text; 114's memory shortage is the one that explains.
     if (m_result != Success && m_command != LoadTemplates)

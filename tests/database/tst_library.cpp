@@ -1,5 +1,6 @@
 // The image library's database and store: schema set-up, column look-ups, the display
 // filters, edits, removal and thumbnails.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,6 +12,9 @@
 #include <QUuid>
 #include <memory>
 
+#include <opencv2/imgcodecs.hpp>
+
+#include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "image/ovImage.h"
 #include "ovTestSupport.h"
@@ -44,6 +48,26 @@ struct Sql
         return q.exec(sql) && q.next() ? q.value(0) : QVariant();
     }
 };
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long statusKiB(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Starts the peak resident size afresh; false where the system does not allow it.
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 
 void insertRow(ovDatabase& store, const QString& path, const QString& uuid, qint64 added, const QString& group = {})
 {
@@ -315,6 +339,87 @@ private slots:
         QCOMPARE(store.value(file, QStringLiteral("resolution")).toString(), QStringLiteral("40 x 30"));
         QCOMPARE(store.paths(SHOW_DEFECT), QStringList{file});
         QCOMPARE(store.paths(SHOW_TODAY), QStringList{file});
+    }
+
+    // An import of many large pictures lists them all, shows the last and records every one in
+    // the library with its true size and a thumbnail, without ever holding the pixels of the
+    // others: resident memory stays far below what they take decoded.
+    void largeImportIsNotDecodedAtOnce()
+    {
+        constexpr int kPictures = 24;
+        constexpr int kWidth = 2400;
+        constexpr int kHeight = 2000;
+        const QString folder = m_folder + QStringLiteral("/large");
+        QVERIFY(QDir().mkpath(folder));
+        QStringList files;
+        {
+            cv::Mat pixels(kHeight, kWidth, CV_16UC1);
+            for (int i = 0; i < kPictures; ++i)
+            {
+                cv::randu(pixels, cv::Scalar(500 + 10 * i), cv::Scalar(30000));
+                files << QDir(folder).filePath(QStringLiteral("Module%1_top.tif").arg(i));
+                QVERIFY(cv::imwrite(files.last().toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1}));
+            }
+        }
+        ovDatabase store(freshFile(), thumbs());
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        connect(manager, &ovCore_ImageManager::sigAddVImages, &store, &ovDatabase::slotAddVImages);
+
+        const long before = statusKiB("VmRSS");
+        const bool peakKnown = resetPeakResident();
+        const QList<ovImage*> images = manager->importImageFiles(files, false, true);
+        QCOMPARE(images.size(), kPictures);
+        QCOMPARE(manager->processingImage(), images.last());
+        auto thumbnailsWritten = [&] {
+            int written = 0;
+            for (const ovImage* image : images)
+                written += QFileInfo::exists(store.thumbnailPath(image->id())) ? 1 : 0;
+            return written;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailsWritten(), kPictures, 120000);
+        const long peak = peakKnown ? statusKiB("VmHWM") : statusKiB("VmRSS");
+        const long after = statusKiB("VmRSS");
+
+        const long decodedSumKiB = long(kPictures) * kWidth * kHeight * 2 / 1024;
+        qInfo("decoded sum %ld KiB; resident before %ld KiB, peak %+ld KiB, after %+ld KiB", decodedSumKiB, before,
+              peak - before, after - before);
+        // The pictures that are not shown were never read into the images.
+        for (int i = 0; i + 1 < kPictures; ++i)
+            QVERIFY(images.at(i)->originalMat().empty());
+        QVERIFY2(
+            peak - before < decodedSumKiB / 3,
+            qPrintable(QStringLiteral("peak growth %1 KiB of %2 KiB decoded").arg(peak - before).arg(decodedSumKiB)));
+        for (const ovImage* image : images)
+        {
+            QCOMPARE(store.value(image->fullPath(), QStringLiteral("resolution")).toString(),
+                     QStringLiteral("%1 x %2").arg(kWidth).arg(kHeight));
+            QVERIFY(QFileInfo::exists(store.thumbnailPath(image->id())));
+            const QImage thumbnail(store.thumbnailPath(image->id()));
+            QCOMPARE(thumbnail.size(), QSize(200, 150));
+        }
+        disconnect(manager, nullptr, &store, nullptr);
+        manager->slotRemoveAllVImages();
+    }
+
+    // A row written before the size was known (an older version wrote "0 x 0") gets the true
+    // size once the thumbnail is made from the file.
+    void unknownSizesAreCompleted()
+    {
+        auto owned = storeOn(freshFile());
+        ovDatabase& store = *owned;
+        const QString file = m_folder + QStringLiteral("/later.png");
+        QVERIFY(cv::imwrite(file.toStdString(), cv::Mat(30, 70, CV_8UC1, cv::Scalar(90))));
+        insertRow(store, file, QUuid::createUuid().toString(), 1);
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("libraryFixture")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE _ORVIMAIN SET resolution = '0 x 0'")));
+        ovImage image(file);
+        image.setId(store.value(file, QStringLiteral("uuid")).toString());
+        image.setFullPath(file);
+        QList<ovImage*> list{&image};
+        store.slotAddVImages(list);
+        QTRY_COMPARE(store.value(file, QStringLiteral("resolution")).toString(), QStringLiteral("70 x 30"));
+        QVERIFY(image.originalMat().empty());
+        QCOMPARE(QImage(store.thumbnailPath(image.id())).size(), QSize(200, 150));
     }
 };
 

@@ -18,9 +18,12 @@
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovXlsxSheetReader.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <opencv2/imgcodecs.hpp>
@@ -103,6 +106,8 @@ private slots:
     void verdictTexts();
     void returnStringsDialog();
     void startOnlyOnce();
+    void memoryShortageIsAnsweredWithoutWaiting_data();
+    void memoryShortageIsAnsweredWithoutWaiting();
 
 private:
     ovRemote::Reply request(quint16 command, const QString& payload, bool* answered = nullptr);
@@ -875,6 +880,80 @@ void tst_udpserver::startOnlyOnce()
     QVERIFY(log.hasPrefix(QStringLiteral("Remote control not available"), 2));
     // The first still answers.
     QCOMPARE(request(ovRemote::GetVersion, QString()).result, quint16(0));
+}
+
+void tst_udpserver::memoryShortageIsAnsweredWithoutWaiting_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("guardKB");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("listed");
+    // A 400 KB file whose header claims a picture that, shown, takes 2.4 GB.
+    QTest::newRow("header claims 20000 x 20000")
+        << int(ovRemote::AddImage) << QStringLiteral("claim.png") << 0
+        << QStringLiteral("Image not loaded [%1]: its 20000 x 20000 pixels need") << false;
+    QTest::newRow("the same with a template")
+        << int(ovRemote::AddImageWithTemplate) << QStringLiteral("claim.png;NoSuchTemplate") << 0
+        << QStringLiteral("Image not loaded [%1]: its 20000 x 20000 pixels need") << false;
+    // The program already above its limit: the picture is listed, unread, and not shown.
+    QTest::newRow("program above its limit") << int(ovRemote::AddImage) << QStringLiteral("small.png") << 1000
+                                             << QStringLiteral("Image loading refused: ORVI uses") << true;
+}
+
+void tst_udpserver::memoryShortageIsAnsweredWithoutWaiting()
+{
+    QFETCH(int, command);
+    QFETCH(QString, file);
+    QFETCH(int, guardKB);
+    QFETCH(QString, logged);
+    QFETCH(bool, listed);
+    const QString claim = m_folder + QStringLiteral("/claim.png");
+    QVERIFY(ovTest::writeFile(claim, ovTest::pngClaiming(20000, 20000)));
+    const QString path = file.startsWith(QLatin1String("claim")) ? claim : image(file);
+    const QString payload =
+        path + (file.contains(QLatin1Char(';')) ? file.mid(file.indexOf(QLatin1Char(';'))) : QString());
+    if (guardKB > 0)
+        ovSettings::instance()->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), guardKB);
+
+    // Any modal box would hold the request until someone clicks: note it and click it away.
+    QStringList modalBoxes;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+        {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            modalBoxes << (box ? box->text() : modal->windowTitle());
+            modal->close();
+        }
+    });
+    watch.start(10);
+    ovLogCatcher log;
+    bool answered = false;
+    const ovRemote::Reply reply = request(quint16(command), payload, &answered);
+    watch.stop();
+    ovSettings::instance()->remove(QStringLiteral("OVSETTING_MemoryGuardKB"));
+
+    QVERIFY(answered);
+    QVERIFY2(modalBoxes.isEmpty(), qPrintable(modalBoxes.join(QLatin1Char('|'))));
+    QCOMPARE(reply.result, quint16(ovRemote::ErrMemory));
+    QVERIFY(reply.text.isEmpty());
+    QVERIFY2(log.hasPrefix(logged.arg(path), 2), qPrintable(log.texts.join(QLatin1Char('\n'))));
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QCOMPARE(manager->allImages().size(), listed ? 1 : 0);
+    QCOMPARE(manager->processingImage(), static_cast<ovImage*>(nullptr));
+    // The user is told by a box that holds nothing.
+    QMessageBox* notice = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            notice = box;
+    QCOMPARE(notice != nullptr, guardKB > 0);
+    if (notice)
+    {
+        QVERIFY(notice->text().startsWith(QStringLiteral("Remove images (Memory usage : ")));
+        QCOMPARE(notice->windowModality(), Qt::NonModal);
+        notice->close();
+    }
 }
 
 OV_TEST_MAIN(tst_udpserver)
