@@ -2,6 +2,8 @@
 // folders and taking over the earlier product's folder.
 #include "docks/ovDock_Templates.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -11,8 +13,6 @@
 #include "image/ovImage.h"
 #include "platform/ovIniFile.h"
 #include "platform/ovSharedFolderFiles.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QAction>
 #include <QCoreApplication>

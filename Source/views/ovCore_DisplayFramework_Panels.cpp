@@ -32,8 +32,8 @@ void ovCore_DisplayFramework::slotShowGeneralInfo(QString text, int type)
     if (text.size() > ovLogPanelLimits::kMaxLineChars)
     {
         qCDebug(ovTrace).noquote() << text;
-        text =
-            text.left(ovLogPanelLimits::kMaxLineChars) + tr(" [... %1 more characters]").arg(text.size() - ovLogPanelLimits::kMaxLineChars);
+        text = text.left(ovLogPanelLimits::kMaxLineChars) +
+               tr(" [... %1 more characters]").arg(text.size() - ovLogPanelLimits::kMaxLineChars);
     }
     m_logPanel->append(text);
     if (m_logPanelShown)

@@ -6,9 +6,9 @@
 
 #include "viewsTestTools.h"
 
+#include "base/ovLog.h"
 #include "mtbase/ovMTParaBase.h"
 #include "mtbase/ovMTParaDlg.h"
-#include "base/ovLog.h"
 #include "views/ovLogPanelLimits.h"
 
 #include <QMouseEvent>
