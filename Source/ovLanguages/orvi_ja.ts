@@ -6334,10 +6334,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>PDF ファイル %1 を書き込めませんでした。</translation>
     </message>
-    <message>
-        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
-        <translation>このデスクトップには PDF ファイルを開くプログラムがありません。レポートは %1 として保存されました。</translation>
-    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>

@@ -6334,10 +6334,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>PDF 파일 %1을(를) 쓸 수 없습니다.</translation>
     </message>
-    <message>
-        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
-        <translation>이 데스크톱에는 PDF 파일을 여는 프로그램이 없습니다. 보고서는 %1(으)로 저장되었습니다.</translation>
-    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>

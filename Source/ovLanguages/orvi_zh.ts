@@ -6334,10 +6334,6 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>无法写入 PDF 文件 %1。</translation>
     </message>
-    <message>
-        <source>No program on this desktop opens PDF files; the report was saved as %1.</source>
-        <translation>此桌面上没有可以打开 PDF 文件的程序；报告已保存为 %1。</translation>
-    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>
