@@ -1,6 +1,8 @@
 #include "core/ovCore_TemplateFile.h"
 #include "platform/ovSaveFile.h"
+#include "platform/ovSharedFolderFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -18,6 +20,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "base/ovSettings.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
@@ -467,6 +470,19 @@ bool ovCore_TemplateFile::saveBytes(const QString& path, const QByteArray& bytes
     {
         if (error)
             *error = file.errorString();
+        return false;
+    }
+    // The template folder may be shared with other users: a link put there in place of a
+    // template file must not make us rewrite the file it points to.
+    if (QDir(QFileInfo(path).absolutePath()) == QDir(ovSettings::instance()->templateDir()) &&
+        !ovSaveFileWritesInPlace(file))
+    {
+        file.cancelWriting();
+        if (error)
+            *error = QCoreApplication::translate("ovCore_TemplateFile",
+                                                 "%1 is a link; files in the template folder are not written "
+                                                 "through links.")
+                         .arg(path);
         return false;
     }
     if (file.write(bytes) != bytes.size())

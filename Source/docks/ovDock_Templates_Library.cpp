@@ -2,6 +2,8 @@
 // folders and taking over the earlier product's folder.
 #include "docks/ovDock_Templates.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -10,8 +12,7 @@
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovIniFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
+#include "platform/ovSharedFolderFiles.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,6 +27,8 @@
 #include <QStandardPaths>
 
 #include <opencv2/core.hpp>
+
+#include <cstdio>
 
 #include <new>
 
@@ -51,6 +54,25 @@ QStringList templateFileNames(const QString& folder, QFileInfoList* entries = nu
             entries->append(entry);
     }
     return names;
+}
+
+// Saves the chosen template folder in the settings at once. False (the log hub is told) when the
+// file cannot be written: the store then names the previous folder again, as the file still does,
+// or the running program would work in a folder that the next start no longer knows.
+bool saveTemplateDir(const QString& folder)
+{
+    QSettings* store = ovSettings::instance()->store();
+    const QString key = QStringLiteral("setTemplateDirName");
+    const QVariant previous = store->value(key);
+    store->setValue(key, folder);
+    store->sync();
+    if (ovIniFile::storedKeys(store->fileName()).value(key).toString() == folder)
+        return true;
+    if (previous.isNull())
+        store->remove(key);
+    else
+        store->setValue(key, previous);
+    return false;
 }
 
 QStandardItem* newGroupRow(const QString& name)
@@ -104,6 +126,14 @@ bool ovDock_Templates::syncIndex()
     m_index->sync();
     if (m_index->status() == QSettings::NoError)
         return true;
+    if (QFileInfo(m_index->fileName()).isSymLink())
+    {
+        ovLog::log(tr("The template library index %1 has been replaced by a link; ORVI does not write through links, "
+                      "so the index was not saved.")
+                       .arg(m_index->fileName()),
+                   2);
+        return false;
+    }
     ovLog::log(tr("The template library index %1 could not be saved; it keeps its previous contents.")
                    .arg(m_index->fileName()),
                2);
@@ -116,6 +146,22 @@ void ovDock_Templates::openIndex()
     const QString path = QDir(folder).filePath(indexFileName());
     ovLog::instance()->showLogInfo(QStringLiteral("Build template tree %1").arg(path), 0);
 
+    // The index is rewritten at every build. A link in its place (the folder may be shared with
+    // other users) would have ORVI read the file it points to and write the groups into it: the
+    // link is set aside, never followed, and the index rebuilt from the folder.
+    if (QFileInfo(path).isSymLink())
+    {
+        const QString target = QFileInfo(path).symLinkTarget();
+        const QString aside = path + QStringLiteral(".link");
+        QFile::remove(aside);
+        const bool moved = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+        if (!moved)
+            std::remove(QFile::encodeName(path).constData());
+        ovLog::log(tr("The template library index %1 is a link to %2; ORVI does not write through links. The link "
+                      "was set aside as %3 and the index is rebuilt.")
+                       .arg(path, target, moved ? aside : tr("(could not be moved)")),
+                   2);
+    }
     if (!QFileInfo::exists(path))
     {
         QSettings earlier(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ORVI"),
@@ -152,7 +198,7 @@ void ovDock_Templates::openIndex()
     }
     // Writes go through a temporary file that replaces the index only when all of it is on the
     // disk.
-    m_index = new QSettings(path, ovIniFile::savedFormat(), this);
+    m_index = new QSettings(path, ovIniFile::sharedFolderFormat(), this);
     m_index->setAtomicSyncRequired(true);
 }
 
@@ -352,8 +398,17 @@ void ovDock_Templates::changeTemplateDir(const QString& folder)
             2);
         return;
     }
+    // The folder is saved before anything changes: when the settings cannot be written the
+    // library stays as it is, in the folder the settings still name.
+    const QString previous = ovSettings::instance()->templateDir();
+    if (!saveTemplateDir(folder))
+    {
+        ovLog::log(tr("The template folder %1 could not be saved in the settings; the library stays in %2.")
+                       .arg(folder, previous),
+                   2);
+        return;
+    }
     clearTemplates();
-    ovSettings::instance()->setTemplateDir(folder);
     ovLog::instance()->showLogInfo(QStringLiteral("change template dir to %1").arg(folder), 0);
     buildTemplateTree();
     updateWindowTitle();
@@ -389,22 +444,17 @@ void ovDock_Templates::migrateOldTemplateFolder()
     // Folders are compared exactly: the file systems here tell letter case apart.
     if (current == oldFolder)
     {
-        if (holdsTemplates(current) && copyDirectory(oldFolder, defaults, false))
-        {
-            settings->setTemplateDir(defaults);
+        // The earlier folder goes only once the settings name the new one.
+        if (holdsTemplates(current) && copyDirectory(oldFolder, defaults, false) && saveTemplateDir(defaults))
             removeDirectory(oldFolder);
-        }
     }
     else if (current == defaults)
     {
         if (!holdsTemplates(defaults) && holdsTemplates(oldFolder))
         {
             ovLog::instance()->showLogInfo(QStringLiteral("org template dir have template images"), 0);
-            if (copyDirectory(oldFolder, defaults, false))
-            {
-                settings->setTemplateDir(defaults);
+            if (copyDirectory(oldFolder, defaults, false) && saveTemplateDir(defaults))
                 removeDirectory(oldFolder);
-            }
         }
     }
 }

@@ -1,4 +1,6 @@
 #include "platform/ovIniFile.h"
+#include "platform/ovSaveFile.h"
+#include "platform/ovSharedFolderFiles.h"
 
 #include "base/ovLog.h"
 
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QRect>
+#include <QSaveFile>
 #include <QSize>
 #include <QTemporaryDir>
 
@@ -423,6 +426,33 @@ QByteArray iniText(const QSettings::SettingsMap& keys)
 QSettings::Format savedFormat()
 {
     static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("conf"), readSaved, writeSaved);
+    return format;
+}
+
+namespace {
+bool writeSavedInPlace(QIODevice& device, const QSettings::SettingsMap& keys)
+{
+    // QSettings writes through a QSaveFile, which has followed a link at the name when it opened.
+    auto* file = qobject_cast<QSaveFile*>(&device);
+    if (!file || !ovSaveFileWritesInPlace(*file))
+        return false;
+    return writeSaved(device, keys);
+}
+} // namespace
+
+QSettings::SettingsMap storedKeys(const QString& path)
+{
+    QSettings::SettingsMap keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !readSaved(file, keys))
+        keys.clear();
+    return keys;
+}
+
+QSettings::Format sharedFolderFormat()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("ini"), readSaved, writeSavedInPlace);
     return format;
 }
 bool save(QSettings& store)

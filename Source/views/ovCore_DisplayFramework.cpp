@@ -2,6 +2,7 @@
 // scenes, views and the image manager.
 
 #include "views/ovCore_DisplayFramework.h"
+#include "views/ovLogPanelLimits.h"
 
 #include "core/ovCore_ImageManager.h"
 #include "base/ovUserDatabase.h"
@@ -143,7 +144,7 @@ ovCore_DisplayFramework::ovCore_DisplayFramework() : QWidget(nullptr)
 
     m_logPanel = new QTextEdit(this);
     m_logPanel->setReadOnly(true);
-    m_logPanel->document()->setMaximumBlockCount(kLogPanelMaxLines);
+    m_logPanel->document()->setMaximumBlockCount(ovLogPanelLimits::kMaxLines);
     m_logPanel->hide();
     connect(ovLog::instance(), &ovLog::sigShowLogInfo, this, &ovCore_DisplayFramework::slotShowGeneralInfo);
     connect(ovLog::instance(), &ovLog::sigShowPopInfo, this, &ovCore_DisplayFramework::slotShowPopInfo);

@@ -60,10 +60,6 @@ public:
     bool isEditingAllowed() const;
 
     // --- panels
-    // The log panel keeps the newest lines only, and a line longer than a screen is cut there
-    // (a remote request's payload can be megabytes); the developer trace keeps the whole line.
-    static constexpr int kLogPanelMaxLines = 2000;
-    static constexpr int kLogPanelMaxLineChars = 1000;
     QTextEdit* logPanel() const { return m_logPanel; }
     bool isLogPanelShown() const { return m_logPanelShown; }
     void toggleLogPanel();

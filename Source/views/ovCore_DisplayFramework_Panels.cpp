@@ -2,6 +2,7 @@
 // the import of dropped files, folders, scene files and web images.
 
 #include "views/ovCore_DisplayFramework.h"
+#include "views/ovLogPanelLimits.h"
 
 #include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
@@ -28,11 +29,11 @@ void ovCore_DisplayFramework::slotShowGeneralInfo(QString text, int type)
 {
     if (type == 3)
         return;
-    if (text.size() > kLogPanelMaxLineChars)
+    if (text.size() > ovLogPanelLimits::kMaxLineChars)
     {
         qCDebug(ovTrace).noquote() << text;
-        text =
-            text.left(kLogPanelMaxLineChars) + tr(" [... %1 more characters]").arg(text.size() - kLogPanelMaxLineChars);
+        text = text.left(ovLogPanelLimits::kMaxLineChars) +
+               tr(" [... %1 more characters]").arg(text.size() - ovLogPanelLimits::kMaxLineChars);
     }
     m_logPanel->append(text);
     if (m_logPanelShown)

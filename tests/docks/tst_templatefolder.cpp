@@ -29,6 +29,7 @@ private slots:
     void groupsFollowTheIndex();
     void damagedIndexIsSetAsideAndRebuilt_data();
     void damagedIndexIsSetAsideAndRebuilt();
+    void indexBehindALinkIsNotWrittenThrough();
     void unsafeNamesInTheIndexAreSkipped();
     void unreadableTemplateLosesItsRow();
     void existingFilesWithOddNamesLoad();
@@ -177,6 +178,52 @@ void tst_TemplateFolder::damagedIndexIsSetAsideAndRebuilt()
     QSettings index(indexPath, QSettings::IniFormat);
     QCOMPARE(index.status(), QSettings::NoError);
     QVERIFY(index.childGroups().contains(QStringLiteral("Default Group")));
+}
+
+// A template folder may be shared: another user who puts a link in place of the index must not
+// have ORVI write its groups into the file the link points to, at a start or later.
+void tst_TemplateFolder::indexBehindALinkIsNotWrittenThrough()
+{
+    const QString folder = freshTemplateFolder();
+    QVERIFY(writeTemplate(folder, QStringLiteral("one")));
+    const QString victim = ovTest::makeTempFolder(QStringLiteral("victim")) + QStringLiteral("/victim.ini");
+    const QByteArray kept("[Mine]\nkey=value\n");
+    QVERIFY(ovTest::writeFile(victim, kept));
+    auto victimBytes = [&victim]() {
+        QFile file(victim);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString indexPath = QDir(folder).filePath(QStringLiteral("TemplateManagement.ini"));
+    QVERIFY(QFile::link(victim, indexPath));
+
+    QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+    std::unique_ptr<ovDock_Templates> dock(makeDock());
+    QCOMPARE(victimBytes(), kept);
+    // The link was set aside and the library built an index of its own.
+    QVERIFY(QFileInfo(indexPath + QStringLiteral(".link")).isSymLink());
+    QVERIFY(!QFileInfo(indexPath).isSymLink());
+    QVERIFY(QFileInfo(indexPath).isFile());
+    QCOMPARE(childNames(dock->groupItem(QStringLiteral("Default Group"))), QStringList{"one"});
+    bool told = false;
+    for (const QList<QVariant>& line : qAsConst(log))
+        told = told || (line.at(0).toString().contains(QStringLiteral("is a link to")) && line.at(1).toInt() == 2);
+    QVERIFY(told);
+
+    // A link put in place while the library is open: the next write is refused.
+    QVERIFY(QFile::remove(indexPath));
+    QVERIFY(QFile::link(victim, indexPath));
+    dock->index()->setValue(QStringLiteral("Default Group/Expanded"), true);
+    dock->index()->sync();
+    QCOMPARE(dock->index()->status(), QSettings::AccessError);
+    QCOMPARE(victimBytes(), kept);
+    QVERIFY(QFileInfo(indexPath).isSymLink());
+
+    // So are the templates the folder holds.
+    const QString templatePath = QDir(folder).filePath(QStringLiteral("two.xml"));
+    QVERIFY(QFile::link(victim, templatePath));
+    QVERIFY(!writeTemplate(folder, QStringLiteral("two")));
+    QCOMPARE(victimBytes(), kept);
+    QVERIFY(QFileInfo(templatePath).isSymLink());
 }
 
 void tst_TemplateFolder::unsafeNamesInTheIndexAreSkipped()

@@ -1,6 +1,7 @@
 // ORVI's remote-control server in the test process: requests sent over the loopback as a line's
 // client sends them, every reply read back. Commands that need the board and void tabs are
 // driven against the real program in tst_remoteprogram.
+#include "ovFileSizeLimit.h"
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
@@ -97,6 +98,7 @@ private slots:
     void outputPathsAreChecked_data();
     void outputPathsAreChecked();
     void templateFolderIsChecked();
+    void templateFolderNotSavedIsAFailure();
     void reportsAnswerWhatWasWritten();
     void reportRewrittenAtOnceIsWritten();
     void failedMergeKeepsTheTarget();
@@ -615,6 +617,68 @@ void tst_udpserver::templateFolderIsChecked()
     QCOMPARE(switched.text, QLatin1Char(';') + second);
     QCOMPARE(ovSettings::instance()->templateDir(), second);
     QVERIFY(QFileInfo(second + QStringLiteral("/TemplateManagement.ini")).isFile());
+    manager->setTemplateDock(nullptr);
+    dock.reset();
+    manager->clearAllTemplates();
+}
+
+// A switch that the settings file cannot keep (a full disk) is answered as a failure and said in
+// the log; the library stays in the folder that the file still names.
+void tst_udpserver::templateFolderNotSavedIsAFailure()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString root = ovTest::makeTempFolder(QStringLiteral("unsaved"));
+    const QString first = root + QStringLiteral("/first");
+    const QString second = root + QStringLiteral("/second");
+    for (const QString& folder : {first, second})
+    {
+        QVERIFY(QDir().mkpath(folder));
+        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), QStringLiteral("T"));
+        QVERIFY(manager->writeTemplateFile(&templ, folder, QStringLiteral("T"), true));
+    }
+    ovSettings* settings = ovSettings::instance();
+    settings->setTemplateDir(first);
+    std::unique_ptr<ovDock_Templates> dock(new ovDock_Templates);
+    dock->setPeers(new ovDock_TemplatesPeers);
+    manager->setTemplateDock(dock.get());
+    QTRY_VERIFY(dock->isLibraryReady());
+    const QString title = dock->windowTitle();
+
+    // A settings file larger than the disk lets through.
+    settings->setValue(QStringLiteral("TestPadding"), QString(8192, QLatin1Char('p')));
+    settings->sync();
+    QFile file(settings->store()->fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(before.contains(QFile::encodeName(first)));
+
+    ovLogCatcher log;
+    ovRemote::Reply reply;
+    {
+        const FileSizeLimit limit(4096);
+        reply = request(ovRemote::LoadTemplates, second);
+    }
+    QCOMPARE(reply.result, quint16(ovRemote::Failure));
+    QVERIFY(reply.text.isEmpty());
+    QVERIFY(log.hasPrefix(QStringLiteral("The template folder %1 could not be saved").arg(second), 2));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    // What runs is what is stored.
+    QCOMPARE(settings->templateDir(), first);
+    QCOMPARE(dock->windowTitle(), title);
+    QVERIFY(!QFileInfo::exists(second + QStringLiteral("/TemplateManagement.ini")));
+    settings->sync();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(QFile::encodeName(first)));
+    file.close();
+
+    // With room again the same request switches.
+    settings->remove(QStringLiteral("TestPadding"));
+    const ovRemote::Reply switched = request(ovRemote::LoadTemplates, second);
+    QCOMPARE(switched.result, quint16(0));
+    QCOMPARE(settings->templateDir(), second);
     manager->setTemplateDock(nullptr);
     dock.reset();
     manager->clearAllTemplates();

@@ -6,9 +6,10 @@
 
 #include "viewsTestTools.h"
 
+#include "base/ovLog.h"
 #include "mtbase/ovMTParaBase.h"
 #include "mtbase/ovMTParaDlg.h"
-#include "base/ovLog.h"
+#include "views/ovLogPanelLimits.h"
 
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -206,8 +207,8 @@ private slots:
     void logPanelKeepsTheNewestLines()
     {
         fw()->clearLogPanel();
-        const int maxLines = ovCore_DisplayFramework::kLogPanelMaxLines;
-        const int maxChars = ovCore_DisplayFramework::kLogPanelMaxLineChars;
+        const int maxLines = ovLogPanelLimits::kMaxLines;
+        const int maxChars = ovLogPanelLimits::kMaxLineChars;
         const QString payload(20 * maxChars, QLatin1Char('p'));
         for (int i = 0; i < maxLines + 500; ++i)
             ovLog::instance()->showLogInfo(QStringLiteral("[UDP]: request %1 [%2]").arg(i).arg(payload), 0);
