@@ -574,6 +574,13 @@
     </message>
 </context>
 <context>
+    <name>ovCore_TemplateFile</name>
+    <message>
+        <source>%1 is a link; files in the template folder are not written through links.</source>
+        <translation>%1 はリンクです。テンプレートフォルダーのファイルはリンクを通して書き込まれません。</translation>
+    </message>
+</context>
+<context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
@@ -1833,6 +1840,18 @@
     <message>
         <source>Default Group</source>
         <translation>既定グループ</translation>
+    </message>
+    <message>
+        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
+        <translation>テンプレートライブラリのインデックス %1 がリンクに置き換えられました。ORVI はリンクを通して書き込まないため、インデックスは保存されませんでした。</translation>
+    </message>
+    <message>
+        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
+        <translation>テンプレートライブラリのインデックス %1 は %2 へのリンクです。ORVI はリンクを通して書き込みません。リンクは %3 として退避され、インデックスは再作成されます。</translation>
+    </message>
+    <message>
+        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
+        <translation>テンプレートフォルダー %1 を設定に保存できませんでした。ライブラリは %2 のままです。</translation>
     </message>
 </context>
 <context>

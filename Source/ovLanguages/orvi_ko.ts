@@ -574,6 +574,13 @@
     </message>
 </context>
 <context>
+    <name>ovCore_TemplateFile</name>
+    <message>
+        <source>%1 is a link; files in the template folder are not written through links.</source>
+        <translation>%1은(는) 링크입니다. 템플릿 폴더의 파일은 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+</context>
+<context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
@@ -1833,6 +1840,18 @@
     <message>
         <source>Default Group</source>
         <translation>기본 그룹</translation>
+    </message>
+    <message>
+        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
+        <translation>템플릿 라이브러리 색인 %1이(가) 링크로 바뀌었습니다. ORVI는 링크를 통해 쓰지 않으므로 색인을 저장하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
+        <translation>템플릿 라이브러리 색인 %1은(는) %2(으)로 가는 링크입니다. ORVI는 링크를 통해 쓰지 않습니다. 링크는 %3(으)로 옮겨 두었고 색인을 다시 만듭니다.</translation>
+    </message>
+    <message>
+        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
+        <translation>템플릿 폴더 %1을(를) 설정에 저장할 수 없습니다. 라이브러리는 %2에 그대로 있습니다.</translation>
     </message>
 </context>
 <context>

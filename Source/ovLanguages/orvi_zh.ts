@@ -574,6 +574,13 @@
     </message>
 </context>
 <context>
+    <name>ovCore_TemplateFile</name>
+    <message>
+        <source>%1 is a link; files in the template folder are not written through links.</source>
+        <translation>%1 是一个链接；模板文件夹中的文件不会通过链接写入。</translation>
+    </message>
+</context>
+<context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
@@ -1833,6 +1840,18 @@
     <message>
         <source>Default Group</source>
         <translation>默认组</translation>
+    </message>
+    <message>
+        <source>The template library index %1 has been replaced by a link; ORVI does not write through links, so the index was not saved.</source>
+        <translation>模板库索引 %1 已被替换为链接；ORVI 不通过链接写入，因此未保存索引。</translation>
+    </message>
+    <message>
+        <source>The template library index %1 is a link to %2; ORVI does not write through links. The link was set aside as %3 and the index is rebuilt.</source>
+        <translation>模板库索引 %1 是指向 %2 的链接；ORVI 不通过链接写入。该链接已移至 %3，索引将重新生成。</translation>
+    </message>
+    <message>
+        <source>The template folder %1 could not be saved in the settings; the library stays in %2.</source>
+        <translation>无法在设置中保存模板文件夹 %1；模板库仍位于 %2。</translation>
     </message>
 </context>
 <context>
