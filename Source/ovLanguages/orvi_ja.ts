@@ -6392,6 +6392,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>PDF ファイル %1 を書き込めませんでした。</translation>
     </message>
+    <message>
+        <source>No program opened the PDF file; the report is kept at %1.</source>
+        <translation>PDF ファイルを開くプログラムがありません。レポートは %1 に保存されています。</translation>
+    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>

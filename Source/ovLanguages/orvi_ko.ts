@@ -6392,6 +6392,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>PDF 파일 %1을(를) 쓸 수 없습니다.</translation>
     </message>
+    <message>
+        <source>No program opened the PDF file; the report is kept at %1.</source>
+        <translation>PDF 파일을 여는 프로그램이 없습니다. 보고서는 %1에 저장되어 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>

@@ -6392,6 +6392,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>The PDF file %1 could not be written.</source>
         <translation>无法写入 PDF 文件 %1。</translation>
     </message>
+    <message>
+        <source>No program opened the PDF file; the report is kept at %1.</source>
+        <translation>没有程序打开该 PDF 文件；报告保存在 %1。</translation>
+    </message>
 </context>
 <context>
     <name>ovWidget_Measurements</name>

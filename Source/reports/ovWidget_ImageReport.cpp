@@ -1,5 +1,7 @@
 #include "reports/ovWidget_ImageReport.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "image/ovImage.h"
@@ -9,16 +11,14 @@
 #include "reports/ovReportPageSetup.h"
 #include "reports/ovReportPictures.h"
 #include "reports/ovReportWidgetManager.h"
-#include "base/ovSettings.h"
+#include "views/ovViewsHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -34,7 +34,6 @@
 #include <QRadioButton>
 #include <QTemporaryFile>
 #include <QTextEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -516,17 +515,19 @@ void ovWidget_ImageReport::slotExcel() {}
 
 void ovWidget_ImageReport::slotPDF()
 {
-    const QString file = QFileDialog::getSaveFileName(
-        nullptr, tr("Export as PDF"), QDir::home().filePath(QStringLiteral("Report.pdf")), tr("PDF File(*.pdf)"));
-    if (file.isNull())
+    const QString file = ovViewsHooks::saveFileName(
+        tr("Export as PDF"), QDir::home().filePath(QStringLiteral("Report.pdf")), tr("PDF File(*.pdf)"));
+    if (file.isEmpty())
         return;
     if (!writePdf(file))
     {
         QMessageBox::warning(this, tr("Export as PDF"), tr("The PDF file %1 could not be written.").arg(file));
         return;
     }
-    if (cb_openPDF->isChecked())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // A desktop without a program for PDF files opens nothing: the report is written all the same,
+    // so the user is told where it is rather than left wondering.
+    if (cb_openPDF->isChecked() && !ovViewsHooks::openFile(file))
+        ovLog::instance()->showLogInfo(tr("No program opened the PDF file; the report is kept at %1.").arg(file), 2);
 }
 
 void ovWidget_ImageReport::slotPrinterSetup()

@@ -1,7 +1,9 @@
 // The inspection report: the column choice of the tool and void tables, their cell texts, and
 // the PDF pages read back with poppler's tools (page count and text per page).
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
@@ -15,7 +17,7 @@
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
-#include "base/ovSettings.h"
+#include "views/ovViewsHooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -447,6 +449,47 @@ private slots:
         QVERIFY(!next.findChild<QCheckBox*>(QStringLiteral("cb_openPDF"))->isChecked());
         panel->findChild<QCheckBox*>(QStringLiteral("cb_openPDF"))->setChecked(true);
         ovReportWidgetManager::instance()->saveSettings();
+    }
+
+    // "Export as PDF" with "Open PDF" ticked on a desktop that has no program for PDF files: the
+    // report is written and the user is told where it is; with a program, nothing more is said.
+    void openPdfWithoutAProgramSaysWhereItIs()
+    {
+        ovImage image(cv::Mat(80, 120, CV_8UC1, cv::Scalar(70)), QStringLiteral("open board"));
+        ovReportWidgetManager* manager = ovReportWidgetManager::instance();
+        manager->setReportImages({&image});
+        ovWidget_ImageReport* panel = manager->imageReportWidget();
+        panel->setImages({&image});
+        panel->findChild<QCheckBox*>(QStringLiteral("cb_openPDF"))->setChecked(true);
+        const QString file = ovTest::makeTempFolder(QStringLiteral("open")) + QStringLiteral("/opened.pdf");
+        QStringList opened;
+        bool programFound = false;
+        ovViewsHooks::saveFileNameHook = [&](const QString&, const QString&, const QString&) { return file; };
+        ovViewsHooks::openFileHook = [&](const QString& path) {
+            opened << path;
+            return programFound;
+        };
+        const QString told = QStringLiteral("No program opened the PDF file; the report is kept at %1.").arg(file);
+        auto* button = panel->findChild<QPushButton*>(QStringLiteral("btn_pdf"));
+        QVERIFY(button);
+        {
+            ovLogCatcher log;
+            button->click();
+            QVERIFY(QFileInfo(file).size() > 0);
+            QCOMPARE(opened, QStringList{file});
+            QVERIFY(log.has(told, 2));
+        }
+        {
+            ovLogCatcher log;
+            programFound = true;
+            button->click();
+            QCOMPARE(opened.size(), 2);
+            QVERIFY(!log.has(told, 2));
+        }
+        ovViewsHooks::saveFileNameHook = nullptr;
+        ovViewsHooks::openFileHook = nullptr;
+        panel->setImages({});
+        manager->setReportImages({});
     }
 
     // The console option and the remote command reach the PDF writer through the image manager.
