@@ -19,7 +19,8 @@ thread_local int t_refusals = 0;
 
 QString megabytes(qint64 bytes)
 {
-    return QString::number((bytes + (1 << 20) - 1) >> 20);
+    // Rounded up, without overflowing for the largest claims a header can make.
+    return QString::number(bytes / (1 << 20) + (bytes % (1 << 20) ? 1 : 0));
 }
 } // namespace
 

@@ -597,11 +597,10 @@ private slots:
         std::unique_ptr<ovMTBase> angleCopy(ovCore_MTFactory::instance()->copy(*angle));
         QCOMPARE(static_cast<ovMT_Angle3Points*>(angleCopy.get())->angleLabel()->toPlainText(), QStringLiteral("36.9"));
 
+        // Parallel lines are measured where they were drawn and are never duplicated.
         auto* gauge = startDrawing<ovMT_ParaLine>();
         pointer.click(QPointF(50, 250));
-        std::unique_ptr<ovMTBase> gaugeCopy(ovCore_MTFactory::instance()->copy(*gauge));
-        QCOMPARE(mtoolsTest::positions(gaugeCopy.get()), mtoolsTest::positions(gauge));
-        QCOMPARE(gaugeCopy->pos(), gauge->pos());
+        QVERIFY(!ovCore_MTFactory::instance()->copy(*gauge));
     }
 
     void textAnchorDrag()

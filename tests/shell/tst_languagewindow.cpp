@@ -62,6 +62,8 @@ const QStringList kCodes = {QStringLiteral("ORVI"),  QStringLiteral("MLCC"), QSt
                             QStringLiteral("DICOM"), QStringLiteral("ASTM"), QStringLiteral("JPEG"),
                             QStringLiteral("HDR"),   QStringLiteral("UDP"),  QStringLiteral("USB"),
                             QStringLiteral("RECT")};
+// Names the PCB INSPECTION tab keeps in English in every language (the focus item's kind).
+const QStringList kNames = {QStringLiteral("ImageView")};
 
 // English left on a translated screen: a word of three letters or more with small letters
 // ("Level", "SolidLine"), or of four capitals or more that is no code ("NOTES"). Names, codes and
@@ -84,7 +86,7 @@ QStringList englishWords(const QString& shown)
         while (it.hasNext())
         {
             const QString w = it.next().captured();
-            if (w.size() >= 3)
+            if (w.size() >= 3 && !kNames.contains(w))
                 found << w;
         }
         static const QRegularExpression capitals(QStringLiteral("\\b[A-Z]{4,}\\b"));
