@@ -25,6 +25,7 @@
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_View.h"
 #include "image/ovImage.h"
+#include "platform/ovProcessMemory.h"
 
 namespace {
 constexpr int kImages = 20000;
@@ -138,26 +139,6 @@ long residentKiB()
     return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
 }
 
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long statusKiB(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Starts the peak resident size ("VmHWM") afresh at the current size.
-void resetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 constexpr int kLargeImages = 30;
 constexpr int kLargeWidth = 3000;
@@ -194,8 +175,8 @@ void BM_Import30Large16Bit_Memory(benchmark::State& state)
     ovDatabase* library = ovDatabase::instance();
     for (auto _ : state)
     {
-        const long before = statusKiB("VmRSS");
-        resetPeakResident();
+        const long before = long(ovProcessResidentKB());
+        ovResetPeakResident();
         const QList<ovImage*> images = manager->importImageFiles(files, false, true);
         // Until every image has its thumbnail (or a few seconds have passed).
         QElapsedTimer wait;
@@ -210,8 +191,8 @@ void BM_Import30Large16Bit_Memory(benchmark::State& state)
                 break;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
-        const long peak = statusKiB("VmHWM");
-        const long after = statusKiB("VmRSS");
+        const long peak = long(ovProcessPeakResidentKB());
+        const long after = long(ovProcessResidentKB());
         int sized = 0;
         for (const ovImage* image : images)
             sized += library->value(image->fullPath(), QStringLiteral("resolution")).toString() ==

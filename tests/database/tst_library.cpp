@@ -17,6 +17,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "image/ovImage.h"
+#include "platform/ovProcessMemory.h"
 #include "ovTestSupport.h"
 
 namespace {
@@ -49,25 +50,6 @@ struct Sql
     }
 };
 
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long statusKiB(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Starts the peak resident size afresh; false where the system does not allow it.
-bool resetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
 
 void insertRow(ovDatabase& store, const QString& path, const QString& uuid, qint64 added, const QString& group = {})
 {
@@ -365,8 +347,8 @@ private slots:
         ovCore_ImageManager* manager = ovCore_ImageManager::instance();
         connect(manager, &ovCore_ImageManager::sigAddVImages, &store, &ovDatabase::slotAddVImages);
 
-        const long before = statusKiB("VmRSS");
-        const bool peakKnown = resetPeakResident();
+        const long before = long(ovProcessResidentKB());
+        const bool peakKnown = ovResetPeakResident();
         const QList<ovImage*> images = manager->importImageFiles(files, false, true);
         QCOMPARE(images.size(), kPictures);
         QCOMPARE(manager->processingImage(), images.last());
@@ -377,8 +359,8 @@ private slots:
             return written;
         };
         QTRY_COMPARE_WITH_TIMEOUT(thumbnailsWritten(), kPictures, 120000);
-        const long peak = peakKnown ? statusKiB("VmHWM") : statusKiB("VmRSS");
-        const long after = statusKiB("VmRSS");
+        const long peak = peakKnown ? long(ovProcessPeakResidentKB()) : long(ovProcessResidentKB());
+        const long after = long(ovProcessResidentKB());
 
         const long decodedSumKiB = long(kPictures) * kWidth * kHeight * 2 / 1024;
         qInfo("decoded sum %ld KiB; resident before %ld KiB, peak %+ld KiB, after %+ld KiB", decodedSumKiB, before,

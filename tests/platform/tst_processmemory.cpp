@@ -11,6 +11,7 @@ class tst_processmemory : public QObject
 private slots:
     void matchesProcStatus();
     void growsWithALargeMatrix();
+    void peakFollowsAFreedMatrix();
 };
 
 void tst_processmemory::matchesProcStatus()
@@ -38,6 +39,23 @@ void tst_processmemory::growsWithALargeMatrix()
     QVERIFY2(after - before > expectedKB * 9 / 10,
              qPrintable(QString("before %1 after %2 expected growth %3").arg(before).arg(after).arg(expectedKB)));
     QCOMPARE(big.at<quint16>(100, 100), quint16(1234));
+}
+
+// The peak keeps a matrix that is already freed, until it is started afresh.
+void tst_processmemory::peakFollowsAFreedMatrix()
+{
+    if (!ovResetPeakResident())
+        QSKIP("the peak cannot be reset here");
+    const long long before = ovProcessPeakResidentKB();
+    QVERIFY(before >= ovProcessResidentKB() - 1024);
+    const long long expectedKB = 8192LL * 8192 * 2 / 1024;
+    {
+        cv::Mat big(8192, 8192, CV_16UC1);
+        big.setTo(cv::Scalar(1));
+    }
+    QVERIFY(ovProcessPeakResidentKB() - before > expectedKB * 9 / 10);
+    QVERIFY(ovResetPeakResident());
+    QVERIFY(ovProcessPeakResidentKB() - ovProcessResidentKB() < expectedKB / 2);
 }
 
 OV_TEST_MAIN(tst_processmemory)
