@@ -1,18 +1,22 @@
 // The panels around the image follow the user's edits of measurement tools at once: the property
-// bar, the undo keys of the view, the status bar and the tools' own labels; a tutorial's guide
-// opens fitted to the view.
+// bar, the undo keys of the view, the status bar, the tools' own labels and the image list's
+// tool rows with their menu; a tutorial's guide opens fitted to the view.
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
 #include "core/ovCore_ImageManager.h"
 #include "ribbons/ovRibbon_Tutorials.h"
 #include "docks/ovDock_Histogram.h"
+#include "docks/ovDock_Images.h"
+#include "docks/ovTreeWidget_DockImages.h"
+#include "image/ovAttribute.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMT_Angle2Lines.h"
 #include "mtools/ovMT_Circle.h"
+#include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovMainWindow.h"
 #include "base/ovSidePrograms.h"
 #include "views/ovGraphicsView.h"
@@ -23,17 +27,25 @@
 #include <QDir>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -85,6 +97,7 @@ private slots:
     void angleLabelClearsTheLengthLabels();
     void fixedBoxShowsTheAutomaticThreshold();
     void undoneDeletionIsDrawnAgain();
+    void imageListRenamesAndRemovesATool();
     void clickOnAnAnglesLegSelectsIt_data();
     void clickOnAnAnglesLegSelectsIt();
     void tutorialGuideOpensFitted();
@@ -92,6 +105,10 @@ private slots:
 private:
     // Draws a tool with the button of the measurements panel by a drag on the image.
     ovMTBase* drawTool(const QString& button, const QPointF& from, const QPointF& to);
+    // Right-clicks a row of the image list and picks `entry` in the menu that opens; `answer`
+    // deals with the dialog the entry opens and says when it is done. Gives the menu's entries.
+    QStringList chooseFromRowMenu(QTreeWidget* tree, QTreeWidgetItem* row, const QString& entry,
+                                  const std::function<bool(QWidget*)>& answer);
 
     ovMainWindow* m_window = nullptr;
     ovGraphicsView* m_view = nullptr;
@@ -420,6 +437,211 @@ void tst_toolpanels::undoneDeletionIsDrawnAgain()
         border = qAbs(c.red() - c.green()) > 40 || qAbs(c.green() - c.blue()) > 40;
     }
     QVERIFY(border);
+}
+
+QStringList tst_toolpanels::chooseFromRowMenu(QTreeWidget* tree, QTreeWidgetItem* row, const QString& entry,
+                                              const std::function<bool(QWidget*)>& answer)
+{
+    QStringList entries;
+    bool menuSeen = false;
+    bool answered = false;
+    // The menu and the dialog run event loops of their own inside the click: these timers, armed
+    // before it, act on them. What is still open after a few seconds is closed, so that a fault
+    // fails the test instead of leaving it waiting.
+    QTimer dialogPoll;
+    dialogPoll.setInterval(20);
+    QObject::connect(&dialogPoll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!answered && modal && !QApplication::activePopupWidget() && answer(modal))
+            answered = true;
+    });
+    QTimer menuPoll;
+    menuPoll.setInterval(20);
+    QObject::connect(&menuPoll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menuSeen || !menu)
+            return;
+        menuSeen = true;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        dialogPoll.start();
+        if (!road::clickMenuEntry(menu, entry))
+            menu->close();
+    });
+    QTimer guard;
+    guard.setInterval(4000);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    menuPoll.start();
+    guard.start();
+
+    // The press reaches the window, which asks the widget under it for its context menu, as a
+    // person's right-click does.
+    tree->scrollToItem(row);
+    QWidget* viewport = tree->viewport();
+    QWidget* top = viewport->window();
+    const QPoint at = viewport->mapTo(top, tree->visualItemRect(row).center());
+    if (top->childAt(at) != viewport)
+        return {QStringLiteral("<the row is covered>")};
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    if (!answered && answer)
+        entries << QStringLiteral("<no dialog answered>");
+    return entries;
+}
+
+// The image list of the window shows a drawn tool under its image. Properties in the row's menu
+// opens the tool's property dialog, where only the name can be changed; the new name is shown
+// by the row, the tool's label on the view and the MT Info table. Remove in the row's menu takes
+// the tool off the image, and Ctrl+Z in the view brings it back, drawn and listed.
+void tst_toolpanels::imageListRenamesAndRemovesATool()
+{
+    QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
+    QVERIFY(road::showDock(QStringLiteral("cb_showMTs"), QStringLiteral("ovDock_MTReport")));
+    auto* dock = named<ovDock_Images>(QStringLiteral("ovDock_Images"));
+    auto* report = named<QWidget>(QStringLiteral("ovDock_MTReport"));
+    QVERIFY(dock && report);
+    ovTreeWidget_DockImages* tree = dock->tree();
+    auto* table = report->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QVERIFY(tree && table);
+
+    ovMTBase* drawn = drawTool(QStringLiteral("tb_mt_rectangle"), QPointF(40, 40), QPointF(80, 80));
+    QVERIFY(drawn);
+    QPointer<ovMTBase> tool(drawn);
+    ovImage* image = tool->image();
+    QVERIFY(image);
+    QTreeWidgetItem* root = tree->rootItemForImage(image);
+    QVERIFY(root);
+    auto toolRow = [&]() -> QTreeWidgetItem* {
+        for (int i = 0; i < root->childCount(); ++i)
+            if (tree->objectForItem(root->child(i)) == tool.data())
+                return root->child(i);
+        return nullptr;
+    };
+    // The MT Info table's name cell of the tool; empty while it has no row there.
+    auto tableName = [&]() -> QString {
+        int nameColumn = -1;
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == QLatin1String("Name"))
+                nameColumn = c;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0) && table->item(r, 0)->text() == QString::number(tool->id()))
+                return nameColumn >= 0 && table->item(r, nameColumn) ? table->item(r, nameColumn)->text()
+                                                                     : QStringLiteral("<no name column>");
+        return QString();
+    };
+    QVERIFY(toolRow());
+    root->setExpanded(true);
+    // The tool's label shows its name: the MEASURE tab's box, ticked with the tool selected.
+    clickOnImage(m_view, QPointF(60, 60));
+    QVERIFY(tool->isSelected());
+    QVERIFY(road::openTab(QStringLiteral("MEASURE")));
+    auto* showName = named<QCheckBox>(QStringLiteral("cb_infoName"));
+    QVERIFY(showName && showName->isVisible());
+    const bool shownBefore = showName->isChecked();
+    const auto restore = qScopeGuard([showName, shownBefore] { showName->setChecked(shownBefore); });
+    if (!shownBefore)
+        QTest::mouseClick(showName, Qt::LeftButton);
+    QVERIFY(tool->showInfoName());
+    const ovAttributeMap before = tool->toAttributes();
+
+    // Properties: the tool's own dialog, every field but the name closed to the user.
+    const QString renamed = QStringLiteral("Pad A1");
+    QString title;
+    QStringList editable;
+    int others = 0;
+    QApplication::processEvents();
+    PaintWatch labelPaints(m_view->viewport(), m_view->mapFromScene(tool->sceneBoundingRect()).boundingRect());
+    const QStringList entries = chooseFromRowMenu(tree, toolRow(), QStringLiteral("Properties"), [&](QWidget* shown) {
+        auto* dialog = qobject_cast<ovDialog_ImageProperty*>(shown);
+        if (!dialog)
+            return false;
+        title = dialog->windowTitle();
+        QLineEdit* name = dialog->editFor(QStringLiteral("Name"));
+        auto* form = dialog->findChild<QFormLayout*>();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!name || !form || !buttons)
+            return false;
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        {
+            if (edit == name)
+                continue;
+            ++others;
+            const QString text = edit->text();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClicks(edit, QStringLiteral("9"));
+            auto* label = qobject_cast<QLabel*>(form->labelForField(edit));
+            if (edit->text() != text || (edit->isEnabled() && !edit->isReadOnly()))
+                editable << (label ? label->text() : edit->text());
+        }
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClicks(name, renamed);
+        // Tab from the name reaches no other field.
+        for (int i = 0; i < 4 && dialog->focusWidget(); ++i)
+        {
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+            auto* edit = qobject_cast<QLineEdit*>(dialog->focusWidget());
+            if (edit && edit != name)
+                editable << QStringLiteral("Tab reached ") + edit->text();
+        }
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        return true;
+    });
+    QVERIFY2(!entries.contains(QStringLiteral("<no dialog answered>")), qPrintable(entries.join(QLatin1Char('|'))));
+    QVERIFY2(entries.contains(QStringLiteral("Properties")), qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(title, QStringLiteral("Image Property"));
+    QVERIFY(others >= 20);
+    QVERIFY2(editable.isEmpty(), qPrintable(editable.join(QLatin1Char('|'))));
+    QVERIFY(tool);
+    QCOMPARE(tool->name(), renamed);
+    const ovAttributeMap after = tool->toAttributes();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.key() != QLatin1String("Name"))
+            QCOMPARE(after.value(it.key()).value, it.value().value);
+    QVERIFY(toolRow());
+    QCOMPARE(toolRow()->text(0), renamed);
+    QVERIFY(tool->infoText().contains(renamed));
+    QTRY_VERIFY(labelPaints.count > 0);
+    QCOMPARE(tableName(), renamed);
+
+    // Remove: asked, then only the tool goes; it comes back with Ctrl+Z in the view.
+    QString question;
+    const QStringList removeEntries = chooseFromRowMenu(tree, toolRow(), QStringLiteral("Remove"), [&](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        if (!box || !box->button(QMessageBox::Yes))
+            return false;
+        question = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        return true;
+    });
+    QVERIFY2(!removeEntries.contains(QStringLiteral("<no dialog answered>")),
+             qPrintable(removeEntries.join(QLatin1Char('|'))));
+    QCOMPARE(question, QStringLiteral("Remove Image [%1]? ").arg(renamed));
+    QVERIFY(tool);
+    QVERIFY(!toolsOf(m_view).contains(tool.data()));
+    QVERIFY(!toolRow());
+    QVERIFY(tableName().isEmpty());
+    QCOMPARE(tree->rootItemForImage(image), root);
+    QCOMPARE(shownImageItem(m_view), image->existingPixmapItem());
+
+    QApplication::processEvents();
+    QWidget* viewport = m_view->viewport();
+    const QRect area = m_view->mapFromScene(tool->sceneBoundingRect()).boundingRect();
+    PaintWatch watch(viewport, area);
+    m_view->setFocus();
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(toolsOf(m_view).contains(tool.data()));
+    QVERIFY(tool->isVisible());
+    QTRY_VERIFY(watch.count > 0);
+    QVERIFY(toolRow());
+    QCOMPARE(toolRow()->text(0), renamed);
+    QCOMPARE(tableName(), renamed);
 }
 
 void tst_toolpanels::clickOnAnAnglesLegSelectsIt_data()
