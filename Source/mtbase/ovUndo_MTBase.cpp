@@ -51,6 +51,9 @@ void ovUndo_MTRemoved::redo()
     for (ovMTBase* tool : tools())
         ovCore_ImageManager::instance()->removeMeasurementTool(tool);
     m_removed = true;
+    // The panels that follow the selection let go of the tools taken off: the property bar would
+    // otherwise go on editing a tool the user no longer sees, whatever key or panel removed it.
+    ovCore_ImageManager::instance()->clearMTSelection();
     // The view paints the image without the tools at once, whatever key or panel asked.
     ovCore_ImageManager::instance()->updateActiveScene();
 }

@@ -16,6 +16,7 @@
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtools/ovMT_Angle2Lines.h"
 #include "mtools/ovMT_Circle.h"
+#include "ribbons/ovToolBar_MTProperty.h"
 #include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovMainWindow.h"
 #include "base/ovSidePrograms.h"
@@ -498,7 +499,8 @@ QStringList tst_toolpanels::chooseFromRowMenu(QTreeWidget* tree, QTreeWidgetItem
 // The image list of the window shows a drawn tool under its image. Properties in the row's menu
 // opens the tool's property dialog, where only the name can be changed; the new name is shown
 // by the row, the tool's label on the view and the MT Info table. Remove in the row's menu takes
-// the tool off the image, and Ctrl+Z in the view brings it back, drawn and listed.
+// the tool off the image, and Ctrl+Z in the view brings it back, drawn and listed. A tool taken
+// off, from the list or with Ctrl+Y, is let go by the property bar.
 void tst_toolpanels::imageListRenamesAndRemovesATool()
 {
     QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
@@ -537,9 +539,14 @@ void tst_toolpanels::imageListRenamesAndRemovesATool()
     };
     QVERIFY(toolRow());
     root->setExpanded(true);
+    auto* bar = named<ovToolBar_MTProperty>(QStringLiteral("ovToolBar_MTProperty"));
+    auto* width = named<QDoubleSpinBox>(QStringLiteral("spin_w"));
+    QVERIFY(bar && width);
     // The tool's label shows its name: the MEASURE tab's box, ticked with the tool selected.
     clickOnImage(m_view, QPointF(60, 60));
     QVERIFY(tool->isSelected());
+    QCOMPARE(bar->selectedTools(), QList<ovMTBase*>{tool.data()});
+    QVERIFY(width->isVisible());
     QVERIFY(road::openTab(QStringLiteral("MEASURE")));
     auto* showName = named<QCheckBox>(QStringLiteral("cb_infoName"));
     QVERIFY(showName && showName->isVisible());
@@ -611,6 +618,8 @@ void tst_toolpanels::imageListRenamesAndRemovesATool()
     QCOMPARE(tableName(), renamed);
 
     // Remove: asked, then only the tool goes; it comes back with Ctrl+Z in the view.
+    QWidget* viewport = m_view->viewport();
+    const QRect area = m_view->mapFromScene(tool->sceneBoundingRect()).boundingRect();
     QString question;
     const QStringList removeEntries = chooseFromRowMenu(tree, toolRow(), QStringLiteral("Remove"), [&](QWidget* shown) {
         auto* box = qobject_cast<QMessageBox*>(shown);
@@ -629,10 +638,11 @@ void tst_toolpanels::imageListRenamesAndRemovesATool()
     QVERIFY(tableName().isEmpty());
     QCOMPARE(tree->rootItemForImage(image), root);
     QCOMPARE(shownImageItem(m_view), image->existingPixmapItem());
+    // The property bar lets go of the tool: its size fields no longer reach it.
+    QVERIFY(!bar->selectedTools().contains(tool.data()));
+    QVERIFY(!width->isVisible());
 
     QApplication::processEvents();
-    QWidget* viewport = m_view->viewport();
-    const QRect area = m_view->mapFromScene(tool->sceneBoundingRect()).boundingRect();
     PaintWatch watch(viewport, area);
     m_view->setFocus();
     QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
@@ -642,6 +652,15 @@ void tst_toolpanels::imageListRenamesAndRemovesATool()
     QVERIFY(toolRow());
     QCOMPARE(toolRow()->text(0), renamed);
     QCOMPARE(tableName(), renamed);
+
+    // Selected again and taken off again with Ctrl+Y: the bar lets go of it as well.
+    clickOnImage(m_view, QPointF(60, 60));
+    QCOMPARE(bar->selectedTools(), QList<ovMTBase*>{tool.data()});
+    QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(!toolsOf(m_view).contains(tool.data()));
+    QVERIFY(!toolRow());
+    QVERIFY(!bar->selectedTools().contains(tool.data()));
+    QVERIFY(!width->isVisible());
 }
 
 void tst_toolpanels::clickOnAnAnglesLegSelectsIt_data()
