@@ -69,6 +69,9 @@ void ovUndo_MTRemoved::undo()
             tool->notifyChanged();
         tool->update();
     }
+    // A tool comes back as selected as it went: the panels that follow the selection read it
+    // again, so that the property bar shows the tool that is drawn selected.
+    ovCore_ImageManager::instance()->clearMTSelection();
     // A tool put back under its image is not painted by the scene on its own: the view shows it
     // at once, not only after the next repaint.
     ovCore_ImageManager::instance()->updateActiveScene();

@@ -499,8 +499,9 @@ QStringList tst_toolpanels::chooseFromRowMenu(QTreeWidget* tree, QTreeWidgetItem
 // The image list of the window shows a drawn tool under its image. Properties in the row's menu
 // opens the tool's property dialog, where only the name can be changed; the new name is shown
 // by the row, the tool's label on the view and the MT Info table. Remove in the row's menu takes
-// the tool off the image, and Ctrl+Z in the view brings it back, drawn and listed. A tool taken
-// off, from the list or with Ctrl+Y, is let go by the property bar.
+// the tool off the image, and Ctrl+Z in the view brings it back, drawn and listed. The property
+// bar lets go of a tool taken off, from the list or with Ctrl+Y, and shows it again when it comes
+// back selected.
 void tst_toolpanels::imageListRenamesAndRemovesATool()
 {
     QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
@@ -652,10 +653,12 @@ void tst_toolpanels::imageListRenamesAndRemovesATool()
     QVERIFY(toolRow());
     QCOMPARE(toolRow()->text(0), renamed);
     QCOMPARE(tableName(), renamed);
-
-    // Selected again and taken off again with Ctrl+Y: the bar lets go of it as well.
-    clickOnImage(m_view, QPointF(60, 60));
+    // Back as selected as it went, and the bar shows it again.
+    QVERIFY(tool->isSelected());
     QCOMPARE(bar->selectedTools(), QList<ovMTBase*>{tool.data()});
+    QVERIFY(width->isVisible());
+
+    // Taken off again with Ctrl+Y: the bar lets go of it as well.
     QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(!toolsOf(m_view).contains(tool.data()));
     QVERIFY(!toolRow());
