@@ -4,7 +4,8 @@
 // left: each tab opened from its button shows every control whole - no button, label, check box
 // or combo box narrower or lower than it asks to be, none running past the ribbon's or the
 // screen's edge, no group title wider than its group - every tool of the column left of the view
-// can be clicked.
+// can be clicked, and the property bar above the view and the image report beside the docks show
+// every control whole.
 #include "windowLayout.h"
 
 #include "base/ovSettings.h"
@@ -13,6 +14,8 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
+#include "reports/ovWidget_ImageReport.h"
+#include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 
@@ -140,6 +143,31 @@ void tst_ribbonlayout::everyControlWhole()
     }
     for (const QString& c : layout::unreachableTools(m_window))
         cut << QStringLiteral("tool column: ") + c;
+
+    // The bar above the view shows the selected rectangle's place and size.
+    auto* bar = m_window->findChild<ovToolBar_MTProperty*>();
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(bar->frame_coords->isVisible());
+    for (const QString& c : layout::cutControls(bar, m_window))
+        cut << QStringLiteral("property bar: ") + c;
+
+    // The image report beside the docks, opened from the FILE tab.
+    QString file;
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_report")))
+            file = tab;
+    QVERIFY(!file.isEmpty());
+    QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
+    auto* report = ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_report"));
+    QTest::mouseClick(report, Qt::LeftButton);
+    auto* panel = m_window->findChild<ovWidget_ImageReport*>();
+    QTRY_VERIFY(panel && panel->isVisible());
+    QTest::qWait(50);
+    for (const QString& c : layout::cutControls(panel, m_window))
+        cut << QStringLiteral("image report: ") + c;
+    // The report command toggles the panel.
+    QTest::mouseClick(report, Qt::LeftButton);
+    QTRY_VERIFY(!panel->isVisible());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
