@@ -4,8 +4,8 @@
 // left: each tab opened from its button shows every control whole - no button, label, check box
 // or combo box narrower or lower than it asks to be, none running past the ribbon's or the
 // screen's edge, no group title wider than its group - every tool of the column left of the view
-// can be clicked, and the property bar above the view and the image report beside the docks show
-// every control whole.
+// can be clicked, and the property bar above the view, the image report beside the docks and the
+// tray records under the view show every control whole.
 #include "windowLayout.h"
 
 #include "base/ovSettings.h"
