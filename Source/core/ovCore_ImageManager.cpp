@@ -243,13 +243,13 @@ double ovCore_ImageManager::logMemoryUsage(const QString& tag, int previousMB)
     const float mb = bytes * (1.0f / 1048576.0f);
     const double now = static_cast<double>(mb);
     if (previousMB == 0)
-        ovLog::log(QStringLiteral("[%1] current memory usage : %2 MB").arg(tag, QString::number(now)), 1);
+        ovLog::log(tr("[%1] current memory usage : %2 MB").arg(tag, QString::number(now)), 1);
     else if (previousMB > 0 && now > previousMB)
-        ovLog::log(QStringLiteral("[%1] memory allocate : %2 MB / %3 MB (used)")
+        ovLog::log(tr("[%1] memory allocate : %2 MB / %3 MB (used)")
                        .arg(tag, QString::number(now - previousMB), QString::number(now)),
                    1);
     else if (previousMB > 0)
-        ovLog::log(QStringLiteral("[%1] memory released : %2 MB / %3 MB (used)")
+        ovLog::log(tr("[%1] memory released : %2 MB / %3 MB (used)")
                        .arg(tag, QString::number(previousMB - now), QString::number(now)),
                    1);
     return now;

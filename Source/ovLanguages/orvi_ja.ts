@@ -572,6 +572,18 @@
         <source>Image loading refused: %1</source>
         <translation>画像の読み込みを拒否しました: %1</translation>
     </message>
+    <message>
+        <source>[%1] current memory usage : %2 MB</source>
+        <translation>[%1] 現在のメモリ使用量 : %2 MB</translation>
+    </message>
+    <message>
+        <source>[%1] memory allocate : %2 MB / %3 MB (used)</source>
+        <translation>[%1] メモリ確保 : %2 MB / %3 MB (使用中)</translation>
+    </message>
+    <message>
+        <source>[%1] memory released : %2 MB / %3 MB (used)</source>
+        <translation>[%1] メモリ解放 : %2 MB / %3 MB (使用中)</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -5168,6 +5180,10 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
     <message>
         <source>[Scene] %1 drawn</source>
         <translation>[シーン] %1 を描画しました</translation>
+    </message>
+    <message>
+        <source>memory usage : %1</source>
+        <translation>メモリ使用量 : %1</translation>
     </message>
 </context>
 <context>

@@ -572,6 +572,18 @@
         <source>Image loading refused: %1</source>
         <translation>이미지 불러오기 거부됨: %1</translation>
     </message>
+    <message>
+        <source>[%1] current memory usage : %2 MB</source>
+        <translation>[%1] 현재 메모리 사용량 : %2 MB</translation>
+    </message>
+    <message>
+        <source>[%1] memory allocate : %2 MB / %3 MB (used)</source>
+        <translation>[%1] 메모리 할당 : %2 MB / %3 MB (사용 중)</translation>
+    </message>
+    <message>
+        <source>[%1] memory released : %2 MB / %3 MB (used)</source>
+        <translation>[%1] 메모리 해제 : %2 MB / %3 MB (사용 중)</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -5168,6 +5180,10 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
     <message>
         <source>[Scene] %1 drawn</source>
         <translation>[장면] %1 그리기 완료</translation>
+    </message>
+    <message>
+        <source>memory usage : %1</source>
+        <translation>메모리 사용량 : %1</translation>
     </message>
 </context>
 <context>

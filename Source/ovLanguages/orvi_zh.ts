@@ -572,6 +572,18 @@
         <source>Image loading refused: %1</source>
         <translation>图像加载被拒绝：%1</translation>
     </message>
+    <message>
+        <source>[%1] current memory usage : %2 MB</source>
+        <translation>[%1] 当前内存使用量 : %2 MB</translation>
+    </message>
+    <message>
+        <source>[%1] memory allocate : %2 MB / %3 MB (used)</source>
+        <translation>[%1] 内存分配 : %2 MB / %3 MB (已用)</translation>
+    </message>
+    <message>
+        <source>[%1] memory released : %2 MB / %3 MB (used)</source>
+        <translation>[%1] 内存释放 : %2 MB / %3 MB (已用)</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -5168,6 +5180,10 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
     <message>
         <source>[Scene] %1 drawn</source>
         <translation>[场景] 已绘制 %1</translation>
+    </message>
+    <message>
+        <source>memory usage : %1</source>
+        <translation>内存使用量 : %1</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "reports/ovWidget_ImageReport.h"
 
+#include "base/ovFlowLayout.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
@@ -203,8 +204,11 @@ void ovWidget_ImageReport::setupUi()
 
     groupBox_6 = new QGroupBox(this);
     groupBox_6->setObjectName(QStringLiteral("groupBox_6"));
-    groupBox_6->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* bar = new QGridLayout(groupBox_6);
+    // As high as the rows of buttons take at the width the panel has.
+    groupBox_6->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // Beside the docks of a small screen the row is too narrow for every caption: the buttons
+    // then run on into further rows, each keeping its whole caption.
+    auto* bar = new ovFlowLayout(groupBox_6);
     auto makeButton = [&](const char* name) {
         auto* b = new QPushButton(groupBox_6);
         b->setObjectName(QLatin1String(name));
@@ -220,18 +224,17 @@ void ovWidget_ImageReport::setupUi()
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
+    line->setMaximumHeight(30);
     btn_pdf = makeButton("btn_pdf");
     btn_pdf->setMaximumHeight(40);
     btn_cancel = makeButton("btn_cancel");
     btn_cancel->setMaximumHeight(40);
-    int c = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{btn_viewAll, btn_viewSingle, btn_fitView, btn_fitWidth,
                                                       btn_zoomIn, btn_zoomOut, line, btn_pdf, btn_cancel})
-        bar->addWidget(w, 0, c++);
+        bar->addWidget(w);
     grid->addWidget(groupBox_6, 3, 1);
-    // Beside the docks of a small screen the row is too narrow for every caption: the buttons
-    // then take two rows.
-    groupBox_6->installEventFilter(this);
+    // Height the buttons do not need goes to the preview.
+    grid->setRowStretch(0, 1);
 
     auto* thin = new QFrame(this);
     thin->setFrameShape(QFrame::StyledPanel);
@@ -288,53 +291,6 @@ void ovWidget_ImageReport::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        arrangeButtonBar();
-}
-
-bool ovWidget_ImageReport::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == groupBox_6 && event->type() == QEvent::Resize)
-        arrangeButtonBar();
-    return QWidget::eventFilter(watched, event);
-}
-
-void ovWidget_ImageReport::arrangeButtonBar()
-{
-    auto* bar = qobject_cast<QGridLayout*>(groupBox_6 ? groupBox_6->layout() : nullptr);
-    if (!bar)
-        return;
-    const QList<QWidget*> first = {btn_viewAll, btn_viewSingle, btn_fitView, btn_fitWidth, btn_zoomIn};
-    const QList<QWidget*> second = {btn_zoomOut, btn_pdf, btn_cancel};
-    // The width every caption asks for on one row, with the separator between view and output.
-    int oneRow = bar->contentsMargins().left() + bar->contentsMargins().right() + groupBox_6->contentsMargins().left() +
-                 groupBox_6->contentsMargins().right();
-    for (QWidget* w : first + second)
-        oneRow += w->sizeHint().width() + qMax(0, bar->horizontalSpacing());
-    oneRow += line->sizeHint().width();
-    const bool twoRows = groupBox_6->width() < oneRow;
-    if (twoRows == m_barOnTwoRows)
-        return;
-    m_barOnTwoRows = twoRows;
-    for (QWidget* w : first + second)
-        bar->removeWidget(w);
-    bar->removeWidget(line);
-    if (twoRows)
-    {
-        line->hide();
-        for (int i = 0; i < first.size(); ++i)
-            bar->addWidget(first.at(i), 0, i);
-        for (int i = 0; i < second.size(); ++i)
-            bar->addWidget(second.at(i), 1, i);
-    }
-    else
-    {
-        int c = 0;
-        for (QWidget* w : std::initializer_list<QWidget*>{btn_viewAll, btn_viewSingle, btn_fitView, btn_fitWidth,
-                                                          btn_zoomIn, btn_zoomOut, line, btn_pdf, btn_cancel})
-            bar->addWidget(w, 0, c++);
-        line->show();
-    }
 }
 
 void ovWidget_ImageReport::setVisible(bool visible)

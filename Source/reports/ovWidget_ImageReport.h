@@ -64,7 +64,6 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupUi();
@@ -121,7 +120,4 @@ private:
     QList<QPixmap> m_snapshots;
     QPrinter* m_printer = nullptr;
     bool m_pageBegun = false; // set by the page painter: the printer accepted painting
-    // The preview's buttons on two rows: the panel is too narrow for them on one.
-    bool m_barOnTwoRows = false;
-    void arrangeButtonBar();
 };

@@ -12,25 +12,29 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalBlocker>
-#include <QSpacerItem>
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "base/ovFlowLayout.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
-#include "core/ovCore_TemplateLock.h"
 #include "core/ovCore_MTFactory.h"
+#include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTUsage.h"
 #include "ribbons/ovRibbonHelpers.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 std::function<bool(QColor&)> ovToolBar_MTProperty::colourPrompt;
 std::function<void(const QString&, const QString&)> ovToolBar_MTProperty::warningPrompt;
 
 namespace {
+// One row of the bar; the bar is as many rows high as its controls take at its width.
+const int kRowHeight = 30;
+// The frame's raised edge above and below the rows.
+const int kFrameEdge = 2;
 const QColor kDefaultBorder(0, 128, 0, 255);
 const QColor kDefaultFill(0, 170, 255, 0);
 const char* const kTransparentIcon = ":/ORVI/Icons/transparent.png";
@@ -109,7 +113,7 @@ ovToolBar_MTProperty::ovToolBar_MTProperty(QWidget* parent) : ovRibbonBase(paren
     setStyleSheet(QStringLiteral("QWidget{background-color:rgb(26,26,26);color:#FFFFFF;}QToolButton{background-color:"
                                  "#404040; border:1px;}QSpinBox{border-color:#606060;}QDoubleSpinBox{border-color:#"
                                  "606060;}QComboBox{background-color:#404040;}QCheckBox{background-color:#404040;}"));
-    frame_coords->hide();
+    setGeometryShown(false);
 
     connect(tb_colorBorder, &QToolButton::clicked, this, &ovToolBar_MTProperty::slotChangeBorderColor);
     connect(tb_colorFill, &QToolButton::clicked, this, &ovToolBar_MTProperty::slotChangeFillColor);
@@ -157,8 +161,7 @@ void ovToolBar_MTProperty::setupUi()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ovToolBar_MTProperty"));
     resize(1220, 30);
-    setMinimumHeight(30);
-    setMaximumHeight(30);
+    setFixedHeight(kRowHeight);
     gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setSpacing(0);
@@ -169,36 +172,49 @@ void ovToolBar_MTProperty::setupUi()
     frame->setFrameShadow(QFrame::Raised);
     frame->setLineWidth(1);
     frame->setMidLineWidth(1);
-    frame->setFixedHeight(30);
-    layoutTop = new QHBoxLayout(frame);
+    frame->setMinimumHeight(kRowHeight);
+    // The controls run on into a second (third) row where the work area is narrow, as it is with
+    // the tool properties dock open beside it on a 1600 px screen: squeezed into one row the
+    // position and size boxes were about 10 pixels wide and could not be read.
+    layoutTop = new ovFlowLayout(frame, 6, 0);
     layoutTop->setObjectName(QStringLiteral("layoutTop"));
-    layoutTop->setSpacing(6);
     layoutTop->setContentsMargins(4, 0, 0, 0);
+    // Each group stays together on one row: a label never parts from its box.
+    auto makeGroup = [this](const char* name) {
+        auto* group = new QWidget(frame);
+        group->setObjectName(QString::fromLatin1(name));
+        group->setFixedHeight(kRowHeight - kFrameEdge);
+        auto* row = new QHBoxLayout(group);
+        row->setSpacing(6);
+        row->setContentsMargins(0, 0, 0, 0);
+        layoutTop->addWidget(group);
+        return group;
+    };
 
-    tb_icon = new QToolButton(frame);
+    QWidget* toolGroup = makeGroup("group_tool");
+    tb_icon = new QToolButton(toolGroup);
     tb_icon->setObjectName(QStringLiteral("tb_icon"));
-    tb_icon->setMinimumSize(30, 30);
+    tb_icon->setMinimumSize(kRowHeight - kFrameEdge, kRowHeight - kFrameEdge);
     tb_icon->setIconSize(QSize(24, 24));
     tb_icon->setAutoRaise(true);
     tb_icon->setStyleSheet(QStringLiteral("background-color: rgba(26, 26, 26, 0);"));
-    layoutTop->addWidget(tb_icon);
-    tb_usage = new QToolButton(frame);
+    tb_usage = new QToolButton(toolGroup);
     tb_usage->setObjectName(QStringLiteral("tb_usage"));
     tb_usage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     tb_usage->setMinimumWidth(80);
     tb_usage->setAutoRaise(true);
     tb_usage->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
-    layoutTop->addWidget(tb_usage);
-    spin_fillColorAlpha = new QSpinBox(frame);
+    spin_fillColorAlpha = new QSpinBox(toolGroup);
     spin_fillColorAlpha->setObjectName(QStringLiteral("spin_fillColorAlpha"));
     spin_fillColorAlpha->setRange(0, 255);
-    layoutTop->addWidget(spin_fillColorAlpha);
-    line = makeLine(frame, "line");
-    layoutTop->addWidget(line);
-    label_3 = new QLabel(frame);
+    line = makeLine(toolGroup, "line");
+    for (QWidget* w : std::initializer_list<QWidget*>{tb_icon, tb_usage, spin_fillColorAlpha, line})
+        toolGroup->layout()->addWidget(w);
+
+    QWidget* penGroup = makeGroup("group_pen");
+    label_3 = new QLabel(penGroup);
     label_3->setObjectName(QStringLiteral("label_3"));
-    layoutTop->addWidget(label_3);
-    cb_penSize = new QComboBox(frame);
+    cb_penSize = new QComboBox(penGroup);
     cb_penSize->setObjectName(QStringLiteral("cb_penSize"));
     cb_penSize->setEditable(true);
     cb_penSize->setMaxVisibleItems(30);
@@ -207,53 +223,54 @@ void ovToolBar_MTProperty::setupUi()
     cb_penSize->setCompleter(nullptr);
     cb_penSize->addItems({"100", "80", "60", "40", "20", "18", "16",  "14",  "12",  "10",  "9",    "8",    "7",
                           "6",   "5",  "4",  "3",  "2",  "1",  "0.8", "0.5", "0.3", "0.1", "0.05", "0.03", "0.01"});
-    layoutTop->addWidget(cb_penSize);
-    cb_penStyle = new QComboBox(frame);
+    cb_penStyle = new QComboBox(penGroup);
     cb_penStyle->setObjectName(QStringLiteral("cb_penStyle"));
     // In the order of Qt::PenStyle: the index is the style stored with a tool.
     for (int i = 0; i < 6; ++i)
         cb_penStyle->addItem(QString());
-    layoutTop->addWidget(cb_penStyle);
-    tb_colorBorder = new QToolButton(frame);
+    tb_colorBorder = new QToolButton(penGroup);
     tb_colorBorder->setObjectName(QStringLiteral("tb_colorBorder"));
     tb_colorBorder->setFixedSize(25, 25);
     tb_colorBorder->setCursor(Qt::PointingHandCursor);
-    layoutTop->addWidget(tb_colorBorder);
-    tb_colorFill = new QToolButton(frame);
+    tb_colorFill = new QToolButton(penGroup);
     tb_colorFill->setObjectName(QStringLiteral("tb_colorFill"));
     tb_colorFill->setFixedSize(25, 25);
     tb_colorFill->setCursor(Qt::PointingHandCursor);
-    layoutTop->addWidget(tb_colorFill);
-    line_2 = makeLine(frame, "line_2");
-    layoutTop->addWidget(line_2);
-    label_2 = new QLabel(frame);
+    line_2 = makeLine(penGroup, "line_2");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{label_3, cb_penSize, cb_penStyle, tb_colorBorder, tb_colorFill, line_2})
+        penGroup->layout()->addWidget(w);
+
+    QWidget* opacityGroup = makeGroup("group_opacity");
+    label_2 = new QLabel(opacityGroup);
     label_2->setObjectName(QStringLiteral("label_2"));
-    layoutTop->addWidget(label_2);
-    spin_opacity = new QSpinBox(frame);
+    spin_opacity = new QSpinBox(opacityGroup);
     spin_opacity->setObjectName(QStringLiteral("spin_opacity"));
     spin_opacity->setRange(0, 100);
     spin_opacity->setSingleStep(10);
     spin_opacity->setValue(100);
-    layoutTop->addWidget(spin_opacity);
-    line_7 = makeLine(frame, "line_7");
-    layoutTop->addWidget(line_7);
-    label_4 = new QLabel(frame);
+    line_7 = makeLine(opacityGroup, "line_7");
+    for (QWidget* w : std::initializer_list<QWidget*>{label_2, spin_opacity, line_7})
+        opacityGroup->layout()->addWidget(w);
+
+    QWidget* fontGroup = makeGroup("group_font");
+    label_4 = new QLabel(fontGroup);
     label_4->setObjectName(QStringLiteral("label_4"));
-    layoutTop->addWidget(label_4);
-    cb_fontSize = new QComboBox(frame);
+    cb_fontSize = new QComboBox(fontGroup);
     cb_fontSize->setObjectName(QStringLiteral("cb_fontSize"));
     cb_fontSize->setEditable(true);
     cb_fontSize->setMaxVisibleItems(50);
     cb_fontSize->setInsertPolicy(QComboBox::InsertAtTop);
     cb_fontSize->addItems({"128", "72", "48", "36", "24", "20", "16", "14", "12", "10", "8", "6", "5", "4", "3", "2"});
-    layoutTop->addWidget(cb_fontSize);
-    line_3 = makeLine(frame, "line_3");
-    layoutTop->addWidget(line_3);
+    line_3 = makeLine(fontGroup, "line_3");
+    for (QWidget* w : std::initializer_list<QWidget*>{label_4, cb_fontSize, line_3})
+        fontGroup->layout()->addWidget(w);
 
     frame_coords = new QFrame(frame);
     frame_coords->setObjectName(QStringLiteral("frame_coords"));
     frame_coords->setFrameShape(QFrame::StyledPanel);
     frame_coords->setFrameShadow(QFrame::Raised);
+    frame_coords->setFixedHeight(kRowHeight - kFrameEdge);
     layoutForCoord = new QHBoxLayout(frame_coords);
     layoutForCoord->setObjectName(QStringLiteral("layoutForCoord"));
     layoutForCoord->setSpacing(4);
@@ -285,13 +302,17 @@ void ovToolBar_MTProperty::setupUi()
                                           "Icons/link.png)}"));
     label_8 = makeLabel("label_8");
     spin_h = makeSpin("spin_h", 0.0);
-    label_statistics = makeLabel("label_statistics");
-    for (QWidget* w : std::initializer_list<QWidget*>{label_5, spin_x, label_6, spin_y, label_7, spin_w, tb_link,
-                                                      label_8, spin_h, label_statistics})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{label_5, spin_x, label_6, spin_y, label_7, spin_w, tb_link, label_8, spin_h})
         layoutForCoord->addWidget(w);
     layoutTop->addWidget(frame_coords);
-    layoutTop->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // The grey statistics may take a row of their own.
+    label_statistics = new QLabel(frame);
+    label_statistics->setObjectName(QStringLiteral("label_statistics"));
+    label_statistics->setFixedHeight(kRowHeight - kFrameEdge);
+    layoutTop->addWidget(label_statistics);
     gridLayout->addWidget(frame, 0, 0);
+    frame->installEventFilter(this);
 
     cb_penSize->setCurrentIndex(17);
     cb_penStyle->setCurrentIndex(0);
@@ -346,6 +367,33 @@ void ovToolBar_MTProperty::retranslateUi()
     }
 }
 
+void ovToolBar_MTProperty::setGeometryShown(bool shown)
+{
+    frame_coords->setVisible(shown);
+    label_statistics->setVisible(shown);
+}
+
+void ovToolBar_MTProperty::fitHeight()
+{
+    const int rows = qMax(kRowHeight, frame->heightForWidth(width()));
+    if (rows != height())
+        setFixedHeight(rows);
+}
+
+bool ovToolBar_MTProperty::eventFilter(QObject* watched, QEvent* event)
+{
+    // A control shown, hidden or given a longer text, or a new width, can change the rows.
+    if (watched == frame && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitHeight();
+    return ovRibbonBase::eventFilter(watched, event);
+}
+
+void ovToolBar_MTProperty::resizeEvent(QResizeEvent* event)
+{
+    ovRibbonBase::resizeEvent(event);
+    fitHeight();
+}
+
 void ovToolBar_MTProperty::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -392,7 +440,8 @@ void ovToolBar_MTProperty::setFillColorButton(const QColor& c)
     else
     {
         tb_colorFill->setIcon(QIcon(QString::fromLatin1(kTransparentIcon)));
-        tb_colorFill->setIconSize(QSize(32, 32));
+        // The checkered picture of a clear fill inside the swatch, not cut by its edge.
+        tb_colorFill->setIconSize(QSize(22, 22));
     }
 }
 
@@ -460,17 +509,17 @@ void ovToolBar_MTProperty::slotSetMTSelected(ovMTBase*)
     {
         tb_usage->setText(tr("MT Usage"));
         tb_icon->setIcon(QIcon());
-        frame_coords->hide();
+        setGeometryShown(false);
     }
     else if (m_selected.size() == 1)
     {
         getPropertyFromMT(m_selected.first());
-        frame_coords->show();
+        setGeometryShown(true);
     }
     else
     {
         tb_usage->setText(tr("Multiple Selection"));
-        frame_coords->show();
+        setGeometryShown(true);
     }
 }
 

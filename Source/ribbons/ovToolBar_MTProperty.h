@@ -11,6 +11,7 @@ class QDoubleSpinBox;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
+class ovFlowLayout;
 class QLabel;
 class QSpinBox;
 class QToolButton;
@@ -45,7 +46,7 @@ public:
     // The form.
     QGridLayout* gridLayout = nullptr;
     QFrame* frame = nullptr;
-    QHBoxLayout* layoutTop = nullptr;
+    ovFlowLayout* layoutTop = nullptr;
     QToolButton* tb_icon = nullptr;
     QToolButton* tb_usage = nullptr;
     QSpinBox* spin_fillColorAlpha = nullptr;
@@ -98,6 +99,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit ovToolBar_MTProperty(QWidget* parent = nullptr);
@@ -112,6 +115,10 @@ private:
     void showGeometry(ovMTBase* tool);
     void showStatistics(ovMTBase* tool);
     void showEditedTool(QWidget* editing);
+    // The position, size and statistics of the selection, shown while something is selected.
+    void setGeometryShown(bool shown);
+    // Gives the bar the rows its controls take at its width.
+    void fitHeight();
     // The template lock: true (logged) when one of the tools lies on a template while no
     // administrator is logged in. The bar then shows the tool as it still is again, so no box
     // keeps a value that was not given to the tool.

@@ -515,7 +515,7 @@ void ovSceneProcessingBase::keyPressEvent(QKeyEvent* event)
             slotBringToFront();
         break;
     case Qt::Key_U:
-        ovLog::instance()->showLogInfo(QStringLiteral("memory usage : %1").arg(ovMemoryManager::processMemoryKB()), 0);
+        ovLog::instance()->showLogInfo(tr("memory usage : %1").arg(ovMemoryManager::processMemoryKB()), 0);
         break;
     case Qt::Key_V:
         if (ctrl)

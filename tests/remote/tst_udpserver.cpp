@@ -563,6 +563,19 @@ public:
         return ovDock_TemplatesPeers::loadTemplate(file);
     }
 };
+
+// Template folders for a switch, each holding one template "T".
+bool writeTemplateFolders(const QStringList& folders)
+{
+    for (const QString& folder : folders)
+    {
+        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), QStringLiteral("T"));
+        if (!QDir().mkpath(folder) ||
+            !ovCore_ImageManager::instance()->writeTemplateFile(&templ, folder, QStringLiteral("T"), true))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void tst_udpserver::templateFolderIsChecked()
@@ -571,12 +584,7 @@ void tst_udpserver::templateFolderIsChecked()
     const QString root = ovTest::makeTempFolder(QStringLiteral("library"));
     const QString first = root + QStringLiteral("/first");
     const QString second = root + QStringLiteral("/second");
-    for (const QString& folder : {first, second})
-    {
-        QVERIFY(QDir().mkpath(folder));
-        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), QStringLiteral("T"));
-        QVERIFY(manager->writeTemplateFile(&templ, folder, QStringLiteral("T"), true));
-    }
+    QVERIFY(writeTemplateFolders({first, second}));
     ovSettings::instance()->setTemplateDir(first);
 
     // A switch asked for while the library is being built is refused, not reported as done.
@@ -630,12 +638,7 @@ void tst_udpserver::templateFolderNotSavedIsAFailure()
     const QString root = ovTest::makeTempFolder(QStringLiteral("unsaved"));
     const QString first = root + QStringLiteral("/first");
     const QString second = root + QStringLiteral("/second");
-    for (const QString& folder : {first, second})
-    {
-        QVERIFY(QDir().mkpath(folder));
-        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), QStringLiteral("T"));
-        QVERIFY(manager->writeTemplateFile(&templ, folder, QStringLiteral("T"), true));
-    }
+    QVERIFY(writeTemplateFolders({first, second}));
     ovSettings* settings = ovSettings::instance();
     settings->setTemplateDir(first);
     std::unique_ptr<ovDock_Templates> dock(new ovDock_Templates);

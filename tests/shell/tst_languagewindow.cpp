@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -81,6 +82,9 @@ QStringList englishWords(const QString& shown)
     {
         if (token.contains(QLatin1Char('.')) || token.contains(QLatin1Char('/')) || token.contains(QLatin1Char('_')) ||
             token.contains(QRegularExpression(QStringLiteral("\\d"))))
+            continue;
+        // A tag in brackets names the part of the program a log line comes from ("[IM:setProcessingImage]").
+        if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
             continue;
         auto it = word.globalMatch(token);
         while (it.hasNext())
@@ -380,6 +384,11 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
         ovCore_ImageManager::instance()->importImageFiles({writePng(folder, QStringLiteral("board_c.png"), 60)});
     QCOMPARE(opened.size(), 1);
     QCoreApplication::processEvents();
+    // The status bar's last line (the memory the opened image took).
+    const QString status = m_window->statusBar()->currentMessage();
+    QVERIFY(!status.isEmpty());
+    if (!englishWords(status).isEmpty())
+        english << QStringLiteral("status bar: \"%1\"").arg(status);
     english += everyTab();
     properties->close();
     // The image library, opened from the logo, in place of the display.

@@ -4,7 +4,8 @@
 // left: each tab opened from its button shows every control whole - no button, label, check box
 // or combo box narrower or lower than it asks to be, none running past the ribbon's or the
 // screen's edge, no group title wider than its group - every tool of the column left of the view
-// can be clicked.
+// can be clicked, and the property bar above the view, the image report beside the docks and the
+// tray records under the view show every control whole.
 #include "windowLayout.h"
 
 #include "base/ovSettings.h"
@@ -13,12 +14,18 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
+#include "reports/ovWidget_ImageReport.h"
+#include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
+#include "views/ovCore_DisplayFramework.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QImage>
 #include <QMessageBox>
+#include <QTabBar>
+#include <QTableView>
 
 class tst_ribbonlayout : public QObject
 {
@@ -31,6 +38,8 @@ private slots:
     void cleanupTestCase();
     void everyControlWhole_data();
     void everyControlWhole();
+    void trayRecordsWhole_data();
+    void trayRecordsWhole();
 };
 
 void tst_ribbonlayout::initTestCase()
@@ -140,6 +149,173 @@ void tst_ribbonlayout::everyControlWhole()
     }
     for (const QString& c : layout::unreachableTools(m_window))
         cut << QStringLiteral("tool column: ") + c;
+
+    // The bar above the view shows the selected rectangle's place and size.
+    auto* bar = m_window->findChild<ovToolBar_MTProperty*>();
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(bar->frame_coords->isVisible());
+    for (const QString& c : layout::cutControls(bar, m_window))
+        cut << QStringLiteral("property bar: ") + c;
+
+    // The image report beside the docks, opened from the FILE tab.
+    QString file;
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_report")))
+            file = tab;
+    QVERIFY(!file.isEmpty());
+    QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
+    auto* report = ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_report"));
+    QTest::mouseClick(report, Qt::LeftButton);
+    auto* panel = m_window->findChild<ovWidget_ImageReport*>();
+    QTRY_VERIFY(panel && panel->isVisible());
+    QTest::qWait(50);
+    for (const QString& c : layout::cutControls(panel, m_window))
+        cut << QStringLiteral("image report: ") + c;
+    // The report command toggles the panel.
+    QTest::mouseClick(report, Qt::LeftButton);
+    QTRY_VERIFY(!panel->isVisible());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// What of the tray records panel cannot be read beyond its controls: a tab caption cut, scrolled
+// out of sight or behind the tab bar's scroll arrows, a column caption of the table narrower
+// than its text, a table too narrow to show its widest column whole when scrolled to it.
+static QStringList cutTabsAndColumns(QWidget* root)
+{
+    QStringList cut;
+    for (QTabBar* bar : root->findChildren<QTabBar*>())
+    {
+        if (!bar->isVisible())
+            continue;
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            if (arrow->isVisible())
+                cut << QStringLiteral("tab bar %1: scroll arrows shown").arg(bar->parentWidget()->objectName());
+        // The tabs draw their captions in bold.
+        QFont bold = bar->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const QRect seen = bar->visibleRegion().boundingRect();
+        for (int i = 0; i < bar->count(); ++i)
+        {
+            const QRect tab = bar->tabRect(i);
+            const int text = metrics.horizontalAdvance(bar->tabText(i));
+            if (!seen.contains(tab) || tab.width() < text)
+                cut << QStringLiteral("tab \"%1\": at %2, %3 px wide for a caption of %4 px, %5 px of the bar in sight")
+                           .arg(bar->tabText(i))
+                           .arg(tab.x())
+                           .arg(tab.width())
+                           .arg(text)
+                           .arg(seen.width());
+        }
+    }
+    for (QTableView* table : root->findChildren<QTableView*>())
+    {
+        QHeaderView* header = table->horizontalHeader();
+        if (!table->isVisible() || header->isHidden())
+            continue;
+        int widest = 0;
+        for (int c = 0; c < header->count(); ++c)
+        {
+            if (header->isSectionHidden(c))
+                continue;
+            // A last column stretched over the rest asks only for its caption.
+            const bool stretched = header->stretchLastSection() && c == header->logicalIndex(header->count() - 1);
+            widest = qMax(widest, stretched ? header->sectionSizeHint(c) : header->sectionSize(c));
+            if (header->sectionSize(c) < header->sectionSizeHint(c))
+                cut << QStringLiteral("column \"%1\": %2 px wide, its caption needs %3")
+                           .arg(table->model()->headerData(c, Qt::Horizontal).toString())
+                           .arg(header->sectionSize(c))
+                           .arg(header->sectionSizeHint(c));
+        }
+        if (table->viewport()->width() < widest)
+            cut << QStringLiteral("table %1: %2 px wide, its widest column %3")
+                       .arg(table->objectName())
+                       .arg(table->viewport()->width())
+                       .arg(widest);
+    }
+    return cut;
+}
+
+void tst_ribbonlayout::trayRecordsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("leftDock");
+    const QList<QPair<const char*, const char*>> languages = {
+        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    for (const auto& language : languages)
+        for (const QSize& size : {QSize(1600, 900), QSize(1920, 1080)})
+            for (bool left : {true, false})
+                QTest::addRow("%s %dx%d %s", language.first, size.width(), size.height(),
+                              left ? "tool properties dock" : "no left dock")
+                    << QString::fromLatin1(language.second) << size << left;
+}
+
+// The tray records opened from the tray line's "Open" button under the images, the view at its
+// narrowest (the tool properties dock open at the left of a 1600x900 screen) and wider: the
+// line and the records panel fit in the view and every caption in them reads whole.
+void tst_ribbonlayout::trayRecordsWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, screen);
+    QFETCH(bool, leftDock);
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QAction* choice = ribbon->languageAction(language);
+    QVERIFY(choice);
+    if (!choice->isChecked())
+        choice->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QVERIFY(layout::fillScreen(m_window, screen));
+    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", false));
+
+    // The PCB tab shows the tray line; its properties button opens the dock at the left.
+    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
+    QVERIFY(pcb);
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab) == pcb && !ribbon->tabButton(tab)->isChecked())
+            QTest::mouseClick(ribbon->tabButton(tab), Qt::LeftButton);
+    QTRY_VERIFY(pcb->isVisible());
+    auto* properties = m_window->findChild<QDockWidget*>(QStringLiteral("ovbDock_ToolProperties"));
+    QVERIFY(properties);
+    if (leftDock && !properties->isVisible())
+        QTest::mouseClick(pcb->findChild<QToolButton*>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
+    else if (!leftDock && properties->isVisible())
+        properties->close();
+    QTRY_COMPARE(properties->isVisible(), leftDock);
+
+    QWidget* line = m_window->findChild<QWidget*>(QStringLiteral("ovbStatus_Simple"));
+    QWidget* records = m_window->findChild<QWidget*>(QStringLiteral("ovbStatus_Detail"));
+    QVERIFY(line && records);
+    QTRY_VERIFY(line->isVisible());
+    if (!records->isVisible())
+        QTest::mouseClick(line->findChild<QToolButton*>(QStringLiteral("tb_open")), Qt::LeftButton);
+    QTRY_VERIFY(records->isVisible());
+    QTRY_COMPARE(m_window->size(), screen);
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+
+    QStringList cut;
+    QWidget* view = ovCore_DisplayFramework::instance();
+    for (QWidget* panel : {line, records})
+    {
+        const QRect at(panel->mapTo(view, QPoint(0, 0)), panel->size());
+        if (!view->rect().contains(at))
+            cut << QStringLiteral("%1: at %2,%3 %4x%5 in a view of %6x%7")
+                       .arg(panel->objectName())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(at.width())
+                       .arg(at.height())
+                       .arg(view->width())
+                       .arg(view->height());
+        for (const QString& c : layout::cutControls(panel, m_window))
+            cut << panel->objectName() + QStringLiteral(": ") + c;
+    }
+    for (const QString& c : cutTabsAndColumns(records))
+        cut << QStringLiteral("ovbStatus_Detail: ") + c;
+    // Closed again by its button, as the other cases expect the view.
+    QTest::mouseClick(line->findChild<QToolButton*>(QStringLiteral("tb_open")), Qt::LeftButton);
+    QTRY_VERIFY(!records->isVisible());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 

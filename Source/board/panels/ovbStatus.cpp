@@ -20,9 +20,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -33,6 +35,8 @@ namespace {
 const QString kListFile = QStringLiteral(".orviTrayRecord.ini");
 constexpr int kMaxNameLength = 100;
 constexpr int kSequenceToStart = 5;
+// How far the detail panel's tab bar stands in from the left of its tab widget.
+constexpr int kTabBarIndent = 10;
 
 // Tool families of the summary, by robot type code.
 enum Family
@@ -307,15 +311,16 @@ void ovbStatus_Detail::setupUi()
     line->setFrameShadow(QFrame::Sunken);
     stripLayout->addWidget(line);
     left->addWidget(strip);
+    // The table scrolls sideways when the view is narrow (a dock open beside it on a small
+    // screen); its least width, set with its captions, shows its widest column whole.
     m_table = new QTableView(frame);
     m_table->setObjectName(QStringLiteral("tableView"));
-    m_table->setMinimumWidth(500);
     left->addWidget(m_table);
     grid->addLayout(left, 0, 0);
     auto* right = new QVBoxLayout();
     auto* tabFrame = new QFrame(frame);
     tabFrame->setObjectName(QStringLiteral("frame_2"));
-    tabFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tabFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     tabFrame->setFrameShape(QFrame::StyledPanel);
     auto* tabGrid = new QGridLayout(tabFrame);
     tabGrid->setSpacing(0);
@@ -347,6 +352,9 @@ void ovbStatus_Detail::setupUi()
     tabGrid->addWidget(m_tabs, 0, 0);
     right->addWidget(tabFrame);
     grid->addLayout(right, 0, 3);
+    // Room beyond the least widths goes mostly to the table, whose columns are many.
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(3, 2);
 
     m_model = new QStandardItemModel(0, 5, this);
     m_selection = new QItemSelectionModel(m_model, this);
@@ -359,22 +367,49 @@ void ovbStatus_Detail::setupUi()
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {80, 100, 100, 100};
-    for (int c = 0; c < 4; ++c)
-        m_table->setColumnWidth(c, widths[c]);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section {background-color:rgb(64,64,64); border:1px solid "
                        "#202020;color:#808080;}QHeaderView::section:checked{background-color:gray;color:#FFFFFF;}"));
     m_table->setStyleSheet(QStringLiteral("QTableView {border:1px solid #404040}"));
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::tab-bar { background-color: rgb( 16,16,16); color : rgb(255,255,0); left: 10px}QTabWidget::pane "
-        "{background-color:rgb(24,24,24); border: 1px solid #404040;border-bottom: 2px solid #404040}QTabBar::tab { "
-        "background-color: rgb(24,24,24); padding : 2px; width: 100px; font:bold; border-top-left-radius: "
-        "2px;border-top-right-radius: 2px;}QTabBar::tab::hover {background: rgb(255,48,48);}QTabBar::tab:selected "
-        "{background-color: rgb(48,48,48); border-bottom:0px; border-color:rgb(64,64,64)}QTabBar::tab:!selected { "
-        "margin-top: 2px;  background-color: rgb(36,36,36); border-color:rgb(48,48,48)}"));
+    // A tab is as wide as its caption asks, 100 px at least.
+    m_tabs->setStyleSheet(
+        QStringLiteral("QTabWidget::tab-bar { background-color: rgb( 16,16,16); color : rgb(255,255,0); left: %1px}"
+                       "QTabWidget::pane {background-color:rgb(24,24,24); border: 1px solid #404040;border-bottom: "
+                       "2px solid #404040}QTabBar::tab { background-color: rgb(24,24,24); padding : 2px; min-width: "
+                       "100px; font:bold; border-top-left-radius: 2px;border-top-right-radius: 2px;}"
+                       "QTabBar::tab::hover {background: rgb(255,48,48);}QTabBar::tab:selected {background-color: "
+                       "rgb(48,48,48); border-bottom:0px; border-color:rgb(64,64,64)}QTabBar::tab:!selected { "
+                       "margin-top: 2px;  background-color: rgb(36,36,36); border-color:rgb(48,48,48)}")
+            .arg(kTabBarIndent));
     retranslateUi();
+}
+
+void ovbStatus_Detail::fitToTexts(bool resetColumns)
+{
+    // Every column at least as wide as its caption and the sort arrow beside it; a column the
+    // user widened stays so until the captions change. The last one fills the rest.
+    QHeaderView* header = m_table->horizontalHeader();
+    const int widths[] = {80, 100, 100, 100, 100};
+    int widest = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+    {
+        const int least = qMax(widths[qMin(c, 4)], header->sectionSizeHint(c));
+        if (c + 1 < m_model->columnCount() && (resetColumns || header->sectionSize(c) < least))
+            m_table->setColumnWidth(c, least);
+        widest = qMax(widest, least);
+    }
+    m_table->setMinimumWidth(widest + 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width());
+    // Both tabs in sight, never behind scroll arrows: the tab widget is as wide as the indented
+    // tab bar asks.
+    m_tabs->setMinimumWidth(kTabBarIndent + m_tabs->tabBar()->sizeHint().width());
+}
+
+void ovbStatus_Detail::showEvent(QShowEvent* event)
+{
+    // The style sheets and the fonts are the window's by now.
+    fitToTexts(false);
+    QWidget::showEvent(event);
 }
 
 void ovbStatus_Detail::retranslateUi()
@@ -383,6 +418,7 @@ void ovbStatus_Detail::retranslateUi()
     m_tabs->setTabText(0, tr("Statistics"));
     m_tabs->setTabText(1, tr("Parameters"));
     m_model->setHorizontalHeaderLabels({tr("TRAY"), tr("TOTAL BOARD"), tr("GOOD"), tr("NG"), tr("TIME")});
+    fitToTexts(true);
 }
 
 void ovbStatus_Detail::changeEvent(QEvent* event)

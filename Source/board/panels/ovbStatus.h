@@ -131,10 +131,14 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setupUi();
     void retranslateUi();
+    // Least widths of the table, its columns and the tab widget from the texts they show;
+    // `resetColumns` also narrows the columns to those widths.
+    void fitToTexts(bool resetColumns);
     ovbTrayFrame makeFrameRecord(int frame, int board, ovImage* image) const;
     void clearBoards();
     void startTray();
