@@ -5,11 +5,11 @@
 // the viewer with its exports counts what the database holds, a judgement written late included;
 // the ribbon names no template that a folder switch unloaded.
 #include "ovTestSupport.h"
+#include "windowRoad.h"
 
 #include "../pcb/pcbTemplateFile.h"
 
 #include "base/ovSettings.h"
-#include "base/ovSidePrograms.h"
 #include "board/engine/ovbInspection.h"
 #include "board/panels/ovbStatus.h"
 #include "board/pcb/ovbBoardInspection.h"
@@ -34,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QNetworkDatagram>
 #include <QSettings>
 #include <QSignalSpy>
@@ -138,12 +137,8 @@ void tst_inspectionrecords::initTestCase()
     QVERIFY(m_serverPort);
     ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
     ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies.localPort());
-    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
-    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
-    m_window = ovMainWindow::instance();
-    m_window->resize(1400, 900);
-    m_window->show();
+    m_window = road::startWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
     m_tab = qobject_cast<ovRibbon_PCBInspection*>(m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));

@@ -5,13 +5,13 @@
 // holding against the property bar, the view's keys and the calibration, and FILE > Calibration
 // of a template reaching its file.
 #include "ovTestSupport.h"
+#include "windowRoad.h"
 
 #include "../admin/adminFixture.h"
 #include "../pcb/pcbTestBoard.h"
 #include "ovLogCatcher.h"
 
 #include "base/ovSettings.h"
-#include "base/ovSidePrograms.h"
 #include "base/ovUserDatabase.h"
 #include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovbInspection.h"
@@ -143,12 +143,8 @@ void tst_inspectionwindow::initTestCase()
 {
     qRegisterMetaType<ovImage*>("ovImage*");
     adminTest::resetStore(adminTest::kPassword);
-    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
-    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
-    m_window = ovMainWindow::instance();
-    m_window->resize(1400, 900);
-    m_window->show();
+    m_window = road::startWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
     m_tab = qobject_cast<ovRibbon_PCBInspection*>(m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
