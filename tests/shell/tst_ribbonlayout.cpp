@@ -32,6 +32,7 @@ class tst_ribbonlayout : public QObject
     Q_OBJECT
 private:
     ovMainWindow* m_window = nullptr;
+    void arrange(const QString& language, const QSize& screen, bool bottomDock, bool leftDock);
 
 private slots:
     void initTestCase();
@@ -73,6 +74,37 @@ void tst_ribbonlayout::cleanupTestCase()
     ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), QStringLiteral("English"));
 }
 
+// The window as a case wants it: the language chosen from the ribbon's menu, the whole screen,
+// the bottom dock opened or closed from its box on the VIEW tab, the PCB tab open and the tool
+// properties dock opened from its button there or closed.
+void tst_ribbonlayout::arrange(const QString& language, const QSize& screen, bool bottomDock, bool leftDock)
+{
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QAction* choice = ribbon->languageAction(language);
+    QVERIFY(choice);
+    if (!choice->isChecked())
+        choice->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QVERIFY2(layout::fillScreen(m_window, screen),
+             qPrintable(QStringLiteral("the window is %1x%2").arg(m_window->width()).arg(m_window->height())));
+    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", bottomDock));
+    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
+    QVERIFY(pcb);
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab) == pcb && !ribbon->tabButton(tab)->isChecked())
+            QTest::mouseClick(ribbon->tabButton(tab), Qt::LeftButton);
+    QTRY_VERIFY(pcb->isVisible());
+    auto* properties = m_window->findChild<QDockWidget*>(QStringLiteral("ovbDock_ToolProperties"));
+    QVERIFY(properties);
+    if (leftDock && !properties->isVisible())
+        QTest::mouseClick(pcb->findChild<QToolButton*>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
+    else if (!leftDock && properties->isVisible())
+        properties->close();
+    QTRY_COMPARE(properties->isVisible(), leftDock);
+    QTRY_COMPARE(m_window->size(), screen);
+    QTest::qWait(50);
+}
+
 void tst_ribbonlayout::everyControlWhole_data()
 {
     QTest::addColumn<QString>("language");
@@ -94,36 +126,9 @@ void tst_ribbonlayout::everyControlWhole()
     QFETCH(QSize, screen);
     QFETCH(QString, docks);
     ovTopRibbon* ribbon = m_window->topRibbon();
-    QAction* choice = ribbon->languageAction(language);
-    QVERIFY(choice);
-    if (!choice->isChecked())
-        choice->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    QVERIFY2(layout::fillScreen(m_window, screen),
-             qPrintable(QStringLiteral("the window is %1x%2").arg(m_window->width()).arg(m_window->height())));
-
-    // The docks: the right-hand ones a first start shows, the bottom one or the left one.
-    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", docks == QLatin1String("bottom dock")));
-    auto* properties = m_window->findChild<QDockWidget*>(QStringLiteral("ovbDock_ToolProperties"));
-    QVERIFY(properties);
-    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
-    QVERIFY(pcb);
-    if (docks == QLatin1String("tool properties dock"))
-    {
-        for (const QString& tab : ribbon->tabNames())
-            if (ribbon->ribbonByName(tab) == pcb)
-                QTest::mouseClick(ribbon->tabButton(tab), Qt::LeftButton);
-        if (!properties->isVisible())
-            QTest::mouseClick(pcb->findChild<QToolButton*>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
-        QTRY_VERIFY(properties->isVisible());
-    }
-    else if (properties->isVisible())
-    {
-        properties->close();
-        QTRY_VERIFY(!properties->isVisible());
-    }
-    QTRY_COMPARE(m_window->size(), screen);
-    QTest::qWait(50);
+    arrange(language, screen, docks == QLatin1String("bottom dock"), docks == QLatin1String("tool properties dock"));
+    if (QTest::currentTestFailed())
+        return;
 
     // The void inspection tab is laid out by its own tests.
     QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
@@ -259,29 +264,10 @@ void tst_ribbonlayout::trayRecordsWhole()
     QFETCH(QString, language);
     QFETCH(QSize, screen);
     QFETCH(bool, leftDock);
-    ovTopRibbon* ribbon = m_window->topRibbon();
-    QAction* choice = ribbon->languageAction(language);
-    QVERIFY(choice);
-    if (!choice->isChecked())
-        choice->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    QVERIFY(layout::fillScreen(m_window, screen));
-    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", false));
-
     // The PCB tab shows the tray line; its properties button opens the dock at the left.
-    QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
-    QVERIFY(pcb);
-    for (const QString& tab : ribbon->tabNames())
-        if (ribbon->ribbonByName(tab) == pcb && !ribbon->tabButton(tab)->isChecked())
-            QTest::mouseClick(ribbon->tabButton(tab), Qt::LeftButton);
-    QTRY_VERIFY(pcb->isVisible());
-    auto* properties = m_window->findChild<QDockWidget*>(QStringLiteral("ovbDock_ToolProperties"));
-    QVERIFY(properties);
-    if (leftDock && !properties->isVisible())
-        QTest::mouseClick(pcb->findChild<QToolButton*>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
-    else if (!leftDock && properties->isVisible())
-        properties->close();
-    QTRY_COMPARE(properties->isVisible(), leftDock);
+    arrange(language, screen, false, leftDock);
+    if (QTest::currentTestFailed())
+        return;
 
     QWidget* line = m_window->findChild<QWidget*>(QStringLiteral("ovbStatus_Simple"));
     QWidget* records = m_window->findChild<QWidget*>(QStringLiteral("ovbStatus_Detail"));
