@@ -138,11 +138,9 @@ void tst_inspectionrecords::initTestCase()
     ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
     ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies.localPort());
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
-    m_window = road::startWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
-    m_tab = qobject_cast<ovRibbon_PCBInspection*>(m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
+    m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
     QVERIFY(m_tab);
+    m_window = ovMainWindow::instance();
 
     m_templates = ovTest::makeTempFolder(QStringLiteral("templates"));
     const pcbTest::Layout l = pcbTest::smallBoard();

@@ -144,11 +144,9 @@ void tst_inspectionwindow::initTestCase()
     qRegisterMetaType<ovImage*>("ovImage*");
     adminTest::resetStore(adminTest::kPassword);
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
-    m_window = road::startWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
-    m_tab = qobject_cast<ovRibbon_PCBInspection*>(m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
+    m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
     QVERIFY(m_tab);
+    m_window = ovMainWindow::instance();
     auto* showProperties = m_tab->findChild<QToolButton*>(QStringLiteral("tb_showProperties"));
     QVERIFY(showProperties);
     QTest::mouseClick(showProperties, Qt::LeftButton);

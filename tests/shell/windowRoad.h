@@ -6,6 +6,7 @@
 #include "ovTestSupport.h"
 
 #include "image/ovPixmapItem_Image.h"
+#include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "base/ovSidePrograms.h"
 #include "views/ovGraphicsView.h"
@@ -50,6 +51,17 @@ inline ovMainWindow* startWindow()
     if (!QTest::qWaitForWindowActive(window))
         qWarning("the main window was not activated");
     return window;
+}
+
+// The main window started and shown with a ribbon tab open, the tab by its English name; null
+// when the window was not shown or has no such tab.
+template <class Tab> Tab* startWindowAt(const QString& tab)
+{
+    ovMainWindow* window = startWindow();
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    window->topRibbon()->switchToTab(tab);
+    return qobject_cast<Tab*>(window->ribbonTabs().value(tab));
 }
 
 template <class T = QWidget> T* named(const QString& name, QObject* root = nullptr)
