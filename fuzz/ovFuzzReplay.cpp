@@ -3,6 +3,8 @@
 // over the target's seed corpus, so each input that once found a fault stays a test.
 #include "ovFuzzSupport.h"
 
+#include "platform/ovProcessMemory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +44,18 @@ int main(int argc, char** argv)
         }
         const QByteArray input = file.readAll();
         std::fprintf(stderr, "replaying %s (%d bytes)\n", qPrintable(QFileInfo(path).fileName()), int(input.size()));
+        // As libFuzzer's memory limit: an input that makes the process grow past the guard fails
+        // the run, whether or not the program survived it.
+        const bool peakKnown = ovResetPeakResident();
+        const long long before = peakKnown ? ovProcessPeakResidentKB() : ovProcessResidentKB();
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
+        const long long grownKB = (peakKnown ? ovProcessPeakResidentKB() : ovProcessResidentKB()) - before;
+        if (grownKB > ovFuzz::kGuardMB * 1024LL)
+        {
+            std::fprintf(stderr, "%s took %lld MB, past the memory guard of %d MB\n",
+                         qPrintable(QFileInfo(path).fileName()), grownKB / 1024, ovFuzz::kGuardMB);
+            return 1;
+        }
     }
     std::fprintf(stderr, "replayed %d inputs\n", int(files.size()));
     return 0;

@@ -1,5 +1,6 @@
 #include "ovFuzzSupport.h"
 
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace ovFuzz {
 namespace {
@@ -60,6 +63,7 @@ void start()
     new QApplication(argc, argv);
     qInstallMessageHandler(quiet);
     ovCore_ImageManager::instance()->setPeers(new Peers);
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), kGuardMB * 1024);
     std::atexit(removeHome);
 }
 
@@ -79,3 +83,27 @@ QString writeScratch(const QString& name, const QByteArray& bytes)
     return path;
 }
 } // namespace ovFuzz
+
+// libFuzzer reads its flags after this: the memory limits are added unless the command line
+// gives its own, so that an input allocating past the guard is reported as a fault.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<char*> arguments;
+    static QByteArray rss = "-rss_limit_mb=" + QByteArray::number(ovFuzz::kGuardMB + ovFuzz::kBaselineMB);
+    static QByteArray malloc = "-malloc_limit_mb=" + QByteArray::number(ovFuzz::kGuardMB);
+    bool rssGiven = false, mallocGiven = false;
+    for (int i = 0; i < *argc; ++i)
+    {
+        rssGiven = rssGiven || std::strncmp((*argv)[i], "-rss_limit_mb=", 14) == 0;
+        mallocGiven = mallocGiven || std::strncmp((*argv)[i], "-malloc_limit_mb=", 17) == 0;
+        arguments.push_back((*argv)[i]);
+    }
+    if (!rssGiven)
+        arguments.push_back(rss.data());
+    if (!mallocGiven)
+        arguments.push_back(malloc.data());
+    arguments.push_back(nullptr);
+    *argc = int(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
+}

@@ -15,6 +15,13 @@ namespace ovFuzz {
 // the fuzzer down.
 void start();
 
+// The memory guard the targets run under, in MiB: the image manager's guard is set to it, and
+// an input that makes the process grow past it fails the run (the replay measures the peak
+// resident memory of each input; libFuzzer is given it as -malloc_limit_mb and, with what the
+// instrumented process takes before any input, as -rss_limit_mb).
+constexpr int kGuardMB = 256;
+constexpr int kBaselineMB = 512;
+
 // A scratch folder below the temporary home, the same for the whole run.
 QString scratchDir();
 
@@ -29,3 +36,4 @@ inline QByteArray bytes(const uint8_t* data, size_t size)
 } // namespace ovFuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);

@@ -156,6 +156,13 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
     // guard can never be shown: it is refused now rather than listed (one that only needs more
     // than is left at the moment stays listed and is weighed again when it is shown).
     const ovImageHeader& header = image->fileHeader();
+    // Nor is a damaged file listed: no decoder is given it, so it could never be shown either.
+    if (header.isDamaged())
+    {
+        ovLog::log(tr("Image not loaded [%1]: %2").arg(path, header.damage), 2);
+        delete image;
+        return nullptr;
+    }
     if (header.displayBytes() > qint64(memoryGuardKB()) * 1024)
     {
         ovMemoryManager::noteRefusal();

@@ -19,6 +19,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "image/ovImage.h"
+#include "image/ovImageHeader.h"
 
 namespace {
 const char* const kFavoriteOn = ":/ORVI/Icons/favorite_color.png";
@@ -31,11 +32,19 @@ constexpr qreal kFrameMargin = 6;
 // Margin around the caption text, as a text document keeps it.
 constexpr qreal kCaptionMargin = 4;
 
+// Thumbnails are written 200 x 150; a generous bound for pictures an older version wrote.
+constexpr qint64 kMaxThumbnailFileBytes = qint64(4096) * 4096 * 4;
+
 // Read straight from the file: QPixmap::load would also keep every picture in the process-wide
 // pixmap cache, holding on to pictures the view has dropped and pushing icons out of it.
 QPixmap readPicture(const QString& file)
 {
     if (file.isEmpty() || !QFile::exists(file))
+        return QPixmap();
+    // The library's thumbnails are small pictures: a file put in their place that claims more,
+    // or whose header is damaged, is not decoded.
+    const ovImageHeader header = ovImageHeader::readFile(file);
+    if (header.isDamaged() || header.pixelBytes() > kMaxThumbnailFileBytes)
         return QPixmap();
     QImageReader reader(file);
     return QPixmap::fromImage(reader.read());

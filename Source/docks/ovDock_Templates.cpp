@@ -10,6 +10,8 @@
 #include "docks/ovTemplateSettings.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
+#include "image/ovImageHeader.h"
+#include "image/ovMemoryManager.h"
 #include "platform/ovSaveFile.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
@@ -899,8 +901,16 @@ void ovDock_Templates::slotReplaceImage()
     if (!templ)
         return;
 
-    const QSize size = QImageReader(files.first()).size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+    // Weighed as an import weighs it, before the decoder allocates anything: what the header
+    // claims against the memory left, and a header the decoder would read otherwise not at all.
+    const ovImageHeader header = ovImageHeader::readFile(files.first());
+    if (header.isDamaged())
+    {
+        ovLog::log(tr("The picture %1 cannot be read.").arg(files.first()), 2);
+        return;
+    }
+    if (header.isValid() && (qint64(header.width) * header.height > kMaxPicturePixels ||
+                             header.pixelBytes() > ovMemoryManager::allowanceBytes()))
     {
         ovLog::log(tr("The picture %1 is too large.").arg(files.first()), 2);
         return;

@@ -334,6 +334,11 @@ void ovImage::markAsTemplate()
 
 cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
 {
+    // Weighed as the import weighs it: a damaged header, or a picture whose pixels alone pass
+    // the allowance, is never handed to a decoder.
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    if (header.isDamaged() || (header.isValid() && header.pixelBytes() > maxPixelBytes))
+        return cv::Mat();
     return decodeFile(path, maxPixelBytes);
 }
 
@@ -355,6 +360,16 @@ bool ovImage::reloadFromFile()
         // The claim of the header is weighed before anything is allocated: a small file may claim
         // a picture whose pixels and display copies would not fit below the guard.
         m_fileHeader = ovImageHeader::readFile(m_fullPath);
+        if (m_fileHeader.isDamaged())
+        {
+            // What the decoder would allocate for it is not known: it is not decoded at all.
+            if (!m_readFailureReported)
+            {
+                m_readFailureReported = true;
+                ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_fileHeader.damage), 2);
+            }
+            return false;
+        }
         m_loadRefusal = ovMemoryManager::pictureRefusal(m_fileHeader.width, m_fileHeader.height,
                                                         m_fileHeader.displayBytes(), allowance);
         if (!m_loadRefusal.isEmpty())
@@ -551,6 +566,8 @@ QString ovImage::displayProblem() const
 {
     if (m_original.empty() && !m_loadRefusal.isEmpty())
         return m_loadRefusal;
+    if (m_original.empty() && m_fileHeader.isDamaged())
+        return m_fileHeader.damage;
     if (m_original.empty())
         return tr("its pixels cannot be read");
     switch (m_original.type())

@@ -1,9 +1,9 @@
 #include "image/ovImageHeader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 #include <limits>
@@ -56,11 +56,87 @@ ovImageHeader make(quint64 width, quint64 height, int channels, int bytesPerSamp
     return h;
 }
 
+// What the user is told of a file the decoders must not be given.
+QString damagedHeader()
+{
+    return QCoreApplication::translate("ovImageHeader", "the file is damaged: the size of its picture cannot be read");
+}
+
+QString damagedChunk()
+{
+    return QCoreApplication::translate("ovImageHeader",
+                                       "the file is damaged: a part of it claims more bytes than the file holds");
+}
+
+ovImageHeader damaged(const QString& why)
+{
+    ovImageHeader h;
+    h.damage = why;
+    return h;
+}
+
+// Sequential reading from an offset, a block at a time: the scans below look at every byte of
+// headers that may be padded with any amount of filler.
+class Scanner
+{
+public:
+    Scanner(QIODevice& device, qint64 at) : m_device(device), m_blockStart(at) {}
+
+    // The next byte, or -1 at the end of the device.
+    int get()
+    {
+        if (m_index >= m_block.size())
+        {
+            m_blockStart += m_block.size();
+            m_block = readAt(m_device, m_blockStart, 65536);
+            m_index = 0;
+            if (m_block.isEmpty())
+                return -1;
+        }
+        return uchar(m_block.at(m_index++));
+    }
+    qint64 pos() const { return m_blockStart + m_index; }
+    void skip(qint64 bytes)
+    {
+        const qint64 to = pos() + std::max<qint64>(0, bytes);
+        if (to < m_blockStart + m_block.size())
+        {
+            m_index = int(to - m_blockStart);
+            return;
+        }
+        m_blockStart = to;
+        m_block.clear();
+        m_index = 0;
+    }
+    // The next line as the C library's fgets into a buffer of `size` bytes gives it: at most
+    // size - 1 bytes, the line feed kept. Empty at the end of the device.
+    QByteArray line(int size)
+    {
+        QByteArray text;
+        while (text.size() < size - 1)
+        {
+            const int c = get();
+            if (c < 0)
+                break;
+            text.append(char(c));
+            if (c == '\n')
+                break;
+        }
+        return text;
+    }
+
+private:
+    QIODevice& m_device;
+    qint64 m_blockStart;
+    QByteArray m_block;
+    int m_index = 0;
+};
+
 ovImageHeader png(QIODevice& device)
 {
     const QByteArray b = readAt(device, 0, 26);
     if (b.size() < 26 || b.mid(12, 4) != "IHDR")
-        return {};
+        return damaged(damagedHeader());
     const quint32 width = u32(b, 16, true);
     const quint32 height = u32(b, 20, true);
     const int depth = uchar(b.at(24));
@@ -80,7 +156,26 @@ ovImageHeader png(QIODevice& device)
         channels = 4;
         break;
     default:
-        return {};
+        return damaged(damagedHeader());
+    }
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        return damaged(damagedHeader());
+    // Every chunk up to the end: the decoder allocates a chunk's claimed length before it
+    // reads it (a 300-byte file made it allocate 2 GB for a text chunk), so a chunk longer
+    // than what is left of the file is a damaged file, refused before it is decoded.
+    const qint64 size = device.size();
+    qint64 at = 8;
+    while (at + 8 <= size)
+    {
+        const QByteArray chunk = readAt(device, at, 8);
+        if (chunk.size() < 8)
+            break;
+        const quint32 length = u32(chunk, 0, true);
+        if (length > 0x7FFFFFFFu || qint64(length) + 12 > size - at)
+            return damaged(damagedChunk());
+        if (chunk.mid(4, 4) == "IEND")
+            break;
+        at += 12 + qint64(length);
     }
     return make(width, height, channels, depth == 16 ? 2 : 1);
 }
@@ -90,57 +185,141 @@ bool isJpegFrameMarker(int marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// Markers the decoder reads past by their length: tables, restart interval, DNL, application
+// data and comments, of any length.
+bool isJpegSkippedMarker(int marker)
+{
+    return marker == 0xC4 || marker == 0xCC || marker == 0xDB || marker == 0xDC || marker == 0xDD ||
+           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
 ovImageHeader jpeg(QIODevice& device)
 {
-    // Segments up to the first frame header; a file that hides it behind thousands of segments
-    // is not worth the search.
-    qint64 at = 2;
-    for (int segments = 0; segments < 4096; ++segments)
+    // As the decoder finds its markers: bytes that are no marker are skipped (it only warns of
+    // them), as are any number of fill bytes and stuffed zeros, and segments of any length and
+    // number come before the frame header. Only the end of the file ends the search.
+    Scanner in(device, 2);
+    for (;;)
     {
-        const QByteArray marker = readAt(device, at, 4);
-        if (marker.size() < 4 || uchar(marker.at(0)) != 0xFF)
-            return {};
-        const int code = uchar(marker.at(1));
-        if (code == 0xFF)
+        int c = in.get();
+        while (c >= 0 && c != 0xFF)
+            c = in.get();
+        while (c == 0xFF)
+            c = in.get();
+        if (c < 0)
+            return damaged(damagedHeader());
+        if (c == 0x00 || c == 0x01 || (c >= 0xD0 && c <= 0xD7))
+            continue; // stuffed zero, TEM and restart markers carry no length
+        if (isJpegFrameMarker(c))
         {
-            ++at; // fill byte
-            continue;
-        }
-        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7))
-        {
-            at += 2;
-            continue;
-        }
-        const int length = u16(marker, 2, true);
-        if (length < 2)
-            return {};
-        if (isJpegFrameMarker(code))
-        {
-            const QByteArray frame = readAt(device, at + 4, 6);
-            if (frame.size() < 6)
-                return {};
+            in.skip(2); // length
+            QByteArray frame;
+            for (int i = 0; i < 6; ++i)
+            {
+                const int v = in.get();
+                if (v < 0)
+                    return damaged(damagedHeader());
+                frame.append(char(v));
+            }
             const int height = u16(frame, 1, true);
             const int width = u16(frame, 3, true);
             const int components = uchar(frame.at(5));
-            if (height == 0) // given later by a DNL segment: not worth following
-                return {};
+            // A height given later by a DNL segment, no width or no component: the decoder
+            // refuses the image.
+            if (height == 0 || width == 0 || components == 0)
+                return damaged(damagedHeader());
             return make(width, height, components == 1 ? 1 : 3, 1);
         }
-        at += 2 + length;
+        // A second start of image, the end of image or the scan before any frame, and markers
+        // the decoder does not know: it stops there.
+        if (!isJpegSkippedMarker(c))
+            return damaged(damagedHeader());
+        const int high = in.get();
+        const int low = in.get();
+        if (high < 0 || low < 0)
+            return damaged(damagedHeader());
+        in.skip(((high << 8) | low) - 2);
     }
-    return {};
+}
+
+// An integer value of a TIFF entry of the given type; `ok` false for types that hold no
+// integer and for negative values, which the decoder refuses for sizes.
+quint64 tiffInteger(const QByteArray& bytes, int type, bool big, bool* ok)
+{
+    *ok = true;
+    qint64 value = 0;
+    switch (type)
+    {
+    case 1: // BYTE
+        return uchar(bytes.at(0));
+    case 6: // SBYTE
+        value = qint8(bytes.at(0));
+        break;
+    case 3: // SHORT
+        return u16(bytes, 0, big);
+    case 8: // SSHORT
+        value = qint16(u16(bytes, 0, big));
+        break;
+    case 4:  // LONG
+    case 13: // IFD
+        return u32(bytes, 0, big);
+    case 9: // SLONG
+        value = qint32(u32(bytes, 0, big));
+        break;
+    case 16: // LONG8
+    case 18: // IFD8
+        return u64(bytes, 0, big);
+    case 17: // SLONG8
+        value = qint64(u64(bytes, 0, big));
+        break;
+    default:
+        *ok = false;
+        return 0;
+    }
+    if (value < 0)
+        *ok = false;
+    return quint64(std::max<qint64>(value, 0));
+}
+
+int tiffTypeSize(int type)
+{
+    switch (type)
+    {
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+        return 1;
+    case 3:
+    case 8:
+        return 2;
+    case 4:
+    case 9:
+    case 11:
+    case 13:
+        return 4;
+    case 5:
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 18:
+        return 8;
+    default:
+        return 0;
+    }
 }
 
 ovImageHeader tiff(QIODevice& device)
 {
     const QByteArray head = readAt(device, 0, 16);
     if (head.size() < 8)
-        return {};
+        return damaged(damagedHeader());
     const bool big = head.startsWith("MM");
     const int version = u16(head, 2, big);
     const bool bigTiff = version == 43;
     if (bigTiff && head.size() < 16)
-        return {};
+        return damaged(damagedHeader());
     const qint64 directory =
         bigTiff ? qint64(std::min<quint64>(u64(head, 8, big), quint64(1) << 62)) : qint64(u32(head, 4, big));
     const int countSize = bigTiff ? 8 : 2;
@@ -148,14 +327,16 @@ ovImageHeader tiff(QIODevice& device)
     const int valueSize = bigTiff ? 8 : 4;
     const QByteArray countBytes = readAt(device, directory, countSize);
     if (countBytes.size() < countSize)
-        return {};
+        return damaged(damagedHeader());
     const quint64 count = bigTiff ? u64(countBytes, 0, big) : u16(countBytes, 0, big);
+    // The decoder takes no directory of more entries either.
     if (count == 0 || count > 4096)
-        return {};
+        return damaged(damagedHeader());
     const QByteArray entries = readAt(device, directory + countSize, qint64(count) * entrySize);
     if (entries.size() < qint64(count) * entrySize)
-        return {};
+        return damaged(damagedHeader());
     quint64 width = 0, height = 0;
+    bool widthSeen = false, heightSeen = false;
     int bits = 1, samples = 1, photometric = -1;
     // A tag given twice counts once, with its first value, as other readers take it.
     QList<int> seen;
@@ -166,9 +347,16 @@ ovImageHeader tiff(QIODevice& device)
         const int type = u16(entries, e + 2, big);
         const quint64 values = bigTiff ? u64(entries, e + 4, big) : u32(entries, e + 4, big);
         const int v = e + 4 + (bigTiff ? 8 : 4);
-        const int size = type == 3 ? 2 : type == 4 ? 4 : type == 16 ? 8 : 0;
-        if (size == 0 || values == 0)
+        const bool isSize = tag == 256 || tag == 257;
+        if (seen.contains(tag))
             continue;
+        const int size = tiffTypeSize(type);
+        if (size == 0 || values == 0)
+        {
+            if (isSize) // a size of no known type: the decoder refuses the directory
+                return damaged(damagedHeader());
+            continue;
+        }
         // The first value: inside the entry when all values fit, else at the offset it holds.
         QByteArray first;
         if (values * quint64(size) <= quint64(valueSize))
@@ -179,18 +367,28 @@ ovImageHeader tiff(QIODevice& device)
                                    : qint64(u32(entries, v, big)),
                            size);
         if (first.size() < size)
+        {
+            if (isSize)
+                return damaged(damagedHeader());
             continue;
-        const quint64 value = size == 2 ? u16(first, 0, big) : size == 4 ? u32(first, 0, big) : u64(first, 0, big);
-        if (seen.contains(tag))
+        }
+        bool ok = false;
+        const quint64 value = tiffInteger(first, type, big, &ok);
+        // Sizes of any integer type the decoder takes (SHORT, LONG, SLONG, LONG8...), one value.
+        if (isSize && (!ok || values != 1))
+            return damaged(damagedHeader());
+        if (!ok)
             continue;
         seen << tag;
         switch (tag)
         {
         case 256:
             width = value;
+            widthSeen = true;
             break;
         case 257:
             height = value;
+            heightSeen = true;
             break;
         case 258:
             bits = int(std::min<quint64>(value, 64));
@@ -205,6 +403,8 @@ ovImageHeader tiff(QIODevice& device)
             break;
         }
     }
+    if (!widthSeen || !heightSeen || width == 0 || height == 0)
+        return damaged(damagedHeader());
     const int bytes = bits <= 8 ? 1 : bits <= 16 ? 2 : bits <= 32 ? 4 : 8;
     // A palette is expanded to colour; grey with extra samples is given back with four channels.
     const int channels = photometric == 3 ? 3 : samples == 2 ? 4 : std::max(1, samples);
@@ -215,16 +415,20 @@ ovImageHeader bmp(QIODevice& device)
 {
     const QByteArray b = readAt(device, 0, 30);
     if (b.size() < 26)
-        return {};
+        return damaged(damagedHeader());
     const quint32 dib = u32(b, 14, false);
+    // The decoder reads the core header (12 bytes) and every header of 36 bytes or more (the
+    // OS/2 and Windows variants) alike; no other.
     if (dib == 12)
-        return make(u16(b, 18, false), u16(b, 20, false), u16(b, 24, false) == 32 ? 4 : 3, 1);
-    if (dib < 40 || b.size() < 30)
-        return {};
+        return make(u16(b, 18, false), u16(b, 20, false), 3, 1);
+    if (dib < 36 || dib > 0x7FFFFFFFu || b.size() < 30)
+        return damaged(damagedHeader());
     const qint64 width = qint32(u32(b, 18, false));
     const qint64 height = qint32(u32(b, 22, false));
     const int bits = u16(b, 28, false);
-    return make(quint64(width < 0 ? -width : width), quint64(height < 0 ? -height : height), bits == 32 ? 4 : 3, 1);
+    if (width <= 0 || height == 0)
+        return damaged(damagedHeader());
+    return make(quint64(width), quint64(height < 0 ? -height : height), bits == 32 ? 4 : 3, 1);
 }
 
 ovImageHeader gif(QIODevice& device)
@@ -235,80 +439,219 @@ ovImageHeader gif(QIODevice& device)
     return make(u16(b, 6, false), u16(b, 8, false), 3, 1);
 }
 
-// The numbers of a PNM header ("P5 640 480 65535"), comments skipped.
-ovImageHeader pnm(QIODevice& device)
+// The next number of a PNM header as the decoder reads it: white space and comments are
+// skipped, anything else ends the header. -1 when there is none.
+qint64 pnmNumber(Scanner& in)
 {
-    const QByteArray b = readAt(device, 0, 1024);
-    if (b.size() < 3)
-        return {};
-    const char kind = b.at(1);
-    if (kind == '7')
+    int c = in.get();
+    for (;;)
     {
-        // PAM: named fields up to ENDHDR.
-        quint64 width = 0, height = 0, depth = 0, maxval = 0;
-        for (const QByteArray& line : b.split('\n'))
-        {
-            const QList<QByteArray> words = line.simplified().split(' ');
-            if (words.size() >= 2)
-            {
-                const quint64 value = words.at(1).toULongLong();
-                if (words.at(0) == "WIDTH")
-                    width = value;
-                else if (words.at(0) == "HEIGHT")
-                    height = value;
-                else if (words.at(0) == "DEPTH")
-                    depth = value;
-                else if (words.at(0) == "MAXVAL")
-                    maxval = value;
-            }
-            if (line.startsWith("ENDHDR"))
-                return make(width, height, int(std::min<quint64>(std::max<quint64>(depth, 1), 4)),
-                            maxval > 255 ? 2 : 1);
-        }
-        return {};
-    }
-    const bool bitmap = kind == '1' || kind == '4';
-    const int wanted = bitmap ? 2 : 3;
-    quint64 numbers[3] = {0, 0, 255};
-    int found = 0;
-    int i = 2;
-    while (found < wanted && i < b.size())
-    {
-        const char c = b.at(i);
         if (c == '#')
         {
-            while (i < b.size() && b.at(i) != '\n')
-                ++i;
+            while (c >= 0 && c != '\n' && c != '\r')
+                c = in.get();
+            c = in.get();
             continue;
         }
-        if (c >= '0' && c <= '9')
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f')
         {
-            quint64 value = 0;
-            while (i < b.size() && b.at(i) >= '0' && b.at(i) <= '9')
-            {
-                value = std::min<quint64>(value * 10 + quint64(b.at(i) - '0'), quint64(1) << 40);
-                ++i;
-            }
-            numbers[found++] = value;
+            c = in.get();
             continue;
         }
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            return {};
-        ++i;
+        break;
     }
-    if (found < wanted)
-        return {};
+    if (c < '0' || c > '9')
+        return -1;
+    qint64 value = 0;
+    while (c >= '0' && c <= '9')
+    {
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int>::max())
+            return -1; // the decoder refuses numbers past an int
+        c = in.get();
+    }
+    return value;
+}
+
+// PAM: named fields, one a line, up to ENDHDR.
+ovImageHeader pam(QIODevice& device)
+{
+    Scanner in(device, 3);
+    quint64 width = 0, height = 0, depth = 0, maxval = 0;
+    for (;;)
+    {
+        const QByteArray text = in.line(4096);
+        if (text.isEmpty())
+            return damaged(damagedHeader());
+        const QByteArray line = text.simplified();
+        if (line.startsWith("ENDHDR"))
+            break;
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() >= 2)
+        {
+            const quint64 value = words.at(1).toULongLong();
+            if (words.at(0) == "WIDTH")
+                width = value;
+            else if (words.at(0) == "HEIGHT")
+                height = value;
+            else if (words.at(0) == "DEPTH")
+                depth = value;
+            else if (words.at(0) == "MAXVAL")
+                maxval = value;
+        }
+    }
+    if (width == 0 || height == 0)
+        return damaged(damagedHeader());
+    return make(width, height, int(std::min<quint64>(std::max<quint64>(depth, 1), 4)), maxval > 255 ? 2 : 1);
+}
+
+// PBM, PGM, PPM ("P5 640 480 65535") and PFM ("PF 640 480 -1.0", floating point).
+ovImageHeader pnm(QIODevice& device)
+{
+    const QByteArray magic = readAt(device, 0, 2);
+    const char kind = magic.at(1);
+    if (kind == '7')
+        return pam(device);
+    Scanner in(device, 2);
+    const qint64 width = pnmNumber(in);
+    const qint64 height = pnmNumber(in);
+    if (width <= 0 || height <= 0)
+        return damaged(damagedHeader());
+    if (kind == 'F' || kind == 'f')
+        return make(quint64(width), quint64(height), kind == 'F' ? 3 : 1, 4);
+    qint64 maxval = 255;
+    if (kind != '1' && kind != '4')
+    {
+        maxval = pnmNumber(in);
+        if (maxval <= 0)
+            return damaged(damagedHeader());
+    }
     const bool colour = kind == '3' || kind == '6';
-    return make(numbers[0], numbers[1], colour ? 3 : 1, numbers[2] > 255 ? 2 : 1);
+    return make(quint64(width), quint64(height), colour ? 3 : 1, maxval > 255 ? 2 : 1);
 }
 
 ovImageHeader sunRaster(QIODevice& device)
 {
     const QByteArray b = readAt(device, 0, 16);
     if (b.size() < 16)
-        return {};
+        return damaged(damagedHeader());
     const quint32 depth = u32(b, 12, true);
     return make(u32(b, 4, true), u32(b, 8, true), depth == 32 ? 4 : depth == 24 || depth == 8 ? 3 : 1, 1);
+}
+
+// Radiance: text lines as the decoder reads them (128-byte buffers), up to the blank line; the
+// next one gives the size ("-Y 480 +X 640"). The pixels come as floating-point colour.
+ovImageHeader radiance(QIODevice& device)
+{
+    Scanner in(device, 0);
+    in.line(128); // "#?RADIANCE"
+    for (;;)
+    {
+        const QByteArray line = in.line(128);
+        if (line.isEmpty())
+            return damaged(damagedHeader());
+        if (line == "\n")
+            break;
+    }
+    const QList<QByteArray> words = in.line(128).simplified().split(' ');
+    if (words.size() < 4)
+        return damaged(damagedHeader());
+    bool heightOk = false, widthOk = false;
+    qint64 height = 0, width = 0;
+    // Whichever order the axes come in, both numbers are weighed.
+    if (words.at(0).endsWith('Y') && words.at(2).endsWith('X'))
+    {
+        height = words.at(1).toLongLong(&heightOk);
+        width = words.at(3).toLongLong(&widthOk);
+    }
+    else if (words.at(0).endsWith('X') && words.at(2).endsWith('Y'))
+    {
+        width = words.at(1).toLongLong(&widthOk);
+        height = words.at(3).toLongLong(&heightOk);
+    }
+    if (!heightOk || !widthOk || width <= 0 || height <= 0)
+        return damaged(damagedHeader());
+    return make(quint64(width), quint64(height), 3, 4);
+}
+
+ovImageHeader webp(QIODevice& device)
+{
+    const QByteArray b = readAt(device, 0, 30);
+    if (b.size() < 30)
+        return damaged(damagedHeader());
+    const QByteArray chunk = b.mid(12, 4);
+    const auto* p = reinterpret_cast<const uchar*>(b.constData());
+    if (chunk == "VP8X") // canvas size less one, 24 bits each
+        return make(quint64(p[24] | (p[25] << 8) | (p[26] << 16)) + 1,
+                    quint64(p[27] | (p[28] << 8) | (p[29] << 16)) + 1, 4, 1);
+    if (chunk == "VP8L" && p[20] == 0x2F) // 14 bits each, less one
+    {
+        const quint32 bits = u32(b, 21, false);
+        return make((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1, 4, 1);
+    }
+    if (chunk == "VP8 " && p[23] == 0x9D && p[24] == 0x01 && p[25] == 0x2A)
+        return make(u16(b, 26, false) & 0x3FFF, u16(b, 28, false) & 0x3FFF, 4, 1);
+    return damaged(damagedHeader());
+}
+
+// JPEG 2000: the image header box of a JP2 file, or the SIZ segment of a bare code stream.
+ovImageHeader jpeg2000(QIODevice& device, bool codeStream)
+{
+    if (codeStream)
+    {
+        const QByteArray b = readAt(device, 0, 42);
+        if (b.size() < 42)
+            return damaged(damagedHeader());
+        const quint32 xs = u32(b, 8, true), ys = u32(b, 12, true), xo = u32(b, 16, true), yo = u32(b, 20, true);
+        const int components = u16(b, 40, true);
+        if (xs <= xo || ys <= yo || components == 0)
+            return damaged(damagedHeader());
+        return make(xs - xo, ys - yo, components == 1 ? 1 : components == 2 ? 4 : std::min(components, 4), 2);
+    }
+    // Boxes of the file, then those of its header box, up to the image header.
+    qint64 at = 0;
+    qint64 end = device.size();
+    for (int boxes = 0; boxes < 1024 && at + 8 <= end; ++boxes)
+    {
+        const QByteArray box = readAt(device, at, 16);
+        if (box.size() < 8)
+            break;
+        quint64 length = u32(box, 0, true);
+        int headerSize = 8;
+        if (length == 1 && box.size() >= 16)
+        {
+            length = u64(box, 8, true);
+            headerSize = 16;
+        }
+        else if (length == 0)
+        {
+            length = quint64(end - at);
+        }
+        const QByteArray type = box.mid(4, 4);
+        if (type == "jp2h")
+        {
+            end = std::min<qint64>(end, at + qint64(std::min<quint64>(length, quint64(1) << 62)));
+            at += headerSize;
+            continue;
+        }
+        if (type == "ihdr")
+        {
+            const QByteArray h = readAt(device, at + headerSize, 11);
+            if (h.size() < 11)
+                break;
+            const quint32 height = u32(h, 0, true), width = u32(h, 4, true);
+            const int components = u16(h, 8, true);
+            const int bits = (uchar(h.at(10)) & 0x7F) + 1;
+            if (width == 0 || height == 0 || components == 0)
+                break;
+            return make(width, height, components == 1 ? 1 : std::min(std::max(components, 3), 4),
+                        bits > 8 || uchar(h.at(10)) == 0xFF ? 2 : 1);
+        }
+        if (length < quint64(headerSize))
+            break;
+        at += qint64(std::min<quint64>(length, quint64(1) << 62));
+    }
+    return damaged(damagedHeader());
 }
 } // namespace
 
@@ -335,10 +678,12 @@ qint64 ovImageHeader::displayBytes() const
 
 ovImageHeader ovImageHeader::read(QIODevice& device)
 {
-    const QByteArray magic = readAt(device, 0, 8);
+    // By the signatures the decoders go by: a file that matches none of them is decoded by
+    // none, so it allocates nothing.
+    const QByteArray magic = readAt(device, 0, 12);
     if (magic.startsWith("\x89PNG\r\n\x1a\n"))
         return png(device);
-    if (magic.startsWith("\xFF\xD8"))
+    if (magic.startsWith("\xFF\xD8\xFF"))
         return jpeg(device);
     if (magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)) ||
         magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4)))
@@ -347,24 +692,20 @@ ovImageHeader ovImageHeader::read(QIODevice& device)
         return bmp(device);
     if (magic.startsWith("GIF87a") || magic.startsWith("GIF89a"))
         return gif(device);
-    if (magic.size() >= 2 && magic.at(0) == 'P' && magic.at(1) >= '1' && magic.at(1) <= '7')
+    if (magic.size() >= 3 && magic.at(0) == 'P' &&
+        ((magic.at(1) >= '1' && magic.at(1) <= '7') || magic.at(1) == 'F' || magic.at(1) == 'f'))
         return pnm(device);
     if (magic.startsWith("\x59\xA6\x6A\x95"))
         return sunRaster(device);
-    // WebP and JPEG 2000, which the decoders read too: Qt's readers know their size from the
-    // header (where their plugins are installed). No other format is handed to Qt's readers.
-    if (!device.seek(0))
-        return {};
-    const QByteArray format = QImageReader::imageFormat(&device);
-    if (format != "webp" && format != "jp2")
-        return {};
-    if (!device.seek(0))
-        return {};
-    QImageReader reader(&device, format);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return {};
-    return make(quint64(size.width()), quint64(size.height()), 4, 1);
+    if (magic.startsWith("#?RADIANCE") || magic.startsWith("#?RGBE"))
+        return radiance(device);
+    if (magic.startsWith("RIFF") && magic.mid(8, 4) == "WEBP")
+        return webp(device);
+    if (magic.startsWith(QByteArray("\x00\x00\x00\x0CjP  \r\n\x87\n", 12)))
+        return jpeg2000(device, false);
+    if (magic.startsWith("\xFF\x4F\xFF\x51"))
+        return jpeg2000(device, true);
+    return {};
 }
 
 ovImageHeader ovImageHeader::readFile(const QString& path)

@@ -7,11 +7,13 @@
 class QIODevice;
 
 // What a picture file says about its pixels before they are decoded: width, height, samples
-// per pixel and bytes per sample as the image document will hold them. Read from the first
-// bytes of PNG, JPEG, TIFF, BMP, GIF and PNM files, from the name of a RAW file
-// ("..._WxH.raw"), and through Qt's image readers for other formats they know. The size is
-// what the file claims: a damaged or hostile file may claim far more than it holds, which is
-// why the claim is weighed before any pixel is allocated.
+// per pixel and bytes per sample as the image document will hold them. Read from the headers
+// of every format the decoders take (PNG, JPEG, TIFF, BMP, PNM/PAM/PFM, Sun raster, Radiance,
+// WebP, JPEG 2000; GIF too), the way the decoders read them, and from the name of a RAW file
+// ("..._WxH.raw"). The size is what the file claims: a damaged or hostile file may claim far
+// more than it holds, which is why the claim is weighed before any pixel is allocated. A file
+// of one of these formats whose size cannot be read as its decoder would read it is damaged
+// and is never handed to a decoder: what the decoder would allocate is not known.
 class ovImageHeader
 {
 public:
@@ -22,6 +24,11 @@ public:
     // Bytes per sample of the decoded pixels (1, 2 or 4).
     int bytesPerSample = 0;
 
+    // Why the decoders must not be given the file, for the user; empty for a sound file and for
+    // a file of a format the decoders do not take.
+    QString damage;
+
+    bool isDamaged() const { return !damage.isEmpty(); }
     // True when width, height, channels and depth are all known and positive.
     bool isValid() const { return width > 0 && height > 0 && channels > 0 && bytesPerSample > 0; }
     QSize size() const { return isValid() ? QSize(width, height) : QSize(); }
@@ -32,10 +39,11 @@ public:
     // the 8-bit grey working copy; 0 when not valid.
     qint64 displayBytes() const;
 
-    // The header of the file at `path`; not valid when the file cannot be opened or its format
-    // is not known from its first bytes (nor by its name, for RAW files).
+    // The header of the file at `path`; not valid when the file cannot be opened, its format
+    // is not known from its first bytes (nor by its name, for RAW files) or it is damaged.
     static ovImageHeader readFile(const QString& path);
-    // The header of the picture held by a device opened for reading (random access is used for
-    // TIFF, whose directory may lie anywhere in the file); RAW files are recognised by name only.
+    // The header of the picture held by a device opened for reading (random access: a TIFF
+    // directory may lie anywhere in the file, and the chunks of a PNG file are walked to its
+    // end); RAW files are recognised by name only.
     static ovImageHeader read(QIODevice& device);
 };

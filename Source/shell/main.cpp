@@ -10,9 +10,82 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+// The memory guard as the settings file holds it ("OVSETTING_MemoryGuardKB" among the general
+// keys), read with the C library alone: nothing else has started yet.
+long long savedGuardKB()
+{
+    constexpr long long kDefaultGuardKB = 1300000;
+    char path[4096];
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (config && *config)
+        std::snprintf(path, sizeof path, "%s/KELM/ORVI.conf", config);
+    else if (home && *home)
+        std::snprintf(path, sizeof path, "%s/.config/KELM/ORVI.conf", home);
+    else
+        return kDefaultGuardKB;
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return kDefaultGuardKB;
+    long long guardKB = kDefaultGuardKB;
+    bool general = true;
+    char line[512];
+    static const char key[] = "OVSETTING_MemoryGuardKB=";
+    while (std::fgets(line, sizeof line, file))
+    {
+        if (line[0] == '[')
+            general = std::strncmp(line, "[General]", 9) == 0;
+        else if (general && std::strncmp(line, key, sizeof key - 1) == 0)
+        {
+            char* end = nullptr;
+            const long long value = std::strtoll(line + sizeof key - 1, &end, 10);
+            if (end != line + sizeof key - 1 && value > 0 && value <= (1LL << 40))
+                guardKB = value;
+        }
+    }
+    std::fclose(file);
+    return guardKB;
+}
+
+// OpenCV's decoders refuse pictures past the image-size limits it reads from the environment
+// once, as its library is loaded, before main() runs: so the program starts itself again, once,
+// with the limits set from the memory guard. No picture that could be shown is past them (the
+// cheapest pixel shown takes 6 bytes: one 8-bit sample, the display buffer and the grey copy),
+// and a picture whose size no header tells is decoded only under them. Lower limits set in the
+// environment stay.
+void boundPictureDecoders(char** argv)
+{
+    const long long pixels = savedGuardKB() * 1024 / 6;
+    const long long side = pixels < (1LL << 20) ? pixels : (1LL << 20);
+    bool changed = false;
+    const auto lower = [&changed](const char* name, long long value) {
+        const char* set = std::getenv(name);
+        const long long current = set ? std::strtoll(set, nullptr, 10) : 0;
+        if (current > 0 && current <= value)
+            return;
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld", value);
+        setenv(name, text, 1);
+        changed = true;
+    };
+    lower("OPENCV_IO_MAX_IMAGE_PIXELS", pixels);
+    lower("OPENCV_IO_MAX_IMAGE_WIDTH", side);
+    lower("OPENCV_IO_MAX_IMAGE_HEIGHT", side);
+    if (changed)
+        execv("/proc/self/exe", argv); // returns only when it failed: the program runs on unbounded
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    boundPictureDecoders(argv);
+
     // Recovery of a forgotten administrator password runs on the terminal, before any window
     // or single-instance hand-over, so it also works where no display is available.
     if (argc == 2 && QString::fromLocal8Bit(argv[1]) == ovPasswordReset::option())

@@ -249,6 +249,11 @@ private slots:
         QTest::newRow("grey BMP (palette)") << "grey.bmp" << CV_8UC1 << false;
         QTest::newRow("16-bit PGM") << "grey16.pgm" << CV_16UC1 << true;
         QTest::newRow("colour PPM") << "colour.ppm" << CV_8UC3 << true;
+        QTest::newRow("Radiance") << "colour.hdr" << CV_32FC3 << true;
+        QTest::newRow("colour PFM") << "colour.pfm" << CV_32FC3 << true;
+        QTest::newRow("grey PFM") << "grey.pfm" << CV_32FC1 << true;
+        QTest::newRow("colour PAM") << "colour.pam" << CV_8UC3 << true;
+        QTest::newRow("colour WebP") << "colour.webp" << CV_8UC3 << false;
     }
     void headersTellWhatTheDecoderGives()
     {
@@ -257,7 +262,8 @@ private slots:
         QFETCH(bool, exact);
         const QString path = dir + QLatin1Char('/') + name;
         cv::Mat pixels(37, 53, type);
-        cv::randu(pixels, cv::Scalar::all(0), cv::Scalar::all(CV_MAT_DEPTH(type) == CV_16U ? 65535 : 255));
+        const double top = CV_MAT_DEPTH(type) == CV_16U ? 65535 : CV_MAT_DEPTH(type) == CV_32F ? 1 : 255;
+        cv::randu(pixels, cv::Scalar::all(0), cv::Scalar::all(top));
         QVERIFY(cv::imwrite(path.toStdString(), pixels));
         const cv::Mat decoded = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
         QVERIFY(!decoded.empty());
@@ -362,6 +368,76 @@ private slots:
         QVERIFY(ovMemoryManager::refusals() > refusals);
         QVERIFY2(importLog.hasPrefix(QStringLiteral("Image not loaded [%1]: its %2 pixels need").arg(path, size), 2),
                  qPrintable(importLog.texts.join(QLatin1Char('\n'))));
+    }
+
+    // Files crafted against the reading of headers: each hides a huge picture (or chunk) from a
+    // reader that does not read the header the way the decoder does. Weighed, or found damaged,
+    // before anything is allocated for them; refused, and not listed.
+    void craftedHeadersAreReadAsTheDecoderReadsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("claim");
+        for (const ovTest::HostilePicture& picture : ovTest::hostilePictures())
+            QTest::newRow(qPrintable(picture.name)) << picture.name << picture.bytes << picture.claim;
+    }
+    void craftedHeadersAreReadAsTheDecoderReadsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, claim);
+        const QString path = dir + QLatin1Char('/') + name;
+        QVERIFY(ovTest::writeFile(path, bytes));
+        const ovImageHeader header = ovImageHeader::readFile(path);
+        if (claim.isEmpty())
+        {
+            QVERIFY(header.isDamaged());
+            QVERIFY(!header.isValid());
+        }
+        else
+        {
+            QVERIFY2(!header.isDamaged(), qPrintable(header.damage));
+            QCOMPARE(QStringLiteral("%1 x %2").arg(header.width).arg(header.height), claim);
+        }
+        ovLogCatcher log;
+        ovImage image(path);
+        {
+            CappedAllocator allocator(size_t(64) << 20);
+            QVERIFY(!image.reloadFromFile());
+            // The thumbnails of the library read through the same weighing.
+            QVERIFY(ovImage::readPictureFile(path, qint64(64) << 20).empty());
+            QCOMPARE(allocator.largest, 0.0);
+        }
+        const QString why = image.displayProblem();
+        QVERIFY(!why.isEmpty());
+        QVERIFY2(log.has(QStringLiteral("Cannot read image file [%1]: %2").arg(path, why), 2),
+                 qPrintable(log.texts.join(QLatin1Char('\n'))));
+        ovLogCatcher importLog;
+        const int listed = m->allImages().size();
+        QVERIFY(m->importImageFiles({path}, false, true).isEmpty());
+        QCOMPARE(m->allImages().size(), listed);
+        QVERIFY2(
+            importLog.hasPrefix(QStringLiteral("Image not loaded [%1]: %2")
+                                    .arg(path, claim.isEmpty() ? why : QStringLiteral("its %1 pixels need").arg(claim)),
+                                2),
+            qPrintable(importLog.texts.join(QLatin1Char('\n'))));
+    }
+
+    // A chunk of a sound PNG may be as long as the file holds; one byte more is damage.
+    void pngChunksAreWalkedToTheEnd()
+    {
+        const QString path = dir + QStringLiteral("/chunks.png");
+        QByteArray png = ovTest::pngClaiming(10, 10);
+        QVERIFY(ovTest::writeFile(path, png));
+        QVERIFY(ovImageHeader::readFile(path).isValid());
+        // The length of IEND raised to what is left after its header (nothing) plus one.
+        png[png.size() - 12 + 3] = 1;
+        QVERIFY(ovTest::writeFile(path, png));
+        QVERIFY(ovImageHeader::readFile(path).isDamaged());
+        // Bytes after IEND are no chunk.
+        png = ovTest::pngClaiming(10, 10) + QByteArray("\xFF\xFF\xFF\xFF trailing", 13);
+        QVERIFY(ovTest::writeFile(path, png));
+        QVERIFY(ovImageHeader::readFile(path).isValid());
     }
 
     void tiffPictureBeyondTheGuardIsRefused()

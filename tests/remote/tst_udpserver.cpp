@@ -11,6 +11,7 @@
 #include "docks/ovDock_Templates.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "image/ovImage.h"
+#include "platform/ovProcessMemory.h"
 #include "platform/ovRemoteProtocol.h"
 #include "remote/VTask.h"
 #include "remote/VUDPServer.h"
@@ -68,6 +69,29 @@ bool writeWorkbook(const QString& path, const char* text)
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
+// What a request may add to the process's peak memory: a crafted file asked it for gigabytes.
+constexpr long long kRequestGrowthKB = 100 * 1024;
+
+// Starts a measure of the peak resident memory; growthKB() tells how far it rose since.
+class PeakMeter
+{
+public:
+    PeakMeter() : m_known(ovResetPeakResident()), m_start(now()) {}
+    long long growthKB() const { return now() - m_start; }
+
+private:
+    long long now() const { return m_known ? ovProcessPeakResidentKB() : ovProcessResidentKB(); }
+    bool m_known;
+    long long m_start;
+};
+
+void closeNotices()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            box->close();
+}
+
 // The image manager's boxes, counted instead of shown.
 class CountingPeers : public ovCore_ImageManagerPeers
 {
@@ -110,6 +134,9 @@ private slots:
     void startOnlyOnce();
     void memoryShortageIsAnsweredWithoutWaiting_data();
     void memoryShortageIsAnsweredWithoutWaiting();
+    void craftedPicturesAreAnsweredWithinTheGuard_data();
+    void craftedPicturesAreAnsweredWithinTheGuard();
+    void lazilyListedPicturesAreWeighedWhenShown();
 
 private:
     ovRemote::Reply request(quint16 command, const QString& payload, bool* answered = nullptr);
@@ -1021,6 +1048,96 @@ void tst_udpserver::memoryShortageIsAnsweredWithoutWaiting()
         QCOMPARE(notice->windowModality(), Qt::NonModal);
         notice->close();
     }
+}
+
+// The files crafted against the reading of headers, one request each: answered at once, with
+// the memory barely moved, and nothing listed.
+void tst_udpserver::craftedPicturesAreAnsweredWithinTheGuard_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("claim");
+    for (const ovTest::HostilePicture& picture : ovTest::hostilePictures())
+        QTest::newRow(qPrintable(picture.name)) << picture.name << picture.bytes << picture.claim;
+}
+
+void tst_udpserver::craftedPicturesAreAnsweredWithinTheGuard()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, claim);
+    const QString path = m_folder + QLatin1Char('/') + name;
+    QVERIFY(ovTest::writeFile(path, bytes));
+    ovLogCatcher log;
+    const PeakMeter peak;
+    bool answered = false;
+    const ovRemote::Reply reply = request(ovRemote::AddImage, path, &answered);
+    const long long grownKB = peak.growthKB();
+    closeNotices();
+    QVERIFY(answered);
+    // A claim past the guard is a shortage; a damaged file loads nothing, as any unreadable one.
+    QCOMPARE(reply.result, quint16(claim.isEmpty() ? ovRemote::Success : ovRemote::ErrMemory));
+    QVERIFY(reply.text.isEmpty());
+    QVERIFY(ovCore_ImageManager::instance()->allImages().isEmpty());
+    QVERIFY2(grownKB < kRequestGrowthKB, qPrintable(QStringLiteral("the peak rose by %1 KB").arg(grownKB)));
+    QVERIFY2(log.hasPrefix(QStringLiteral("Image not loaded [%1]: ").arg(path), 2),
+             qPrintable(log.texts.join(QLatin1Char('\n'))));
+}
+
+// Several files in one request are listed and only the last is read; the others are read when
+// shown. Those whose headers hide their size are weighed as they are listed; a sound picture
+// that needs more than is left when it is shown is refused then, and holds nothing.
+void tst_udpserver::lazilyListedPicturesAreWeighedWhenShown()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QStringList paths;
+    for (const ovTest::HostilePicture& picture : ovTest::hostilePictures())
+    {
+        paths << m_folder + QLatin1Char('/') + picture.name;
+        QVERIFY(ovTest::writeFile(paths.last(), picture.bytes));
+    }
+    paths << image(QStringLiteral("shown.png"));
+    const PeakMeter peak;
+    bool answered = false;
+    const ovRemote::Reply added = request(ovRemote::AddImage, paths.join(QLatin1Char(';')), &answered);
+    QVERIFY(answered);
+    QCOMPARE(added.result, quint16(ovRemote::ErrMemory));
+    QCOMPARE(manager->allImages().size(), 1);
+    ovImage* shown = manager->findImageByName(QStringLiteral("shown.png"));
+    QVERIFY(shown);
+    for (const ovTest::HostilePicture& picture : ovTest::hostilePictures())
+    {
+        const ovRemote::Reply reply = request(ovRemote::ShowImage, picture.name, &answered);
+        QVERIFY(answered);
+        QCOMPARE(reply.result, quint16(ovRemote::Failure));
+    }
+    QCOMPARE(manager->processingImage(), shown);
+    QVERIFY2(peak.growthKB() < kRequestGrowthKB,
+             qPrintable(QStringLiteral("the peak rose by %1 KB").arg(peak.growthKB())));
+    closeNotices();
+
+    // 6000 x 6000 colour pixels take 280 MB shown: listed unread, then shown with 20 MB left.
+    const QString big = m_folder + QStringLiteral("/big.png");
+    QVERIFY(ovTest::writeFile(big, ovTest::pngClaiming(6000, 6000, 8, 2)));
+    const ovRemote::Reply listed =
+        request(ovRemote::AddImage, big + QLatin1Char(';') + image(QStringLiteral("last.png")), &answered);
+    QVERIFY(answered);
+    QCOMPARE(listed.result, quint16(ovRemote::Success));
+    ovImage* lazy = manager->findImageByName(QStringLiteral("big.png"));
+    QVERIFY(lazy);
+    QVERIFY(lazy->originalMat().empty());
+    ovSettings::instance()->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), int(ovProcessResidentKB()) + 20 * 1024);
+    const PeakMeter showing;
+    const ovRemote::Reply refused = request(ovRemote::ShowImage, QStringLiteral("big.png"), &answered);
+    const long long grownKB = showing.growthKB();
+    ovSettings::instance()->remove(QStringLiteral("OVSETTING_MemoryGuardKB"));
+    closeNotices();
+    QVERIFY(answered);
+    QCOMPARE(refused.result, quint16(ovRemote::ErrMemory));
+    QVERIFY(lazy->isRefusedForMemory());
+    QVERIFY(lazy->originalMat().empty());
+    QCOMPARE(manager->processingImage(), manager->findImageByName(QStringLiteral("last.png")));
+    QVERIFY2(grownKB < kRequestGrowthKB, qPrintable(QStringLiteral("the peak rose by %1 KB").arg(grownKB)));
 }
 
 OV_TEST_MAIN(tst_udpserver)

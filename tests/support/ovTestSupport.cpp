@@ -101,6 +101,152 @@ QByteArray pngClaiming(quint32 width, quint32 height, int bitDepth, int colourTy
     return png;
 }
 
+namespace {
+void appendBig16(QByteArray& out, quint16 v)
+{
+    out.append(char(v >> 8)).append(char(v));
+}
+
+void appendLittle(QByteArray& out, quint32 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(i < 4 ? char(v >> (8 * i)) : '\0');
+}
+
+// A baseline JPEG of 20000 x 20000 colour pixels whose frame header comes after `beforeFrame`,
+// with a few bytes of scan: the decoder would fill the whole picture from them.
+QByteArray jpegClaiming(const QByteArray& beforeFrame)
+{
+    QByteArray jpeg("\xFF\xD8", 2);
+    jpeg.append(beforeFrame);
+    jpeg.append("\xFF\xC0", 2);
+    appendBig16(jpeg, 17);
+    jpeg.append(char(8));
+    appendBig16(jpeg, 20000);
+    appendBig16(jpeg, 20000);
+    jpeg.append(char(3));
+    for (int c = 1; c <= 3; ++c)
+        jpeg.append(char(c)).append(char(c == 1 ? 0x22 : 0x11)).append(char(0));
+    // One quantisation table and one minimal Huffman table pair, then a scan of zeros.
+    jpeg.append("\xFF\xDB", 2);
+    appendBig16(jpeg, 67);
+    jpeg.append(char(0)).append(QByteArray(64, '\x01'));
+    for (int table : {0x00, 0x10})
+    {
+        jpeg.append("\xFF\xC4", 2);
+        appendBig16(jpeg, 2 + 1 + 16 + 1);
+        jpeg.append(char(table)).append(char(1)).append(QByteArray(15, '\0')).append(char(0));
+    }
+    jpeg.append("\xFF\xDA", 2);
+    appendBig16(jpeg, 12);
+    jpeg.append(char(3));
+    for (int c = 1; c <= 3; ++c)
+        jpeg.append(char(c)).append(char(0));
+    jpeg.append(char(0)).append(char(63)).append(char(0));
+    jpeg.append(QByteArray(16, '\0'));
+    jpeg.append("\xFF\xD9", 2);
+    return jpeg;
+}
+
+struct TiffTag
+{
+    quint16 tag;
+    quint16 type;
+    quint32 value;
+};
+
+// A little-endian TIFF of 8-bit grey whose size tags are of the given type.
+QByteArray tiffClaiming(quint16 sizeType, quint32 width, quint32 height)
+{
+    const QList<TiffTag> tags = {{256, sizeType, width},
+                                 {257, sizeType, height},
+                                 {258, 3, 8},
+                                 {259, 3, 1},
+                                 {262, 3, 1},
+                                 {273, 4, 0},
+                                 {277, 3, 1},
+                                 {278, sizeType, height},
+                                 {279, 4, 64}};
+    QByteArray tiff("II*\0", 4);
+    appendLittle(tiff, 8, 4);
+    appendLittle(tiff, quint32(tags.size()), 2);
+    const quint32 data = 8 + 2 + quint32(tags.size()) * 12 + 4;
+    for (const TiffTag& t : tags)
+    {
+        appendLittle(tiff, t.tag, 2);
+        appendLittle(tiff, t.type, 2);
+        appendLittle(tiff, 1, 4);
+        const quint32 value = t.tag == 273 ? data : t.value;
+        if (t.type == 3)
+            appendLittle(tiff, value, 2), appendLittle(tiff, 0, 2);
+        else
+            appendLittle(tiff, value, 4);
+    }
+    appendLittle(tiff, 0, 4);
+    tiff.append(QByteArray(64, '\x11'));
+    return tiff;
+}
+
+// A PNG of 10 x 10 grey pixels with a text chunk that says it is `length` bytes long.
+QByteArray pngWithChunkClaiming(quint32 length)
+{
+    QByteArray png = pngClaiming(10, 10);
+    const int end = png.size() - 12; // before IEND
+    QByteArray chunk;
+    appendBig32(chunk, length);
+    chunk.append("tEXtComment");
+    chunk.append('\0');
+    chunk.append(QByteArray(120, 'x'));
+    png.insert(end, chunk);
+    return png;
+}
+} // namespace
+
+QList<HostilePicture> hostilePictures()
+{
+    QList<HostilePicture> pictures;
+    // Two bytes of junk between segments, which the decoder skips with a warning.
+    QByteArray app0("\xFF\xE0", 2);
+    appendBig16(app0, 16);
+    app0.append("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    pictures.append({QStringLiteral("junk-between-segments.jpg"), jpegClaiming(app0 + QByteArray("\x12\x34", 2)),
+                     QStringLiteral("20000 x 20000")});
+    pictures.append(
+        {QStringLiteral("fill-bytes.jpg"), jpegClaiming(QByteArray(4097, '\xFF')), QStringLiteral("20000 x 20000")});
+    QByteArray comments;
+    for (int i = 0; i < 5000; ++i)
+        comments.append("\xFF\xFE\x00\x02", 4);
+    pictures.append({QStringLiteral("empty-comments.jpg"), jpegClaiming(comments), QStringLiteral("20000 x 20000")});
+    QByteArray restarts;
+    for (int i = 0; i < 5000; ++i)
+        restarts.append(char(0xFF)).append(char(0xD0 + i % 8));
+    pictures.append({QStringLiteral("restart-markers.jpg"), jpegClaiming(restarts), QStringLiteral("20000 x 20000")});
+    // Run-length coded 8-bit BMP with a 36-byte header: 20000 x 20000 from 1 KB.
+    QByteArray bmp("BM", 2);
+    appendLittle(bmp, 1024, 4);
+    appendLittle(bmp, 0, 4);
+    appendLittle(bmp, 14 + 36 + 1024, 4);
+    appendLittle(bmp, 36, 4);
+    appendLittle(bmp, 20000, 4);
+    appendLittle(bmp, 20000, 4);
+    appendLittle(bmp, 1, 2);
+    appendLittle(bmp, 8, 2);
+    appendLittle(bmp, 1, 4); // RLE8
+    appendLittle(bmp, 0, 4 * 4);
+    for (int i = 0; i < 256; ++i)
+        appendLittle(bmp, quint32(i * 0x010101), 4);
+    bmp.append(QByteArray(64, '\0')).append("\x00\x01", 2); // end of picture
+    pictures.append({QStringLiteral("rle8-short-header.bmp"), bmp, QStringLiteral("20000 x 20000")});
+    pictures.append(
+        {QStringLiteral("slong-sizes.tif"), tiffClaiming(9, 30000, 30000), QStringLiteral("30000 x 30000")});
+    QByteArray hdr("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 20000 +X 20000\n");
+    hdr.append(QByteArray(256, '\x02'));
+    pictures.append({QStringLiteral("radiance.hdr"), hdr, QStringLiteral("20000 x 20000")});
+    pictures.append({QStringLiteral("text-chunk-771mb.png"), pngWithChunkClaiming(771000000u), QString()});
+    pictures.append({QStringLiteral("text-chunk-2gb.png"), pngWithChunkClaiming(0x7FFFFFF0u), QString()});
+    return pictures;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

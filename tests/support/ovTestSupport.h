@@ -44,6 +44,17 @@ cv::Mat makeDiscGrid(int rows, int cols, int cvType, int gridRows, int gridCols,
 // what the header claims, not what the file holds.
 QByteArray pngClaiming(quint32 width, quint32 height, int bitDepth = 8, int colourType = 0);
 
+// Small picture files crafted against the readers of headers: each hides a huge picture (or a
+// huge chunk) from a reader that does not read the header the way the decoder does.
+struct HostilePicture
+{
+    QString name;
+    QByteArray bytes;
+    // The size the decoder would allocate for ("20000 x 20000"); empty for a damaged file.
+    QString claim;
+};
+QList<HostilePicture> hostilePictures();
+
 // True when both matrices have the same size, type and samples.
 bool sameMat(const cv::Mat& a, const cv::Mat& b);
 } // namespace ovTest
