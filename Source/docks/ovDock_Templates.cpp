@@ -103,6 +103,11 @@ QIcon resourceOrDrawn(const QString& resource, bool gear, bool open)
 // Reads a picture for display at most `box` large; a corrupt or oversized file gives none.
 QPixmap readCappedPicture(const QString& path, const QSize& box)
 {
+    // Qt's readers use the same decoding libraries: a header they would read otherwise (or a
+    // chunk longer than the file) is not handed to them.
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    if (header.isDamaged() || header.pixelBytes() > ovMemoryManager::allowanceBytes())
+        return QPixmap();
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)

@@ -1080,7 +1080,9 @@ void tst_udpserver::craftedPicturesAreAnsweredWithinTheGuard()
     QVERIFY(reply.text.isEmpty());
     QVERIFY(ovCore_ImageManager::instance()->allImages().isEmpty());
     QVERIFY2(grownKB < kRequestGrowthKB, qPrintable(QStringLiteral("the peak rose by %1 KB").arg(grownKB)));
-    QVERIFY2(log.hasPrefix(QStringLiteral("Image not loaded [%1]: ").arg(path), 2),
+    const QString why = claim.isEmpty() ? QStringLiteral("the file is damaged")
+                                        : QStringLiteral("its %1 pixels need").arg(claim);
+    QVERIFY2(log.hasPrefix(QStringLiteral("Image not loaded [%1]: %2").arg(path, why), 2),
              qPrintable(log.texts.join(QLatin1Char('\n'))));
 }
 

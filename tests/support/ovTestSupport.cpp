@@ -187,11 +187,12 @@ QByteArray tiffClaiming(quint16 sizeType, quint32 width, quint32 height)
     return tiff;
 }
 
-// A PNG of 10 x 10 grey pixels with a text chunk that says it is `length` bytes long.
+// A PNG of 10 x 10 grey pixels with a text chunk before its pixels that says it is `length`
+// bytes long: the decoder allocated (and cleared) that much before reading it.
 QByteArray pngWithChunkClaiming(quint32 length)
 {
     QByteArray png = pngClaiming(10, 10);
-    const int end = png.size() - 12; // before IEND
+    const int end = 8 + 25; // after IHDR
     QByteArray chunk;
     appendBig32(chunk, length);
     chunk.append("tEXtComment");
