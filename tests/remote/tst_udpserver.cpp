@@ -1074,6 +1074,7 @@ void tst_udpserver::craftedPicturesAreAnsweredWithinTheGuard()
     const ovRemote::Reply reply = request(ovRemote::AddImage, path, &answered);
     const long long grownKB = peak.growthKB();
     closeNotices();
+    qInfo("%s: reply %d, peak +%lld KB", qPrintable(name), int(reply.result), grownKB);
     QVERIFY(answered);
     // A claim past the guard is a shortage; a damaged file loads nothing, as any unreadable one.
     QCOMPARE(reply.result, quint16(claim.isEmpty() ? ovRemote::Success : ovRemote::ErrMemory));
