@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,9 +32,23 @@ long long savedGuardKB()
         std::snprintf(path, sizeof path, "%s/.config/KELM/ORVI.conf", home);
     else
         return kDefaultGuardKB;
-    std::FILE* file = std::fopen(path, "r");
-    if (!file)
+    // Opened without blocking and read only when it is a regular file: a FIFO put in its place
+    // must not hold the start.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return kDefaultGuardKB;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return kDefaultGuardKB;
+    }
+    std::FILE* file = ::fdopen(fd, "r");
+    if (!file)
+    {
+        ::close(fd);
+        return kDefaultGuardKB;
+    }
     long long guardKB = kDefaultGuardKB;
     bool general = true;
     char line[512];
