@@ -111,9 +111,11 @@ ovWatcherRun::Completeness ovWatcherRun::jpegCompleteness(const QString& path, J
         return Completeness::Incomplete;
     const qint64 size = qint64(st.st_size);
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    // Another file, one cut shorter or one written anew at the same size: walked from the start.
+    // Another file, one cut shorter, one written anew at the same size, or one whose bytes just
+    // before the place reached are no longer those seen there: walked from the start.
     if (walk->device != quint64(st.st_dev) || walk->inode != quint64(st.st_ino) || size < walk->size ||
-        (size == walk->size && modified != walk->modifiedNs))
+        (size == walk->size && modified != walk->modifiedNs) ||
+        readAt(file, walk->offset - walk->mark.size(), walk->mark.size()) != walk->mark)
     {
         *walk = JpegWalk();
         walk->device = quint64(st.st_dev);
@@ -121,7 +123,13 @@ ovWatcherRun::Completeness ovWatcherRun::jpegCompleteness(const QString& path, J
     }
     walk->size = size;
     walk->modifiedNs = modified;
+    const Completeness result = walkJpeg(file, walk, budget);
+    walk->mark = readAt(file, qMax<qint64>(0, walk->offset - 16), qMin<qint64>(16, walk->offset));
+    return result;
+}
 
+ovWatcherRun::Completeness ovWatcherRun::walkJpeg(QFile& file, JpegWalk* walk, qint64 budget)
+{
     qint64 read = 0;
     while (read < budget)
     {

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 
+class QFile;
 class QFileSystemWatcher;
 class QTimer;
 class ovWatcherUDP;
@@ -68,6 +69,7 @@ public:
         qint64 modifiedNs = 0;
         qint64 offset = 2; // after the start marker
         bool inScan = false;
+        QByteArray mark; // the bytes just before `offset`, as last read
     };
     enum class Completeness
     {
@@ -167,6 +169,7 @@ private:
     // Completeness of a settled file, reading a bounded part of a JPEG at each look.
     Completeness completeness(const QString& path, FileState& state);
     static Identity identityOf(const QString& path);
+    static Completeness walkJpeg(QFile& file, JpegWalk* walk, qint64 budget);
     void watchFiles(const QStringList& names);
     void cleanUp();
 

@@ -635,7 +635,10 @@ void tst_watcher::largeJpegWalkedInBoundedLooks()
     const qint64 reached = walk.offset;
     QVERIFY(reached > (20 << 20) - 64 * 1024);
     QCOMPARE(ovWatcherRun::jpegCompleteness(path, &walk, 64 * 1024), ovWatcherRun::Completeness::Complete);
-    // Written anew from the start (shorter): walked from the start again.
+    // Written anew from the start, longer or shorter: walked from the start again.
+    QVERIFY(ovTest::writeFile(path, head + QByteArray(21 << 20, '\x11')));
+    QCOMPARE(ovWatcherRun::jpegCompleteness(path, &walk, budget), ovWatcherRun::Completeness::Undecided);
+    QVERIFY(walk.offset <= budget);
     QVERIFY(ovTest::writeFile(path, head + QByteArray(1000, '\x5a')));
     QCOMPARE(ovWatcherRun::jpegCompleteness(path, &walk, budget), ovWatcherRun::Completeness::Incomplete);
     QVERIFY(walk.offset < 2000);
