@@ -208,9 +208,7 @@ ovWatcherRun::Completeness ovWatcherRun::walkJpeg(QFile& file, JpegWalk* walk, q
         // them) is stepped over whole, not read.
         walk->offset += 2 + length;
         if (marker == 0xDA)
-        {
             walk->inScan = true;
-        }
     }
     return Completeness::Undecided;
 }
@@ -251,10 +249,12 @@ bool ovWatcherRun::looksComplete(const QString& path)
     }
     if (head.startsWith(jpeg))
     {
+        // Every look goes on where the last one stopped; a file rewritten under the walk all the
+        // time is taken as not complete in the end.
         JpegWalk walk;
-        Completeness result;
-        while ((result = jpegCompleteness(path, &walk, kJpegBytesPerLook)) == Completeness::Undecided)
-        {}
+        Completeness result = Completeness::Undecided;
+        for (int look = 0; look < 4096 && result == Completeness::Undecided; ++look)
+            result = jpegCompleteness(path, &walk, kJpegBytesPerLook);
         return result == Completeness::Complete;
     }
     if (head.startsWith("GIF8"))
