@@ -35,13 +35,14 @@ QString lastDirKey(int kind)
     }
 }
 
-// The organisation of the main store, once its file has been checked (a damaged one is set
-// aside and the store starts afresh).
+// The organisation of the main store, once its file has been checked: values that cannot be
+// read are dropped from it, every other one (the ports, the template folder) kept, and the file as
+// it was kept beside it.
 QString checkedOrganisation()
 {
     const QString organisation = QString::fromLatin1(kOrganisation);
-    ovSettingsReader::setAsideIfDamaged(organisation, QString::fromLatin1(kApplication),
-                                        QCoreApplication::translate("ovSettingsReader", "settings"));
+    ovSettingsReader::repairIfDamaged(organisation, QString::fromLatin1(kApplication),
+                                      QCoreApplication::translate("ovSettingsReader", "settings"));
     return organisation;
 }
 

@@ -1268,6 +1268,10 @@
         <source>Watching %1. The list of recent folders could not be saved to %2.</source>
         <translation>%1 を監視中です。最近のフォルダーの一覧を %2 に保存できませんでした。</translation>
     </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
@@ -3484,6 +3488,20 @@
     </message>
 </context>
 <context>
+    <name>ovRefusedReplies</name>
+    <message>
+        <source>Replies refused: %1 (not sent by ORVI from its server port %2 on 127.0.0.1); the last came from %3.</source>
+        <translation>拒否した応答: %1 (ORVI が 127.0.0.1 のサーバーポート %2 から送ったものではありません)。最後の応答は %3 から来ました。</translation>
+    </message>
+</context>
+<context>
+    <name>ovRemote</name>
+    <message>
+        <source>port %1</source>
+        <translation>ポート %1</translation>
+    </message>
+</context>
+<context>
     <name>ovReportPageSetup</name>
     <message>
         <source>Print</source>
@@ -5440,6 +5458,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>(could not be moved)</source>
         <translation>（移動できませんでした）</translation>
     </message>
+    <message>
+        <source>The %1 file %2 held values that cannot be read (%3): %4 dropped, %5; the file as it was is kept as %6.</source>
+        <translation>%1 ファイル %2 に読み取れない値がありました (%3): %4 を破棄し、%5。元のファイルは %6 として保存されています。</translation>
+    </message>
+    <message>
+        <source>every value</source>
+        <translation>すべての値</translation>
+    </message>
+    <message>
+        <source>every other value kept</source>
+        <translation>他の値はすべて保持</translation>
+    </message>
+    <message>
+        <source>a new file is started</source>
+        <translation>新しいファイルを開始します</translation>
+    </message>
+    <message>
+        <source>(could not be copied)</source>
+        <translation>(コピーできませんでした)</translation>
+    </message>
+    <message>
+        <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+        <translation>%2 の ORVI 設定 %1 を読み取れません (%3)。代わりに %4 を使用します。</translation>
+    </message>
 </context>
 <context>
     <name>ovSettingsUDP</name>
@@ -6154,6 +6196,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>%1 is not complete yet; it is handed over once it is.</source>
         <translation>%1 はまだ書き込み途中です。書き込みが終わってから渡します。</translation>
+    </message>
+    <message>
+        <source>%1 went from the folder before it was complete.</source>
+        <translation>%1 は完成する前にフォルダーからなくなりました。</translation>
+    </message>
+    <message>
+        <source>%1 was handed over to ORVI: %2</source>
+        <translation>%1 を ORVI に渡しました: %2</translation>
     </message>
 </context>
 <context>

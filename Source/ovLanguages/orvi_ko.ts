@@ -1268,6 +1268,10 @@
         <source>Watching %1. The list of recent folders could not be saved to %2.</source>
         <translation>%1 폴더를 감시하는 중입니다. 최근 폴더 목록을 %2에 저장할 수 없습니다.</translation>
     </message>
+    <message>
+        <source>English</source>
+        <translation>영어</translation>
+    </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
@@ -3484,6 +3488,20 @@
     </message>
 </context>
 <context>
+    <name>ovRefusedReplies</name>
+    <message>
+        <source>Replies refused: %1 (not sent by ORVI from its server port %2 on 127.0.0.1); the last came from %3.</source>
+        <translation>거부된 응답: %1 (ORVI가 127.0.0.1의 서버 포트 %2에서 보낸 것이 아님); 마지막 응답은 %3에서 왔습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>ovRemote</name>
+    <message>
+        <source>port %1</source>
+        <translation>포트 %1</translation>
+    </message>
+</context>
+<context>
     <name>ovReportPageSetup</name>
     <message>
         <source>Print</source>
@@ -5440,6 +5458,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>(could not be moved)</source>
         <translation>(옮길 수 없음)</translation>
     </message>
+    <message>
+        <source>The %1 file %2 held values that cannot be read (%3): %4 dropped, %5; the file as it was is kept as %6.</source>
+        <translation>%1 파일 %2에 읽을 수 없는 값이 있었습니다 (%3): %4 삭제, %5. 원래 파일은 %6(으)로 보관됩니다.</translation>
+    </message>
+    <message>
+        <source>every value</source>
+        <translation>모든 값</translation>
+    </message>
+    <message>
+        <source>every other value kept</source>
+        <translation>나머지 값은 모두 유지</translation>
+    </message>
+    <message>
+        <source>a new file is started</source>
+        <translation>새 파일을 시작합니다</translation>
+    </message>
+    <message>
+        <source>(could not be copied)</source>
+        <translation>(복사할 수 없음)</translation>
+    </message>
+    <message>
+        <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+        <translation>%2의 ORVI 설정 %1을(를) 읽을 수 없습니다 (%3). 대신 %4을(를) 사용합니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovSettingsUDP</name>
@@ -6154,6 +6196,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>%1 is not complete yet; it is handed over once it is.</source>
         <translation>%1은(는) 아직 완전하지 않습니다. 완전해지면 전달합니다.</translation>
+    </message>
+    <message>
+        <source>%1 went from the folder before it was complete.</source>
+        <translation>%1이(가) 완성되기 전에 폴더에서 사라졌습니다.</translation>
+    </message>
+    <message>
+        <source>%1 was handed over to ORVI: %2</source>
+        <translation>%1을(를) ORVI에 넘겼습니다: %2</translation>
     </message>
 </context>
 <context>

@@ -1268,6 +1268,10 @@
         <source>Watching %1. The list of recent folders could not be saved to %2.</source>
         <translation>正在监视 %1。最近文件夹列表无法保存到 %2。</translation>
     </message>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
 </context>
 <context>
     <name>ovDirectoryWatcherClass</name>
@@ -3484,6 +3488,20 @@
     </message>
 </context>
 <context>
+    <name>ovRefusedReplies</name>
+    <message>
+        <source>Replies refused: %1 (not sent by ORVI from its server port %2 on 127.0.0.1); the last came from %3.</source>
+        <translation>已拒绝的回复：%1（并非由 ORVI 从 127.0.0.1 上的服务器端口 %2 发送）；最后一条来自 %3。</translation>
+    </message>
+</context>
+<context>
+    <name>ovRemote</name>
+    <message>
+        <source>port %1</source>
+        <translation>端口 %1</translation>
+    </message>
+</context>
+<context>
     <name>ovReportPageSetup</name>
     <message>
         <source>Print</source>
@@ -5440,6 +5458,30 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>(could not be moved)</source>
         <translation>（无法移动）</translation>
     </message>
+    <message>
+        <source>The %1 file %2 held values that cannot be read (%3): %4 dropped, %5; the file as it was is kept as %6.</source>
+        <translation>%1 文件 %2 含有无法读取的值（%3）：已丢弃 %4，%5；原文件保存为 %6。</translation>
+    </message>
+    <message>
+        <source>every value</source>
+        <translation>所有值</translation>
+    </message>
+    <message>
+        <source>every other value kept</source>
+        <translation>其他值均已保留</translation>
+    </message>
+    <message>
+        <source>a new file is started</source>
+        <translation>已开始新文件</translation>
+    </message>
+    <message>
+        <source>(could not be copied)</source>
+        <translation>（无法复制）</translation>
+    </message>
+    <message>
+        <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+        <translation>无法读取 %2 中的 ORVI 设置 %1（%3）；改用 %4。</translation>
+    </message>
 </context>
 <context>
     <name>ovSettingsUDP</name>
@@ -6154,6 +6196,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>%1 is not complete yet; it is handed over once it is.</source>
         <translation>%1 尚未写完；写完后再交给 ORVI。</translation>
+    </message>
+    <message>
+        <source>%1 went from the folder before it was complete.</source>
+        <translation>%1 在完整之前已从文件夹中消失。</translation>
+    </message>
+    <message>
+        <source>%1 was handed over to ORVI: %2</source>
+        <translation>%1 已交给 ORVI：%2</translation>
     </message>
 </context>
 <context>

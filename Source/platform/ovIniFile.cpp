@@ -4,6 +4,7 @@
 
 #include "base/ovLog.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
@@ -155,6 +156,171 @@ bool isSafeFile(const QString& path, QString* reason)
     if (!file.open(QIODevice::ReadOnly))
         return true;
     return isSafeText(file.read(kMaxBytes + 1), reason);
+}
+
+namespace {
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// A key or section name as QSettings decodes it: "%XX" and "%UXXXX" escapes, "\\" for "/".
+QString decodedKey(const QByteArray& raw)
+{
+    QString out;
+    const QByteArray key = raw.trimmed();
+    for (int i = 0; i < key.size(); ++i)
+    {
+        const char c = key.at(i);
+        if (c == '\\')
+            out += QLatin1Char('/');
+        else if (c == '%' && i + 5 < key.size() && key.at(i + 1) == 'U')
+        {
+            bool ok = false;
+            const ushort code = key.mid(i + 2, 4).toUShort(&ok, 16);
+            out += ok ? QChar(code) : QLatin1Char('%');
+            if (ok)
+                i += 5;
+        }
+        else if (c == '%' && i + 2 < key.size())
+        {
+            bool ok = false;
+            const ushort code = key.mid(i + 1, 2).toUShort(&ok, 16);
+            out += ok ? QChar(code) : QLatin1Char('%');
+            if (ok)
+                i += 2;
+        }
+        else
+            out += QChar(ushort(uchar(c)));
+    }
+    return out;
+}
+
+// The entries of INI text: each a section line, a comment or a "key=value" entry with its
+// continuation lines, split where QSettings ends a line (a line end outside quotes that no
+// backslash escapes; a comment runs to its line end).
+QList<QByteArray> entriesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> entries;
+    const int n = bytes.size();
+    int i = 0;
+    while (i < n)
+    {
+        while (i < n && isBlank(bytes.at(i)))
+            ++i;
+        if (i >= n)
+            break;
+        const int start = i;
+        if (bytes.at(i) == ';')
+        {
+            while (i < n && bytes.at(i) != '\n' && bytes.at(i) != '\r')
+                ++i;
+        }
+        else
+        {
+            bool inQuotes = false;
+            while (i < n)
+            {
+                const char c = bytes.at(i);
+                if (c == '\\')
+                {
+                    // Escapes the next character; a line end of two characters joins whole.
+                    i += 2;
+                    if (i < n && i >= 2 && (bytes.at(i - 1) == '\n' || bytes.at(i - 1) == '\r') &&
+                        (bytes.at(i) == '\n' || bytes.at(i) == '\r') && bytes.at(i) != bytes.at(i - 1))
+                        ++i;
+                    continue;
+                }
+                if (c == '"')
+                    inQuotes = !inQuotes;
+                else if ((c == '\n' || c == '\r') && !inQuotes)
+                    break;
+                ++i;
+            }
+            i = qMin(i, n);
+        }
+        entries << bytes.mid(start, i - start);
+    }
+    return entries;
+}
+
+// Where the "=" of an entry is: the first one outside quotes; -1 when there is none.
+int equalsOf(const QByteArray& entry)
+{
+    bool inQuotes = false;
+    for (int i = 0; i < entry.size(); ++i)
+    {
+        const char c = entry.at(i);
+        if (c == '\\')
+            ++i;
+        else if (c == '"')
+            inQuotes = !inQuotes;
+        else if (c == '=' && !inQuotes)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+Salvage salvage(const QByteArray& bytes)
+{
+    Salvage result;
+    if (bytes.size() > kMaxBytes)
+    {
+        result.reason = QStringLiteral("larger than %1 bytes").arg(kMaxBytes);
+        return result;
+    }
+    QString section;       // decoded, empty for [General]
+    bool sectionOk = true; // false under a section line that is itself damaged
+    QStringList allKeys;
+    QByteArray kept;
+    for (const QByteArray& entry : entriesOf(bytes))
+    {
+        const bool safe = isSafeText(entry);
+        if (entry.startsWith(';'))
+        {
+            if (safe)
+                kept += entry + '\n';
+            continue;
+        }
+        if (entry.startsWith('['))
+        {
+            const int close = entry.indexOf(']');
+            sectionOk = close > 0 && safe;
+            section = close > 0 ? decodedKey(entry.mid(1, close - 1)) : QString();
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            if (close < 0)
+                ++result.malformed;
+            if (sectionOk)
+                kept += entry + '\n';
+            continue;
+        }
+        const int equals = equalsOf(entry);
+        if (equals <= 0)
+        {
+            ++result.malformed;
+            continue;
+        }
+        const QString key = section.isEmpty() ? decodedKey(entry.left(equals))
+                                              : section + QLatin1Char('/') + decodedKey(entry.left(equals));
+        allKeys << key;
+        if (safe && sectionOk)
+            kept += entry + '\n';
+        else if (!result.dropped.contains(key))
+            result.dropped << key;
+    }
+    // The entries were told apart as QSettings tells them; should the kept ones still read as a
+    // value of the refused kind together, nothing is kept.
+    if (!isSafeText(kept))
+    {
+        result.dropped = allKeys;
+        result.dropped.removeDuplicates();
+        result.reason = QStringLiteral("its entries cannot be told apart");
+        return result;
+    }
+    result.text = kept;
+    return result;
 }
 
 bool setAsideIfDamaged(const QString& path, QString* reason, QString* asidePath)
@@ -421,6 +587,17 @@ QByteArray iniText(const QSettings::SettingsMap& keys)
         }
     }
     return out;
+}
+
+QSettings::SettingsMap parseText(const QByteArray& text)
+{
+    QSettings::SettingsMap keys;
+    QByteArray copy = text;
+    QBuffer buffer(&copy);
+    // A line QSettings does not take costs only that line: what it read is kept.
+    if (buffer.open(QIODevice::ReadOnly))
+        (void)readSaved(buffer, keys);
+    return keys;
 }
 
 QSettings::Format savedFormat()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 // Our own INI files (the settings store, the password store, the template library index) as
 // QSettings would read them, checked before QSettings parses them. QSettings decodes a value
@@ -28,6 +29,22 @@ bool isSafeFile(const QString& path, QString* reason = nullptr);
 // when it cannot be renamed) and returns true with the reason and where it went. False when
 // the file is safe or missing.
 bool setAsideIfDamaged(const QString& path, QString* reason = nullptr, QString* asidePath = nullptr);
+
+// What can still be read of a file that holds values QSettings must not decode: the file's own
+// text without the entries that hold such a value, so that one damaged value does not cost every
+// other one. Entries are told apart as QSettings tells them (line ends outside quotes, a
+// backslash joining lines); what is kept passes isSafeText as a whole, or nothing is kept.
+struct Salvage
+{
+    QByteArray text;     // the entries that can be read, as they were written
+    QStringList dropped; // keys ("group/key"; "key" in [General]) of the entries left out
+    int malformed = 0;   // lines that are no section, entry or comment (left out as well)
+    QString reason;      // why nothing of the file can be read; empty when some of it can
+};
+Salvage salvage(const QByteArray& bytes);
+
+// The keys of INI text as QSettings reads them ("group/key" paths, as allKeys() gives).
+QSettings::SettingsMap parseText(const QByteArray& text);
 
 // The INI format of QSettings (the same text, so files written before still read and files
 // written now read everywhere) written the way every other file of ours is: the whole text must

@@ -279,6 +279,12 @@ bool isOwnLoopbackSender(const QHostAddress& address, quint16 port, uid_t uid, q
     return true;
 }
 
+bool isFromServerSocket(const QHostAddress& address, quint16 port, quint16 serverPort)
+{
+    return port != 0 && port == serverPort &&
+           address.isEqual(QHostAddress(QHostAddress::LocalHost), QHostAddress::ConvertV4MappedToIPv4);
+}
+
 bool isPeerProgramSender(const QHostAddress& address, quint16 port, quint16 serverPort, quint16 ownPort, uid_t uid,
                          pid_t* peer)
 {

@@ -33,13 +33,18 @@ bool isOwnLoopbackSender(const QHostAddress& address, quint16 port, uid_t uid, q
 // The inodes of the UDP sockets in one kernel table that ownersOfPort() would name.
 QList<quint64> inodesOfPort(const QByteArray& table, quint16 port, const QHostAddress& sender = QHostAddress());
 
+// Whether a datagram came from a peer program's server socket as far as its address tells: from
+// 127.0.0.1 (the address the server binds) and port `serverPort`. A comparison only: the clients
+// refuse anything else before they ask the kernel or /proc who sent it (isPeerProgramSender).
+bool isFromServerSocket(const QHostAddress& address, quint16 port, quint16 serverPort);
+
 // For the clients of a peer program (ORVI's server): true when the datagram from `address`
 // port `port` came from that program itself. Its sending socket must belong to `uid` (the owner
 // check above; `ownPort` is the port the datagram came to) and be held by the process that holds
-// the program's server socket, the one bound on the loopback interface to `serverPort`. Replies
-// leave the server through a socket of their own on a port the system picks, so the port alone
-// does not tell; another program of the same user that guessed the reply port and an identifier
-// does not hold the server socket. `peer` keeps the process found, for the next reply.
+// the program's server socket, the one bound on the loopback interface to `serverPort`. ORVI
+// replies from its server socket, but the port alone does not tell: while ORVI is not running
+// any program may bind it; another program of the same user that guessed the reply port and an
+// identifier does not hold the server socket. `peer` keeps the process found, for the next reply.
 bool isPeerProgramSender(const QHostAddress& address, quint16 port, quint16 serverPort, quint16 ownPort, uid_t uid,
                          pid_t* peer = nullptr);
 } // namespace ovLoopbackPeer

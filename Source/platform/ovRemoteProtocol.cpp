@@ -2,6 +2,7 @@
 
 #include "base/ovSettingsReader.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTextCodec>
 #include <QtEndian>
@@ -134,10 +135,21 @@ quint16 unguessableId(const QList<quint16>& open)
 
 quint16 configuredPort(const char* key, quint16 fallback, QString* message)
 {
+    const QString organisation = QStringLiteral("KELM");
+    const QString application = QStringLiteral("ORVI");
+    const ovSettingsReader::Reading reading =
+        ovSettingsReader::read(organisation, application, QLatin1String(key), fallback);
     bool ok = false;
-    const uint port =
-        ovSettingsReader::value(QStringLiteral("KELM"), QStringLiteral("ORVI"), QLatin1String(key), fallback, message)
-            .toUInt(&ok);
-    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : fallback;
+    const uint port = reading.value.toUInt(&ok);
+    if (reading.readable && ok && port > 0 && port <= 65535)
+        return static_cast<quint16>(port);
+    // Said, not guessed at: a client on another port than ORVI's is cut off from it.
+    const QString text = ovSettingsReader::tellUnreadable(
+        organisation, application, QLatin1String(key),
+        reading.readable ? QStringLiteral("\"%1\" is no port number").arg(reading.value.toString()) : reading.reason,
+        QCoreApplication::translate("ovRemote", "port %1").arg(fallback));
+    if (message)
+        *message = text;
+    return fallback;
 }
 } // namespace ovRemote

@@ -18,8 +18,9 @@
 // The protocol has no authentication and replies go to one fixed port: it serves one user on
 // one machine. The server takes requests only from loopback sockets of its own user
 // (ovLoopbackPeer.h); clients bind the reply port without address reuse and take only replies
-// that carry the magic and an identifier they sent, drawn at random, and that come from the
-// process holding ORVI's server socket (ovLoopbackPeer::isPeerProgramSender).
+// that carry the magic and an identifier they sent, drawn at random, and that come from ORVI's
+// server socket (ORVI replies from the port it listens on, so anything from another port is
+// refused at once) held by ORVI itself (ovLoopbackPeer::isPeerProgramSender).
 namespace ovRemote {
 constexpr quint16 kServerPort = 8149;
 constexpr quint16 kReplyPort = 8150;
@@ -133,8 +134,9 @@ template <typename Request> quint16 unguessableRequestId(const QList<Request>& o
 
 // The clients' port under `key` ("RemoteControl_ServerPort", "RemoteControl_ReplyPort") in ORVI's
 // settings store, which sets the ports for the server and its clients in one place; `fallback`
-// when it is absent or no port. The store is read through the checked reader (a damaged one is
-// set aside; `message` then says so).
+// when it is absent or no port. ORVI's file is only read, never changed; when the value cannot be
+// read (a damaged entry, a file that is no settings file) or is no port, `message` receives the
+// line that tells which value and what is used instead (also given to the log).
 quint16 configuredPort(const char* key, quint16 fallback, QString* message = nullptr);
 // A client's open requests (anything with an `id`) in the order they were sent: the place of the
 // newest one with that identifier, which a reply answers, or -1 when none is open (a reply to

@@ -47,7 +47,6 @@ VUDPServer::~VUDPServer()
 {
     if (m_receive)
         m_receive->close();
-    m_reply.close();
 }
 
 bool VUDPServer::start()
@@ -147,10 +146,13 @@ void VUDPServer::drop(Drop kind, const QString& detail)
 void VUDPServer::send(const VTask& task)
 {
     const QByteArray& reply = task.reply();
-    const qint64 sent = m_reply.writeDatagram(reply, QHostAddress::LocalHost, m_replyPort);
+    // From the server socket itself: the clients take replies only from the port they send to,
+    // which another program cannot use while we hold it, and so refuse a flood of forged ones
+    // before anything costlier is asked.
+    const qint64 sent = m_receive->writeDatagram(reply, QHostAddress::LocalHost, m_replyPort);
     if (sent != reply.size())
         ovLog::log(trServer(QT_TRANSLATE_NOOP("VUDPServer", "[UDP] The reply to request %1 was not sent: %2"))
                        .arg(task.id())
-                       .arg(m_reply.errorString()),
+                       .arg(m_receive->errorString()),
                    2);
 }

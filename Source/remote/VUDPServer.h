@@ -50,7 +50,6 @@ private:
     void send(const VTask& task);
 
     QUdpSocket* m_receive = nullptr;
-    QUdpSocket m_reply;
     quint16 m_replyPort = 0;
     bool m_busy = false;
     std::array<int, static_cast<int>(Drop::Count)> m_dropped{};

@@ -2,6 +2,7 @@
 
 #include "base/ovSettingsReader.h"
 #include "platform/ovLoopbackPeer.h"
+#include "platform/ovRefusedReplies.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
 
@@ -123,6 +124,8 @@ ovUDPClient::ovUDPClient(QWidget* parent, quint16 serverPort, quint16 replyPort)
 
     te_para->setPlainText(m_store->value(QStringLiteral("LastString")).toString());
 
+    m_refused = new ovRefusedReplies(m_serverPort, this);
+    connect(m_refused, &ovRefusedReplies::sigLine, te_debug, &QTextEdit::append);
     connect(m_receive, &QUdpSocket::readyRead, this, &ovUDPClient::slotReadPendingDatagrams);
     connect(btn_send, &QPushButton::clicked, this, &ovUDPClient::slotSendMessage);
     connect(listWidget, &QListWidget::itemClicked, this, &ovUDPClient::slotItemClicked);
@@ -375,13 +378,17 @@ void ovUDPClient::slotReadPendingDatagrams()
     while (m_receive->hasPendingDatagrams())
     {
         const QNetworkDatagram datagram = m_receive->receiveDatagram();
-        // Replies come from ORVI itself only: another program of this machine could fill the
-        // lists with its own text under a guessed identifier.
-        if (!ovLoopbackPeer::isPeerProgramSender(datagram.senderAddress(), quint16(datagram.senderPort()), m_serverPort,
-                                                 m_receive->localPort(), ::getuid(), &m_peer))
+        // Replies come from ORVI itself only, from its server port: another program of this
+        // machine could fill the lists with its own text under a guessed identifier. The port is
+        // compared first, so a flood from elsewhere costs no look into /proc; refusals are told
+        // as a count now and then, not one line each.
+        const QHostAddress sender = datagram.senderAddress();
+        const quint16 senderPort = quint16(datagram.senderPort());
+        if (!ovLoopbackPeer::isFromServerSocket(sender, senderPort, m_serverPort) ||
+            !ovLoopbackPeer::isPeerProgramSender(sender, senderPort, m_serverPort, m_receive->localPort(), ::getuid(),
+                                                 &m_peer))
         {
-            qCDebug(ovTrace) << "dropped a datagram that did not come from ORVI:" << datagram.senderAddress()
-                             << datagram.senderPort();
+            m_refused->add(sender, senderPort);
             continue;
         }
         handleReply(datagram.data());

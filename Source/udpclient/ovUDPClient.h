@@ -22,6 +22,7 @@ class QSpinBox;
 class QTextEdit;
 class QTimer;
 class QUdpSocket;
+class ovRefusedReplies;
 
 // A small program for trying the remote control by hand: pick a command, type its payload,
 // send it to ORVI and read the replies in the log. It can send a script of requests and load
@@ -48,6 +49,8 @@ public:
     quint16 replyPort() const { return m_replyPort; }
     int outstandingRequests() const { return m_sent.size(); }
     quint16 lastRequestId() const { return m_lastId; }
+    // The replies refused as not ORVI's, told in the log as a count per interval.
+    ovRefusedReplies* refusedReplies() const { return m_refused; }
 
     // The widgets, for the tests.
     QListWidget* commandList() const { return listWidget; }
@@ -81,6 +84,7 @@ private:
     QSettings* m_dirStore = nullptr; // "KELM" / "ORVI-UDP": the last image folder
     QUdpSocket* m_send = nullptr;
     QUdpSocket* m_receive = nullptr;
+    ovRefusedReplies* m_refused = nullptr;
     quint16 m_serverPort = 0;
     quint16 m_replyPort = 0;
     quint16 m_lastId = 0;

@@ -461,11 +461,14 @@ void ovDirectoryWatcher::retranslateUi()
 void ovDirectoryWatcher::loadLanguage()
 {
     m_translator = nullptr;
-    QString message;
-    const QString language = ovSettingsReader::value(QStringLiteral("KELM"), QStringLiteral("ORVI"),
-                                                     QStringLiteral("SoftwareLanguage"), QVariant(), &message)
-                                 .toString();
-    m_settingsMessages << message;
+    // ORVI's file is only read here; a language that cannot be read is said, not guessed at.
+    const ovSettingsReader::Reading reading =
+        ovSettingsReader::read(QStringLiteral("KELM"), QStringLiteral("ORVI"), QStringLiteral("SoftwareLanguage"));
+    const QString language = reading.value.toString();
+    if (!reading.readable)
+        m_settingsMessages << ovSettingsReader::tellUnreadable(QStringLiteral("KELM"), QStringLiteral("ORVI"),
+                                                               QStringLiteral("SoftwareLanguage"), reading.reason,
+                                                               tr("English"));
     m_translators.insert(QStringLiteral("English"), nullptr);
     const struct
     {

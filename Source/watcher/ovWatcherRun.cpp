@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace {
 QString verdictText(bool known, bool good)
 {
@@ -92,6 +94,137 @@ bool tiffComplete(QFile& file, qint64 size, bool little)
 }
 } // namespace
 
+namespace {
+// Bytes of a JPEG read at one look at a settled file: a huge image still being written is walked
+// through over several looks, each taking a few milliseconds.
+constexpr qint64 kJpegBytesPerLook = qint64(8) << 20;
+constexpr qint64 kJpegChunk = 64 * 1024;
+} // namespace
+
+ovWatcherRun::Completeness ovWatcherRun::jpegCompleteness(const QString& path, JpegWalk* walk, qint64 budget)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Completeness::Incomplete;
+    struct stat st;
+    if (::fstat(file.handle(), &st) != 0)
+        return Completeness::Incomplete;
+    const qint64 size = qint64(st.st_size);
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    // Another file, one cut shorter, one written anew at the same size, or one whose bytes just
+    // before the place reached are no longer those seen there: walked from the start.
+    if (walk->device != quint64(st.st_dev) || walk->inode != quint64(st.st_ino) || size < walk->size ||
+        (size == walk->size && modified != walk->modifiedNs) ||
+        readAt(file, walk->offset - walk->mark.size(), walk->mark.size()) != walk->mark)
+    {
+        *walk = JpegWalk();
+        walk->device = quint64(st.st_dev);
+        walk->inode = quint64(st.st_ino);
+    }
+    walk->size = size;
+    walk->modifiedNs = modified;
+    const Completeness result = walkJpeg(file, walk, budget);
+    walk->mark = readAt(file, qMax<qint64>(0, walk->offset - 16), qMin<qint64>(16, walk->offset));
+    return result;
+}
+
+ovWatcherRun::Completeness ovWatcherRun::walkJpeg(QFile& file, JpegWalk* walk, qint64 budget)
+{
+    qint64 read = 0;
+    while (read < budget)
+    {
+        if (walk->inScan)
+        {
+            // Entropy-coded data: a 0xFF in it is followed by 0x00 (a stuffed byte) or a restart
+            // marker (0xD0-0xD7); fill bytes 0xFF may precede a marker. Any other byte after 0xFF
+            // ends the scan there.
+            const qint64 wanted = qMin(kJpegChunk, budget - read);
+            const QByteArray chunk = readAt(file, walk->offset, wanted);
+            read += chunk.size() + 1;
+            if (chunk.isEmpty())
+                return Completeness::Incomplete;
+            const bool atEnd = chunk.size() < wanted;
+            const char* data = chunk.constData();
+            const int n = chunk.size();
+            int i = 0;
+            bool ended = false;
+            while (i < n)
+            {
+                const void* ff = std::memchr(data + i, 0xFF, size_t(n - i));
+                if (!ff)
+                {
+                    i = n;
+                    break;
+                }
+                i = int(static_cast<const char*>(ff) - data);
+                if (i + 1 >= n)
+                    break; // the byte after it is in the next chunk
+                const uchar next = uchar(data[i + 1]);
+                if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF)
+                {
+                    i += next == 0xFF ? 1 : 2;
+                    continue;
+                }
+                ended = true;
+                break;
+            }
+            walk->offset += i;
+            if (ended)
+                walk->inScan = false;
+            else if (atEnd)
+                return Completeness::Incomplete; // the rest of the scan is still to come
+            continue;
+        }
+        // Between segments: a marker, after any fill bytes.
+        const QByteArray head = readAt(file, walk->offset, 4);
+        read += 64;
+        int fill = 0;
+        while (fill < head.size() && uchar(head.at(fill)) == 0xFF && fill + 1 < head.size() &&
+               uchar(head.at(fill + 1)) == 0xFF)
+            ++fill;
+        if (fill > 0)
+        {
+            walk->offset += fill;
+            continue;
+        }
+        if (head.size() < 2)
+            return Completeness::Incomplete;
+        if (uchar(head.at(0)) != 0xFF)
+            return Completeness::Complete; // no JPEG structure this check knows: left to ORVI
+        const uchar marker = uchar(head.at(1));
+        if (marker == 0xD9)
+            return Completeness::Complete; // the end after the last scan (or a file without any)
+        if ((marker >= 0xD0 && marker <= 0xD8) || marker == 0x01)
+        {
+            walk->offset += 2; // markers without a length
+            continue;
+        }
+        if (head.size() < 4)
+            return Completeness::Incomplete;
+        const qint64 length = qFromBigEndian<quint16>(head.constData() + 2);
+        if (length < 2)
+            return Completeness::Complete; // damaged: ORVI tells
+        // A segment (an Exif block with its thumbnail and the thumbnail's own end marker among
+        // them) is stepped over whole, not read.
+        walk->offset += 2 + length;
+        if (marker == 0xDA)
+            walk->inScan = true;
+    }
+    return Completeness::Undecided;
+}
+
+ovWatcherRun::Completeness ovWatcherRun::completeness(const QString& path, FileState& state)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Completeness::Incomplete;
+    const QByteArray head = file.read(3);
+    file.close();
+    if (head == QByteArray("\xff\xd8\xff", 3))
+        return jpegCompleteness(path, &state.jpeg, kJpegBytesPerLook);
+    return looksComplete(path) ? Completeness::Complete : Completeness::Incomplete;
+}
+
 bool ovWatcherRun::looksComplete(const QString& path)
 {
     QFile file(path);
@@ -115,7 +248,15 @@ bool ovWatcherRun::looksComplete(const QString& path)
         return end >= 0 && end + 8 <= tail.size(); // the chunk's check sum follows its name
     }
     if (head.startsWith(jpeg))
-        return tail.contains("\xff\xd9");
+    {
+        // Every look goes on where the last one stopped; a file rewritten under the walk all the
+        // time is taken as not complete in the end.
+        JpegWalk walk;
+        Completeness result = Completeness::Undecided;
+        for (int look = 0; look < 4096 && result == Completeness::Undecided; ++look)
+            result = jpegCompleteness(path, &walk, kJpegBytesPerLook);
+        return result == Completeness::Complete;
+    }
     if (head.startsWith("GIF8"))
         return tail.endsWith(';');
     if (head.startsWith("BM"))
@@ -404,13 +545,20 @@ void ovWatcherRun::scan()
             growing = true;
             continue;
         }
-        if (!looksComplete(path))
+        const Completeness whole = completeness(path, state);
+        if (whole == Completeness::Undecided)
+        {
+            growing = true; // a large file walked through over several looks
+            continue;
+        }
+        if (whole == Completeness::Incomplete)
         {
             // Settled, but its end is not written yet: a writer that pauses. The rest is seen
             // through the change notifications or the rescan.
             if (!state.toldIncomplete)
             {
                 state.toldIncomplete = true;
+                state.incompleteShown = true;
                 qCInfo(ovTrace) << "watcher: not complete yet" << path;
                 emit sigMessage(tr("%1 is not complete yet; it is handed over once it is.").arg(name));
             }
@@ -435,6 +583,8 @@ void ovWatcherRun::scan()
         if (name == m_current)
             continue;
         m_queue.removeAll(name);
+        if (m_files.value(name).incompleteShown)
+            emit sigMessage(tr("%1 went from the folder before it was complete.").arg(name));
         m_files.remove(name);
     }
     watchFiles(names);
@@ -720,8 +870,11 @@ void ovWatcherRun::finishImage(const QString& verdict)
 {
     const QString path = QDir(m_folder).filePath(m_current);
     auto it = m_files.find(m_current);
+    bool saidIncomplete = false;
     if (it != m_files.end())
     {
+        saidIncomplete = it->incompleteShown;
+        it->incompleteShown = false;
         if (!QFileInfo::exists(path))
             m_files.erase(it); // removed while ORVI had it
         else if (it->phase == Phase::InWork)
@@ -730,6 +883,9 @@ void ovWatcherRun::finishImage(const QString& verdict)
     m_queue.removeAll(m_current);
     m_current.clear();
     m_step = Step::None;
+    // The status line said it was not complete: it now says that it was handed over.
+    if (saidIncomplete)
+        emit sigMessage(tr("%1 was handed over to ORVI: %2").arg(QFileInfo(path).fileName(), verdict));
     emit sigImageDone(path, verdict);
     processNext();
 }

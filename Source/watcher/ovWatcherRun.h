@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 
+class QFile;
 class QFileSystemWatcher;
 class QTimer;
 class ovWatcherUDP;
@@ -53,8 +54,31 @@ public:
     static QString capturePath(const QString& folder, const QString& imageName, bool good);
 
     // Whether the file holds its whole image as far as its format tells (an end marker, or the
-    // sizes its header gives); true for what no format check knows.
+    // sizes its header gives); true for what no format check knows. A JPEG is whole when the end
+    // marker after its last scan is written, not when an end marker of an embedded thumbnail is.
     static bool looksComplete(const QString& path);
+
+    // How far the walk through a JPEG's segments and scans got, so that the next look at a growing
+    // file reads only what came since. It holds for the file it was made on (same file, not
+    // shorter, not rewritten at the same size).
+    struct JpegWalk
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        qint64 offset = 2; // after the start marker
+        bool inScan = false;
+        QByteArray mark; // the bytes just before `offset`, as last read
+    };
+    enum class Completeness
+    {
+        Complete,
+        Incomplete,
+        Undecided // the bytes to read at one look ran out: the next look goes on
+    };
+    // The JPEG check of looksComplete, reading at most `budget` bytes from where `walk` stopped.
+    static Completeness jpegCompleteness(const QString& path, JpegWalk* walk, qint64 budget);
 
     // Time a new file must stay unchanged, reply wait, and pause before ORVI is asked again.
     void setStableTime(int ms) { m_stableMs = ms; }
@@ -139,8 +163,13 @@ private:
         Phase phase = Phase::Pending;
         bool wasHandled = false; // a change of it is a file event, not a new file
         bool toldIncomplete = false;
+        bool incompleteShown = false; // "not complete yet" was said, until it is handled or gone
+        JpegWalk jpeg;
     };
+    // Completeness of a settled file, reading a bounded part of a JPEG at each look.
+    Completeness completeness(const QString& path, FileState& state);
     static Identity identityOf(const QString& path);
+    static Completeness walkJpeg(QFile& file, JpegWalk* walk, qint64 budget);
     void watchFiles(const QStringList& names);
     void cleanUp();
 

@@ -1,6 +1,7 @@
 #include "watcher/ovWatcherUDP.h"
 
 #include "platform/ovLoopbackPeer.h"
+#include "platform/ovRefusedReplies.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
 
@@ -46,18 +47,23 @@ const Name kNames[] = {{"Add Image", ovRemote::AddImage},
 
 ovWatcherUDP::ovWatcherUDP(QObject* parent, quint16 serverPort, quint16 replyPort) : QObject(parent)
 {
-    m_serverPort =
-        serverPort ? serverPort
-                   : ovRemote::configuredPort("RemoteControl_ServerPort", ovRemote::kServerPort, &m_settingsMessage);
+    // Each port ORVI's settings give that cannot be read is said, with the port used instead.
+    QString serverMessage, replyMessage;
+    m_serverPort = serverPort
+                       ? serverPort
+                       : ovRemote::configuredPort("RemoteControl_ServerPort", ovRemote::kServerPort, &serverMessage);
     m_replyPort = replyPort ? replyPort
-                            : ovRemote::configuredPort("RemoteControl_ReplyPort", ovRemote::kReplyPort,
-                                                       m_settingsMessage.isEmpty() ? &m_settingsMessage : nullptr);
+                            : ovRemote::configuredPort("RemoteControl_ReplyPort", ovRemote::kReplyPort, &replyMessage);
+    QStringList messages{serverMessage, replyMessage};
+    messages.removeAll(QString());
+    m_settingsMessage = messages.join(QLatin1Char(' '));
     m_send = new QUdpSocket(this);
     m_receive = new QUdpSocket(this);
     // No address reuse: whoever holds the reply port reads the replies, so a second reader
     // must fail to bind rather than share it.
     if (!m_receive->bind(QHostAddress::LocalHost, m_replyPort, QAbstractSocket::DontShareAddress))
         qCWarning(ovTrace) << "the watcher cannot receive ORVI's replies:" << m_receive->errorString();
+    m_refused = new ovRefusedReplies(m_serverPort, this);
     connect(m_receive, &QUdpSocket::readyRead, this, &ovWatcherUDP::slotReadPendingDatagrams);
 }
 
@@ -127,13 +133,17 @@ void ovWatcherUDP::slotReadPendingDatagrams()
     while (m_receive->hasPendingDatagrams())
     {
         const QNetworkDatagram datagram = m_receive->receiveDatagram();
-        // Only ORVI itself answers: another program of this machine that sends a reply with a
-        // guessed identifier would pass its own verdict for a board's.
-        if (!ovLoopbackPeer::isPeerProgramSender(datagram.senderAddress(), quint16(datagram.senderPort()), m_serverPort,
-                                                 m_receive->localPort(), ::getuid(), &m_peer))
+        // Only ORVI itself answers, from its server port: another program of this machine that
+        // sends a reply with a guessed identifier would pass its own verdict for a board's. The
+        // port is compared first, so a flood from elsewhere costs no look into /proc; refusals
+        // are told as a count now and then, not one line each.
+        const QHostAddress sender = datagram.senderAddress();
+        const quint16 senderPort = quint16(datagram.senderPort());
+        if (!ovLoopbackPeer::isFromServerSocket(sender, senderPort, m_serverPort) ||
+            !ovLoopbackPeer::isPeerProgramSender(sender, senderPort, m_serverPort, m_receive->localPort(), ::getuid(),
+                                                 &m_peer))
         {
-            qCWarning(ovTrace) << "watcher dropped a datagram that did not come from ORVI:"
-                               << datagram.senderAddress().toString() << datagram.senderPort();
+            m_refused->add(sender, senderPort);
             continue;
         }
         ovRemote::Reply reply;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 class QUdpSocket;
+class ovRefusedReplies;
 
 // The watcher's remote-control client: sends requests to ORVI and hands on each reply with the
 // request it answers. Replies are read by this object only, in the thread it lives in; the
@@ -34,10 +35,13 @@ public:
     bool isReceiving() const;
     quint16 serverPort() const { return m_serverPort; }
     quint16 replyPort() const { return m_replyPort; }
-    // Set when ORVI's settings file was damaged and set aside while the ports were read.
+    // Says which of ORVI's port settings could not be read and the port used instead; empty when
+    // both were read.
     QString settingsMessage() const { return m_settingsMessage; }
     quint16 lastRequestId() const { return m_lastId; }
     int outstandingRequests() const { return m_sent.size(); }
+    // The replies refused as not ORVI's, told in the log as a count per interval.
+    ovRefusedReplies* refusedReplies() const { return m_refused; }
 
 signals:
     // One per reply to a request sent here; foreign and short datagrams are dropped.
@@ -52,6 +56,7 @@ private:
     };
     QUdpSocket* m_send = nullptr;
     QUdpSocket* m_receive = nullptr;
+    ovRefusedReplies* m_refused = nullptr;
     quint16 m_serverPort = 0;
     quint16 m_replyPort = 0;
     QString m_settingsMessage;

@@ -1,7 +1,9 @@
 // The test client program's dialog against a stand-in server: every command entry sends its code
 // and payload, replies are shown and matched to the request they answer, scripts and the loop.
 #include "ovForeignSender.h"
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
+#include "ovTraceCatcher.h"
 
 #include "base/ovSettingsReader.h"
 #include "platform/ovRemoteProtocol.h"
@@ -9,8 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QNetworkDatagram>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QUdpSocket>
@@ -35,12 +40,15 @@ private slots:
     void repliesAreShownAndFillTheLists();
     void foreignAndShortRepliesAreIgnored();
     void repliesFromAnotherProgramAreIgnored();
+    void floodOfForgedRepliesRefusedByTheirPort();
     void scripts_data();
     void scripts();
     void loopWaitsForEachReply();
     void loopGoesOnWithoutAReply();
     void replyPortTaken();
-    void settingsReadThroughTheCheck();
+    void orviSettingsOnlyRead_data();
+    void orviSettingsOnlyRead();
+    void ownSettingsMended();
 
 private:
     // The requests the stand-in server has received so far.
@@ -234,14 +242,68 @@ void tst_udpclient::repliesFromAnotherProgramAreIgnored()
     {
         const ForeignSender forger(ovRemote::encodeReply(id, 0, QStringLiteral("{forged};")), m_replyPort);
         QVERIFY(forger.pid > 0);
+        QTRY_VERIFY(m_dialog->logView()->toPlainText().contains(QStringLiteral("Replies refused: 1 ")));
         QTest::qWait(300);
-        QCOMPARE(m_dialog->logView()->toPlainText(), before);
+        QVERIFY(!m_dialog->logView()->toPlainText().contains(QStringLiteral("forged")));
+        QVERIFY(m_dialog->logView()->toPlainText().startsWith(before));
         QCOMPARE(m_dialog->imageCombo()->count(), 0);
         QCOMPARE(m_dialog->outstandingRequests(), 1);
     }
     reply(id, 0, QStringLiteral("{a};"));
     QTRY_COMPARE(m_dialog->imageCombo()->count(), 2);
     QCOMPARE(m_dialog->imageCombo()->itemText(0), QStringLiteral("{a}"));
+}
+
+namespace {
+// The counts of the "Replies refused: N" lines among `lines`.
+QList<int> refusedCounts(const QStringList& lines)
+{
+    QList<int> counts;
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("Replies refused: ")))
+            counts << line.section(QLatin1Char(' '), 2, 2).toInt();
+    return counts;
+}
+} // namespace
+
+// Thousands of forged replies from a socket that is not ORVI's server port, one of them with the
+// identifier of the open request. The sender here is a socket of the very process that holds the
+// server socket, which no look into /proc tells from ORVI: only the port does. They are refused by
+// their port and told as one count line per interval, not one line each; ORVI's reply comes through.
+void tst_udpclient::floodOfForgedRepliesRefusedByTheirPort()
+{
+    const quint16 id = m_dialog->sendDatagram(205, QString());
+    QCOMPARE(received().size(), 1);
+    QUdpSocket forger;
+    QVERIFY(forger.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    ovLogCatcher hub;
+    int sent = 0;
+    {
+        const ovTraceCatcher trace;
+        for (int batch = 0; batch < 30; ++batch)
+        {
+            for (int i = 0; i < 100; ++i, ++sent)
+            {
+                const quint16 forgedId = i == 0 ? id : quint16(id + 1 + i);
+                forger.writeDatagram(ovRemote::encodeReply(forgedId, 0, QStringLiteral("{forged};")),
+                                     QHostAddress::LocalHost, m_replyPort);
+            }
+            // Lets the client read them: the socket's buffer holds only a few hundred.
+            QTest::qWait(5);
+        }
+        reply(id, 0, QStringLiteral("{a};"));
+        QTRY_COMPARE(m_dialog->imageCombo()->count(), 2);
+        QCOMPARE(m_dialog->imageCombo()->itemText(0), QStringLiteral("{a}"));
+        QVERIFY2(trace.lines().size() <= 2, qPrintable(QString::number(trace.lines().size())));
+    }
+    QVERIFY(!m_dialog->logView()->toPlainText().contains(QStringLiteral("forged")));
+    // The first refusal is told at once, the rest of the flood when the interval ends.
+    QTRY_COMPARE_WITH_TIMEOUT(refusedCounts(hub.texts).size(), 2, 15000);
+    const QList<int> counts = refusedCounts(hub.texts);
+    QCOMPARE(counts.at(0), 1);
+    QVERIFY2(counts.at(1) >= 100 && counts.at(0) + counts.at(1) <= sent, qPrintable(QString::number(counts.at(1))));
+    // The window's log tells the same lines.
+    QCOMPARE(refusedCounts(m_dialog->logView()->toPlainText().split(QLatin1Char('\n'))), counts);
 }
 
 void tst_udpclient::scripts_data()
@@ -334,47 +396,107 @@ void tst_udpclient::replyPortTaken()
     QCOMPARE(received().size(), 1);
 }
 
-void tst_udpclient::settingsReadThroughTheCheck()
-{
-    // A value QSettings decodes through QDataStream as a list of 2^31 - 1 variants: reading it
-    // aborted the program at every start.
-    const QByteArray crafted = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
-    const QString orvi = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("ORVI"));
-    const QString own = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("UDP Client"));
+namespace {
+// A value QSettings decodes through QDataStream as a list of 2^31 - 1 variants: reading it
+// aborted the program at every start.
+const QByteArray kCrafted = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
 
-    // ORVI's ports are read as before.
-    QVERIFY(ovTest::writeFile(orvi, "[General]\nRemoteControl_ServerPort=18149\nRemoteControl_ReplyPort=18150\n"));
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 seed = 12345;
+    for (char& b : bytes)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        b = char(seed >> 24);
+    }
+    return bytes;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void tst_udpclient::orviSettingsOnlyRead_data()
+{
+    QTest::addColumn<QByteArray>("orviText");
+    QTest::addColumn<int>("serverPort");
+    QTest::addColumn<int>("replyPort");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("readable") << QByteArray(
+                                     "[General]\nRemoteControl_ServerPort=18149\nRemoteControl_ReplyPort=18150\n")
+                              << 18149 << 18150 << QStringList{};
+    QTest::newRow("another value damaged")
+        << "[General]\nRemoteControl_ServerPort=18422\nRemoteControl_ReplyPort=18423\nSoftwareLanguage=" + kCrafted +
+               "\nsetTemplateDirName=/data/templates\n"
+        << 18422 << 18423 << QStringList{};
+    QTest::newRow("a port damaged") << "[General]\nRemoteControl_ServerPort=" + kCrafted +
+                                           "\nRemoteControl_ReplyPort=18423\n"
+                                    << 8149 << 18423
+                                    << QStringList{"RemoteControl_ServerPort in", "port 8149 is used instead"};
+    QTest::newRow("no port number")
+        << QByteArray("[General]\nRemoteControl_ServerPort=18422\nRemoteControl_ReplyPort=x\n") << 18422 << 8150
+        << QStringList{"RemoteControl_ReplyPort in", "\"x\" is no port number", "port 8150 is used instead"};
+    QTest::newRow("random bytes") << randomBytes(4096) << 8149 << 8150
+                                  << QStringList{"RemoteControl_ServerPort in", "port 8149 is used instead",
+                                                 "RemoteControl_ReplyPort in", "port 8150 is used instead"};
+}
+
+// The test client only reads ORVI's settings: the file stays as it is, whatever it holds; the
+// values it can read are used, and for one it cannot it says which and what it uses instead, in
+// its window and in the log.
+void tst_udpclient::orviSettingsOnlyRead()
+{
+    QFETCH(QByteArray, orviText);
+    QFETCH(int, serverPort);
+    QFETCH(int, replyPort);
+    QFETCH(QStringList, told);
+    const QString orvi = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("ORVI"));
+    QVERIFY(ovTest::writeFile(orvi, orviText));
+    QFile::remove(orvi + QStringLiteral(".damaged"));
+    ovLogCatcher hub;
+    {
+        ovUDPClient client;
+        QCOMPARE(int(client.serverPort()), serverPort);
+        QCOMPARE(int(client.replyPort()), replyPort);
+        const QString log = client.logView()->toPlainText();
+        for (const QString& text : told)
+        {
+            QVERIFY2(log.contains(text), qPrintable(log));
+            QVERIFY2(!hub.texts.filter(text).isEmpty(), qPrintable(hub.texts.join('\n')));
+        }
+        if (told.isEmpty())
+            QVERIFY2(!log.contains(QStringLiteral("cannot be read")), qPrintable(log));
+    }
+    QCOMPARE(contents(orvi), orviText);
+    QVERIFY(!QFileInfo::exists(orvi + QStringLiteral(".damaged")));
+    QFile::remove(orvi);
+}
+
+// The client's own store is its own to mend: a damaged value is dropped, the others kept, and
+// the file as it was stays beside it.
+void tst_udpclient::ownSettingsMended()
+{
+    const QString own = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("UDP Client"));
     QVERIFY(ovTest::writeFile(own, "[General]\nLastString=/data/a.png\n"));
     {
         ovUDPClient client;
-        QCOMPARE(client.serverPort(), quint16(18149));
-        QCOMPARE(client.replyPort(), quint16(18150));
         QCOMPARE(client.parameterEdit()->toPlainText(), QStringLiteral("/data/a.png"));
     }
-
-    // A crafted value in ORVI's file and in the client's own: both set aside, defaults used.
-    const QByteArray orviText = "[General]\nRemoteControl_ServerPort=18149\nSoftwareLanguage=" + crafted + "\n";
-    const QByteArray ownText = "[General]\nLastString=" + crafted + "\n";
-    QVERIFY(ovTest::writeFile(orvi, orviText));
+    const QByteArray ownText = "[General]\nLastString=" + kCrafted + "\n[Other]\nKept=1\n";
     QVERIFY(ovTest::writeFile(own, ownText));
     {
         ovUDPClient client;
-        QCOMPARE(client.serverPort(), ovRemote::kServerPort);
-        QCOMPARE(client.replyPort(), ovRemote::kReplyPort);
         QVERIFY(client.parameterEdit()->toPlainText().isEmpty());
         const QString log = client.logView()->toPlainText();
-        QVERIFY2(log.contains(orvi + QStringLiteral(" is damaged")), qPrintable(log));
-        QVERIFY2(log.contains(own + QStringLiteral(" is damaged")), qPrintable(log));
+        QVERIFY2(log.contains(own + QStringLiteral(" held values that cannot be read")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("LastString dropped")), qPrintable(log));
     }
-    for (const auto& file : {qMakePair(orvi, orviText), qMakePair(own, ownText)})
-    {
-        QFile aside(file.first + QStringLiteral(".damaged"));
-        QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), file.second);
-    }
-    // The client's own file was started afresh and holds what it wrote since.
-    QVERIFY(QFileInfo::exists(own));
-    QFile::remove(orvi);
+    QCOMPARE(contents(own + QStringLiteral(".damaged")), ownText);
+    QCOMPARE(QSettings(own, QSettings::IniFormat).value(QStringLiteral("Other/Kept")).toInt(), 1);
     QFile::remove(own);
 }
 

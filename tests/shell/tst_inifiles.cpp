@@ -1,13 +1,13 @@
-// Our own INI files against crafted values: the check that reads them as QSettings would,
-// the settings store, the earlier product's store and the password store set aside when
-// damaged, so the program starts and nothing is read from them.
+// Our own INI files against crafted values: the check that reads them as QSettings would; the
+// settings store keeps every value it can read and drops the damaged ones; the earlier product's
+// store and the password store are set aside when damaged, so nothing is read from them.
 #include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
 
-#include "base/ovUserDatabase.h"
-#include "platform/ovIniFile.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
+#include "platform/ovIniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +60,9 @@ private slots:
     void valuesDecodedThroughStreamsAreRefused();
     void everythingOurKeysWriteIsAccepted();
     void missingAndOversizedFiles();
-    void damagedSettingsStoreIsSetAside();
+    void salvageKeepsTheReadableEntries_data();
+    void salvageKeepsTheReadableEntries();
+    void damagedValueDroppedOtherSettingsKept();
     void damagedEarlierStoreIsNotMigrated();
     void damagedPasswordStoreIsSetAside();
     void otherFilesOfTheOrganisationAreNotRead();
@@ -150,25 +152,61 @@ void tst_inifiles::missingAndOversizedFiles()
     QCOMPARE(QFileInfo(aside).size(), ovIniFile::kMaxBytes + 1);
 }
 
-void tst_inifiles::damagedSettingsStoreIsSetAside()
+void tst_inifiles::salvageKeepsTheReadableEntries_data()
+{
+    valuesDecodedThroughStreamsAreRefused_data();
+}
+
+// Every damaged value of the check above, between readable entries: only it is left out.
+void tst_inifiles::salvageKeepsTheReadableEntries()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, safe);
+    if (safe)
+        QSKIP("nothing to leave out");
+    const QByteArray general = "[General]\nbefore=1\n";
+    const QByteArray after = "\n[z]\nafter=\"2, 3\"\n";
+    const bool inGeneral = text.startsWith("[General]");
+    const QByteArray whole = general + (inGeneral ? text.mid(10) : text) + after;
+    const ovIniFile::Salvage salvage = ovIniFile::salvage(whole);
+    QVERIFY2(salvage.reason.isEmpty(), qPrintable(salvage.reason));
+    QCOMPARE(salvage.dropped, QStringList{inGeneral ? QStringLiteral("k") : QStringLiteral("a/k")});
+    QVERIFY(ovIniFile::isSafeText(salvage.text));
+    const QSettings::SettingsMap keys = ovIniFile::parseText(salvage.text);
+    QCOMPARE(keys.value(QStringLiteral("before")).toString(), QStringLiteral("1"));
+    QCOMPARE(keys.value(QStringLiteral("z/after")).toString(), QStringLiteral("2, 3"));
+    QVERIFY(!keys.contains(QStringLiteral("k")) && !keys.contains(QStringLiteral("a/k")));
+}
+
+// One value ORVI cannot decode cost it the whole file (its ports, its template folder): now only
+// that value goes, the file as it was stays beside it and one log line names the key.
+void tst_inifiles::damagedValueDroppedOtherSettingsKept()
 {
     const QString path = nativeStore(QStringLiteral("KELM"), QStringLiteral("ORVI"));
-    QVERIFY(ovTest::writeFile(path, craftedStore("ORVI_OLD_MIGRATED")));
+    const QByteArray text = "[General]\nSoftwareLanguage=ko\nRemoteControl_ServerPort=18422\n"
+                            "setTemplateDirName=/data/line 1/templates\nWindowGeometry=" +
+                            kHugeList + "\nRecentDirList=/a, /b\n\n[Robots]\nLast=QFP\n";
+    QVERIFY(ovTest::writeFile(path, text));
+    QFile::remove(path + QStringLiteral(".damaged"));
     LogLines log;
     ovSettings settings; // read the crafted value before: the program aborted here
-    QVERIFY(log.hasError(QStringLiteral("is damaged")));
-    QVERIFY(log.hasError(path));
-    // The damaged file is kept beside, untouched, for whoever wants to look at it.
+    QCOMPARE(settings.value(QStringLiteral("RemoteControl_ServerPort")).toInt(), 18422);
+    QCOMPARE(settings.value(QStringLiteral("SoftwareLanguage")).toString(), QStringLiteral("ko"));
+    QCOMPARE(settings.templateDir(), QStringLiteral("/data/line 1/templates"));
+    QCOMPARE(settings.value(QStringLiteral("RecentDirList")).toStringList(), (QStringList{"/a", "/b"}));
+    QCOMPARE(settings.value(QStringLiteral("Robots/Last")).toString(), QStringLiteral("QFP"));
+    QVERIFY(!settings.contains(QStringLiteral("WindowGeometry")));
+    // One line, naming the file and the key dropped.
+    QCOMPARE(log.lines.filter(path).size(), 1);
+    QVERIFY(log.hasError(QStringLiteral("WindowGeometry dropped")));
+    // The file as it was is kept beside it, untouched.
     QFile aside(path + QStringLiteral(".damaged"));
     QVERIFY(aside.open(QIODevice::ReadOnly));
-    QCOMPARE(aside.readAll(), craftedStore("ORVI_OLD_MIGRATED"));
-    // A fresh store: first-start values, usable at once.
-    QCOMPARE(settings.value(QStringLiteral("MAGIC_PROGRAM_EXECED")).toInt(), 2012);
-    QVERIFY(!settings.contains(QStringLiteral("SoftwareLanguage")));
+    QCOMPARE(aside.readAll(), text);
+    QVERIFY(ovIniFile::isSafeFile(path));
     settings.setValue(QStringLiteral("SoftwareLanguage"), QStringLiteral("ja"));
     settings.sync();
     QCOMPARE(settings.store()->status(), QSettings::NoError);
-    QVERIFY(ovIniFile::isSafeFile(path));
 }
 
 void tst_inifiles::damagedEarlierStoreIsNotMigrated()

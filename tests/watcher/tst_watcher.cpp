@@ -1,6 +1,8 @@
 #include "ovFileSizeLimit.h"
 #include "ovForeignSender.h"
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
+#include "ovTraceCatcher.h"
 
 #include "base/ovSettingsReader.h"
 #include "platform/ovIniFile.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -115,12 +118,15 @@ private slots:
     void goodVerdict_data();
     void goodVerdict();
     void repliesMatchedToTheirRequests();
+    void floodOfForgedRepliesRefusedByTheirPort();
 
     void runHelpers();
     void growingFileInspectedOnceWhenComplete();
     void incompleteImagesAreRecognised_data();
     void incompleteImagesAreRecognised();
+    void largeJpegWalkedInBoundedLooks();
     void slowShareRewritesAndRenamesThroughTheWindow();
+    void exifJpegSentOnceWhenItsOwnEndIsWritten();
     void changedImageFollowsTheFileEventSteps();
     void burstEachInspectedOnce();
     void timeoutNeverReusesEarlierReply();
@@ -137,7 +143,9 @@ private slots:
     void renamesRefuseTakenAndUnsafeNames_data();
     void renamesRefuseTakenAndUnsafeNames();
     void typedCellsAreStored();
-    void craftedSettingsAreSetAside();
+    void orviSettingsOnlyRead_data();
+    void orviSettingsOnlyRead();
+    void ownSettingsMended();
 };
 
 void tst_watcher::modelsRoundTrip()
@@ -310,6 +318,51 @@ void tst_watcher::repliesMatchedToTheirRequests()
     QCOMPARE(server.requests.at(1), qMakePair(quint16(101), QStringLiteral("/p/a.png;T")));
 }
 
+// Thousands of forged replies from a socket that is not ORVI's server port, one of them a GOOD
+// verdict under the identifier of the open request. The sender here is a socket of the very process
+// that holds the server socket, which no look into /proc tells from ORVI: only the port does. They
+// are refused by their port and told as one count line per interval, not one line each; ORVI's own
+// reply comes through.
+void tst_watcher::floodOfForgedRepliesRefusedByTheirPort()
+{
+    const quint16 replyPort = freePort();
+    StandInServer server(replyPort);
+    server.answering = false;
+    ovWatcherUDP client(nullptr, server.port(), replyPort);
+    QSignalSpy replies(&client, &ovWatcherUDP::sigReply);
+    const quint16 id = client.commandCode(QStringLiteral("Add Image With Template"), QStringLiteral("/a.png;T"));
+    QTRY_COMPARE(server.requests.size(), 1);
+    QUdpSocket forger;
+    QVERIFY(forger.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    ovLogCatcher hub;
+    int sent = 0;
+    {
+        const ovTraceCatcher trace;
+        for (int batch = 0; batch < 30; ++batch)
+        {
+            for (int i = 0; i < 100; ++i, ++sent)
+            {
+                const quint16 forgedId = i == 0 ? id : quint16(id + 1 + i);
+                forger.writeDatagram(ovRemote::encodeReply(forgedId, 0, QStringLiteral("5;GOOD")),
+                                     QHostAddress::LocalHost, replyPort);
+            }
+            // Lets the client read them: the socket's buffer holds only a few hundred.
+            QTest::qWait(5);
+        }
+        server.sendRaw(ovRemote::encodeReply(id, 0, QStringLiteral("5;NG")));
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(replies.at(0).at(3).toString(), QStringLiteral("5;NG"));
+        QVERIFY2(trace.lines().size() <= 2, qPrintable(QString::number(trace.lines().size())));
+    }
+    // The first refusal is told at once, the rest of the flood when the interval ends.
+    auto refused = [&hub] { return hub.texts.filter(QStringLiteral("Replies refused: ")); };
+    QTRY_COMPARE_WITH_TIMEOUT(refused().size(), 2, 15000);
+    QVERIFY2(refused().at(0).startsWith(QStringLiteral("Replies refused: 1 ")), qPrintable(refused().at(0)));
+    const int rest = refused().at(1).section(QLatin1Char(' '), 2, 2).toInt();
+    QVERIFY2(rest >= 100 && rest + 1 <= sent, qPrintable(refused().at(1)));
+    QCOMPARE(replies.size(), 1);
+}
+
 void tst_watcher::runHelpers()
 {
     ovWatcherObjectModel model;
@@ -425,18 +478,89 @@ QByteArray imageBytes(const char* format, bool good)
 }
 } // namespace
 
+namespace {
+// A JPEG as cameras write it: an Exif block right after the start marker holding a small JPEG of
+// its own (the thumbnail), whose end marker therefore comes within the first bytes of the file.
+// `exifEnd` receives where the Exif block ends.
+QByteArray exifJpeg(bool good, int* exifEnd = nullptr)
+{
+    const QByteArray main = imageBytes("jpg", good);
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(good ? Qt::white : Qt::black);
+    QByteArray thumbnail;
+    QBuffer buffer(&thumbnail);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "jpg");
+    QByteArray tiff("II*\0", 4);
+    auto u16 = [&tiff](quint16 v) { tiff.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) {
+        u16(quint16(v & 0xffff));
+        u16(quint16(v >> 16));
+    };
+    u32(8);
+    u16(0), u32(14); // the first directory: no entries, the thumbnail's directory next
+    u16(2);
+    u16(0x0201), u16(4), u32(1), u32(14 + 2 + 2 * 12 + 4); // where the thumbnail starts
+    u16(0x0202), u16(4), u32(1), u32(quint32(thumbnail.size()));
+    u32(0);
+    tiff += thumbnail;
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xff));
+    segment += exif;
+    if (exifEnd)
+        *exifEnd = 2 + segment.size();
+    return main.left(2) + segment + main.mid(2);
+}
+
+QByteArray progressiveJpeg()
+{
+    QImage image = QImage::fromData(imageBytes("png", true));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+// Where each scan after the first one starts in a JPEG.
+QList<int> laterScans(const QByteArray& jpeg)
+{
+    QList<int> starts;
+    for (int i = jpeg.indexOf("\xff\xda"); i >= 0; i = jpeg.indexOf("\xff\xda", i + 2))
+        starts << i;
+    if (!starts.isEmpty())
+        starts.removeFirst();
+    return starts;
+}
+} // namespace
+
 void tst_watcher::incompleteImagesAreRecognised_data()
 {
     QTest::addColumn<QByteArray>("whole");
     QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QList<int>>("moreCuts");
     for (const char* format : {"png", "jpg", "bmp"})
-        QTest::newRow(format) << imageBytes(format, true) << QString::fromLatin1(format);
+        QTest::newRow(format) << imageBytes(format, true) << QString::fromLatin1(format) << QList<int>{};
+    // Cut just after the thumbnail, and a little later, when the thumbnail's end marker lies among
+    // the last bytes written.
+    int exifEnd = 0;
+    const QByteArray exif = exifJpeg(true, &exifEnd);
+    QTest::newRow("jpg with an Exif thumbnail")
+        << exif << QStringLiteral("jpg") << QList<int>{exifEnd, exifEnd + 200, exifEnd + 2000};
+    // Several scans: cut at the start of each later one, and just before the end marker.
+    const QByteArray progressive = progressiveJpeg();
+    QVERIFY(laterScans(progressive).size() >= 2);
+    QTest::newRow("progressive jpg") << progressive << QStringLiteral("jpg")
+                                     << laterScans(progressive) + QList<int>{int(progressive.size() - 2)};
     // Qt writes neither GIF nor (here) TIFF: small files made by hand.
     QTest::newRow("gif") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00"
                                        "\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
                                        "D\x01\x00;",
                                        43)
-                         << QStringLiteral("gif");
+                         << QStringLiteral("gif") << QList<int>{};
     // A TIFF with its one strip of 64 bytes before or after its directory.
     auto tiff = [](bool directoryFirst) {
         QByteArray bytes("II*\0", 4);
@@ -460,18 +584,19 @@ void tst_watcher::incompleteImagesAreRecognised_data()
             bytes += pixels;
         return bytes;
     };
-    QTest::newRow("tif, directory last") << tiff(false) << QStringLiteral("tif");
-    QTest::newRow("tif, directory first") << tiff(true) << QStringLiteral("tif");
+    QTest::newRow("tif, directory last") << tiff(false) << QStringLiteral("tif") << QList<int>{};
+    QTest::newRow("tif, directory first") << tiff(true) << QStringLiteral("tif") << QList<int>{};
 }
 
 void tst_watcher::incompleteImagesAreRecognised()
 {
     QFETCH(QByteArray, whole);
     QFETCH(QString, suffix);
+    QFETCH(QList<int>, moreCuts);
     const QString path = ovTest::makeTempFolder() + "/board." + suffix;
     QVERIFY(ovTest::writeFile(path, whole));
     QVERIFY(ovWatcherRun::looksComplete(path));
-    for (const int cut : {2, 3, int(whole.size() / 2), int(whole.size() - 1)})
+    for (const int cut : QList<int>{2, 3, int(whole.size() / 2), int(whole.size() - 1)} + moreCuts)
     {
         QVERIFY(ovTest::writeFile(path, whole.left(cut)));
         QVERIFY2(!ovWatcherRun::looksComplete(path), qPrintable(QString::number(cut)));
@@ -479,6 +604,44 @@ void tst_watcher::incompleteImagesAreRecognised()
     // What no format check knows is left to ORVI.
     QVERIFY(ovTest::writeFile(path, "x"));
     QVERIFY(ovWatcherRun::looksComplete(path));
+}
+
+// A JPEG still being written is walked through a bounded number of bytes per look, going on where
+// the last look stopped; only the bytes added since are read once it grows.
+void tst_watcher::largeJpegWalkedInBoundedLooks()
+{
+    const QString path = ovTest::makeTempFolder() + "/large.jpg";
+    // A start marker, a scan header of one component, and 20 MiB of scan data.
+    QByteArray head("\xff\xd8\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00", 12);
+    QVERIFY(ovTest::writeFile(path, head + QByteArray(20 << 20, '\x5a')));
+    const qint64 budget = qint64(4) << 20;
+    ovWatcherRun::JpegWalk walk;
+    QList<ovWatcherRun::Completeness> looks;
+    for (int i = 0; i < 10 && (looks.isEmpty() || looks.last() == ovWatcherRun::Completeness::Undecided); ++i)
+    {
+        const qint64 before = walk.offset;
+        looks << ovWatcherRun::jpegCompleteness(path, &walk, budget);
+        QVERIFY(walk.offset - before <= budget);
+    }
+    // About five looks of 4 MiB, then the end of what is written.
+    QVERIFY2(looks.size() >= 5 && looks.size() <= 7, qPrintable(QString::number(looks.size())));
+    QCOMPARE(looks.last(), ovWatcherRun::Completeness::Incomplete);
+    QCOMPARE(looks.first(), ovWatcherRun::Completeness::Undecided);
+    // The end marker arrives: one look, from where the walk stopped.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    QCOMPARE(file.write("\xff\xd9", 2), qint64(2));
+    file.close();
+    const qint64 reached = walk.offset;
+    QVERIFY(reached > (20 << 20) - 64 * 1024);
+    QCOMPARE(ovWatcherRun::jpegCompleteness(path, &walk, 64 * 1024), ovWatcherRun::Completeness::Complete);
+    // Written anew from the start, longer or shorter: walked from the start again.
+    QVERIFY(ovTest::writeFile(path, head + QByteArray(21 << 20, '\x11')));
+    QCOMPARE(ovWatcherRun::jpegCompleteness(path, &walk, budget), ovWatcherRun::Completeness::Undecided);
+    QVERIFY(walk.offset <= budget);
+    QVERIFY(ovTest::writeFile(path, head + QByteArray(1000, '\x5a')));
+    QCOMPARE(ovWatcherRun::jpegCompleteness(path, &walk, budget), ovWatcherRun::Completeness::Incomplete);
+    QVERIFY(walk.offset < 2000);
 }
 
 // Files written the way a slow network share writes them, watched through the window: half an
@@ -566,6 +729,58 @@ void tst_watcher::slowShareRewritesAndRenamesThroughTheWindow()
     QVERIFY(rowText("board2.png").endsWith("GOOD"));
     QVERIFY(rowText("board.png").isEmpty());
     QCOMPARE(table->rowCount(), 1);
+}
+
+// A camera's JPEG carries a thumbnail whose end marker is among its first bytes. Written in two
+// parts with a pause, through the window: nothing is sent after the first part (the stand-in
+// ORVI would decode a black board and record NG), the image is sent once after the second, and
+// the status line no longer says it is not complete.
+void tst_watcher::exifJpegSentOnceWhenItsOwnEndIsWritten()
+{
+    const quint16 replyPort = freePort();
+    StandInServer server(replyPort);
+    server.answer = [](quint16 command, const QString& payload) {
+        if (command != ovRemote::AddImageWithTemplate)
+            return QString();
+        const QImage image(payload.section(';', 0, 0));
+        return QStringLiteral("{1};") + (!image.isNull() && qGray(image.pixel(0, 0)) > 200 ? "GOOD" : "NG");
+    };
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("camera"));
+    ovDirectoryWatcher dialog(nullptr, ovTest::makeTempFolder() + "/models.dat", server.port(), replyPort);
+    dialog.run()->setPollInterval(50);
+    dialog.run()->setRescanInterval(300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.slotAddModel();
+    dialog.modelTable()->selectRow(0);
+    dialog.slotAddTemplate();
+    QCOMPARE(dialog.templateTable()->applyDrop(0, {QUrl::fromLocalFile("/x/board.jpg")}, false), 0);
+    dialog.folderCombo()->setEditText(folder);
+    QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("lbtn_startStop")), Qt::LeftButton);
+    QCOMPARE(dialog.run()->mode(), ovWatcherRun::Inspection);
+
+    int exifEnd = 0;
+    const QByteArray whole = exifJpeg(true, &exifEnd);
+    const int firstPart = exifEnd + 1000;
+    QFile file(folder + "/board.jpg");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(whole.left(firstPart)), qint64(firstPart));
+    QVERIFY(file.flush());
+    // The watcher has settled on the first part.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.statusLabel()->text().contains("board.jpg is not complete yet"), 10000);
+    QVERIFY2(server.payloadsOf(ovRemote::AddImageWithTemplate).isEmpty(),
+             qPrintable(server.payloadsOf(ovRemote::AddImageWithTemplate).join('|')));
+    QCOMPARE(file.write(whole.mid(firstPart)), qint64(whole.size() - firstPart));
+    file.close();
+    const QString sent = QDir(folder).absoluteFilePath("board.jpg") + ";Template0";
+    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate), QStringList{sent}, 10000);
+    QTableWidget* table = dialog.imageTable();
+    QTRY_VERIFY(table->rowCount() == 1 && table->item(0, 1) && table->item(0, 1)->text().endsWith("GOOD"));
+    QTRY_VERIFY(!dialog.statusLabel()->text().contains("not complete"));
+    QVERIFY2(dialog.statusLabel()->text().contains("board.jpg"), qPrintable(dialog.statusLabel()->text()));
+    // Nothing more comes of it: the file stays as it is.
+    QTest::qWait(1500);
+    QCOMPARE(server.payloadsOf(ovRemote::AddImageWithTemplate).size(), 1);
 }
 
 // A changed image follows the file-change steps: it is captured also without post-processing
@@ -997,48 +1212,109 @@ void tst_watcher::typedCellsAreStored()
     QCOMPARE(back.models["Model0"].templates["Template1"], (QStringList{"b1.png", "b2.png"}));
 }
 
-// A crafted value in ORVI's settings or in the watcher's own aborted the watcher at every start.
-// Both files are set aside, the window says so and starts with the defaults; ORVI's ports are
-// read from its settings as before.
-void tst_watcher::craftedSettingsAreSetAside()
+namespace {
+// A value QSettings decodes through QDataStream as a list of 2^31 - 1 variants: reading it
+// aborted the watcher at every start.
+const QByteArray kCrafted = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
+
+QByteArray contents(const QString& path)
 {
-    const QByteArray crafted = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void tst_watcher::orviSettingsOnlyRead_data()
+{
+    QTest::addColumn<QByteArray>("orviText");
+    QTest::addColumn<int>("serverPort");
+    QTest::addColumn<int>("replyPort");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("readable") << QByteArray("[General]\nRemoteControl_ServerPort=18149\nRemoteControl_ReplyPort=18150\n"
+                                            "SoftwareLanguage=English\n")
+                              << 18149 << 18150 << QStringList{};
+    // The language cannot be read: English, said; ORVI's ports are still ORVI's.
+    QTest::newRow("language damaged") << "[General]\nRemoteControl_ServerPort=18422\nRemoteControl_ReplyPort=18423\n"
+                                         "SoftwareLanguage=" +
+                                             kCrafted + "\nsetTemplateDirName=/data/templates\n"
+                                      << 18422 << 18423
+                                      << QStringList{"SoftwareLanguage in", "English is used instead"};
+    QTest::newRow("a port damaged") << "[General]\nRemoteControl_ServerPort=18422\nRemoteControl_ReplyPort=" +
+                                           kCrafted + "\n"
+                                    << 18422 << 8150
+                                    << QStringList{"RemoteControl_ReplyPort in", "port 8150 is used instead"};
+    QByteArray random(4096, '\0');
+    quint32 seed = 99;
+    for (char& b : random)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        b = char(seed >> 24);
+    }
+    QTest::newRow("random bytes") << random << 8149 << 8150
+                                  << QStringList{"RemoteControl_ServerPort in", "port 8149 is used instead",
+                                                 "RemoteControl_ReplyPort in",  "port 8150 is used instead",
+                                                 "SoftwareLanguage in",         "English is used instead"};
+}
+
+// The watcher only reads ORVI's settings: the file stays as it is, whatever it holds (moving it
+// aside cut the watcher off from ORVI and cost ORVI every setting); the values it can read are
+// used, and for one it cannot it says which and what it uses instead, in its status line and
+// in the log.
+void tst_watcher::orviSettingsOnlyRead()
+{
+    QFETCH(QByteArray, orviText);
+    QFETCH(int, serverPort);
+    QFETCH(int, replyPort);
+    QFETCH(QStringList, told);
     const QString orvi = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("ORVI"));
+    const QString models = ovTest::makeTempFolder() + "/models.dat";
+    QVERIFY(ovTest::writeFile(models, "{}"));
+    QVERIFY(ovTest::writeFile(orvi, orviText));
+    QFile::remove(orvi + QStringLiteral(".damaged"));
+    ovLogCatcher hub;
+    {
+        ovDirectoryWatcher dialog(nullptr, models);
+        QCOMPARE(int(dialog.client()->serverPort()), serverPort);
+        QCOMPARE(int(dialog.client()->replyPort()), replyPort);
+        const QString status = dialog.statusLabel()->text();
+        for (const QString& text : told)
+        {
+            QVERIFY2(status.contains(text), qPrintable(status));
+            QVERIFY2(!hub.texts.filter(text).isEmpty(), qPrintable(hub.texts.join('\n')));
+        }
+        if (told.isEmpty())
+            QVERIFY2(!status.contains(QStringLiteral("cannot be read")), qPrintable(status));
+    }
+    QCOMPARE(contents(orvi), orviText);
+    QVERIFY(!QFileInfo::exists(orvi + QStringLiteral(".damaged")));
+    QFile::remove(orvi);
+}
+
+// The watcher's own store is its own to mend: a damaged value is dropped, the others kept, and
+// the file as it was stays beside it.
+void tst_watcher::ownSettingsMended()
+{
     const QString own = ovSettingsReader::storeFile(QStringLiteral("ORVI"), QStringLiteral("ORVI_DirectoryWatcher"));
     const QString models = ovTest::makeTempFolder() + "/models.dat";
     const QString recent = ovTest::makeTempFolder(QStringLiteral("recent"));
     QVERIFY(ovTest::writeFile(models, "{}")); // the recent folders are read with the models
-
-    QVERIFY(ovTest::writeFile(orvi, "[General]\nRemoteControl_ServerPort=18149\nRemoteControl_ReplyPort=18150\n"));
     QVERIFY(ovTest::writeFile(own, "[General]\nRecentWatchingDirectoriesList=" + recent.toUtf8() + "\n"));
     {
         ovDirectoryWatcher dialog(nullptr, models);
-        QCOMPARE(dialog.client()->serverPort(), quint16(18149));
-        QCOMPARE(dialog.client()->replyPort(), quint16(18150));
         QCOMPARE(dialog.folderCombo()->currentText(), recent);
     }
-
-    const QByteArray orviText = "[General]\nRemoteControl_ServerPort=18149\nSoftwareLanguage=" + crafted + "\n";
-    const QByteArray ownText = "[General]\nRecentWatchingDirectoriesList=" + crafted + "\n";
-    QVERIFY(ovTest::writeFile(orvi, orviText));
+    const QByteArray ownText = "[General]\nRecentWatchingDirectoriesList=" + kCrafted + "\n[Other]\nKept=1\n";
     QVERIFY(ovTest::writeFile(own, ownText));
     {
         ovDirectoryWatcher dialog(nullptr, models);
-        QCOMPARE(dialog.client()->serverPort(), ovRemote::kServerPort);
-        QCOMPARE(dialog.client()->replyPort(), ovRemote::kReplyPort);
         QCOMPARE(dialog.folderCombo()->count(), 0);
         const QString status = dialog.statusLabel()->text();
-        QVERIFY2(status.contains(orvi + QStringLiteral(" is damaged")), qPrintable(status));
-        QVERIFY2(status.contains(own + QStringLiteral(" is damaged")), qPrintable(status));
+        QVERIFY2(status.contains(own + QStringLiteral(" held values that cannot be read")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("RecentWatchingDirectoriesList dropped")), qPrintable(status));
     }
-    for (const auto& file : {qMakePair(orvi, orviText), qMakePair(own, ownText)})
-    {
-        QFile aside(file.first + QStringLiteral(".damaged"));
-        QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), file.second);
-        QVERIFY(!QFileInfo::exists(file.first) || ovIniFile::isSafeFile(file.first));
-    }
-    QFile::remove(orvi);
+    QCOMPARE(contents(own + QStringLiteral(".damaged")), ownText);
+    QVERIFY(ovIniFile::isSafeFile(own));
+    QCOMPARE(QSettings(own, QSettings::IniFormat).value(QStringLiteral("Other/Kept")).toInt(), 1);
     QFile::remove(own);
 }
 
