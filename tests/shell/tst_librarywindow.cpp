@@ -11,6 +11,7 @@
 #include "image/ovImage.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTimer>
@@ -128,7 +129,12 @@ private slots:
         QVERIFY2(explained.contains(QStringLiteral("60000 x 60000")), qPrintable(explained));
 
         QVERIFY(showLibrary(true));
-        QCOMPARE(importThroughLibrary(path), QStringList{explained});
+        // The same words; only what memory is left may differ between the two moments.
+        const QRegularExpression left(QStringLiteral("the \\d+ MB left"));
+        auto words = [&left](QString text) { return text.replace(left, QStringLiteral("the N MB left")); };
+        const QStringList boxes = importThroughLibrary(path);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(words(boxes.first()), words(explained));
         for (const ovImage* image : ovCore_ImageManager::instance()->allImages())
             QVERIFY(image->fullPath() != path);
     }
