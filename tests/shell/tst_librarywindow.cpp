@@ -15,6 +15,10 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUuid>
+
+#include <memory>
+#include <vector>
 
 namespace {
 ovDatabase_MainUI* library()
@@ -88,25 +92,39 @@ private slots:
         ovCore_ImageManager::instance()->slotRemoveAllVImages();
     }
 
-    // The tile of an imported picture shows the name its library row holds, also when the
-    // thumbnail is written before the tile is first drawn.
+    // The tile of an imported picture shows the name its library row holds, also when its
+    // thumbnail is written while the tile is still out of sight (below a full library).
     void importedTileShowsItsName()
     {
+        const QString filler = ovTest::makeTempFolder(QStringLiteral("filler"));
+        std::vector<std::unique_ptr<ovImage>> earlier;
+        QList<ovImage*> list;
+        for (int i = 0; i < 40; ++i)
+        {
+            const QString file =
+                road::writePicture(filler, QStringLiteral("f%1.png").arg(i), cv::Mat(6, 8, CV_8UC1, cv::Scalar(i)));
+            earlier.push_back(std::make_unique<ovImage>(file));
+            earlier.back()->setId(QUuid::createUuid().toString());
+            list << earlier.back().get();
+        }
+        QCOMPARE(ovDatabase::instance()->addImages(list), 40);
+
         cv::Mat pixels(60, 80, CV_8UC1, cv::Scalar(90));
         const QString path = road::writePicture(m_folder, QStringLiteral("board one.png"), pixels);
         QVERIFY(!path.isEmpty());
         QVERIFY(showLibrary(true));
         QCOMPARE(importThroughLibrary(path), QStringList());
-        QTRY_COMPARE(ovDatabase::instance()->value(path, QStringLiteral("displayname")).toString(),
-                     QStringLiteral("board one.png"));
-        ovDatabase_ThumbnailItem* tile = nullptr;
-        QTRY_VERIFY((tile = tileOf(path)) != nullptr);
+        QCOMPARE(ovDatabase::instance()->value(path, QStringLiteral("displayname")).toString(),
+                 QStringLiteral("board one.png"));
+        ovDatabase_ThumbnailItem* tile = tileOf(path);
+        QVERIFY(tile);
+        const QString thumbnail = ovDatabase::instance()->thumbnailPath(
+            ovDatabase::instance()->value(path, QStringLiteral("uuid")).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(thumbnail), 20000);
+        // Scrolled to: the tile loads its row with the picture and shows the name.
         library()->view()->ensureVisible(tile);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ovDatabase::instance()->thumbnailPath(
-                                     ovDatabase::instance()->value(path, QStringLiteral("uuid")).toString())),
-                                 20000);
         QTRY_VERIFY_WITH_TIMEOUT(tile->isLoaded() && !tile->pixmap().isNull(), 10000);
-        QCOMPARE(tile->captionPlainText(), QStringLiteral("board one.png"));
+        QTRY_COMPARE(tile->captionPlainText(), QStringLiteral("board one.png"));
     }
 
     // A header that claims more pixels than the memory guard holds: FILE > Load Images says why in
