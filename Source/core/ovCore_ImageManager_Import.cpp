@@ -165,12 +165,13 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
     }
     if (header.displayBytes() > qint64(memoryGuardKB()) * 1024)
     {
-        ovMemoryManager::noteRefusal();
-        ovLog::log(tr("Image not loaded [%1]: %2")
-                       .arg(path, ovMemoryManager::pictureRefusal(
-                                      header.width, header.height, header.displayBytes(),
-                                      ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()))),
-                   2);
+        const QString refusal =
+            tr("Image not loaded [%1]: %2")
+                .arg(path,
+                     ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(),
+                                                     ovMemoryManager::allowanceBytes(m_peers->processMemoryKB())));
+        ovMemoryManager::noteRefusal(refusal);
+        ovLog::log(refusal, 2);
         delete image;
         return nullptr;
     }
@@ -306,6 +307,7 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
     }
     m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
     const RecentBefore recent = recentBefore(m_settings, m_images.size());
+    const int refusalsBefore = ovMemoryManager::refusals();
     QList<ovImage*> loaded;
     for (const QString& file : files)
     {
@@ -316,6 +318,11 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
     dropUnshowableTail(loaded);
     if (loaded.size() != candidates)
         rebuildRecent(m_settings, recent, m_images);
+    // The log hub's refusals reach the user in the status bar, which the image library hides
+    // while it is shown: there the same words come in a box like that of the memory check.
+    const QStringList refused = ovMemoryManager::explanationsSince(refusalsBefore);
+    if (!refused.isEmpty() && m_peers->isLibraryVisible())
+        m_peers->warningBox(QStringLiteral("Image load failed"), refused.join(QLatin1Char('\n')));
     QStringList paths;
     for (ovImage* image : qAsConst(loaded))
     {

@@ -471,6 +471,13 @@ void ovDatabase_ThumbnailItem::slotInit()
 
 void ovDatabase_ThumbnailItem::reloadThumbnail()
 {
+    // A tile not loaded yet takes the new file with its row when it is painted: given only the
+    // picture now, it would never load and its caption would stay empty.
+    if (!m_loaded)
+    {
+        update();
+        return;
+    }
     const QPixmap picture = readPicture(m_thumbnailFile);
     if (!picture.isNull())
         setPixmap(picture);

@@ -374,11 +374,12 @@ bool ovImage::reloadFromFile()
                                                         m_fileHeader.displayBytes(), allowance);
         if (!m_loadRefusal.isEmpty())
         {
-            ovMemoryManager::noteRefusal();
+            const QString refusal = tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_loadRefusal);
+            ovMemoryManager::noteRefusal(refusal);
             if (!m_readFailureReported)
             {
                 m_readFailureReported = true;
-                ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_loadRefusal), 2);
+                ovLog::log(refusal, 2);
             }
             return false;
         }

@@ -16,6 +16,9 @@ const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
 constexpr int kDefaultMemoryGuardKB = 1300000;
 
 thread_local int t_refusals = 0;
+// The explanations of the latest refusals, each with its number in t_refusals.
+thread_local QList<QPair<int, QString>> t_explanations;
+constexpr int kKeptExplanations = 16;
 
 QString megabytes(qint64 bytes)
 {
@@ -75,7 +78,21 @@ int ovMemoryManager::refusals()
     return t_refusals;
 }
 
-void ovMemoryManager::noteRefusal()
+void ovMemoryManager::noteRefusal(const QString& explanation)
 {
     ++t_refusals;
+    if (explanation.isEmpty())
+        return;
+    t_explanations.append({t_refusals, explanation});
+    while (t_explanations.size() > kKeptExplanations)
+        t_explanations.removeFirst();
+}
+
+QStringList ovMemoryManager::explanationsSince(int count)
+{
+    QStringList out;
+    for (const auto& e : qAsConst(t_explanations))
+        if (e.first > count)
+            out << e.second;
+    return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The one place that measures the program's memory and knows its guard: the image manager
@@ -33,5 +34,10 @@ public:
     // the count before and after its work, so that a shortage is answered as such and not as
     // a missing image or a success.
     static int refusals();
-    static void noteRefusal();
+    // Counts a refusal; `explanation` is what the user was told of it (empty when a box of its
+    // own already said it).
+    static void noteRefusal(const QString& explanation = QString());
+    // What the refusals after the first `count` of the calling thread were explained with, in
+    // order (only the latest few are kept).
+    static QStringList explanationsSince(int count);
 };

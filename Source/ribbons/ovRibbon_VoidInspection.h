@@ -96,17 +96,17 @@ public:
     ovVoidSettings currentSettings() const;
     QString heldFilterMin() const { return m_filterMin; }
     QString heldFilterMax() const { return m_filterMax; }
-    // The black boundary in pixels as ROIs get it: a width the user typed or chose is a length in
-    // the processing image's calibrated unit and is converted; a width shown from an ROI, the
-    // defaults or the remembered settings is in pixels already and is taken as it is. "--" stays.
+    // The black boundary as ROIs get it: the box shows, takes and chooses whole pixels (its unit
+    // label says "px"), so its number goes onto ROIs as it is, in base 10; "--" stays.
     QString blackBoundaryPixelText() const;
     // A calibrated template whose void-filter bounds were never converted (an older file) gets
     // them in square pixels once; its filter-size flag records it and its file is rewritten.
     void convertTemplateVoidFilters(ovImage* templ);
     // Colours closer than this (squared RGB distance) cannot tell voids from the rest.
     static bool coloursTooClose(const QColor& a, const QColor& b);
-    // Keeps the decimal digits and the first point of a typed number ("-" and "--" stay).
-    static QString filterTypedNumber(const QString& text);
+    // Keeps the decimal digits and, where fractions are allowed, the first point of a typed
+    // number ("-" and "--" stay).
+    static QString filterTypedNumber(const QString& text, bool fractions = true);
 
     ovvDialog_VoidDefinition* definitionDialog() const { return m_dialog.get(); }
     QAction* exportAction(const QString& objectName) const;
@@ -272,10 +272,6 @@ private:
     QString m_calibrationUnit = QStringLiteral("Pixels");
     QString m_filterMin = QStringLiteral("1");
     QString m_filterMax = QStringLiteral("--");
-    // True while cb_blackBoundary shows a width in pixels (from an ROI, the defaults or the
-    // settings), false once the user typed or chose one in the calibrated unit: so a width is
-    // converted once, never again on the next edit of another parameter.
-    bool m_blackBoundaryInPixels = true;
     QPointer<ovImage> m_connectedImage;
 
     // The running inspection.

@@ -56,17 +56,14 @@ ovVoidSettings ovRibbon_VoidInspection::currentSettings() const
 
 QString ovRibbon_VoidInspection::blackBoundaryPixelText() const
 {
+    // Pixels in the box and on the ROI alike: ROIs and template files have always held pixels
+    // here, so a width is never converted on its way (a conversion on each edit would scale it
+    // anew every time the ROI is shown and edited again).
     const QString text = cb_blackBoundary->currentText();
-    if (m_blackBoundaryInPixels || text.trimmed() == kOpen)
+    double pixels = 0.0;
+    if (text.trimmed() == kOpen || !readNumber(text, &pixels))
         return text;
-    double length = 0.0;
-    if (!readNumber(text, &length))
-        return text;
-    const ovImage* image = processingImage();
-    // The integer part of the width in pixels; the small allowance keeps a width that converts
-    // to a whole number of pixels from losing one to rounding.
-    const double pixels = image ? image->toPixelLength(length) : length;
-    return QString::number(static_cast<int>(std::floor(pixels + 1e-9)));
+    return QString::number(static_cast<qint64>(std::floor(pixels)));
 }
 
 void ovRibbon_VoidInspection::convertTemplateVoidFilters(ovImage* templ)
@@ -165,7 +162,6 @@ void ovRibbon_VoidInspection::showROIParameters(ovMTBase* tool)
     if (!tool->property("BlackBoundaryPixel").isValid())
         tool->setProperty("BlackBoundaryPixel", 4);
     cb_blackBoundary->setEditText(tool->property("BlackBoundaryPixel").toString());
-    m_blackBoundaryInPixels = true;
     blockParameterSignals(false);
 }
 
@@ -202,7 +198,6 @@ void ovRibbon_VoidInspection::restoreDefaultParameters()
     setNonDefectColor(QColor(Qt::green));
     gb_useBlackBoundary->setChecked(false);
     cb_blackBoundary->setEditText(QStringLiteral("4"));
-    m_blackBoundaryInPixels = true;
     blockParameterSignals(false);
     syncInspector();
 }
@@ -367,7 +362,7 @@ void ovRibbon_VoidInspection::slotParameterChangedNotInspect()
     applyParametersToSelectedROIs(false);
 }
 
-QString ovRibbon_VoidInspection::filterTypedNumber(const QString& text)
+QString ovRibbon_VoidInspection::filterTypedNumber(const QString& text, bool fractions)
 {
     if (text == QLatin1String("-") || text == kOpen)
         return text;
@@ -377,7 +372,7 @@ QString ovRibbon_VoidInspection::filterTypedNumber(const QString& text)
     {
         if (c.isDigit())
             out += QChar(QLatin1Char(char('0' + c.digitValue())));
-        else if (c == QLatin1Char('.') && !point)
+        else if (fractions && c == QLatin1Char('.') && !point)
         {
             out += c;
             point = true;
@@ -389,10 +384,9 @@ QString ovRibbon_VoidInspection::filterTypedNumber(const QString& text)
 void ovRibbon_VoidInspection::slotVoidFilterEditTextChanged(const QString& text)
 {
     auto* box = qobject_cast<QComboBox*>(sender());
-    if (box && box == cb_blackBoundary)
-        m_blackBoundaryInPixels = false;
     blockParameterSignals(true);
-    const QString filtered = filterTypedNumber(text);
+    // The black boundary is a whole number of pixels; the void filter bounds are areas.
+    const QString filtered = filterTypedNumber(text, box != cb_blackBoundary);
     if (box && filtered != text)
         box->setEditText(filtered);
     if (!m_selected.isEmpty())
@@ -434,8 +428,7 @@ void ovRibbon_VoidInspection::slotChangedComboBoxValue()
     }
     else if (box == cb_blackBoundary)
     {
-        // A width chosen or typed here is a length in the image's calibrated unit.
-        m_blackBoundaryInPixels = false;
+        // A width chosen or typed here is in pixels, as the box's unit label says.
         if (index == 0 && text != QLatin1String("10000"))
         {
             // A typed width is checked like a listed one and stays as the box's text.
@@ -447,8 +440,7 @@ void ovRibbon_VoidInspection::slotChangedComboBoxValue()
         const ovImage* image = processingImage();
         if (text != kOpen && !isNumber)
             refuse();
-        else if (image && isNumber &&
-                 (image->toPixelLength(v) > image->width() || image->toPixelLength(v) > image->height()))
+        else if (image && isNumber && (v > image->width() || v > image->height()))
             refuse();
         else
         {

@@ -61,7 +61,6 @@ void ovRibbon_VoidInspection::loadRememberedSettings()
     cb_defectLayerShowEdge->setChecked(s->value(QStringLiteral("REM_Defect_ShowEdge"), false).toBool());
     gb_useBlackBoundary->setChecked(s->value(QStringLiteral("REM_Defect_UseBlackBoundary"), false).toBool());
     cb_blackBoundary->setEditText(s->value(QStringLiteral("REM_Defect_BlackBoundaryPixel"), 4).toString());
-    m_blackBoundaryInPixels = true;
     blockParameterSignals(false);
     syncInspector();
 }

@@ -9,6 +9,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -42,6 +43,11 @@ ovVoidEditorLayer::ovVoidEditorLayer()
 {
     setFlags(QGraphicsItem::GraphicsItemFlags());
     setFollowsSceneMouse(true);
+    // The editor's own cursors: the pen points with its tip, the picture's top left pixel; the
+    // bucket pours onto the third pixel from the bottom of its left edge.
+    m_penCursor = QCursor(QPixmap(QStringLiteral(":/ORVI/Icons/Cursor/Pen.cur")), 0, 0);
+    const QPixmap bucket(QStringLiteral(":/ORVI/Icons/Cursor/paint_bucket_cursor.png"));
+    m_bucketCursor = QCursor(bucket, 0, bucket.height() - 3);
     m_eraserSquare = new QGraphicsRectItem();
     m_eraserSquare->setPen(QPen(Qt::red, 0));
     m_eraserSquare->hide();
@@ -106,12 +112,12 @@ void ovVoidEditorLayer::setTool(int tool)
     case 2:
         m_eraserSquare->setParentItem(nullptr);
         m_eraserSquare->hide();
-        m_cursor = QCursor(Qt::CrossCursor);
+        m_cursor = m_penCursor;
         break;
     case 3:
         m_eraserSquare->setParentItem(nullptr);
         m_eraserSquare->hide();
-        m_cursor = QCursor(Qt::PointingHandCursor);
+        m_cursor = m_bucketCursor;
         break;
     case 4:
         if (m_image)

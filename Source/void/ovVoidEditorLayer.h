@@ -59,6 +59,8 @@ private:
     QRectF m_rect{0, 0, 1, 1};
     QImage m_overlay;
     QCursor m_cursor{Qt::ArrowCursor};
+    QCursor m_penCursor;
+    QCursor m_bucketCursor;
     QImage m_before;
     QImage m_after;
     bool m_showingAfter = true;

@@ -31,6 +31,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -351,37 +352,39 @@ private slots:
         QVERIFY(log.has(QStringLiteral("Check Input value. Minimum value can't be higher than Maximum value."), 2));
     }
 
-    // A black boundary typed in the image's calibrated unit reaches every selected ROI in
-    // pixels, converted once: neither another edit nor showing the ROI again converts it again.
-    void blackBoundaryIsConvertedOnce()
+    // The black boundary box is in pixels, as its unit label says, on a calibrated image too: a
+    // width typed there reaches every selected ROI as it is, and neither another edit nor showing
+    // the ROI again converts it.
+    void blackBoundaryStaysInPixels()
     {
         Board board(QStringLiteral("blackboundary.png"));
         QVERIFY(board.image->setCalibration(QStringLiteral("millimeter"), 1.0, 0.05, false));
         ovRibbon_VoidInspection tab;
         tab.slotSetMTSelected(nullptr);
+        QCOMPARE(tab.gb_useBlackBoundary->findChild<QLabel*>(QStringLiteral("lb_maxSize_4"))->text(),
+                 QStringLiteral("px"));
         tab.gb_useBlackBoundary->setChecked(true);
         QLineEdit* edit = tab.cb_blackBoundary->lineEdit();
         QVERIFY(edit);
         edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("0.3"));
+        QTest::keyClicks(edit, QStringLiteral("6"));
         QTest::keyClick(edit, Qt::Key_Return);
-        // 0.3 mm at 0.05 mm a pixel: 6 pixels, on both ROIs.
         for (ovMT_Rectangle* roi : {board.a, board.b})
             QCOMPARE(roi->property("BlackBoundaryPixel").toString(), QStringLiteral("6"));
         // Another parameter changes: the width stays.
         QVERIFY(tab.applyParametersToSelectedROIs(false));
         QCOMPARE(board.a->property("BlackBoundaryPixel").toString(), QStringLiteral("6"));
-        // The ROI shown again brings its width in pixels, which an edit keeps as it is.
+        // Shown again, it reads as it was typed, and an edit keeps it.
         tab.slotSetMTSelected(nullptr);
         QCOMPARE(tab.cb_blackBoundary->currentText(), QStringLiteral("6"));
         QVERIFY(tab.applyParametersToSelectedROIs(false));
         for (ovMT_Rectangle* roi : {board.a, board.b})
             QCOMPARE(roi->property("BlackBoundaryPixel").toString(), QStringLiteral("6"));
-        // "--" leaves the text as it is; on an image without calibration nothing is converted.
-        QVERIFY(board.image->setCalibration(QStringLiteral("pixels"), 1.0, 1.0, false));
+        // A point cannot be typed: a width is a whole number of pixels.
         edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("5"));
-        QCOMPARE(board.b->property("BlackBoundaryPixel").toString(), QStringLiteral("5"));
+        QTest::keyClicks(edit, QStringLiteral("2.5"));
+        QCOMPARE(tab.cb_blackBoundary->currentText(), QStringLiteral("25"));
+        QCOMPARE(board.b->property("BlackBoundaryPixel").toString(), QStringLiteral("25"));
     }
 
     // A calibrated template whose void-filter bounds were never converted (a file from before)
@@ -450,21 +453,22 @@ private slots:
     void typedNumbersAreFiltered_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("fractions");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("letters") << "1a2.5.7"
-                                 << "12.57";
-        QTest::newRow("dash") << "-"
-                              << "-";
-        QTest::newRow("open") << "--"
-                              << "--";
-        QTest::newRow("points") << "12.3.4a"
-                                << "12.34";
+        QTest::newRow("letters") << "1a2.5.7" << true << "12.57";
+        QTest::newRow("dash") << "-" << true << "-";
+        QTest::newRow("open") << "--" << true << "--";
+        QTest::newRow("points") << "12.3.4a" << true << "12.34";
+        // The black boundary takes whole pixels only.
+        QTest::newRow("whole pixels") << "1a2.5" << false << "125";
+        QTest::newRow("whole pixels, open") << "--" << false << "--";
     }
     void typedNumbersAreFiltered()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, fractions);
         QFETCH(QString, kept);
-        QCOMPARE(ovRibbon_VoidInspection::filterTypedNumber(typed), kept);
+        QCOMPARE(ovRibbon_VoidInspection::filterTypedNumber(typed, fractions), kept);
     }
 
     void colourDistance()

@@ -13,7 +13,9 @@
 #include "mtools/ovMT_Rectangle.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovTopRibbon.h"
+#include "void/ovVoidEditorDialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -168,6 +171,8 @@ private slots:
     void everyControlIsReadable_data();
     void everyControlIsReadable();
     void exportMenuReadsEnabled();
+    void blackBoundaryIsOneUnit();
+    void editorToolsHaveTheirOwnCursors();
 
 private:
     ovMainWindow* m_window = nullptr;
@@ -488,6 +493,111 @@ void tst_voidwindow::exportMenuReadsEnabled()
     // The menu's grey is #ABABAB (171): an entry that can be chosen writes far darker on it.
     QVERIFY2(lightest - darkest >= 110,
              qPrintable(QStringLiteral("the entry's pixels run from %1 to %2 only").arg(darkest).arg(lightest)));
+}
+
+// The black boundary box on an image calibrated at 0.05 mm a pixel: its unit label says pixels,
+// and a width typed, typed again, chosen from the list or shown again from the ROI is that many
+// pixels on the ROIs, never converted on the way.
+void tst_voidwindow::blackBoundaryIsOneUnit()
+{
+    QVERIFY(road::openTab(QStringLiteral("VOID INSPECTION")));
+    ovRibbon_VoidInspection* tab = voidTab();
+    const ovImage uncalibrated(cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)), QStringLiteral("uncalibrated"));
+    QVERIFY(m_image->setCalibration(QStringLiteral("millimeter"), 1.0, 0.05, false));
+    manager()->selectMeasurementTools({m_a, m_b}, true, false);
+    const bool wasOn = tab->gb_useBlackBoundary->isChecked();
+    tab->gb_useBlackBoundary->setChecked(true);
+    auto* unit = road::named<QLabel>(QStringLiteral("lb_maxSize_4"), tab);
+    QVERIFY(unit);
+    QCOMPARE(unit->text(), QStringLiteral("px"));
+    QComboBox* box = tab->cb_blackBoundary;
+    QLineEdit* edit = box->lineEdit();
+    auto type = [edit](const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    auto widths = [this] {
+        return QStringList{m_a->property("BlackBoundaryPixel").toString(),
+                           m_b->property("BlackBoundaryPixel").toString()};
+    };
+    const QStringList six{QStringLiteral("6"), QStringLiteral("6")};
+
+    type(QStringLiteral("6"));
+    QCOMPARE(widths(), six);
+    // Shown again from the ROIs: the same number.
+    manager()->selectMeasurementTools({m_a, m_b}, false, false);
+    manager()->selectMeasurementTools({m_a, m_b}, true, false);
+    QCOMPARE(box->currentText(), QStringLiteral("6"));
+    type(QStringLiteral("6"));
+    QCOMPARE(widths(), six);
+    // Chosen from the list.
+    const int five = box->findText(QStringLiteral("5"));
+    QVERIFY(five >= 0);
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex index = box->model()->index(five, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("5"));
+    QCOMPARE(widths(), (QStringList{QStringLiteral("5"), QStringLiteral("5")}));
+    manager()->selectMeasurementTools({m_a, m_b}, false, false);
+    manager()->selectMeasurementTools({m_a, m_b}, true, false);
+    QCOMPARE(box->currentText(), QStringLiteral("5"));
+
+    // As the other tests found it.
+    tab->gb_useBlackBoundary->setChecked(wasOn);
+    type(QStringLiteral("4"));
+    m_image->copyCalibration(&uncalibrated, false);
+    manager()->selectMeasurementTools({m_a, m_b}, true, true);
+}
+
+// The void editor's pen and paint bucket point with this program's own pictures: the pen with
+// its tip, the bucket where its paint lands; the view takes them when the tool is chosen.
+void tst_voidwindow::editorToolsHaveTheirOwnCursors()
+{
+    QVERIFY(road::openTab(QStringLiteral("VOID INSPECTION")));
+    ovRibbon_VoidInspection* tab = voidTab();
+    manager()->selectObject(m_image);
+    QTest::mouseClick(tab->tb_editor, Qt::LeftButton);
+    auto shownPanel = [] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* panel = qobject_cast<ovVoidEditorDialog*>(widget))
+                if (panel->isVisible())
+                    return panel;
+        return static_cast<ovVoidEditorDialog*>(nullptr);
+    };
+    ovVoidEditorDialog* panel = nullptr;
+    QTRY_VERIFY((panel = shownPanel()) != nullptr);
+    ovGraphicsView* view = road::mainView();
+    QVERIFY(view);
+    struct Case
+    {
+        const char* button;
+        QPoint hotSpot; // (0, -3): three pixels above the picture's foot
+    };
+    for (const Case& c : {Case{"tb_pencil", QPoint(0, 0)}, Case{"tb_pencilRegion", QPoint(0, 0)},
+                          Case{"tb_regionGrowing", QPoint(0, -3)}})
+    {
+        auto* button = panel->findChild<QToolButton*>(QLatin1String(c.button));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(button->isChecked(), c.button);
+        const QCursor cursor = view->viewport()->cursor();
+        QVERIFY2(cursor.shape() == Qt::BitmapCursor, c.button);
+        const QPixmap picture = cursor.pixmap();
+        QVERIFY2(!picture.isNull(), c.button);
+        const QPoint hotSpot = c.hotSpot.y() < 0 ? QPoint(0, picture.height() - 3) : c.hotSpot;
+        QCOMPARE(cursor.hotSpot(), hotSpot);
+        // The hot spot lies on the drawing, not on a transparent pixel beside it.
+        QVERIFY2(qAlpha(picture.toImage().pixel(hotSpot)) == 255, c.button);
+    }
+    QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("tb_cancel")), Qt::LeftButton);
+    panel->close();
+    QCOMPARE(m_a->voids().size(), 2);
 }
 
 OV_TEST_MAIN(tst_voidwindow)

@@ -1,0 +1,162 @@
+// The image library in the main window, as a user works it: the logo opens it, its Import Images
+// lists the chosen picture with its name on the tile, and a picture refused for lack of memory is
+// explained there in the same words as on the road FILE > Load Images.
+#include "windowRoad.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase.h"
+#include "database/ovDatabase_MainUI.h"
+#include "database/ovDatabase_ThumbnailItem.h"
+#include "database/ovDatabase_View.h"
+#include "image/ovImage.h"
+
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUuid>
+
+#include <memory>
+#include <vector>
+
+namespace {
+ovDatabase_MainUI* library()
+{
+    return road::named<ovDatabase_MainUI>(QStringLiteral("ovDatabase_MainUI"));
+}
+
+// The logo switches between the images and the library.
+bool showLibrary(bool on)
+{
+    ovDatabase_MainUI* window = library();
+    auto* logo = road::named<QToolButton>(QStringLiteral("tb_menu"));
+    if (!window || !logo)
+        return false;
+    if (window->isVisible() != on)
+        QTest::mouseClick(logo, Qt::LeftButton);
+    return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
+}
+
+// The library's Import Images with the file typed into the dialog; the texts of the message boxes
+// shown on the way, each closed with its button. The click returns once the import is done.
+QStringList importThroughLibrary(const QString& path)
+{
+    QStringList boxes;
+    QTimer watch;
+    watch.setInterval(30);
+    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->text();
+        QAbstractButton* button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watch.start();
+    road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
+    QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+    watch.stop();
+    return boxes;
+}
+
+ovDatabase_ThumbnailItem* tileOf(const QString& path)
+{
+    QGraphicsScene* scene = library()->view()->scene();
+    for (QGraphicsItem* item : scene->items())
+        if (auto* tile = dynamic_cast<ovDatabase_ThumbnailItem*>(item))
+            if (tile->imageRecord() && tile->imageRecord()->fullPath == path)
+                return tile;
+    return nullptr;
+}
+} // namespace
+
+class tst_librarywindow : public QObject
+{
+    Q_OBJECT
+    QString m_folder;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(road::startWindow());
+        m_folder = ovTest::makeTempFolder(QStringLiteral("librarywindow"));
+    }
+
+    void cleanup()
+    {
+        showLibrary(false);
+        ovCore_ImageManager::instance()->slotRemoveAllVImages();
+    }
+
+    // The tile of an imported picture shows the name its library row holds, also when its
+    // thumbnail is written while the tile is still out of sight (below a full library).
+    void importedTileShowsItsName()
+    {
+        const QString filler = ovTest::makeTempFolder(QStringLiteral("filler"));
+        std::vector<std::unique_ptr<ovImage>> earlier;
+        QList<ovImage*> list;
+        for (int i = 0; i < 40; ++i)
+        {
+            const QString file =
+                road::writePicture(filler, QStringLiteral("f%1.png").arg(i), cv::Mat(6, 8, CV_8UC1, cv::Scalar(i)));
+            earlier.push_back(std::make_unique<ovImage>(file));
+            earlier.back()->setId(QUuid::createUuid().toString());
+            list << earlier.back().get();
+        }
+        QCOMPARE(ovDatabase::instance()->addImages(list), 40);
+
+        cv::Mat pixels(60, 80, CV_8UC1, cv::Scalar(90));
+        const QString path = road::writePicture(m_folder, QStringLiteral("board one.png"), pixels);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(showLibrary(true));
+        QCOMPARE(importThroughLibrary(path), QStringList());
+        QCOMPARE(ovDatabase::instance()->value(path, QStringLiteral("displayname")).toString(),
+                 QStringLiteral("board one.png"));
+        ovDatabase_ThumbnailItem* tile = tileOf(path);
+        QVERIFY(tile);
+        const QString thumbnail = ovDatabase::instance()->thumbnailPath(
+            ovDatabase::instance()->value(path, QStringLiteral("uuid")).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(thumbnail), 20000);
+        // Scrolled to: the tile loads its row with the picture and shows the name.
+        library()->view()->ensureVisible(tile);
+        QTRY_VERIFY_WITH_TIMEOUT(tile->isLoaded() && !tile->pixmap().isNull(), 10000);
+        QTRY_COMPARE(tile->captionPlainText(), QStringLiteral("board one.png"));
+    }
+
+    // A header that claims more pixels than the memory guard holds: FILE > Load Images says why in
+    // the status bar; the library, which hides the status bar, says the same in a box.
+    void memoryRefusalIsExplainedOnBothRoads()
+    {
+        const QString path = m_folder + QStringLiteral("/claims too much.png");
+        QVERIFY(ovTest::writeFile(path, ovTest::pngClaiming(60000, 60000)));
+
+        QSignalSpy status(ovMainWindow::instance()->statusBar(), &QStatusBar::messageChanged);
+        road::importImage(path);
+        const QString prefix = QStringLiteral("Image not loaded [%1]: ").arg(path);
+        QString explained;
+        QTRY_VERIFY([&] {
+            for (const QList<QVariant>& message : qAsConst(status))
+                if (message.value(0).toString().startsWith(prefix))
+                    explained = message.value(0).toString();
+            return !explained.isEmpty();
+        }());
+        QVERIFY2(explained.contains(QStringLiteral("60000 x 60000")), qPrintable(explained));
+
+        QVERIFY(showLibrary(true));
+        // The same words; only what memory is left may differ between the two moments.
+        const QRegularExpression left(QStringLiteral("the \\d+ MB left"));
+        auto words = [&left](QString text) { return text.replace(left, QStringLiteral("the N MB left")); };
+        const QStringList boxes = importThroughLibrary(path);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(words(boxes.first()), words(explained));
+        for (const ovImage* image : ovCore_ImageManager::instance()->allImages())
+            QVERIFY(image->fullPath() != path);
+    }
+};
+
+OV_TEST_MAIN(tst_librarywindow)
+#include "tst_librarywindow.moc"
