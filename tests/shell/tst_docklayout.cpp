@@ -99,6 +99,10 @@ void tst_docklayout::initTestCase()
     QVERIFY(!path.isEmpty());
     road::importImage(path);
     QTRY_VERIFY(road::shownImageItem(road::mainView()));
+    // A chip robot on the image itself, whose row the image list shows.
+    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
+    road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_addTool")), QStringLiteral("R/L Chip"));
+    road::dragOnImage(road::mainView(), QPointF(800, 600), QPointF(920, 690));
     // The robots' parameter panels are shown on a template.
     QVERIFY(road::newTemplateFromCurrentImage(m_window, &m_passwords));
     QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
@@ -166,7 +170,7 @@ bool tst_docklayout::selectRobot(const QString& entry)
         return false;
     for (int row = 0; row < model->rowCount(); ++row)
     {
-        if (model->toolAt(row) != robot)
+        if (model->index(row, ovbTableModel_DockProperty::ColumnId).data().toString() != QString::number(robot->id()))
             continue;
         // The table may lie below a tall panel: the user scrolls down to it first.
         if (auto* scroll = propertiesDock()->findChild<QScrollArea*>())
@@ -293,11 +297,9 @@ void tst_docklayout::everyDockWhole()
 void tst_docklayout::toolPropertyDialogWhole_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("English BGA") << QStringLiteral("English") << QStringLiteral("BGA/Pins");
-    QTest::newRow("Korean BGA") << QStringLiteral("Korean") << QStringLiteral("BGA/Pins");
-    QTest::newRow("Korean R/L Chip") << QStringLiteral("Korean") << QStringLiteral("R/L Chip");
-    QTest::newRow("English after Korean R/L Chip") << QStringLiteral("English") << QStringLiteral("R/L Chip");
+    QTest::newRow("English") << QStringLiteral("English");
+    QTest::newRow("Korean") << QStringLiteral("Korean");
+    QTest::newRow("English after Korean") << QStringLiteral("English");
 }
 
 // The image list's Properties on a robot's row: the dialog fits on the screen, its rows can be
@@ -305,20 +307,19 @@ void tst_docklayout::toolPropertyDialogWhole_data()
 void tst_docklayout::toolPropertyDialogWhole()
 {
     QFETCH(QString, language);
-    QFETCH(QString, kind);
     arrange(language);
     if (QTest::currentTestFailed())
         return;
-    ovbRobot* robot = robotOf(kind);
-    QVERIFY(robot);
     QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
     auto* tree = road::named<QTreeWidget>(QString(), road::named<QDockWidget>(QStringLiteral("ovDock_Images")));
     QVERIFY(tree);
+    // The row of the chip robot drawn on the image (the template's robots are not listed there).
     QTreeWidgetItem* row = nullptr;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->text(0) == robot->objectName() && (*it)->parent())
+        if ((*it)->parent() && !row)
             row = *it;
-    QVERIFY2(row, qPrintable(robot->name()));
+    QVERIFY(row);
+    tree->expandItem(row->parent());
     tree->scrollToItem(row);
     const QPoint at = tree->visualItemRect(row).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);

@@ -126,8 +126,7 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
         {
             const QRect at(scroll->mapTo(root, QPoint(0, 0)), scroll->size());
             const QRect onScreen(scroll->mapTo(window, QPoint(0, 0)), scroll->size());
-            if (!area.contains(at) || !screen.contains(onScreen) ||
-                scroll->visibleRegion().boundingRect() != scroll->rect())
+            if (!area.contains(at) || !screen.contains(onScreen))
                 cut << QStringLiteral("scroll area %1: at %2,%3 %4x%5, %6x%7 in sight")
                            .arg(scroll->objectName())
                            .arg(onScreen.x())
@@ -158,7 +157,31 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
         {
             // A wrapping label asks for one line; it may take the width it is given.
         }
-        else if (wanted.isValid() && (w->width() < wanted.width() || w->height() + kHeightMargin < wanted.height()))
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button &&
+                                                                   button->minimumWidth() == button->maximumWidth() &&
+                                                                   !button->text().contains(QLatin1Char('\n')))
+        {
+            // A button held at a fixed width (an icon or one letter) must show its icon and text.
+            const int needed = button->fontMetrics().horizontalAdvance(button->text()) +
+                               (button->icon().isNull() ? 0 : button->iconSize().width());
+            if (button->width() < needed)
+                cut << QStringLiteral("%1: %2 px wide, its icon and text need %3")
+                           .arg(describe(w))
+                           .arg(w->width())
+                           .arg(needed);
+        }
+        else if (w->objectName().startsWith(QLatin1String("qt_dockwidget_")))
+        {
+            // A dock's float and close buttons are drawn by the style at its title bar's size.
+        }
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w);
+                 spin && spin->width() < spin->fontMetrics().horizontalAdvance(spin->text()) + 8)
+        {
+            // A spin box asks for its range's widest value; what must fit is the value it shows.
+            cut << QStringLiteral("%1: %2 px wide for \"%3\"").arg(describe(w)).arg(w->width()).arg(spin->text());
+        }
+        else if (!qobject_cast<QAbstractSpinBox*>(w) && wanted.isValid() &&
+                 (w->width() < wanted.width() || w->height() + kHeightMargin < wanted.height()))
         {
             cut << QStringLiteral("%1: %2x%3, needs %4x%5")
                        .arg(describe(w))

@@ -169,7 +169,6 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
     // A long tray name takes the room left over, never the captions' room: the view beside a
     // dock on a 1600 px screen is narrow.
     lb_current->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lb_current->setMinimumWidth(lb_current->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
     QLabel* p7 = picture(frame, "label_7", ":/ORVI/Icons/board/sum.svg");
     p7->setToolTip(tr("Good Count"));
     row->addWidget(p7);
