@@ -20,7 +20,9 @@ ovAnalystViewTab::ovAnalystViewTab(QWidget* parent) : QTableView(parent)
 {
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its caption and cells; a narrow viewer scrolls them rather than
+    // squeezing the last one under its caption.
+    horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(60);
     horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section {background-color:rgb(64,64,64); border:1px solid "

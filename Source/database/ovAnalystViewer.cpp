@@ -9,12 +9,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSet>
 #include <QSpacerItem>
 #include <QTabWidget>
@@ -129,26 +131,43 @@ void ovAnalystViewer::setupUi()
     m_exportCurrent->setObjectName(QStringLiteral("pbExportCurModel"));
     m_exportAll = new QPushButton(m_widget);
     m_exportAll->setObjectName(QStringLiteral("pbExport"));
+    // The period on the left above the tray table, the commands on the right above the summary:
+    // one row of all of them was wider than a 1600 px screen. What still does not fit in the
+    // dock scrolls.
     int column = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_label2, m_period, m_label3, m_from, m_label4, m_to, m_update,
-                                                      m_exportCurrent, m_exportAll})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_label2, m_period, m_label3, m_from, m_label4, m_to})
         m_gridLayout->addWidget(w, 0, column++);
+    m_gridLayout->setColumnStretch(column, 1);
+    auto* commands = new QHBoxLayout;
+    commands->setObjectName(QStringLiteral("commandsLayout"));
+    commands->setSpacing(6);
+    commands->setContentsMargins(3, 3, 3, 3);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_update, m_exportCurrent, m_exportAll})
+        commands->addWidget(w);
+    commands->addStretch(1);
 
-    m_gridLayout6->addLayout(m_gridLayout, 0, 0, 1, 2);
-    m_gridLayout6->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    m_gridLayout6->addLayout(m_gridLayout, 0, 0);
+    m_gridLayout6->addLayout(commands, 0, 1);
     m_tabWidget = new QTabWidget(m_widget);
     m_tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    m_tabWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    m_gridLayout6->addWidget(m_tabWidget, 1, 0, 1, 2);
+    m_tabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_gridLayout6->addWidget(m_tabWidget, 1, 0);
     m_textEdit = new QTextEdit(m_widget);
     m_textEdit->setObjectName(QStringLiteral("textEdit"));
     m_textEdit->setReadOnly(true);
-    m_textEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_textEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     // Wide enough for the summary's lines, whatever the tray table claims.
     m_textEdit->setMinimumWidth(m_textEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
-    m_gridLayout6->addWidget(m_textEdit, 1, 2);
+    m_gridLayout6->addWidget(m_textEdit, 1, 1);
+    m_gridLayout6->setColumnStretch(0, 3);
+    m_gridLayout6->setColumnStretch(1, 1);
     m_gridLayout7->addLayout(m_gridLayout6, 0, 0);
-    setWidget(m_widget);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrollArea"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_widget);
+    setWidget(m_scroll);
     retranslateUi();
     m_tabWidget->setCurrentIndex(-1);
 }

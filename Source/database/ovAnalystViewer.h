@@ -13,6 +13,7 @@ class QDateTimeEdit;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpacerItem;
 class QTabWidget;
 class QTextEdit;
@@ -93,6 +94,7 @@ private:
     std::function<bool(const QString&, const QString&)> m_ask;
     std::function<QString(const QString&, const QString&, const QString&)> m_saveFile;
 
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_widget = nullptr;
     QGridLayout* m_gridLayout7 = nullptr;
     QGridLayout* m_gridLayout6 = nullptr;

@@ -37,6 +37,8 @@
 #include <QMainWindow>
 #include <QPen>
 #include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -58,6 +60,21 @@ const char* const kStyle = "QWidget{background-color:rgb(36,36,36);}"
                            "QTableView{border:0px;color:lightgrey;}"
                            "QHeaderView::section{background-color:rgb(64,64,64);color:lightgrey;}"
                            "QHeaderView::section:checked{background-color:grey;color:white;}";
+
+// The dock's width. The main window gives a dock the width it asks for on every relayout until
+// the user drags its edge, so a dock whose request followed the shown panel grew or shrank as
+// the selection changed and the view beside it rescaled under the mouse; it asks for this width
+// whatever it shows, and a panel that needs more scrolls.
+const int kDockWidth = 520;
+// The robot table keeps rows enough to pick from when a tall panel pushes it down the scroll.
+const int kTableMinimumHeight = 160;
+
+class PropertiesScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return QSize(kDockWidth, 24 * fontMetrics().height()); }
+};
 } // namespace
 
 namespace ovbToolPropertiesPrivate {
@@ -222,6 +239,7 @@ void ovbDock_ToolProperties::setupUi()
     tabLayout->addWidget(m_tableView);
     tabWidget->addTab(tab, QString());
     tabWidget->setCurrentIndex(0);
+    tabWidget->setMinimumHeight(kTableMinimumHeight);
 
     m_mainSplitter = new QSplitter(Qt::Vertical, m_content);
     m_mainSplitter->addWidget(m_previewSplitter);
@@ -232,9 +250,16 @@ void ovbDock_ToolProperties::setupUi()
     m_mainSplitter->setStretchFactor(2, 1);
     m_mainSplitter->setContentsMargins(0, 0, 0, 0);
     verticalLayout_4->addWidget(m_mainSplitter);
-    setWidget(m_content);
+    // A panel taller or wider than the dock (an R/L chip's on a 1600x900 screen) scrolls, and
+    // the robot table stays reachable below it.
+    m_scroll = new PropertiesScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrollArea_properties"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_content);
+    setWidget(m_scroll);
     setStyleSheet(QLatin1String(kStyle));
-    setMinimumWidth(520);
+    setMinimumWidth(kDockWidth);
     retranslateUi();
 }
 

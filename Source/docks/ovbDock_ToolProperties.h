@@ -34,6 +34,7 @@ class QGraphicsTextItem;
 class QGraphicsView;
 class QGroupBox;
 class QPropertyAnimation;
+class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -68,6 +69,7 @@ public:
     ovImage* currentImage() const { return m_currentImage.data(); }
     ovbTableModel_DockProperty* robotTableModel() const { return m_robotTableModel; }
     QTableView* tableView() const { return m_tableView; }
+    QScrollArea* scrollArea() const { return m_scroll; }
     ovbPara_Info* infoPanel() const { return m_infoPanel; }
     // The two previews as shown (null pixmap when empty).
     QPixmap templatePreview() const;
@@ -127,6 +129,7 @@ private:
     void updateImageVerdict(ovImage* image);
     bool refusedOnTemplate(const QList<ovbRobot*>& robots) const;
 
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QGroupBox* m_templateBox = nullptr;
     QGroupBox* m_inspectionBox = nullptr;

@@ -10,7 +10,10 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,10 +50,20 @@ ovDialog_ImageProperty::ovDialog_ImageProperty(QWidget* parent) : QDialog(parent
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(6);
     layout->setContentsMargins(11, 11, 11, 11);
-    m_form = new QFormLayout;
+    // A tool has more attributes than a 900 px screen has rows: they scroll, Save and Cancel stay
+    // in sight below them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* rows = new QWidget(scroll);
+    rows->setObjectName(QStringLiteral("rows"));
+    m_form = new QFormLayout(rows);
     m_form->setObjectName(QStringLiteral("formLayout"));
     m_form->setSpacing(6);
-    layout->addLayout(m_form);
+    m_form->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(rows);
+    layout->addWidget(scroll);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttonBox"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -72,6 +85,22 @@ QLineEdit* ovDialog_ImageProperty::addRow(const QString& label, const QString& n
     m_form->addRow(label, edit);
     m_edits.insert(name, edit);
     return edit;
+}
+
+void ovDialog_ImageProperty::fitToScreen()
+{
+    // As high as the rows ask, never higher than the screen the dialog opens on.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    const QMargins margins = outer->contentsMargins();
+    const auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    const int wanted = margins.top() + margins.bottom() + outer->spacing() + buttons->sizeHint().height() +
+                       m_form->parentWidget()->sizeHint().height();
+    // Room for the window manager's title bar and frame.
+    const int highest = screen->availableGeometry().height() - 60;
+    resize(width(), qMax(minimumSizeHint().height(), qMin(wanted, highest)));
 }
 
 void ovDialog_ImageProperty::showImageProperties(QObject* object)
@@ -97,6 +126,7 @@ void ovDialog_ImageProperty::showImageProperties(QObject* object)
                     value = value == QLatin1String("1") ? QStringLiteral("true") : QStringLiteral("false");
                 addRow(label, name, value, !readOnly);
             }
+        fitToScreen();
         return;
     }
     if (type == QLatin1String("VMT"))
@@ -111,6 +141,7 @@ void ovDialog_ImageProperty::showImageProperties(QObject* object)
         map.remove(QStringLiteral("Name"));
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             addRow(it.key(), it.key(), it.value().value, !it.value().readOnly);
+        fitToScreen();
     }
 }
 

@@ -28,6 +28,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void fitToScreen();
     void applyUnlocked(QObject* object, const QString& type);
     QLineEdit* addRow(const QString& label, const QString& name, const QString& value, bool enabled);
 

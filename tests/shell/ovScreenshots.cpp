@@ -7,14 +7,19 @@
 //
 //   ovScreenshots <output folder> [English|Korean|Chinese|Japanese]
 #include "ovTestSupport.h"
+#include "windowRoad.h"
 
 #include "base/ovSidePrograms.h"
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "core/ovCore_ImageManager.h"
+#include "database/ovAnalystViewTab.h"
+#include "database/ovAnalystViewer.h"
 #include "image/ovDialog_Calibration.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovTopRibbon.h"
+#include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovMainWindow.h"
 
 #include <QAction>
@@ -23,8 +28,10 @@
 #include <QDockWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 void settle(int ms)
@@ -160,6 +167,92 @@ int main(int argc, char** argv)
             ++failures;
         open->click();
     }
+    // A robot of each kind drawn on the board from the Add Tool menu and left selected, its
+    // parameters in the dock (the debug mode shows them on an ordinary image as on a template).
+    manager->setDebugMode(true);
+    settle(200);
+    ovGraphicsView* view = road::mainView();
+    auto* addTool = window->findChild<QToolButton*>(QStringLiteral("tb_addTool"));
+    ovPixmapItem_Image* shown = road::shownImageItem(view);
+    QPointer<ovMTBase> chip;
+    const struct
+    {
+        const char* entry;
+        const char* file;
+    } kinds[] = {{"General (Rectangle)", "general"},
+                 {"R/L Chip", "chip"},
+                 {"N-Section Chip", "nsections"},
+                 {"Ring", "ring"},
+                 {"BGA/Pins", "bga"},
+                 {"QFP/QFN", "qfp"}};
+    for (int i = 0; view && shown && addTool && addTool->menu() && i < int(sizeof(kinds) / sizeof(kinds[0])); ++i)
+    {
+        QToolButton* entry = nullptr;
+        for (QAction* action : addTool->menu()->actions())
+            if (auto* widget = qobject_cast<QWidgetAction*>(action))
+                if (auto* button = qobject_cast<QToolButton*>(widget->defaultWidget());
+                    button && button->property("RobotKey").toString() == QLatin1String(kinds[i].entry))
+                    entry = button;
+        if (!entry)
+        {
+            QTextStream(stdout) << "FAILED no Add Tool entry " << kinds[i].entry << '\n';
+            ++failures;
+            continue;
+        }
+        entry->click();
+        settle(100);
+        const QRectF board = shown->boundingRect();
+        const QPointF from(board.width() * (0.1 + 0.13 * i), board.height() * 0.3);
+        road::dragOnImage(view, from, from + QPointF(board.width() * 0.1, board.height() * 0.15));
+        settle(800);
+        for (QGraphicsItem* item : view->items(road::viewportPoint(view, from + QPointF(4, 4))))
+            if (auto* tool = dynamic_cast<ovMTBase*>(item); tool && i == 1 && !chip)
+                chip = tool;
+        if (!save(window, out.filePath(QStringLiteral("left-robot-%1.png").arg(QLatin1String(kinds[i].file)))))
+            ++failures;
+    }
+    if (chip)
+    {
+        manager->selectMeasurementTools({chip.data()}, true);
+        settle(500);
+        if (!save(window, out.filePath(QStringLiteral("left-robot-chip-again.png"))))
+            ++failures;
+        // The image list's Properties on the chip robot's row.
+        ovDialog_ImageProperty dialog(window);
+        dialog.showImageProperties(chip.data());
+        dialog.show();
+        settle(400);
+        QTextStream(stdout) << "tool property dialog " << dialog.frameGeometry().width() << 'x'
+                            << dialog.frameGeometry().height() << '\n';
+        if (!save(&dialog, out.filePath(QStringLiteral("toolproperty.png"))))
+            ++failures;
+    }
+    else
+    {
+        QTextStream(stdout) << "FAILED no chip robot drawn\n";
+        ++failures;
+    }
+    // The statistics viewer at the bottom, with a tray of one group in its table.
+    auto* pcb = qobject_cast<ovRibbon_PCBInspection*>(window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
+    if (ovAnalystViewer* viewer = pcb ? pcb->statisticsViewer() : nullptr)
+    {
+        GroupStatistics group;
+        group.groupName = QStringLiteral("Line A");
+        group.trayModuleCounts[12][1] = {0, 2, 1, 0, 1, 0, 0, 1, 0, 0};
+        group.trayModuleCounts[12][2] = {0, 1, 0, 1, 0, 1, 1, 0, 1, 0};
+        group.trayPeriods[12] = TrayPeriod{QDateTime::currentDateTime().addSecs(-3600), QDateTime::currentDateTime()};
+        auto* tab = new ovAnalystViewTab;
+        tab->addGroupStatistics(group);
+        viewer->tabWidget()->addTab(tab, group.groupName);
+        viewer->tabWidget()->setCurrentWidget(tab);
+        pcb->slotShowStatistics();
+        settle(600);
+        if (!save(window, out.filePath(QStringLiteral("left-statistics.png"))))
+            ++failures;
+        pcb->slotShowStatistics();
+        settle(200);
+    }
+    manager->setDebugMode(false);
     {
         ovbDialog_BatchTool batch;
         batch.show();

@@ -22,6 +22,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 
@@ -50,10 +52,60 @@ inline bool isControl(QWidget* w)
            qobject_cast<QGroupBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
 }
 
+// The scroll area under `root` whose content holds `w`, if any: what lies in it may be out of
+// sight as long as the area can scroll to it.
+inline QScrollArea* scrollingParent(QWidget* w, QWidget* root)
+{
+    for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+            return area;
+    return nullptr;
+}
+
+// What of `w` inside a scroll area's content cannot be brought into sight: parts clipped by its
+// parents below the content, or lying where the scroll bars cannot reach (a bar switched off, or
+// a range too short). Empty when every part can be scrolled to.
+inline QString outOfReach(QWidget* w, QScrollArea* area)
+{
+    QWidget* content = area->widget();
+    QRect seen(w->mapTo(content, QPoint(0, 0)), w->size());
+    const QRect whole = seen;
+    for (QWidget* p = w->parentWidget(); p && p != content; p = p->parentWidget())
+        seen &= QRect(p->mapTo(content, QPoint(0, 0)), p->size());
+    seen &= content->rect();
+    if (seen != whole)
+        return QStringLiteral("only %1x%2 of %3x%4 in the scrolled content")
+            .arg(seen.width())
+            .arg(seen.height())
+            .arg(whole.width())
+            .arg(whole.height());
+    const QSize port = area->viewport()->size();
+    const int hRange = area->horizontalScrollBar()->isVisible() ? area->horizontalScrollBar()->maximum() : 0;
+    const int vRange = area->verticalScrollBar()->isVisible() ? area->verticalScrollBar()->maximum() : 0;
+    // Wider or higher than the viewport: scrolled to, it still shows only a part.
+    // (A group, or a scroll area within the scroll area, is read a control at a time.)
+    const bool tooBig = !qobject_cast<QGroupBox*>(w) && !qobject_cast<QScrollArea*>(w) &&
+                        (whole.width() > port.width() || whole.height() > port.height());
+    if (tooBig || whole.right() + 1 - port.width() > hRange || whole.bottom() + 1 - port.height() > vRange)
+        return QStringLiteral("at %1,%2 %3x%4 of a content %5x%6, the scroll area shows %7x%8 and scrolls %9,%10")
+            .arg(whole.x())
+            .arg(whole.y())
+            .arg(whole.width())
+            .arg(whole.height())
+            .arg(content->width())
+            .arg(content->height())
+            .arg(port.width())
+            .arg(port.height())
+            .arg(hRange)
+            .arg(vRange);
+    return QString();
+}
+
 // What is cut under `root` (itself shown): each finding names the control and how it is cut.
 // A control counts as cut when it is narrower (or much lower) than its size hint, when a group's
 // title is wider than the group, when part of it lies outside `root` or outside the screen that
-// `window` fills, or when its parents hide part of it.
+// `window` fills, or when its parents hide part of it. A control inside a scroll area counts as
+// whole when the area can scroll to all of it, and the area itself must then be in sight.
 inline QStringList cutControls(QWidget* root, QWidget* window)
 {
     QStringList cut;
@@ -62,7 +114,29 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
     const QList<QWidget*> controls = root->findChildren<QWidget*>();
     for (QWidget* w : controls)
     {
-        if (!w->isVisible() || !isControl(w))
+        if (!w->isVisible())
+            continue;
+        if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scrollingParent(scroll, root))
+        {
+            const QString reach = outOfReach(scroll, scrollingParent(scroll, root));
+            if (!reach.isEmpty())
+                cut << QStringLiteral("scroll area %1: ").arg(scroll->objectName()) + reach;
+        }
+        else if (scroll)
+        {
+            const QRect at(scroll->mapTo(root, QPoint(0, 0)), scroll->size());
+            const QRect onScreen(scroll->mapTo(window, QPoint(0, 0)), scroll->size());
+            if (!area.contains(at) || !screen.contains(onScreen))
+                cut << QStringLiteral("scroll area %1: at %2,%3 %4x%5, %6x%7 in sight")
+                           .arg(scroll->objectName())
+                           .arg(onScreen.x())
+                           .arg(onScreen.y())
+                           .arg(onScreen.width())
+                           .arg(onScreen.height())
+                           .arg(scroll->visibleRegion().boundingRect().width())
+                           .arg(scroll->visibleRegion().boundingRect().height());
+        }
+        if (!isControl(w))
             continue;
         // The editor inside a spin box or combo box is the box's own business.
         if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
@@ -83,7 +157,31 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
         {
             // A wrapping label asks for one line; it may take the width it is given.
         }
-        else if (wanted.isValid() && (w->width() < wanted.width() || w->height() + kHeightMargin < wanted.height()))
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button &&
+                                                                   button->minimumWidth() == button->maximumWidth() &&
+                                                                   !button->text().contains(QLatin1Char('\n')))
+        {
+            // A button held at a fixed width (an icon or one letter) must show its icon and text.
+            const int needed = button->fontMetrics().horizontalAdvance(button->text()) +
+                               (button->icon().isNull() ? 0 : button->iconSize().width());
+            if (button->width() < needed)
+                cut << QStringLiteral("%1: %2 px wide, its icon and text need %3")
+                           .arg(describe(w))
+                           .arg(w->width())
+                           .arg(needed);
+        }
+        else if (w->objectName().startsWith(QLatin1String("qt_dockwidget_")))
+        {
+            // A dock's float and close buttons are drawn by the style at its title bar's size.
+        }
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w);
+                 spin && spin->width() < spin->fontMetrics().horizontalAdvance(spin->text()) + 8)
+        {
+            // A spin box asks for its range's widest value; what must fit is the value it shows.
+            cut << QStringLiteral("%1: %2 px wide for \"%3\"").arg(describe(w)).arg(w->width()).arg(spin->text());
+        }
+        else if (!qobject_cast<QAbstractSpinBox*>(w) && wanted.isValid() &&
+                 (w->width() < wanted.width() || w->height() + kHeightMargin < wanted.height()))
         {
             cut << QStringLiteral("%1: %2x%3, needs %4x%5")
                        .arg(describe(w))
@@ -110,7 +208,13 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
                            .arg(tool->width())
                            .arg(needed);
         }
-        if (!area.contains(at) || !screen.contains(onScreen))
+        if (QScrollArea* scroll = scrollingParent(w, root))
+        {
+            const QString reach = outOfReach(w, scroll);
+            if (!reach.isEmpty())
+                cut << describe(w) + QStringLiteral(": ") + reach;
+        }
+        else if (!area.contains(at) || !screen.contains(onScreen))
             cut << QStringLiteral("%1: at %2,%3 %4x%5 outside %6 %7x%8 or the screen %9x%10")
                        .arg(describe(w))
                        .arg(at.x())
@@ -131,6 +235,33 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
                        .arg(w->height());
     }
     return cut;
+}
+
+// Controls under `root` that lie over one another: two shown controls of one parent whose
+// rectangles share more than a frame's line.
+inline QStringList overlappedControls(QWidget* root)
+{
+    QStringList out;
+    QList<QWidget*> shown;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->isVisible() && isControl(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+            !qobject_cast<QComboBox*>(w->parentWidget()))
+            shown << w;
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+        {
+            QWidget* a = shown.at(i);
+            QWidget* b = shown.at(j);
+            if (a->parentWidget() != b->parentWidget())
+                continue;
+            const QRect common = a->geometry() & b->geometry();
+            if (common.width() > 2 && common.height() > 2)
+                out << QStringLiteral("%1 and %2 overlap by %3x%4")
+                           .arg(describe(a), describe(b))
+                           .arg(common.width())
+                           .arg(common.height());
+        }
+    return out;
 }
 
 // The tools of the column left of the view that a user cannot click: each button must be wholly

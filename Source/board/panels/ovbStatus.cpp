@@ -166,6 +166,9 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
     row->addWidget(caption("label_4", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Current tray : "),
                            QT_TRANSLATE_NOOP("ovbStatus_Simple", "Board Count")));
     row->addWidget(lb_current = value("lb_current", QString()));
+    // A long tray name takes the room left over, never the captions' room: the view beside a
+    // dock on a 1600 px screen is narrow.
+    lb_current->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QLabel* p7 = picture(frame, "label_7", ":/ORVI/Icons/board/sum.svg");
     p7->setToolTip(tr("Good Count"));
     row->addWidget(p7);
@@ -217,6 +220,7 @@ void ovbStatus_Simple::changeEvent(QEvent* event)
 void ovbStatus_Simple::setCurrentTray(const QString& name)
 {
     lb_current->setText(name);
+    lb_current->setToolTip(name);
 }
 void ovbStatus_Simple::setTotalBoards(int n)
 {
