@@ -19,6 +19,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "image/ovImage.h"
+#include "platform/ovRegularFile.h"
 
 namespace {
 const char* const kFavoriteOn = ":/ORVI/Icons/favorite_color.png";
@@ -35,9 +36,11 @@ constexpr qreal kCaptionMargin = 4;
 // pixmap cache, holding on to pictures the view has dropped and pushing icons out of it.
 QPixmap readPicture(const QString& file)
 {
-    if (file.isEmpty() || !QFile::exists(file))
+    // Only a regular file: a pipe at the name would block the reader for good.
+    QFile opened;
+    if (!ovRegularFile::open(opened, file))
         return QPixmap();
-    QImageReader reader(file);
+    QImageReader reader(&opened);
     return QPixmap::fromImage(reader.read());
 }
 

@@ -11,6 +11,7 @@
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovSaveFile.h"
+#include "platform/ovRegularFile.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
@@ -101,7 +102,11 @@ QIcon resourceOrDrawn(const QString& resource, bool gear, bool open)
 // Reads a picture for display at most `box` large; a corrupt or oversized file gives none.
 QPixmap readCappedPicture(const QString& path, const QSize& box)
 {
-    QImageReader reader(path);
+    // The template folder may be shared: only a regular file is read, never a pipe put there.
+    QFile file;
+    if (!ovRegularFile::open(file, path))
+        return QPixmap();
+    QImageReader reader(&file);
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
         return QPixmap();
@@ -899,7 +904,14 @@ void ovDock_Templates::slotReplaceImage()
     if (!templ)
         return;
 
-    const QSize size = QImageReader(files.first()).size();
+    QFile picture;
+    ovRegularFile::Error kind = ovRegularFile::Error::None;
+    if (!ovRegularFile::open(picture, files.first(), &kind))
+    {
+        ovLog::log(ovRegularFile::message(files.first(), kind), 2);
+        return;
+    }
+    const QSize size = QImageReader(&picture).size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
     {
         ovLog::log(tr("The picture %1 is too large.").arg(files.first()), 2);
@@ -910,7 +922,8 @@ void ovDock_Templates::slotReplaceImage()
     const QString target = templ->fullPath();
     try
     {
-        pixels = cv::imread(QFile::encodeName(files.first()).toStdString(), cv::IMREAD_UNCHANGED);
+        pixels =
+            cv::imread(QFile::encodeName(ovRegularFile::descriptorPath(picture)).toStdString(), cv::IMREAD_UNCHANGED);
         if (pixels.empty())
         {
             ovLog::log(tr("The picture %1 cannot be read.").arg(files.first()), 2);

@@ -1,5 +1,6 @@
 // Entry of the main program ORVI: one instance per user; a second start hands its
 // command line to the running one and ends.
+#include "platform/ovFileSizeSignal.h"
 #include "platform/ovSingleInstance.h"
 #include "shell/ovMainWindow.h"
 #include "shell/ovPasswordReset.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    ovIgnoreFileSizeSignal();
     // Recovery of a forgotten administrator password runs on the terminal, before any window
     // or single-instance hand-over, so it also works where no display is available.
     if (argc == 2 && QString::fromLocal8Bit(argv[1]) == ovPasswordReset::option())
