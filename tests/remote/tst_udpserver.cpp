@@ -718,17 +718,26 @@ void tst_udpserver::pipeSwappedForTheIndexIsNeverOpened()
     QVERIFY(watch.isMade());
     QTRY_VERIFY(watch.looks() > 10);
 
-    for (int round = 0; round < 4; ++round)
+    // A switch asked for while the pipe lies there is refused; one asked for while the file lies
+    // there builds the library from the folder while the swaps go on.
+    int switched = 0;
+    for (int round = 0; round < 60 && switched < 3; ++round)
     {
         bool answered = false;
         const ovRemote::Reply there = request(ovRemote::LoadTemplates, second, &answered);
         QVERIFY(answered);
-        QCOMPARE(there.result, quint16(0));
+        QVERIFY2(there.result == 0 || there.result == ovRemote::Failure, qPrintable(QString::number(there.result)));
+        if (there.result != 0)
+            continue;
+        ++switched;
         QCOMPARE(ovSettings::instance()->templateDir(), second);
+        QCOMPARE(manager->templates().size(), 1);
+        QCOMPARE(manager->templates().first()->name(), QStringLiteral("T"));
         const ovRemote::Reply back = request(ovRemote::LoadTemplates, first, &answered);
         QVERIFY(answered);
         QCOMPARE(back.result, quint16(0));
     }
+    QCOMPARE(switched, 3);
     QCOMPARE(watch.readersSeen(), 0);
     manager->setTemplateDock(nullptr);
     dock.reset();
