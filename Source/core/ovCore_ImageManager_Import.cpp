@@ -19,6 +19,7 @@
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
+#include "platform/ovRegularFile.h"
 
 #include <memory>
 
@@ -144,9 +145,15 @@ void ovCore_ImageManager::registerImage(ovImage* image)
 
 ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
 {
-    if (!QFileInfo::exists(path))
+    const ovRegularFile::Error kind = ovRegularFile::check(path);
+    if (kind == ovRegularFile::Error::Missing)
     {
         ovLog::log(QStringLiteral("File [%1] is not exist").arg(path), 2);
+        return nullptr;
+    }
+    if (kind == ovRegularFile::Error::NotRegular)
+    {
+        ovLog::log(ovRegularFile::message(path, kind), 2);
         return nullptr;
     }
     const double m = logMemoryUsage(QString(), -1);
@@ -237,6 +244,14 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
                 alreadyLoaded = existing;
                 continue;
             }
+        }
+        // Only regular files are read: a pipe named here (by a remote request, a list of files)
+        // would block the reader, and with it the whole program, until someone writes to it.
+        const ovRegularFile::Error kind = ovRegularFile::check(path);
+        if (kind == ovRegularFile::Error::NotRegular)
+        {
+            ovLog::log(ovRegularFile::message(path, kind), 2);
+            continue;
         }
         // A scene (an image with its tools) named on the command line or in a list of files is
         // read by the scene loader, which shows it itself; it is no picture.

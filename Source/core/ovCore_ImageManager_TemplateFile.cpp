@@ -18,6 +18,7 @@
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
+#include "platform/ovRegularFile.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 
@@ -129,10 +130,15 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
     const QFileInfo info(xmlPath);
     if (info.suffix() != QLatin1String("xml"))
         return nullptr;
-    QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Only a regular file is read: the template folder may be shared, and a pipe put there under a
+    // template's name would block the reader for good.
+    QFile file;
+    ovRegularFile::Error kind = ovRegularFile::Error::None;
+    if (!ovRegularFile::open(file, info.absoluteFilePath(), &kind))
     {
         ovLog::log(QStringLiteral("Open template file %1 error").arg(info.absoluteFilePath()), 2);
+        if (kind == ovRegularFile::Error::NotRegular)
+            ovLog::log(ovRegularFile::message(info.absoluteFilePath(), kind), 2);
         return nullptr;
     }
     QDomDocument document;
@@ -250,8 +256,8 @@ std::unique_ptr<QDomDocument> ovCore_ImageManager::openTemplateDocument(ovImage*
     if (!templ || !templ->isTemplate())
         return nullptr;
     const QString path = ovCore_TemplateFile::xmlPath(m_settings->templateDir(), templ->name());
-    QFile file(path);
-    if (!ovCore_TemplateFile::isSafeName(templ->name()) || !file.exists() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ovCore_TemplateFile::isSafeName(templ->name()) || !ovRegularFile::open(file, path))
     {
         ovLog::log(QStringLiteral("IM: Can not find template file (%1)").arg(templ->name()), 2);
         return nullptr;
@@ -390,13 +396,13 @@ bool ovCore_ImageManager::updateTemplateInfo(ovImage* templ)
         return false;
     }
     const QString path = ovCore_TemplateFile::xmlPath(m_settings->templateDir(), templ->name());
-    QFile file(path);
-    if (!ovCore_TemplateFile::isSafeName(templ->name()) || !file.exists())
+    QFile file;
+    if (!ovCore_TemplateFile::isSafeName(templ->name()) || !QFileInfo::exists(path))
     {
         ovLog::log(QStringLiteral("Template file does not exist"), 2);
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ovRegularFile::open(file, path))
     {
         ovLog::log(QStringLiteral("Template file open error"), 2);
         return false;

@@ -1,4 +1,5 @@
 #include "core/ovCore_TemplateFile.h"
+#include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
 #include "platform/ovSharedFolderFiles.h"
 
@@ -570,8 +571,8 @@ ovCore_TemplateFile::InPlace ovCore_TemplateFile::replaceToolElement(const QStri
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != layout.size || info.lastModified() != layout.modified)
         return unknown();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ovRegularFile::open(file, path))
         return unknown();
     const QByteArray bytes = file.readAll();
     file.close();

@@ -20,6 +20,7 @@
 #include "database/ovDatabase.h"
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
+#include "platform/ovRegularFile.h"
 
 namespace {
 const char* const kFavoriteOn = ":/ORVI/Icons/favorite_color.png";
@@ -39,14 +40,16 @@ constexpr qint64 kMaxThumbnailFileBytes = qint64(4096) * 4096 * 4;
 // pixmap cache, holding on to pictures the view has dropped and pushing icons out of it.
 QPixmap readPicture(const QString& file)
 {
-    if (file.isEmpty() || !QFile::exists(file))
+    // Only a regular file: a pipe at the name would block the reader for good.
+    QFile opened;
+    if (!ovRegularFile::open(opened, file))
         return QPixmap();
     // The library's thumbnails are small pictures: a file put in their place that claims more,
     // or whose header is damaged, is not decoded.
     const ovImageHeader header = ovImageHeader::readFile(file);
     if (header.isDamaged() || header.pixelBytes() > kMaxThumbnailFileBytes)
         return QPixmap();
-    QImageReader reader(file);
+    QImageReader reader(&opened);
     return QPixmap::fromImage(reader.read());
 }
 

@@ -13,6 +13,7 @@
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
 #include "platform/ovSaveFile.h"
+#include "platform/ovRegularFile.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
@@ -103,12 +104,16 @@ QIcon resourceOrDrawn(const QString& resource, bool gear, bool open)
 // Reads a picture for display at most `box` large; a corrupt or oversized file gives none.
 QPixmap readCappedPicture(const QString& path, const QSize& box)
 {
+    // The template folder may be shared: only a regular file is read, never a pipe put there.
+    QFile file;
+    if (!ovRegularFile::open(file, path))
+        return QPixmap();
     // Qt's readers use the same decoding libraries: a header they would read otherwise (or a
     // chunk longer than the file) is not handed to them.
     const ovImageHeader header = ovImageHeader::readFile(path);
     if (header.isDamaged() || header.pixelBytes() > ovMemoryManager::allowanceBytes())
         return QPixmap();
-    QImageReader reader(path);
+    QImageReader reader(&file);
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
         return QPixmap();
@@ -906,6 +911,13 @@ void ovDock_Templates::slotReplaceImage()
     if (!templ)
         return;
 
+    QFile picture;
+    ovRegularFile::Error kind = ovRegularFile::Error::None;
+    if (!ovRegularFile::open(picture, files.first(), &kind))
+    {
+        ovLog::log(ovRegularFile::message(files.first(), kind), 2);
+        return;
+    }
     // Weighed as an import weighs it, before the decoder allocates anything: what the header
     // claims against the memory left, and a header the decoder would read otherwise not at all.
     const ovImageHeader header = ovImageHeader::readFile(files.first());
@@ -925,7 +937,8 @@ void ovDock_Templates::slotReplaceImage()
     const QString target = templ->fullPath();
     try
     {
-        pixels = cv::imread(QFile::encodeName(files.first()).toStdString(), cv::IMREAD_UNCHANGED);
+        pixels =
+            cv::imread(QFile::encodeName(ovRegularFile::descriptorPath(picture)).toStdString(), cv::IMREAD_UNCHANGED);
         if (pixels.empty())
         {
             ovLog::log(tr("The picture %1 cannot be read.").arg(files.first()), 2);

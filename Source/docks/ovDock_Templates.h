@@ -3,6 +3,7 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "base/ovUserLevel.h"
 #include "docks/ovDockBase.h"
+#include "platform/ovSharedFolderFiles.h"
 
 #include <QHash>
 #include <QList>
@@ -182,7 +183,7 @@ private:
     QToolButton* toolButton = nullptr;
 
     ovTreeView_Templates* m_view = nullptr;
-    QSettings* m_index = nullptr;
+    ovSharedFolderSettings* m_index = nullptr;
     ovModel_DockTemplate* m_model = nullptr;
     QHash<QString, QAction*> m_actions;
     QMenu* m_moveMenu = nullptr;

@@ -12,6 +12,7 @@
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
 #include "platform/ovIniFile.h"
+#include "platform/ovRegularFile.h"
 #include "platform/ovSharedFolderFiles.h"
 
 #include <QAction>
@@ -123,20 +124,32 @@ bool ovDock_Templates::syncIndex()
 {
     if (!m_index)
         return false;
-    m_index->sync();
-    if (m_index->status() == QSettings::NoError)
+    // An empty list has no text of its own in an INI file (QSettings would write "@Invalid()"),
+    // and a missing "Templates" reads as the empty list: such keys are left out. The group keeps
+    // its section through "LoadGroup", whose missing value reads true as well.
+    for (const QString& group : m_index->childGroups())
+    {
+        const QString templates = group + QStringLiteral("/Templates");
+        if (!m_index->contains(templates) || !m_index->value(templates).toStringList().isEmpty())
+            continue;
+        const QString load = group + QStringLiteral("/LoadGroup");
+        if (!m_index->contains(load))
+            m_index->setValue(load, true);
+        m_index->remove(templates);
+    }
+    if (m_index->save())
         return true;
-    if (QFileInfo(m_index->fileName()).isSymLink())
+    if (QFileInfo(m_index->path()).isSymLink())
     {
         ovLog::log(tr("The template library index %1 has been replaced by a link; ORVI does not write through links, "
                       "so the index was not saved.")
-                       .arg(m_index->fileName()),
+                       .arg(m_index->path()),
                    2);
         return false;
     }
-    ovLog::log(tr("The template library index %1 could not be saved; it keeps its previous contents.")
-                   .arg(m_index->fileName()),
-               2);
+    ovLog::log(
+        tr("The template library index %1 could not be saved; it keeps its previous contents.").arg(m_index->path()),
+        2);
     return false;
 }
 
@@ -179,26 +192,40 @@ void ovDock_Templates::openIndex()
     }
 
     // A damaged index is set aside (never read half, never overwritten blindly) and a new
-    // one is built from the folder, so the library still opens.
-    // A value that QSettings would decode through QDataStream (see ovIniFile) is damage too:
-    // it would crash the first read of its section, which no status shows beforehand.
+    // one is built from the folder, so the library still opens. Damage is also anything but a
+    // regular file (a pipe would block the reader for good: it is never opened), and a value
+    // that QSettings would decode through QDataStream (see ovIniFile): it would crash the first
+    // read of its section, which no status shows beforehand.
     {
-        QSettings probe(path, QSettings::IniFormat);
-        if (probe.status() == QSettings::FormatError || !ovIniFile::isSafeFile(path))
+        QByteArray bytes;
+        ovRegularFile::Error error = ovRegularFile::Error::None;
+        QSettings::SettingsMap keys;
+        const bool damaged = ovRegularFile::read(path, &bytes, ovIniFile::kMaxBytes, &error)
+                                 ? !ovIniFile::isSafeText(bytes) || !ovIniFile::parse(bytes, keys)
+                                 : error == ovRegularFile::Error::NotRegular || error == ovRegularFile::Error::TooLarge;
+        if (damaged)
         {
             const QString aside = path + QStringLiteral(".damaged");
             QFile::remove(aside);
-            const bool moved = QFile::rename(path, aside);
-            ovLog::log(tr("The template library index %1 is damaged; it was set aside as %2 and is rebuilt.")
-                           .arg(path, moved ? aside : tr("(could not be moved)")),
-                       2);
+            // rename() moves whatever lies at the name without opening it.
+            const bool moved =
+                std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+            if (error == ovRegularFile::Error::NotRegular)
+                ovLog::log(tr("The template library index %1 is not a regular file; it was set aside as %2 and is "
+                              "rebuilt.")
+                               .arg(path, moved ? aside : tr("(could not be moved)")),
+                           2);
+            else
+                ovLog::log(tr("The template library index %1 is damaged; it was set aside as %2 and is rebuilt.")
+                               .arg(path, moved ? aside : tr("(could not be moved)")),
+                           2);
             if (!moved)
-                QFile::remove(path);
+                std::remove(QFile::encodeName(path).constData());
         }
     }
-    // Writes go through a temporary file that replaces the index only when all of it is on the
-    // disk.
-    m_index = new QSettings(path, ovIniFile::sharedFolderFormat(), this);
+    // Reads and writes never open the file at its name (see ovSharedFolderSettings); writes go
+    // through a temporary file that replaces the index only when all of it is on the disk.
+    m_index = new ovSharedFolderSettings(path, this);
     m_index->setAtomicSyncRequired(true);
 }
 

@@ -1,4 +1,5 @@
 #include "image/ovDicomFile.h"
+#include "platform/ovRegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -136,7 +137,13 @@ Status readMonochrome(DcmFileFormat& file, cv::Mat& pixels)
 
 Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // Only a regular file is read, through the descriptor of the one checked: DCMTK opens by name,
+    // and a pipe at the name would block it for good. The descriptor stays open while DCMTK may
+    // still go back to the file for the pixel data.
+    QFile opened;
+    if (!ovRegularFile::open(opened, path))
+        return CannotRead;
+    const QByteArray name = QFile::encodeName(ovRegularFile::descriptorPath(opened));
     try
     {
         DcmFileFormat file;
@@ -144,7 +151,7 @@ Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
         if (file.loadFile(name.constData()).bad())
             return CannotRead;
         Header header;
-        const Status checked = checkHeader(file, QFileInfo(path).size(), maxBytes, header);
+        const Status checked = checkHeader(file, opened.size(), maxBytes, header);
         if (checked != Ok)
             return checked;
         if (header.samples == 3)

@@ -2,6 +2,7 @@
 
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovRegularFile.h"
 
 #include <QPointer>
 
@@ -73,10 +74,16 @@ bool isTiff(const QString& path)
 
 cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes)
 {
+    // Only a regular file is read, and the reader gets the very file that was checked: a pipe at
+    // the name would block it for good.
+    QFile file;
+    if (!ovRegularFile::open(file, path))
+        return cv::Mat();
     cv::Mat pixels;
     try
     {
-        pixels = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_UNCHANGED);
+        const QString name = ovRegularFile::descriptorPath(file);
+        pixels = cv::imread(QFile::encodeName(name).toStdString(), cv::IMREAD_UNCHANGED);
     }
     catch (const cv::Exception&)
     {
@@ -86,17 +93,15 @@ cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes)
     {
         // OpenCV gives 16-bit grey with an alpha channel back as 8 bits; such files are read
         // here so the pixels keep their 16 bits.
-        QFile tiff(path);
         cv::Mat grey;
-        if (tiff.size() <= kMaxTiffBytes && tiff.open(QIODevice::ReadOnly) &&
-            ovTiffFile::readGrey16(tiff.readAll(), grey, maxPixelBytes))
+        if (file.size() <= kMaxTiffBytes && file.seek(0) &&
+            ovTiffFile::readGrey16(file.readAll(), grey, maxPixelBytes))
             return grey;
     }
     if (!pixels.empty())
         return pixels;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.seek(0))
         return cv::Mat();
     // Only what the file holds: QIODevice::read allocates the whole maximum up front, and
     // every unreadable file would briefly take 81 MB.

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "image/ovRawFile.h"
+#include "platform/ovRegularFile.h"
 
 namespace {
 // Bytes at an offset of the device; shorter (or empty) where the device ends.
@@ -717,8 +718,8 @@ ovImageHeader ovImageHeader::readFile(const QString& path)
             return {};
         return make(quint64(std::max(width, 0)), quint64(std::max(height, 0)), 1, 2);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ovRegularFile::open(file, path))
         return {};
     return read(file);
 }

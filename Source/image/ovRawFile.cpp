@@ -1,4 +1,5 @@
 #include "image/ovRawFile.h"
+#include "platform/ovRegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,8 +53,8 @@ qint64 expectedBytes(int width, int height, int typeIndex)
 
 Status readNamed(const QString& path, cv::Mat& pixels, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ovRegularFile::open(file, path))
     {
         if (error)
             *error = QStringLiteral("cannot open");
@@ -79,8 +80,8 @@ Status readSized(const QString& path, int width, int height, int typeIndex, cv::
     const qint64 bytes = expectedBytes(width, height, typeIndex);
     if (bytes == 0)
         return BadDimensions;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ovRegularFile::open(file, path))
         return CannotOpen;
     if (file.size() != bytes)
         return SizeMismatch;

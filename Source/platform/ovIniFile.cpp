@@ -1,4 +1,5 @@
 #include "platform/ovIniFile.h"
+#include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
 #include "platform/ovSharedFolderFiles.h"
 
@@ -14,6 +15,8 @@
 #include <QSaveFile>
 #include <QSize>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace ovIniFile {
 namespace {
@@ -143,19 +146,25 @@ bool isSafeText(const QByteArray& bytes, QString* reason)
 
 bool isSafeFile(const QString& path, QString* reason)
 {
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (file.size() > kMaxBytes)
+    QByteArray bytes;
+    ovRegularFile::Error error = ovRegularFile::Error::None;
+    if (ovRegularFile::read(path, &bytes, kMaxBytes, &error))
+        return isSafeText(bytes, reason);
+    switch (error)
     {
+    case ovRegularFile::Error::NotRegular:
+        // A pipe would block QSettings in open() or read() for good.
+        if (reason)
+            *reason = QStringLiteral("not a regular file");
+        return false;
+    case ovRegularFile::Error::TooLarge:
         if (reason)
             *reason = QStringLiteral("larger than %1 bytes").arg(kMaxBytes);
         return false;
-    }
-    // A file that cannot be opened is read by QSettings as empty: nothing in it can harm.
-    if (!file.open(QIODevice::ReadOnly))
+    default:
+        // Missing or unreadable: QSettings reads it as empty, nothing in it can harm.
         return true;
-    return isSafeText(file.read(kMaxBytes + 1), reason);
+    }
 }
 
 namespace {
@@ -326,13 +335,14 @@ Salvage salvage(const QByteArray& bytes)
 bool setAsideIfDamaged(const QString& path, QString* reason, QString* asidePath)
 {
     QString why;
-    if (!QFileInfo(path).isFile() || isSafeFile(path, &why))
+    if (ovRegularFile::check(path) == ovRegularFile::Error::Missing || isSafeFile(path, &why))
         return false;
     const QString aside = path + QStringLiteral(".damaged");
     QFile::remove(aside);
-    const bool moved = QFile::rename(path, aside);
+    // rename() moves whatever lies at the name without opening it.
+    const bool moved = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
     if (!moved)
-        QFile::remove(path);
+        std::remove(QFile::encodeName(path).constData());
     if (reason)
         *reason = why;
     if (asidePath)
@@ -620,8 +630,8 @@ bool writeSavedInPlace(QIODevice& device, const QSettings::SettingsMap& keys)
 QSettings::SettingsMap storedKeys(const QString& path)
 {
     QSettings::SettingsMap keys;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !readSaved(file, keys))
+    QByteArray bytes;
+    if (!ovRegularFile::read(path, &bytes, kMaxBytes) || !isSafeText(bytes) || !parse(bytes, keys))
         keys.clear();
     return keys;
 }

@@ -6,6 +6,7 @@
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
 #include "platform/ovSaveFile.h"
+#include "platform/ovRegularFile.h"
 #include "ribbons/ovRibbonBase.h"
 #include "ribbons/ovTopRibbon.h"
 #include "base/ovLog.h"
@@ -313,6 +314,17 @@ void VTask::addImages()
     const QStringList paths = splitFields(m_payload, false);
     if (paths.isEmpty())
         return answer(ErrParameter);
+    // A name that holds something other than a regular file (a pipe, a device, a folder) is
+    // refused before anything is read: reading it could block the program for good.
+    for (const QString& path : paths)
+    {
+        const ovRegularFile::Error kind = ovRegularFile::check(path);
+        if (kind == ovRegularFile::Error::NotRegular)
+        {
+            ovLog::log(ovRegularFile::message(path, kind), 2);
+            return answer(Failure);
+        }
+    }
     QStringList ids;
     for (const ovImage* image : manager()->importImageFiles(paths))
         ids << image->id();

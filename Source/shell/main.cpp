@@ -1,5 +1,6 @@
 // Entry of the main program ORVI: one instance per user; a second start hands its
 // command line to the running one and ends.
+#include "platform/ovFileSizeSignal.h"
 #include "platform/ovSingleInstance.h"
 #include "shell/ovMainWindow.h"
 #include "shell/ovPasswordReset.h"
@@ -100,6 +101,7 @@ void boundPictureDecoders(char** argv)
 
 int main(int argc, char** argv)
 {
+    ovIgnoreFileSizeSignal();
     boundPictureDecoders(argv);
 
     // Recovery of a forgotten administrator password runs on the terminal, before any window

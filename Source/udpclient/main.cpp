@@ -1,9 +1,11 @@
+#include "platform/ovFileSizeSignal.h"
 #include "udpclient/ovUDPClient.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    ovIgnoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KELM"));
     QApplication::setApplicationName(QStringLiteral("UDP Client"));

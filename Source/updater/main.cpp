@@ -1,3 +1,4 @@
+#include "platform/ovFileSizeSignal.h"
 #include "platform/ovTrace.h"
 #include "updater/ovAutoUpdater.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char* argv[])
 {
+    ovIgnoreFileSizeSignal();
     QApplication app(argc, argv);
     ovAutoUpdater dialog;
     qCDebug(ovTrace) << "ORVI Updater Startup";

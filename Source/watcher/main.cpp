@@ -1,3 +1,4 @@
+#include "platform/ovFileSizeSignal.h"
 #include "platform/ovSingleInstance.h"
 #include "watcher/ovDirectoryWatcher.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char* argv[])
 {
+    ovIgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ORVI"));
     QCoreApplication::setApplicationName(QStringLiteral("ORVI_DirectoryWatcher"));

@@ -1,5 +1,6 @@
 #include "watcher/ovWatcherRun.h"
 
+#include "platform/ovRegularFile.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
 #include "watcher/ovWatcherUDP.h"
@@ -227,8 +228,10 @@ ovWatcherRun::Completeness ovWatcherRun::completeness(const QString& path, FileS
 
 bool ovWatcherRun::looksComplete(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is a picture to hand over: a pipe in the watched folder would block
+    // the reader for good.
+    QFile file;
+    if (!ovRegularFile::open(file, path))
         return false;
     const qint64 size = file.size();
     const QByteArray head = file.read(16);

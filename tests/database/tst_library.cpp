@@ -17,8 +17,9 @@
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "image/ovImage.h"
-#include "platform/ovProcessMemory.h"
+#include "ovFileSizeLimit.h"
 #include "ovTestSupport.h"
+#include "platform/ovProcessMemory.h"
 
 namespace {
 // Runs statements on a file with a connection of its own, as an outside reader would.
@@ -321,6 +322,42 @@ private slots:
         QCOMPARE(store.value(file, QStringLiteral("resolution")).toString(), QStringLiteral("40 x 30"));
         QCOMPARE(store.paths(SHOW_DEFECT), QStringList{file});
         QCOMPARE(store.paths(SHOW_TODAY), QStringList{file});
+    }
+
+    // Writes past the file-size limit fail as on a full disk: a library that cannot be created
+    // leaves no journal behind, and one that cannot grow keeps every row it had.
+    void fileSizeLimitKeepsTheLibrary()
+    {
+        const QString path = freshFile();
+        {
+            const FileSizeLimit limit(512);
+            ovDatabase store(path, thumbs());
+            QVERIFY(store.paths(SHOW_ALL).isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QFile::remove(path);
+
+        ovDatabase store(path, thumbs());
+        const QString file = m_folder + QStringLiteral("/kept.png");
+        QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(file));
+        auto image = std::make_unique<ovImage>(cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)), QStringLiteral("kept.png"));
+        image->setFullPath(file);
+        image->setId(QUuid::createUuid().toString());
+        QList<ovImage*> list{image.get()};
+        QCOMPARE(store.addImages(list), 1);
+        const qint64 size = QFileInfo(path).size();
+        const QVariant comments = store.value(file, QStringLiteral("comments"));
+        {
+            const FileSizeLimit limit(size);
+            QVERIFY(!store.setComments({file}, QString(64 * 1024, QLatin1Char('c'))));
+        }
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QCOMPARE(store.paths(SHOW_ALL), QStringList{file});
+        QCOMPARE(store.value(file, QStringLiteral("comments")), comments);
+        Sql outside(path);
+        QSqlQuery q(outside.db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
     }
 
     // An import of many large pictures lists them all, shows the last and records every one in

@@ -3,6 +3,7 @@
 // the title, taking over the earlier product's folder, the folder helpers, the sort order,
 // the filter and the hover thumbnails.
 #include "docksTestTools.h"
+#include "ovFifoWatch.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -30,6 +31,9 @@ private slots:
     void damagedIndexIsSetAsideAndRebuilt_data();
     void damagedIndexIsSetAsideAndRebuilt();
     void indexBehindALinkIsNotWrittenThrough();
+    void indexThatIsAPipeIsNeverOpened();
+    void indexHoldsNoInvalidMarker_data();
+    void indexHoldsNoInvalidMarker();
     void unsafeNamesInTheIndexAreSkipped();
     void unreadableTemplateLosesItsRow();
     void existingFilesWithOddNamesLoad();
@@ -178,6 +182,91 @@ void tst_TemplateFolder::damagedIndexIsSetAsideAndRebuilt()
     QSettings index(indexPath, QSettings::IniFormat);
     QCOMPARE(index.status(), QSettings::NoError);
     QVERIFY(index.childGroups().contains(QStringLiteral("Default Group")));
+}
+
+// Another user who may write the shared template folder puts a pipe in place of the index: the
+// build must neither block on it nor open it for reading; it is set aside and the index rebuilt.
+void tst_TemplateFolder::indexThatIsAPipeIsNeverOpened()
+{
+    const QString folder = freshTemplateFolder();
+    QVERIFY(writeTemplate(folder, QStringLiteral("one")));
+    const QString indexPath = QDir(folder).filePath(QStringLiteral("TemplateManagement.ini"));
+    // Watched under a name of its own, outside the folder, wherever the build moves it.
+    const QString pipe = ovTest::makeTempFolder(QStringLiteral("pipes")) + QStringLiteral("/index.fifo");
+    FifoWatch watch(pipe);
+    QVERIFY(watch.isMade());
+    QCOMPARE(::link(QFile::encodeName(pipe).constData(), QFile::encodeName(indexPath).constData()), 0);
+
+    QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+    std::unique_ptr<ovDock_Templates> dock(makeDock());
+    QTRY_VERIFY_WITH_TIMEOUT(dock->isLibraryReady(), 60000);
+    QTRY_VERIFY(watch.looks() > 0);
+    QCOMPARE(watch.readersSeen(), 0);
+    QVERIFY(childNames(dock->groupItem(QStringLiteral("Default Group"))).contains(QStringLiteral("one")));
+    QCOMPARE(loadedTemplateNames(), QStringList{QStringLiteral("one")});
+    // The pipe is set aside, the index is a file again.
+    QVERIFY(QFileInfo(indexPath).isFile());
+    struct stat aside = {};
+    QCOMPARE(::stat(QFile::encodeName(indexPath + QStringLiteral(".damaged")).constData(), &aside), 0);
+    QVERIFY(S_ISFIFO(aside.st_mode));
+    bool told = false;
+    for (const QList<QVariant>& call : log)
+        told = told || (call.at(0).toString().contains(QStringLiteral("is not a regular file")) && call.at(1) == 2);
+    QVERIFY(told);
+    // Later saves of the index do not read the pipe either.
+    dock->buildTemplateTree();
+    QCOMPARE(watch.readersSeen(), 0);
+}
+
+// The index holds what its format can say: a group's empty template list is no key at all (a
+// missing list reads empty), never QSettings' "@Invalid()"; and every group keeps its section.
+void tst_TemplateFolder::indexHoldsNoInvalidMarker_data()
+{
+    QTest::addColumn<QByteArray>("index");
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("no index yet") << QByteArray() << QStringList{"Default Group"};
+    QTest::newRow("several groups, nothing unlisted")
+        << QByteArray("[Default%20Group]\nLoadGroup=true\n\n[Lines]\nLoadGroup=true\nTemplates=one, two\n")
+        << QStringList{"Default Group", "Lines"};
+    QTest::newRow("markers of an earlier version")
+        << QByteArray("[Default%20Group]\nLoadGroup=true\nTemplates=@Invalid()\n\n[Empty]\nTemplates=@Invalid()\n\n"
+                      "[Lines]\nLoadGroup=false\nTemplates=one, two\n")
+        << QStringList{"Default Group", "Empty", "Lines"};
+}
+
+void tst_TemplateFolder::indexHoldsNoInvalidMarker()
+{
+    QFETCH(QByteArray, index);
+    QFETCH(QStringList, groups);
+    const QString folder = freshTemplateFolder();
+    QVERIFY(writeTemplate(folder, QStringLiteral("one"), 1));
+    QVERIFY(writeTemplate(folder, QStringLiteral("two"), 2));
+    const QString indexPath = QDir(folder).filePath(QStringLiteral("TemplateManagement.ini"));
+    if (!index.isEmpty())
+        QVERIFY(ovTest::writeFile(indexPath, index));
+
+    std::unique_ptr<ovDock_Templates> dock(makeDock());
+    QTRY_VERIFY(dock->isLibraryReady());
+    QCOMPARE(groupNames(dock.get()), groups);
+    // An emptied group is written the same way.
+    dock->index()->setValue(QStringLiteral("Lines/Templates"), QStringList());
+    dock->buildTemplateTree();
+    QTRY_VERIFY(dock->isLibraryReady());
+    dock.reset();
+
+    QFile file(indexPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(!text.contains("@Invalid"), text.constData());
+    QSettings written(indexPath, QSettings::IniFormat);
+    QStringList expected = groups;
+    if (!expected.contains(QStringLiteral("Lines")))
+        expected << QStringLiteral("Lines");
+    QCOMPARE(written.childGroups(), expected);
+    QVERIFY(!written.contains(QStringLiteral("Lines/Templates")));
+    QCOMPARE(written.value(QStringLiteral("Default Group/LoadGroup")).toBool(), true);
+    for (const QString& group : expected)
+        QVERIFY2(written.contains(group + QStringLiteral("/LoadGroup")), qPrintable(group));
 }
 
 // A template folder may be shared: another user who puts a link in place of the index must not

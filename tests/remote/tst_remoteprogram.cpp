@@ -49,6 +49,7 @@ private slots:
     void lineSession();
     void junkDoesNotStopTheServer();
     void testClientProgram();
+    void settingsSaveOverTheFileSizeLimit();
 
 private:
     ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 60000);
@@ -323,3 +324,90 @@ void tst_remoteprogram::testClientProgram()
 
 OV_TEST_MAIN(tst_remoteprogram)
 #include "tst_remoteprogram.moc"
+
+// An ORVI of its own, started under a limit on the size of the files it may write that its settings
+// file already exceeds (`ulimit -f`): a write past the limit must fail as on a full disk, not end
+// the program. It starts, answers, and a switch of template folder, which the settings cannot
+// keep, is answered as a failure with the settings file as it was.
+void tst_remoteprogram::settingsSaveOverTheFileSizeLimit()
+{
+    const QString home = ovTest::makeTempFolder(QStringLiteral("limitedhome"));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/runtime")));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString templates = ovTest::makeTempFolder(QStringLiteral("limitedtemplates"));
+    const QString other = ovTest::makeTempFolder(QStringLiteral("othertemplates"));
+    QVERIFY(pcbTest::writeTemplateFile(pcbTest::smallBoard(), templates, kTemplate));
+    QVERIFY(pcbTest::writeTemplateFile(pcbTest::smallBoard(), other, kTemplate));
+    QUdpSocket replies;
+    QVERIFY(replies.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 serverPort = freePort();
+    QVERIFY(serverPort);
+    const QString conf = home + QStringLiteral("/.config/KELM/ORVI.conf");
+    {
+        QSettings store(conf, QSettings::IniFormat);
+        store.setValue(QStringLiteral("setTemplateDirName"), templates);
+        store.setValue(QStringLiteral("RemoteControl_ServerPort"), serverPort);
+        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), replies.localPort());
+        store.setValue(QStringLiteral("TestPadding"), QString(96 * 1024, QLatin1Char('p')));
+    }
+    auto confBytes = [&conf]() {
+        QFile file(conf);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = confBytes();
+    QVERIFY(before.size() > 96 * 1024);
+
+    QProcess orvi;
+    QProcessEnvironment env = m_orvi.processEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    orvi.setProcessEnvironment(env);
+    orvi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The test itself keeps the signal's default, which the program inherits.
+    orvi.start(QStringLiteral("prlimit"), {QStringLiteral("--fsize=65536"), QStringLiteral(ORVI_BINARY)});
+    QVERIFY(orvi.waitForStarted(kStartTimeoutMs));
+
+    quint16 id = 40000;
+    auto ask = [&](quint16 command, const QString& payload, int timeoutMs) {
+        id = ovRemote::nextRequestId(id);
+        m_client.writeDatagram(ovRemote::encodeRequest(id, command, ovRemote::encodePayload(payload)),
+                               QHostAddress::LocalHost, serverPort);
+        ovRemote::Reply reply;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs && orvi.state() == QProcess::Running)
+        {
+            if (!replies.hasPendingDatagrams() && !replies.waitForReadyRead(20))
+                continue;
+            while (replies.hasPendingDatagrams())
+                if (ovRemote::decodeReply(replies.receiveDatagram().data(), &reply) && reply.id == id)
+                    return reply;
+        }
+        reply = ovRemote::Reply();
+        reply.result = 0xFFFF;
+        return reply;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    bool up = false;
+    while (!up && clock.elapsed() < kStartTimeoutMs && orvi.state() == QProcess::Running)
+        up = ask(ovRemote::GetVersion, QString(), 1000).result == 0;
+    QVERIFY2(up, qPrintable(QStringLiteral("exit status %1, code %2").arg(orvi.exitStatus()).arg(orvi.exitCode())));
+    clock.restart();
+    while (ask(ovRemote::GetAllTemplateNames, QString(), 5000).result != 0 && clock.elapsed() < kStartTimeoutMs &&
+           orvi.state() == QProcess::Running)
+        QTest::qWait(200);
+
+    const ovRemote::Reply switched = ask(ovRemote::LoadTemplates, other, 60000);
+    QCOMPARE(switched.result, quint16(ovRemote::Failure));
+    QCOMPARE(orvi.state(), QProcess::Running);
+    QCOMPARE(ask(ovRemote::GetVersion, QString(), 10000).result, quint16(0));
+    QCOMPARE(confBytes(), before);
+
+    orvi.kill();
+    orvi.waitForFinished(10000);
+}

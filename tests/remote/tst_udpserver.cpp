@@ -1,6 +1,7 @@
 // ORVI's remote-control server in the test process: requests sent over the loopback as a line's
 // client sends them, every reply read back. Commands that need the board and void tabs are
 // driven against the real program in tst_remoteprogram.
+#include "ovFifoWatch.h"
 #include "ovFileSizeLimit.h"
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
@@ -123,6 +124,8 @@ private slots:
     void outputPathsAreChecked();
     void templateFolderIsChecked();
     void templateFolderNotSavedIsAFailure();
+    void pipeSwappedForTheIndexIsNeverOpened();
+    void addImageNamingAPipeIsRefused();
     void reportsAnswerWhatWasWritten();
     void reportRewrittenAtOnceIsWritten();
     void failedMergeKeepsTheTarget();
@@ -712,6 +715,87 @@ void tst_udpserver::templateFolderNotSavedIsAFailure()
     manager->setTemplateDock(nullptr);
     dock.reset();
     manager->clearAllTemplates();
+}
+
+// Another user who may write a shared template folder keeps swapping its index between a file
+// and a pipe while the line switches folders: every switch is answered, and the pipe is never
+// opened for reading (a reader would block until someone writes to it).
+void tst_udpserver::pipeSwappedForTheIndexIsNeverOpened()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString root = ovTest::makeTempFolder(QStringLiteral("swapped"));
+    const QString first = root + QStringLiteral("/first");
+    const QString second = root + QStringLiteral("/second");
+    QVERIFY(writeTemplateFolders({first, second}));
+    ovSettings::instance()->setTemplateDir(first);
+    std::unique_ptr<ovDock_Templates> dock(new ovDock_Templates);
+    dock->setPeers(new ovDock_TemplatesPeers);
+    manager->setTemplateDock(dock.get());
+    QTRY_VERIFY(dock->isLibraryReady());
+
+    const QString index = second + QStringLiteral("/TemplateManagement.ini");
+    const QString file = root + QStringLiteral("/index.ini");
+    QVERIFY(ovTest::writeFile(file, "[Default%20Group]\nLoadGroup=true\n"));
+    const QString pipe = root + QStringLiteral("/index.fifo");
+    bool pipeNext = true;
+    FifoWatch watch(pipe, [&]() {
+        placeAt(pipeNext ? pipe : file, index);
+        pipeNext = !pipeNext;
+    });
+    QVERIFY(watch.isMade());
+    QTRY_VERIFY(watch.looks() > 10);
+
+    // A switch asked for while the pipe lies there is refused; one asked for while the file lies
+    // there builds the library from the folder while the swaps go on.
+    int switched = 0;
+    for (int round = 0; round < 60 && switched < 3; ++round)
+    {
+        bool answered = false;
+        const ovRemote::Reply there = request(ovRemote::LoadTemplates, second, &answered);
+        QVERIFY(answered);
+        QVERIFY2(there.result == 0 || there.result == ovRemote::Failure, qPrintable(QString::number(there.result)));
+        if (there.result != 0)
+            continue;
+        ++switched;
+        QCOMPARE(ovSettings::instance()->templateDir(), second);
+        QCOMPARE(manager->templates().size(), 1);
+        QCOMPARE(manager->templates().first()->name(), QStringLiteral("T"));
+        const ovRemote::Reply back = request(ovRemote::LoadTemplates, first, &answered);
+        QVERIFY(answered);
+        QCOMPARE(back.result, quint16(0));
+    }
+    QCOMPARE(switched, 3);
+    QCOMPARE(watch.readersSeen(), 0);
+    manager->setTemplateDock(nullptr);
+    dock.reset();
+    manager->clearAllTemplates();
+}
+
+// A pipe named as an image is refused at once with a failure, and never opened for reading;
+// nothing of the request is loaded.
+void tst_udpserver::addImageNamingAPipeIsRefused()
+{
+    const QString pipe = ovTest::makeTempFolder(QStringLiteral("pipes")) + QStringLiteral("/incoming.png");
+    FifoWatch watch(pipe);
+    QVERIFY(watch.isMade());
+    ovLogCatcher log;
+    for (const QString& payload : {pipe, image(QStringLiteral("beside.png")) + QLatin1Char(';') + pipe})
+    {
+        bool answered = false;
+        const ovRemote::Reply reply = request(ovRemote::AddImage, payload, &answered);
+        QVERIFY(answered);
+        QCOMPARE(reply.result, quint16(ovRemote::Failure));
+        QVERIFY(reply.text.isEmpty());
+    }
+    QVERIFY(ovCore_ImageManager::instance()->allImages().isEmpty());
+    QVERIFY(log.hasPrefix(pipe + QStringLiteral(" is not a regular file"), 2));
+    QTRY_VERIFY(watch.looks() > 0);
+    QCOMPARE(watch.readersSeen(), 0);
+    // With, and then without, a template: not loaded either.
+    bool answered = false;
+    QVERIFY(request(ovRemote::AddImageWithTemplate, pipe + QStringLiteral(";T"), &answered).result != 0);
+    QVERIFY(answered);
+    QCOMPARE(watch.readersSeen(), 0);
 }
 
 void tst_udpserver::reportsAnswerWhatWasWritten()
