@@ -495,6 +495,9 @@ int ovToolBar_MTProperty::penStyleIndex() const
 void ovToolBar_MTProperty::slotSetProcessingImage(ovImage* image)
 {
     ovRibbonBase::slotSetProcessingImage(image);
+    // The bar describes the selection of the image now worked on: another image (one without
+    // tools, say) must not keep showing the last tool's position, usage and statistics.
+    slotSetMTSelected(nullptr);
 }
 
 void ovToolBar_MTProperty::slotRemoveVImage(ovImage* image)
