@@ -786,7 +786,7 @@ void ovRibbon_PCBInspection::hideEvent(QHideEvent* event)
 void ovRibbon_PCBInspection::slotSwitchDeailStat()
 {
     m_trayDetail->setVisible(!m_trayDetail->isVisible());
-    m_traySimple->setDetailButtonText(m_trayDetail->isVisible() ? tr("Close") : tr("Open"));
+    m_traySimple->setDetailShown(m_trayDetail->isVisible());
     if (ovCore_DisplayFramework::exists())
         ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }

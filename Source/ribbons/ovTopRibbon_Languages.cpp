@@ -5,6 +5,7 @@
 #include "shell/ovSettingsDialog.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +33,16 @@ const LanguageFiles kLanguages[] = {
     {QT_TRANSLATE_NOOP("ovTopRibbon", "Japanese"), "jp", "orvi_ja.qm", "qtbase_ja.qm"},
 };
 const char* const kEnglish = QT_TRANSLATE_NOOP("ovTopRibbon", "English");
+
+// Dates, times and month names are shown in the interface language: the process's default
+// locale follows it (English keeps the system's own). Widgets built earlier take it over when
+// they retranslate themselves.
+void followLanguageLocale(const QString& shortCode)
+{
+    QLocale::setDefault(shortCode.isEmpty() || shortCode == QLatin1String("en") ? QLocale::system()
+                                                                                  : QLocale(shortCode));
+}
+
 const char* const kSettings = QT_TRANSLATE_NOOP("ovTopRibbon", "Settings");
 
 const LanguageFiles* languageFiles(const QString& language)
@@ -160,6 +171,8 @@ void ovTopRibbon::loadTranslators()
     const QString stored = ovSettings::instance()->value(QStringLiteral("SoftwareLanguage"), QString()).toString();
     if (stored.isEmpty())
         return;
+    if (const LanguageFiles* files = languageFiles(stored))
+        followLanguageLocale(QString::fromLatin1(files->shortCode));
     if (QTranslator* app = m_appTranslators.value(stored))
     {
         if (QAction* action = m_languageActions.value(stored))
@@ -203,4 +216,5 @@ void ovTopRibbon::slotChangeLanguage()
                               : files                             ? QString::fromLatin1(files->shortCode)
                                                                   : language;
     ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguageShort"), shortCode);
+    followLanguageLocale(shortCode);
 }
