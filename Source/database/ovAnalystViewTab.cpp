@@ -61,9 +61,9 @@ void ovAnalystViewTab::setHeader()
 void ovAnalystViewTab::showHeaderTexts()
 {
     static const char* const headers[ColumnCount] = {
-        QT_TR_NOOP("TrayID"), QT_TR_NOOP("Start Time"), QT_TR_NOOP("End Time"),  QT_TR_NOOP("Total(M)"),
-        QT_TR_NOOP("Good(M)"), QT_TR_NOOP("NG(M)"),     QT_TR_NOOP("Good"),      QT_TR_NOOP("NG"),
-        QT_TR_NOOP("OverKill"), QT_TR_NOOP("UnderKill"), QT_TR_NOOP("AlignmentError"), QT_TR_NOOP("NoObject")};
+        QT_TR_NOOP("TrayID"),   QT_TR_NOOP("Start Time"), QT_TR_NOOP("End Time"),       QT_TR_NOOP("Total(M)"),
+        QT_TR_NOOP("Good(M)"),  QT_TR_NOOP("NG(M)"),      QT_TR_NOOP("Good"),           QT_TR_NOOP("NG"),
+        QT_TR_NOOP("OverKill"), QT_TR_NOOP("UnderKill"),  QT_TR_NOOP("AlignmentError"), QT_TR_NOOP("NoObject")};
     for (int c = 0; c < ColumnCount; ++c)
         if (QStandardItem* item = m_model->horizontalHeaderItem(c))
             item->setText(tr(headers[c]));

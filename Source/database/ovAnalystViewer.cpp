@@ -5,13 +5,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QLocale>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -426,10 +426,12 @@ QString ovAnalystViewer::summaryText(const QString& groupName, const QMap<int, Q
         text += QStringLiteral("%1        %2 (%3%)\n").arg(tr("Ng(M)")).arg(s[2]).arg(s[2] * 100.0 / s[0]);
     }
     text += tr("Total Images:") + QLatin1Char('\n');
-    const QStringList counts = {
-        QStringLiteral("%1 [%2]").arg(tr("Good")).arg(s[3]),      QStringLiteral("%1 [%2]").arg(tr("NG")).arg(s[4]),
-        QStringLiteral("%1 [%2]").arg(tr("Overkill")).arg(s[5]),  QStringLiteral("%1 [%2]").arg(tr("Underkill")).arg(s[6]),
-        QStringLiteral("%1 [%2]").arg(tr("Alignment")).arg(s[7]), QStringLiteral("%1 [%2]").arg(tr("NoObject")).arg(s[8])};
+    const QStringList counts = {QStringLiteral("%1 [%2]").arg(tr("Good")).arg(s[3]),
+                                QStringLiteral("%1 [%2]").arg(tr("NG")).arg(s[4]),
+                                QStringLiteral("%1 [%2]").arg(tr("Overkill")).arg(s[5]),
+                                QStringLiteral("%1 [%2]").arg(tr("Underkill")).arg(s[6]),
+                                QStringLiteral("%1 [%2]").arg(tr("Alignment")).arg(s[7]),
+                                QStringLiteral("%1 [%2]").arg(tr("NoObject")).arg(s[8])};
     text += counts.join(QStringLiteral(",  ")) + QLatin1Char('\n');
     return text;
 }

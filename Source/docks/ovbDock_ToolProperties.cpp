@@ -128,8 +128,9 @@ ovbDock_ToolProperties::ovbDock_ToolProperties(QWidget* parent) : ovDockBase(par
     // A selected robot or tool moved or resized (dragged, arrow keys, the property bar) covers
     // other pixels: the template preview is cut again where it now lies.
     connect(manager, &ovCore_ImageManager::sigUpdateItemProperty, this, [this](ovMTBase* tool) {
-        const bool shown = (m_selectedRobots.size() == 1 && m_selectedRobots.first().data() == tool) ||
-                           (m_selectedRobots.isEmpty() && m_selectedTools.size() == 1 && m_selectedTools.first().data() == tool);
+        const bool shown =
+            (m_selectedRobots.size() == 1 && m_selectedRobots.first().data() == tool) ||
+            (m_selectedRobots.isEmpty() && m_selectedTools.size() == 1 && m_selectedTools.first().data() == tool);
         if (tool && shown)
             slotUpdateOriginalImage();
     });

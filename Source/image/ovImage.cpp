@@ -17,14 +17,14 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "base/ovLog.h"
+#include "base/ovUnitNames.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "image/ovTiffFile.h"
 #include "platform/ovTrace.h"
-#include "base/ovUnitNames.h"
-#include "base/ovLog.h"
 
 namespace
 {

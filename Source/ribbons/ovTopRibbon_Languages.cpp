@@ -5,12 +5,12 @@
 #include "shell/ovSettingsDialog.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QTranslator>
@@ -40,7 +40,7 @@ const char* const kEnglish = QT_TRANSLATE_NOOP("ovTopRibbon", "English");
 void followLanguageLocale(const QString& shortCode)
 {
     QLocale::setDefault(shortCode.isEmpty() || shortCode == QLatin1String("en") ? QLocale::system()
-                                                                                  : QLocale(shortCode));
+                                                                                : QLocale(shortCode));
 }
 
 const char* const kSettings = QT_TRANSLATE_NOOP("ovTopRibbon", "Settings");

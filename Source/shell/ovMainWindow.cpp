@@ -44,8 +44,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 #include <QIcon>
+#include <QLocale>
 #include <QSplitter>
 #include <QVBoxLayout>
 

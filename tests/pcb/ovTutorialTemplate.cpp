@@ -30,7 +30,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const cv::Mat board = cv::imread(folder.filePath(QStringLiteral("board_good.png")).toStdString(), cv::IMREAD_GRAYSCALE);
+    const cv::Mat board =
+        cv::imread(folder.filePath(QStringLiteral("board_good.png")).toStdString(), cv::IMREAD_GRAYSCALE);
     if (board.empty())
     {
         err << "no board_good.png in " << folder.absolutePath() << '\n';

@@ -11,12 +11,12 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "base/ovSettings.h"
+#include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "ribbonTestTools.h"
-#include "board/pcb/ovbBoardInspection.h"
 #include "ribbons/ovRibbon_Tutorials.h"
-#include "base/ovSettings.h"
 
 using ribbonTest::RecordingPeers;
 

@@ -10,8 +10,8 @@
 
 #include "base/ovUserDatabase.h"
 #include "board/engine/ovbInspection.h"
-#include "board/pintools/ovb_QFP.h"
 #include "board/pintools/ovPin_old.h"
+#include "board/pintools/ovb_QFP.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"

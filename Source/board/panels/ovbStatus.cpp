@@ -99,8 +99,9 @@ QString summary(const QString& title, const Counts& boards, const Counts* famili
         return detailText(source).toHtmlEscaped().arg(n(c.total), n(c.good), n(c.ng));
     };
     QString text = QStringLiteral("<h2><b><font color=\"#FF0000\">%1</font></b></h2>")
-                       .arg(detailText(QT_TRANSLATE_NOOP("ovbStatus_Detail", "Tray: %1")).toHtmlEscaped().arg(
-                           title.toHtmlEscaped()));
+                       .arg(detailText(QT_TRANSLATE_NOOP("ovbStatus_Detail", "Tray: %1"))
+                                .toHtmlEscaped()
+                                .arg(title.toHtmlEscaped()));
     text += QStringLiteral("<h3><b>&nbsp;%1</b></h3>")
                 .arg(counts(QT_TRANSLATE_NOOP("ovbStatus_Detail", "Boards:   total=%1, good=%2, ng=%3"), boards));
     // The family names line up on their colons.
