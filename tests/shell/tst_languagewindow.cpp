@@ -163,12 +163,6 @@ QStringList englishShown(QWidget* root, const QList<QWidget*>& skipped)
             for (int i = 0; i < tabs->count(); ++i)
                 check(w, tabs->tabText(i));
         }
-        else if (auto* text = qobject_cast<QTextEdit*>(w))
-        {
-            // What the program writes for reading only (summaries).
-            if (text->isReadOnly())
-                check(w, text->toPlainText());
-        }
         else if (auto* date = qobject_cast<QDateTimeEdit*>(w))
         {
             // Month and day names as the interface language writes them.
@@ -414,6 +408,10 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
     QTest::mouseClick(trayTabs->tabBar(), Qt::LeftButton, Qt::NoModifier, trayTabs->tabBar()->tabRect(0).center());
     QTRY_COMPARE(trayTabs->currentIndex(), 0);
     QVERIFY(!detail->summaryText().isEmpty());
+    const auto summaryWords = [](const QString& what, const QString& text) {
+        return englishWords(text).isEmpty() ? QStringList()
+                                            : QStringList(QStringLiteral("%1: \"%2\"").arg(what, text));
+    };
     // The void inspection tab is laid out elsewhere and checked by its own tests.
     QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
     const auto everyTab = [&] {
@@ -440,6 +438,7 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
     // What was shown before the language changed (the image opened in English, its tool's
     // verdict, the empty selection) follows the language too.
     QStringList english = everyTab();
+    english += summaryWords(QStringLiteral("tray summary"), detail->summaryText());
     // An image opened in the language: the tabs follow it with their own texts.
     const QString folder = ovTest::makeTempFolder(QStringLiteral("korean"));
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
@@ -500,6 +499,7 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
     QTRY_VERIFY(viewer->tabWidget()->count() >= 1);
     QVERIFY(!viewer->summary()->toPlainText().isEmpty());
     english += englishShown(viewer, {});
+    english += summaryWords(QStringLiteral("statistics summary"), viewer->summary()->toPlainText());
     viewer->hide();
     // The image library, opened from the logo, in place of the display.
     auto* logo = ribbon->findChild<QToolButton*>(QStringLiteral("tb_menu"));
@@ -580,7 +580,8 @@ void tst_languagewindow::englishAgainKeepsLiveDockTitles()
     auto* simple = m_window->findChild<ovbStatus_Simple*>();
     QVERIFY(simple);
     auto* trayButton = simple->findChild<QToolButton*>(QStringLiteral("tb_open"));
-    const bool detailShown = m_window->findChild<ovbStatus_Detail*>()->isVisible();
+    // The button says what it does now, in the language shown.
+    const bool detailShown = trayButton->text() == QCoreApplication::translate("ovbStatus_Simple", "Close");
 
     chooseLanguage(QStringLiteral("English"));
     // Texts written before the change follow it: the tray button, the bar's statistics and its
