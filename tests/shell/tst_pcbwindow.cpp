@@ -255,10 +255,11 @@ void tst_pcbwindow::returnLogsIn()
         if (b->toolTip() == QLatin1String("Unlock template editing") && b->isVisible())
             lock = b;
     QVERIFY(lock);
-    bool typed = false;
-    bool leftOpen = false;
+    // Shared with the answering timers, which may outlive this function.
+    auto typed = std::make_shared<bool>(false);
+    auto leftOpen = std::make_shared<bool>(false);
     road::whenShown(
-        [&typed](QWidget* shown) {
+        [typed](QWidget* shown) {
             auto* dialog = qobject_cast<ovUserManagerment*>(shown);
             auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("logInPswPsw")) : nullptr;
             if (!field || !field->isVisible())
@@ -266,7 +267,7 @@ void tst_pcbwindow::returnLogsIn()
             field->setFocus();
             QTest::keyClicks(field, road::kPassword);
             QTest::keyClick(field, Qt::Key_Return);
-            typed = true;
+            *typed = true;
             return true;
         },
         10000);
@@ -274,19 +275,19 @@ void tst_pcbwindow::returnLogsIn()
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
     road::whenShown(
-        [&leftOpen, &typed, since](QWidget* shown) {
+        [leftOpen, typed, since](QWidget* shown) {
             auto* dialog = qobject_cast<ovUserManagerment*>(shown);
-            if (!dialog || !typed || since->elapsed() < 4000)
+            if (!dialog || !*typed || since->elapsed() < 4000)
                 return false;
-            leftOpen = true;
+            *leftOpen = true;
             dialog->reject();
             return true;
         },
         15000);
     QTest::mouseClick(lock, Qt::LeftButton);
-    QTRY_VERIFY(typed);
-    QTRY_VERIFY_WITH_TIMEOUT(users->isAdministrator() || leftOpen, 15000);
-    QVERIFY2(!leftOpen, "Return left the log-in dialog open");
+    QTRY_VERIFY(*typed);
+    QTRY_VERIFY_WITH_TIMEOUT(users->isAdministrator() || *leftOpen, 15000);
+    QVERIFY2(!*leftOpen, "Return left the log-in dialog open");
     QVERIFY(users->isAdministrator());
 }
 
@@ -398,6 +399,9 @@ void tst_pcbwindow::movedQfpLeavesNoLeadsBehind()
         before += view->mapFromScene(qfp->mapToScene(qfp->mapRectFromParent(lead->rect)).boundingRect())
                       .boundingRect()
                       .adjusted(1, 1, -1, -1);
+    // Only what the viewport shows is painted.
+    before &= view->viewport()->rect();
+    QVERIFY(!before.isEmpty());
     auto* dock = road::named<ovbDock_ToolProperties>(QStringLiteral("ovbDock_ToolProperties"));
     QToolButton* reset = nullptr;
     for (QToolButton* b : dock->findChildren<QToolButton*>(QStringLiteral("tb_reset")))
