@@ -24,23 +24,23 @@ struct LanguageFiles
     const char* shortCode;
     const char* appFile;
     const char* qtFile;
+    const char* locale; // dates, times and month names in this language
 };
 
 // The short codes are a stored format read by the tutorials tab and the folder watcher.
 const LanguageFiles kLanguages[] = {
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Korean"), "kr", "orvi_ko.qm", "qtbase_ko.qm"},
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Chinese"), "zh", "orvi_zh.qm", "qtbase_zh_CN.qm"},
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Japanese"), "jp", "orvi_ja.qm", "qtbase_ja.qm"},
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Korean"), "kr", "orvi_ko.qm", "qtbase_ko.qm", "ko_KR"},
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Chinese"), "zh", "orvi_zh.qm", "qtbase_zh_CN.qm", "zh_CN"},
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Japanese"), "jp", "orvi_ja.qm", "qtbase_ja.qm", "ja_JP"},
 };
 const char* const kEnglish = QT_TRANSLATE_NOOP("ovTopRibbon", "English");
 
 // Dates, times and month names are shown in the interface language: the process's default
 // locale follows it (English keeps the system's own). Widgets built earlier take it over when
 // they retranslate themselves.
-void followLanguageLocale(const QString& shortCode)
+void followLanguageLocale(const char* locale)
 {
-    QLocale::setDefault(shortCode.isEmpty() || shortCode == QLatin1String("en") ? QLocale::system()
-                                                                                : QLocale(shortCode));
+    QLocale::setDefault(locale ? QLocale(QLatin1String(locale)) : QLocale::system());
 }
 
 const char* const kSettings = QT_TRANSLATE_NOOP("ovTopRibbon", "Settings");
@@ -172,7 +172,7 @@ void ovTopRibbon::loadTranslators()
     if (stored.isEmpty())
         return;
     if (const LanguageFiles* files = languageFiles(stored))
-        followLanguageLocale(QString::fromLatin1(files->shortCode));
+        followLanguageLocale(files->locale);
     if (QTranslator* app = m_appTranslators.value(stored))
     {
         if (QAction* action = m_languageActions.value(stored))
@@ -216,5 +216,5 @@ void ovTopRibbon::slotChangeLanguage()
                               : files                             ? QString::fromLatin1(files->shortCode)
                                                                   : language;
     ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguageShort"), shortCode);
-    followLanguageLocale(shortCode);
+    followLanguageLocale(files ? files->locale : nullptr);
 }

@@ -242,10 +242,15 @@ void tst_tutorials::pcbTutorialBringsItsTemplate()
     QVERIFY(good && bad);
     ovbBoardInspection inspection;
     inspection.setTemplate(templ);
+    // Picked in the image list, as the first step says, then inspected.
+    manager->setProcessingImage(good);
+    QTRY_VERIFY(!good->mat8().empty());
     QVERIFY(inspection.inspectNow(good, true));
     QCOMPARE(good->statusFlags(), 0);
     QVERIFY(good->isInspected());
     QVERIFY(!good->isNG());
+    manager->setProcessingImage(bad);
+    QTRY_VERIFY(!bad->mat8().empty());
     QVERIFY(inspection.inspectNow(bad, true));
     QCOMPARE(bad->statusFlags(), 0);
     QVERIFY(bad->isNG());

@@ -142,7 +142,9 @@ QStringList englishShown(QWidget* root, const QList<QWidget*>& skipped)
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
         {
             auto* tool = qobject_cast<QToolButton*>(w);
-            if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull())
+            // The MEASURE tab's font button shows a font family's name.
+            const bool fontName = w->objectName() == QLatin1String("tb_infoFont");
+            if (!fontName && (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull()))
                 check(w, button->text());
         }
         else if (auto* box = qobject_cast<QGroupBox*>(w))
@@ -388,7 +390,8 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
         if (ribbon->ribbonByName(tab) == pcb)
             pcbButton = ribbon->tabButton(tab);
     QVERIFY(pcbButton);
-    QTest::mouseClick(pcbButton, Qt::LeftButton);
+    if (!pcbButton->isChecked())
+        QTest::mouseClick(pcbButton, Qt::LeftButton);
     QTRY_VERIFY(pcb->isVisible());
     auto* properties = m_window->findChild<QDockWidget*>(QStringLiteral("ovbDock_ToolProperties"));
     QVERIFY(properties);
@@ -409,8 +412,7 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
     QTRY_COMPARE(trayTabs->currentIndex(), 0);
     QVERIFY(!detail->summaryText().isEmpty());
     const auto summaryWords = [](const QString& what, const QString& text) {
-        return englishWords(text).isEmpty() ? QStringList()
-                                            : QStringList(QStringLiteral("%1: \"%2\"").arg(what, text));
+        return englishWords(text).isEmpty() ? QStringList() : QStringList(QStringLiteral("%1: \"%2\"").arg(what, text));
     };
     // The void inspection tab is laid out elsewhere and checked by its own tests.
     QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));

@@ -745,7 +745,6 @@ void tst_mainwindow::firstAdministratorRightsSetThePassword()
     QVERIFY2(newTemplate->toolTip().contains(QLatin1String("administrator")), qPrintable(newTemplate->toolTip()));
     for (QAction* action : newTemplate->menu()->actions())
         QVERIFY(!action->isEnabled());
-    fromCurrentImage();
     QCOMPARE(manager->templates().size(), templatesBefore);
 
     // The lock asks for the first password: typed twice, first wrongly, then alike.

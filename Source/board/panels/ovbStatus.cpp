@@ -121,10 +121,13 @@ QString summary(const QString& title, const Counts& boards, const Counts* famili
 }
 
 // The summary of these counts, to be written again in each new interface language.
-std::function<QString()> summaryOf(const QString& title, const Counts& boards, const Counts* families, bool padded)
+std::function<QString()> summaryOf(const QString& title, const Counts& boards, const Counts* families, bool padded,
+                                   const char* ownTitle = nullptr)
 {
     const QVector<Counts> kept(families, families + FamilyCount);
-    return [title, boards, kept, padded] { return summary(title, boards, kept.constData(), padded); };
+    return [title, boards, kept, padded, ownTitle] {
+        return summary(ownTitle ? detailText(ownTitle) : title, boards, kept.constData(), padded);
+    };
 }
 
 QLabel* picture(QWidget* parent, const char* name, const char* icon)
@@ -443,6 +446,8 @@ void ovbStatus_Detail::changeEvent(QEvent* event)
         retranslateUi();
         if (m_summary)
             m_text->setHtml(m_summary());
+        if (m_ownTitle && m_simple)
+            m_simple->setCurrentTray(tr(m_ownTitle));
     }
     QWidget::changeEvent(event);
 }
@@ -610,6 +615,7 @@ void ovbStatus_Detail::beginTray(const ovbTrayFrame& first)
     m_state = Collecting;
     clearBoards();
     m_text->clear();
+    m_ownTitle = nullptr;
     m_summary = [] { return QStringLiteral("<p>%1</p>").arg(tr("Preparing new Tray...").toHtmlEscaped()); };
     m_text->setHtml(m_summary());
     // The same first image inspected again replaces its earlier record. A tray without a
@@ -792,7 +798,13 @@ void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)
             appendRow(name, tray.total, tray.good, tray.ng,
                       store.value(QStringLiteral("Time_InspectionFinished")).toString());
     }
-    const QString title = names.isEmpty() ? tr("No Trays") : (names.size() == 1 ? names.first() : tr("Multi-Trays"));
+    // "No Trays" and "Multi-Trays" are the panel's own words, written in each new language; a
+    // tray's name is the user's.
+    const char* const ownTitle = names.isEmpty()     ? QT_TR_NOOP("No Trays")
+                                 : names.size() == 1 ? nullptr
+                                                     : QT_TR_NOOP("Multi-Trays");
+    m_ownTitle = ownTitle;
+    const QString title = ownTitle ? tr(ownTitle) : names.first();
     if (m_simple)
     {
         m_simple->setCurrentTray(title);
@@ -800,7 +812,7 @@ void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)
         m_simple->setGoodBoards(total.good);
         m_simple->setNGBoards(total.ng);
     }
-    m_summary = summaryOf(title, total, families, false);
+    m_summary = summaryOf(title, total, families, false, ownTitle);
     m_text->clear();
     m_text->setHtml(m_summary());
 }
@@ -840,6 +852,7 @@ void ovbStatus_Detail::updateCurrentTray()
         m_simple->setGoodBoards(boards.good);
         m_simple->setNGBoards(boards.ng);
     }
+    m_ownTitle = nullptr;
     m_summary = summaryOf(title, boards, families, true);
     m_text->clear();
     m_text->setHtml(m_summary());

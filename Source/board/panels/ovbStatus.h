@@ -174,4 +174,6 @@ private:
     QTextEdit* m_parameters = nullptr;
     // What the statistics tab shows, written in the language of the moment.
     std::function<QString()> m_summary;
+    // The untranslated title of the summary when it is the panel's own ("No Trays"), else null.
+    const char* m_ownTitle = nullptr;
 };
