@@ -1,39 +1,58 @@
 #!/usr/bin/env bash
 # Renders the TUTORIAL tab's pages and sample boards into Source/ribbons/tutorials/<folder>/ with
-# ImageMagick. The guide texts live in Source/ribbons/tutorials/guides.txt ("@folder|Title" starts
-# a page). Run by hand after changing a text; the PNGs are kept in git.
+# ImageMagick, and the PCB tutorial's template with the built ovTutorialTemplate. The guide texts
+# live in Source/ribbons/tutorials/guides.txt and guides-<kr|zh|jp>.txt ("@folder|Title" starts a
+# page). Run by hand after changing a text (--guides-only draws the guide pages alone); the files
+# are kept in git.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)/Source/ribbons/tutorials"
 font="DejaVu-Sans"
 bold="DejaVu-Sans-Bold"
 
-page() { # folder title body-file
+page() { # folder title body-file output-name font bold-font text-size footer
     mkdir -p "$here/$1"
     convert -size 1280x760 xc:'#1e2329' \
         -fill '#3d8fe0' -draw 'rectangle 0,0 1280,90' \
-        -font "$bold" -pointsize 40 -fill white -annotate +40+62 "$2" \
-        -font "$font" -pointsize 25 -fill '#e8e8e8' -interline-spacing 12 -annotate +40+150 "$(cat "$3")" \
-        -font "$font" -pointsize 18 -fill '#8a9199' -annotate +40+735 "ORVI tutorial - the images of this tutorial are listed in the Image List dock" \
-        -type Grayscale -depth 8 "$here/$1/guide.png"
+        -font "$6" -pointsize 40 -fill white -annotate +40+62 "$2" \
+        -font "$5" -pointsize "$7" -fill '#e8e8e8' -interline-spacing 12 -annotate +40+150 "$(cat "$3")" \
+        -font "$5" -pointsize 18 -fill '#8a9199' -annotate +40+735 "$8" \
+        -type Grayscale -depth 8 "$here/$1/$4"
 }
 
-# Split guides.txt into pages.
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-folder=""
-while IFS= read -r line; do
-    if [[ "$line" == @* ]]; then
-        folder="${line#@}"; folder="${folder%%|*}"
-        echo "${line#*|}" > "$tmp/$folder.title"
-        : > "$tmp/$folder.body"
-    elif [ -n "$folder" ]; then
-        echo "$line" >> "$tmp/$folder.body"
-    fi
-done < "$here/guides.txt"
-for t in "$tmp"/*.title; do
-    f=$(basename "$t" .title)
-    page "$f" "$(cat "$t")" "$tmp/$f.body"
-done
+# Each language's guide pages from its own text file ("@folder|Title" starts a page): English in
+# guide.png, the others in guide_<code>.png, which their tutorial lists name.
+guides() { # text-file output-name font bold-font text-size footer
+    local tmp folder
+    tmp=$(mktemp -d)
+    folder=""
+    while IFS= read -r line; do
+        if [[ "$line" == @* ]]; then
+            folder="${line#@}"; folder="${folder%%|*}"
+            echo "${line#*|}" > "$tmp/$folder.title"
+            : > "$tmp/$folder.body"
+        elif [ -n "$folder" ]; then
+            echo "$line" >> "$tmp/$folder.body"
+        fi
+    done < "$here/$1"
+    for t in "$tmp"/*.title; do
+        local f
+        f=$(basename "$t" .title)
+        page "$f" "$(cat "$t")" "$tmp/$f.body" "$2" "$3" "$4" "$5" "$6"
+    done
+    rm -rf "$tmp"
+}
+guides guides.txt guide.png "$font" "$bold" 25 \
+    "ORVI tutorial - the images of this tutorial are listed in the Image List dock"
+guides guides-kr.txt guide_kr.png Noto-Sans-CJK-KR Noto-Sans-CJK-KR-Bold 22 \
+    "ORVI 튜토리얼 - 이 튜토리얼의 이미지는 이미지 목록 도크에 있습니다"
+guides guides-zh.txt guide_zh.png Noto-Sans-CJK-SC Noto-Sans-CJK-SC-Bold 22 \
+    "ORVI 教程 - 本教程的图像列在图像列表停靠窗中"
+guides guides-jp.txt guide_jp.png Noto-Sans-CJK-JP Noto-Sans-CJK-JP-Bold 22 \
+    "ORVI チュートリアル - このチュートリアルの画像は画像リスト ドックにあります"
+if [ "${1:-}" = "--guides-only" ]; then
+    echo "guide pages written to $here"
+    exit 0
+fi
 
 # Sample boards: X-ray grey levels (metal absorbs, so parts are dark on a light board).
 board() { # output extra-draw-commands...
@@ -84,4 +103,11 @@ done
 mkdir -p "$here/voids"
 convert -size 1400x1000 xc:'gray(70%)' "${args[@]}" -blur 0x1.5 -type Grayscale -depth 8 \
     "$here/voids/bga_voids.png"
+# The PCB tutorial's template, made from its clean board by the program's own code.
+maker="${ORVI_TUTORIAL_TEMPLATE:-$(dirname "$0")/../build-test/bin/ovTutorialTemplate}"
+if [ -x "$maker" ]; then
+    QT_QPA_PLATFORM=offscreen "$maker" "$here/pcb"
+else
+    echo "ovTutorialTemplate not built: the PCB tutorial's template was not made again" >&2
+fi
 echo "tutorial pages written to $here"

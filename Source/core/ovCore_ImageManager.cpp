@@ -222,7 +222,7 @@ bool ovCore_ImageManager::selectTemplate(const QString& name)
         if (templ->name() == name)
         {
             templ->setSelected(true);
-            ovLog::log(QStringLiteral("Template Source Image: ") + templ->property("SourceImageName").toString(), 1);
+            ovLog::log(tr("Template Source Image: %1").arg(templ->property("SourceImageName").toString()), 1);
             break;
         }
     }

@@ -1,11 +1,15 @@
 #include "database/ovAnalystViewTab.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QStandardItemModel>
 
 #include "image/ovImage.h"
 
 namespace {
+// TrayID, the period, the nine totals.
+constexpr int ColumnCount = 12;
+
 QList<int> zeros(int n)
 {
     QList<int> list;
@@ -45,20 +49,33 @@ bool ovAnalystViewTab::isGood(const QList<int>& p)
 
 void ovAnalystViewTab::setHeader()
 {
-    const QStringList headers = {QStringLiteral("TrayID"),         QStringLiteral("Start Time"),
-                                 QStringLiteral("End Time"),       QStringLiteral("Total(M)"),
-                                 QStringLiteral("Good(M)"),        QStringLiteral("NG(M)"),
-                                 QStringLiteral("Good"),           QStringLiteral("NG"),
-                                 QStringLiteral("OverKill"),       QStringLiteral("UnderKill"),
-                                 QStringLiteral("AlignmentError"), QStringLiteral("NoObject")};
-    for (int c = 0; c < headers.size(); ++c)
+    for (int c = 0; c < ColumnCount; ++c)
     {
-        auto* item = new QStandardItem(headers.at(c));
+        auto* item = new QStandardItem;
         item->setEditable(false);
         item->setTextAlignment(Qt::AlignCenter);
         m_model->setHorizontalHeaderItem(c, item);
     }
+    showHeaderTexts();
     m_nextRow = 0;
+}
+
+void ovAnalystViewTab::showHeaderTexts()
+{
+    static const char* const headers[ColumnCount] = {
+        QT_TR_NOOP("TrayID"),   QT_TR_NOOP("Start Time"), QT_TR_NOOP("End Time"),       QT_TR_NOOP("Total(M)"),
+        QT_TR_NOOP("Good(M)"),  QT_TR_NOOP("NG(M)"),      QT_TR_NOOP("Good"),           QT_TR_NOOP("NG"),
+        QT_TR_NOOP("OverKill"), QT_TR_NOOP("UnderKill"),  QT_TR_NOOP("AlignmentError"), QT_TR_NOOP("NoObject")};
+    for (int c = 0; c < ColumnCount; ++c)
+        if (QStandardItem* item = m_model->horizontalHeaderItem(c))
+            item->setText(tr(headers[c]));
+}
+
+void ovAnalystViewTab::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showHeaderTexts();
+    QTableView::changeEvent(event);
 }
 
 void ovAnalystViewTab::setCell(int row, int column, const QString& text)

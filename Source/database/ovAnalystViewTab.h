@@ -53,8 +53,13 @@ public:
     static bool isCounted(const QList<int>& p);
     static bool isGood(const QList<int>& p);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void setHeader();
+    // The column captions in the interface language (the exported table keeps its own).
+    void showHeaderTexts();
     void setCell(int row, int column, const QString& text);
     void showTotals(int trayID);
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -189,6 +191,20 @@ void ovAnalystViewer::retranslateUi()
     m_update->setText(tr("Update Statistics"));
     m_exportCurrent->setText(tr("Export Current"));
     m_exportAll->setText(tr("Export All"));
+    // Dates and month names as the interface language writes them.
+    for (QDateTimeEdit* edit : {m_from, m_to})
+    {
+        edit->setLocale(QLocale());
+        edit->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    }
+    for (auto it = m_groupTabs.cbegin(); it != m_groupTabs.cend(); ++it)
+    {
+        const int index = m_tabWidget->indexOf(it.value());
+        if (index >= 0)
+            m_tabWidget->setTabText(index, shownGroupName(it.key()));
+    }
+    if (m_tabWidget->currentIndex() >= 0)
+        slotUpdateStatisticData(m_tabWidget->currentIndex());
     setPeriodRange();
 }
 
@@ -366,7 +382,7 @@ void ovAnalystViewer::addToTableView()
             ovLog::log(QStringLiteral("addToTableView in"), 0);
             tab = new ovAnalystViewTab(this);
             m_groupTabs.insert(g.groupName, tab);
-            m_tabWidget->addTab(tab, g.groupName);
+            m_tabWidget->addTab(tab, shownGroupName(g.groupName));
         }
         if (!g.trayModuleCounts.isEmpty())
         {
@@ -403,30 +419,39 @@ void ovAnalystViewer::slotlSetManuaGoodOrNG(ovImage* image, _ANALYST_INSPECTION_
     slotUpdateStatisticData(m_tabWidget->currentIndex());
 }
 
+QString ovAnalystViewer::shownGroupName(const QString& groupName)
+{
+    // The group every template starts in is stored under its English name and shown as the
+    // Templates dock shows it.
+    if (groupName == QLatin1String("Default Group"))
+        return QCoreApplication::translate("ovDock_Templates", "Default Group");
+    return groupName;
+}
+
 QString ovAnalystViewer::summaryText(const QString& groupName, const QMap<int, QList<int>>& trayTotals)
 {
     const QList<int> s = sumTotals(trayTotals);
-    QString text = QStringLiteral("%1\n").arg(groupName);
+    QString text = QStringLiteral("%1\n").arg(shownGroupName(groupName));
     if (s[0] == 0)
     {
-        text += QStringLiteral("Total(M)     %1\n").arg(0);
-        text += QStringLiteral("Good(M)    %1 (%2)\n").arg(s[1]).arg(0);
-        text += QStringLiteral("NG(M)      %1 (%2)\n").arg(s[2]).arg(0);
+        text += QStringLiteral("%1     %2\n").arg(tr("Total(M)")).arg(0);
+        text += QStringLiteral("%1    %2 (%3)\n").arg(tr("Good(M)")).arg(s[1]).arg(0);
+        text += QStringLiteral("%1      %2 (%3)\n").arg(tr("NG(M)")).arg(s[2]).arg(0);
     }
     else
     {
-        text += QStringLiteral("Total(M)     %1\n").arg(s[0]);
-        text += QStringLiteral("Good(M)    %1 (%2%)\n").arg(s[1]).arg(s[1] * 100.0 / s[0]);
-        text += QStringLiteral("Ng(M)        %1 (%2%)\n").arg(s[2]).arg(s[2] * 100.0 / s[0]);
+        text += QStringLiteral("%1     %2\n").arg(tr("Total(M)")).arg(s[0]);
+        text += QStringLiteral("%1    %2 (%3%)\n").arg(tr("Good(M)")).arg(s[1]).arg(s[1] * 100.0 / s[0]);
+        text += QStringLiteral("%1        %2 (%3%)\n").arg(tr("Ng(M)")).arg(s[2]).arg(s[2] * 100.0 / s[0]);
     }
-    text += QStringLiteral("Total Images:\nGood [%1],  NG [%2],  Overkill [%3],  Underkill [%4],  Alignment [%5],  "
-                           "NoObject [%6]\n")
-                .arg(s[3])
-                .arg(s[4])
-                .arg(s[5])
-                .arg(s[6])
-                .arg(s[7])
-                .arg(s[8]);
+    text += tr("Total Images:") + QLatin1Char('\n');
+    const QStringList counts = {QStringLiteral("%1 [%2]").arg(tr("Good")).arg(s[3]),
+                                QStringLiteral("%1 [%2]").arg(tr("NG")).arg(s[4]),
+                                QStringLiteral("%1 [%2]").arg(tr("Overkill")).arg(s[5]),
+                                QStringLiteral("%1 [%2]").arg(tr("Underkill")).arg(s[6]),
+                                QStringLiteral("%1 [%2]").arg(tr("Alignment")).arg(s[7]),
+                                QStringLiteral("%1 [%2]").arg(tr("NoObject")).arg(s[8])};
+    text += counts.join(QStringLiteral(",  ")) + QLatin1Char('\n');
     return text;
 }
 

@@ -38,6 +38,8 @@ public:
     static QDateTime keepCutOff(int keepIndex, const QDate& today);
     // The summary of a tab's tray totals, and the CSV text of tabs (nothing is quoted but what
     // needs it for a spreadsheet: commas, quotes, line breaks, formula-leading text).
+    // A group's name as the viewer shows it (the default group in the interface language).
+    static QString shownGroupName(const QString& groupName);
     static QString summaryText(const QString& groupName, const QMap<int, QList<int>>& trayTotals);
     static QString csvBlock(const QString& groupName, const QMap<int, QList<int>>& trayTotals,
                             const QMap<int, TrayPeriod>& periods);

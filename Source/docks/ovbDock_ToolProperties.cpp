@@ -142,6 +142,15 @@ ovbDock_ToolProperties::ovbDock_ToolProperties(QWidget* parent) : ovDockBase(par
     // One tool leaves too: a robot whose drawing was cancelled, a tool deleted or cut.
     connect(manager, &ovCore_ImageManager::sigRemoveMeasurementTool, this,
             [this](ovMTBase* tool) { slotRemoveMeasurementTools({tool}); });
+    // A selected robot or tool moved or resized (dragged, arrow keys, the property bar) covers
+    // other pixels: the template preview is cut again where it now lies.
+    connect(manager, &ovCore_ImageManager::sigUpdateItemProperty, this, [this](ovMTBase* tool) {
+        const bool shown =
+            (m_selectedRobots.size() == 1 && m_selectedRobots.first().data() == tool) ||
+            (m_selectedRobots.isEmpty() && m_selectedTools.size() == 1 && m_selectedTools.first().data() == tool);
+        if (tool && shown)
+            slotUpdateOriginalImage();
+    });
     connect(ovbInspection::instance(), &ovbInspection::sigUpdateTemplate, this,
             &ovbDock_ToolProperties::slotUpdateTemplate);
     connect(ovbInspection::instance(), &ovbInspection::sigUpdateInspectionImage, this,

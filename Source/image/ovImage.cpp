@@ -18,13 +18,14 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "base/ovLog.h"
+#include "base/ovUnitNames.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "image/ovTiffFile.h"
 #include "platform/ovTrace.h"
-#include "base/ovLog.h"
 
 namespace
 {
@@ -870,9 +871,10 @@ bool ovImage::setCalibration(const QString& unit, double sourceValue, double tar
         m_caliSourceValue = 1.0;
         m_caliTargetValue = 1.0;
     }
+    // The image keeps the English unit names; the line shown names them in the interface language.
     ovLog::log(tr("New calibration : %1%2 = %3%4")
-                   .arg(shortNumber(m_caliSourceValue), QStringLiteral("pixel"), shortNumber(m_caliTargetValue),
-                        m_caliTarget),
+                   .arg(shortNumber(m_caliSourceValue), tr("pixel"), shortNumber(m_caliTargetValue),
+                        ovUnitNames::displayName(m_caliTarget)),
                1);
     if (notify)
         emit sigUpdateCalibrationInfo();

@@ -179,6 +179,57 @@
     </message>
 </context>
 <context>
+    <name>ovAnalystViewTab</name>
+    <message>
+        <source>TrayID</source>
+        <translation>トレイ ID</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>開始時刻</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>終了時刻</translation>
+    </message>
+    <message>
+        <source>Total(M)</source>
+        <translation>合計(M)</translation>
+    </message>
+    <message>
+        <source>Good(M)</source>
+        <translation>良品(M)</translation>
+    </message>
+    <message>
+        <source>NG(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>OverKill</source>
+        <translation>過検出</translation>
+    </message>
+    <message>
+        <source>UnderKill</source>
+        <translation>見逃し</translation>
+    </message>
+    <message>
+        <source>AlignmentError</source>
+        <translation>位置合わせエラー</translation>
+    </message>
+    <message>
+        <source>NoObject</source>
+        <translation>対象なし</translation>
+    </message>
+</context>
+<context>
     <name>ovAnalystViewer</name>
     <message>
         <source>Analyst Viewer</source>
@@ -263,6 +314,50 @@
     <message>
         <source>Extension should be CSV.</source>
         <translation>拡張子は CSV にしてください。</translation>
+    </message>
+    <message>
+        <source>Total(M)</source>
+        <translation>合計(M)</translation>
+    </message>
+    <message>
+        <source>Good(M)</source>
+        <translation>良品(M)</translation>
+    </message>
+    <message>
+        <source>NG(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Ng(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Total Images:</source>
+        <translation>画像の合計:</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>Overkill</source>
+        <translation>過検出</translation>
+    </message>
+    <message>
+        <source>Underkill</source>
+        <translation>見逃し</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>位置合わせエラー</translation>
+    </message>
+    <message>
+        <source>NoObject</source>
+        <translation>対象なし</translation>
     </message>
 </context>
 <context>
@@ -583,6 +678,10 @@
     <message>
         <source>[%1] memory released : %2 MB / %3 MB (used)</source>
         <translation>[%1] メモリ解放 : %2 MB / %3 MB (使用中)</translation>
+    </message>
+    <message>
+        <source>Template Source Image: %1</source>
+        <translation>テンプレートの元画像: %1</translation>
     </message>
 </context>
 <context>
@@ -2783,6 +2882,10 @@
         <source>pixels of %1 bits in %2 channels are not supported</source>
         <translation>%2 チャンネル %1 ビットのピクセルはサポートされていません</translation>
     </message>
+    <message>
+        <source>pixel</source>
+        <translation>ピクセル</translation>
+    </message>
 </context>
 <context>
     <name>ovImageHeader</name>
@@ -4357,14 +4460,6 @@ Are you sure to restore image?</source>
         <translation>[検査] %1: 位置合わせエラー</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>開く</translation>
-    </message>
-    <message>
         <source>Choose a Template</source>
         <translation>テンプレートを選択</translation>
     </message>
@@ -4511,6 +4606,18 @@ Are you sure to restore image?</source>
     <message>
         <source>Results</source>
         <translation>結果</translation>
+    </message>
+    <message>
+        <source>Hide MTs</source>
+        <translation>MT を隠す</translation>
+    </message>
+    <message>
+        <source>Creating a template needs administrator rights: unlock template editing in the Templates dock first.</source>
+        <translation>テンプレートの作成には管理者権限が必要です: 先にテンプレート ドックでテンプレート編集のロックを解除してください。</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
     </message>
 </context>
 <context>
@@ -5213,6 +5320,34 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
     <message>
         <source>memory usage : %1</source>
         <translation>メモリ使用量 : %1</translation>
+    </message>
+    <message>
+        <source>Alignment Error</source>
+        <translation>位置合わせエラー</translation>
+    </message>
+    <message>
+        <source>No Object</source>
+        <translation>対象なし</translation>
+    </message>
+    <message>
+        <source>No Template</source>
+        <translation>テンプレートなし</translation>
+    </message>
+    <message>
+        <source>Manually set GOOD</source>
+        <translation>手動で良品に設定</translation>
+    </message>
+    <message>
+        <source>Manually set NG</source>
+        <translation>手動で NG に設定</translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation>不明なエラー</translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation>良品</translation>
     </message>
 </context>
 <context>
@@ -8075,6 +8210,97 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbRobot</name>
+    <message>
+        <source>Missing</source>
+        <translation>欠品</translation>
+    </message>
+    <message>
+        <source>Tilt</source>
+        <translation>傾き</translation>
+    </message>
+    <message>
+        <source>Manhattan</source>
+        <translation>マンハッタン</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>ショート</translation>
+    </message>
+    <message>
+        <source>LessLead</source>
+        <translation>リード不足</translation>
+    </message>
+    <message>
+        <source>OverLead</source>
+        <translation>リード過多</translation>
+    </message>
+    <message>
+        <source>NoBridge</source>
+        <translation>ブリッジなし</translation>
+    </message>
+    <message>
+        <source>ShapeError</source>
+        <translation>形状エラー</translation>
+    </message>
+    <message>
+        <source>CountError</source>
+        <translation>個数エラー</translation>
+    </message>
+    <message>
+        <source>RoundnessError</source>
+        <translation>真円度エラー</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>断線</translation>
+    </message>
+    <message>
+        <source>SolderBall</source>
+        <translation>はんだボール</translation>
+    </message>
+    <message>
+        <source>SideOvHa</source>
+        <translation>側面はみ出し</translation>
+    </message>
+    <message>
+        <source>EndOvHa</source>
+        <translation>端部はみ出し</translation>
+    </message>
+    <message>
+        <source>Moro</source>
+        <translation>モロ</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>長さ</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>エッジ</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>ボイド</translation>
+    </message>
+    <message>
+        <source>Boundary</source>
+        <translation>境界</translation>
+    </message>
+    <message>
+        <source>WrongChip</source>
+        <translation>誤チップ</translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>Not Inspected</source>
+        <translation>未検査</translation>
+    </message>
+</context>
+<context>
     <name>ovbStatus_Detail</name>
     <message>
         <source>Remove</source>
@@ -8106,7 +8332,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation>GOOD</translation>
+        <translation>良品</translation>
     </message>
     <message>
         <source>NG</source>
@@ -8115,6 +8341,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>TIME</source>
         <translation>時間</translation>
+    </message>
+    <message>
+        <source>general</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>mlcc</source>
+        <translation>MLCC</translation>
+    </message>
+    <message>
+        <source>qfp</source>
+        <translation>QFP</translation>
+    </message>
+    <message>
+        <source>bga</source>
+        <translation>BGA</translation>
+    </message>
+    <message>
+        <source>mic</source>
+        <translation>MIC</translation>
+    </message>
+    <message>
+        <source>Tray: %1</source>
+        <translation>トレイ: %1</translation>
+    </message>
+    <message>
+        <source>Boards:   total=%1, good=%2, ng=%3</source>
+        <translation>基板:   合計=%1, 良品=%2, NG=%3</translation>
+    </message>
+    <message>
+        <source>%1: total=%2, good=%3, ng=%4</source>
+        <translation>%1: 合計=%2, 良品=%3, NG=%4</translation>
+    </message>
+    <message>
+        <source>Preparing new Tray...</source>
+        <translation>新しいトレイを準備中...</translation>
+    </message>
+    <message>
+        <source>No Trays</source>
+        <translation>トレイなし</translation>
+    </message>
+    <message>
+        <source>Multi-Trays</source>
+        <translation>複数トレイ</translation>
     </message>
 </context>
 <context>
@@ -8154,6 +8424,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>簡易ステータス</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 <context>

@@ -179,6 +179,57 @@
     </message>
 </context>
 <context>
+    <name>ovAnalystViewTab</name>
+    <message>
+        <source>TrayID</source>
+        <translation>트레이 ID</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>시작 시간</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>종료 시간</translation>
+    </message>
+    <message>
+        <source>Total(M)</source>
+        <translation>전체(M)</translation>
+    </message>
+    <message>
+        <source>Good(M)</source>
+        <translation>양품(M)</translation>
+    </message>
+    <message>
+        <source>NG(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>양품</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>OverKill</source>
+        <translation>과검출</translation>
+    </message>
+    <message>
+        <source>UnderKill</source>
+        <translation>미검출</translation>
+    </message>
+    <message>
+        <source>AlignmentError</source>
+        <translation>정렬 오류</translation>
+    </message>
+    <message>
+        <source>NoObject</source>
+        <translation>대상 없음</translation>
+    </message>
+</context>
+<context>
     <name>ovAnalystViewer</name>
     <message>
         <source>Analyst Viewer</source>
@@ -263,6 +314,50 @@
     <message>
         <source>Extension should be CSV.</source>
         <translation>확장자는 CSV여야 합니다.</translation>
+    </message>
+    <message>
+        <source>Total(M)</source>
+        <translation>전체(M)</translation>
+    </message>
+    <message>
+        <source>Good(M)</source>
+        <translation>양품(M)</translation>
+    </message>
+    <message>
+        <source>NG(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Ng(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Total Images:</source>
+        <translation>전체 이미지:</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>양품</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>Overkill</source>
+        <translation>과검출</translation>
+    </message>
+    <message>
+        <source>Underkill</source>
+        <translation>미검출</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>정렬 오류</translation>
+    </message>
+    <message>
+        <source>NoObject</source>
+        <translation>대상 없음</translation>
     </message>
 </context>
 <context>
@@ -583,6 +678,10 @@
     <message>
         <source>[%1] memory released : %2 MB / %3 MB (used)</source>
         <translation>[%1] 메모리 해제 : %2 MB / %3 MB (사용 중)</translation>
+    </message>
+    <message>
+        <source>Template Source Image: %1</source>
+        <translation>템플릿 원본 이미지: %1</translation>
     </message>
 </context>
 <context>
@@ -2783,6 +2882,10 @@
         <source>pixels of %1 bits in %2 channels are not supported</source>
         <translation>%2채널 %1비트 픽셀은 지원되지 않습니다</translation>
     </message>
+    <message>
+        <source>pixel</source>
+        <translation>픽셀</translation>
+    </message>
 </context>
 <context>
     <name>ovImageHeader</name>
@@ -4357,14 +4460,6 @@ Are you sure to restore image?</source>
         <translation>[검사] %1: 정렬 오류</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>닫기</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>열기</translation>
-    </message>
-    <message>
         <source>Choose a Template</source>
         <translation>템플릿 선택</translation>
     </message>
@@ -4511,6 +4606,18 @@ Are you sure to restore image?</source>
     <message>
         <source>Results</source>
         <translation>결과</translation>
+    </message>
+    <message>
+        <source>Hide MTs</source>
+        <translation>MT 숨기기</translation>
+    </message>
+    <message>
+        <source>Creating a template needs administrator rights: unlock template editing in the Templates dock first.</source>
+        <translation>템플릿을 만들려면 관리자 권한이 필요합니다: 먼저 템플릿 도크에서 템플릿 편집 잠금을 푸세요.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
     </message>
 </context>
 <context>
@@ -5213,6 +5320,34 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
     <message>
         <source>memory usage : %1</source>
         <translation>메모리 사용량 : %1</translation>
+    </message>
+    <message>
+        <source>Alignment Error</source>
+        <translation>정렬 오류</translation>
+    </message>
+    <message>
+        <source>No Object</source>
+        <translation>대상 없음</translation>
+    </message>
+    <message>
+        <source>No Template</source>
+        <translation>템플릿 없음</translation>
+    </message>
+    <message>
+        <source>Manually set GOOD</source>
+        <translation>수동으로 양품 설정</translation>
+    </message>
+    <message>
+        <source>Manually set NG</source>
+        <translation>수동으로 NG 설정</translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation>알 수 없는 오류</translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation>양품</translation>
     </message>
 </context>
 <context>
@@ -8075,6 +8210,97 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbRobot</name>
+    <message>
+        <source>Missing</source>
+        <translation>누락</translation>
+    </message>
+    <message>
+        <source>Tilt</source>
+        <translation>기울어짐</translation>
+    </message>
+    <message>
+        <source>Manhattan</source>
+        <translation>맨해튼</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>쇼트</translation>
+    </message>
+    <message>
+        <source>LessLead</source>
+        <translation>리드 부족</translation>
+    </message>
+    <message>
+        <source>OverLead</source>
+        <translation>리드 과다</translation>
+    </message>
+    <message>
+        <source>NoBridge</source>
+        <translation>브리지 없음</translation>
+    </message>
+    <message>
+        <source>ShapeError</source>
+        <translation>형상 오류</translation>
+    </message>
+    <message>
+        <source>CountError</source>
+        <translation>개수 오류</translation>
+    </message>
+    <message>
+        <source>RoundnessError</source>
+        <translation>진원도 오류</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>끊김</translation>
+    </message>
+    <message>
+        <source>SolderBall</source>
+        <translation>솔더 볼</translation>
+    </message>
+    <message>
+        <source>SideOvHa</source>
+        <translation>측면 돌출</translation>
+    </message>
+    <message>
+        <source>EndOvHa</source>
+        <translation>끝단 돌출</translation>
+    </message>
+    <message>
+        <source>Moro</source>
+        <translation>모로</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>길이</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>가장자리</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>보이드</translation>
+    </message>
+    <message>
+        <source>Boundary</source>
+        <translation>경계</translation>
+    </message>
+    <message>
+        <source>WrongChip</source>
+        <translation>잘못된 칩</translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation>양품</translation>
+    </message>
+    <message>
+        <source>Not Inspected</source>
+        <translation>검사 안 됨</translation>
+    </message>
+</context>
+<context>
     <name>ovbStatus_Detail</name>
     <message>
         <source>Remove</source>
@@ -8106,7 +8332,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation>GOOD</translation>
+        <translation>양품</translation>
     </message>
     <message>
         <source>NG</source>
@@ -8115,6 +8341,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>TIME</source>
         <translation>시간</translation>
+    </message>
+    <message>
+        <source>general</source>
+        <translation>일반</translation>
+    </message>
+    <message>
+        <source>mlcc</source>
+        <translation>MLCC</translation>
+    </message>
+    <message>
+        <source>qfp</source>
+        <translation>QFP</translation>
+    </message>
+    <message>
+        <source>bga</source>
+        <translation>BGA</translation>
+    </message>
+    <message>
+        <source>mic</source>
+        <translation>MIC</translation>
+    </message>
+    <message>
+        <source>Tray: %1</source>
+        <translation>트레이: %1</translation>
+    </message>
+    <message>
+        <source>Boards:   total=%1, good=%2, ng=%3</source>
+        <translation>보드:   전체=%1, 양품=%2, NG=%3</translation>
+    </message>
+    <message>
+        <source>%1: total=%2, good=%3, ng=%4</source>
+        <translation>%1: 전체=%2, 양품=%3, NG=%4</translation>
+    </message>
+    <message>
+        <source>Preparing new Tray...</source>
+        <translation>새 트레이 준비 중...</translation>
+    </message>
+    <message>
+        <source>No Trays</source>
+        <translation>트레이 없음</translation>
+    </message>
+    <message>
+        <source>Multi-Trays</source>
+        <translation>여러 트레이</translation>
     </message>
 </context>
 <context>
@@ -8154,6 +8424,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>간단 상태</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
     </message>
 </context>
 <context>

@@ -179,6 +179,57 @@
     </message>
 </context>
 <context>
+    <name>ovAnalystViewTab</name>
+    <message>
+        <source>TrayID</source>
+        <translation>料盘 ID</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Total(M)</source>
+        <translation>总数(M)</translation>
+    </message>
+    <message>
+        <source>Good(M)</source>
+        <translation>良品(M)</translation>
+    </message>
+    <message>
+        <source>NG(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>OverKill</source>
+        <translation>过杀</translation>
+    </message>
+    <message>
+        <source>UnderKill</source>
+        <translation>漏杀</translation>
+    </message>
+    <message>
+        <source>AlignmentError</source>
+        <translation>对齐错误</translation>
+    </message>
+    <message>
+        <source>NoObject</source>
+        <translation>无对象</translation>
+    </message>
+</context>
+<context>
     <name>ovAnalystViewer</name>
     <message>
         <source>Analyst Viewer</source>
@@ -263,6 +314,50 @@
     <message>
         <source>Extension should be CSV.</source>
         <translation>扩展名应为 CSV。</translation>
+    </message>
+    <message>
+        <source>Total(M)</source>
+        <translation>总数(M)</translation>
+    </message>
+    <message>
+        <source>Good(M)</source>
+        <translation>良品(M)</translation>
+    </message>
+    <message>
+        <source>NG(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Ng(M)</source>
+        <translation>NG(M)</translation>
+    </message>
+    <message>
+        <source>Total Images:</source>
+        <translation>图像总数:</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <source>Overkill</source>
+        <translation>过杀</translation>
+    </message>
+    <message>
+        <source>Underkill</source>
+        <translation>漏杀</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>对齐错误</translation>
+    </message>
+    <message>
+        <source>NoObject</source>
+        <translation>无对象</translation>
     </message>
 </context>
 <context>
@@ -583,6 +678,10 @@
     <message>
         <source>[%1] memory released : %2 MB / %3 MB (used)</source>
         <translation>[%1] 内存释放 : %2 MB / %3 MB (已用)</translation>
+    </message>
+    <message>
+        <source>Template Source Image: %1</source>
+        <translation>模板源图像: %1</translation>
     </message>
 </context>
 <context>
@@ -2783,6 +2882,10 @@
         <source>pixels of %1 bits in %2 channels are not supported</source>
         <translation>不支持 %2 通道 %1 位的像素</translation>
     </message>
+    <message>
+        <source>pixel</source>
+        <translation>像素</translation>
+    </message>
 </context>
 <context>
     <name>ovImageHeader</name>
@@ -4357,14 +4460,6 @@ Are you sure to restore image?</source>
         <translation>[检测] %1：对齐错误</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
         <source>Choose a Template</source>
         <translation>选择模板</translation>
     </message>
@@ -4511,6 +4606,18 @@ Are you sure to restore image?</source>
     <message>
         <source>Results</source>
         <translation>结果</translation>
+    </message>
+    <message>
+        <source>Hide MTs</source>
+        <translation>隐藏 MT</translation>
+    </message>
+    <message>
+        <source>Creating a template needs administrator rights: unlock template editing in the Templates dock first.</source>
+        <translation>创建模板需要管理员权限：请先在模板停靠窗中解锁模板编辑。</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
     </message>
 </context>
 <context>
@@ -5213,6 +5320,34 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
     <message>
         <source>memory usage : %1</source>
         <translation>内存使用量 : %1</translation>
+    </message>
+    <message>
+        <source>Alignment Error</source>
+        <translation>对齐错误</translation>
+    </message>
+    <message>
+        <source>No Object</source>
+        <translation>无对象</translation>
+    </message>
+    <message>
+        <source>No Template</source>
+        <translation>无模板</translation>
+    </message>
+    <message>
+        <source>Manually set GOOD</source>
+        <translation>手动设为良品</translation>
+    </message>
+    <message>
+        <source>Manually set NG</source>
+        <translation>手动设为 NG</translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation>良品</translation>
     </message>
 </context>
 <context>
@@ -8075,6 +8210,97 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovbRobot</name>
+    <message>
+        <source>Missing</source>
+        <translation>缺失</translation>
+    </message>
+    <message>
+        <source>Tilt</source>
+        <translation>倾斜</translation>
+    </message>
+    <message>
+        <source>Manhattan</source>
+        <translation>立碑</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>短路</translation>
+    </message>
+    <message>
+        <source>LessLead</source>
+        <translation>引脚不足</translation>
+    </message>
+    <message>
+        <source>OverLead</source>
+        <translation>引脚过多</translation>
+    </message>
+    <message>
+        <source>NoBridge</source>
+        <translation>无桥接</translation>
+    </message>
+    <message>
+        <source>ShapeError</source>
+        <translation>形状错误</translation>
+    </message>
+    <message>
+        <source>CountError</source>
+        <translation>数量错误</translation>
+    </message>
+    <message>
+        <source>RoundnessError</source>
+        <translation>圆度错误</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>SolderBall</source>
+        <translation>锡球</translation>
+    </message>
+    <message>
+        <source>SideOvHa</source>
+        <translation>侧面悬出</translation>
+    </message>
+    <message>
+        <source>EndOvHa</source>
+        <translation>端部悬出</translation>
+    </message>
+    <message>
+        <source>Moro</source>
+        <translation>莫罗</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>边缘</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>空洞</translation>
+    </message>
+    <message>
+        <source>Boundary</source>
+        <translation>边界</translation>
+    </message>
+    <message>
+        <source>WrongChip</source>
+        <translation>错误芯片</translation>
+    </message>
+    <message>
+        <source>GOOD</source>
+        <translation>良品</translation>
+    </message>
+    <message>
+        <source>Not Inspected</source>
+        <translation>未检测</translation>
+    </message>
+</context>
+<context>
     <name>ovbStatus_Detail</name>
     <message>
         <source>Remove</source>
@@ -8106,7 +8332,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>GOOD</source>
-        <translation>GOOD</translation>
+        <translation>良品</translation>
     </message>
     <message>
         <source>NG</source>
@@ -8115,6 +8341,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>TIME</source>
         <translation>时间</translation>
+    </message>
+    <message>
+        <source>general</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>mlcc</source>
+        <translation>MLCC</translation>
+    </message>
+    <message>
+        <source>qfp</source>
+        <translation>QFP</translation>
+    </message>
+    <message>
+        <source>bga</source>
+        <translation>BGA</translation>
+    </message>
+    <message>
+        <source>mic</source>
+        <translation>MIC</translation>
+    </message>
+    <message>
+        <source>Tray: %1</source>
+        <translation>料盘: %1</translation>
+    </message>
+    <message>
+        <source>Boards:   total=%1, good=%2, ng=%3</source>
+        <translation>电路板:   总数=%1, 良品=%2, NG=%3</translation>
+    </message>
+    <message>
+        <source>%1: total=%2, good=%3, ng=%4</source>
+        <translation>%1: 总数=%2, 良品=%3, NG=%4</translation>
+    </message>
+    <message>
+        <source>Preparing new Tray...</source>
+        <translation>正在准备新料盘...</translation>
+    </message>
+    <message>
+        <source>No Trays</source>
+        <translation>无料盘</translation>
+    </message>
+    <message>
+        <source>Multi-Trays</source>
+        <translation>多个料盘</translation>
     </message>
 </context>
 <context>
@@ -8154,6 +8424,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Simple Status</source>
         <translation>简要状态</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>

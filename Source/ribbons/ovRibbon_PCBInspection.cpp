@@ -342,6 +342,9 @@ void ovRibbon_PCBInspection::setupUi()
     cb_setMask->setObjectName(QStringLiteral("cb_setMask"));
     cb_review = new QCheckBox(groupBox_2);
     cb_review->setObjectName(QStringLiteral("cb_review"));
+    cb_hideMTs = new QCheckBox(groupBox_2);
+    cb_hideMTs->setObjectName(QStringLiteral("cb_hideMTs"));
+    cb_hideMTs->hide();
     grid->addWidget(tb_showProperties, 0, 0, 3, 1);
     grid->addWidget(cb_showID, 0, 1);
     grid->addWidget(cb_showName, 1, 1);
@@ -386,7 +389,7 @@ void ovRibbon_PCBInspection::retranslateUi()
 {
     gb_boardSettings->setTitle(tr("Template"));
     tb_createTemplate->setText(tr("New Template"));
-    tb_createTemplate->setToolTip(tr("Create a new Template"));
+    showTemplateRights();
     tb_alignmentSettings->setText(tr("Alignment"));
     tb_alignmentSettings->setToolTip(tr("Alignment Settings for Template"));
     gb_tools->setTitle(tr("Chip Tools"));
@@ -423,6 +426,7 @@ void ovRibbon_PCBInspection::retranslateUi()
     cb_setMask->setText(tr("Set as Mask"));
     cb_setMask->setToolTip(tr("Set Selected MT as Mask Tool"));
     cb_review->setText(tr("Review"));
+    cb_hideMTs->setText(tr("Hide MTs"));
     groupBox_3->setTitle(tr("Font"));
     cb_fontSize->setToolTip(tr("Set the Charactor Font Size of Selected MT"));
     tb_fontUp->setToolTip(tr("Increase Font Size of Selected Tools"));
@@ -782,7 +786,7 @@ void ovRibbon_PCBInspection::hideEvent(QHideEvent* event)
 void ovRibbon_PCBInspection::slotSwitchDeailStat()
 {
     m_trayDetail->setVisible(!m_trayDetail->isVisible());
-    m_traySimple->setDetailButtonText(m_trayDetail->isVisible() ? tr("Close") : tr("Open"));
+    m_traySimple->setDetailShown(m_trayDetail->isVisible());
     if (ovCore_DisplayFramework::exists())
         ovCore_DisplayFramework::instance()->layoutOverlayWidgets();
 }
@@ -935,6 +939,20 @@ void ovRibbon_PCBInspection::slotAdminPermissionChanges(USER_LEVEL)
           static_cast<QWidget*>(gb_preprocessing), static_cast<QWidget*>(cb_showName), static_cast<QWidget*>(cb_showID),
           static_cast<QWidget*>(cb_setMask), static_cast<QWidget*>(groupBox_3)})
         w->setEnabled(on);
+    showTemplateRights();
+}
+
+void ovRibbon_PCBInspection::showTemplateRights()
+{
+    // A new template is a new file in the template folder, which only an administrator writes:
+    // without the rights the command is not offered, and its tooltip says how to get them.
+    const bool admin = isAdministrator();
+    tb_createTemplate->setEnabled(admin);
+    if (QAction* fromImage = m_actions.value(QStringLiteral("From Current Image")))
+        fromImage->setEnabled(admin);
+    tb_createTemplate->setToolTip(admin ? tr("Create a new Template")
+                                        : tr("Creating a template needs administrator rights: unlock template "
+                                             "editing in the Templates dock first."));
 }
 
 // --- templates

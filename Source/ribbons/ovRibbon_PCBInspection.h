@@ -133,6 +133,8 @@ protected:
 private:
     void setupUi();
     void retranslateUi();
+    // Enables New Template for an administrator only and says why it is off.
+    void showTemplateRights();
     void buildMenus();
     QToolButton* robotButton(const QString& text, const QString& icon, bool withText);
     // The template lock: true (and "Template is Locked." logged) when a tool lies on a template
@@ -191,6 +193,7 @@ private:
     QComboBox* cb_focusType = nullptr;
     QCheckBox* cb_setMask = nullptr;
     QCheckBox* cb_review = nullptr;
+    QCheckBox* cb_hideMTs = nullptr;
     QGroupBox* groupBox_3 = nullptr;
     QComboBox* cb_fontSize = nullptr;
     QToolButton* tb_fontUp = nullptr;
@@ -200,6 +203,7 @@ private:
     QLabel* label_TemplateName = nullptr;
     QGroupBox* gb_auto = nullptr;
     QToolButton* tb_batch = nullptr;
+    QToolButton* tb_settings = nullptr;
     QToolButton* tb_exportExcel = nullptr;
     QMenu* m_exportMenu = nullptr;
     QPointer<ovbDialog_BatchTool> m_batchTool;

@@ -40,13 +40,25 @@ QToolButton* autoButton(QWidget* parent, const QString& name, const QString& ico
 
 void ovRibbon_PCBInspection::setupBatchAndExport()
 {
+    // The batch run is a way of inspecting: it sits with Load Image and Inspect, followed by the
+    // hidden settings button of that group.
+    auto* inspection = qobject_cast<QGridLayout*>(gb_manualInspection->layout());
+    tb_batch = autoButton(gb_manualInspection, QStringLiteral("tb_batch"),
+                          QStringLiteral(":/ORVI/Icons/board/options32.svg"), QStyle::SP_FileDialogListView);
+    tb_settings = autoButton(gb_manualInspection, QStringLiteral("tb_settings"),
+                             QStringLiteral(":/ORVI/Icons/board/settings_48.svg"), QStyle::SP_FileDialogDetailedView);
+    tb_settings->hide();
+    if (inspection)
+    {
+        inspection->addWidget(tb_batch, 0, 4, 2, 1);
+        inspection->addWidget(tb_settings, 0, 5, 2, 1);
+    }
+
     gb_auto = new QGroupBox(this);
     gb_auto->setObjectName(QStringLiteral("groupBox_4"));
     auto* grid = new QGridLayout(gb_auto);
     grid->setSpacing(2);
     grid->setContentsMargins(4, 2, 4, 2);
-    tb_batch = autoButton(gb_auto, QStringLiteral("tb_batch"), QStringLiteral(":/ORVI/Icons/board/options32.svg"),
-                          QStyle::SP_FileDialogListView);
     tb_exportExcel = autoButton(gb_auto, QStringLiteral("tb_exportExcel"),
                                 QStringLiteral(":/ORVI/Icons/board/export.png"), QStyle::SP_DialogSaveButton);
     tb_exportExcel->setPopupMode(QToolButton::InstantPopup);
@@ -54,12 +66,11 @@ void ovRibbon_PCBInspection::setupBatchAndExport()
     tb_stat = autoButton(gb_auto, QStringLiteral("tb_stat"), QStringLiteral(":/ORVI/Icons/board/statistics_48.svg"),
                          QStyle::SP_FileDialogDetailedView);
     tb_stat->setVisible(ovCore_ImageManager::instance()->isDebugMode());
-    grid->addWidget(tb_batch, 0, 0);
+    grid->addWidget(tb_stat, 0, 0);
     grid->addWidget(tb_exportExcel, 0, 1);
-    grid->addWidget(tb_stat, 0, 2);
-    // Before the template name, which closes the tab.
+    // The last group, after the template name, before the closing spacer.
     const int at = horizontalLayout->indexOf(groupBox);
-    horizontalLayout->insertWidget(at < 0 ? horizontalLayout->count() : at, gb_auto);
+    horizontalLayout->insertWidget(at < 0 ? horizontalLayout->count() : at + 1, gb_auto);
 
     m_exportMenu = new QMenu(tb_exportExcel);
     m_exportMenu->setObjectName(QStringLiteral("m_exportMenu"));
@@ -94,6 +105,7 @@ void ovRibbon_PCBInspection::retranslateBatchAndExport()
     gb_auto->setTitle(tr("Results"));
     tb_batch->setText(tr("Batch"));
     tb_batch->setToolTip(tr("Run Inline Simulation Tool"));
+    tb_settings->setText(tr("Settings"));
     tb_stat->setText(tr("Statistics"));
     tb_stat->setToolTip(tr("Show Statistics Information"));
     tb_exportExcel->setText(tr("Export"));

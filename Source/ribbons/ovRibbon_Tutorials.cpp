@@ -179,17 +179,45 @@ void ovRibbon_Tutorials::slotLoadTutorials()
     m_list->beginGroup(button->accessibleDescription());
     const QString folder = folderInside(tutorialsFolder(), m_list->value(QStringLiteral("Dir")).toString());
     const QStringList names = m_list->value(QStringLiteral("Files")).toStringList();
+    const QString templateFile = m_list->value(QStringLiteral("Template")).toString();
     m_list->endGroup();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    QStringList paths;
-    for (const QString& name : names)
-        if (isPlainName(name))
-            paths << QDir(folder).filePath(name);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // A tutorial that works with a template brings its own, made from its sample board: it is
+    // put into the template list (not into the user's template folder) unless it is there.
+    if (isPlainName(templateFile))
+    {
+        const QString path = QDir(folder).filePath(templateFile);
+        const QString name = QFileInfo(path).completeBaseName();
+        bool loaded = false;
+        for (const ovImage* templ : manager->templates())
+            loaded = loaded || templ->name() == name;
+        if (!loaded && QFileInfo(path).isFile())
+            manager->loadTemplate(path);
+    }
+    // Opening a tutorial again shows the images it opened before instead of listing them twice.
+    QStringList paths;
+    ovImage* first = nullptr;
+    for (const QString& name : names)
+    {
+        if (!isPlainName(name))
+            continue;
+        const QString path = QDir(folder).filePath(name);
+        ovImage* open = nullptr;
+        for (ovImage* image : manager->allImages())
+            if (!image->isTemplate() && QFileInfo(image->fullPath()) == QFileInfo(path))
+                open = image;
+        if (!open)
+            paths << path;
+        else if (!first && paths.isEmpty())
+            first = open;
+    }
     // A guide page opens fitted to the view, whatever its size and however narrow the view is
     // with the docks open, so that no line is cut at either edge.
-    const QList<ovImage*> images = manager->importImageFiles(paths, false, true);
-    if (!images.isEmpty())
-        manager->setProcessingImage(images.first());
+    const QList<ovImage*> images = paths.isEmpty() ? QList<ovImage*>() : manager->importImageFiles(paths, false, true);
+    if (!first && !images.isEmpty())
+        first = images.first();
+    if (first)
+        manager->setProcessingImage(first);
 }

@@ -225,6 +225,9 @@ void ovToolBar_MTProperty::setupUi()
                           "6",   "5",  "4",  "3",  "2",  "1",  "0.8", "0.5", "0.3", "0.1", "0.05", "0.03", "0.01"});
     cb_penStyle = new QComboBox(penGroup);
     cb_penStyle->setObjectName(QStringLiteral("cb_penStyle"));
+    // The style names change length with the language: the box follows them, not the first
+    // language it was shown in.
+    cb_penStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // In the order of Qt::PenStyle: the index is the style stored with a tool.
     for (int i = 0; i < 6; ++i)
         cb_penStyle->addItem(QString());
@@ -397,7 +400,11 @@ void ovToolBar_MTProperty::resizeEvent(QResizeEvent* event)
 void ovToolBar_MTProperty::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        // The usage and the statistics of the selected tool are written in the new language.
+        slotSetMTSelected(nullptr);
+    }
     ovRibbonBase::changeEvent(event);
 }
 
@@ -495,6 +502,9 @@ int ovToolBar_MTProperty::penStyleIndex() const
 void ovToolBar_MTProperty::slotSetProcessingImage(ovImage* image)
 {
     ovRibbonBase::slotSetProcessingImage(image);
+    // The bar describes the selection of the image now worked on: another image (one without
+    // tools, say) must not keep showing the last tool's position, usage and statistics.
+    slotSetMTSelected(nullptr);
 }
 
 void ovToolBar_MTProperty::slotRemoveVImage(ovImage* image)

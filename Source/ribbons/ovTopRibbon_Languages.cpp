@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QTranslator>
@@ -23,15 +24,25 @@ struct LanguageFiles
     const char* shortCode;
     const char* appFile;
     const char* qtFile;
+    const char* locale; // dates, times and month names in this language
 };
 
 // The short codes are a stored format read by the tutorials tab and the folder watcher.
 const LanguageFiles kLanguages[] = {
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Korean"), "kr", "orvi_ko.qm", "qtbase_ko.qm"},
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Chinese"), "zh", "orvi_zh.qm", "qtbase_zh_CN.qm"},
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Japanese"), "jp", "orvi_ja.qm", "qtbase_ja.qm"},
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Korean"), "kr", "orvi_ko.qm", "qtbase_ko.qm", "ko_KR"},
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Chinese"), "zh", "orvi_zh.qm", "qtbase_zh_CN.qm", "zh_CN"},
+    {QT_TRANSLATE_NOOP("ovTopRibbon", "Japanese"), "jp", "orvi_ja.qm", "qtbase_ja.qm", "ja_JP"},
 };
 const char* const kEnglish = QT_TRANSLATE_NOOP("ovTopRibbon", "English");
+
+// Dates, times and month names are shown in the interface language: the process's default
+// locale follows it (English keeps the system's own). Widgets built earlier take it over when
+// they retranslate themselves.
+void followLanguageLocale(const char* locale)
+{
+    QLocale::setDefault(locale ? QLocale(QLatin1String(locale)) : QLocale::system());
+}
+
 const char* const kSettings = QT_TRANSLATE_NOOP("ovTopRibbon", "Settings");
 
 const LanguageFiles* languageFiles(const QString& language)
@@ -160,6 +171,8 @@ void ovTopRibbon::loadTranslators()
     const QString stored = ovSettings::instance()->value(QStringLiteral("SoftwareLanguage"), QString()).toString();
     if (stored.isEmpty())
         return;
+    if (const LanguageFiles* files = languageFiles(stored))
+        followLanguageLocale(files->locale);
     if (QTranslator* app = m_appTranslators.value(stored))
     {
         if (QAction* action = m_languageActions.value(stored))
@@ -203,4 +216,5 @@ void ovTopRibbon::slotChangeLanguage()
                               : files                             ? QString::fromLatin1(files->shortCode)
                                                                   : language;
     ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguageShort"), shortCode);
+    followLanguageLocale(files ? files->locale : nullptr);
 }

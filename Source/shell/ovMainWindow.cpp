@@ -45,6 +45,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -148,7 +149,7 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
                                        .arg(ovCore_ImageManager::versionMajor())
                                        .arg(ovCore_ImageManager::versionMinor())
                                        .arg(m_buildNumber)
-                                       .arg(built.toString(Qt::TextDate)),
+                                       .arg(QLocale().toString(built, QLocale::ShortFormat)),
                                    1);
 
     const QByteArray geometry = m_settings->windowGeometry();

@@ -181,6 +181,10 @@ void ovUserManagerment::showFace(QWidget* face)
     for (QWidget* each : {static_cast<QWidget*>(groupBoxPswLogIn), static_cast<QWidget*>(groupBoxChangePsw),
                           static_cast<QWidget*>(groupBoxSetPsw)})
         each->setVisible(each == face);
+    // Return accepts the face shown: the dialog presses its default button, and a default
+    // button on a hidden face would leave Return doing nothing.
+    for (QPushButton* ok : {logInPswOK, changePswOK, setPswOK})
+        ok->setDefault(ok->parentWidget() == face);
 }
 
 int ovUserManagerment::execLogIn()

@@ -12,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -556,6 +557,11 @@ void ovGraphicsView::changeEvent(QEvent* event)
         m_infoSummary = summaryText(m_image.data());
         m_infoLabel->setText(m_infoSummary);
     }
+    // The inspection stamp on the image is written in the language too.
+    if (event->type() == QEvent::LanguageChange)
+        if (auto* processing = qobject_cast<ovSceneProcessingBase*>(scene()))
+            if (processing->statusTextItem() && processing->statusTextItem()->isVisible())
+                processing->showInspectionStatus();
 }
 
 // --- drops

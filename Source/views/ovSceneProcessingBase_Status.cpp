@@ -11,6 +11,7 @@
 #include "views/ovGraphicsView.h"
 #include "views/ovPixelPreviewBase.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFont>
 #include <QGraphicsSceneMouseEvent>
@@ -24,24 +25,30 @@ struct StatusWord
     QString colour;
 };
 
+// The stamp is only shown: it is written from the status in the interface language each time.
+QString stampText(const char* source)
+{
+    return QCoreApplication::translate("ovSceneProcessingBase", source);
+}
+
 StatusWord statusWordOf(const ovImage* img)
 {
     const int flags = img->statusFlags();
     if (flags & 0x2)
-        return {QStringLiteral("Alignment Error"), QStringLiteral("#EC008B")};
+        return {stampText(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Alignment Error")), QStringLiteral("#EC008B")};
     if (flags & 0x1)
-        return {QStringLiteral("No Object"), QStringLiteral("#00ACDC")};
+        return {stampText(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "No Object")), QStringLiteral("#00ACDC")};
     if (flags & 0x4)
-        return {QStringLiteral("No Template"), QStringLiteral("#990099")};
+        return {stampText(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "No Template")), QStringLiteral("#990099")};
     if (flags & 0x8)
-        return {QStringLiteral("Manually set GOOD"), QStringLiteral("#F18103")};
+        return {stampText(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Manually set GOOD")), QStringLiteral("#F18103")};
     if (flags & 0x10)
-        return {QStringLiteral("Manually set NG"), QStringLiteral("#F18103")};
+        return {stampText(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Manually set NG")), QStringLiteral("#F18103")};
     if (flags != 0)
-        return {QStringLiteral("Unknown Error"), QStringLiteral("red")};
+        return {stampText(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "Unknown Error")), QStringLiteral("red")};
     if (img->isNG())
         return {QStringLiteral("NG"), QStringLiteral("red")};
-    return {QStringLiteral("GOOD"), QStringLiteral("green")};
+    return {stampText(QT_TRANSLATE_NOOP("ovSceneProcessingBase", "GOOD")), QStringLiteral("green")};
 }
 
 bool isActiveScene(const QGraphicsScene* scene)

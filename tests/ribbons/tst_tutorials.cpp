@@ -11,11 +11,12 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "base/ovSettings.h"
+#include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "ribbonTestTools.h"
 #include "ribbons/ovRibbon_Tutorials.h"
-#include "base/ovSettings.h"
 
 using ribbonTest::RecordingPeers;
 
@@ -45,6 +46,9 @@ private slots:
     void clickingLoadsImages();
     void namesLeavingTheFolderRefused();
     void shippedTutorialsBesideTheProgram();
+    void translatedListsOpenTheirOwnGuides_data();
+    void translatedListsOpenTheirOwnGuides();
+    void pcbTutorialBringsItsTemplate();
 };
 
 void tst_tutorials::initTestCase()
@@ -97,8 +101,11 @@ void tst_tutorials::clickingLoadsImages()
     QCOMPARE(manager->allImages().size(), 2);
     QCOMPARE(manager->processingImage(), manager->allImages().first());
     QVERIFY(manager->allImages().first()->property("_bUpdateSceneSize").isValid());
-    board->click(); // loaded again, as new images
-    QCOMPARE(manager->allImages().size(), 4);
+    // Opened again: the images it opened before are shown, not listed a second time.
+    manager->setProcessingImage(manager->allImages().last());
+    board->click();
+    QCOMPARE(manager->allImages().size(), 2);
+    QCOMPARE(manager->processingImage(), manager->allImages().first());
 }
 
 void tst_tutorials::namesLeavingTheFolderRefused()
@@ -158,6 +165,95 @@ void tst_tutorials::shippedTutorialsBesideTheProgram()
         QCOMPARE(manager->processingImage(), manager->allImages().first());
         QCOMPARE(QFileInfo(manager->allImages().first()->fullPath()).fileName(), QStringLiteral("guide.png"));
     }
+}
+
+void tst_tutorials::translatedListsOpenTheirOwnGuides_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Korean") << QStringLiteral("kr");
+    QTest::newRow("Chinese") << QStringLiteral("zh");
+    QTest::newRow("Japanese") << QStringLiteral("jp");
+}
+
+// Each translated list opens guide pages written in its own language: its own picture, not the
+// English page under another list's name.
+void tst_tutorials::translatedListsOpenTheirOwnGuides()
+{
+    QFETCH(QString, code);
+    ovRibbon_Tutorials::setTutorialsFolder(QString());
+    const auto restore = qScopeGuard([this] {
+        ovRibbon_Tutorials::setTutorialsFolder(folder);
+        ovSettings::instance()->setValue("SoftwareLanguageShort", "en");
+    });
+    ovSettings::instance()->setValue("SoftwareLanguageShort", code);
+    ovRibbon_Tutorials tab;
+    QCOMPARE(tab.tutorialButtons().size(), 6);
+    const QString guide = QStringLiteral("guide_%1.png").arg(code);
+    for (QWidget* w : tab.tutorialButtons())
+    {
+        manager->slotRemoveAllVImages();
+        static_cast<QCommandLinkButton*>(w)->click();
+        QVERIFY2(!manager->allImages().isEmpty(), qPrintable(static_cast<QCommandLinkButton*>(w)->text()));
+        const QFileInfo shown(manager->processingImage()->fullPath());
+        QCOMPARE(shown.fileName(), guide);
+        QFile page(shown.absoluteFilePath());
+        QFile english(shown.dir().filePath(QStringLiteral("guide.png")));
+        QVERIFY(page.open(QIODevice::ReadOnly) && english.open(QIODevice::ReadOnly));
+        QVERIFY2(page.readAll() != english.readAll(), qPrintable(shown.absoluteFilePath()));
+    }
+}
+
+// The PCB tutorial puts its own template, made from its clean board, into the template list
+// (once, however often it is opened); with it the first step works: the clean board inspects
+// GOOD and the bad one NG.
+void tst_tutorials::pcbTutorialBringsItsTemplate()
+{
+    ovRibbon_Tutorials::setTutorialsFolder(QString());
+    const auto restore = qScopeGuard([this] {
+        ovRibbon_Tutorials::setTutorialsFolder(folder);
+        manager->clearAllTemplates();
+    });
+    ovSettings::instance()->setValue("SoftwareLanguageShort", "en");
+    ovRibbon_Tutorials tab;
+    QWidget* pcb = nullptr;
+    for (QWidget* w : tab.tutorialButtons())
+        if (static_cast<QCommandLinkButton*>(w)->text() == QLatin1String("PCB Inspection"))
+            pcb = w;
+    QVERIFY(pcb);
+    static_cast<QCommandLinkButton*>(pcb)->click();
+    static_cast<QCommandLinkButton*>(pcb)->click();
+    QCOMPARE(manager->allImages().size(), 3);
+    QCOMPARE(manager->templates().size(), 1);
+    ovImage* templ = manager->templates().first();
+    QCOMPARE(templ->name(), QStringLiteral("PCB_Tutorial"));
+    QVERIFY(templ->isTemplate());
+    QVERIFY(templ->measurementTools().size() >= 2);
+
+    ovImage* good = nullptr;
+    ovImage* bad = nullptr;
+    for (ovImage* image : manager->allImages())
+    {
+        const QString name = QFileInfo(image->fullPath()).fileName();
+        if (name == QLatin1String("board_good.png"))
+            good = image;
+        else if (name == QLatin1String("board_bad.png"))
+            bad = image;
+    }
+    QVERIFY(good && bad);
+    ovbBoardInspection inspection;
+    inspection.setTemplate(templ);
+    // Picked in the image list, as the first step says, then inspected.
+    manager->setProcessingImage(good);
+    QTRY_VERIFY(!good->mat8().empty());
+    QVERIFY(inspection.inspectNow(good, true));
+    QCOMPARE(good->statusFlags(), 0);
+    QVERIFY(good->isInspected());
+    QVERIFY(!good->isNG());
+    manager->setProcessingImage(bad);
+    QTRY_VERIFY(!bad->mat8().empty());
+    QVERIFY(inspection.inspectNow(bad, true));
+    QCOMPARE(bad->statusFlags(), 0);
+    QVERIFY(bad->isNG());
 }
 
 OV_TEST_MAIN(tst_tutorials)

@@ -6,7 +6,13 @@
 
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
+#include "board/engine/ovbInspection.h"
+#include "board/engine/ovbRobot.h"
+#include "board/panels/ovbStatus.h"
+#include "board/panels/ovbTableModel_DockProperty.h"
 #include "core/ovCore_ImageManager.h"
+#include "database/ovAnalyst.h"
+#include "database/ovAnalystViewer.h"
 #include "database/ovDatabase_MainUI.h"
 #include "docks/ovDock_Images.h"
 #include "docks/ovDock_MTReport.h"
@@ -14,6 +20,7 @@
 #include "image/ovDialog_Calibration.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
+#include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "void/ovvDialog_VoidDefinition.h"
@@ -21,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -37,6 +45,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -133,7 +142,9 @@ QStringList englishShown(QWidget* root, const QList<QWidget*>& skipped)
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
         {
             auto* tool = qobject_cast<QToolButton*>(w);
-            if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull())
+            // The MEASURE tab's font button shows a font family's name.
+            const bool fontName = w->objectName() == QLatin1String("tb_infoFont");
+            if (!fontName && (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull()))
                 check(w, button->text());
         }
         else if (auto* box = qobject_cast<QGroupBox*>(w))
@@ -153,6 +164,11 @@ QStringList englishShown(QWidget* root, const QList<QWidget*>& skipped)
         {
             for (int i = 0; i < tabs->count(); ++i)
                 check(w, tabs->tabText(i));
+        }
+        else if (auto* date = qobject_cast<QDateTimeEdit*>(w))
+        {
+            // Month and day names as the interface language writes them.
+            check(w, date->text());
         }
         else if (auto* edit = qobject_cast<QLineEdit*>(w))
         {
@@ -184,11 +200,15 @@ QStringList englishShown(QWidget* root, const QList<QWidget*>& skipped)
             // Words the program writes into a table's cells (verdicts); the tables' names and
             // types are the user's and the robots' own.
             QAbstractItemModel* model = table->model();
+            // The robot table's verdict and notes are the program's words too.
+            const bool robots = qobject_cast<ovbTableModel_DockProperty*>(model) != nullptr;
             for (int row = 0; model && row < model->rowCount(); ++row)
                 for (int column = 0; column < model->columnCount(); ++column)
                 {
                     const QString text = model->index(row, column).data().toString();
-                    if (text == QLatin1String("Good"))
+                    const bool verdict = robots && (column == ovbTableModel_DockProperty::ColumnResult ||
+                                                    column == ovbTableModel_DockProperty::ColumnNotes);
+                    if (text == QLatin1String("Good") || verdict)
                         check(w, text);
                 }
         }
@@ -213,6 +233,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void koreanTabsAndRibbons();
+    void koreanScreensShowNoEnglish_data();
     void koreanScreensShowNoEnglish();
     void koreanChoicesKeepEnglishValues();
     void englishAgainKeepsLiveDockTitles();
@@ -340,23 +361,59 @@ void tst_languagewindow::koreanTabsAndRibbons()
              qPrintable(titles.value("measurements")));
 }
 
+void tst_languagewindow::koreanScreensShowNoEnglish_data()
+{
+    // The same texts reach every translated language; Korean last, as the tests after it read.
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Chinese") << QStringLiteral("Chinese");
+    QTest::newRow("Japanese") << QStringLiteral("Japanese");
+    QTest::newRow("Korean") << QStringLiteral("Korean");
+}
+
 // Every tab opened from its button, then the image library from the logo: what the window shows
-// in Korean holds no English text (texts shown without passing through the translations).
+// in Korean (Chinese, Japanese) holds no English text (texts shown without passing through the
+// translations). Among them the robot table after an inspection, the tray panels with their
+// summary, the statistics viewer and the status bar's lines.
 void tst_languagewindow::koreanScreensShowNoEnglish()
 {
-    QCOMPARE(ovSettings::instance()->value("SoftwareLanguage").toString(), QStringLiteral("Korean"));
+    QFETCH(QString, language);
+    if (ovSettings::instance()->value("SoftwareLanguage").toString() != language)
+        chooseLanguage(language);
+    QCOMPARE(ovSettings::instance()->value("SoftwareLanguage").toString(), language);
     ovTopRibbon* ribbon = m_window->topRibbon();
     // On the small screen, with the bottom dock and the PCB tab's tool properties dock open.
     QVERIFY(layout::fillScreen(m_window, QSize(1600, 900)));
     QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", true));
     QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
-    QTest::mouseClick(ribbon->tabButton(QStringLiteral("PCB 검사")), Qt::LeftButton);
+    QPushButton* pcbButton = nullptr;
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab) == pcb)
+            pcbButton = ribbon->tabButton(tab);
+    QVERIFY(pcbButton);
+    if (!pcbButton->isChecked())
+        QTest::mouseClick(pcbButton, Qt::LeftButton);
     QTRY_VERIFY(pcb->isVisible());
     auto* properties = m_window->findChild<QDockWidget*>(QStringLiteral("ovbDock_ToolProperties"));
     QVERIFY(properties);
     if (!properties->isVisible())
         QTest::mouseClick(pcb->findChild<QToolButton*>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
     QTRY_VERIFY(properties->isVisible());
+    // The tray records: the compact panel's button opens the detail panel, on its statistics.
+    auto* simple = m_window->findChild<ovbStatus_Simple*>();
+    auto* detail = m_window->findChild<ovbStatus_Detail*>();
+    QVERIFY(simple && detail);
+    QTRY_VERIFY(simple->isVisible());
+    if (!detail->isVisible())
+        QTest::mouseClick(simple->findChild<QToolButton*>(QStringLiteral("tb_open")), Qt::LeftButton);
+    QTRY_VERIFY(detail->isVisible());
+    auto* trayTabs = detail->findChild<QTabWidget*>();
+    QVERIFY(trayTabs);
+    QTest::mouseClick(trayTabs->tabBar(), Qt::LeftButton, Qt::NoModifier, trayTabs->tabBar()->tabRect(0).center());
+    QTRY_COMPARE(trayTabs->currentIndex(), 0);
+    QVERIFY(!detail->summaryText().isEmpty());
+    const auto summaryWords = [](const QString& what, const QString& text) {
+        return englishWords(text).isEmpty() ? QStringList() : QStringList(QStringLiteral("%1: \"%2\"").arg(what, text));
+    };
     // The void inspection tab is laid out elsewhere and checked by its own tests.
     QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
     const auto everyTab = [&] {
@@ -374,23 +431,78 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
         }
         return english;
     };
+    const auto statusLine = [this](const QString& what) {
+        const QString status = m_window->statusBar()->currentMessage();
+        return englishWords(status).isEmpty()
+                   ? QStringList()
+                   : QStringList(QStringLiteral("status bar (%1): \"%2\"").arg(what, status));
+    };
     // What was shown before the language changed (the image opened in English, its tool's
     // verdict, the empty selection) follows the language too.
     QStringList english = everyTab();
-    // An image opened in Korean: the tabs follow it with their own texts.
+    english += summaryWords(QStringLiteral("tray summary"), detail->summaryText());
+    // An image opened in the language: the tabs follow it with their own texts.
     const QString folder = ovTest::makeTempFolder(QStringLiteral("korean"));
-    ovImage* before = ovCore_ImageManager::instance()->processingImage();
-    const QList<ovImage*> opened =
-        ovCore_ImageManager::instance()->importImageFiles({writePng(folder, QStringLiteral("board_c.png"), 60)});
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* before = manager->processingImage();
+    const QList<ovImage*> opened = manager->importImageFiles({writePng(folder, QStringLiteral("Module01_c.png"), 60)});
     QCOMPARE(opened.size(), 1);
     QCoreApplication::processEvents();
-    // The status bar's last line (the memory the opened image took).
-    const QString status = m_window->statusBar()->currentMessage();
-    QVERIFY(!status.isEmpty());
-    if (!englishWords(status).isEmpty())
-        english << QStringLiteral("status bar: \"%1\"").arg(status);
+    // The status bar's last line (the memory the opened image took), then a new calibration.
+    QVERIFY(!m_window->statusBar()->currentMessage().isEmpty());
+    english += statusLine(QStringLiteral("opened"));
+    QVERIFY(opened.first()->setCalibration(QStringLiteral("pixels"), 1, 1, true));
+    QCoreApplication::processEvents();
+    english += statusLine(QStringLiteral("calibration"));
+    // A template chosen: the bar names its source image.
+    const QString tutorial =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tutorials/pcb/PCB_Tutorial.xml"));
+    if (manager->templates().isEmpty())
+        QVERIFY(manager->loadTemplate(tutorial));
+    manager->selectTemplate(manager->templates().first()->name());
+    QCoreApplication::processEvents();
+    english += statusLine(QStringLiteral("template"));
+    manager->setProcessingImage(opened.first());
+    QCoreApplication::processEvents();
+    // Robots on the image, judged: one inspected, one a stopped run did not reach.
+    QList<ovbRobot*> robots;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* robot = qobject_cast<ovbRobot*>(manager->createMeasurementTool(opened.first(), RobotRect));
+        QVERIFY(robot);
+        robot->setRect(4 + 18 * i, 4, 14, 12, false);
+        robot->setFinished();
+        robots << robot;
+    }
+    ovbInspection::instance()->inspectRobot(robots.at(0), false);
+    robots.at(1)->markNotInspected(QStringLiteral("the inspection was stopped"));
+    manager->selectMeasurementTools({robots.at(0)}, true);
+    manager->selectMeasurementTools({robots.at(0)}, false);
+    QCoreApplication::processEvents();
+    QTableView* table = properties->findChild<QTableView*>(QStringLiteral("tableView"));
+    QVERIFY(table);
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QCOMPARE(table->model()->index(1, ovbTableModel_DockProperty::ColumnNotes).data(Qt::EditRole).toString(),
+             ovbRobot::notInspectedText());
     english += everyTab();
     properties->close();
+    // The statistics viewer with a tray of the default group.
+    ovAnalyst* collector = ovAnalyst::instance();
+    collector->setGroupOfTemplate([](const QString&) { return QStringLiteral("Default Group"); });
+    ovImage* recorded = opened.first();
+    recorded->setInspected(true);
+    recorded->setProperty("UsingTemplate", QStringLiteral("PCB_Tutorial"));
+    recorded->setProperty("Time_InspectionFinished", QDateTime::currentDateTime());
+    collector->recordImages({recorded});
+    auto* viewer = m_window->findChild<ovAnalystViewer*>();
+    QVERIFY(viewer);
+    viewer->show();
+    QTRY_VERIFY(viewer->isVisible());
+    QTRY_VERIFY(viewer->tabWidget()->count() >= 1);
+    QVERIFY(!viewer->summary()->toPlainText().isEmpty());
+    english += englishShown(viewer, {});
+    english += summaryWords(QStringLiteral("statistics summary"), viewer->summary()->toPlainText());
+    viewer->hide();
     // The image library, opened from the logo, in place of the display.
     auto* logo = ribbon->findChild<QToolButton*>(QStringLiteral("tb_menu"));
     auto* library = m_window->findChild<ovDatabase_MainUI*>();
@@ -400,8 +512,8 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
     english += englishShown(library, {});
     QTest::mouseClick(logo, Qt::LeftButton);
     QTRY_VERIFY(!library->isVisible());
-    ovCore_ImageManager::instance()->slotRemoveVImage(opened.first());
-    ovCore_ImageManager::instance()->setProcessingImage(before, true);
+    manager->slotRemoveVImage(opened.first());
+    manager->setProcessingImage(before, true);
     english.removeDuplicates();
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
 }
@@ -454,7 +566,37 @@ void tst_languagewindow::koreanChoicesKeepEnglishValues()
 
 void tst_languagewindow::englishAgainKeepsLiveDockTitles()
 {
+    // A tool selected while the other language is shown: the property bar shows its statistics.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovMTBase* tool = nullptr;
+    for (ovMTBase* each : manager->processingImage()->measurementTools())
+        if (qobject_cast<ovMT_Rectangle*>(each))
+            tool = each;
+    QVERIFY(tool);
+    manager->selectMeasurementTools({tool}, true);
+    QCoreApplication::processEvents();
+    ovToolBar_MTProperty* bar = ovToolBar_MTProperty::instance();
+    auto* statistics = bar->findChild<QLabel*>(QStringLiteral("label_statistics"));
+    QVERIFY(statistics);
+    QVERIFY2(!statistics->text().contains(QLatin1String("Min:")), qPrintable(statistics->text()));
+    auto* simple = m_window->findChild<ovbStatus_Simple*>();
+    QVERIFY(simple);
+    auto* trayButton = simple->findChild<QToolButton*>(QStringLiteral("tb_open"));
+    // The button says what it does now, in the language shown.
+    const bool detailShown = trayButton->text() == QCoreApplication::translate("ovbStatus_Simple", "Close");
+
     chooseLanguage(QStringLiteral("English"));
+    // Texts written before the change follow it: the tray button, the bar's statistics and its
+    // pen styles, whole.
+    QCOMPARE(trayButton->text(), detailShown ? QStringLiteral("Close") : QStringLiteral("Open"));
+    QVERIFY2(statistics->text().trimmed().startsWith(QLatin1String("Min:")), qPrintable(statistics->text()));
+    auto* pen = bar->findChild<QComboBox*>(QStringLiteral("cb_penStyle"));
+    QVERIFY(pen);
+    QCOMPARE(pen->itemText(1), QStringLiteral("SolidLine"));
+    QCoreApplication::processEvents();
+    QTRY_VERIFY2(pen->width() >= pen->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(pen->width()).arg(pen->sizeHint().width())));
+    manager->selectMeasurementTools({tool}, false);
     QCOMPARE(ovSettings::instance()->value("SoftwareLanguageShort").toString(), QStringLiteral("en"));
     ovTopRibbon* ribbon = m_window->topRibbon();
     QVERIFY(ribbon->tabNames().contains(QStringLiteral("IMAGE")));

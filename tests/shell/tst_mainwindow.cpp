@@ -740,9 +740,11 @@ void tst_mainwindow::firstAdministratorRightsSetThePassword()
         return chosen;
     };
     const int templatesBefore = manager->templates().size();
-    ovLogCatcher log;
-    QVERIFY(fromCurrentImage());
-    QVERIFY(log.has(QStringLiteral("Template is Locked."), 2));
+    // Without the rights the command is not offered; its tooltip says where they are given.
+    QVERIFY(!newTemplate->isEnabled());
+    QVERIFY2(newTemplate->toolTip().contains(QLatin1String("administrator")), qPrintable(newTemplate->toolTip()));
+    for (QAction* action : newTemplate->menu()->actions())
+        QVERIFY(!action->isEnabled());
     QCOMPARE(manager->templates().size(), templatesBefore);
 
     // The lock asks for the first password: typed twice, first wrongly, then alike.

@@ -1,5 +1,7 @@
 #include "board/engine/ovbRobot.h"
 
+#include <QCoreApplication>
+
 #include "base/ovLog.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -15,27 +17,27 @@ struct FlagName
 };
 
 const FlagName kFlagNames[] = {
-    {DefectMissing, "Missing"},
-    {DefectTilt, "Tilt"},
-    {DefectManhattan, "Manhattan"},
-    {DefectShort, "Short"},
-    {DefectLessLead, "LessLead"},
-    {DefectOverLead, "OverLead"},
-    {DefectNoBridge, "NoBridge"},
-    {DefectShapeError, "ShapeError"},
-    {DefectCountError, "CountError"},
-    {DefectRoundnessError, "RoundnessError"},
-    {DefectDisconnected, "Disconnected"},
-    {DefectSolderBallRing, "SolderBall"},
-    {DefectSideOverhang, "SideOvHa"},
-    {DefectEndOverhang, "EndOvHa"},
-    {DefectMoro, "Moro"},
-    {DefectLength, "Length"},
-    {DefectEdge, "Edge"},
-    {DefectSolderBall, "SolderBall"},
-    {DefectVoid, "Void"},
-    {DefectBoundary, "Boundary"},
-    {DefectWrongChip, "WrongChip"},
+    {DefectMissing, QT_TRANSLATE_NOOP("ovbRobot", "Missing")},
+    {DefectTilt, QT_TRANSLATE_NOOP("ovbRobot", "Tilt")},
+    {DefectManhattan, QT_TRANSLATE_NOOP("ovbRobot", "Manhattan")},
+    {DefectShort, QT_TRANSLATE_NOOP("ovbRobot", "Short")},
+    {DefectLessLead, QT_TRANSLATE_NOOP("ovbRobot", "LessLead")},
+    {DefectOverLead, QT_TRANSLATE_NOOP("ovbRobot", "OverLead")},
+    {DefectNoBridge, QT_TRANSLATE_NOOP("ovbRobot", "NoBridge")},
+    {DefectShapeError, QT_TRANSLATE_NOOP("ovbRobot", "ShapeError")},
+    {DefectCountError, QT_TRANSLATE_NOOP("ovbRobot", "CountError")},
+    {DefectRoundnessError, QT_TRANSLATE_NOOP("ovbRobot", "RoundnessError")},
+    {DefectDisconnected, QT_TRANSLATE_NOOP("ovbRobot", "Disconnected")},
+    {DefectSolderBallRing, QT_TRANSLATE_NOOP("ovbRobot", "SolderBall")},
+    {DefectSideOverhang, QT_TRANSLATE_NOOP("ovbRobot", "SideOvHa")},
+    {DefectEndOverhang, QT_TRANSLATE_NOOP("ovbRobot", "EndOvHa")},
+    {DefectMoro, QT_TRANSLATE_NOOP("ovbRobot", "Moro")},
+    {DefectLength, QT_TRANSLATE_NOOP("ovbRobot", "Length")},
+    {DefectEdge, QT_TRANSLATE_NOOP("ovbRobot", "Edge")},
+    {DefectSolderBall, QT_TRANSLATE_NOOP("ovbRobot", "SolderBall")},
+    {DefectVoid, QT_TRANSLATE_NOOP("ovbRobot", "Void")},
+    {DefectBoundary, QT_TRANSLATE_NOOP("ovbRobot", "Boundary")},
+    {DefectWrongChip, QT_TRANSLATE_NOOP("ovbRobot", "WrongChip")},
 };
 
 // A click without dragging while drawing gives a rectangle of this size.
@@ -225,6 +227,22 @@ QString ovbRobot::resultTextForFlags(int flags)
     }
     text.chop(1);
     return text;
+}
+
+QString ovbRobot::shownResultText(const QString& stored)
+{
+    // The words of the stored result ("GOOD", "Missing|Short", "Not Inspected") are codes that
+    // reports, files and peers read; only what is shown is put into the interface language.
+    static const char* const kOtherWords[] = {QT_TRANSLATE_NOOP("ovbRobot", "GOOD"),
+                                              QT_TRANSLATE_NOOP("ovbRobot", "Not Inspected")};
+    Q_UNUSED(kOtherWords);
+    QStringList words = stored.split(QLatin1Char('|'));
+    for (QString& word : words)
+    {
+        const QByteArray source = word.toUtf8();
+        word = QCoreApplication::translate("ovbRobot", source.constData());
+    }
+    return words.join(QLatin1Char('|'));
 }
 
 QString ovbRobot::resultText() const

@@ -186,6 +186,8 @@ public:
     // The result text for a set of defect flags: "GOOD" without flags, else the names of the
     // set flags joined by "|". A robot marked not inspected reads notInspectedText() instead.
     static QString resultTextForFlags(int flags);
+    // A stored result text as the interface shows it: each of its words in the interface language.
+    static QString shownResultText(const QString& stored);
 
     // --- tool masks
     // The tool's shape in image coordinates: what the tool base tells (handle rectangle,

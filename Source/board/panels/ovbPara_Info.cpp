@@ -36,7 +36,8 @@ void ovbPara_Info::setRobot(QObject* object)
     auto* robot = qobject_cast<ovbRobot*>(object);
     if (!robot)
         return;
-    textEdit->setPlainText(robot->resultText());
+    // The verdict's words in the interface language; the robot keeps its stored ones.
+    textEdit->setPlainText(ovbRobot::shownResultText(robot->resultText()));
     textEdit->append(robot->infoText());
     textEdit->append(robot->property("TempInfo").toString());
 }

@@ -7,6 +7,7 @@
 #include "platform/ovTrace.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -30,6 +31,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVector>
 
 namespace {
 const QString kListFile = QStringLiteral(".orviTrayRecord.ini");
@@ -75,41 +77,57 @@ struct Counts
     int ng = 0;
 };
 
+// The families as the summary names them, in the interface language at the time it is shown.
+const char* const kFamilyNames[FamilyCount] = {
+    QT_TRANSLATE_NOOP("ovbStatus_Detail", "general"), QT_TRANSLATE_NOOP("ovbStatus_Detail", "mlcc"),
+    QT_TRANSLATE_NOOP("ovbStatus_Detail", "qfp"), QT_TRANSLATE_NOOP("ovbStatus_Detail", "bga"),
+    QT_TRANSLATE_NOOP("ovbStatus_Detail", "mic")};
+
+QString detailText(const char* source)
+{
+    return QCoreApplication::translate("ovbStatus_Detail", source);
+}
+
+// The summary is only shown (the records hold numbers): it is written in the interface language
+// each time, and again when the language changes.
 QString summary(const QString& title, const Counts& boards, const Counts* families, bool padded)
 {
-    const auto n = [padded](int v) { return padded ? QStringLiteral("%1").arg(v, 5) : QString::number(v); };
-    QString text = QStringLiteral("<h2><b><font color=\"#FF0000\">Tray: %1</font></b></h2>").arg(title.toHtmlEscaped());
-    if (!padded)
-    {
-        text += QStringLiteral("<h3><b>&nbsp;Boards:   total=&nbsp;%1, good=&nbsp;%2, ng=&nbsp;%3</b></h3>")
-                    .arg(n(boards.total), n(boards.good), n(boards.ng));
-        text += QStringLiteral("<b><font size=\"4\">general: total=&nbsp;%1, good=&nbsp;%2, ng=&nbsp;%3</font><br>")
-                    .arg(n(families[General].total), n(families[General].good), n(families[General].ng));
-        text +=
-            QStringLiteral("<font size=\"4\">&nbsp;&nbsp;&nbsp;mlcc: total= %1, good=&nbsp;%2, ng=&nbsp;%3</font><br>")
-                .arg(n(families[Mlcc].total), n(families[Mlcc].good), n(families[Mlcc].ng));
-        text += QStringLiteral("<font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;qfp: total=&nbsp;%1, good=&nbsp;%2, "
-                               "ng=&nbsp;%3</font><br>")
-                    .arg(n(families[Qfp].total), n(families[Qfp].good), n(families[Qfp].ng));
-        text += QStringLiteral("<font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;bga: total=&nbsp;%1, good=&nbsp;%2, "
-                               "ng=&nbsp;%3</font><br>")
-                    .arg(n(families[Bga].total), n(families[Bga].good), n(families[Bga].ng));
-        text += QStringLiteral("<font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;mic: total=&nbsp;%1, good=&nbsp;%2, "
-                               "ng=&nbsp;%3</font><br></b>")
-                    .arg(n(families[Mic].total), n(families[Mic].good), n(families[Mic].ng));
-        return text;
-    }
-    text += QStringLiteral("<h3><b>&nbsp;Boards:   total=%1, good=%2, ng=%3</b></h3>")
-                .arg(n(boards.total), n(boards.good), n(boards.ng));
-    const char* lines[FamilyCount] = {
-        "<b><font size=\"4\">general: total=%1, good=%2, ng=%3</font><br>",
-        "<b><font size=\"4\">&nbsp;&nbsp;&nbsp;mlcc: total=%1, good=%2, ng=%3</font><br>",
-        "<b><font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;qfp: total=%1, good=%2, ng=%3</font><br>",
-        "<b><font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;bga: total=%1, good=%2, ng=%3</font><br>",
-        "<b><font size=\"4\">&nbsp;&nbsp;&nbsp;&nbsp;mic: total=%1, good=%2, ng=%3</font><br></b>"};
+    const auto n = [padded](int v) {
+        return padded ? QStringLiteral("%1").arg(v, 5) : QStringLiteral("&nbsp;") + QString::number(v);
+    };
+    const auto counts = [&n](const char* source, const Counts& c) {
+        return detailText(source).toHtmlEscaped().arg(n(c.total), n(c.good), n(c.ng));
+    };
+    QString text = QStringLiteral("<h2><b><font color=\"#FF0000\">%1</font></b></h2>")
+                       .arg(detailText(QT_TRANSLATE_NOOP("ovbStatus_Detail", "Tray: %1"))
+                                .toHtmlEscaped()
+                                .arg(title.toHtmlEscaped()));
+    text += QStringLiteral("<h3><b>&nbsp;%1</b></h3>")
+                .arg(counts(QT_TRANSLATE_NOOP("ovbStatus_Detail", "Boards:   total=%1, good=%2, ng=%3"), boards));
+    // The family names line up on their colons.
+    const char* indents[FamilyCount] = {"", "&nbsp;&nbsp;&nbsp;", "&nbsp;&nbsp;&nbsp;&nbsp;",
+                                        "&nbsp;&nbsp;&nbsp;&nbsp;", "&nbsp;&nbsp;&nbsp;&nbsp;"};
+    text += QStringLiteral("<b>");
     for (int f = 0; f < FamilyCount; ++f)
-        text += QString::fromLatin1(lines[f]).arg(n(families[f].total), n(families[f].good), n(families[f].ng));
+    {
+        const QString line = detailText(QT_TRANSLATE_NOOP("ovbStatus_Detail", "%1: total=%2, good=%3, ng=%4"))
+                                 .toHtmlEscaped()
+                                 .arg(detailText(kFamilyNames[f]).toHtmlEscaped(), n(families[f].total),
+                                      n(families[f].good), n(families[f].ng));
+        text += QStringLiteral("<font size=\"4\">%1%2</font><br>").arg(QLatin1String(indents[f]), line);
+    }
+    text += QStringLiteral("</b>");
     return text;
+}
+
+// The summary of these counts, to be written again in each new interface language.
+std::function<QString()> summaryOf(const QString& title, const Counts& boards, const Counts* families, bool padded,
+                                   const char* ownTitle = nullptr)
+{
+    const QVector<Counts> kept(families, families + FamilyCount);
+    return [title, boards, kept, padded, ownTitle] {
+        return summary(ownTitle ? detailText(ownTitle) : title, boards, kept.constData(), padded);
+    };
 }
 
 QLabel* picture(QWidget* parent, const char* name, const char* icon)
@@ -234,13 +252,13 @@ void ovbStatus_Simple::setNGBoards(int n)
 {
     lb_ng->setNum(n);
 }
-void ovbStatus_Simple::setDetailButtonText(const QString& text)
+void ovbStatus_Simple::setDetailShown(bool shown)
 {
-    // The button's text follows the caller from now on, not the form's "Open".
-    for (int i = 0; i < m_texts.size(); ++i)
-        if (m_texts.at(i).first == tb_open)
-            m_texts.removeAt(i);
-    tb_open->setText(text);
+    // The button says what a click does, in the language of the moment (and of later changes).
+    for (auto& entry : m_texts)
+        if (entry.first == tb_open)
+            entry.second = shown ? QByteArray(QT_TR_NOOP("Close")) : QByteArray(QT_TR_NOOP("Open"));
+    retranslateUi();
 }
 QString ovbStatus_Simple::currentTray() const
 {
@@ -428,7 +446,13 @@ void ovbStatus_Detail::retranslateUi()
 void ovbStatus_Detail::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        if (m_summary)
+            m_text->setHtml(m_summary());
+        if (m_ownTitle && m_simple)
+            m_simple->setCurrentTray(tr(m_ownTitle));
+    }
     QWidget::changeEvent(event);
 }
 
@@ -595,7 +619,9 @@ void ovbStatus_Detail::beginTray(const ovbTrayFrame& first)
     m_state = Collecting;
     clearBoards();
     m_text->clear();
-    m_text->setPlainText(QStringLiteral("Preparing new Tray...\n"));
+    m_ownTitle = nullptr;
+    m_summary = [] { return QStringLiteral("<p>%1</p>").arg(tr("Preparing new Tray...").toHtmlEscaped()); };
+    m_text->setHtml(m_summary());
     // The same first image inspected again replaces its earlier record. A tray without a
     // fingerprint is never taken for another one.
     const QString magic = fileMagic(first.path);
@@ -776,8 +802,13 @@ void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)
             appendRow(name, tray.total, tray.good, tray.ng,
                       store.value(QStringLiteral("Time_InspectionFinished")).toString());
     }
-    const QString title = names.isEmpty() ? QStringLiteral("No Trays")
-                                          : (names.size() == 1 ? names.first() : QStringLiteral("Multi-Trays"));
+    // "No Trays" and "Multi-Trays" are the panel's own words, written in each new language; a
+    // tray's name is the user's.
+    const char* const ownTitle = names.isEmpty()     ? QT_TR_NOOP("No Trays")
+                                 : names.size() == 1 ? nullptr
+                                                     : QT_TR_NOOP("Multi-Trays");
+    m_ownTitle = ownTitle;
+    const QString title = ownTitle ? tr(ownTitle) : names.first();
     if (m_simple)
     {
         m_simple->setCurrentTray(title);
@@ -785,8 +816,9 @@ void ovbStatus_Detail::loadTrays(const QStringList& names, bool addRows)
         m_simple->setGoodBoards(total.good);
         m_simple->setNGBoards(total.ng);
     }
+    m_summary = summaryOf(title, total, families, false, ownTitle);
     m_text->clear();
-    m_text->setHtml(summary(title, total, families, false));
+    m_text->setHtml(m_summary());
 }
 
 void ovbStatus_Detail::updateCurrentTray()
@@ -824,8 +856,10 @@ void ovbStatus_Detail::updateCurrentTray()
         m_simple->setGoodBoards(boards.good);
         m_simple->setNGBoards(boards.ng);
     }
+    m_ownTitle = nullptr;
+    m_summary = summaryOf(title, boards, families, true);
     m_text->clear();
-    m_text->setHtml(summary(title, boards, families, true));
+    m_text->setHtml(m_summary());
 }
 
 void ovbStatus_Detail::slotTraySelectionChanged(const QItemSelection&, const QItemSelection&)

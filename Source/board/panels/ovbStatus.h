@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ovImage;
@@ -61,7 +62,8 @@ public:
     void setTotalBoards(int n);
     void setGoodBoards(int n);
     void setNGBoards(int n);
-    void setDetailButtonText(const QString& text);
+    // The detail button reads "Close" while the detail panel is shown, else "Open".
+    void setDetailShown(bool shown);
     QString currentTray() const;
     QString counts() const; // "total/good/ng"
 
@@ -170,4 +172,8 @@ private:
     QTabWidget* m_tabs = nullptr;
     QTextEdit* m_text = nullptr;
     QTextEdit* m_parameters = nullptr;
+    // What the statistics tab shows, written in the language of the moment.
+    std::function<QString()> m_summary;
+    // The untranslated title of the summary when it is the panel's own ("No Trays"), else null.
+    const char* m_ownTitle = nullptr;
 };

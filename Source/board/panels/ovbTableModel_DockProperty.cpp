@@ -85,8 +85,12 @@ QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) co
             return good ? QStringLiteral("Good") : QStringLiteral("NG");
         return good ? tr("Good") : tr("NG");
     }
-    case ColumnNotes:
-        return robot ? robot->resultText() : tool->property("ngStrType").toString();
+    case ColumnNotes: {
+        // The editor and whoever reads the cell get the stored words; the table shows them in
+        // the interface language.
+        const QString stored = robot ? robot->resultText() : tool->property("ngStrType").toString();
+        return role == Qt::EditRole ? stored : ovbRobot::shownResultText(stored);
+    }
     default:
         return QVariant();
     }
@@ -174,7 +178,9 @@ QWidget* ovbRobotDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (index.column() == ovbTableModel_DockProperty::ColumnResult && m_image && !m_image->isTemplate())
     {
         auto* box = new QComboBox(parent);
-        box->addItems({QStringLiteral("GOOD"), QStringLiteral("NG")});
+        // Shown in the interface language; the verdict's code goes to the model.
+        box->addItem(ovbRobot::shownResultText(QStringLiteral("GOOD")), QStringLiteral("GOOD"));
+        box->addItem(QStringLiteral("NG"), QStringLiteral("NG"));
         box->setCurrentIndex(0);
         return box;
     }
@@ -185,7 +191,7 @@ void ovbRobotDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 {
     if (auto* box = qobject_cast<QComboBox*>(editor))
     {
-        const int i = box->findText(index.data(Qt::EditRole).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int i = box->findData(index.data(Qt::EditRole).toString().toUpper());
         box->setCurrentIndex(i < 0 ? 0 : i);
         return;
     }
@@ -196,7 +202,7 @@ void ovbRobotDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
 {
     if (auto* box = qobject_cast<QComboBox*>(editor))
     {
-        model->setData(index, box->currentText(), Qt::EditRole);
+        model->setData(index, box->currentData().toString(), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

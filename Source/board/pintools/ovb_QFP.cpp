@@ -67,6 +67,8 @@ ovb_QFP::~ovb_QFP()
 
 void ovb_QFP::clearLeads()
 {
+    // Where the leads were painted is repainted without them.
+    prepareGeometryChange();
     hoveredLead = nullptr;
     qDeleteAll(leads);
     leads.clear();
@@ -80,6 +82,7 @@ void ovb_QFP::clearMeasuredLeads()
 
 ovPin_old* ovb_QFP::addLead(const ovLead& lead)
 {
+    prepareGeometryChange();
     auto* pin = new ovPin_old;
     pin->rect = QRectF(lead.rect.x, lead.rect.y, lead.rect.width, lead.rect.height);
     pin->side = lead.side;
@@ -88,6 +91,44 @@ ovPin_old* ovb_QFP::addLead(const ovLead& lead)
         pin->sectionLine = QLineF(lead.sectionFrom.x, lead.sectionFrom.y, lead.sectionTo.x, lead.sectionTo.y);
     leads.append(pin);
     return pin;
+}
+
+QRectF ovb_QFP::boundingRect() const
+{
+    QRectF r = ovbRobot::boundingRect();
+    // An NG lead is drawn 2 px wider than the pen.
+    const double grow = penWidth() + 3.0;
+    for (const ovPin_old* lead : qAsConst(leads))
+        r |= mapRectFromParent(lead->rect).adjusted(-grow, -grow, grow, grow);
+    return r;
+}
+
+void ovb_QFP::moveItemBy(double dx, double dy)
+{
+    const QPointF before = pointsRectInParent().topLeft();
+    ovbRobot::moveItemBy(dx, dy);
+    moveLeadsBy(pointsRectInParent().topLeft() - before);
+}
+
+void ovb_QFP::moveTopLeftTo(QPointF parentPos)
+{
+    const QPointF before = pointsRectInParent().topLeft();
+    ovbRobot::moveTopLeftTo(parentPos);
+    moveLeadsBy(pointsRectInParent().topLeft() - before);
+}
+
+void ovb_QFP::moveCenterTo(QPointF parentPos)
+{
+    const QPointF before = pointsRectInParent().topLeft();
+    ovbRobot::moveCenterTo(parentPos);
+    moveLeadsBy(pointsRectInParent().topLeft() - before);
+}
+
+void ovb_QFP::translatePoints(double dx, double dy)
+{
+    const QPointF before = pointsRectInParent().topLeft();
+    ovbRobot::translatePoints(dx, dy);
+    moveLeadsBy(pointsRectInParent().topLeft() - before);
 }
 
 // --- handles

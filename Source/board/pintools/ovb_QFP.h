@@ -41,6 +41,14 @@ public:
     bool inspect() override;
     bool makeInspectionJob(ovbInspectionJob& job) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // The robot's frame and every lead it paints, so that the scene repaints where leads were
+    // when they change.
+    QRectF boundingRect() const override;
+    // A whole-robot move carries the leads along, as a drag does.
+    void moveItemBy(double dx, double dy) override;
+    void moveTopLeftTo(QPointF parentPos) override;
+    void moveCenterTo(QPointF parentPos) override;
+    void translatePoints(double dx, double dy) override;
 
     // Rebuilds the lead list on a template image unless the leads are fixed.
     virtual void segment();

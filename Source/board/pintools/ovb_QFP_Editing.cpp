@@ -129,6 +129,9 @@ void ovb_QFP::setHoverPosition(bool inside, QPointF scenePos)
 
 void ovb_QFP::moveLeadsBy(const QPointF& d)
 {
+    if (d.isNull())
+        return;
+    prepareGeometryChange();
     for (ovPin_old* lead : qAsConst(leads))
     {
         lead->rect.translate(d);
