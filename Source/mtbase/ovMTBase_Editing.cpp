@@ -317,10 +317,8 @@ void ovMTBase::keyPressEvent(QKeyEvent* event)
         // still moves straight across the image.
         const QPointF itemStep = mapFromParent(step) - mapFromParent(QPointF(0.0, 0.0));
         moveItemBy(itemStep.x(), itemStep.y());
-        // Only a step changes the tool; any other key (an undo, a copy) reaches the tool too and
-        // must not count as a change of it, nor be refused once more on a locked template.
-        emit sigUpdateItemProperty(this);
     }
+    emit sigUpdateItemProperty(this);
     prepareGeometryChange();
 }
 
