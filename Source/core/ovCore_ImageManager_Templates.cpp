@@ -151,9 +151,14 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     return templ;
 }
 
+bool ovTemplateLock::isLocked(const ovImage* image)
+{
+    return image && image->isTemplate() && !hasTemplateRights();
+}
+
 bool ovTemplateLock::refuse(const ovImage* image)
 {
-    if (!image || !image->isTemplate() || hasTemplateRights())
+    if (!isLocked(image))
         return false;
     ovLog::log(QStringLiteral("Template is Locked."), 2);
     return true;

@@ -377,6 +377,18 @@ QDomElement ovCore_TemplateFile::toolElement(ovMTBase* tool, QDomDocument& docum
     return element;
 }
 
+QByteArray ovCore_TemplateFile::toolFingerprint(ovMTBase* tool, const QStringList& leftOut)
+{
+    if (!tool)
+        return QByteArray();
+    QDomDocument document;
+    QDomElement element = toolElement(tool, document);
+    for (const QString& name : leftOut)
+        element.removeAttribute(name);
+    document.appendChild(element);
+    return documentBytes(document);
+}
+
 QByteArray ovCore_TemplateFile::documentBytes(ovImage* image, const QString& pictureType, ElementRanges* ranges)
 {
     QByteArray bytes;

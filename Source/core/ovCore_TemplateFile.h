@@ -96,6 +96,9 @@ public:
     // The element of a tool as the writer and the in-place update make it: "ID", "Type", the
     // other attributes, the "Condition" children and the child elements of the handlers.
     static QDomElement toolElement(ovMTBase* tool, QDomDocument& document);
+    // The tool's element (toolElement) without the attributes named in `leftOut`, in the
+    // writer's layout: equal bytes mean the file would hold the same of the tool.
+    static QByteArray toolFingerprint(ovMTBase* tool, const QStringList& leftOut);
     // A parsed document written back in the writer's layout (4-space indentation, attributes
     // in name order with "ID" and "Type" first); with `ranges`, also where the elements of the
     // tools element (toolsElement) lie in it.

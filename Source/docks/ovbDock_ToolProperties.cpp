@@ -314,6 +314,14 @@ void ovbDock_ToolProperties::updateImageVerdict(ovImage* image)
     for (ovMTBase* tool : image->measurementTools())
     {
         auto* robot = qobject_cast<ovbRobot*>(tool);
+        // A board with robots no inspection judged (not yet inspected, stopped, or waiting for
+        // its alignment) gets no verdict from the few judged by hand.
+        if (ovbBoardInspection::isJudged(robot) && robot->isNotInspected())
+            return;
+    }
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        auto* robot = qobject_cast<ovbRobot*>(tool);
         if (ovbBoardInspection::isJudged(robot) && robot->isEvaluated() && ovbBoardInspection::isRobotNG(robot))
             ng = true;
         else if (ovbBoardInspection::isJudged(robot) && !robot->isEvaluated() && robot->defectFlags() != 0)
@@ -372,6 +380,11 @@ void ovbDock_ToolProperties::slotResetRobotParameters()
     for (ovbRobot* robot : robots)
         ovbInspection::instance()->applyDefaultParameters(robot);
     slotSetMTSelected(nullptr);
+    // The defaults, and what the robots learnt with them, judge every board from now on.
+    QList<ovMTBase*> reset;
+    for (ovbRobot* robot : robots)
+        reset.append(robot);
+    saveEditedTools(reset);
 }
 
 // --- robot font and size

@@ -940,10 +940,17 @@ QMap<QString, ovAttribute> ovImage::attributes()
     auto put = [&map](const QString& name, const QString& value) { map.insert(name, ovAttribute(value, true, false, name)); };
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
     int w = 0, h = 0;
-    if (m_pixmapItem)
+    if (m_pixmapItem && !m_pixmapItem->pixmap().isNull())
     {
         w = m_pixmapItem->pixmap().width();
         h = m_pixmapItem->pixmap().height();
+    }
+    else
+    {
+        // An image not shown gives its display memory back; its size is still its pixels'.
+        const QSize size = pixelSize();
+        w = qMax(0, size.width());
+        h = qMax(0, size.height());
     }
     put(QStringLiteral("ID"), m_id);
     put(QStringLiteral("ScenePosX"), shortNumber(m_scenePosX));

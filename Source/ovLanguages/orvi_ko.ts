@@ -6922,6 +6922,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>not inspected: %1</source>
         <translation>검사 안 됨: %1</translation>
     </message>
+    <message>
+        <source>not inspected yet</source>
+        <translation>아직 검사 안 됨</translation>
+    </message>
 </context>
 <context>
     <name>ovbDialog_BatchTool</name>

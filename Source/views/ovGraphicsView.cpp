@@ -1,6 +1,7 @@
 #include "views/ovGraphicsView.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTParaDlg.h"
@@ -390,7 +391,17 @@ void ovGraphicsView::slotHide3DPlotting()
 void ovGraphicsView::keyPressEvent(QKeyEvent* event)
 {
     if (!editingAllowed())
+    {
+        // The undo and redo keys would change a template's tools: the user is told once why
+        // nothing happens.
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        const bool undoKey = (event->key() == Qt::Key_Z &&
+                              (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) ||
+                             (event->key() == Qt::Key_Y && mods == Qt::ControlModifier);
+        if (undoKey && !event->isAutoRepeat())
+            ovTemplateLock::refuse(image());
         return;
+    }
     QGraphicsView::keyPressEvent(event);
     emit sigKeyPressEvent(event);
 }

@@ -3,7 +3,8 @@
 // inspect nothing themselves, the chip kind and orientation of chip robots, Inspect again after
 // a failed alignment, the BGA panel's Reset Pins reaching the template file, the template lock
 // holding against the property bar, the view's keys and the calibration, and FILE > Calibration
-// of a template reaching its file.
+// of a template reaching its file; robots no inspection judged read "Not Inspected", a locked
+// template keeps nothing its robots learn that its file lacks, a locked redo is refused once.
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
@@ -118,8 +119,14 @@ private slots:
     void calibrationReachesTheTemplateFile();
     void debugModeShowsTheStepsInWindows();
     void pixelViewerFollowsTheDock();
+    void loadedBoardReadsNotInspectedUntilJudged();
+    void lockedTemplateKeepsWhatItsFileHolds();
+    void lockedUndoKeysAreRefusedOnce();
 
 private:
+    // PCB INSPECTION > Load Image with the board's picture typed into the file dialog; the image
+    // it loads (the tab's current image), or null.
+    ovImage* loadImageWithTemplate(const cv::Mat& pixels);
     // A template with land robots, written into the template folder (as an administrator).
     ovImage* writtenTemplate(const pcbTest::Layout& l, QString* xmlPath);
     // Clicks the middle of a tool in the main view, as the user selects it.
@@ -227,6 +234,24 @@ void tst_inspectionwindow::clickRow(ovbRobot* robot)
         return;
     }
     QFAIL("the robot has no row in the dock's table");
+}
+
+ovImage* tst_inspectionwindow::loadImageWithTemplate(const cv::Mat& pixels)
+{
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("loaded%1").arg(++serial));
+    const QString path = road::writePicture(folder, QStringLiteral("board%1.png").arg(serial), pixels);
+    if (path.isEmpty())
+        return nullptr;
+    auto* load = m_tab->findChild<QToolButton*>(QStringLiteral("tb_semi"));
+    if (!load || !load->isEnabled())
+        return nullptr;
+    ovImage* before = m_tab->currentImage();
+    road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); });
+    QTest::mouseClick(load, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return m_tab->currentImage() && m_tab->currentImage() != before; }, 20000))
+        return nullptr;
+    QApplication::processEvents();
+    return m_tab->currentImage();
 }
 
 void tst_inspectionwindow::clickInspect()
@@ -789,6 +814,157 @@ void tst_inspectionwindow::pixelViewerFollowsTheDock()
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->pictureItem()->pixmap().toImage(), preview->pictureItem()->pixmap().toImage());
     viewer->slotHide();
+}
+
+// Load Image maps the template onto a board without judging it: its robots read "Not Inspected"
+// in the robot table until Inspect judges them. A board the template cannot be aligned to keeps
+// them so, also when the operator clicks a robot's row: nothing is judged on unaligned pixels.
+void tst_inspectionwindow::loadedBoardReadsNotInspectedUntilJudged()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l, false);
+    m->selectTemplate(t->name());
+    QCOMPARE(m_tab->currentTemplate(), t);
+
+    ovImage* board = loadImageWithTemplate(pcbTest::boardView(l, 1.0, cv::Point2d(3, -2)));
+    QVERIFY(board);
+    QCOMPARE(board->statusFlags(), 0);
+    m->setProcessingImage(board, true);
+    m_dock->refreshRobotTable();
+    QList<ovbRobot*> robots;
+    for (ovMTBase* tool : board->measurementTools())
+        if (auto* robot = qobject_cast<ovbRobot*>(tool))
+            robots << robot;
+    QCOMPARE(robots.size(), int(l.lands.size()));
+    for (ovbRobot* robot : robots)
+    {
+        QCOMPARE(rowText(robot, 3), QStringLiteral("Not Inspected"));
+        QCOMPARE(rowText(robot, 4), QStringLiteral("Not Inspected"));
+    }
+    QVERIFY(!board->isInspected());
+
+    // Judged: the table reads the verdicts.
+    clickInspect();
+    QVERIFY(board->isInspected());
+    for (ovMTBase* tool : board->measurementTools())
+        if (auto* robot = qobject_cast<ovbRobot*>(tool))
+        {
+            QCOMPARE(rowText(robot, 3), QStringLiteral("Good"));
+            QCOMPARE(rowText(robot, 4), QStringLiteral("GOOD"));
+        }
+
+    // A template no registration meets: the loaded board is not aligned.
+    t->setProperty(MaxScore, 1);
+    ovImage* misaligned = loadImageWithTemplate(pcbTest::boardView(l, 1.0, cv::Point2d(3, -2)));
+    QVERIFY(misaligned);
+    QVERIFY(misaligned->statusFlags() & ovImage::StatusAlignmentError);
+    m->setProcessingImage(misaligned, true);
+    m_dock->refreshRobotTable();
+    ovbRobot* land = nullptr;
+    for (ovMTBase* tool : misaligned->measurementTools())
+        if (tool->typeId() == RobotRect)
+            land = qobject_cast<ovbRobot*>(tool);
+    QVERIFY(land);
+    QCOMPARE(rowText(land, 3), QStringLiteral("Not Inspected"));
+    clickRow(land);
+    QCOMPARE(m_dock->currentRobot(), land);
+    QCOMPARE(rowText(land, 3), QStringLiteral("Not Inspected"));
+    QCOMPARE(rowText(land, 4), QStringLiteral("Not Inspected"));
+    QVERIFY(!land->isEvaluated());
+    QVERIFY(!misaligned->isInspected());
+    t->setProperty(MaxScore, 1000);
+}
+
+// On a locked template the view's undo and redo keys are refused, and said so once per key.
+void tst_inspectionwindow::lockedUndoKeysAreRefusedOnce()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    QString xml;
+    ovImage* t = writtenTemplate(pcbTest::smallBoard(), &xml);
+    QVERIFY(t);
+    QVERIFY(!ovUserDatabase::instance()->isAdministrator());
+    m->setProcessingImage(t, true);
+    QTRY_COMPARE(m_view->image(), t);
+    auto* robot = qobject_cast<ovbRobot*>(t->measurementTools().first());
+    QVERIFY(robot);
+    clickTool(robot);
+    QTRY_COMPARE(m->selectedMTs(), QList<ovMTBase*>{robot});
+    m_view->setFocus();
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier)})
+    {
+        ovLogCatcher log;
+        QTest::keyClick(m_view->viewport(), Qt::Key_Z, modifiers);
+        QApplication::processEvents();
+        QCOMPARE(log.texts.count(QStringLiteral("Template is Locked.")), 1);
+    }
+    ovLogCatcher log;
+    QTest::keyClick(m_view->viewport(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(log.texts.count(QStringLiteral("Template is Locked.")), 1);
+    m->clearMTSelection();
+}
+
+// A template saved before its robots learnt anything, opened without an administrator: the
+// operator's click on a robot judges it, but what it learns cannot reach the file, so it is not
+// kept either. Memory and file agree, and a board is judged the same as after a restart.
+void tst_inspectionwindow::lockedTemplateKeepsWhatItsFileHolds()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
+    auto* t = new ovImage(pcbTest::templateView(l), QStringLiteral("Unlearnt%1").arg(++serial));
+    m->registerTemplate(t);
+    for (const cv::Rect& land : l.lands)
+    {
+        const cv::Rect r = pcbTest::Layout::landRobotRect(land);
+        QVERIFY(addRobot(t, RobotRect, QRect(r.x, r.y, r.width, r.height)));
+    }
+    const QString folder = ovSettings::instance()->templateDir();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(m->writeTemplateFile(t, folder, t->name(), true));
+    const QString xml = QDir(folder).filePath(t->name() + QStringLiteral(".xml"));
+    ovUserDatabase::instance()->logOut();
+
+    m->setProcessingImage(t, true);
+    QTRY_COMPARE(m_view->image(), t);
+    auto* robot = qobject_cast<ovbRobot*>(t->measurementTools().first());
+    QVERIFY(robot);
+    clickRow(robot);
+    QCOMPARE(m_dock->currentRobot(), robot);
+
+    std::unique_ptr<ovImage> reread(m->readTemplateFile(xml));
+    QVERIFY(reread);
+    auto* inFile = qobject_cast<ovbRobot*>(reread->measurementTools().first());
+    QVERIFY(inFile);
+    QCOMPARE(robot->ParaLandArea, inFile->ParaLandArea);
+    QCOMPARE(robot->ParaLandVolume, inFile->ParaLandVolume);
+
+    // A board judged by the template in memory and by the template as read back from its file.
+    m->clearMTSelection();
+    const cv::Mat pixels = pcbTest::boardView(l, 1.0, cv::Point2d(3, -2));
+    m->selectTemplate(t->name());
+    ovImage* first = showBoard(pixels);
+    clickInspect();
+    QVERIFY(first->isInspected());
+    ovImage* restarted = reread.release();
+    restarted->setName(t->name() + QStringLiteral("_restarted"));
+    m->registerTemplate(restarted);
+    m->selectTemplate(restarted->name());
+    QCOMPARE(m_tab->currentTemplate(), restarted);
+    ovImage* second = showBoard(pixels);
+    clickInspect();
+    QVERIFY(second->isInspected());
+    QCOMPARE(second->isNG(), first->isNG());
+    QCOMPARE(second->measurementTools().size(), first->measurementTools().size());
+    for (int i = 0; i < first->measurementTools().size(); ++i)
+    {
+        auto* a = qobject_cast<ovbRobot*>(first->measurementTools().at(i));
+        auto* b = qobject_cast<ovbRobot*>(second->measurementTools().at(i));
+        QVERIFY(a && b);
+        QCOMPARE(b->resultText(), a->resultText());
+        QCOMPARE(b->landArea(0), a->landArea(0));
+    }
 }
 
 OV_TEST_MAIN(tst_inspectionwindow)

@@ -1,6 +1,7 @@
 // The panels around the image follow the user's edits of measurement tools at once: the property
 // bar, the undo keys of the view, the status bar, the tools' own labels and the image list's
-// tool rows with their menu; a tutorial's guide opens fitted to the view.
+// rows with their menu (an image's properties give its resolution); a tutorial's guide opens
+// fitted to the view.
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
@@ -99,6 +100,7 @@ private slots:
     void fixedBoxShowsTheAutomaticThreshold();
     void undoneDeletionIsDrawnAgain();
     void imageListRenamesAndRemovesATool();
+    void imagePropertiesGiveTheResolution();
     void clickOnAnAnglesLegSelectsIt_data();
     void clickOnAnAnglesLegSelectsIt();
     void tutorialGuideOpensFitted();
@@ -723,6 +725,48 @@ void tst_toolpanels::tutorialGuideOpensFitted()
                                                      .arg(visible.width())
                                                      .arg(visible.height())));
     QVERIFY(shown.width() > visible.width() / 2);
+}
+
+// Properties in an image row's menu: the "Resolution" row gives the picture's size, for the image
+// on the view and for one that is not shown.
+void tst_toolpanels::imagePropertiesGiveTheResolution()
+{
+    QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
+    auto* dock = named<ovDock_Images>(QStringLiteral("ovDock_Images"));
+    QVERIFY(dock);
+    ovTreeWidget_DockImages* tree = dock->tree();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* shown = m_view->image();
+    QVERIFY(shown);
+    const QString path =
+        road::writePicture(m_folder, QStringLiteral("wide.png"), ovTest::makeRamp(900, 1200, CV_8UC1, 0, 255));
+    QVERIFY(!path.isEmpty());
+    const QList<ovImage*> imported = manager->importImageFiles({path}, false, true);
+    QCOMPARE(imported.size(), 1);
+    ovImage* wide = imported.first();
+    QTRY_COMPARE(m_view->image(), wide);
+    // The first image is shown again; the wide one stays in the list.
+    manager->setProcessingImage(shown, true);
+    QTRY_COMPARE(m_view->image(), shown);
+
+    const auto resolutionOf = [&](ovImage* image) {
+        QString resolution = QStringLiteral("<no dialog>");
+        QTreeWidgetItem* row = tree->rootItemForImage(image);
+        if (!row)
+            return QStringLiteral("<no row>");
+        chooseFromRowMenu(tree, row, QStringLiteral("Properties"), [&](QWidget* opened) {
+            auto* dialog = qobject_cast<ovDialog_ImageProperty*>(opened);
+            if (!dialog)
+                return false;
+            QLineEdit* edit = dialog->editFor(QStringLiteral("Resolution"));
+            resolution = edit ? edit->text() : QStringLiteral("<no row>");
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            return true;
+        });
+        return resolution;
+    };
+    QCOMPARE(resolutionOf(wide), QStringLiteral("1200 x 900"));
+    QCOMPARE(resolutionOf(shown), QStringLiteral("250 x 150"));
 }
 
 OV_TEST_MAIN(tst_toolpanels)

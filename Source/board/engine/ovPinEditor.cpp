@@ -3,6 +3,8 @@
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbRobot.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "base/ovLog.h"
 
@@ -388,6 +390,10 @@ bool ovPinItemModel::setData(const QModelIndex& index, const QVariant& value, in
     emit dataChanged(index, index);
     if (column == QLatin1String("Boundary[W]") || column == QLatin1String("Boundary[H]"))
         emit sigUpdate();
+    // A template's pins judge every board: the file takes the edit at once, as the next session
+    // reads it (the lock was checked above).
+    if (m_robot && m_robot->imageKind() == ovImage::KindTemplate)
+        ovCore_ImageManager::instance()->slotUpdateTemplateFile(m_robot.data());
     return true;
 }
 

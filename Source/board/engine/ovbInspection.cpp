@@ -3,11 +3,15 @@
 #include "board/engine/ovToolMask.h"
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateFile.h"
+#include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
 #include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPointer>
@@ -40,6 +44,29 @@ bool runInspect(ovbRobot* robot)
     robot->clearUserResult();
     return robot->inspect();
 }
+
+// What an inspection changes of a robot's element without changing how it judges: the result
+// colours and the evaluated mark.
+const QStringList& resultAttributes()
+{
+    static const QStringList names{QStringLiteral("BorderColorRGBA"), QStringLiteral("FillColorRGBA"),
+                                   QStringLiteral("Evaluated")};
+    return names;
+}
+
+// The per-section references and limits a template's inspection may learn.
+std::vector<QVector<int>*> storedReferences(ovbRobot* robot)
+{
+    return {&robot->ParaThresholdValue, &robot->ParaLandAreaMin, &robot->ParaLandAreaMax, &robot->ParaLandVolumeMin,
+            &robot->ParaLandVolumeMax,  &robot->ParaLandArea,    &robot->ParaLandVolume,  &robot->LandCount};
+}
+
+// A template not saved yet has no file to keep in step: its first writing takes it whole.
+bool hasTemplateFile(const ovImage* templ)
+{
+    return templ && templ->isTemplate() && ovCore_TemplateFile::isSafeName(templ->name()) &&
+           QFileInfo::exists(ovCore_TemplateFile::xmlPath(ovSettings::instance()->templateDir(), templ->name()));
+}
 } // namespace
 
 ovbRobotRun::ovbRobotRun(ovbRobot* robot, bool force) : m_robot(robot)
@@ -48,6 +75,12 @@ ovbRobotRun::ovbRobotRun(ovbRobot* robot, bool force) : m_robot(robot)
     {
         m_skipped = true;
         return;
+    }
+    if (robot->isFinished() && hasTemplateFile(robot->image()))
+    {
+        m_templateBefore = ovCore_TemplateFile::toolFingerprint(robot, resultAttributes());
+        for (const QVector<int>* values : storedReferences(robot))
+            m_referencesBefore.push_back(*values);
     }
     ovLog::log(QStringLiteral("Inspect robot %1").arg(robot->typeName()), 0);
     robot->setInspectionImage(cv::Mat());
@@ -84,6 +117,37 @@ void ovbRobotRun::compute()
 }
 
 bool ovbRobotRun::finish()
+{
+    const bool inspected = finishInspection();
+    settleTemplateLearning();
+    return inspected;
+}
+
+void ovbRobotRun::settleTemplateLearning()
+{
+    ovbRobot* robot = m_robot.data();
+    const ovImage* templ = robot ? robot->image() : nullptr;
+    if (m_templateBefore.isEmpty() || !hasTemplateFile(templ))
+        return;
+    if (ovCore_TemplateFile::toolFingerprint(robot, resultAttributes()) == m_templateBefore)
+        return;
+    if (!ovTemplateLock::isLocked(templ))
+    {
+        ovCore_ImageManager::instance()->slotUpdateTemplateFile(robot);
+        return;
+    }
+    // Locked: nothing learnt may reach the file, so nothing learnt is kept either.
+    const std::vector<QVector<int>*> references = storedReferences(robot);
+    if (references.size() != m_referencesBefore.size())
+        return;
+    for (const QVector<int>& values : m_referencesBefore)
+        if (values.size() != robot->sectionCount())
+            return;
+    for (size_t i = 0; i < references.size(); ++i)
+        *references[i] = m_referencesBefore[i];
+}
+
+bool ovbRobotRun::finishInspection()
 {
     ovbRobot* robot = m_robot.data();
     if (!robot || m_skipped)

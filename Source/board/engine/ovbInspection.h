@@ -39,12 +39,22 @@ public:
     ovbRobot* robot() const { return m_robot.data(); }
 
 private:
+    bool finishInspection();
+    // A template's robot learns its references from the template's pixels: what it learnt goes
+    // into the template file at once, or, where the template is locked, is taken back, so that
+    // boards are judged by what the file holds.
+    void settleTemplateLearning();
+
     QPointer<ovbRobot> m_robot;
     ovbInspectionJob m_job;
     bool m_skipped = false;
     bool m_whole = false;
     std::string m_error;
     qint64 m_computeMs = 0;
+    // Of a template's robot: its element as the template file would hold it, and its stored
+    // per-section references, before the inspection.
+    QByteArray m_templateBefore;
+    std::vector<QVector<int>> m_referencesBefore;
 };
 
 class ovbInspection : public QObject

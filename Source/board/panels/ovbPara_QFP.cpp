@@ -3,6 +3,7 @@
 #include "board/panels/ovbPanelHost.h"
 #include "board/pintools/ovb_NSections.h"
 #include "board/pintools/ovb_QFP.h"
+#include "core/ovCore_TemplateLock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,16 +169,23 @@ void ovbPara_QFP::slotReset()
 {
     if (!dock())
         return;
+    QList<ovMTBase*> reset;
     for (ovbRobot* robot : dock()->selectedRobots())
     {
         auto* qfp = qobject_cast<ovb_QFP*>(robot);
         if (!qfp || qfp->typeId() != RobotQFP)
             continue;
+        if (ovTemplateLock::refuse(qfp->image()))
+            return;
         qfp->leadsFixed = false;
         qfp->segment();
         qfp->inspect();
         qfp->update();
+        reset.append(qfp);
     }
+    // The leads found anew are the template's references: its file takes them.
+    if (!reset.isEmpty())
+        dock()->saveEditedTools(reset);
 }
 
 ovbPara_NSections::ovbPara_NSections(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara_NSections"), parent)

@@ -4,6 +4,7 @@
 #include "board/panels/ovbPanelHost.h"
 #include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateLock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,7 +196,7 @@ void ovbPara_Ring::refreshDependentWidgets() {}
 void ovbPara_Ring::slotResetParameters()
 {
     auto* robot = qobject_cast<ovbRobot*>(this->robot());
-    if (!robot)
+    if (!robot || ovTemplateLock::refuse(robot->image()))
         return;
     ovbInspection::instance()->applyDefaultParameters(robot);
     setRobot(robot);
@@ -204,4 +205,7 @@ void ovbPara_Ring::slotResetParameters()
         dock()->inspectRobot(robot, false);
     afterInspect(robot);
     robot->update();
+    // The defaults judge every board from now on: a template's file takes them.
+    if (dock())
+        dock()->saveEditedTools({robot});
 }

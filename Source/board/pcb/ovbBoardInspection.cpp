@@ -60,20 +60,26 @@ void markNotInspected(ovbRobot* robot)
     robot->markNotInspected(ovbBoardInspection::tr("not inspected: the inspection was stopped"));
 }
 
-// The robots of an image that a status forbids judging (not aligned, no object, no template):
-// none keeps a verdict of an earlier run or reads GOOD.
-void markNotJudged(ovImage* image)
+QString statusReason(const ovImage* image)
 {
     const int flags = image->statusFlags();
     const QString status = (flags & ovImage::StatusAlignmentError) ? QStringLiteral("Alignment Error")
                            : (flags & ovImage::StatusDarkOrWhite)  ? QStringLiteral("No Object")
                            : (flags & ovImage::StatusNoTemplate)   ? QStringLiteral("No Template")
                                                                    : QString::number(flags);
+    return ovbBoardInspection::tr("not inspected: %1").arg(status);
+}
+
+// The robots of an image that a status forbids judging (not aligned, no object, no template):
+// none keeps a verdict of an earlier run or reads GOOD.
+void markNotJudged(ovImage* image)
+{
+    const QString reason = statusReason(image);
     for (ovMTBase* tool : image->measurementTools())
     {
         auto* robot = qobject_cast<ovbRobot*>(tool);
         if (ovbBoardInspection::isJudged(robot))
-            robot->markNotInspected(ovbBoardInspection::tr("not inspected: %1").arg(status));
+            robot->markNotInspected(reason);
     }
 }
 
@@ -376,6 +382,10 @@ std::vector<ovbBoardInspection::RingCopy> ovbBoardInspection::copyTools(ovImage*
         {
             copy->setMovable(false);
             copy->originalRect();
+            // A copy carries no verdict of this board until an inspection of it judges it.
+            auto* copied = qobject_cast<ovbRobot*>(copy);
+            if (isJudged(copied))
+                copied->markNotInspected(tr("not inspected yet"));
             if (auto* ring = qobject_cast<ovb_Ring*>(copy))
                 rings.push_back(RingCopy{tool, ring});
         }
@@ -425,6 +435,12 @@ bool ovbBoardInspection::isJudged(const ovbRobot* robot)
     return robot && robot->hasOwnInspection() && !(robot->usage() & 0x8);
 }
 
+bool ovbBoardInspection::waitsForAlignment(const ovbRobot* robot)
+{
+    const ovImage* image = robot ? robot->image() : nullptr;
+    return image && !image->isTemplate() && image->statusFlags() != 0;
+}
+
 bool ovbBoardInspection::isRobotNG(const ovbRobot* robot)
 {
     return robot && (!robot->isResultGood() || robot->property("IsDefect").toBool());
@@ -452,6 +468,12 @@ bool ovbBoardInspection::inspectRobot(ovbRobot* robot, bool force)
     // rule would make it "Missing" and the board NG.
     if (!robot->hasOwnInspection())
         return false;
+    if (waitsForAlignment(robot))
+    {
+        if (isJudged(robot) || force)
+            robot->markNotInspected(statusReason(robot->image()));
+        return false;
+    }
     if (ovbInspection::instance()->inspectRobot(robot, force))
         return true;
     applyFailureRule(robot);

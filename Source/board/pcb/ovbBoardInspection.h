@@ -48,8 +48,13 @@ public:
 
     // One robot inspected with the failure rule of a whole inspection: a robot whose
     // inspection could not judge it is NG, with "Missing" when it had no defect flag yet. A robot
-    // of a type that inspects nothing itself is left as it is (false).
+    // of a type that inspects nothing itself is left as it is (false), and so is a robot of a
+    // board that waitsForAlignment: it is marked not inspected instead.
     static bool inspectRobot(ovbRobot* robot, bool force);
+    // The robot lies on a board whose status forbids judging it (not aligned to the template, no
+    // object, no template): its pixels are not the template's frame, so no verdict is taken
+    // from them until the board is aligned.
+    static bool waitsForAlignment(const ovbRobot* robot);
     // Whether a whole inspection judges the robot: types that keep only stored values and
     // robots excluded from inspection (usage 0x8) are left out and never make the board NG.
     static bool isJudged(const ovbRobot* robot);
