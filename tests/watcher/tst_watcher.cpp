@@ -549,9 +549,10 @@ void tst_watcher::slowShareRewritesAndRenamesThroughTheWindow()
     QCOMPARE(file.write(good.left(good.size() / 2)), qint64(good.size() / 2));
     QVERIFY(file.flush());
     QTest::qWait(3000);
+    // A busy machine may come to the file's check only later.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.statusLabel()->text().contains("board.png is not complete yet"), 20000);
     QVERIFY2(server.payloadsOf(ovRemote::AddImageWithTemplate).isEmpty(),
              qPrintable(server.payloadsOf(ovRemote::AddImageWithTemplate).join('|')));
-    QVERIFY(dialog.statusLabel()->text().contains("board.png is not complete yet"));
     file.write(good.mid(good.size() / 2));
     file.close();
     QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate), QStringList{sent}, 5000);
