@@ -465,8 +465,7 @@ void tst_pcbtab::exportDialogProposesBoardFile()
 
 // A name without the export's ending, typed into the save dialog's name box as the user does:
 // the debug line, then one box with a single Yes; nothing is written. The name goes through the
-// dialog's own box, whatever widget of the dialog has the keyboard focus: selectFile() leaves a
-// focused name box as it was, so the dialog would return the name it proposed.
+// dialog's own box, whatever widget of the dialog has the keyboard focus.
 void tst_pcbtab::exportRefusesAnotherEnding()
 {
     auto* menu = tab->findChild<QMenu*>(QStringLiteral("m_exportMenu"));
@@ -492,10 +491,13 @@ void tst_pcbtab::exportRefusesAnotherEnding()
             dialog->reject();
             return;
         }
-        dialog->setDirectory(folder);
+        // The name is typed into the name box; selectFile() then takes the dialog to its folder
+        // and drops the entry the typing picked in the list. selectFile() alone would leave a
+        // name box that has the focus as it was.
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, QStringLiteral("board.txt"));
+        QTest::keyClicks(name, target);
+        dialog->selectFile(target);
         typed = dialog->selectedFiles();
         // Return in the name box presses the dialog's Save button.
         QTest::keyClick(name, Qt::Key_Return);

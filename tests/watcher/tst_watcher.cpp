@@ -391,7 +391,9 @@ void tst_watcher::growingFileInspectedOnceWhenComplete()
 {
     Rig rig;
     rig.map["board.png"] = "T";
-    rig.run.setStableTime(600);                           // well above the pauses below, also on a busy machine
+    // Longer than any pause between the pieces below, however busy the machine: the watcher's
+    // own scans run between them and must never find the file settled.
+    rig.run.setStableTime(600000);
     QVERIFY(ovTest::writeFile(rig.path("old.png"), "x")); // there before the start: left alone
     QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
     QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
@@ -408,6 +410,8 @@ void tst_watcher::growingFileInspectedOnceWhenComplete()
         QVERIFY(rig.inspected().isEmpty());
     }
     file.close();
+    // The writer is done: the file settles once it has stayed unchanged for the settling time.
+    rig.run.setStableTime(600);
     QTRY_COMPARE(done.size(), 1);
     QCOMPARE(rig.inspected(), QStringList{"board.png"});
     QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("GOOD"));
