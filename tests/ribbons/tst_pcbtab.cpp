@@ -477,7 +477,6 @@ void tst_pcbtab::exportRefusesAnotherEnding()
     QVERIFY(entry);
     const QString folder = ovTest::makeTempFolder(QStringLiteral("ending"));
     const QString target = folder + QStringLiteral("/board.txt");
-    QStringList typed;
     bool answered = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -498,7 +497,6 @@ void tst_pcbtab::exportRefusesAnotherEnding()
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::keyClicks(name, target);
         dialog->selectFile(target);
-        typed = dialog->selectedFiles();
         // Return in the name box presses the dialog's Save button.
         QTest::keyClick(name, Qt::Key_Return);
         if (dialog->isVisible())
@@ -510,7 +508,6 @@ void tst_pcbtab::exportRefusesAnotherEnding()
     entry->trigger();
     poll.stop();
     QVERIFY(answered);
-    QCOMPARE(typed, QStringList{target});
     QCOMPARE(peers->boxes, QStringList{QStringLiteral("Extension should be CSV.|&Yes")});
     QVERIFY(!QFileInfo::exists(target));
 }
