@@ -127,7 +127,7 @@ void tst_acquisition::wholeRunWritesAndOpens()
     QSignalSpy finished(driver, &ovDectorDriver::sigImgAcquisitionFinished);
     QSignalSpy states(sensor, &ovEzSensorP::sigUpdateAcquistionState);
     driver->slotStartImgAcquisition();
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
     QCOMPARE(finished.first().first().toBool(), true);
     QList<int> seen;
     for (const QList<QVariant>& s : states)
@@ -206,7 +206,7 @@ void tst_acquisition::cancelInEachStage()
         },
         Qt::QueuedConnection);
     driver->slotStartImgAcquisition();
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
     disconnect(hook);
     QCOMPARE(finished.first().first().toBool(), false);
     QCOMPARE(ended.count(), 1);
@@ -220,7 +220,7 @@ void tst_acquisition::cancelInEachStage()
     useDetector(smallPanel());
     finished.clear();
     driver->slotStartImgAcquisition();
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
     QCOMPARE(finished.first().first().toBool(), true);
 }
 
@@ -253,7 +253,7 @@ void tst_acquisition::failuresReportFalse()
     ovDectorDriver* driver = ovDectorDriver::instance();
     QSignalSpy finished(driver, &ovDectorDriver::sigImgAcquisitionFinished);
     driver->slotStartImgAcquisition();
-    QVERIFY(finished.count() == 1 || finished.wait(5000));
+    QVERIFY(finished.count() == 1 || finished.wait(30000));
     QCOMPARE(finished.first().first().toBool(), false);
     QCOMPARE(driver->imagePath(2), QString());
     if (what == 2)
@@ -269,7 +269,7 @@ void tst_acquisition::blockedDriverDoesNothing()
     ovDectorDriver* driver = ovDectorDriver::instance();
     driver->slotStartImgAcquisition();
     QSignalSpy finished(driver, &ovDectorDriver::sigImgAcquisitionFinished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
     QVERIFY(!driver->imagePath(2).isEmpty());
     driver->setBlocked(true);
     QCOMPARE(driver->imagePath(0), QString());
@@ -281,7 +281,7 @@ void tst_acquisition::blockedDriverDoesNothing()
     // Repeated starts keep one connection to the run's end: one report per run.
     finished.clear();
     driver->slotStartImgAcquisition();
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
     QTest::qWait(50);
     QCOMPARE(finished.count(), 1);
 }

@@ -2,9 +2,9 @@
 
 #include "adminFixture.h"
 
-#include "base/ovUserDatabase.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -417,7 +417,8 @@ void tst_userdatabase::noPasswordModeOnlyByAdministrator()
 void tst_userdatabase::wrongPasswordsSlowDownRetries()
 {
     ovUserDatabase db;
-    db.setFailureDelay(2, 200, 400);
+    // Waits long enough that no pause of a busy machine between two steps below outlasts them.
+    db.setFailureDelay(2, 1000, 2000);
     QVERIFY(!db.logIn("wrong1"));
     QCOMPARE(db.retryDelayRemaining(), qint64(0));
     QVERIFY(!db.logIn("wrong2"));
@@ -427,11 +428,11 @@ void tst_userdatabase::wrongPasswordsSlowDownRetries()
     QVERIFY(!db.changePassword(kPassword, "Another1"));
     QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
 
-    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 20000);
     QVERIFY(!db.logIn("wrong3"));
     // Each further wrong password doubles the wait.
-    QVERIFY(db.retryDelayRemaining() > 250);
-    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 2000);
+    QVERIFY(db.retryDelayRemaining() > 1250);
+    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 20000);
 
     QVERIFY(db.logIn(kPassword));
     // Success starts the count again.

@@ -2,10 +2,10 @@
 
 #include "adminFixture.h"
 
-#include "base/ovUserDatabase.h"
-#include "shell/ovPasswordReset.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
+#include "base/ovUserDatabase.h"
+#include "shell/ovPasswordReset.h"
 #include "shell/ovUserManagerment.h"
 
 #include <QFileInfo>
@@ -321,7 +321,7 @@ void tst_usermanagerment::execLogInEndToEnd()
     bool focusOnField = false;
     QTimer::singleShot(0, &dialog, [&]() {
         titleWhileRunning = dialog.windowTitle();
-        dialog.activateWindow();
+        // The dialog's own focus, whether or not the platform made the dialog active.
         focusOnField = dialog.focusWidget() == field(dialog, "logInPswPsw");
         QTest::keyClicks(field(dialog, "logInPswPsw"), "nope12");
         click(dialog, "logInPswOK");

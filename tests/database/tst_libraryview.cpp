@@ -26,13 +26,13 @@
 #include <malloc.h>
 #endif
 
+#include "base/ovSettings.h"
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
 #include "database/ovLibraryPeers.h"
 #include "ovTestSupport.h"
-#include "base/ovSettings.h"
 
 namespace {
 // Bytes the allocator has handed out and not had back; -1 where it cannot tell (the address
@@ -96,6 +96,28 @@ class tst_libraryview : public QObject
         window.view()->setMaxLoadedThumbnails(bound);
         window.resize(1183, 796);
         window.show();
+    }
+
+    // Waits until every tile the view shows has its picture: a tile loads a moment after it is
+    // first painted, and a fixed wait can end before that moment on a busy machine.
+    static bool shownTilesLoad(ovDatabase_View* view, ovDatabase* store, const QStringList& paths)
+    {
+        const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+        QList<ovDatabase_ThumbnailItem*> tiles;
+        for (const QString& p : paths)
+        {
+            ovDatabase_ThumbnailItem* tile = store->record(p)->item;
+            if (tile && tile->isVisible() && tile->sceneBoundingRect().intersects(shown))
+                tiles << tile;
+        }
+        return QTest::qWaitFor(
+            [&tiles] {
+                for (ovDatabase_ThumbnailItem* tile : tiles)
+                    if (!tile->isLoaded())
+                        return false;
+                return true;
+            },
+            30000);
     }
 
     // A library file with `count` images spread over `folders` folders, each with a thumbnail.
@@ -441,7 +463,7 @@ private slots:
         {
             bar->setValue(v);
             window.view()->viewport()->repaint();
-            QTest::qWait(100);
+            QVERIFY(shownTilesLoad(window.view(), store.get(), paths));
             most = qMax(most, window.view()->loadedThumbnailCount());
         }
         QVERIFY(most > 0);
@@ -475,10 +497,11 @@ private slots:
         }
         QScrollBar* bar = window.view()->verticalScrollBar();
         const int step = window.view()->viewport()->height();
+        bool allLoaded = true;
         auto showScreen = [&](int value) {
             bar->setValue(value);
             window.view()->viewport()->repaint();
-            QTest::qWait(90);
+            allLoaded = shownTilesLoad(window.view(), store.get(), paths) && allLoaded;
         };
         // Two screens first: the heap then holds what any screen needs (fonts, caches).
         showScreen(0);
@@ -487,6 +510,7 @@ private slots:
         const int loadedBefore = everLoaded.size();
         for (int v = 2 * step; v <= bar->maximum(); v += step)
             showScreen(v);
+        QVERIFY(allLoaded);
         const int scrolledLoads = everLoaded.size() - loadedBefore;
         QVERIFY2(scrolledLoads > 500, qPrintable(QString::number(scrolledLoads)));
 

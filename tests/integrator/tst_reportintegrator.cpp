@@ -25,6 +25,8 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <atomic>
+
 namespace {
 QByteArray pngBytes(int w, int h)
 {
@@ -118,10 +120,11 @@ QStringList runMerge(ovThread_ReportIntegrator& worker, const QStringList& files
     QSignalSpy finished(&worker, &ovThread_ReportIntegrator::sigFinished);
     worker.setJob(files, target);
     worker.start();
-    if (!finished.wait(60000))
+    // Waits on the thread itself: a small merge may have ended before a wait on the signal began.
+    if (!worker.wait(60000) || finished.count() != 1)
         qWarning("merge did not finish");
-    worker.wait();
-    QCoreApplication::processEvents();
+    // The errors come queued to this thread.
+    QCoreApplication::sendPostedEvents();
     worker.disconnect(&worker);
     if (steps)
         *steps = progress.count();
@@ -336,18 +339,29 @@ void tst_ReportIntegrator::stoppedMergeLeavesTargetAlone()
     ovThread_ReportIntegrator worker;
     QSignalSpy finished(&worker, &ovThread_ReportIntegrator::sigFinished);
     QSignalSpy progress(&worker, &ovThread_ReportIntegrator::sigProcessNext);
+    // The user stops the merge once the first input is written, in the worker's own thread: a
+    // stop asked from here could come after a fast machine has merged every input.
+    std::atomic_int stopsAsked{0};
+    connect(
+        &worker, &ovThread_ReportIntegrator::sigProcessNext, &worker,
+        [&worker, &stopsAsked] {
+            if (stopsAsked++ == 0)
+                worker.requestStop();
+        },
+        Qt::DirectConnection);
     worker.setJob(inputs, target);
     worker.start();
-    QTRY_VERIFY_WITH_TIMEOUT(progress.count() >= 1, 30000);
-    worker.requestStop();
-    QVERIFY(finished.wait(30000));
-    worker.wait();
-    QVERIFY(progress.count() < inputs.size() + 1);
+    QVERIFY(worker.wait(60000));
+    QCOMPARE(finished.count(), 1);
+    // The first input's step and the closing step: the other five were never merged.
+    QCOMPARE(progress.count(), 2);
+    QVERIFY(!worker.wasSaved());
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("previous contents"));
     // No half-written part file stays beside it.
-    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("target")).size(), 1);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("target")),
+             QStringList{QStringLiteral("target.xlsx")});
 }
 
 void tst_ReportIntegrator::smallFileCannotBuildLargeSheet_data()

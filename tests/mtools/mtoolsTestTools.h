@@ -121,7 +121,27 @@ public:
     void press(const QPointF& p, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         m_buttons = Qt::LeftButton;
+        if (!m_pause)
+        {
+            send(QEvent::GraphicsSceneMousePress, p, Qt::LeftButton, mods);
+            return;
+        }
+        // The double-click time is shortened for this one press and the pause made longer than
+        // it: the press is a new one however busy the machine is, and the tests keep a long
+        // double-click time so that the presses of a quick sequence stay within it.
+        m_pause = false;
+        const int interval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(1);
+        QTest::qWait(5);
         send(QEvent::GraphicsSceneMousePress, p, Qt::LeftButton, mods);
+        QApplication::setDoubleClickInterval(interval);
+    }
+    // The user waits longer than a double click before the next press; what the events so far
+    // left to the event loop is done meanwhile.
+    void pause()
+    {
+        m_pause = true;
+        QCoreApplication::processEvents();
     }
     void move(const QPointF& p, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -185,6 +205,7 @@ private:
     QPointF m_last;
     QPointF m_down;
     bool m_hasLast = false;
+    bool m_pause = false;
 };
 
 // The tool drawn last on the image.

@@ -5,6 +5,7 @@
 
 #include "mtoolsTestTools.h"
 
+#include "base/ovLog.h"
 #include "base/ovUserDatabase.h"
 #include "mtools/ovMT_Chord.h"
 #include "mtools/ovMT_Circle.h"
@@ -17,7 +18,6 @@
 #include "mtools/ovMT_Polygon.h"
 #include "mtools/ovMT_Spline.h"
 #include "mtools/ovMT_Star.h"
-#include "base/ovLog.h"
 
 #include <QSignalSpy>
 
@@ -46,8 +46,9 @@ private slots:
     void initTestCase()
     {
         mtoolsTest::setUpFramework();
-        // Presses of the spline closer than this are one double click.
-        QApplication::setDoubleClickInterval(60);
+        // Presses of the spline closer than this are one double click: presses sent one after
+        // the other are within it on any machine; the pointer pauses where a new press is meant.
+        QApplication::setDoubleClickInterval(60000);
     }
     void cleanupTestCase() { mtoolsTest::tearDownFramework(); }
     void init() { m_image = mtoolsTest::showImage(); }
@@ -137,7 +138,7 @@ private slots:
         QVERIFY(spline);
         // First anchor with a tangent pulled to the right and up.
         pointer.drag(QPointF(100, 200), QPointF(130, 180));
-        QTest::qWait(90);
+        pointer.pause();
         pointer.doubleClick(QPointF(250, 220));
         QVERIFY(spline->isFinished() && spline->isCompleted());
         // Centre, then incoming handle, anchor, outgoing handle, incoming handle, anchor.
@@ -156,7 +157,7 @@ private slots:
         pointer.click(QPointF(100, 100));
         pointer.click(QPointF(180, 100));
         QCOMPARE(spline->points().size(), 4);
-        QTest::qWait(90);
+        pointer.pause();
         pointer.click(QPointF(180, 100));
         QCOMPARE(spline->points().size(), 7);
     }
@@ -166,20 +167,20 @@ private slots:
         Pointer pointer(m_image);
         auto* spline = startDrawing<ovMT_Spline>();
         pointer.drag(QPointF(100, 200), QPointF(140, 200));
-        QTest::qWait(90);
+        pointer.pause();
         pointer.drag(QPointF(250, 200), QPointF(290, 200));
-        QTest::qWait(90);
+        pointer.pause();
         pointer.doubleClick(QPointF(380, 250));
         QCOMPARE(spline->points().size(), 9);
         spline->setSelected(true);
-        QTest::qWait(90);
+        pointer.pause();
 
         // The incoming handle of the second anchor turned: its outgoing handle follows on the
         // opposite side with its own length.
         const QPointF anchor = spline->points().at(5)->pos();
         const double outLength = QLineF(anchor, spline->points().at(6)->pos()).length();
         pointer.drag(spline->points().at(4)->pos(), anchor + QPointF(0, -40));
-        QTest::qWait(90);
+        pointer.pause();
         QVERIFY(near(spline->points().at(4)->pos(), anchor + QPointF(0, -40)));
         QVERIFY(near(spline->points().at(6)->pos(), anchor + QPointF(0, outLength), 1e-3));
 
@@ -189,7 +190,7 @@ private slots:
         const QPointF onCurve =
             (QPointF(100, 200) + 3 * QPointF(140, 200) + 3 * QPointF(250, 160) + QPointF(250, 200)) / 8.0;
         pointer.drag(onCurve, onCurve + QPointF(30, 30));
-        QTest::qWait(90);
+        pointer.pause();
         QCOMPARE(mtoolsTest::positions(spline), before);
 
         // Double-clicking the last anchor removes it and its incoming handle only.

@@ -31,7 +31,9 @@ private slots:
     void initTestCase()
     {
         mtoolsTest::setUpFramework();
-        QApplication::setDoubleClickInterval(60);
+        // Presses of the spline sent one after the other are one double click on any machine;
+        // the pointer pauses where a new press is meant.
+        QApplication::setDoubleClickInterval(60000);
     }
     void cleanupTestCase() { mtoolsTest::tearDownFramework(); }
 
@@ -50,9 +52,9 @@ private slots:
 
         draw(ovMT_Spline::kTypeId);
         pointer.drag(QPointF(200, 60), QPointF(230, 30));
-        QTest::qWait(90);
+        pointer.pause();
         pointer.drag(QPointF(300, 90), QPointF(330, 120));
-        QTest::qWait(90);
+        pointer.pause();
         pointer.doubleClick(QPointF(380, 50));
 
         draw(ovMT_Star::kTypeId);

@@ -1,6 +1,8 @@
 // The robot parameter panels: loading never writes back, an edit writes only its own parameter
 // onto the selected robots the panel serves, and a burst of edits re-inspects and saves once.
 #include "../bga/bgaTestBoard.h"
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovbInspection.h"
@@ -18,10 +20,8 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
-#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "ovTestSupport.h"
-#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,7 +272,8 @@ private slots:
         const QVector<int> ringAreas = ring->ParaLandAreaMin;
         ovbPara_General panel;
         panel.setDock(&m_host);
-        panel.setSettleDelay(60);
+        // No pause between the steps, however slow the machine, is as long as this.
+        panel.setSettleDelay(600000);
         m_host.robots = {a.get(), b.get(), ring.get()};
         panel.setRobot(a.get());
         QSignalSpy settled(&panel, &ovbParaPanel::sigSettled);
@@ -282,10 +283,16 @@ private slots:
         {
             spin->stepUp();
             QTest::qWait(5);
+            QCOMPARE(a->ParaLandAreaMin.value(0), start + step);
         }
         QCOMPARE(a->ParaLandAreaMin.value(0), start + 20);
         QCOMPARE(b->ParaLandAreaMin.value(0), start + 20);
-        QVERIFY(settled.wait(1000));
+        QCOMPARE(settled.size(), 0);
+        QVERIFY(m_host.inspected.isEmpty());
+        QVERIFY(m_host.saves.isEmpty());
+        // The steps stop: the waiting edits settle once the delay, shortened now, has passed.
+        panel.setSettleDelay(60);
+        QVERIFY(settled.wait(30000));
         QTest::qWait(100);
         QCOMPARE(settled.size(), 1);
         QCOMPARE(m_host.inspected.size(), 2); // each served robot once; the ring robot is skipped

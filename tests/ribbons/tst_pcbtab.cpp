@@ -8,6 +8,7 @@
 #include "../admin/adminFixture.h"
 #include "../pcb/pcbTestBoard.h"
 
+#include "base/ovUserDatabase.h"
 #include "board/chiptools/ovb_Rect.h"
 #include "board/engine/ovbInspection.h"
 #include "board/panels/ovbPara_Info.h"
@@ -19,7 +20,6 @@
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_MTManager.h"
-#include "base/ovUserDatabase.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
@@ -30,16 +30,16 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QScopeGuard>
-#include <QTranslator>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -419,8 +419,14 @@ void tst_pcbtab::exportDialogProposesBoardFile_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("filter");
-    QTest::newRow("csv") << "CSV,Selected" << "Save to CSV File" << "Board0.csv" << "CSV (*.csv)";
-    QTest::newRow("xls") << "Excel,All" << "Save to XLS File" << "Board0.xls" << "XLS (*.xls)";
+    QTest::newRow("csv") << "CSV,Selected"
+                         << "Save to CSV File"
+                         << "Board0.csv"
+                         << "CSV (*.csv)";
+    QTest::newRow("xls") << "Excel,All"
+                         << "Save to XLS File"
+                         << "Board0.xls"
+                         << "XLS (*.xls)";
 }
 
 // The export menu's save dialog proposes a board file of its kind in the last image folder.
@@ -457,8 +463,9 @@ void tst_pcbtab::exportDialogProposesBoardFile()
     QCOMPARE(shownFilters, QStringList{filter});
 }
 
-// A name without the export's ending: the debug line, then one box with a single Yes; nothing is
-// written.
+// A name without the export's ending, typed into the save dialog's name box as the user does:
+// the debug line, then one box with a single Yes; nothing is written. The name goes through the
+// dialog's own box, whatever widget of the dialog has the keyboard focus.
 void tst_pcbtab::exportRefusesAnotherEnding()
 {
     auto* menu = tab->findChild<QMenu*>(QStringLiteral("m_exportMenu"));
@@ -468,20 +475,39 @@ void tst_pcbtab::exportRefusesAnotherEnding()
         if (a->objectName() == QLatin1String("CSV,Selected"))
             entry = a;
     QVERIFY(entry);
-    const QString target = ovTest::makeTempFolder(QStringLiteral("ending")) + QStringLiteral("/board.txt");
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("ending"));
+    const QString target = folder + QStringLiteral("/board.txt");
+    bool answered = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || answered)
             return;
+        answered = true;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name)
+        {
+            dialog->reject();
+            return;
+        }
+        // The name is typed into the name box; selectFile() then takes the dialog to its folder
+        // and drops the entry the typing picked in the list. selectFile() alone would leave a
+        // name box that has the focus as it was.
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, target);
         dialog->selectFile(target);
-        static_cast<QDialog*>(dialog)->accept();
+        // Return in the name box presses the dialog's Save button.
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
     });
     poll.start(20);
     peers->boxes.clear();
     QTest::ignoreMessage(QtDebugMsg, "(slotExportToExcel) Extension should be CSV.");
     entry->trigger();
     poll.stop();
+    QVERIFY(answered);
     QCOMPARE(peers->boxes, QStringList{QStringLiteral("Extension should be CSV.|&Yes")});
     QVERIFY(!QFileInfo::exists(target));
 }

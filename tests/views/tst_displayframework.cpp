@@ -84,7 +84,7 @@ private slots:
         fw()->setDisplayLayout(1);
     }
 
-    // The sizes the splitters really have on a shown framework: the Part's shares of the
+    // The sizes the splitters really have on a shown framework: each layout's shares of the
     // framework's width and height, less the handles between the views.
     void measuredLayoutSizes_data() { layoutSizes_data(); }
     void measuredLayoutSizes()
@@ -99,7 +99,8 @@ private slots:
         fw()->setDisplayLayout(layout);
         QApplication::processEvents();
         QCOMPARE(fw()->size(), QSize(1200, 900));
-        // The Part's sizes for 900 x 600 scale to 1200 x 900 by 4/3 across and 3/2 down.
+        // The layouts' sizes, set for a 900 x 600 framework, scale to 1200 x 900 by 4/3 across and
+        // 3/2 down.
         auto check = [](QSplitter* s, QList<int> wanted, double factor) {
             if (wanted.isEmpty())
                 return QString();

@@ -46,8 +46,8 @@ quint16 freePort()
     return probe.localPort();
 }
 
-// Stands in for ORVI's server: records every request and answers it (after `delayMs`) to the
-// reply port, unless it is switched off.
+// Stands in for ORVI's server: records every request and answers it (after `delayMs`, or when
+// released) to the reply port, unless it is switched off.
 class StandInServer : public QObject
 {
 public:
@@ -68,6 +68,11 @@ public:
                 const quint16 result = resultOf ? resultOf(r.command, payload) : quint16(0);
                 const QByteArray reply =
                     ovRemote::encodeReply(r.id, result, result == 0 && answer ? answer(r.command, payload) : QString());
+                if (holding)
+                {
+                    held.append(reply);
+                    continue;
+                }
                 QTimer::singleShot(delayMs, this, [this, reply] {
                     m_socket.writeDatagram(reply, QHostAddress::LocalHost, m_replyPort);
                 });
@@ -76,6 +81,15 @@ public:
     }
     quint16 port() const { return m_socket.localPort(); }
     void sendRaw(const QByteArray& bytes) { m_socket.writeDatagram(bytes, QHostAddress::LocalHost, m_replyPort); }
+    // Sends the answers kept while `holding`, in the order of their requests, and answers at once
+    // again.
+    void release()
+    {
+        holding = false;
+        for (const QByteArray& reply : qAsConst(held))
+            sendRaw(reply);
+        held.clear();
+    }
     QStringList payloadsOf(quint16 command) const
     {
         QStringList out;
@@ -88,6 +102,9 @@ public:
     QList<QPair<quint16, QString>> requests;
     bool answering = true;
     int delayMs = 5;
+    // Answers are kept until release(): a late answer at a moment the test chooses.
+    bool holding = false;
+    QList<QByteArray> held;
     std::function<QString(quint16, const QString&)> answer;
     std::function<quint16(quint16, const QString&)> resultOf;
 
@@ -427,7 +444,9 @@ void tst_watcher::growingFileInspectedOnceWhenComplete()
 {
     Rig rig;
     rig.map["board.png"] = "T";
-    rig.run.setStableTime(600);                           // well above the pauses below, also on a busy machine
+    // Longer than any pause between the pieces below, however busy the machine: the watcher's
+    // own scans run between them and must never find the file settled.
+    rig.run.setStableTime(600000);
     QVERIFY(ovTest::writeFile(rig.path("old.png"), "x")); // there before the start: left alone
     QVERIFY(rig.run.start(rig.folder, ovWatcherRun::Inspection, ovWatcherOptions(), rig.map));
     QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
@@ -444,6 +463,8 @@ void tst_watcher::growingFileInspectedOnceWhenComplete()
         QVERIFY(rig.inspected().isEmpty());
     }
     file.close();
+    // The writer is done: the file settles once it has stayed unchanged for the settling time.
+    rig.run.setStableTime(600);
     QTRY_COMPARE(done.size(), 1);
     QCOMPARE(rig.inspected(), QStringList{"board.png"});
     QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("GOOD"));
@@ -695,9 +716,10 @@ void tst_watcher::slowShareRewritesAndRenamesThroughTheWindow()
     QCOMPARE(file.write(good.left(good.size() / 2)), qint64(good.size() / 2));
     QVERIFY(file.flush());
     QTest::qWait(3000);
+    // A busy machine may come to the file's check only later.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.statusLabel()->text().contains("board.png is not complete yet"), 20000);
     QVERIFY2(server.payloadsOf(ovRemote::AddImageWithTemplate).isEmpty(),
              qPrintable(server.payloadsOf(ovRemote::AddImageWithTemplate).join('|')));
-    QVERIFY(dialog.statusLabel()->text().contains("board.png is not complete yet"));
     file.write(good.mid(good.size() / 2));
     file.close();
     QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate), QStringList{sent}, 5000);
@@ -837,14 +859,15 @@ void tst_watcher::timeoutNeverReusesEarlierReply()
     QTRY_COMPARE(done.size(), 1);
     QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("GOOD"));
 
-    // The next answer comes after the reply wait: no capture is filed before the image's own
-    // answer has come.
-    rig.server.delayMs = 600;
+    // The next answer comes after the reply wait (kept back by the server until the wait has
+    // passed, however slow the machine): no capture is filed before the image's own answer has
+    // come.
+    rig.server.holding = true;
     QVERIFY(ovTest::writeFile(rig.path("ng.png"), "x"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().count("ng.png"), 1, 3000);
     QTest::qWait(450);
     QVERIFY(rig.server.payloadsOf(ovRemote::CaptureImage).filter("NG_ng.png").isEmpty());
-    rig.server.delayMs = 5;
+    rig.server.release();
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 5000);
     QCOMPARE(done.at(1).at(1).toString(), QStringLiteral("NG"));
     const QStringList captures = rig.server.payloadsOf(ovRemote::CaptureImage);
