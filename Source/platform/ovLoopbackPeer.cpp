@@ -332,4 +332,11 @@ bool isPeerProgramSender(const QHostAddress& address, quint16 port, quint16 serv
     ::closedir(proc);
     return found && answer;
 }
+bool isReplyFromPeerProgram(const QHostAddress& address, quint16 port, quint16 serverPort, quint16 ownPort, uid_t uid,
+                            pid_t* peer)
+{
+    return isFromServerSocket(address, port, serverPort) &&
+           isPeerProgramSender(address, port, serverPort, ownPort, uid, peer);
+}
+
 } // namespace ovLoopbackPeer

@@ -47,4 +47,9 @@ bool isFromServerSocket(const QHostAddress& address, quint16 port, quint16 serve
 // identifier does not hold the server socket. `peer` keeps the process found, for the next reply.
 bool isPeerProgramSender(const QHostAddress& address, quint16 port, quint16 serverPort, quint16 ownPort, uid_t uid,
                          pid_t* peer = nullptr);
+
+// Both checks in the order a client of ORVI's server applies them to a reply: the port first, so
+// a flood from elsewhere costs no look into /proc.
+bool isReplyFromPeerProgram(const QHostAddress& address, quint16 port, quint16 serverPort, quint16 ownPort, uid_t uid,
+                            pid_t* peer = nullptr);
 } // namespace ovLoopbackPeer

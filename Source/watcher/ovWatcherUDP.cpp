@@ -139,9 +139,8 @@ void ovWatcherUDP::slotReadPendingDatagrams()
         // are told as a count now and then, not one line each.
         const QHostAddress sender = datagram.senderAddress();
         const quint16 senderPort = quint16(datagram.senderPort());
-        if (!ovLoopbackPeer::isFromServerSocket(sender, senderPort, m_serverPort) ||
-            !ovLoopbackPeer::isPeerProgramSender(sender, senderPort, m_serverPort, m_receive->localPort(), ::getuid(),
-                                                 &m_peer))
+        if (!ovLoopbackPeer::isReplyFromPeerProgram(sender, senderPort, m_serverPort, m_receive->localPort(), ::getuid(),
+                                                    &m_peer))
         {
             m_refused->add(sender, senderPort);
             continue;
