@@ -12,6 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ovFuzz::start();
+    // The reader's own bounds let even a small workbook hold a quarter of a million cells and
+    // millions of merged cells, a few hundred MB once read: bounded by the reader, not by the
+    // image guard.
+    ovFuzz::inputLimitMB = 512;
     static quint64 count = 0;
     const QString path = ovFuzz::writeScratch(QStringLiteral("report-%1.xlsx").arg(++count), ovFuzz::bytes(data, size));
     ovXlsxSheet sheet;

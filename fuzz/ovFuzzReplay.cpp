@@ -50,10 +50,10 @@ int main(int argc, char** argv)
         const long long before = peakKnown ? ovProcessPeakResidentKB() : ovProcessResidentKB();
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
         const long long grownKB = (peakKnown ? ovProcessPeakResidentKB() : ovProcessResidentKB()) - before;
-        if (grownKB > ovFuzz::kGuardMB * 1024LL)
+        if (grownKB > ovFuzz::inputLimitMB * 1024LL)
         {
             std::fprintf(stderr, "%s took %lld MB, past the memory guard of %d MB\n",
-                         qPrintable(QFileInfo(path).fileName()), grownKB / 1024, ovFuzz::kGuardMB);
+                         qPrintable(QFileInfo(path).fileName()), grownKB / 1024, ovFuzz::inputLimitMB);
             return 1;
         }
     }

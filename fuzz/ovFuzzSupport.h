@@ -22,6 +22,10 @@ void start();
 constexpr int kGuardMB = 256;
 constexpr int kBaselineMB = 512;
 
+// What the replay lets one input add to the peak resident memory: the guard, unless a target's
+// own reader is bounded otherwise (it sets this before its first input).
+inline int inputLimitMB = kGuardMB;
+
 // A scratch folder below the temporary home, the same for the whole run.
 QString scratchDir();
 

@@ -412,8 +412,9 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
 
     QTest::newRow("not a picture") << QByteArray(1000, '\x11') << "tif"
                                    << "its pixels cannot be read";
+    // Its directory, written after the pixels, is cut off: the size cannot be known beforehand.
     QTest::newRow("truncated tiff") << whole.left(whole.size() / 3) << "tif"
-                                    << "its pixels cannot be read";
+                                    << "the file is damaged: the size of its picture cannot be read";
     QTest::newRow("empty file") << QByteArray() << "png"
                                 << "its pixels cannot be read";
     QTest::newRow("float tiff") << QByteArray(reinterpret_cast<const char*>(floats.data()), int(floats.size())) << "tif"

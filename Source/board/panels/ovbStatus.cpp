@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -140,6 +141,31 @@ QLabel* picture(QWidget* parent, const char* name, const char* icon)
     label->setPixmap(QPixmap(QString::fromLatin1(icon)));
     return label;
 }
+// The tray's name in the room the captions leave: cut short with an ellipsis where that room is
+// too small, whole in its tooltip.
+class TrayNameLabel : public QLabel
+{
+public:
+    explicit TrayNameLabel(QWidget* parent) : QLabel(parent) {}
+    void setName(const QString& name)
+    {
+        m_name = name;
+        setToolTip(name);
+        fit();
+    }
+    QString name() const { return m_name; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() { setText(fontMetrics().elidedText(m_name, Qt::ElideRight, qMax(0, contentsRect().width()))); }
+    QString m_name;
+};
 } // namespace
 
 // --- compact panel
@@ -162,9 +188,10 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
     frame->setFrameShadow(QFrame::Raised);
     outer->addWidget(frame);
     auto* row = new QHBoxLayout(frame);
-    row->setSpacing(6);
-    const QMargins m = row->contentsMargins();
-    row->setContentsMargins(m.left(), 1, m.right(), 1);
+    // Tight: the line lies under a view that a dock beside it leaves narrow, and its captions end
+    // in their own spaces.
+    row->setSpacing(3);
+    row->setContentsMargins(4, 1, 4, 1);
     const auto caption = [this, frame](const char* name, const char* text, const char* tip) {
         auto* label = new QLabel(frame);
         label->setObjectName(QString::fromLatin1(name));
@@ -183,7 +210,9 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
     row->addWidget(p9);
     row->addWidget(caption("label_4", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Current tray : "),
                            QT_TRANSLATE_NOOP("ovbStatus_Simple", "Board Count")));
-    row->addWidget(lb_current = value("lb_current", QString()));
+    lb_current = new TrayNameLabel(frame);
+    lb_current->setObjectName(QStringLiteral("lb_current"));
+    row->addWidget(lb_current);
     // A long tray name takes the room left over, never the captions' room: the view beside a
     // dock on a 1600 px screen is narrow.
     lb_current->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -237,8 +266,7 @@ void ovbStatus_Simple::changeEvent(QEvent* event)
 
 void ovbStatus_Simple::setCurrentTray(const QString& name)
 {
-    lb_current->setText(name);
-    lb_current->setToolTip(name);
+    static_cast<TrayNameLabel*>(lb_current)->setName(name);
 }
 void ovbStatus_Simple::setTotalBoards(int n)
 {
@@ -262,7 +290,7 @@ void ovbStatus_Simple::setDetailShown(bool shown)
 }
 QString ovbStatus_Simple::currentTray() const
 {
-    return lb_current->text();
+    return static_cast<TrayNameLabel*>(lb_current)->name();
 }
 QString ovbStatus_Simple::counts() const
 {
