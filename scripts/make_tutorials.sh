@@ -54,13 +54,14 @@ if [ "${1:-}" = "--guides-only" ]; then
     exit 0
 fi
 
-# Sample boards: X-ray grey levels (metal absorbs, so parts are dark on a light board).
+# Sample boards: X-ray grey levels (metal absorbs, so parts are dark on a light board). The QFP's
+# plastic body lets most rays through: its leads are darker than its body, as its robot expects.
 board() { # output extra-draw-commands...
     local out="$1"; shift
     convert -size 1400x1000 xc:'gray(74%)' -fill 'gray(30%)' \
         -draw 'circle 80,80 96,80' -draw 'circle 1320,920 1336,920' \
-        -fill 'gray(22%)' -draw 'rectangle 180,160 420,400' \
-        -fill 'gray(40%)' -draw 'rectangle 150,200 180,216' -draw 'rectangle 150,240 180,256' -draw 'rectangle 150,280 180,296' \
+        -fill 'gray(60%)' -draw 'rectangle 180,160 420,400' \
+        -fill 'gray(20%)' -draw 'rectangle 150,200 180,216' -draw 'rectangle 150,240 180,256' -draw 'rectangle 150,280 180,296' \
         -draw 'rectangle 150,320 180,336' -draw 'rectangle 420,200 450,216' -draw 'rectangle 420,240 450,256' \
         -draw 'rectangle 420,280 450,296' -draw 'rectangle 420,320 450,336' \
         -fill 'gray(35%)' -draw 'rectangle 560,200 640,240' -draw 'rectangle 560,300 640,340' -draw 'rectangle 700,200 780,240' \
@@ -82,7 +83,9 @@ board "$here/measure/board_ruler.png" "${B[@]}" -fill 'gray(15%)' -draw 'rectang
     -font "$bold" -pointsize 28 -draw "text 320,950 '10 mm'"
 board "$here/template/board_template.png" "${B[@]}"
 board "$here/pcb/board_good.png" "${B[@]}"
+# The bad board: a chip missing, a QFP lead missing, the ring broken on its right, two balls shorted.
 board "$here/pcb/board_bad.png" "${B[@]}" -fill 'gray(74%)' -draw 'rectangle 690,190 790,250' \
+    -draw 'rectangle 421,278 455,298' -draw 'rectangle 1025,290 1065,310' \
     -fill 'gray(18%)' -draw 'rectangle 760,710 840,730'
 mkdir -p "$here/batch"
 board "$here/batch/tray_1.png" "${B[@]}"

@@ -1,12 +1,12 @@
 #include "board/ringtools/ovb_Ring.h"
 
+#include "base/ovLog.h"
 #include "board/chiptools/ovbParameterReader.h"
 #include "board/engine/imaging/ovbEngineRoutines.h"
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
-#include "base/ovLog.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
@@ -85,6 +85,16 @@ void ovb_Ring::setupAt(QPointF pos)
 }
 
 // --- geometry
+
+double ovb_Ring::width() const
+{
+    return m_points.size() < PointCount ? 0.0 : std::fabs(m_points.at(1)->x() - m_points.at(0)->x());
+}
+
+double ovb_Ring::height() const
+{
+    return m_points.size() < PointCount ? 0.0 : std::fabs(m_points.at(2)->y() - m_points.at(1)->y());
+}
 
 QPointF ovb_Ring::centre() const
 {

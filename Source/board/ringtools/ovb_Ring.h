@@ -26,6 +26,9 @@ public:
     QMap<QString, ovAttribute> toAttributes() override;
     void geometryChanged() override;
     void setupAt(QPointF pos) override;
+    // The outer rectangle's size (the robot base has none of its own to show).
+    double width() const override;
+    double height() const override;
     QString infoText() const override { return reportText; }
     void setLandCount(int value, int section) override;
     bool inspect() override;

@@ -21,6 +21,9 @@ namespace diag = ovImagingDiagnostics;
 
 using diag::textf;
 
+// How much darker than the board around it the solder must be to count as there.
+constexpr double kMissingContrast = 5.0;
+
 void note(std::vector<std::string>* log, const std::string& line)
 {
     if (log)
@@ -116,7 +119,7 @@ void ringContrastStatistics(const cv::Mat& mask, const cv::Mat& grey, const ovRi
     r.report += textf("inner ms: %g,%g\n\n", inner.mean(), inner.deviation());
     for (int q = 1; q <= 4; ++q)
         r.report += textf("q%d: %g,%g\n", q, quadrant[q].mean(), quadrant[q].deviation());
-    if (outer.mean() - segment.mean() < 5)
+    if (outer.mean() - segment.mean() < kMissingContrast)
         r.defects |= ovRingDefect::Missing;
 }
 
@@ -375,16 +378,28 @@ int ovDetectRingEntrySide(cv::Mat& grey, const ovRingParameters& p, int& positio
     const ovRingGeometry& g = p.geometry;
     const int rows = grey.rows, cols = grey.cols;
     Stats all;
+    Stats band;
     std::array<Stats, 5> quadrant;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col)
-            if (g.outsideOuterEllipse(col + p.origin.x, row + p.origin.y, 0))
+        {
+            const int x = col + p.origin.x, y = row + p.origin.y;
+            const double v = grey.at<uchar>(row, col);
+            if (g.outsideOuterEllipse(x, y, 0))
             {
-                const double v = grey.at<uchar>(row, col);
                 all.add(v);
                 quadrant[quadrantOf(row, col, rows, cols)].add(v);
             }
-    if (quadrant[1].mean() > 150 && quadrant[2].mean() > 150 && quadrant[3].mean() > 150 && quadrant[4].mean() > 150)
+            else if (g.inRingBand(x, y, 0))
+            {
+                band.add(v);
+            }
+        }
+    // A bright outside all round is the board of an empty place only while the band is no
+    // darker: a sound ring on a light board (the usual X-ray picture) must not read as missing.
+    const bool brightAllRound =
+        quadrant[1].mean() > 150 && quadrant[2].mean() > 150 && quadrant[3].mean() > 150 && quadrant[4].mean() > 150;
+    if (brightAllRound && band.mean() > all.mean() - kMissingContrast)
         defects |= ovRingDefect::Missing;
     if (all.deviation() < 6)
         return 0;

@@ -111,7 +111,7 @@ struct ovRingResult
 
 // The side where a conductor enters the region (0 none, 1 top, 2 right, 3 bottom, 4 left);
 // paints the scanned lines in `grey` and gives the line where the scan stopped. Adds Missing
-// to `defects` when the outside is bright all round.
+// to `defects` when the outside is bright all round and the ring band is no darker than it.
 int ovDetectRingEntrySide(cv::Mat& grey, const ovRingParameters& p, int& position, int& defects,
                           std::vector<std::string>* log = nullptr);
 
