@@ -1,6 +1,7 @@
 // Makes the template that the PCB INSPECTION tutorial ships, from the tutorial's clean sample
-// board: a General (Rectangle) robot on each chip and a BGA robot on the ball grid, their
-// references learnt on that board, alignment on. scripts/make_tutorials.sh runs it after it has
+// board: a General (Rectangle) robot on each chip, a QFP robot on the leaded chip, a ring robot
+// on the ring and a BGA robot on the ball grid, their references learnt on that board,
+// alignment on. scripts/make_tutorials.sh runs it after it has
 // drawn the boards; the files are kept in git.
 //
 //   ovTutorialTemplate <tutorial folder of the PCB tutorial>
@@ -9,9 +10,11 @@
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pintools/ovb_BGA.h"
+#include "board/pintools/ovb_QFP.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "mtbase/ovMTPoint.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -63,6 +66,22 @@ int main(int argc, char** argv)
         ovbRobot* rect = add(RobotRect, cv::Rect(chip.x - 12, chip.y - 12, chip.width + 24, chip.height + 24));
         inspected = ovbInspection::instance()->inspectRobot(rect, false) && inspected;
     }
+    // The QFP round its body and leads, the leads found by its own segmentation.
+    auto* qfp = static_cast<ovb_QFP*>(add(RobotQFP, cv::Rect(138, 146, 324, 268)));
+    qfp->segment();
+    inspected = qfp->leads.size() == 8 && ovbInspection::instance()->inspectRobot(qfp, false) && inspected;
+    // The ring round its solder (outer radius 60, hole radius 30, centre 1000, 300), its inner
+    // ellipse a third inside the outer one as drawing by hand places it.
+    ovbRobot* ring = add(RobotRing, cv::Rect(932, 232, 136, 136));
+    const QList<ovMTPoint*> handles = ring->points();
+    const double third = 136.0 / 3.0;
+    const QPointF inner[4] = {{932 + third, 232 + third},
+                              {1068 - third, 232 + third},
+                              {1068 - third, 368 - third},
+                              {932 + third, 368 - third}};
+    for (int i = 0; i < 4 && 4 + i < handles.size(); ++i)
+        handles.at(4 + i)->setPos(inner[i]);
+    inspected = ovbInspection::instance()->inspectRobot(ring, false) && inspected;
     // The ball grid: 7 x 5 balls of radius 26, 80 pixels apart, from (600, 560).
     auto* bga = static_cast<ovb_BGA*>(add(RobotBGA, cv::Rect(560, 520, 560, 400)));
     bga->createPins();

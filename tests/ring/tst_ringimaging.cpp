@@ -188,6 +188,39 @@ private slots:
             QCOMPARE(count, 0);
     }
 
+    // X-ray boards are mostly light: a sound ring on them is GOOD however light the board, and
+    // a light place without solder stays Missing.
+    void lightBoard_data()
+    {
+        QTest::addColumn<int>("background");
+        QTest::addColumn<int>("solderGrey");
+        QTest::addColumn<bool>("solder");
+        QTest::addColumn<int>("defects");
+        QTest::newRow("ring on 189") << 189 << 115 << true << 0;
+        QTest::newRow("ring on 220") << 220 << 100 << true << 0;
+        QTest::newRow("ring on 160, faint solder") << 160 << 130 << true << 0;
+        QTest::newRow("no ring on 189") << 189 << 115 << false << (ovRingDefect::Missing | ovRingDefect::Disconnected);
+        QTest::newRow("no ring on 220") << 220 << 100 << false << (ovRingDefect::Missing | ovRingDefect::Disconnected);
+    }
+    void lightBoard()
+    {
+        QFETCH(int, background);
+        QFETCH(int, solderGrey);
+        QFETCH(bool, solder);
+        QFETCH(int, defects);
+        Ring ring;
+        ring.background = background;
+        ring.solderGrey = solderGrey;
+        ring.solder = solder;
+        ovRingResult r;
+        QCOMPARE(ovInspectRing(drawRing(ring), ringParameters(), r), ovRingStatus::Ok);
+        QVERIFY2(r.defects == defects, r.report.c_str());
+        int empty = 0;
+        for (int count : r.fragmentResults)
+            empty += count <= 0;
+        QCOMPARE(empty, solder ? 0 : 120);
+    }
+
     void tooDarkOrTooBrightIsNotInspected_data()
     {
         QTest::addColumn<int>("grey");
