@@ -86,6 +86,7 @@ board "$here/pcb/board_good.png" "${B[@]}"
 # The bad board: a chip missing, a QFP lead missing, the ring broken on its right, two balls shorted.
 board "$here/pcb/board_bad.png" "${B[@]}" -fill 'gray(74%)' -draw 'rectangle 690,190 790,250' \
     -draw 'rectangle 421,278 455,298' -draw 'rectangle 1025,290 1065,310' \
+    -fill 'gray(60%)' -draw 'rectangle 416,278 420,298' \
     -fill 'gray(18%)' -draw 'rectangle 760,710 840,730'
 mkdir -p "$here/batch"
 board "$here/batch/tray_1.png" "${B[@]}"
