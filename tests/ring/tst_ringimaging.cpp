@@ -197,7 +197,7 @@ private slots:
         QTest::addColumn<bool>("solder");
         QTest::addColumn<int>("defects");
         QTest::newRow("ring on 189") << 189 << 115 << true << 0;
-        QTest::newRow("ring on 220") << 220 << 100 << true << 0;
+        QTest::newRow("ring on 220") << 220 << 150 << true << 0;
         QTest::newRow("ring on 160, faint solder") << 160 << 130 << true << 0;
         QTest::newRow("no ring on 189") << 189 << 115 << false << (ovRingDefect::Missing | ovRingDefect::Disconnected);
         QTest::newRow("no ring on 220") << 220 << 100 << false << (ovRingDefect::Missing | ovRingDefect::Disconnected);
