@@ -21,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -46,6 +47,7 @@ private slots:
 private:
     bool openTutorial(const QString& name);
     bool pickImage(const QString& name);
+    bool pickTemplate(const QString& name);
     ovbRobot* robotOn(ovImage* image, int type, const QRectF& around) const;
     bool inspect();
 
@@ -101,6 +103,27 @@ bool tst_tutorialroad::pickImage(const QString& name)
             return shown && QFileInfo(shown->fullPath()).completeBaseName() == name && !shown->mat8().empty();
         },
         10000);
+}
+
+// A press on the template's row in the Templates dock makes it the current template.
+bool tst_tutorialroad::pickTemplate(const QString& name)
+{
+    if (!road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")))
+        return false;
+    auto* dock = road::named<QDockWidget>(QStringLiteral("ovDock_Templates"));
+    auto* tree = dock ? dock->findChild<QTreeView*>() : nullptr;
+    if (!tree)
+        return false;
+    QAbstractItemModel* model = tree->model();
+    const QModelIndexList found =
+        model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    tree->expand(found.first().parent());
+    tree->scrollTo(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(found.first()).center());
+    return QTest::qWaitFor(
+        [this, name] { return m_tab->currentTemplate() && m_tab->currentTemplate()->name() == name; }, 5000);
 }
 
 // The robot of `type` on the image whose rectangle lies round the middle of `around`.
@@ -194,7 +217,8 @@ void tst_tutorialroad::drawnRobotJudgesTheSampleBoards()
     {
         QVERIFY(pickImage(QString::fromLatin1(board.name)));
         ovImage* image = manager->processingImage();
-        QCOMPARE(m_tab->currentTemplate(), templ);
+        QVERIFY(pickTemplate(templ->name()));
+        QCOMPARE(manager->processingImage(), image);
         QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
         QVERIFY(inspect());
         QVERIFY2(image->isInspected(), board.name);
