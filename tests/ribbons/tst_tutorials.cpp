@@ -12,6 +12,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "base/ovSettings.h"
+#include "board/engine/ovbRobot.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
@@ -254,6 +255,23 @@ void tst_tutorials::pcbTutorialBringsItsTemplate()
     QVERIFY(inspection.inspectNow(bad, true));
     QCOMPARE(bad->statusFlags(), 0);
     QVERIFY(bad->isNG());
+    // Each fault of the bad board is found by its own robot: the missing QFP lead, the broken
+    // ring, the shorted balls; and every robot of the clean board is GOOD.
+    const auto verdicts = [](ovImage* image) {
+        QMap<int, QList<bool>> byType;
+        for (ovMTBase* tool : image->measurementTools())
+            if (auto* robot = qobject_cast<ovbRobot*>(tool))
+                byType[robot->typeId()].append(robot->isEvaluated() && robot->isResultGood());
+        return byType;
+    };
+    const QMap<int, QList<bool>> goodVerdicts = verdicts(good);
+    const QMap<int, QList<bool>> badVerdicts = verdicts(bad);
+    for (int type : {int(RobotQFP), int(RobotRing), int(RobotBGA), int(RobotRect)})
+    {
+        QVERIFY2(!goodVerdicts.value(type).isEmpty() && !goodVerdicts.value(type).contains(false),
+                 qPrintable(QString::number(type)));
+        QVERIFY2(badVerdicts.value(type).contains(false), qPrintable(QString::number(type)));
+    }
 }
 
 OV_TEST_MAIN(tst_tutorials)
