@@ -1,4 +1,5 @@
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_TemplateLock.h"
 
 #include <QCoreApplication>
@@ -131,6 +132,18 @@ ovImage* ovCore_ImageManager::findImageByName(const QString& name) const
         if (image->fileName() == name)
             return image;
     for (ovImage* templ : m_templates)
+        if (templ->id() == name)
+            return templ;
+    return nullptr;
+}
+
+ovImage* ovNewestImageByName(const ovCore_ImageManager& manager, const QString& name)
+{
+    const QList<ovImage*> images = manager.allImages();
+    for (int i = images.size() - 1; i >= 0; --i)
+        if (images.at(i)->fileName() == name)
+            return images.at(i);
+    for (ovImage* templ : manager.templates())
         if (templ->id() == name)
             return templ;
     return nullptr;

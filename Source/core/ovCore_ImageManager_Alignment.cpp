@@ -2,6 +2,7 @@
 // the application of a template. The alignment run itself is the imaging layer's
 // (core/registration/ovAlignment.h); here its settings are read and its result is written onto
 // the image, the stored transform and the log.
+#include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 
 #include "core/ovCore_AlignmentSettings.h"
@@ -534,7 +535,7 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
 
 bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& templateName)
 {
-    ovImage* image = findImageByName(imageName);
+    ovImage* image = ovNewestImageByName(*this, imageName);
     if (!image)
         return false;
     for (const ovImage* t : qAsConst(m_templates))

@@ -2,6 +2,7 @@
 // that there is something to hand over, collects the images and passes them to the subsystem
 // that does the work (installed in handOffs() or connected to the signals).
 
+#include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 
 #include "core/ovCore_ImageManagerPeers.h"
@@ -73,7 +74,7 @@ int ovCore_ImageManager::generateReport(const QString& filePath, const QString& 
         images = m_images;
     else if (which == QLatin1String("selected"))
         images = selectedImages();
-    else if (ovImage* image = findImageByName(which))
+    else if (ovImage* image = ovNewestImageByName(*this, which))
         images << image;
     if (images.isEmpty())
         return ReportNoImage;

@@ -16,6 +16,7 @@
 #include "image/ovDialog_LoadRawImage.h"
 #include "image/ovDicomFile.h"
 #include "image/ovImage.h"
+#include "image/ovImageFileStamp.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
@@ -229,21 +230,27 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     ovImage* alreadyLoaded = nullptr;
     for (const QString& path : files)
     {
+        bool changedOnDisk = false;
         if (!loadAsNew)
         {
+            // The newest image of the path: an older one may hold an earlier picture of the file.
             ovImage* existing = nullptr;
-            for (ovImage* image : m_images)
-                if (image->fullPath() == path)
-                {
-                    existing = image;
-                    break;
-                }
-            if (existing)
+            for (int i = m_images.size() - 1; i >= 0 && !existing; --i)
+                if (m_images.at(i)->fullPath() == path)
+                    existing = m_images.at(i);
+            if (existing && !ovImageFileStamp::changedSinceRead(existing))
             {
                 // Shown rather than loaded twice; the rest of the list is still imported.
                 alreadyLoaded = existing;
                 continue;
             }
+            // A line writes each new board over the same file: what is there now is another
+            // picture, read as a new image with a key of its own. The loaded one keeps the
+            // pixels and verdict it had.
+            changedOnDisk = existing != nullptr;
+            if (changedOnDisk)
+                ovLog::log(tr("Image file [%1] changed since it was read: it is loaded again as a new image").arg(path),
+                           1);
         }
         // Only regular files are read: a pipe named here (by a remote request, a list of files)
         // would block the reader, and with it the whole program, until someone writes to it.
@@ -267,7 +274,7 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
         else if (hasSuffix(path, "dcm"))
             image = loadDicomImage(path);
         else
-            image = loadVImage(path, loadAsNew);
+            image = loadVImage(path, loadAsNew || changedOnDisk);
         if (image)
             loaded.append(image);
     }

@@ -1,6 +1,7 @@
 // Images that do not come from files (blank, clipboard, screen and view captures) and the
 // calibration commands of the ribbon, the command line and the remote control.
 
+#include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_TemplateLock.h"
 
@@ -179,7 +180,7 @@ QPixmap ovCore_ImageManager::captureActiveView()
 
 QPixmap ovCore_ImageManager::captureImageByName(const QString& name, const QString& targetPath)
 {
-    ovImage* image = findImageByName(name);
+    ovImage* image = ovNewestImageByName(*this, name);
     if (!image)
         image = findImageByNameOrKey(name);
     if (!image)

@@ -1,4 +1,5 @@
 #include "image/ovImage.h"
+#include "image/ovImageFileStamp.h"
 
 #include "image/ovVoid.h"
 #include "mtbase/ovMTBase.h"
@@ -6,6 +7,7 @@
 
 #include <QPointer>
 
+#include <QDateTime>
 #include <QDomAttr>
 #include <QFile>
 #include <QFileInfo>
@@ -218,7 +220,10 @@ ovImage::ovImage(const QString& path) : QObject(nullptr)
 {
     commonInit(path);
     if (!path.isEmpty())
+    {
+        ovImageFileStamp::note(this);
         m_fileHeader = ovImageHeader::readFile(path);
+    }
 }
 
 ovImage::ovImage(const ovImage* source, QRect region) : QObject(nullptr)
@@ -306,6 +311,41 @@ void ovImage::setSourceFile(const QString& path)
     m_fileName = info.fileName();
     // The folder keeps its closing "/" as for images built from a path.
     m_folder = m_fullPath.left(m_fullPath.size() - m_fileName.size());
+    ovImageFileStamp::note(this);
+}
+
+namespace {
+// Kept as a property of the image that no file of it carries (a leading "_").
+constexpr char kFileReadStamp[] = "_FileReadStamp";
+
+QVariantList stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {qint64(-1), qint64(0)};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+} // namespace
+
+void ovImageFileStamp::note(ovImage* image)
+{
+    // Taken before the read: a file replaced while it is read counts as changed afterwards.
+    if (image && !image->fullPath().isEmpty())
+        image->setProperty(kFileReadStamp, stampOf(image->fullPath()));
+}
+
+bool ovImageFileStamp::changedSinceRead(const ovImage* image)
+{
+    if (!image || image->fullPath().isEmpty())
+        return false;
+    const QVariant noted = image->property(kFileReadStamp);
+    if (!noted.isValid())
+        return false;
+    const QVariantList now = stampOf(image->fullPath());
+    // A file that is gone holds nothing newer to read.
+    if (now.at(0).toLongLong() < 0)
+        return false;
+    return now != noted.toList();
 }
 
 QString ovImage::imageTypeText() const
@@ -363,6 +403,7 @@ bool ovImage::reloadFromFile()
     const qint64 allowance = ovMemoryManager::allowanceBytes();
     if (!m_fullPath.isEmpty())
     {
+        ovImageFileStamp::note(this);
         // The claim of the header is weighed before anything is allocated: a small file may claim
         // a picture whose pixels and display copies would not fit below the guard.
         m_fileHeader = ovImageHeader::readFile(m_fullPath);

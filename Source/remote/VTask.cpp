@@ -1,16 +1,17 @@
 #include "remote/VTask.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "board/engine/ovbRobot.h"
+#include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
-#include "platform/ovSaveFile.h"
 #include "platform/ovRegularFile.h"
+#include "platform/ovSaveFile.h"
 #include "ribbons/ovRibbonBase.h"
 #include "ribbons/ovTopRibbon.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,6 +63,13 @@ QString robotList(const ovImage* image, bool withName)
         text += QStringLiteral("%1:%2:%3;").arg(first, tool->typeName(), robot->resultText());
     }
     return text;
+}
+
+// A board the template could not be mapped onto carries none of its robots: an empty list with
+// success would read as a board without a fault, while the image is NG for that reason.
+bool unmapped(const ovImage* image, const QString& robots)
+{
+    return robots.isEmpty() && (image->statusFlags() & ovImage::StatusAlignmentError);
 }
 
 ovRibbonBase* voidTab()
@@ -203,11 +211,8 @@ bool VTask::templateLoaded(const QString& name)
 
 ovImage* VTask::latestImageNamed(const QString& name)
 {
-    const QList<ovImage*> images = manager()->allImages();
-    for (int i = images.size() - 1; i >= 0; --i)
-        if (images.at(i)->fileName() == name)
-            return images.at(i);
-    return manager()->findImageByNameOrKey(name);
+    ovImage* image = ovNewestImageByName(*manager(), name);
+    return image ? image : manager()->findImageByNameOrKey(name);
 }
 
 ovImage* VTask::importWithTemplate(const QString& path, const QString& templateName)
@@ -414,7 +419,10 @@ void VTask::addWithTemplateAndRois()
     ovImage* image = importWithTemplate(fields.at(0), fields.at(1));
     if (!image)
         return answer(templateLoaded(fields.at(1)) ? ErrNoImage : ErrNoTemplate);
-    answer(Success, robotList(image, false));
+    const QString robots = robotList(image, false);
+    if (unmapped(image, robots))
+        return answer(Failure);
+    answer(Success, robots);
 }
 
 void VTask::addAndInspect()
@@ -480,7 +488,7 @@ void VTask::calibrate()
     const QStringList fields = splitFields(m_payload, true);
     if (fields.size() != 3)
         return answer(ErrParameter);
-    ovImage* image = manager()->findImageByName(fields.at(0));
+    ovImage* image = ovNewestImageByName(*manager(), fields.at(0));
     if (!image)
         return answer(ErrNoImage);
     double size = 0.0;
@@ -496,7 +504,7 @@ void VTask::calibrate()
 
 void VTask::removeImage()
 {
-    ovImage* image = manager()->findImageByName(m_payload);
+    ovImage* image = ovNewestImageByName(*manager(), m_payload);
     if (!image)
         return answer(ErrNoImage);
     manager()->slotRemoveVImage(image);
@@ -505,7 +513,7 @@ void VTask::removeImage()
 
 void VTask::showImage()
 {
-    ovImage* image = manager()->findImageByName(m_payload);
+    ovImage* image = ovNewestImageByName(*manager(), m_payload);
     if (!image)
         return answer(Failure);
     manager()->setProcessingImage(image, true);
@@ -602,6 +610,15 @@ void VTask::loadTemplates()
 
 void VTask::templateNames()
 {
+    // Until the library has been built its list is empty or partial: a line would take that for
+    // the folder's templates. The same wait answers "Load Templates".
+    if (auto* dock = qobject_cast<ovDock_Templates*>(manager()->templateDock()); dock && !dock->isLibraryReady())
+    {
+        ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] The template library is being built: its templates "
+                                                     "are not listed yet.")),
+                   1);
+        return answer(Failure);
+    }
     QString text;
     for (const ovImage* templ : manager()->templates())
         text += templ->name() + QLatin1Char(';');
@@ -623,7 +640,7 @@ void VTask::imageIds()
 
 void VTask::defectInfo()
 {
-    const ovImage* image = manager()->findImageByName(m_payload);
+    const ovImage* image = ovNewestImageByName(*manager(), m_payload);
     if (!image)
         return answer(ErrNoImage);
     if (!image->isInspected())
@@ -633,12 +650,15 @@ void VTask::defectInfo()
 
 void VTask::roiList()
 {
-    const ovImage* image = manager()->findImageByName(m_payload);
+    const ovImage* image = ovNewestImageByName(*manager(), m_payload);
     if (!image)
         return answer(ErrNoImage);
     if (!image->isInspected())
         return answer(ErrNotInspected);
-    answer(Success, robotList(image, true));
+    const QString robots = robotList(image, true);
+    if (unmapped(image, robots))
+        return answer(Failure);
+    answer(Success, robots);
 }
 
 // --- reports
@@ -701,7 +721,7 @@ void VTask::feedback()
     if (fields.size() != 2)
         return answer(ErrParameter);
     ovCore_ImageManager* m = manager();
-    ovImage* image = m->findImageByName(fields.at(0));
+    ovImage* image = ovNewestImageByName(*m, fields.at(0));
     if (!image)
         image = m->findImageByNameOrKey(fields.at(0));
     if (!image)

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QSpinBox>
 
@@ -14,14 +15,15 @@
 #include <dcmtk/dcmdata/dcuid.h>
 #include <opencv2/imgcodecs.hpp>
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovDialog_LoadRawImage.h"
 #include "image/ovDialog_NewImage.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 namespace {
 // Answers the manager's modal questions without a nested event loop and records them.
@@ -195,6 +197,8 @@ private slots:
     void importLoadsPixelsOnFirstDisplay_data();
     void importLoadsPixelsOnFirstDisplay();
     void importAlreadyLoadedAndRecentLists();
+    void importReadsAChangedFileAgain_data();
+    void importReadsAChangedFileAgain();
     void loaderChosenBySuffix();
     void corruptFileShowsNothingAndKeepsRunning();
     void failedImportLeavesEverythingAsItWas_data();
@@ -343,6 +347,62 @@ void tst_imagemanager::importAlreadyLoadedAndRecentLists()
     m->importImageFiles({paths.at(5)}, true, true);
     QCOMPARE(panel.events, QStringList({QStringLiteral("add:1"), QStringLiteral("last:1")}));
     QCOMPARE(m->processingImage(), current);
+}
+
+void tst_imagemanager::importReadsAChangedFileAgain_data()
+{
+    QTest::addColumn<bool>("otherSize");
+    QTest::addColumn<int>("secondsAhead");
+    QTest::newRow("another picture, another time") << true << 30;
+    QTest::newRow("same size, another time") << false << 30;
+    QTest::newRow("another size, the same time") << true << 0;
+}
+
+// A file already loaded that was written over since it was read holds another picture: it is
+// read as a new image with a key of its own, and the loaded one keeps its pixels. Once read, the
+// file is "already loaded" again.
+void tst_imagemanager::importReadsAChangedFileAgain()
+{
+    QFETCH(bool, otherSize);
+    QFETCH(int, secondsAhead);
+    const cv::Mat first(6, 6, CV_8UC1, cv::Scalar(40));
+    const QString path = writePng(dir, QStringLiteral("line.png"), first);
+    const QList<ovImage*> loaded = m->importImageFiles({path});
+    QCOMPARE(loaded.size(), 1);
+    ovImage* old = loaded.first();
+    QVERIFY(m->importImageFiles({path}).isEmpty());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime stamp = file.fileTime(QFileDevice::FileModificationTime);
+    const qint64 size = file.size();
+    file.close();
+    const cv::Mat second = otherSize ? cv::Mat(9, 7, CV_8UC1, cv::Scalar(200)) : cv::Mat(6, 6, CV_8UC1, cv::Scalar(41));
+    writePng(dir, QStringLiteral("line.png"), second);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(stamp.addSecs(secondsAhead), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(QFileInfo(path).size() != size, otherSize);
+
+    LogCatcher log;
+    const QList<ovImage*> again = m->importImageFiles({path});
+    QCOMPARE(again.size(), 1);
+    ovImage* fresh = again.first();
+    QVERIFY(fresh != old);
+    QVERIFY(fresh->id() != old->id());
+    QCOMPARE(m->processingImage(), fresh);
+    QVERIFY(ovTest::sameMat(fresh->originalMat(), second));
+    QVERIFY(ovTest::sameMat(old->originalMat(), first));
+    QVERIFY(log.has(
+        QStringLiteral("Image file [%1] changed since it was read: it is loaded again as a new image").arg(path), 1));
+    // Names answer for the newest board of the name.
+    QCOMPARE(ovNewestImageByName(*m, QStringLiteral("line.png")), fresh);
+    QCOMPARE(m->findImageByName(QStringLiteral("line.png")), old);
+
+    // The new image read the file as it is now; the old one still differs from it, which does not
+    // make the file change again.
+    QVERIFY(m->importImageFiles({path}).isEmpty());
+    QCOMPARE(m->processingImage(), fresh);
 }
 
 void tst_imagemanager::loaderChosenBySuffix()

@@ -292,11 +292,12 @@ void tst_boardinspection::failureTable()
         QVERIFY2(log.texts.join(" | ").contains(logText), qPrintable(log.texts.join(" | ")));
     // A board that was not aligned keeps its pixels as loaded.
     QVERIFY(ovTest::sameMat(board->originalMat(), before));
-    // A board the template could not be aligned to is NG (as the line is told); a board with no
-    // object keeps the line's own verdict; one of another size was not inspected at all.
-    QCOMPARE(board->isNG(), kind == 2);
-    QCOMPARE(board->isInspected(), mapped);
-    QCOMPARE(stampedNow(board), mapped);
+    // A board the template could not be aligned to, or not even mapped onto (another size), is
+    // NG for that reason, as the line is told; a board with no object keeps the line's own
+    // verdict. Each is done with: inspected and stamped, so no record calls it "not inspected".
+    QCOMPARE(board->isNG(), kind >= 2);
+    QVERIFY(board->isInspected());
+    QVERIFY(stampedNow(board));
     // Copied, but no robot was judged, and none reads GOOD.
     QCOMPARE(robotsOf(board).size(), mapped ? 1 + int(l.lands.size()) : 0);
     for (ovbRobot* robot : robotsOf(board))
@@ -308,6 +309,18 @@ void tst_boardinspection::failureTable()
         // Showing the robot (the dock recolours it) keeps it so.
         robot->updateResultColour();
         QVERIFY(!robot->isResultGood());
+    }
+
+    // Inspect pressed in the window takes the same verdict for a board of another size.
+    if (!mapped)
+    {
+        ovImage* pressed = newBoard(pixels.clone());
+        QSignalSpy finished(&inspection, &ovbBoardInspection::sigFinished);
+        QVERIFY(!inspection.start(pressed, true));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(pressed->statusFlags(), flags);
+        QVERIFY(pressed->isNG());
+        QVERIFY(pressed->isInspected());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "udpclient/ovUDPClient.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <QUdpSocket>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 namespace {
 constexpr int kStartTimeoutMs = 180000;
@@ -38,6 +40,21 @@ quint16 freePort()
     QUdpSocket probe;
     return probe.bind(QHostAddress(QHostAddress::LocalHost), 0) ? probe.localPort() : 0;
 }
+
+// Writes the bytes of `source` over the file `target` in place, as a line's camera or a copy
+// over the old board does, and dates it `secondsAhead` past its former time, so the change
+// shows whether or not the size changed.
+bool writeOver(const QString& source, const QString& target, int secondsAhead)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite))
+        return false;
+    const QDateTime before = out.fileTime(QFileDevice::FileModificationTime);
+    const QByteArray bytes = in.readAll();
+    return out.resize(0) && out.write(bytes) == bytes.size() && out.flush() &&
+           out.setFileTime(before.addSecs(secondsAhead), QFileDevice::FileModificationTime);
+}
 } // namespace
 
 class tst_remoteprogram : public QObject
@@ -47,6 +64,9 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void lineSession();
+    void newestBoardOfANameAnswers();
+    void changedFileIsReadAgain();
+    void boardOfAnotherSizeIsNG();
     void junkDoesNotStopTheServer();
     void testClientProgram();
     void settingsSaveOverTheFileSizeLimit();
@@ -114,8 +134,16 @@ void tst_remoteprogram::initTestCase()
         up = request(ovRemote::GetVersion, QString(), 1000).result == 0;
     QVERIFY(up);
     clock.restart();
-    while (request(ovRemote::GetAllTemplateNames, QString(), 5000).result != 0 && clock.elapsed() < kStartTimeoutMs)
+    // While the library is built the names are refused; the folder holds a template, so "no
+    // template" is never the answer.
+    for (;;)
+    {
+        const quint16 result = request(ovRemote::GetAllTemplateNames, QString(), 5000).result;
+        QVERIFY2(result != ovRemote::ErrNoImage, "the template names were answered before the library was built");
+        if (result == 0 || clock.elapsed() > kStartTimeoutMs)
+            break;
         QTest::qWait(200);
+    }
 }
 
 void tst_remoteprogram::cleanupTestCase()
@@ -201,7 +229,7 @@ void tst_remoteprogram::lineSession()
              quint16(ovRemote::ErrNoImage));
     QCOMPARE(request(ovRemote::AddAndInspectImage, m_goodBoard + QStringLiteral(";NOPE")).result,
              quint16(ovRemote::ErrNoImage));
-    QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("good.png")).result, quint16(0)); // the plain image
+    QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("good.png")).result, quint16(0)); // the newest of that name
 
     // Void ROIs with the board: five fields, the pixel size of an uncalibrated image.
     const ovRemote::Reply voids = request(ovRemote::InspectRois, m_goodBoard + QLatin1Char(';') + kTemplate);
@@ -243,6 +271,111 @@ void tst_remoteprogram::lineSession()
     QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
     QCOMPARE(request(ovRemote::GetAllImageIds, QString()).result, quint16(ovRemote::ErrNoImage));
     QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("missing.png")).result, quint16(ovRemote::ErrNoImage));
+}
+
+// A line gives each board under the same file name. A request that names the board answers for
+// the board given last, not for the first one of that name still loaded.
+void tst_remoteprogram::newestBoardOfANameAnswers()
+{
+    QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
+    const QString board = ovTest::makeTempFolder(QStringLiteral("newest")) + QStringLiteral("/board.png");
+    QVERIFY(QFile::copy(m_goodBoard, board));
+    const ovRemote::Reply first = request(ovRemote::AddImageWithTemplate, board + QLatin1Char(';') + kTemplate);
+    QCOMPARE(first.result, quint16(0));
+    QCOMPARE(field(first.text, 1), QStringLiteral("GOOD"));
+    const ovRemote::Reply goodRobots = request(ovRemote::GetRoiList, QStringLiteral("board.png"));
+    QCOMPARE(goodRobots.result, quint16(0));
+
+    QVERIFY(writeOver(m_missingLand, board, 10));
+    const ovRemote::Reply second = request(ovRemote::AddImageWithTemplate, board + QLatin1Char(';') + kTemplate);
+    QCOMPARE(second.result, quint16(0));
+    QCOMPARE(field(second.text, 1), QStringLiteral("NG"));
+    QVERIFY(field(second.text, 0) != field(first.text, 0));
+
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("board.png")).text, QStringLiteral("NG"));
+    const ovRemote::Reply ngRobots = request(ovRemote::GetRoiList, QStringLiteral("board.png"));
+    QCOMPARE(ngRobots.result, quint16(0));
+    QVERIFY2(ngRobots.text != goodRobots.text, qPrintable(ngRobots.text));
+    // Inspected again, the same board keeps its verdict.
+    QCOMPARE(request(ovRemote::InspectImage, QStringLiteral("board.png;") + kTemplate).result, quint16(0));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("board.png")).text, QStringLiteral("NG"));
+    QCOMPARE(request(ovRemote::GetRoiList, QStringLiteral("board.png")).text, ngRobots.text);
+
+    // Removed by name: the board given last goes, the earlier one answers again.
+    QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("board.png")).result, quint16(0));
+    const QString ids = request(ovRemote::GetAllImageIds, QString()).text;
+    QVERIFY2(ids.contains(field(first.text, 0)) && !ids.contains(field(second.text, 0)), qPrintable(ids));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("board.png")).text, QStringLiteral("GOOD"));
+    QCOMPARE(request(ovRemote::GetRoiList, QStringLiteral("board.png")).text, goodRobots.text);
+    QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
+}
+
+// "Add Image" of a file already loaded shows the loaded image; but a file written over since it
+// was read (another size or time) holds another board, which is read as a new image.
+void tst_remoteprogram::changedFileIsReadAgain()
+{
+    QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
+    const QString board = ovTest::makeTempFolder(QStringLiteral("watched")) + QStringLiteral("/b2.png");
+    QVERIFY(QFile::copy(m_goodBoard, board));
+    const ovRemote::Reply added = request(ovRemote::AddImage, board);
+    QCOMPARE(added.result, quint16(0));
+    QVERIFY(added.text.startsWith(QLatin1Char('{')));
+    QCOMPARE(request(ovRemote::InspectImage, QStringLiteral("b2.png;") + kTemplate).result, quint16(0));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("b2.png")).text, QStringLiteral("GOOD"));
+    // Unchanged: not loaded twice.
+    const ovRemote::Reply same = request(ovRemote::AddImage, board);
+    QCOMPARE(same.result, quint16(0));
+    QCOMPARE(same.text, QString());
+
+    // A bad board written over the file: a new image of its own, judged on its own pixels.
+    QVERIFY(writeOver(m_missingLand, board, 10));
+    const ovRemote::Reply changed = request(ovRemote::AddImage, board);
+    QCOMPARE(changed.result, quint16(0));
+    QVERIFY2(changed.text.startsWith(QLatin1Char('{')) && changed.text != added.text, qPrintable(changed.text));
+    QCOMPARE(request(ovRemote::InspectImage, QStringLiteral("b2.png;") + kTemplate).result, quint16(0));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("b2.png")).text, QStringLiteral("NG"));
+    const QString ids = request(ovRemote::GetAllImageIds, QString()).text;
+    QCOMPARE(ids, added.text + QLatin1Char(';') + changed.text + QLatin1Char(';'));
+    // The new image read the file as it now is.
+    QCOMPARE(request(ovRemote::AddImage, board).text, QString());
+
+    // The same bytes dated anew count as changed too: the time is all a line's writer may change.
+    QVERIFY(writeOver(m_missingLand, board, 10));
+    const ovRemote::Reply touched = request(ovRemote::AddImage, board);
+    QCOMPARE(touched.result, quint16(0));
+    QVERIFY(touched.text.startsWith(QLatin1Char('{')));
+    QVERIFY(touched.text != changed.text && touched.text != added.text);
+    QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
+}
+
+// A picture of another size than the template cannot carry the template's robots. Every answer
+// about it says the same: NG (its status is "Alignment Error"), and no empty list of robots that
+// would read as a board without a fault.
+void tst_remoteprogram::boardOfAnotherSizeIsNG()
+{
+    QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
+    const QString half = ovTest::makeTempFolder(QStringLiteral("half")) + QStringLiteral("/half.png");
+    cv::Mat pixels = cv::imread(QFile::encodeName(m_goodBoard).toStdString(), cv::IMREAD_UNCHANGED);
+    QVERIFY(!pixels.empty());
+    cv::resize(pixels, pixels, cv::Size(pixels.cols / 2, pixels.rows / 2), 0, 0, cv::INTER_AREA);
+    QVERIFY(cv::imwrite(QFile::encodeName(half).toStdString(), pixels));
+
+    const ovRemote::Reply added = request(ovRemote::AddImageWithTemplate, half + QLatin1Char(';') + kTemplate);
+    QCOMPARE(added.result, quint16(0));
+    QCOMPARE(field(added.text, 1), QStringLiteral("NG"));
+    const ovRemote::Reply defect = request(ovRemote::GetDefectInfo, QStringLiteral("half.png"));
+    QCOMPARE(defect.result, quint16(0));
+    QCOMPARE(defect.text, QStringLiteral("NG"));
+    const ovRemote::Reply robots = request(ovRemote::GetRoiList, QStringLiteral("half.png"));
+    QCOMPARE(robots.result, quint16(ovRemote::Failure));
+    QVERIFY(robots.text.isEmpty());
+
+    const ovRemote::Reply withRois =
+        request(ovRemote::AddImageWithTemplateAndRois, half + QLatin1Char(';') + kTemplate);
+    QCOMPARE(withRois.result, quint16(ovRemote::Failure));
+    QVERIFY(withRois.text.isEmpty());
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("half.png")).text, QStringLiteral("NG"));
+    QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
 }
 
 void tst_remoteprogram::junkDoesNotStopTheServer()

@@ -124,6 +124,7 @@ private slots:
     void outputPathsAreChecked();
     void templateFolderIsChecked();
     void templateFolderNotSavedIsAFailure();
+    void templateNamesWaitForTheLibrary();
     void pipeSwappedForTheIndexIsNeverOpened();
     void addImageNamingAPipeIsRefused();
     void reportsAnswerWhatWasWritten();
@@ -715,6 +716,62 @@ void tst_udpserver::templateFolderNotSavedIsAFailure()
     manager->setTemplateDock(nullptr);
     dock.reset();
     manager->clearAllTemplates();
+}
+
+// A line polls the template names once the program answers. While the library is still being
+// built its list is empty or holds the templates read so far: that is answered as a failure, as
+// "Load Templates" is then, never as "no template" or as a part of the folder.
+void tst_udpserver::templateNamesWaitForTheLibrary()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->clearAllTemplates();
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("names"));
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")})
+    {
+        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), name);
+        QVERIFY(manager->writeTemplateFile(&templ, folder, name, true));
+    }
+    ovSettings::instance()->setTemplateDir(folder);
+
+    // Asked when the library's first template is loaded and the second is not yet.
+    class SecondLoadAsks : public ovDock_TemplatesPeers
+    {
+    public:
+        std::function<void()> ask;
+        int loads = 0;
+        ovImage* loadTemplate(const QFileInfo& file) override
+        {
+            if (++loads == 2 && ask)
+                ask();
+            return ovDock_TemplatesPeers::loadTemplate(file);
+        }
+    };
+    auto* peers = new SecondLoadAsks;
+    ovRemote::Reply during;
+    bool asked = false;
+    peers->ask = [&] {
+        QCOMPARE(manager->templates().size(), 1);
+        during = request(ovRemote::GetAllTemplateNames, QString(), &asked);
+    };
+    std::unique_ptr<ovDock_Templates> dock(new ovDock_Templates);
+    dock->setPeers(peers);
+    manager->setTemplateDock(dock.get());
+    QTRY_VERIFY(dock->isLibraryReady());
+    QVERIFY(asked);
+    QCOMPARE(during.result, quint16(ovRemote::Failure));
+    QVERIFY(during.text.isEmpty());
+
+    // Built: every template of the folder.
+    const ovRemote::Reply built = request(ovRemote::GetAllTemplateNames, QString());
+    QCOMPARE(built.result, quint16(0));
+    QCOMPARE(built.text, QStringLiteral("A;B;"));
+
+    // Without a library dock (templates registered by other means) the list is answered as is.
+    manager->setTemplateDock(nullptr);
+    dock.reset();
+    QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).text, QStringLiteral("A;B;"));
+    manager->clearAllTemplates();
+    QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).result, quint16(ovRemote::ErrNoImage));
 }
 
 // Another user who may write a shared template folder keeps swapping its index between a file

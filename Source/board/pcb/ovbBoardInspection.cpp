@@ -83,6 +83,20 @@ void markNotJudged(ovImage* image)
     }
 }
 
+// A board the template could not be mapped onto (another size, no pixels) is judged all the
+// same: NG, with the status that says why. The image list, the line's replies, the tray and the
+// statistics then tell one verdict, never "not inspected" beside an NG.
+void judgeUnmapped(ovImage* image)
+{
+    if (!image || image->isTemplate() || !(image->statusFlags() & ovImage::StatusAlignmentError))
+        return;
+    markNotJudged(image);
+    image->setNG(true);
+    image->setInspected(true);
+    image->setProperty("Time_InspectionFinished",
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
 void applyFailureRule(ovbRobot* robot);
 
 // A ball array's work is by far the longest of a board's robots.
@@ -492,6 +506,7 @@ std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* im
     image->setNG(false);
     if (remap && !image->isTemplate() && !mapTemplate(image, m_template.data()))
     {
+        judgeUnmapped(image);
         manager->emitImageStatusChanged(image);
         return nullptr;
     }
@@ -663,6 +678,7 @@ bool ovbBoardInspection::start(ovImage* image, bool remap)
     ovCore_ImageManager::TemplateAlignment outcome = ovCore_ImageManager::TemplateAlignment::Failed;
     if (!beginMapping(image, m_template.data(), outcome, mapping->alignment))
     {
+        judgeUnmapped(image);
         manager->emitImageStatusChanged(image);
         emit sigFinished(image, false, false);
         return false;
@@ -678,6 +694,7 @@ bool ovbBoardInspection::start(ovImage* image, bool remap)
     {
         if (!completeMapping(image, m_template.data(), outcome))
         {
+            judgeUnmapped(image);
             manager->emitImageStatusChanged(image);
             emit sigFinished(image, false, false);
             return false;
@@ -719,6 +736,8 @@ void ovbBoardInspection::slotMappingFinished()
     }
     if (!mapping->templ || !completeMapping(image, mapping->templ.data(), outcome))
     {
+        if (!cancelled)
+            judgeUnmapped(image);
         manager->emitImageStatusChanged(image);
         emit sigFinished(image, false, cancelled);
         return;

@@ -1,0 +1,13 @@
+#pragma once
+
+class ovImage;
+
+// When an image last read its file (header or pixels): the file's size and modification time
+// then, kept with the image. A file written over since, with another size or time, holds another
+// picture than the one the image shows.
+namespace ovImageFileStamp {
+// Called at each read of the image's file.
+void note(ovImage* image);
+// False for an image without a file or never read from one, and for a file that is gone.
+bool changedSinceRead(const ovImage* image);
+} // namespace ovImageFileStamp
