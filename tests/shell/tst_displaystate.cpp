@@ -214,7 +214,7 @@ bool tst_displaystate::setPropertiesDockShown(bool shown)
     QDockWidget* dock = propertiesDock();
     if (dock->isVisible() == shown)
         return true;
-    road::openTab(QStringLiteral("PCB INSPECTION"));
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
     if (shown)
         QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
     else if (auto* close = dock->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton")))
@@ -383,7 +383,7 @@ void tst_displaystate::pictureStaysWhileDrawing()
     QVERIFY(layout::fillScreen(m_window, screen));
     QVERIFY(setPropertiesDockShown(withDock));
     QVERIFY(showImage(QStringLiteral("boardA")));
-    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
     QTest::qWait(100);
     QVERIFY(clickRobot(m_rect));
     QTest::qWait(100);
@@ -411,6 +411,7 @@ void tst_displaystate::pictureStaysWhileDrawing()
     ++runs;
     const QPoint press = road::viewportPoint(view, from);
     const QPoint release = road::viewportPoint(view, from + QPointF(50, 40));
+    // The kinds are named alike in every language.
     road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_addTool")), QStringLiteral("BGA/Pins"));
     record("picked");
     QWidget* viewport = view->viewport();
@@ -425,6 +426,13 @@ void tst_displaystate::pictureStaysWhileDrawing()
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, release);
     QTest::qWait(150);
     record("released");
+
+    // The drag drew the robot.
+    bool drawn = false;
+    for (QGraphicsItem* item : view->items((press + release) / 2))
+        if (auto* robot = dynamic_cast<ovbRobot*>(item); robot && robot->isFinished() && robot != m_rect)
+            drawn = true;
+    QVERIFY(drawn);
 
     QStringList moved;
     const QString first = steps.first().section(QLatin1String(": "), 1);
