@@ -33,7 +33,8 @@ const QSize kScreen(1600, 900);
 
 cv::Mat board(int shade)
 {
-    cv::Mat pixels(720, 960, CV_8UC1, cv::Scalar(shade));
+    // Larger than the view, so that the view fits it and a new view size rescales it.
+    cv::Mat pixels(990, 1400, CV_8UC1, cv::Scalar(shade));
     for (int c = 0; c < 6; ++c)
         cv::circle(pixels, cv::Point(300 + 40 * c, 460), 9, cv::Scalar(60), cv::FILLED);
     cv::rectangle(pixels, cv::Rect(520, 100, 80, 40), cv::Scalar(90), cv::FILLED);
