@@ -392,16 +392,24 @@ void tst_displaystate::pictureStaysWhileDrawing()
     ovGraphicsView* view = road::mainView();
     ovPixmapItem_Image* image = road::shownImageItem(view);
     QVERIFY(view && image);
-    const QPointF fixed = image->mapToScene(QPointF(480, 360));
+    // Two image points: where the first lies on the screen, and how far apart they are there
+    // (the view may zoom by its transform or by the image item's own).
+    const QPointF fixed(480, 360);
+    const QPointF far(1380, 360);
     QStringList steps;
+    const auto onScreen = [&](const QPointF& pixel) {
+        return view->viewport()->mapToGlobal(view->mapFromScene(image->mapToScene(pixel)));
+    };
     const auto record = [&](const char* step) {
         QTest::qWait(50);
         QCoreApplication::processEvents();
-        const QPoint onScreen = view->viewport()->mapToGlobal(view->mapFromScene(fixed));
-        steps << QStringLiteral("%1: %2,%3 at %4 %")
+        const QPoint at = onScreen(fixed);
+        const double scale = (onScreen(far).x() - at.x()) / (far.x() - fixed.x());
+        steps << QStringLiteral("%1: %2,%3 at %4 % (view %5 %)")
                      .arg(QLatin1String(step))
-                     .arg(onScreen.x())
-                     .arg(onScreen.y())
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(scale * 100.0, 0, 'f', 1)
                      .arg(view->transform().m11() * 100.0, 0, 'f', 1);
     };
     record("before");
