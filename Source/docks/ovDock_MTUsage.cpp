@@ -111,6 +111,10 @@ ovDock_MTUsage::ovDock_MTUsage(QWidget* parent) : ovDockBase(parent)
     m_ids->setText(tr(kNoSelection));
     connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigMTSelected, this,
             &ovDock_MTUsage::slotMTSelectionChanged);
+    // Another image brings its own selection (often none) without a selection signal: the IDs
+    // and the usage of the last image's tools must not stay on show.
+    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigSetProcessingImage, this,
+            [this](ovImage*) { slotMTSelectionChanged(); });
 }
 
 ovDock_MTUsage::~ovDock_MTUsage() = default;

@@ -121,6 +121,7 @@ private:
     void setupUi();
     void retranslateUi();
     void showParameterPanel();
+    void fitPanelBox();
     void clearPreviews();
     void showPreview(const QPixmap& pixmap, int which);
     void updateRobotLabels(ovbRobot* robot);

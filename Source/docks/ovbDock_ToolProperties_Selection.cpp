@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QSet>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -291,6 +292,25 @@ void ovbDock_ToolProperties::showParameterPanel()
     }
     for (QGraphicsTextItem* label : qAsConst(m_sectionLabels))
         label->setPlainText(QStringLiteral("0"));
+    fitPanelBox();
+}
+
+void ovbDock_ToolProperties::fitPanelBox()
+{
+    // The splitter keeps the room a panel once took: after a tall panel (a chip's) an empty or
+    // shorter one left a blank block above the robot table, which the splitter squeezed to a
+    // few rows. The panel box gets what its panel asks for and the table, which stretches, the
+    // rest; the previews keep their share.
+    QList<int> sizes = m_mainSplitter->sizes();
+    if (sizes.size() != 3 || sizes.at(1) + sizes.at(2) <= 0)
+        return;
+    m_panelLayout->invalidate();
+    const QSize wanted = groupBox_3->sizeHint().expandedTo(groupBox_3->minimumSizeHint());
+    const int panel = m_mainSplitter->orientation() == Qt::Vertical ? wanted.height() : wanted.width();
+    const int shared = sizes.at(1) + sizes.at(2);
+    sizes[1] = panel;
+    sizes[2] = qMax(0, shared - panel);
+    m_mainSplitter->setSizes(sizes);
 }
 
 // --- focus

@@ -314,6 +314,15 @@ void ovToolBar_MTProperty::setupUi()
     label_statistics->setObjectName(QStringLiteral("label_statistics"));
     label_statistics->setFixedHeight(kRowHeight - kFrameEdge);
     layoutTop->addWidget(label_statistics);
+    // The position, size and statistics keep their room while no tool is selected: the bar then
+    // has as many rows for a selection as without one, and the view under it does not move and
+    // rescale each time a selection comes or goes (picking a robot kind and drawing it, say).
+    for (QWidget* w : std::initializer_list<QWidget*>{frame_coords, label_statistics})
+    {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     gridLayout->addWidget(frame, 0, 0);
     frame->installEventFilter(this);
 
@@ -359,6 +368,18 @@ void ovToolBar_MTProperty::retranslateUi()
     label_6->setText(tr("Y:"));
     label_7->setText(tr("Width:"));
     label_8->setText(tr("Height:"));
+    // The usage button and the statistics are as wide for one text as for another, so that a
+    // new selection never moves a control to another row.
+    int usageWidth = 80;
+    for (const QString& text : {tr("Multiple Selection"), tr("MT Usage")})
+    {
+        tb_usage->setText(text);
+        usageWidth = qMax(usageWidth, tb_usage->sizeHint().width());
+    }
+    tb_usage->setMinimumWidth(usageWidth);
+    const int widest = 65535;
+    label_statistics->setMinimumWidth(label_statistics->fontMetrics().horizontalAdvance(
+        tr(" Min: %1   Max: %2  Mean: %3  StdDev: %4").arg(widest).arg(widest).arg(widest).arg(widest)));
     for (QDoubleSpinBox* spin : {spin_x, spin_y, spin_w, spin_h})
     {
         spin->setSuffix(tr(" px"));

@@ -364,6 +364,8 @@ void ovbRobot::setWidth(double w)
     if (m_points.size() < 3)
         return;
     const double x = m_points.at(0)->x() + w;
+    // The handles and frame drawn at the old edge are repainted away, not only the new area.
+    prepareGeometryChange();
     m_points.at(1)->setPos(x, m_points.at(1)->y());
     m_points.at(2)->setPos(x, m_points.at(2)->y());
     geometryChanged();
@@ -374,6 +376,7 @@ void ovbRobot::setHeight(double h)
     if (m_points.size() < 4)
         return;
     const double y = m_points.at(0)->y() + h;
+    prepareGeometryChange();
     m_points.at(2)->setPos(m_points.at(2)->x(), y);
     m_points.at(3)->setPos(m_points.at(3)->x(), y);
     geometryChanged();
