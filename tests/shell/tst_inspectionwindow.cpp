@@ -1127,6 +1127,36 @@ void tst_inspectionwindow::manualVerdictOutlastsALookAtItsRobots()
     QCOMPARE(stamp(), QStringLiteral("Manually set GOOD"));
     QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, QStringLiteral("GOOD"));
 
+    // An administrator tries a limit of the robot in its panel (shown on a board in debug
+    // mode): the robot is judged with it, the line's verdict stays.
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
+    m->setDebugMode(true);
+    clickRow(lands.at(0));
+    clickRow(absent);
+    QCOMPARE(m_dock->currentRobot(), absent);
+    ovbPara_General* panel = nullptr;
+    for (ovbPara_General* p : m_dock->findChildren<ovbPara_General*>())
+        if (p->isVisible())
+            panel = p;
+    QVERIFY(panel);
+    QVERIFY(panel->isEnabled());
+    auto* areaMin = panel->findChild<QSpinBox*>(QStringLiteral("spin_areaMin"));
+    QVERIFY(areaMin);
+    QSignalSpy settled(panel, &ovbParaPanel::sigSettled);
+    const int limit = absent->ParaLandAreaMin.value(0);
+    areaMin->setFocus();
+    QTest::keyClick(areaMin, Qt::Key_Up);
+    QVERIFY(settled.count() > 0 || settled.wait(30000));
+    QCOMPARE(absent->ParaLandAreaMin.value(0), limit + 1);
+    m_dock->refreshRobotTable();
+    QCOMPARE(rowText(absent, 3), QStringLiteral("Good"));
+    QVERIFY(!absent->isNotInspected());
+    QCOMPARE(board->statusFlags(), 0x8);
+    QVERIFY(!board->isNG());
+    QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, QStringLiteral("GOOD"));
+    m->setDebugMode(false);
+    ovUserDatabase::instance()->logOut();
+
     // A good board set NG by the line keeps its NG through a click on a robot.
     ovImage* good = loadImageWithTemplate(pcbTest::boardView(l, 1.0, cv::Point2d(-2, 3)));
     QVERIFY(good);
