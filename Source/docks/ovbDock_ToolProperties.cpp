@@ -328,8 +328,15 @@ void ovbDock_ToolProperties::updateImageVerdict(ovImage* image)
             ng = true;
     }
     image->setInspected(true);
+    const int flags = image->statusFlags();
+    // A verdict the line gave by hand ("Manually set GOOD" 0x8, "Manually set NG" 0x10) is the
+    // board's until a whole inspection judges it anew; robots looked at again do not overturn it.
+    if (flags & 0x8)
+        ng = false;
+    else if (flags & 0x10)
+        ng = true;
     // Robots judged by hand do not make a board good that the template could not be aligned to.
-    image->setNG(ng || (image->statusFlags() & ovImage::StatusAlignmentError));
+    image->setNG(ng || (flags & ovImage::StatusAlignmentError));
     image->setProperty("Time_InspectionFinished",
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     ovCore_ImageManager::instance()->emitImageStatusChanged(image);

@@ -72,6 +72,14 @@ void ovSceneProcessingBase::showInspectionStatus()
         m_statusText->hide();
         return;
     }
+    // An image no inspection judged and no status marks has no verdict to stamp: a big GOOD on
+    // it would read as one.
+    if (img && !img->isInspected() && !img->isVoidInspected() && img->statusFlags() == 0)
+    {
+        m_statusText->hide();
+        m_summaryText->hide();
+        return;
+    }
     m_statusText->show();
     QFont font(QStringLiteral("Arial Black"), 12);
     font.setWeight(75);

@@ -4,7 +4,9 @@
 // a failed alignment, the BGA panel's Reset Pins reaching the template file, the template lock
 // holding against the property bar, the view's keys and the calibration, and FILE > Calibration
 // of a template reaching its file; robots no inspection judged read "Not Inspected", a locked
-// template keeps nothing its robots learn that its file lacks, a locked redo is refused once.
+// template keeps nothing its robots learn that its file lacks, a locked redo is refused once;
+// a verdict the line gives by hand outlasts a look at the board's robots, Inspect without a
+// template reads "No Template", and ball outlines are green or red only once judged.
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
@@ -29,6 +31,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
+#include "platform/ovRemoteProtocol.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovTopRibbon.h"
@@ -36,23 +39,28 @@
 #include "shell/ovMainWindow.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
+#include "views/ovSceneProcessingBase.h"
 
 #include <QComboBox>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
+#include <QNetworkDatagram>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QUdpSocket>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <thread>
 
 using namespace ovAlignmentKeys;
@@ -97,6 +105,49 @@ QByteArray fileBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+quint16 freePort()
+{
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
+        return 0;
+    return probe.localPort();
+}
+
+// Pixels of the grabbed view around the balls of a BGA: how many read as the GOOD green and
+// as the defect red.
+struct OutlineColours
+{
+    int green = 0;
+    int red = 0;
+};
+
+OutlineColours outlineColours(ovGraphicsView* view, const QImage& shot, const std::vector<cv::Point>& centres,
+                              int radius)
+{
+    OutlineColours found;
+    QSet<QPair<int, int>> seen;
+    for (const cv::Point& c : centres)
+    {
+        for (double r = radius - 3.0; r <= radius + 3.0; r += 0.5)
+        {
+            for (int degree = 0; degree < 360; degree += 2)
+            {
+                const double a = degree * CV_PI / 180.0;
+                const QPoint at = road::viewportPoint(view, QPointF(c.x + r * std::cos(a), c.y + r * std::sin(a)));
+                if (!shot.rect().contains(at) || seen.contains({at.x(), at.y()}))
+                    continue;
+                seen.insert({at.x(), at.y()});
+                const QColor colour = shot.pixelColor(at);
+                if (colour.green() >= 150 && colour.red() <= 90 && colour.blue() <= 90)
+                    ++found.green;
+                else if (colour.red() >= 150 && colour.green() <= 90 && colour.blue() <= 90)
+                    ++found.red;
+            }
+        }
+    }
+    return found;
+}
 } // namespace
 
 class tst_inspectionwindow : public QObject
@@ -122,6 +173,9 @@ private slots:
     void loadedBoardReadsNotInspectedUntilJudged();
     void lockedTemplateKeepsWhatItsFileHolds();
     void lockedUndoKeysAreRefusedOnce();
+    void manualVerdictOutlastsALookAtItsRobots();
+    void inspectWithoutTemplateReadsNoTemplate();
+    void ballOutlinesTellOnlyAJudgedVerdict();
 
 private:
     // PCB INSPECTION > Load Image with the board's picture typed into the file dialog; the image
@@ -138,12 +192,20 @@ private:
     QString rowText(ovbRobot* robot, int column) const;
     void clickInspect();
     void escapeDropsARectangleBeingDrawn(ovImage* board);
+    // A request to the window's remote-control server, as the line's client sends it.
+    ovRemote::Reply remote(quint16 command, const QString& payload);
+    // The big status word on the shown image, empty while it is hidden.
+    QString stamp() const;
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;
     ovbDock_ToolProperties* m_dock = nullptr;
     QTableView* m_table = nullptr;
     ovGraphicsView* m_view = nullptr;
+    QUdpSocket* m_client = nullptr;
+    QUdpSocket* m_replies = nullptr;
+    quint16 m_serverPort = 0;
+    quint16 m_requestId = 0;
 };
 
 void tst_inspectionwindow::initTestCase()
@@ -151,6 +213,14 @@ void tst_inspectionwindow::initTestCase()
     qRegisterMetaType<ovImage*>("ovImage*");
     adminTest::resetStore(adminTest::kPassword);
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
+    // The window's remote-control server listens on ports of this test alone.
+    m_replies = new QUdpSocket(this);
+    QVERIFY(m_replies->bind(QHostAddress(QHostAddress::LocalHost), 0));
+    m_serverPort = freePort();
+    QVERIFY(m_serverPort);
+    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
+    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies->localPort());
+    m_client = new QUdpSocket(this);
     m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
     QVERIFY(m_tab);
     m_window = ovMainWindow::instance();
@@ -252,6 +322,40 @@ ovImage* tst_inspectionwindow::loadImageWithTemplate(const cv::Mat& pixels)
         return nullptr;
     QApplication::processEvents();
     return m_tab->currentImage();
+}
+
+ovRemote::Reply tst_inspectionwindow::remote(quint16 command, const QString& payload)
+{
+    m_requestId = ovRemote::nextRequestId(m_requestId);
+    m_client->writeDatagram(ovRemote::encodeRequest(m_requestId, command, ovRemote::encodePayload(payload)),
+                            QHostAddress::LocalHost, m_serverPort);
+    ovRemote::Reply reply;
+    reply.result = 0xFFFF;
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            while (m_replies->hasPendingDatagrams())
+            {
+                ovRemote::Reply read;
+                if (ovRemote::decodeReply(m_replies->receiveDatagram().data(), &read) && read.id == m_requestId)
+                {
+                    reply = read;
+                    return true;
+                }
+            }
+            return false;
+        },
+        20000);
+    if (!answered)
+        qWarning("no reply to remote command %d", command);
+    return reply;
+}
+
+QString tst_inspectionwindow::stamp() const
+{
+    auto* scene = qobject_cast<ovSceneProcessingBase*>(m_view->scene());
+    if (!scene || !scene->statusTextItem()->isVisible())
+        return QString();
+    return scene->statusTextItem()->toPlainText();
 }
 
 void tst_inspectionwindow::clickInspect()
@@ -965,6 +1069,266 @@ void tst_inspectionwindow::lockedTemplateKeepsWhatItsFileHolds()
         QCOMPARE(b->resultText(), a->resultText());
         QCOMPARE(b->landArea(0), a->landArea(0));
     }
+}
+
+// The line's feedback (remote "Feedback") sets a judged board GOOD or NG by hand. The operator
+// then clicks the board's robots in the dock: each is measured again, but the verdict given by
+// hand stays on the robot, the board and every record of it (table, view, remote replies),
+// until Inspect judges the board anew.
+void tst_inspectionwindow::manualVerdictOutlastsALookAtItsRobots()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l, false);
+    m->selectTemplate(t->name());
+    QCOMPARE(m_tab->currentTemplate(), t);
+    const auto landsOf = [](ovImage* board) {
+        QList<ovbRobot*> lands;
+        for (ovMTBase* tool : board->measurementTools())
+            if (tool->typeId() == RobotRect)
+                lands << qobject_cast<ovbRobot*>(tool);
+        return lands;
+    };
+
+    // A board with a land missing: NG, then set GOOD by the line.
+    pcbTest::Layout missing = l;
+    missing.missingLands = {1};
+    ovImage* board = loadImageWithTemplate(pcbTest::boardView(missing, 1.0, cv::Point2d(3, -2)));
+    QVERIFY(board);
+    m->setProcessingImage(board, true);
+    clickInspect();
+    QVERIFY(board->isNG());
+    const QList<ovbRobot*> lands = landsOf(board);
+    QCOMPARE(lands.size(), int(l.lands.size()));
+    ovbRobot* absent = lands.at(1);
+    QCOMPARE(rowText(absent, 3), QStringLiteral("NG"));
+    const QString findings = rowText(absent, 4);
+    QVERIFY(findings != QLatin1String("GOOD"));
+    const QString name = board->fileName();
+    QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, QStringLiteral("NG"));
+    QCOMPARE(remote(ovRemote::Feedback, name + QStringLiteral(";GOOD")).result, quint16(0));
+    QCOMPARE(board->statusFlags(), 0x8);
+    QCOMPARE(m->processingImage(), board);
+    m_dock->refreshRobotTable();
+    QCOMPARE(rowText(absent, 3), QStringLiteral("Good"));
+
+    for (ovbRobot* robot : {absent, lands.at(0)})
+    {
+        clickRow(robot);
+        QCOMPARE(m_dock->currentRobot(), robot);
+        QCOMPARE(rowText(robot, 3), QStringLiteral("Good"));
+        QVERIFY(robot->isEvaluated());
+        QVERIFY(!robot->isNotInspected());
+    }
+    // Measured again: the missing land is found as before, but the verdict is the line's.
+    QCOMPARE(rowText(absent, 4), findings);
+    QCOMPARE(board->statusFlags(), 0x8);
+    QVERIFY(!board->isNG());
+    QCOMPARE(stamp(), QStringLiteral("Manually set GOOD"));
+    QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, QStringLiteral("GOOD"));
+
+    // An administrator tries a limit of the robot in its panel (shown on a board in debug
+    // mode): the robot is judged with it, the line's verdict stays.
+    QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
+    m->setDebugMode(true);
+    clickRow(lands.at(0));
+    clickRow(absent);
+    QCOMPARE(m_dock->currentRobot(), absent);
+    ovbPara_General* panel = nullptr;
+    for (ovbPara_General* p : m_dock->findChildren<ovbPara_General*>())
+        if (p->isVisible())
+            panel = p;
+    QVERIFY(panel);
+    QVERIFY(panel->isEnabled());
+    auto* areaMin = panel->findChild<QSpinBox*>(QStringLiteral("spin_areaMin"));
+    QVERIFY(areaMin);
+    QSignalSpy settled(panel, &ovbParaPanel::sigSettled);
+    const int limit = absent->ParaLandAreaMin.value(0);
+    areaMin->setFocus();
+    QTest::keyClick(areaMin, Qt::Key_Up);
+    QVERIFY(settled.count() > 0 || settled.wait(30000));
+    QCOMPARE(absent->ParaLandAreaMin.value(0), limit + 1);
+    m_dock->refreshRobotTable();
+    QCOMPARE(rowText(absent, 3), QStringLiteral("Good"));
+    QVERIFY(!absent->isNotInspected());
+    QCOMPARE(board->statusFlags(), 0x8);
+    QVERIFY(!board->isNG());
+    QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, QStringLiteral("GOOD"));
+    m->setDebugMode(false);
+    ovUserDatabase::instance()->logOut();
+
+    // A good board set NG by the line keeps its NG through a click on a robot.
+    ovImage* good = loadImageWithTemplate(pcbTest::boardView(l, 1.0, cv::Point2d(-2, 3)));
+    QVERIFY(good);
+    m->setProcessingImage(good, true);
+    clickInspect();
+    QVERIFY(!good->isNG());
+    const QString goodName = good->fileName();
+    QCOMPARE(remote(ovRemote::Feedback, goodName + QStringLiteral(";NG")).result, quint16(0));
+    QCOMPARE(good->statusFlags(), 0x10);
+    ovbRobot* land = landsOf(good).at(2);
+    clickRow(land);
+    QCOMPARE(m_dock->currentRobot(), land);
+    QCOMPARE(rowText(land, 3), QStringLiteral("NG"));
+    QVERIFY(!land->isNotInspected());
+    QCOMPARE(good->statusFlags(), 0x10);
+    QVERIFY(good->isNG());
+    QCOMPARE(stamp(), QStringLiteral("Manually set NG"));
+    QCOMPARE(remote(ovRemote::GetDefectInfo, goodName).text, QStringLiteral("NG"));
+
+    // Inspect judges the board anew: the hand-set verdict gives way to the robots' own.
+    clickInspect();
+    QCOMPARE(good->statusFlags(), 0);
+    QVERIFY(!good->isNG());
+    for (ovbRobot* robot : landsOf(good))
+    {
+        QCOMPARE(rowText(robot, 3), QStringLiteral("Good"));
+        QVERIFY(!robot->isResultSetByUser());
+    }
+    QCOMPARE(stamp(), QStringLiteral("GOOD"));
+    QCOMPARE(remote(ovRemote::GetDefectInfo, goodName).text, QStringLiteral("GOOD"));
+}
+
+// Inspect with no template chosen inspects nothing: the board reads "No Template", never a GOOD
+// it was not judged to be, and a board judged with a template before loses that template's
+// robots and verdict.
+void tst_inspectionwindow::inspectWithoutTemplateReadsNoTemplate()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    pcbTest::Layout bad = pcbTest::smallBoard();
+    bad.missingLands = {0, 2};
+    bad.missingBalls = {7, 12};
+
+    m->selectTemplate(QString());
+    QVERIFY(!m_tab->currentTemplate());
+    ovImage* board = showBoard(pcbTest::boardView(bad, 1.0, cv::Point2d(0, 0)));
+    QCOMPARE(m_tab->currentImage(), board);
+    QVERIFY(board->measurementTools().isEmpty());
+    QCOMPARE(stamp(), QString());
+    clickInspect();
+    QCOMPARE(board->statusFlags() & ovImage::StatusNoTemplate, int(ovImage::StatusNoTemplate));
+    QVERIFY(!board->isInspected());
+    QVERIFY(board->property("Time_InspectionFinished").toString().isEmpty());
+    QCOMPARE(stamp(), QStringLiteral("No Template"));
+    // Not judged: the line hears so, not a verdict.
+    QCOMPARE(remote(ovRemote::GetDefectInfo, board->fileName()).result, quint16(ovRemote::ErrNotInspected));
+
+    // Judged NG with a template, then inspected with none.
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l, false);
+    m->selectTemplate(t->name());
+    QCOMPARE(m_tab->currentTemplate(), t);
+    ovImage* judged = loadImageWithTemplate(pcbTest::boardView(bad, 1.0, cv::Point2d(2, 1)));
+    QVERIFY(judged);
+    m->setProcessingImage(judged, true);
+    clickInspect();
+    QVERIFY(judged->isNG());
+    m->selectTemplate(QString());
+    QVERIFY(!m_tab->currentTemplate());
+    clickInspect();
+    QCOMPARE(judged->statusFlags() & ovImage::StatusNoTemplate, int(ovImage::StatusNoTemplate));
+    QVERIFY(judged->isNG());
+    QCOMPARE(stamp(), QStringLiteral("No Template"));
+    m_dock->refreshRobotTable();
+    QCOMPARE(m_table->model()->rowCount(), 0);
+    QCOMPARE(remote(ovRemote::GetDefectInfo, judged->fileName()).text, QStringLiteral("NG"));
+
+    // With the template chosen again the board is judged as before.
+    m->selectTemplate(t->name());
+    clickInspect();
+    QCOMPARE(judged->statusFlags(), 0);
+    QVERIFY(judged->isNG());
+    QCOMPARE(stamp(), QStringLiteral("NG"));
+}
+
+// The balls' outlines of a BGA are drawn green (good) or red (defect) only once an inspection
+// judged the robot: not on a board just loaded, not on a board the template cannot be aligned
+// to. Read from the pixels of the view.
+void tst_inspectionwindow::ballOutlinesTellOnlyAJudgedVerdict()
+{
+    ovCore_ImageManager* m = ovCore_ImageManager::instance();
+    const pcbTest::Layout l = pcbTest::smallBoard();
+    ovImage* t = makeTemplate(l, true);
+    auto* bga = qobject_cast<ovb_BGA*>(t->measurementTools().first());
+    QVERIFY(bga);
+    bga->createPins();
+    QCOMPARE(bga->pinList().size(), l.bgaRows * l.bgaCols);
+    QVERIFY(ovbInspection::instance()->inspectRobot(bga, false));
+    // The pins' numbers would be drawn in green over the balls.
+    bga->setProperty("ShowPinID", false);
+    m->selectTemplate(t->name());
+    QCOMPARE(m_tab->currentTemplate(), t);
+
+    // The balls away from the view's status word at the top left; ball 18 is left out of the
+    // NG board.
+    std::vector<cv::Point> far;
+    for (int r = 2; r < l.bgaRows; ++r)
+        for (int c = 2; c < l.bgaCols; ++c)
+            if (r * l.bgaCols + c != 18)
+                far.push_back(l.bgaOrigin + cv::Point(c * l.pitch, r * l.pitch));
+    const std::vector<cv::Point> ball18{l.bgaOrigin + cv::Point(3 * l.pitch, 3 * l.pitch)};
+    const auto colours = [&](const std::vector<cv::Point>& centres) {
+        return outlineColours(m_view, m_view->viewport()->grab().toImage(), centres, l.ballRadius);
+    };
+    const auto bgaOf = [](ovImage* board) -> ovb_BGA* {
+        for (ovMTBase* tool : board->measurementTools())
+            if (auto* b = qobject_cast<ovb_BGA*>(tool))
+                return b;
+        return nullptr;
+    };
+
+    // Loaded, not judged yet.
+    ovImage* board = loadImageWithTemplate(pcbTest::boardView(l, 1.0, cv::Point2d(3, -2)));
+    QVERIFY(board);
+    m->setProcessingImage(board, true);
+    ovb_BGA* copy = bgaOf(board);
+    QVERIFY(copy);
+    QCOMPARE(copy->pinList().size(), l.bgaRows * l.bgaCols);
+    OutlineColours seen = colours(far);
+    QCOMPARE(seen.green, 0);
+    QCOMPARE(seen.red, 0);
+
+    // Judged GOOD: green.
+    clickInspect();
+    QVERIFY(!board->isNG());
+    seen = colours(far);
+    QVERIFY2(seen.green > 20, qPrintable(QString::number(seen.green)));
+    QCOMPARE(seen.red, 0);
+
+    // Judged NG for a missing ball: that ball red, the others green.
+    pcbTest::Layout missing = l;
+    missing.missingBalls = {18};
+    ovImage* ng = loadImageWithTemplate(pcbTest::boardView(missing, 1.0, cv::Point2d(-2, 2)));
+    QVERIFY(ng);
+    m->setProcessingImage(ng, true);
+    clickInspect();
+    QVERIFY(ng->isNG());
+    seen = colours(ball18);
+    QVERIFY2(seen.red > 5, qPrintable(QString::number(seen.red)));
+    seen = colours(far);
+    QVERIFY2(seen.green > 20, qPrintable(QString::number(seen.green)));
+    QCOMPARE(seen.red, 0);
+
+    // A template no registration meets: the board is not aligned and its balls are not judged,
+    // neither when loaded nor when inspected.
+    t->setProperty(MaxScore, 1);
+    ovImage* unaligned = loadImageWithTemplate(pcbTest::boardView(missing, 1.0, cv::Point2d(3, -2)));
+    QVERIFY(unaligned);
+    QVERIFY(unaligned->statusFlags() & ovImage::StatusAlignmentError);
+    m->setProcessingImage(unaligned, true);
+    QVERIFY(bgaOf(unaligned));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        seen = colours(far);
+        QCOMPARE(seen.green, 0);
+        QCOMPARE(seen.red, 0);
+        seen = colours(ball18);
+        QCOMPARE(seen.green, 0);
+        QCOMPARE(seen.red, 0);
+        clickInspect();
+        QVERIFY(unaligned->statusFlags() & ovImage::StatusAlignmentError);
+    }
+    t->setProperty(MaxScore, 1000);
 }
 
 OV_TEST_MAIN(tst_inspectionwindow)

@@ -31,6 +31,24 @@ namespace {
 // Marks the copies a mapping made, so the next mapping replaces them and nothing else.
 const char* const kMappedFromTemplate = "MappedFromTemplate";
 
+// The statuses that leave a board without a frame to judge it in.
+constexpr int kUnjudgeable = ovImage::StatusDarkOrWhite | ovImage::StatusAlignmentError | ovImage::StatusNoTemplate;
+// "Manually set GOOD" and "Manually set NG": the line's feedback on a judged board.
+constexpr int kManualVerdicts = 0x8 | 0x10;
+
+// Removes the copies an earlier mapping made; measurements drawn by hand stay.
+void removeMappedCopies(ovImage* image)
+{
+    QList<ovMTBase*> earlier;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        if (tool->property(kMappedFromTemplate).toBool())
+            earlier.append(tool);
+    }
+    if (!earlier.isEmpty())
+        ovCore_ImageManager::instance()->removeMeasurementTools(earlier);
+}
+
 void logInfo(const QString& text, int level)
 {
     ovLog::instance()->showLogInfo(text, level);
@@ -325,8 +343,13 @@ bool ovbBoardInspection::mapTemplate(ovImage* image, ovImage* templ)
 bool ovbBoardInspection::beginMapping(ovImage* image, ovImage* templ, ovCore_ImageManager::TemplateAlignment& outcome,
                                       std::shared_ptr<ovCore_ImageManager::TemplateAlignmentRun>& alignment)
 {
-    if (!image || !templ)
+    if (!image)
         return false;
+    if (!templ)
+    {
+        markNoTemplate(image);
+        return false;
+    }
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
 
     image->setProperty("UsingTemplate", templ->name());
@@ -372,15 +395,7 @@ std::vector<ovbBoardInspection::RingCopy> ovbBoardInspection::copyTools(ovImage*
 {
     std::vector<RingCopy> rings;
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    // The copies of an earlier mapping go; measurements drawn by hand stay.
-    QList<ovMTBase*> earlier;
-    for (ovMTBase* tool : image->measurementTools())
-    {
-        if (tool->property(kMappedFromTemplate).toBool())
-            earlier.append(tool);
-    }
-    if (!earlier.isEmpty())
-        manager->removeMeasurementTools(earlier);
+    removeMappedCopies(image);
 
     const QList<ovMTBase*> tools = templ->measurementTools();
     for (ovMTBase* tool : tools)
@@ -452,7 +467,21 @@ bool ovbBoardInspection::isJudged(const ovbRobot* robot)
 bool ovbBoardInspection::waitsForAlignment(const ovbRobot* robot)
 {
     const ovImage* image = robot ? robot->image() : nullptr;
-    return image && !image->isTemplate() && image->statusFlags() != 0;
+    return image && !image->isTemplate() && cannotBeJudged(image);
+}
+
+bool ovbBoardInspection::cannotBeJudged(const ovImage* image)
+{
+    return image && (image->statusFlags() & kUnjudgeable) != 0;
+}
+
+void ovbBoardInspection::markNoTemplate(ovImage* image)
+{
+    if (!image || image->isTemplate())
+        return;
+    removeMappedCopies(image);
+    image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+    image->setNG(true);
 }
 
 bool ovbBoardInspection::isRobotNG(const ovbRobot* robot)
@@ -488,10 +517,16 @@ bool ovbBoardInspection::inspectRobot(ovbRobot* robot, bool force)
             robot->markNotInspected(statusReason(robot->image()));
         return false;
     }
-    if (ovbInspection::instance()->inspectRobot(robot, force))
-        return true;
-    applyFailureRule(robot);
-    return false;
+    // Looking at one robot again (its row clicked, a parameter tried) measures it anew, but the
+    // operator's word on it stands: the board's verdict was given with it.
+    const bool handSet = robot->isResultSetByUser();
+    const bool handGood = robot->isResultGood();
+    const bool inspected = ovbInspection::instance()->inspectRobot(robot, force);
+    if (!inspected)
+        applyFailureRule(robot);
+    if (handSet)
+        robot->setResult(handGood);
+    return inspected;
 }
 
 // --- whole images
@@ -513,7 +548,7 @@ std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* im
     mapped = true;
     auto run = std::make_shared<Run>();
     run->image = image;
-    if (image->statusFlags() != 0)
+    if (cannotBeJudged(image))
         markNotJudged(image);
     else
     {
@@ -553,6 +588,8 @@ bool ovbBoardInspection::writeBack(const std::shared_ptr<Run>& run)
     }
     if (!cancelled)
     {
+        // The board is judged anew: a verdict given by hand on the last run gives way to it.
+        image->setStatusFlags(image->statusFlags() & ~kManualVerdicts);
         // A board the template could not be aligned to is not good: its robots were not judged,
         // and the line is told NG for it.
         image->setNG(ng || (image->statusFlags() & ovImage::StatusAlignmentError));
@@ -826,6 +863,11 @@ bool ovbBoardInspection::inspectBoard(ovImage* image)
     if (!m_template)
     {
         logInfo(tr("No template is chosen: image %1 is not inspected").arg(image ? image->name() : QString()), 2);
+        if (image && !image->isTemplate())
+        {
+            markNoTemplate(image);
+            ovCore_ImageManager::instance()->emitImageStatusChanged(image);
+        }
         return false;
     }
     return inspectNow(image, true);

@@ -38,7 +38,8 @@ public:
     // the template's robots (not movable) and plain tools (the alignment region stays behind);
     // copies of an earlier mapping are replaced, tools drawn by hand stay. False, with status bit
     // 2 and a log line, when an image has no pixels or the sizes differ; true when the tools
-    // were copied (a status bit may still forbid inspecting).
+    // were copied (a status bit may still forbid inspecting). Without a template an ordinary
+    // image loses the copies of an earlier mapping and reads "No Template" (markNoTemplate).
     bool mapTemplate(ovImage* image, ovImage* templ);
     // The same in two steps around the registration (ovCore_ImageManager::beginTemplateAlignment):
     // begin checks and prepares (false as mapTemplate), complete copies the tools.
@@ -49,12 +50,21 @@ public:
     // One robot inspected with the failure rule of a whole inspection: a robot whose
     // inspection could not judge it is NG, with "Missing" when it had no defect flag yet. A robot
     // of a type that inspects nothing itself is left as it is (false), and so is a robot of a
-    // board that waitsForAlignment: it is marked not inspected instead.
+    // board that waitsForAlignment: it is marked not inspected instead. A verdict set by hand
+    // (the robot table, the line's feedback) outlasts this look at one robot; only a whole
+    // inspection of the board replaces it.
     static bool inspectRobot(ovbRobot* robot, bool force);
     // The robot lies on a board whose status forbids judging it (not aligned to the template, no
     // object, no template): its pixels are not the template's frame, so no verdict is taken
     // from them until the board is aligned.
     static bool waitsForAlignment(const ovbRobot* robot);
+    // The image's status forbids judging its robots: no object, alignment error or no template.
+    // A verdict set by hand ("Manually set GOOD", "Manually set NG") does not.
+    static bool cannotBeJudged(const ovImage* image);
+    // An ordinary image asked to be inspected while no template is chosen: the copies of an
+    // earlier mapping go (their verdicts belong to that template), and the image reads "No
+    // Template" and counts NG, as the line is told for it. Measurements drawn by hand stay.
+    static void markNoTemplate(ovImage* image);
     // Whether a whole inspection judges the robot: types that keep only stored values and
     // robots excluded from inspection (usage 0x8) are left out and never make the board NG.
     static bool isJudged(const ovbRobot* robot);

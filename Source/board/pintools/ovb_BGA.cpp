@@ -319,6 +319,10 @@ void ovb_BGA::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
         }
     };
 
+    // A pin's colour tells its verdict only once an inspection has judged the robot: before that,
+    // and on a board that could not be judged (not aligned, no object), its outline is neither
+    // the green of a good ball nor the red of a defect, as the robot's own border.
+    const bool judged = isEvaluated() && !isNotInspected();
     painter->setBrush(Qt::NoBrush);
     for (ovPin* pin : pinList())
     {
@@ -331,8 +335,9 @@ void ovb_BGA::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
         const QRectF box = pin->boundingRect();
         const bool highlighted =
             box.contains(hoverPos) || pin->property("Selection").toBool() || pin->property("Checked").toInt() != 0;
-        QPen outline = dashed(Qt::green, w);
-        if (pin->pinStatus() == 2)
+        const bool pinNG = judged && pin->pinStatus() == 2;
+        QPen outline = dashed(judged ? QColor(Qt::green) : QColor(Qt::gray), w);
+        if (pinNG)
             outline = dashed(Qt::red, w);
         if (pinEditing && pin->property("PINEDIT").toInt() == 1)
             outline = QPen(Qt::cyan, 2 * w, Qt::SolidLine);
@@ -345,7 +350,7 @@ void ovb_BGA::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
         {
             if (highlighted)
                 painter->setPen(dashed(Qt::yellow, w));
-            else if (pin->pinStatus() == 2)
+            else if (pinNG)
                 painter->setPen(dashed(Qt::red, w));
             else
                 painter->setPen(dashed(Qt::cyan, w * 0.5));
