@@ -237,7 +237,9 @@ ovImage* VTask::importWithTemplate(const QString& path, const QString& templateN
     }
     if (image && !found)
     {
+        // A board with no template to judge it is never GOOD: 203 and the records say NG, as 101 does.
         image->setStatusFlags(image->statusFlags() | ovImage::StatusNoTemplate);
+        image->setNG(true);
         image->setInspected(true);
         m->emitImageStatusChanged(image);
     }

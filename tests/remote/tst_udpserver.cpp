@@ -392,6 +392,13 @@ void tst_udpserver::imagesAndQueries()
     // Without a template the image is not inspected with whatever template was chosen before.
     QCOMPARE(request(ovRemote::AddAndInspectImage, image(QStringLiteral("c.png")) + QStringLiteral(";NOPE")).result,
              quint16(ovRemote::Failure));
+    // A board named with a template that is not loaded cannot be judged: its verdict and what is
+    // asked of it later agree, and neither reads GOOD.
+    const ovRemote::Reply noTemplate =
+        request(ovRemote::AddImageWithTemplate, image(QStringLiteral("d.png")) + QStringLiteral(";NOPE"));
+    QCOMPARE(noTemplate.result, quint16(0));
+    QVERIFY2(noTemplate.text.endsWith(QStringLiteral(";NG")), qPrintable(noTemplate.text));
+    QCOMPARE(request(ovRemote::GetDefectInfo, QStringLiteral("d.png")).text, QStringLiteral("NG"));
     QCOMPARE(request(ovRemote::AddAndInspectImage, m_folder + QStringLiteral("/missing.png;T")).result,
              quint16(ovRemote::ErrNoImage));
     // A folder that does not exist is refused and the template folder stays.
