@@ -32,14 +32,15 @@ void ovbPara_Info::retranslateUi()
 
 void ovbPara_Info::setRobot(QObject* object)
 {
+    m_robot = object;
     textEdit->clear();
     auto* robot = qobject_cast<ovbRobot*>(object);
     if (!robot)
         return;
     // The verdict's words in the interface language; the robot keeps its stored ones.
     textEdit->setPlainText(ovbRobot::shownResultText(robot->resultText()));
-    textEdit->append(robot->infoText());
-    textEdit->append(robot->property("TempInfo").toString());
+    textEdit->append(ovbRobot::shownReportText(robot->infoText()));
+    textEdit->append(ovbRobot::shownReportText(robot->property("TempInfo").toString()));
 }
 
 QString ovbPara_Info::text() const
@@ -50,7 +51,11 @@ QString ovbPara_Info::text() const
 void ovbPara_Info::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        // The verdict and the report follow the language.
+        setRobot(m_robot.data());
+    }
     QWidget::changeEvent(event);
 }
 
