@@ -316,7 +316,7 @@ void ovbDock_ToolProperties::resizeEvent(QResizeEvent* event)
 
 void ovbDock_ToolProperties::fitPanelWidth()
 {
-    auto* panel = qobject_cast<ovbParaPanel*>(m_currentPanel);
+    auto* panel = qobject_cast<ovbPara_BGA*>(m_currentPanel);
     if (!panel || !m_scroll)
         return;
     // The panel box's frame and the content's margins take their part of the shown width.

@@ -188,9 +188,6 @@ public:
     static QString resultTextForFlags(int flags);
     // A stored result text as the interface shows it: each of its words in the interface language.
     static QString shownResultText(const QString& stored);
-    // A report of an inspection (`infoText`, "TempInfo") as the interface shows it: its phrases in
-    // the interface language, the numbers, signs and layout as they stand.
-    static QString shownReportText(const QString& stored);
 
     // --- tool masks
     // The tool's shape in image coordinates: what the tool base tells (handle rectangle,

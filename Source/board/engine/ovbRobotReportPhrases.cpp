@@ -1,6 +1,9 @@
 // The phrases of the inspection reports, as the dock shows them in the interface language
 // (ovbRobot::shownReportText). The reports themselves stay in English: peers and files read them.
-#include <QtGlobal>
+#include "board/engine/ovbReportText.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 [[maybe_unused]] const char* const kReportPhrases[] = {
@@ -96,4 +99,61 @@ namespace {
     QT_TRANSLATE_NOOP("ovbRobotReport", "no template length to compare with"),
     QT_TRANSLATE_NOOP("ovbRobotReport", "no template angle to compare with"),
 };
+
+// One phrase of a report: its numbers stand for %1, %2... in the translation looked up.
+QString shownReportPhrase(const QString& phrase)
+{
+    QString key;
+    QStringList numbers;
+    for (int i = 0; i < phrase.size();)
+    {
+        if (!phrase.at(i).isDigit())
+        {
+            key += phrase.at(i++);
+            continue;
+        }
+        int end = i;
+        while (end < phrase.size() && phrase.at(end).isDigit())
+            ++end;
+        numbers << phrase.mid(i, end - i);
+        key += QLatin1Char('%') + QString::number(numbers.size());
+        i = end;
+    }
+    const QByteArray source = key.toUtf8();
+    QString shown = QCoreApplication::translate("ovbRobotReport", source.constData());
+    if (shown == key)
+        return phrase;
+    for (const QString& number : qAsConst(numbers))
+        shown = shown.arg(number);
+    return shown;
+}
 } // namespace
+
+QString ovbShownReportText(const QString& stored)
+{
+    // The report is kept (and sent to peers) in English; each phrase, a run of words between the
+    // signs and numbers of a line ("angle in image    = 12"), is shown in the interface language.
+    QString shown;
+    shown.reserve(stored.size());
+    const int n = stored.size();
+    int i = 0;
+    while (i < n)
+    {
+        if (!stored.at(i).isLetter())
+        {
+            shown += stored.at(i++);
+            continue;
+        }
+        int end = i;
+        while (end < n && (stored.at(end).isLetterOrNumber() || stored.at(end) == QLatin1Char(' ') ||
+                           stored.at(end) == QLatin1Char('\'')))
+            ++end;
+        int phraseEnd = end;
+        while (phraseEnd > i && stored.at(phraseEnd - 1) == QLatin1Char(' '))
+            --phraseEnd;
+        shown += shownReportPhrase(stored.mid(i, phraseEnd - i));
+        shown += stored.mid(phraseEnd, end - phraseEnd);
+        i = end;
+    }
+    return shown;
+}

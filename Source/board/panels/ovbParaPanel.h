@@ -74,10 +74,6 @@ public:
     // Milliseconds of quiet after the last edit before the panel settles.
     void setSettleDelay(int ms);
 
-    // The width the dock gives the panel: a panel with parts that can stand side by side or one
-    // above the other arranges them to fit it.
-    virtual void fitWidth(int width) { Q_UNUSED(width); }
-
     QWidget* editor(const QString& objectName) const;
     const QList<Binding>& bindings() const { return m_bindings; }
 

@@ -546,6 +546,9 @@ void ovbPara_BGA::fitWidth(int width)
     // in the dock's 520 pixels (and in the longer texts of the other languages) they do not fit
     // side by side, and a panel wider than the dock hid its right-hand controls behind a
     // sideways scroll.
+    // Measured afresh: texts and shown rows may have changed since the layout last ran.
+    m_leftColumn->invalidate();
+    m_rightColumn->invalidate();
     const QMargins margins = m_top->contentsMargins();
     const int spacing = qMax(0, m_top->horizontalSpacing());
     const int both = margins.left() + m_leftColumn->minimumSize().width() + spacing +

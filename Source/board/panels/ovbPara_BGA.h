@@ -23,7 +23,7 @@ public:
 
     // The pin inspection stands beside the view and segmentation groups where the width holds
     // both, below them where it does not.
-    void fitWidth(int width) override;
+    void fitWidth(int width);
     bool isSideBySide() const { return m_sideBySide; }
 
 signals:

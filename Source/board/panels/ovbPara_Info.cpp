@@ -1,5 +1,6 @@
 #include "board/panels/ovbPara_Info.h"
 
+#include "board/engine/ovbReportText.h"
 #include "board/engine/ovbRobot.h"
 
 #include <QEvent>
@@ -39,8 +40,8 @@ void ovbPara_Info::setRobot(QObject* object)
         return;
     // The verdict's words in the interface language; the robot keeps its stored ones.
     textEdit->setPlainText(ovbRobot::shownResultText(robot->resultText()));
-    textEdit->append(ovbRobot::shownReportText(robot->infoText()));
-    textEdit->append(ovbRobot::shownReportText(robot->property("TempInfo").toString()));
+    textEdit->append(ovbShownReportText(robot->infoText()));
+    textEdit->append(ovbShownReportText(robot->property("TempInfo").toString()));
 }
 
 QString ovbPara_Info::text() const
