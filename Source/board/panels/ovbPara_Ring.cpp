@@ -46,7 +46,8 @@ ovbPara_Ring::ovbPara_Ring(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPa
     textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->setReadOnly(true);
     textEdit->setAutoFillBackground(true);
-    outer->addWidget(textEdit, 0, 3);
+    // The report stands under the parameters: beside them the panel was wider than the dock.
+    outer->addWidget(textEdit, 1, 0, 1, 2);
 
     auto* reset = new QPushButton(this);
     reset->setObjectName(QStringLiteral("btn_reset"));
