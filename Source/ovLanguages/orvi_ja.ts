@@ -8820,6 +8820,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no template angle to compare with</source>
         <translation>比較するテンプレートの角度がありません</translation>
     </message>
+    <message>
+        <source>no land found</source>
+        <translation>ランドが見つかりません</translation>
+    </message>
 </context>
 <context>
     <name>ovbStatus_Detail</name>

@@ -8820,6 +8820,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no template angle to compare with</source>
         <translation>비교할 템플릿 각도 없음</translation>
     </message>
+    <message>
+        <source>no land found</source>
+        <translation>랜드를 찾지 못함</translation>
+    </message>
 </context>
 <context>
     <name>ovbStatus_Detail</name>

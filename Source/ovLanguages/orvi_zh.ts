@@ -8820,6 +8820,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no template angle to compare with</source>
         <translation>没有可比较的模板角度</translation>
     </message>
+    <message>
+        <source>no land found</source>
+        <translation>未找到焊盘</translation>
+    </message>
 </context>
 <context>
     <name>ovbStatus_Detail</name>

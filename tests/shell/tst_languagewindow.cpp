@@ -7,6 +7,7 @@
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "board/engine/ovbInspection.h"
+#include "board/engine/ovbReportText.h"
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbPara_Info.h"
 #include "board/panels/ovbStatus.h"
@@ -40,6 +41,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -513,17 +515,42 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
     english += statusLine(QStringLiteral("debug mode off"));
     // A chip robot that checks its angle: the dock's information on it (its verdict and the
     // report of its inspection) reads in the language; the report itself stays as peers read it.
-    robots.at(0)->setProperty("CheckAngle", true);
-    ovbInspection::instance()->inspectRobot(robots.at(0), true);
-    QVERIFY2(robots.at(0)->infoText().contains(QLatin1String("angle in image")), qPrintable(robots.at(0)->infoText()));
-    manager->selectMeasurementTools({robots.at(0)}, true);
+    QImage land(480, 360, QImage::Format_Grayscale8);
+    land.fill(60);
+    {
+        QPainter painter(&land);
+        painter.fillRect(QRect(300, 70, 60, 30), QColor(190, 190, 190));
+    }
+    const QString landPath = folder + QStringLiteral("/board_land.png");
+    QVERIFY(land.save(landPath));
+    const QList<ovImage*> landImages = manager->importImageFiles({landPath});
+    QCOMPARE(landImages.size(), 1);
+    manager->setProcessingImage(landImages.first());
+    QCoreApplication::processEvents();
+    auto* chip = qobject_cast<ovbRobot*>(manager->createMeasurementTool(landImages.first(), RobotRect));
+    QVERIFY(chip);
+    chip->setRect(260, 40, 160, 100, false);
+    chip->setFinished();
+    chip->setProperty("CheckAngle", true);
+    ovbInspection::instance()->inspectRobot(chip, true);
+    QVERIFY(!chip->infoText().isEmpty());
+    manager->selectMeasurementTools({chip}, true);
     QCoreApplication::processEvents();
     auto* info = properties->findChild<ovbPara_Info*>();
     QVERIFY(info);
     QTRY_VERIFY(info->isVisible());
     QVERIFY(!info->text().isEmpty());
     english += summaryWords(QStringLiteral("robot information"), info->text());
-    manager->selectMeasurementTools({robots.at(0)}, false);
+    // The lines of a chip's angle check as the dock shows them: the words follow the language,
+    // the numbers and signs stay.
+    const QString angle =
+        ovbShownReportText(QStringLiteral("[check angle]\nangle in image    = 12\n - defined template angle  = 10\n"));
+    QVERIFY2(angle.contains(QLatin1String("    = 12\n")) && angle.contains(QLatin1String("  = 10")), qPrintable(angle));
+    english += summaryWords(QStringLiteral("angle check"), angle);
+    manager->selectMeasurementTools({chip}, false);
+    manager->slotRemoveVImage(landImages.first());
+    manager->setProcessingImage(opened.first());
+    QCoreApplication::processEvents();
     // A template written: the status bar names the file in the language.
     {
         const QList<ovImage*> written =

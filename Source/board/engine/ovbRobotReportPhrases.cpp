@@ -98,6 +98,7 @@ namespace {
     QT_TRANSLATE_NOOP("ovbRobotReport", "no template land box to compare with"),
     QT_TRANSLATE_NOOP("ovbRobotReport", "no template length to compare with"),
     QT_TRANSLATE_NOOP("ovbRobotReport", "no template angle to compare with"),
+    QT_TRANSLATE_NOOP("ovbRobotReport", "no land found"),
 };
 
 // One phrase of a report: its numbers stand for %1, %2... in the translation looked up.
