@@ -6071,15 +6071,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Add Image With Template</source>
-        <translation>テンプレート付きで画像を追加</translation>
+        <translation>テンプレート付き画像追加</translation>
     </message>
     <message>
         <source>Add Image With Calibration</source>
-        <translation>キャリブレーション付きで画像を追加</translation>
+        <translation>校正付き画像追加</translation>
     </message>
     <message>
         <source>Add Image With Template Loop</source>
-        <translation>テンプレート付き画像追加の繰り返し</translation>
+        <translation>テンプレート付き連続追加</translation>
     </message>
     <message>
         <source>Remove Image</source>
