@@ -309,12 +309,12 @@ void ovCore_ImageManager::setDebugMode(bool on)
     ovImagingDiagnostics::setDebugMode(on);
     if (on)
     {
-        ovLog::log(QStringLiteral("Function Debug mode!"), 2);
+        ovLog::log(tr("Function Debug mode!"), 2);
     }
     else
     {
         // The engine's diagnostics tell their viewer, which closes its windows.
-        ovLog::log(QStringLiteral("Normal mode!"), 1);
+        ovLog::log(tr("Normal mode!"), 1);
     }
 }
 

@@ -11,16 +11,16 @@
 #include <QGraphicsItem>
 #include <QTime>
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
-#include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
-#include "platform/ovTrace.h"
 #include "platform/ovRegularFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
+#include "platform/ovTrace.h"
 
 namespace {
 QString timeOfDay()
@@ -119,7 +119,7 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
     // Only now does the image refer to the files: a failed write leaves it as it was.
     image->setFullPath(picture);
     image->setImageTypeText(type);
-    ovLog::log(QStringLiteral("Update Template file (%1) %2").arg(xml, timeOfDay()), 1);
+    ovLog::log(tr("Update Template file (%1) %2").arg(xml, timeOfDay()), 1);
     return true;
 }
 
@@ -291,7 +291,7 @@ bool ovCore_ImageManager::saveTemplateDocument(const QDomDocument& document, con
         ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
         return false;
     }
-    ovLog::log(QStringLiteral("Update Template file (%1) %2").arg(path, timeOfDay()), 1);
+    ovLog::log(tr("Update Template file (%1) %2").arg(path, timeOfDay()), 1);
     return true;
 }
 
@@ -325,7 +325,7 @@ void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
         switch (ovCore_TemplateFile::replaceToolElement(path, tool, &error))
         {
         case ovCore_TemplateFile::InPlace::Replaced:
-            ovLog::log(QStringLiteral("Update Template file (%1) %2").arg(path, timeOfDay()), 1);
+            ovLog::log(tr("Update Template file (%1) %2").arg(path, timeOfDay()), 1);
             emit sigTemplateUpdated(templ);
             return;
         case ovCore_TemplateFile::InPlace::WriteFailed:

@@ -24,12 +24,12 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-#include "database/ovAnalyst.h"
-#include "database/ovAnalystViewTab.h"
-#include "image/ovImage.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
+#include "database/ovAnalyst.h"
+#include "database/ovAnalystViewTab.h"
+#include "image/ovImage.h"
 
 #include <limits>
 
@@ -196,6 +196,11 @@ void ovAnalystViewer::retranslateUi()
     {
         edit->setLocale(QLocale());
         edit->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+        // An editor keeps the width it measured for the format it showed first: a longer format
+        // (English after Korean or Japanese) was cut at its end. Setting the special text again
+        // makes it measure the new one.
+        edit->setSpecialValueText(edit->specialValueText());
+        edit->updateGeometry();
     }
     for (auto it = m_groupTabs.cbegin(); it != m_groupTabs.cend(); ++it)
     {

@@ -22,6 +22,8 @@
 #include "image/ovImageHeader.h"
 #include "platform/ovRegularFile.h"
 
+#include <cmath>
+
 namespace {
 const char* const kFavoriteOn = ":/ORVI/Icons/favorite_color.png";
 const char* const kFavoriteOff = ":/ORVI/Icons/favorite_white.png";
@@ -32,6 +34,8 @@ constexpr qreal kFrameMargin = 6;
 
 // Margin around the caption text, as a text document keeps it.
 constexpr qreal kCaptionMargin = 4;
+// Room between the favourite star and the first letter of the caption.
+constexpr qreal kStarGap = 3;
 
 // Thumbnails are written 200 x 150; a generous bound for pictures an older version wrote.
 constexpr qint64 kMaxThumbnailFileBytes = qint64(4096) * 4096 * 4;
@@ -214,13 +218,13 @@ void ovDatabase_ThumbnailItem::setThumbnail(const QPixmap& picture)
     m_nameBar->setRect(0, h - fm.height() - 5, w, fm.height() + 5);
     m_nameBar->setBrush(QBrush(QColor(128, 128, 128, 128)));
     m_nameBar->setPen(Qt::NoPen);
-    m_caption->setPos(15, h - fm.height() - 6);
-    m_caption->setTextWidth(w - 15);
     m_frame->setOpacity(0);
     const QPixmap star(QString::fromLatin1(m_favorite ? kFavoriteOn : kFavoriteOff));
     m_star->setPixmap(star);
     m_star->setScale(0.7);
     m_star->setPos(0, h - star.height() / 2 - 5);
+    m_caption->setPos(captionLeft(), h - fm.height() - 6);
+    m_caption->setTextWidth(w - captionLeft());
     if (!m_record)
         return;
     m_resolutionText = m_record->resolution;
@@ -267,9 +271,19 @@ void ovDatabase_ThumbnailItem::showBrief(int w, int h)
 {
     const QFontMetrics fm(m_caption->font());
     m_nameBar->setRect(0, h - fm.height() - 5, w, fm.height() + 5);
-    m_caption->setPos(15, h - fm.height() - 6);
+    m_caption->setPos(captionLeft(), h - fm.height() - 6);
     if (m_caption->toPlainText() != m_captionText)
         m_caption->setPlainText(m_captionText);
+}
+
+qreal ovDatabase_ThumbnailItem::captionLeft() const
+{
+    // The star sits at the left end of the caption bar, 0.7 of its 32 pixels wide: a caption
+    // set in at 15 pixels ran under it and lost its first letter.
+    if (!m_showDetails || m_star->pixmap().isNull())
+        return 15;
+    const qreal starRight = m_star->pos().x() + m_star->pixmap().width() * m_star->scale();
+    return qMax<qreal>(15, std::ceil(starRight + kStarGap - kCaptionMargin));
 }
 
 QRectF ovDatabase_ThumbnailItem::pictureRect() const
@@ -330,7 +344,7 @@ void ovDatabase_ThumbnailItem::paint(QPainter* painter, const QStyleOptionGraphi
         // wraps): set from the middle down they ran past the tile's lower edge.
         const qreal lines = qMin<qreal>(m_caption->boundingRect().height(), h);
         m_nameBar->setRect(0, h - lines, w, lines);
-        m_caption->setPos(15, h - lines);
+        m_caption->setPos(captionLeft(), h - lines);
     }
     else
     {
@@ -511,6 +525,11 @@ QRectF ovDatabase_ThumbnailItem::nameBarRect() const
 QPointF ovDatabase_ThumbnailItem::captionPos() const
 {
     return m_caption->pos();
+}
+
+QRectF ovDatabase_ThumbnailItem::starRect() const
+{
+    return m_star->mapRectToParent(m_star->boundingRect());
 }
 
 QString ovDatabase_ThumbnailItem::captionPlainText() const

@@ -80,6 +80,9 @@ public:
     QRectF frameRect() const;
     QRectF nameBarRect() const;
     QPointF captionPos() const;
+    // Where the caption text starts: clear of the favourite star.
+    qreal captionLeft() const;
+    QRectF starRect() const;
     QString captionPlainText() const;
     QString sizeText() const { return m_sizeText; }
     QString dateText() const { return m_dateText; }

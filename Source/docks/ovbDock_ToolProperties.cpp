@@ -44,6 +44,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace ovbToolPropertiesPrivate;
 
 namespace {
@@ -74,6 +76,17 @@ class PropertiesScrollArea : public QScrollArea
 public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override { return QSize(kDockWidth, 24 * fontMetrics().height()); }
+    // Called when the shown width changes: with the dock's width, and when the vertical bar
+    // comes or goes.
+    std::function<void()> widthChanged;
+
+protected:
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && widthChanged)
+            widthChanged();
+        return QScrollArea::viewportEvent(event);
+    }
 };
 } // namespace
 
@@ -261,7 +274,9 @@ void ovbDock_ToolProperties::setupUi()
     verticalLayout_4->addWidget(m_mainSplitter);
     // A panel taller or wider than the dock (an R/L chip's on a 1600x900 screen) scrolls, and
     // the robot table stays reachable below it.
-    m_scroll = new PropertiesScrollArea(this);
+    auto* scroll = new PropertiesScrollArea(this);
+    scroll->widthChanged = [this] { fitPanelWidth(); };
+    m_scroll = scroll;
     m_scroll->setObjectName(QStringLiteral("scrollArea_properties"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -297,6 +312,16 @@ void ovbDock_ToolProperties::resizeEvent(QResizeEvent* event)
     m_tableView->setColumnWidth(1, wide ? 140 : 80);
     slotUpdateOriginalImage();
     slotUpdateInspectionImage();
+}
+
+void ovbDock_ToolProperties::fitPanelWidth()
+{
+    auto* panel = qobject_cast<ovbPara_BGA*>(m_currentPanel);
+    if (!panel || !m_scroll)
+        return;
+    // The panel box's frame and the content's margins take their part of the shown width.
+    const int around = 2 + groupBox_3->width() - groupBox_3->contentsRect().width();
+    panel->fitWidth(m_scroll->viewport()->width() - around);
 }
 
 // --- inspection

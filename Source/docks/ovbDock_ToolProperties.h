@@ -6,9 +6,9 @@
 // template after robot edits, and zooms the main view onto a robot of a chosen type.
 #pragma once
 
+#include "base/ovUserLevel.h"
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbPanelHost.h"
-#include "base/ovUserLevel.h"
 #include "docks/ovDockBase.h"
 #include "image/ovImage.h"
 
@@ -122,6 +122,8 @@ private:
     void retranslateUi();
     void showParameterPanel();
     void fitPanelBox();
+    // Lets the shown parameter panel arrange itself for the width the scroll area shows.
+    void fitPanelWidth();
     void clearPreviews();
     void showPreview(const QPixmap& pixmap, int which);
     void updateRobotLabels(ovbRobot* robot);

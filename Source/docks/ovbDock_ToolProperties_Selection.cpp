@@ -284,6 +284,7 @@ void ovbDock_ToolProperties::showParameterPanel()
         // Parameters are visible for everyone and editable only by an administrator; the
         // information panel edits nothing and stays readable.
         placed->setEnabled(placed == m_infoPanel || isAdministrator());
+        fitPanelWidth();
         placed->show();
     }
     else

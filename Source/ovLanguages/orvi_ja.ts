@@ -683,6 +683,18 @@
         <source>Template Source Image: %1</source>
         <translation>テンプレートの元画像: %1</translation>
     </message>
+    <message>
+        <source>Function Debug mode!</source>
+        <translation>機能デバッグモード!</translation>
+    </message>
+    <message>
+        <source>Normal mode!</source>
+        <translation>通常モード!</translation>
+    </message>
+    <message>
+        <source>Update Template file (%1) %2</source>
+        <translation>テンプレートファイル更新 (%1) %2</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -5665,6 +5677,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovSideLanguage</name>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+</context>
+<context>
     <name>ovStatistics</name>
     <message>
         <source>Image</source>
@@ -6041,6 +6060,102 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
         <translation>画像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>スクリプト</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>画像を追加</translation>
+    </message>
+    <message>
+        <source>Add Image With Template</source>
+        <translation>テンプレート付き画像追加</translation>
+    </message>
+    <message>
+        <source>Add Image With Calibration</source>
+        <translation>校正付き画像追加</translation>
+    </message>
+    <message>
+        <source>Add Image With Template Loop</source>
+        <translation>テンプレート付き連続追加</translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation>画像を削除</translation>
+    </message>
+    <message>
+        <source>Remove All Image</source>
+        <translation>すべての画像を削除</translation>
+    </message>
+    <message>
+        <source>Inspect Image</source>
+        <translation>画像を検査</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>キャリブレーション</translation>
+    </message>
+    <message>
+        <source>Show Window</source>
+        <translation>ウィンドウを表示</translation>
+    </message>
+    <message>
+        <source>Hide Window</source>
+        <translation>ウィンドウを隠す</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>画像を表示</translation>
+    </message>
+    <message>
+        <source>Generate Report</source>
+        <translation>レポートを作成</translation>
+    </message>
+    <message>
+        <source>Integrate Report</source>
+        <translation>レポートを統合</translation>
+    </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>画像をキャプチャ</translation>
+    </message>
+    <message>
+        <source>Get Version</source>
+        <translation>バージョンを取得</translation>
+    </message>
+    <message>
+        <source>Get All Template Names</source>
+        <translation>すべてのテンプレート名を取得</translation>
+    </message>
+    <message>
+        <source>Get Defect Info</source>
+        <translation>欠陥情報を取得</translation>
+    </message>
+    <message>
+        <source>Get ROI List</source>
+        <translation>ROI リストを取得</translation>
+    </message>
+    <message>
+        <source>Get All Image IDs</source>
+        <translation>すべての画像 ID を取得</translation>
+    </message>
+    <message>
+        <source>Auto Inspection Started</source>
+        <translation>自動検査開始</translation>
+    </message>
+    <message>
+        <source>Auto Inspection Stopped</source>
+        <translation>自動検査停止</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>フィードバック</translation>
+    </message>
+    <message>
+        <source>InspectROIs</source>
+        <translation>ROI を検査</translation>
     </message>
 </context>
 <context>
@@ -8128,6 +8243,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>bounding = </source>
         <translation>境界 = </translation>
     </message>
+    <message>
+        <source>inner</source>
+        <translation>内側</translation>
+    </message>
+    <message>
+        <source>outer</source>
+        <translation>外側</translation>
+    </message>
 </context>
 <context>
     <name>ovbPara_Ring</name>
@@ -8329,6 +8452,377 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Not Inspected</source>
         <translation>未検査</translation>
+    </message>
+</context>
+<context>
+    <name>ovbRobotReport</name>
+    <message>
+        <source>check angle</source>
+        <translation>角度検査</translation>
+    </message>
+    <message>
+        <source>angle in image</source>
+        <translation>画像内の角度</translation>
+    </message>
+    <message>
+        <source>not measured</source>
+        <translation>未測定</translation>
+    </message>
+    <message>
+        <source>no land to take a direction from</source>
+        <translation>方向を決めるランドがありません</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>the land is about as long as wide</source>
+        <translation>ランドの長さと幅がほぼ同じです</translation>
+    </message>
+    <message>
+        <source>defined base angle</source>
+        <translation>設定された基準角度</translation>
+    </message>
+    <message>
+        <source>defined template angle</source>
+        <translation>設定されたテンプレート角度</translation>
+    </message>
+    <message>
+        <source>defined angle offset</source>
+        <translation>設定された角度オフセット</translation>
+    </message>
+    <message>
+        <source>current angle offset</source>
+        <translation>現在の角度オフセット</translation>
+    </message>
+    <message>
+        <source>check land area</source>
+        <translation>ランド面積検査</translation>
+    </message>
+    <message>
+        <source>check land volume</source>
+        <translation>ランド体積検査</translation>
+    </message>
+    <message>
+        <source>check land size</source>
+        <translation>ランドサイズ検査</translation>
+    </message>
+    <message>
+        <source>check land count</source>
+        <translation>ランド数検査</translation>
+    </message>
+    <message>
+        <source>check land roundness</source>
+        <translation>ランド真円度検査</translation>
+    </message>
+    <message>
+        <source>check length</source>
+        <translation>長さ検査</translation>
+    </message>
+    <message>
+        <source>check end overhang</source>
+        <translation>端部はみ出し検査</translation>
+    </message>
+    <message>
+        <source>check side overhang</source>
+        <translation>側面はみ出し検査</translation>
+    </message>
+    <message>
+        <source>check leads</source>
+        <translation>リード検査</translation>
+    </message>
+    <message>
+        <source>check sections</source>
+        <translation>セクション検査</translation>
+    </message>
+    <message>
+        <source>check edge</source>
+        <translation>エッジ検査</translation>
+    </message>
+    <message>
+        <source>inspection failed</source>
+        <translation>検査失敗</translation>
+    </message>
+    <message>
+        <source>compare to base area</source>
+        <translation>基準面積と比較</translation>
+    </message>
+    <message>
+        <source>compare to template area</source>
+        <translation>テンプレート面積と比較</translation>
+    </message>
+    <message>
+        <source>compare to base volume</source>
+        <translation>基準体積と比較</translation>
+    </message>
+    <message>
+        <source>compare template volume</source>
+        <translation>テンプレート体積と比較</translation>
+    </message>
+    <message>
+        <source>defined area ratio</source>
+        <translation>設定された面積比率</translation>
+    </message>
+    <message>
+        <source>defined area value</source>
+        <translation>設定された面積値</translation>
+    </message>
+    <message>
+        <source>defined volume ratio</source>
+        <translation>設定された体積比率</translation>
+    </message>
+    <message>
+        <source>defined volume value</source>
+        <translation>設定された体積値</translation>
+    </message>
+    <message>
+        <source>current area value</source>
+        <translation>現在の面積値</translation>
+    </message>
+    <message>
+        <source>current volume value</source>
+        <translation>現在の体積値</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <translation>比率</translation>
+    </message>
+    <message>
+        <source>defined end overhang</source>
+        <translation>設定された端部はみ出し</translation>
+    </message>
+    <message>
+        <source>current end overhang</source>
+        <translation>現在の端部はみ出し</translation>
+    </message>
+    <message>
+        <source>defined side overhang</source>
+        <translation>設定された側面はみ出し</translation>
+    </message>
+    <message>
+        <source>current side overhang</source>
+        <translation>現在の側面はみ出し</translation>
+    </message>
+    <message>
+        <source>defined bounding rect</source>
+        <translation>設定された外接矩形</translation>
+    </message>
+    <message>
+        <source>current bounding rect</source>
+        <translation>現在の外接矩形</translation>
+    </message>
+    <message>
+        <source>defined base length</source>
+        <translation>設定された基準長さ</translation>
+    </message>
+    <message>
+        <source>defined template length</source>
+        <translation>設定されたテンプレート長さ</translation>
+    </message>
+    <message>
+        <source>current length</source>
+        <translation>現在の長さ</translation>
+    </message>
+    <message>
+        <source>defined length offset</source>
+        <translation>設定された長さオフセット</translation>
+    </message>
+    <message>
+        <source>current roundness</source>
+        <translation>現在の真円度</translation>
+    </message>
+    <message>
+        <source>defined minimum roundness</source>
+        <translation>設定された最小真円度</translation>
+    </message>
+    <message>
+        <source>minimum roundness</source>
+        <translation>最小真円度</translation>
+    </message>
+    <message>
+        <source>inspect the template first</source>
+        <translation>先にテンプレートを検査してください</translation>
+    </message>
+    <message>
+        <source>no template chip box to compare with</source>
+        <translation>比較するテンプレートのチップ枠がありません</translation>
+    </message>
+    <message>
+        <source>no template chip length to compare with</source>
+        <translation>比較するテンプレートのチップ長さがありません</translation>
+    </message>
+    <message>
+        <source>land count in image</source>
+        <translation>画像内のランド数</translation>
+    </message>
+    <message>
+        <source>land count in template</source>
+        <translation>テンプレート内のランド数</translation>
+    </message>
+    <message>
+        <source>use ratio</source>
+        <translation>比率を使用</translation>
+    </message>
+    <message>
+        <source>use area</source>
+        <translation>面積を使用</translation>
+    </message>
+    <message>
+        <source>use size</source>
+        <translation>サイズを使用</translation>
+    </message>
+    <message>
+        <source>auto threshold</source>
+        <translation>自動しきい値</translation>
+    </message>
+    <message>
+        <source>sigma</source>
+        <translation>シグマ</translation>
+    </message>
+    <message>
+        <source>size range</source>
+        <translation>サイズ範囲</translation>
+    </message>
+    <message>
+        <source>land size</source>
+        <translation>ランドサイズ</translation>
+    </message>
+    <message>
+        <source>leads</source>
+        <translation>リード</translation>
+    </message>
+    <message>
+        <source>sections</source>
+        <translation>セクション</translation>
+    </message>
+    <message>
+        <source>threshold</source>
+        <translation>しきい値</translation>
+    </message>
+    <message>
+        <source>threshold difference</source>
+        <translation>しきい値の差</translation>
+    </message>
+    <message>
+        <source>image chip edge</source>
+        <translation>画像のチップエッジ</translation>
+    </message>
+    <message>
+        <source>s%1 area range</source>
+        <translation>s%1 面積範囲</translation>
+    </message>
+    <message>
+        <source>s%1 volume range</source>
+        <translation>s%1 体積範囲</translation>
+    </message>
+    <message>
+        <source>s%1 land area</source>
+        <translation>s%1 ランド面積</translation>
+    </message>
+    <message>
+        <source>s%1 land volume</source>
+        <translation>s%1 ランド体積</translation>
+    </message>
+    <message>
+        <source>s%1 auto threshold</source>
+        <translation>s%1 自動しきい値</translation>
+    </message>
+    <message>
+        <source>s%1 size range</source>
+        <translation>s%1 サイズ範囲</translation>
+    </message>
+    <message>
+        <source>s%1 land size</source>
+        <translation>s%1 ランドサイズ</translation>
+    </message>
+    <message>
+        <source>base area</source>
+        <translation>基準面積</translation>
+    </message>
+    <message>
+        <source>base volume</source>
+        <translation>基準体積</translation>
+    </message>
+    <message>
+        <source>blob count</source>
+        <translation>ブロブ数</translation>
+    </message>
+    <message>
+        <source>Possible Solder Balls</source>
+        <translation>はんだボール候補</translation>
+    </message>
+    <message>
+        <source>Size Matched Solder Balls</source>
+        <translation>サイズが一致するはんだボール</translation>
+    </message>
+    <message>
+        <source>No Solder Ball</source>
+        <translation>はんだボールなし</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>roundness</source>
+        <translation>真円度</translation>
+    </message>
+    <message>
+        <source>solder width</source>
+        <translation>はんだ幅</translation>
+    </message>
+    <message>
+        <source>width error</source>
+        <translation>幅エラー</translation>
+    </message>
+    <message>
+        <source>parameter error</source>
+        <translation>パラメーターエラー</translation>
+    </message>
+    <message>
+        <source>the region lies outside the image or is under 10 pixels</source>
+        <translation>領域が画像の外にあるか10ピクセル未満です</translation>
+    </message>
+    <message>
+        <source>the image has no grey pixels for the region</source>
+        <translation>画像にこの領域のグレー画素がありません</translation>
+    </message>
+    <message>
+        <source>the scan line is not drawn</source>
+        <translation>スキャンラインが描かれていません</translation>
+    </message>
+    <message>
+        <source>the pins changed during the inspection</source>
+        <translation>検査中にピンが変わりました</translation>
+    </message>
+    <message>
+        <source>the leads changed during the inspection</source>
+        <translation>検査中にリードが変わりました</translation>
+    </message>
+    <message>
+        <source>no template area to compare with</source>
+        <translation>比較するテンプレートの面積がありません</translation>
+    </message>
+    <message>
+        <source>no template volume to compare with</source>
+        <translation>比較するテンプレートの体積がありません</translation>
+    </message>
+    <message>
+        <source>no template land box to compare with</source>
+        <translation>比較するテンプレートのランド枠がありません</translation>
+    </message>
+    <message>
+        <source>no template length to compare with</source>
+        <translation>比較するテンプレートの長さがありません</translation>
+    </message>
+    <message>
+        <source>no template angle to compare with</source>
+        <translation>比較するテンプレートの角度がありません</translation>
+    </message>
+    <message>
+        <source>no land found</source>
+        <translation>ランドが見つかりません</translation>
     </message>
 </context>
 <context>

@@ -683,6 +683,18 @@
         <source>Template Source Image: %1</source>
         <translation>템플릿 원본 이미지: %1</translation>
     </message>
+    <message>
+        <source>Function Debug mode!</source>
+        <translation>기능 디버그 모드!</translation>
+    </message>
+    <message>
+        <source>Normal mode!</source>
+        <translation>일반 모드!</translation>
+    </message>
+    <message>
+        <source>Update Template file (%1) %2</source>
+        <translation>템플릿 파일 갱신 (%1) %2</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -5665,6 +5677,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovSideLanguage</name>
+    <message>
+        <source>English</source>
+        <translation>영어</translation>
+    </message>
+</context>
+<context>
     <name>ovStatistics</name>
     <message>
         <source>Image</source>
@@ -6041,6 +6060,102 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
         <translation>이미지 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>스크립트</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>이미지 추가</translation>
+    </message>
+    <message>
+        <source>Add Image With Template</source>
+        <translation>템플릿과 함께 이미지 추가</translation>
+    </message>
+    <message>
+        <source>Add Image With Calibration</source>
+        <translation>보정과 함께 이미지 추가</translation>
+    </message>
+    <message>
+        <source>Add Image With Template Loop</source>
+        <translation>템플릿과 함께 이미지 추가 반복</translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation>이미지 제거</translation>
+    </message>
+    <message>
+        <source>Remove All Image</source>
+        <translation>모든 이미지 제거</translation>
+    </message>
+    <message>
+        <source>Inspect Image</source>
+        <translation>이미지 검사</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>보정</translation>
+    </message>
+    <message>
+        <source>Show Window</source>
+        <translation>창 표시</translation>
+    </message>
+    <message>
+        <source>Hide Window</source>
+        <translation>창 숨기기</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>이미지 표시</translation>
+    </message>
+    <message>
+        <source>Generate Report</source>
+        <translation>보고서 생성</translation>
+    </message>
+    <message>
+        <source>Integrate Report</source>
+        <translation>보고서 통합</translation>
+    </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>이미지 캡처</translation>
+    </message>
+    <message>
+        <source>Get Version</source>
+        <translation>버전 가져오기</translation>
+    </message>
+    <message>
+        <source>Get All Template Names</source>
+        <translation>모든 템플릿 이름 가져오기</translation>
+    </message>
+    <message>
+        <source>Get Defect Info</source>
+        <translation>결함 정보 가져오기</translation>
+    </message>
+    <message>
+        <source>Get ROI List</source>
+        <translation>ROI 목록 가져오기</translation>
+    </message>
+    <message>
+        <source>Get All Image IDs</source>
+        <translation>모든 이미지 ID 가져오기</translation>
+    </message>
+    <message>
+        <source>Auto Inspection Started</source>
+        <translation>자동 검사 시작됨</translation>
+    </message>
+    <message>
+        <source>Auto Inspection Stopped</source>
+        <translation>자동 검사 중지됨</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>피드백</translation>
+    </message>
+    <message>
+        <source>InspectROIs</source>
+        <translation>ROI 검사</translation>
     </message>
 </context>
 <context>
@@ -8128,6 +8243,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>bounding = </source>
         <translation>경계 = </translation>
     </message>
+    <message>
+        <source>inner</source>
+        <translation>안쪽</translation>
+    </message>
+    <message>
+        <source>outer</source>
+        <translation>바깥쪽</translation>
+    </message>
 </context>
 <context>
     <name>ovbPara_Ring</name>
@@ -8329,6 +8452,377 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Not Inspected</source>
         <translation>검사 안 됨</translation>
+    </message>
+</context>
+<context>
+    <name>ovbRobotReport</name>
+    <message>
+        <source>check angle</source>
+        <translation>각도 검사</translation>
+    </message>
+    <message>
+        <source>angle in image</source>
+        <translation>이미지의 각도</translation>
+    </message>
+    <message>
+        <source>not measured</source>
+        <translation>측정 안 됨</translation>
+    </message>
+    <message>
+        <source>no land to take a direction from</source>
+        <translation>방향을 정할 랜드가 없음</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>the land is about as long as wide</source>
+        <translation>랜드의 길이와 폭이 거의 같음</translation>
+    </message>
+    <message>
+        <source>defined base angle</source>
+        <translation>설정된 기준 각도</translation>
+    </message>
+    <message>
+        <source>defined template angle</source>
+        <translation>설정된 템플릿 각도</translation>
+    </message>
+    <message>
+        <source>defined angle offset</source>
+        <translation>설정된 각도 허용 편차</translation>
+    </message>
+    <message>
+        <source>current angle offset</source>
+        <translation>현재 각도 편차</translation>
+    </message>
+    <message>
+        <source>check land area</source>
+        <translation>랜드 면적 검사</translation>
+    </message>
+    <message>
+        <source>check land volume</source>
+        <translation>랜드 부피 검사</translation>
+    </message>
+    <message>
+        <source>check land size</source>
+        <translation>랜드 크기 검사</translation>
+    </message>
+    <message>
+        <source>check land count</source>
+        <translation>랜드 개수 검사</translation>
+    </message>
+    <message>
+        <source>check land roundness</source>
+        <translation>랜드 원형도 검사</translation>
+    </message>
+    <message>
+        <source>check length</source>
+        <translation>길이 검사</translation>
+    </message>
+    <message>
+        <source>check end overhang</source>
+        <translation>끝단 돌출 검사</translation>
+    </message>
+    <message>
+        <source>check side overhang</source>
+        <translation>측면 돌출 검사</translation>
+    </message>
+    <message>
+        <source>check leads</source>
+        <translation>리드 검사</translation>
+    </message>
+    <message>
+        <source>check sections</source>
+        <translation>구역 검사</translation>
+    </message>
+    <message>
+        <source>check edge</source>
+        <translation>가장자리 검사</translation>
+    </message>
+    <message>
+        <source>inspection failed</source>
+        <translation>검사 실패</translation>
+    </message>
+    <message>
+        <source>compare to base area</source>
+        <translation>기준 면적과 비교</translation>
+    </message>
+    <message>
+        <source>compare to template area</source>
+        <translation>템플릿 면적과 비교</translation>
+    </message>
+    <message>
+        <source>compare to base volume</source>
+        <translation>기준 부피와 비교</translation>
+    </message>
+    <message>
+        <source>compare template volume</source>
+        <translation>템플릿 부피와 비교</translation>
+    </message>
+    <message>
+        <source>defined area ratio</source>
+        <translation>설정된 면적 비율</translation>
+    </message>
+    <message>
+        <source>defined area value</source>
+        <translation>설정된 면적 값</translation>
+    </message>
+    <message>
+        <source>defined volume ratio</source>
+        <translation>설정된 부피 비율</translation>
+    </message>
+    <message>
+        <source>defined volume value</source>
+        <translation>설정된 부피 값</translation>
+    </message>
+    <message>
+        <source>current area value</source>
+        <translation>현재 면적 값</translation>
+    </message>
+    <message>
+        <source>current volume value</source>
+        <translation>현재 부피 값</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <translation>비율</translation>
+    </message>
+    <message>
+        <source>defined end overhang</source>
+        <translation>설정된 끝단 돌출</translation>
+    </message>
+    <message>
+        <source>current end overhang</source>
+        <translation>현재 끝단 돌출</translation>
+    </message>
+    <message>
+        <source>defined side overhang</source>
+        <translation>설정된 측면 돌출</translation>
+    </message>
+    <message>
+        <source>current side overhang</source>
+        <translation>현재 측면 돌출</translation>
+    </message>
+    <message>
+        <source>defined bounding rect</source>
+        <translation>설정된 외곽 사각형</translation>
+    </message>
+    <message>
+        <source>current bounding rect</source>
+        <translation>현재 외곽 사각형</translation>
+    </message>
+    <message>
+        <source>defined base length</source>
+        <translation>설정된 기준 길이</translation>
+    </message>
+    <message>
+        <source>defined template length</source>
+        <translation>설정된 템플릿 길이</translation>
+    </message>
+    <message>
+        <source>current length</source>
+        <translation>현재 길이</translation>
+    </message>
+    <message>
+        <source>defined length offset</source>
+        <translation>설정된 길이 허용 편차</translation>
+    </message>
+    <message>
+        <source>current roundness</source>
+        <translation>현재 원형도</translation>
+    </message>
+    <message>
+        <source>defined minimum roundness</source>
+        <translation>설정된 최소 원형도</translation>
+    </message>
+    <message>
+        <source>minimum roundness</source>
+        <translation>최소 원형도</translation>
+    </message>
+    <message>
+        <source>inspect the template first</source>
+        <translation>먼저 템플릿을 검사하세요</translation>
+    </message>
+    <message>
+        <source>no template chip box to compare with</source>
+        <translation>비교할 템플릿 칩 영역 없음</translation>
+    </message>
+    <message>
+        <source>no template chip length to compare with</source>
+        <translation>비교할 템플릿 칩 길이 없음</translation>
+    </message>
+    <message>
+        <source>land count in image</source>
+        <translation>이미지의 랜드 개수</translation>
+    </message>
+    <message>
+        <source>land count in template</source>
+        <translation>템플릿의 랜드 개수</translation>
+    </message>
+    <message>
+        <source>use ratio</source>
+        <translation>비율 사용</translation>
+    </message>
+    <message>
+        <source>use area</source>
+        <translation>면적 사용</translation>
+    </message>
+    <message>
+        <source>use size</source>
+        <translation>크기 사용</translation>
+    </message>
+    <message>
+        <source>auto threshold</source>
+        <translation>자동 임계값</translation>
+    </message>
+    <message>
+        <source>sigma</source>
+        <translation>시그마</translation>
+    </message>
+    <message>
+        <source>size range</source>
+        <translation>크기 범위</translation>
+    </message>
+    <message>
+        <source>land size</source>
+        <translation>랜드 크기</translation>
+    </message>
+    <message>
+        <source>leads</source>
+        <translation>리드</translation>
+    </message>
+    <message>
+        <source>sections</source>
+        <translation>구역</translation>
+    </message>
+    <message>
+        <source>threshold</source>
+        <translation>임계값</translation>
+    </message>
+    <message>
+        <source>threshold difference</source>
+        <translation>임계값 차이</translation>
+    </message>
+    <message>
+        <source>image chip edge</source>
+        <translation>이미지 칩 가장자리</translation>
+    </message>
+    <message>
+        <source>s%1 area range</source>
+        <translation>s%1 면적 범위</translation>
+    </message>
+    <message>
+        <source>s%1 volume range</source>
+        <translation>s%1 부피 범위</translation>
+    </message>
+    <message>
+        <source>s%1 land area</source>
+        <translation>s%1 랜드 면적</translation>
+    </message>
+    <message>
+        <source>s%1 land volume</source>
+        <translation>s%1 랜드 부피</translation>
+    </message>
+    <message>
+        <source>s%1 auto threshold</source>
+        <translation>s%1 자동 임계값</translation>
+    </message>
+    <message>
+        <source>s%1 size range</source>
+        <translation>s%1 크기 범위</translation>
+    </message>
+    <message>
+        <source>s%1 land size</source>
+        <translation>s%1 랜드 크기</translation>
+    </message>
+    <message>
+        <source>base area</source>
+        <translation>기준 면적</translation>
+    </message>
+    <message>
+        <source>base volume</source>
+        <translation>기준 부피</translation>
+    </message>
+    <message>
+        <source>blob count</source>
+        <translation>블롭 개수</translation>
+    </message>
+    <message>
+        <source>Possible Solder Balls</source>
+        <translation>솔더 볼 후보</translation>
+    </message>
+    <message>
+        <source>Size Matched Solder Balls</source>
+        <translation>크기가 맞는 솔더 볼</translation>
+    </message>
+    <message>
+        <source>No Solder Ball</source>
+        <translation>솔더 볼 없음</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <source>roundness</source>
+        <translation>원형도</translation>
+    </message>
+    <message>
+        <source>solder width</source>
+        <translation>솔더 폭</translation>
+    </message>
+    <message>
+        <source>width error</source>
+        <translation>폭 오류</translation>
+    </message>
+    <message>
+        <source>parameter error</source>
+        <translation>파라미터 오류</translation>
+    </message>
+    <message>
+        <source>the region lies outside the image or is under 10 pixels</source>
+        <translation>영역이 이미지 밖에 있거나 10픽셀 미만임</translation>
+    </message>
+    <message>
+        <source>the image has no grey pixels for the region</source>
+        <translation>이미지에 이 영역의 회색 픽셀이 없음</translation>
+    </message>
+    <message>
+        <source>the scan line is not drawn</source>
+        <translation>스캔 라인이 그려지지 않음</translation>
+    </message>
+    <message>
+        <source>the pins changed during the inspection</source>
+        <translation>검사 중에 핀이 바뀜</translation>
+    </message>
+    <message>
+        <source>the leads changed during the inspection</source>
+        <translation>검사 중에 리드가 바뀜</translation>
+    </message>
+    <message>
+        <source>no template area to compare with</source>
+        <translation>비교할 템플릿 면적 없음</translation>
+    </message>
+    <message>
+        <source>no template volume to compare with</source>
+        <translation>비교할 템플릿 부피 없음</translation>
+    </message>
+    <message>
+        <source>no template land box to compare with</source>
+        <translation>비교할 템플릿 랜드 영역 없음</translation>
+    </message>
+    <message>
+        <source>no template length to compare with</source>
+        <translation>비교할 템플릿 길이 없음</translation>
+    </message>
+    <message>
+        <source>no template angle to compare with</source>
+        <translation>비교할 템플릿 각도 없음</translation>
+    </message>
+    <message>
+        <source>no land found</source>
+        <translation>랜드를 찾지 못함</translation>
     </message>
 </context>
 <context>

@@ -683,6 +683,18 @@
         <source>Template Source Image: %1</source>
         <translation>模板源图像: %1</translation>
     </message>
+    <message>
+        <source>Function Debug mode!</source>
+        <translation>功能调试模式!</translation>
+    </message>
+    <message>
+        <source>Normal mode!</source>
+        <translation>普通模式!</translation>
+    </message>
+    <message>
+        <source>Update Template file (%1) %2</source>
+        <translation>更新模板文件 (%1) %2</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -5665,6 +5677,13 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
 </context>
 <context>
+    <name>ovSideLanguage</name>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
+</context>
+<context>
     <name>ovStatistics</name>
     <message>
         <source>Image</source>
@@ -6041,6 +6060,102 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Images (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</source>
         <translation>图像 (*.png *.xpm *.jpg *.bmp *.gif *.tiff *.tif)</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>脚本</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>添加图像</translation>
+    </message>
+    <message>
+        <source>Add Image With Template</source>
+        <translation>添加带模板的图像</translation>
+    </message>
+    <message>
+        <source>Add Image With Calibration</source>
+        <translation>添加图像并校准</translation>
+    </message>
+    <message>
+        <source>Add Image With Template Loop</source>
+        <translation>循环添加带模板的图像</translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation>移除图像</translation>
+    </message>
+    <message>
+        <source>Remove All Image</source>
+        <translation>移除所有图像</translation>
+    </message>
+    <message>
+        <source>Inspect Image</source>
+        <translation>检测图像</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Show Window</source>
+        <translation>显示窗口</translation>
+    </message>
+    <message>
+        <source>Hide Window</source>
+        <translation>隐藏窗口</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>显示图像</translation>
+    </message>
+    <message>
+        <source>Generate Report</source>
+        <translation>生成报告</translation>
+    </message>
+    <message>
+        <source>Integrate Report</source>
+        <translation>合并报告</translation>
+    </message>
+    <message>
+        <source>Capture Image</source>
+        <translation>捕获图像</translation>
+    </message>
+    <message>
+        <source>Get Version</source>
+        <translation>获取版本</translation>
+    </message>
+    <message>
+        <source>Get All Template Names</source>
+        <translation>获取所有模板名称</translation>
+    </message>
+    <message>
+        <source>Get Defect Info</source>
+        <translation>获取缺陷信息</translation>
+    </message>
+    <message>
+        <source>Get ROI List</source>
+        <translation>获取 ROI 列表</translation>
+    </message>
+    <message>
+        <source>Get All Image IDs</source>
+        <translation>获取所有图像 ID</translation>
+    </message>
+    <message>
+        <source>Auto Inspection Started</source>
+        <translation>自动检测已开始</translation>
+    </message>
+    <message>
+        <source>Auto Inspection Stopped</source>
+        <translation>自动检测已停止</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>InspectROIs</source>
+        <translation>检测 ROI</translation>
     </message>
 </context>
 <context>
@@ -8128,6 +8243,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>bounding = </source>
         <translation>边界 = </translation>
     </message>
+    <message>
+        <source>inner</source>
+        <translation>内侧</translation>
+    </message>
+    <message>
+        <source>outer</source>
+        <translation>外侧</translation>
+    </message>
 </context>
 <context>
     <name>ovbPara_Ring</name>
@@ -8329,6 +8452,377 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Not Inspected</source>
         <translation>未检测</translation>
+    </message>
+</context>
+<context>
+    <name>ovbRobotReport</name>
+    <message>
+        <source>check angle</source>
+        <translation>检查角度</translation>
+    </message>
+    <message>
+        <source>angle in image</source>
+        <translation>图像中的角度</translation>
+    </message>
+    <message>
+        <source>not measured</source>
+        <translation>未测量</translation>
+    </message>
+    <message>
+        <source>no land to take a direction from</source>
+        <translation>没有可确定方向的焊盘</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>the land is about as long as wide</source>
+        <translation>焊盘长宽几乎相同</translation>
+    </message>
+    <message>
+        <source>defined base angle</source>
+        <translation>设定的基准角度</translation>
+    </message>
+    <message>
+        <source>defined template angle</source>
+        <translation>设定的模板角度</translation>
+    </message>
+    <message>
+        <source>defined angle offset</source>
+        <translation>设定的角度偏差</translation>
+    </message>
+    <message>
+        <source>current angle offset</source>
+        <translation>当前角度偏差</translation>
+    </message>
+    <message>
+        <source>check land area</source>
+        <translation>检查焊盘面积</translation>
+    </message>
+    <message>
+        <source>check land volume</source>
+        <translation>检查焊盘体积</translation>
+    </message>
+    <message>
+        <source>check land size</source>
+        <translation>检查焊盘大小</translation>
+    </message>
+    <message>
+        <source>check land count</source>
+        <translation>检查焊盘数量</translation>
+    </message>
+    <message>
+        <source>check land roundness</source>
+        <translation>检查焊盘圆度</translation>
+    </message>
+    <message>
+        <source>check length</source>
+        <translation>检查长度</translation>
+    </message>
+    <message>
+        <source>check end overhang</source>
+        <translation>检查端部悬出</translation>
+    </message>
+    <message>
+        <source>check side overhang</source>
+        <translation>检查侧面悬出</translation>
+    </message>
+    <message>
+        <source>check leads</source>
+        <translation>检查引脚</translation>
+    </message>
+    <message>
+        <source>check sections</source>
+        <translation>检查分段</translation>
+    </message>
+    <message>
+        <source>check edge</source>
+        <translation>检查边缘</translation>
+    </message>
+    <message>
+        <source>inspection failed</source>
+        <translation>检测失败</translation>
+    </message>
+    <message>
+        <source>compare to base area</source>
+        <translation>与基准面积比较</translation>
+    </message>
+    <message>
+        <source>compare to template area</source>
+        <translation>与模板面积比较</translation>
+    </message>
+    <message>
+        <source>compare to base volume</source>
+        <translation>与基准体积比较</translation>
+    </message>
+    <message>
+        <source>compare template volume</source>
+        <translation>与模板体积比较</translation>
+    </message>
+    <message>
+        <source>defined area ratio</source>
+        <translation>设定的面积比例</translation>
+    </message>
+    <message>
+        <source>defined area value</source>
+        <translation>设定的面积值</translation>
+    </message>
+    <message>
+        <source>defined volume ratio</source>
+        <translation>设定的体积比例</translation>
+    </message>
+    <message>
+        <source>defined volume value</source>
+        <translation>设定的体积值</translation>
+    </message>
+    <message>
+        <source>current area value</source>
+        <translation>当前面积值</translation>
+    </message>
+    <message>
+        <source>current volume value</source>
+        <translation>当前体积值</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <translation>比例</translation>
+    </message>
+    <message>
+        <source>defined end overhang</source>
+        <translation>设定的端部悬出</translation>
+    </message>
+    <message>
+        <source>current end overhang</source>
+        <translation>当前端部悬出</translation>
+    </message>
+    <message>
+        <source>defined side overhang</source>
+        <translation>设定的侧面悬出</translation>
+    </message>
+    <message>
+        <source>current side overhang</source>
+        <translation>当前侧面悬出</translation>
+    </message>
+    <message>
+        <source>defined bounding rect</source>
+        <translation>设定的外接矩形</translation>
+    </message>
+    <message>
+        <source>current bounding rect</source>
+        <translation>当前外接矩形</translation>
+    </message>
+    <message>
+        <source>defined base length</source>
+        <translation>设定的基准长度</translation>
+    </message>
+    <message>
+        <source>defined template length</source>
+        <translation>设定的模板长度</translation>
+    </message>
+    <message>
+        <source>current length</source>
+        <translation>当前长度</translation>
+    </message>
+    <message>
+        <source>defined length offset</source>
+        <translation>设定的长度偏差</translation>
+    </message>
+    <message>
+        <source>current roundness</source>
+        <translation>当前圆度</translation>
+    </message>
+    <message>
+        <source>defined minimum roundness</source>
+        <translation>设定的最小圆度</translation>
+    </message>
+    <message>
+        <source>minimum roundness</source>
+        <translation>最小圆度</translation>
+    </message>
+    <message>
+        <source>inspect the template first</source>
+        <translation>请先检测模板</translation>
+    </message>
+    <message>
+        <source>no template chip box to compare with</source>
+        <translation>没有可比较的模板芯片框</translation>
+    </message>
+    <message>
+        <source>no template chip length to compare with</source>
+        <translation>没有可比较的模板芯片长度</translation>
+    </message>
+    <message>
+        <source>land count in image</source>
+        <translation>图像中的焊盘数</translation>
+    </message>
+    <message>
+        <source>land count in template</source>
+        <translation>模板中的焊盘数</translation>
+    </message>
+    <message>
+        <source>use ratio</source>
+        <translation>使用比例</translation>
+    </message>
+    <message>
+        <source>use area</source>
+        <translation>使用面积</translation>
+    </message>
+    <message>
+        <source>use size</source>
+        <translation>使用大小</translation>
+    </message>
+    <message>
+        <source>auto threshold</source>
+        <translation>自动阈值</translation>
+    </message>
+    <message>
+        <source>sigma</source>
+        <translation>西格玛</translation>
+    </message>
+    <message>
+        <source>size range</source>
+        <translation>大小范围</translation>
+    </message>
+    <message>
+        <source>land size</source>
+        <translation>焊盘大小</translation>
+    </message>
+    <message>
+        <source>leads</source>
+        <translation>引脚</translation>
+    </message>
+    <message>
+        <source>sections</source>
+        <translation>分段</translation>
+    </message>
+    <message>
+        <source>threshold</source>
+        <translation>阈值</translation>
+    </message>
+    <message>
+        <source>threshold difference</source>
+        <translation>阈值差</translation>
+    </message>
+    <message>
+        <source>image chip edge</source>
+        <translation>图像芯片边缘</translation>
+    </message>
+    <message>
+        <source>s%1 area range</source>
+        <translation>s%1 面积范围</translation>
+    </message>
+    <message>
+        <source>s%1 volume range</source>
+        <translation>s%1 体积范围</translation>
+    </message>
+    <message>
+        <source>s%1 land area</source>
+        <translation>s%1 焊盘面积</translation>
+    </message>
+    <message>
+        <source>s%1 land volume</source>
+        <translation>s%1 焊盘体积</translation>
+    </message>
+    <message>
+        <source>s%1 auto threshold</source>
+        <translation>s%1 自动阈值</translation>
+    </message>
+    <message>
+        <source>s%1 size range</source>
+        <translation>s%1 大小范围</translation>
+    </message>
+    <message>
+        <source>s%1 land size</source>
+        <translation>s%1 焊盘大小</translation>
+    </message>
+    <message>
+        <source>base area</source>
+        <translation>基准面积</translation>
+    </message>
+    <message>
+        <source>base volume</source>
+        <translation>基准体积</translation>
+    </message>
+    <message>
+        <source>blob count</source>
+        <translation>斑点数</translation>
+    </message>
+    <message>
+        <source>Possible Solder Balls</source>
+        <translation>可能的锡球</translation>
+    </message>
+    <message>
+        <source>Size Matched Solder Balls</source>
+        <translation>尺寸匹配的锡球</translation>
+    </message>
+    <message>
+        <source>No Solder Ball</source>
+        <translation>无锡球</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>roundness</source>
+        <translation>圆度</translation>
+    </message>
+    <message>
+        <source>solder width</source>
+        <translation>焊料宽度</translation>
+    </message>
+    <message>
+        <source>width error</source>
+        <translation>宽度错误</translation>
+    </message>
+    <message>
+        <source>parameter error</source>
+        <translation>参数错误</translation>
+    </message>
+    <message>
+        <source>the region lies outside the image or is under 10 pixels</source>
+        <translation>区域在图像之外或小于10像素</translation>
+    </message>
+    <message>
+        <source>the image has no grey pixels for the region</source>
+        <translation>图像中没有该区域的灰度像素</translation>
+    </message>
+    <message>
+        <source>the scan line is not drawn</source>
+        <translation>未绘制扫描线</translation>
+    </message>
+    <message>
+        <source>the pins changed during the inspection</source>
+        <translation>检测期间引脚发生了变化</translation>
+    </message>
+    <message>
+        <source>the leads changed during the inspection</source>
+        <translation>检测期间引线发生了变化</translation>
+    </message>
+    <message>
+        <source>no template area to compare with</source>
+        <translation>没有可比较的模板面积</translation>
+    </message>
+    <message>
+        <source>no template volume to compare with</source>
+        <translation>没有可比较的模板体积</translation>
+    </message>
+    <message>
+        <source>no template land box to compare with</source>
+        <translation>没有可比较的模板焊盘框</translation>
+    </message>
+    <message>
+        <source>no template length to compare with</source>
+        <translation>没有可比较的模板长度</translation>
+    </message>
+    <message>
+        <source>no template angle to compare with</source>
+        <translation>没有可比较的模板角度</translation>
+    </message>
+    <message>
+        <source>no land found</source>
+        <translation>未找到焊盘</translation>
     </message>
 </context>
 <context>

@@ -12,10 +12,10 @@
 #include <QHBoxLayout>
 #include <QSpacerItem>
 
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "platform/ovTrace.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 namespace {
@@ -165,6 +165,9 @@ void ovRibbon_Tutorials::loadTutorials()
             continue;
         auto* button = new QCommandLinkButton(name, frame);
         button->setAccessibleDescription(group);
+        // The group's key is the list's own; the pointer names the tutorial in the interface
+        // language, whole where the ribbon is too narrow for the button's text.
+        button->setToolTip(name);
         connect(button, &QCommandLinkButton::clicked, this, &ovRibbon_Tutorials::slotLoadTutorials);
         layout->addWidget(button);
         m_buttons.append(button);

@@ -1,6 +1,7 @@
 #include "udpclient/ovUDPClient.h"
 
 #include "base/ovSettingsReader.h"
+#include "base/ovSideLanguage.h"
 #include "platform/ovLoopbackPeer.h"
 #include "platform/ovRefusedReplies.h"
 #include "platform/ovRemoteProtocol.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -37,30 +39,31 @@ struct Entry
     quint16 command;
 };
 
-const Entry kEntries[] = {{"Script", 0},
-                          {"Add Image", ovRemote::AddImage},
-                          {"Add Image With Template", ovRemote::AddImageWithTemplate},
-                          {"Add Image With Calibration", ovRemote::AddImageWithCalibration},
-                          {"Add Image With Template Loop", 0},
-                          {"Remove Image", ovRemote::RemoveImage},
-                          {"Remove All Image", ovRemote::RemoveAllImages},
-                          {"Inspect Image", ovRemote::InspectImage},
-                          {"Calibration", ovRemote::Calibration},
-                          {"Show Window", ovRemote::ShowWindow},
-                          {"Hide Window", ovRemote::HideWindow},
-                          {"Show Image", ovRemote::ShowImage},
-                          {"Generate Report", ovRemote::GenerateReport},
-                          {"Integrate Report", ovRemote::IntegrateReport},
-                          {"Capture Image", ovRemote::CaptureImage},
-                          {"Get Version", ovRemote::GetVersion},
-                          {"Get All Template Names", ovRemote::GetAllTemplateNames},
-                          {"Get Defect Info", ovRemote::GetDefectInfo},
-                          {"Get ROI List", ovRemote::GetRoiList},
-                          {"Get All Image IDs", ovRemote::GetAllImageIds},
-                          {"Auto Inspection Started", ovRemote::AutoInspectionStarted},
-                          {"Auto Inspection Stopped", ovRemote::AutoInspectionStopped},
-                          {"Feedback", ovRemote::Feedback},
-                          {"InspectROIs", ovRemote::InspectRois}};
+const Entry kEntries[] = {
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Script"), 0},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Add Image"), ovRemote::AddImage},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Add Image With Template"), ovRemote::AddImageWithTemplate},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Add Image With Calibration"), ovRemote::AddImageWithCalibration},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Add Image With Template Loop"), 0},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Remove Image"), ovRemote::RemoveImage},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Remove All Image"), ovRemote::RemoveAllImages},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Inspect Image"), ovRemote::InspectImage},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Calibration"), ovRemote::Calibration},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Show Window"), ovRemote::ShowWindow},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Hide Window"), ovRemote::HideWindow},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Show Image"), ovRemote::ShowImage},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Generate Report"), ovRemote::GenerateReport},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Integrate Report"), ovRemote::IntegrateReport},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Capture Image"), ovRemote::CaptureImage},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Get Version"), ovRemote::GetVersion},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Get All Template Names"), ovRemote::GetAllTemplateNames},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Get Defect Info"), ovRemote::GetDefectInfo},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Get ROI List"), ovRemote::GetRoiList},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Get All Image IDs"), ovRemote::GetAllImageIds},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Auto Inspection Started"), ovRemote::AutoInspectionStarted},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Auto Inspection Stopped"), ovRemote::AutoInspectionStopped},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "Feedback"), ovRemote::Feedback},
+    {QT_TRANSLATE_NOOP("ovUDPClient", "InspectROIs"), ovRemote::InspectRois}};
 
 // Commands sent without a payload, whatever the parameter box holds.
 bool takesNoPayload(quint16 command)
@@ -102,6 +105,8 @@ ovUDPClient::ovUDPClient(QWidget* parent, quint16 serverPort, quint16 replyPort)
     message.clear();
     m_dirStore = ovSettingsReader::open(QStringLiteral("KELM"), QStringLiteral("ORVI-UDP"), this, &message);
     settingsMessages << message;
+    // ORVI's language, as ORVI and the side programs share their translations.
+    ovSideLanguage::install(ovSideLanguage::orviLanguage(&settingsMessages));
     setupUi();
     settingsMessages.removeAll(QString());
     for (const QString& text : qAsConst(settingsMessages))
@@ -155,8 +160,13 @@ void ovUDPClient::setupUi()
     listWidget = new QListWidget(groupBox_3);
     listWidget->setObjectName(QStringLiteral("listWidget"));
     listWidget->setMaximumWidth(200);
+    // Each entry shows its name in the interface language and keeps the English one, by which
+    // it sends.
     for (const QString& entry : commandEntries())
-        listWidget->addItem(entry);
+    {
+        auto* item = new QListWidgetItem(listWidget);
+        item->setData(Qt::UserRole, entry);
+    }
     commandsLayout->addWidget(listWidget);
     gridLayout->addWidget(groupBox_3, 0, 0, 5, 1);
 
@@ -239,6 +249,23 @@ void ovUDPClient::retranslateUi()
     groupBox_2->setTitle(tr("Information"));
     btn_send->setText(tr("Send UDP Package"));
     cb_loop->setText(tr("Loop"));
+    for (int i = 0; i < listWidget->count(); ++i)
+    {
+        QListWidgetItem* item = listWidget->item(i);
+        item->setText(tr(item->data(Qt::UserRole).toString().toLatin1().constData()));
+    }
+}
+
+void ovUDPClient::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+QString ovUDPClient::entryOf(const QListWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 QStringList ovUDPClient::commandEntries()
@@ -305,7 +332,7 @@ void ovUDPClient::slotSendMessage()
     const QString text = te_para->toPlainText();
     m_store->setValue(QStringLiteral("LastString"), text);
     m_store->sync();
-    const QString entry = current->text();
+    const QString entry = entryOf(current);
     if (entry == QLatin1String("Script"))
     {
         for (const auto& request : parseScript(text))
@@ -384,8 +411,8 @@ void ovUDPClient::slotReadPendingDatagrams()
         // as a count now and then, not one line each.
         const QHostAddress sender = datagram.senderAddress();
         const quint16 senderPort = quint16(datagram.senderPort());
-        if (!ovLoopbackPeer::isReplyFromPeerProgram(sender, senderPort, m_serverPort, m_receive->localPort(), ::getuid(),
-                                                    &m_peer))
+        if (!ovLoopbackPeer::isReplyFromPeerProgram(sender, senderPort, m_serverPort, m_receive->localPort(),
+                                                    ::getuid(), &m_peer))
         {
             m_refused->add(sender, senderPort);
             continue;
@@ -445,7 +472,7 @@ void ovUDPClient::handleReply(const QByteArray& datagram)
 
 void ovUDPClient::slotItemClicked(QListWidgetItem* item)
 {
-    if (!item || item->text() != QLatin1String("Add Image"))
+    if (entryOf(item) != QLatin1String("Add Image"))
         return;
     const QString lastDir = m_dirStore->value(QStringLiteral("LastDir"), QDir::homePath()).toString();
     const QStringList files =

@@ -41,6 +41,8 @@ public:
     // The command code each entry of the command list sends (0: "Script" and the loop).
     static quint16 commandOfEntry(const QString& entry);
     static QStringList commandEntries();
+    // The English name of a command list entry, whatever language it is shown in.
+    static QString entryOf(const QListWidgetItem* item);
     // Lines of "<code>,<payload>"; other lines are skipped.
     static QList<QPair<quint16, QString>> parseScript(const QString& text);
 
@@ -66,6 +68,9 @@ public slots:
     void slotReadPendingDatagrams();
     void slotItemClicked(QListWidgetItem* item);
     void slotComboBoxClicked(const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Sent

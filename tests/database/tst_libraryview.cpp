@@ -238,7 +238,15 @@ private slots:
         const int fh = QFontMetrics(QFont()).height();
         QCOMPARE(r->item->frameRect(), QRectF(-5, -5, w + 10, h + 10));
         QCOMPARE(r->item->nameBarRect(), QRectF(0, h - fh - 5, w, fh + 5));
-        QCOMPARE(r->item->captionPos(), QPointF(15, h - fh - 6));
+        QCOMPARE(r->item->captionPos().y(), qreal(h - fh - 6));
+        // The caption's first letter stands clear of the favourite star at the bar's left end
+        // (the text is set in 4 pixels from the caption's left edge).
+        const QRectF star = r->item->starRect();
+        QVERIFY2(!star.isEmpty() && r->item->captionPos().x() + 4 >= star.right() + 1,
+                 qPrintable(QStringLiteral("caption text at %1, star %2..%3")
+                                .arg(r->item->captionPos().x() + 4)
+                                .arg(star.left())
+                                .arg(star.right())));
         QCOMPARE(r->item->sizeText(), size);
         QCOMPARE(r->item->captionPlainText(), QStringLiteral("img7.png"));
         QCOMPARE(r->item->frameOpacity(), 0.0);
@@ -278,6 +286,8 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0), QStringLiteral("640 x 480,2 kb"));
         QCOMPARE(lines.at(2), QStringLiteral("img1.png"));
+        // The name on the last line, beside the star, keeps its first letter.
+        QVERIFY(r->item->captionPos().x() + 4 >= r->item->starRect().right() + 1);
         scene.removeItem(r->item);
     }
 

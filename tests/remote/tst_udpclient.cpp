@@ -6,6 +6,7 @@
 #include "ovTraceCatcher.h"
 
 #include "base/ovSettingsReader.h"
+#include "base/ovSideLanguage.h"
 #include "platform/ovRemoteProtocol.h"
 #include "udpclient/ovUDPClient.h"
 
@@ -13,8 +14,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QNetworkDatagram>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -46,6 +51,8 @@ private slots:
     void loopWaitsForEachReply();
     void loopGoesOnWithoutAReply();
     void replyPortTaken();
+    void windowInOrvisLanguage_data();
+    void windowInOrvisLanguage();
     void orviSettingsOnlyRead_data();
     void orviSettingsOnlyRead();
     void ownSettingsMended();
@@ -420,6 +427,73 @@ QByteArray contents(const QString& path)
 }
 } // namespace
 
+void tst_udpclient::windowInOrvisLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("send"); // the "Send UDP Package" button
+    QTest::newRow("Korean") << QStringLiteral("Korean") << QStringLiteral("UDP 패킷 보내기");
+    QTest::newRow("Chinese") << QStringLiteral("Chinese") << QString();
+    QTest::newRow("Japanese") << QStringLiteral("Japanese") << QString();
+}
+
+// The client started while ORVI speaks another language: ORVI and the side programs share their
+// translations, so its whole window reads in that language (the command list too), and an entry
+// still sends its command.
+void tst_udpclient::windowInOrvisLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, send);
+    const QString orvi = ovSettingsReader::storeFile(QStringLiteral("KELM"), QStringLiteral("ORVI"));
+    QVERIFY(ovTest::writeFile(orvi, "[General]\nSoftwareLanguage=" + language.toLatin1() + "\n"));
+    QStringList english;
+    {
+        ovUDPClient client(nullptr, m_server->localPort(), freePort());
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+        if (!send.isEmpty())
+            QCOMPARE(client.findChild<QPushButton*>(QStringLiteral("btn_send"))->text(), send);
+        // English words of three letters or more left on the window (codes in capitals, such as
+        // UDP, ROI or ID, are the same in every language).
+        static const QRegularExpression word(QStringLiteral("[A-Za-z]*[a-z][A-Za-z]*"));
+        const auto check = [&](const QString& where, const QString& text) {
+            auto it = word.globalMatch(text);
+            while (it.hasNext())
+                if (it.next().captured().size() >= 3)
+                {
+                    english << QStringLiteral("%1: \"%2\"").arg(where, text);
+                    return;
+                }
+        };
+        for (QWidget* w : client.findChildren<QWidget*>())
+        {
+            if (!w->isVisible())
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                check(w->objectName(), label->text());
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                check(w->objectName(), button->text());
+            else if (auto* box = qobject_cast<QGroupBox*>(w))
+                check(w->objectName(), box->title());
+        }
+        QListWidget* list = client.commandList();
+        QCOMPARE(list->count(), 24);
+        for (int i = 0; i < list->count(); ++i)
+            check(QStringLiteral("command list"), list->item(i)->text());
+        // "Get Version", chosen by its place in the list as a user sees it, still asks for 200.
+        QListWidgetItem* version = list->item(ovUDPClient::commandEntries().indexOf(QStringLiteral("Get Version")));
+        QCOMPARE(ovUDPClient::entryOf(version), QStringLiteral("Get Version"));
+        list->setCurrentItem(version);
+        client.slotSendMessage();
+        const QList<ovRemote::Request> requests = received();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(int(requests.first().command), 200);
+    }
+    QFile::remove(orvi);
+    // Back to English for the tests after this one.
+    QVERIFY(ovSideLanguage::install(QStringLiteral("English")));
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+}
+
 void tst_udpclient::orviSettingsOnlyRead_data()
 {
     QTest::addColumn<QByteArray>("orviText");
@@ -430,9 +504,14 @@ void tst_udpclient::orviSettingsOnlyRead_data()
                                      "[General]\nRemoteControl_ServerPort=18149\nRemoteControl_ReplyPort=18150\n")
                               << 18149 << 18150 << QStringList{};
     QTest::newRow("another value damaged")
+        << "[General]\nRemoteControl_ServerPort=18422\nRemoteControl_ReplyPort=18423\nsetTemplateDirName=" + kCrafted +
+               "\nSoftwareLanguage=English\n"
+        << 18422 << 18423 << QStringList{};
+    // The client speaks ORVI's language: that value it reads too.
+    QTest::newRow("the language damaged")
         << "[General]\nRemoteControl_ServerPort=18422\nRemoteControl_ReplyPort=18423\nSoftwareLanguage=" + kCrafted +
                "\nsetTemplateDirName=/data/templates\n"
-        << 18422 << 18423 << QStringList{};
+        << 18422 << 18423 << QStringList{"SoftwareLanguage in", "English is used instead"};
     QTest::newRow("a port damaged") << "[General]\nRemoteControl_ServerPort=" + kCrafted +
                                            "\nRemoteControl_ReplyPort=18423\n"
                                     << 8149 << 18423

@@ -20,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -188,8 +189,11 @@ void tst_docklayout::everyRobotPanelWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("kind");
-    const QList<QPair<const char*, const char*>> languages = {
-        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
+                                                              {"Korean", "Korean"},
+                                                              {"Chinese", "Chinese"},
+                                                              {"Japanese", "Japanese"},
+                                                              {"English after Korean", "English"}};
     for (const auto& language : languages)
         for (const RobotKind& kind : kKinds)
             QTest::addRow("%s %s", language.first, kind.entry)
@@ -197,8 +201,10 @@ void tst_docklayout::everyRobotPanelWhole_data()
 }
 
 // Each robot kind selected in turn: its panel, the previews and the robot table show every
-// control whole or within reach of the dock's scroll bars, the dock keeps its width, and the
-// tray line under the view stays whole.
+// control whole or within reach of the dock's vertical scroll bar, the panel fits the dock's
+// width (a sideways scroll hid a wide panel's right-hand buttons and boxes, which the reach of
+// the scroll bars let pass), the dock keeps its width, and the tray line under the view stays
+// whole.
 void tst_docklayout::everyRobotPanelWhole()
 {
     QFETCH(QString, language);
@@ -222,12 +228,43 @@ void tst_docklayout::everyRobotPanelWhole()
                    .arg(m_window->width())
                    .arg(m_window->height());
     // The panel of the robot is the one shown.
-    bool panelShown = false;
+    QWidget* panel = nullptr;
     for (QWidget* w : dock->findChildren<QWidget*>())
         if (w->isVisible() && w->inherits("ovbParaPanel"))
-            panelShown = true;
-    if (!panelShown)
+            panel = w;
+    if (!panel)
         cut << QStringLiteral("no parameter panel is shown");
+    // Across, the panel fits what the dock shows: no sideways scroll, every control within the
+    // shown width and wide enough for its text (a spin box's value beside its arrows).
+    auto* scroll = dock->findChild<QScrollArea*>(QStringLiteral("scrollArea_properties"));
+    QVERIFY(scroll);
+    QScrollBar* across = scroll->horizontalScrollBar();
+    if (across->isVisible() && across->maximum() > 0)
+        cut << QStringLiteral("the dock scrolls sideways by %1 px").arg(across->maximum());
+    const int shownWidth = scroll->viewport()->width();
+    for (QWidget* w : panel ? panel->findChildren<QWidget*>() : QList<QWidget*>())
+    {
+        if (!w->isVisible() || !layout::isControl(w) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+            qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        const int left = w->mapTo(scroll->viewport(), QPoint(0, 0)).x();
+        if (left < 0 || left + w->width() > shownWidth)
+            cut << QStringLiteral("%1: from %2 to %3 px across, the dock shows %4")
+                       .arg(layout::describe(w))
+                       .arg(left)
+                       .arg(left + w->width())
+                       .arg(shownWidth);
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        {
+            auto* edit = spin->findChild<QLineEdit*>();
+            const int text = spin->fontMetrics().horizontalAdvance(spin->text());
+            if (edit && edit->width() < text + 4)
+                cut << QStringLiteral("%1: \"%2\" needs %3 px, its box shows %4")
+                           .arg(layout::describe(w), spin->text())
+                           .arg(text + 4)
+                           .arg(edit->width());
+        }
+    }
     for (const QString& c : layout::cutControls(dock, m_window))
         cut << QStringLiteral("dock: ") + c;
     for (const QString& c : layout::overlappedControls(dock))

@@ -7,7 +7,9 @@
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "board/engine/ovbInspection.h"
+#include "board/engine/ovbReportText.h"
 #include "board/engine/ovbRobot.h"
+#include "board/panels/ovbPara_Info.h"
 #include "board/panels/ovbStatus.h"
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "core/ovCore_ImageManager.h"
@@ -20,6 +22,7 @@
 #include "image/ovDialog_Calibration.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
+#include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovToolBar_MTProperty.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
@@ -38,6 +41,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -237,6 +241,8 @@ private slots:
     void koreanScreensShowNoEnglish();
     void koreanChoicesKeepEnglishValues();
     void englishAgainKeepsLiveDockTitles();
+    void statisticsDatesWholeAfterSwitch_data();
+    void statisticsDatesWholeAfterSwitch();
 };
 
 void tst_languagewindow::chooseLanguage(const QString& language)
@@ -485,6 +491,87 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
     QCOMPARE(table->model()->index(1, ovbTableModel_DockProperty::ColumnNotes).data(Qt::EditRole).toString(),
              ovbRobot::notInspectedText());
     english += everyTab();
+    // The function debug mode, switched on by its key: the status bar says so in the language,
+    // and a QFP robot drawn on the board shows its parameter panel, with its inner and outer
+    // limits, in the dock.
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(manager->isDebugMode());
+    QCoreApplication::processEvents();
+    english += statusLine(QStringLiteral("debug mode on"));
+    auto* qfp = qobject_cast<ovbRobot*>(manager->createMeasurementTool(opened.first(), RobotQFP));
+    QVERIFY(qfp);
+    qfp->setRect(4, 20, 30, 8, false);
+    qfp->setFinished();
+    manager->selectMeasurementTools({qfp}, true);
+    QCoreApplication::processEvents();
+    auto* qfpPanel = properties->findChild<QWidget*>(QStringLiteral("ovbPara_QFP"));
+    QVERIFY(qfpPanel);
+    QTRY_VERIFY(qfpPanel->isVisible());
+    english += englishShown(qfpPanel, {});
+    manager->selectMeasurementTools({qfp}, false);
+    QTest::keyClick(m_window, Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(!manager->isDebugMode());
+    QCoreApplication::processEvents();
+    english += statusLine(QStringLiteral("debug mode off"));
+    // A chip robot that checks its angle: the dock's information on it (its verdict and the
+    // report of its inspection) reads in the language; the report itself stays as peers read it.
+    QImage land(480, 360, QImage::Format_Grayscale8);
+    land.fill(60);
+    {
+        QPainter painter(&land);
+        painter.fillRect(QRect(300, 70, 60, 30), QColor(190, 190, 190));
+    }
+    const QString landPath = folder + QStringLiteral("/board_land.png");
+    QVERIFY(land.save(landPath));
+    const QList<ovImage*> landImages = manager->importImageFiles({landPath});
+    QCOMPARE(landImages.size(), 1);
+    manager->setProcessingImage(landImages.first());
+    QCoreApplication::processEvents();
+    auto* chip = qobject_cast<ovbRobot*>(manager->createMeasurementTool(landImages.first(), RobotRect));
+    QVERIFY(chip);
+    chip->setRect(260, 40, 160, 100, false);
+    chip->setFinished();
+    chip->setProperty("CheckAngle", true);
+    ovbInspection::instance()->inspectRobot(chip, true);
+    QVERIFY(!chip->infoText().isEmpty());
+    manager->selectMeasurementTools({chip}, true);
+    QCoreApplication::processEvents();
+    auto* info = properties->findChild<ovbPara_Info*>();
+    QVERIFY(info);
+    QTRY_VERIFY(info->isVisible());
+    QVERIFY(!info->text().isEmpty());
+    english += summaryWords(QStringLiteral("robot information"), info->text());
+    // The lines of a chip's angle check as the dock shows them: the words follow the language,
+    // the numbers and signs stay.
+    const QString angle =
+        ovbShownReportText(QStringLiteral("[check angle]\nangle in image    = 12\n - defined template angle  = 10\n"));
+    QVERIFY2(angle.contains(QLatin1String("    = 12\n")) && angle.contains(QLatin1String("  = 10")), qPrintable(angle));
+    english += summaryWords(QStringLiteral("angle check"), angle);
+    manager->selectMeasurementTools({chip}, false);
+    manager->slotRemoveVImage(landImages.first());
+    manager->setProcessingImage(opened.first());
+    QCoreApplication::processEvents();
+    // A template written: the status bar names the file in the language.
+    {
+        const QList<ovImage*> written =
+            manager->importImageFiles({writePng(folder, QStringLiteral("board_t.png"), 80)});
+        QCOMPARE(written.size(), 1);
+        QVERIFY(manager->writeTemplateFile(written.first(), ovTest::makeTempFolder(QStringLiteral("written")),
+                                           QStringLiteral("board_t"), true));
+        QCoreApplication::processEvents();
+        english += statusLine(QStringLiteral("template written"));
+        manager->slotRemoveVImage(written.first());
+        manager->setProcessingImage(opened.first());
+        QCoreApplication::processEvents();
+    }
+    // The tutorials' buttons name their tutorial under the pointer in the language.
+    auto* tutorials = m_window->findChild<ovRibbon_Tutorials*>();
+    QVERIFY(tutorials && !tutorials->tutorialButtons().isEmpty());
+    for (QWidget* button : tutorials->tutorialButtons())
+    {
+        QVERIFY(!button->toolTip().isEmpty());
+        english += summaryWords(QStringLiteral("tutorial tooltip"), button->toolTip());
+    }
     properties->close();
     // The statistics viewer with a tray of the default group.
     ovAnalyst* collector = ovAnalyst::instance();
@@ -623,6 +710,48 @@ void tst_languagewindow::englishAgainKeepsLiveDockTitles()
     QCOMPARE(titles.value("images"), m_englishTitles.value("images"));
     QCOMPARE(titles.value("templates"), m_englishTitles.value("templates"));
     QCOMPARE(titles.value("measurements"), m_englishTitles.value("measurements"));
+}
+
+void tst_languagewindow::statisticsDatesWholeAfterSwitch_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("Korean") << QStringLiteral("Korean");
+    QTest::newRow("Japanese") << QStringLiteral("Japanese");
+}
+
+// The statistics viewer open while the language changes from Korean or Japanese to English: its
+// From and To boxes show the English dates whole (their width followed the shorter format of
+// the first language and cut the English one at the seconds).
+void tst_languagewindow::statisticsDatesWholeAfterSwitch()
+{
+    QFETCH(QString, from);
+    auto* viewer = m_window->findChild<ovAnalystViewer*>();
+    QVERIFY(viewer);
+    QVERIFY(layout::fillScreen(m_window, QSize(1600, 900)));
+    chooseLanguage(from);
+    viewer->show();
+    QTRY_VERIFY(viewer->isVisible());
+    QCoreApplication::processEvents();
+    chooseLanguage(QStringLiteral("English"));
+    QCoreApplication::processEvents();
+    QStringList cut;
+    for (const char* name : {"dateTimeEditFrom", "dateTimeEditTo"})
+    {
+        auto* date = viewer->findChild<QDateTimeEdit*>(QLatin1String(name));
+        QVERIFY(date && date->isVisible());
+        auto* edit = date->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        const int text = date->fontMetrics().horizontalAdvance(date->text());
+        // Laid out again after the change: wide enough for the text and the line's margins.
+        if (!QTest::qWaitFor([&] { return edit->width() >= text + 4; }, 2000))
+            cut << QStringLiteral("%1 shows %2 px of \"%3\", which needs %4")
+                       .arg(QLatin1String(name))
+                       .arg(edit->width())
+                       .arg(date->text())
+                       .arg(text + 4);
+    }
+    viewer->hide();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 OV_TEST_MAIN(tst_languagewindow)

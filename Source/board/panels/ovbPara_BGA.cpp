@@ -1,17 +1,18 @@
 #include "board/panels/ovbPara_BGA.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "board/engine/ovPin.h"
 #include "board/engine/ovPinManager.h"
 #include "board/panels/ovbPanelHost.h"
 #include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_ImageManager.h"
-#include "base/ovUserDatabase.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,6 +69,9 @@ ovbPara_BGA::ovbPara_BGA(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara
     auto* right = new QVBoxLayout();
     top->addLayout(left, 0, 0);
     top->addLayout(right, 0, 1);
+    m_top = top;
+    m_leftColumn = left;
+    m_rightColumn = right;
 
     // View
     QGroupBox* groupBox_4 = group("groupBox_4", QT_TRANSLATE_NOOP("ovbPara_BGA", "View"));
@@ -525,6 +529,41 @@ void ovbPara_BGA::afterInspect(ovbRobot* robot)
         if (m_settlingKeys.contains(QStringLiteral("tb_averageHeightAsTarget")))
             setWidgetValue(editor(QStringLiteral("spin_heightTarget")), truncated(robot, "HeightTarget"));
     }
+}
+
+void ovbPara_BGA::changeEvent(QEvent* event)
+{
+    ovbParaPanel::changeEvent(event);
+    // Texts of another length ask for other widths.
+    if (event->type() == QEvent::LanguageChange && m_fitWidth > 0)
+        fitWidth(m_fitWidth);
+}
+
+void ovbPara_BGA::fitWidth(int width)
+{
+    m_fitWidth = width;
+    // Both columns at their least width, with the spacing and margins between and around them:
+    // in the dock's 520 pixels (and in the longer texts of the other languages) they do not fit
+    // side by side, and a panel wider than the dock hid its right-hand controls behind a
+    // sideways scroll.
+    // Measured afresh: texts and shown rows may have changed since the layout last ran.
+    m_leftColumn->invalidate();
+    m_rightColumn->invalidate();
+    const QMargins margins = m_top->contentsMargins();
+    const int spacing = qMax(0, m_top->horizontalSpacing());
+    const int both = margins.left() + m_leftColumn->minimumSize().width() + spacing +
+                     m_rightColumn->minimumSize().width() + margins.right();
+    const bool sideBySide = width >= both;
+    if (sideBySide == m_sideBySide)
+        return;
+    m_sideBySide = sideBySide;
+    m_top->removeItem(m_rightColumn);
+    // A layout is adopted again only without a parent.
+    m_rightColumn->setParent(nullptr);
+    if (sideBySide)
+        m_top->addLayout(m_rightColumn, 0, 1);
+    else
+        m_top->addLayout(m_rightColumn, 1, 0);
 }
 
 void ovbPara_BGA::slotResetPins()

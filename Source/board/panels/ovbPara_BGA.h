@@ -9,6 +9,9 @@
 
 #include <QSet>
 
+class QGridLayout;
+class QLayout;
+
 class ovbPara_BGA : public ovbParaPanel
 {
     Q_OBJECT
@@ -17,6 +20,11 @@ public:
 
     // Keys whose change means the balls are segmented differently: the pins are rebuilt.
     static bool changesSegmentation(const QString& key);
+
+    // The pin inspection stands beside the view and segmentation groups where the width holds
+    // both, below them where it does not.
+    void fitWidth(int width);
+    bool isSideBySide() const { return m_sideBySide; }
 
 signals:
     void sigInspectSelectedRobots();
@@ -28,6 +36,7 @@ public slots:
     void slotEditPinID();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void prepare(ovMTBase* robot) override;
     void afterLoad(ovMTBase* robot) override;
     void afterWrite(ovMTBase* robot, const QString& key) override;
@@ -36,6 +45,11 @@ protected:
     void refreshDependentWidgets() override;
 
 private:
+    QGridLayout* m_top = nullptr;
+    QLayout* m_leftColumn = nullptr;
+    QLayout* m_rightColumn = nullptr;
+    bool m_sideBySide = true;
+    int m_fitWidth = 0;
     QSet<QString> m_settlingKeys;
     QSet<ovMTBase*> m_rebuild;
 };

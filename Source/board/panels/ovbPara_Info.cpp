@@ -1,5 +1,6 @@
 #include "board/panels/ovbPara_Info.h"
 
+#include "board/engine/ovbReportText.h"
 #include "board/engine/ovbRobot.h"
 
 #include <QEvent>
@@ -32,14 +33,15 @@ void ovbPara_Info::retranslateUi()
 
 void ovbPara_Info::setRobot(QObject* object)
 {
+    m_robot = object;
     textEdit->clear();
     auto* robot = qobject_cast<ovbRobot*>(object);
     if (!robot)
         return;
     // The verdict's words in the interface language; the robot keeps its stored ones.
     textEdit->setPlainText(ovbRobot::shownResultText(robot->resultText()));
-    textEdit->append(robot->infoText());
-    textEdit->append(robot->property("TempInfo").toString());
+    textEdit->append(ovbShownReportText(robot->infoText()));
+    textEdit->append(ovbShownReportText(robot->property("TempInfo").toString()));
 }
 
 QString ovbPara_Info::text() const
@@ -50,7 +52,11 @@ QString ovbPara_Info::text() const
 void ovbPara_Info::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        // The verdict and the report follow the language.
+        setRobot(m_robot.data());
+    }
     QWidget::changeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 // alignment panel only names the alignment tool.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +30,7 @@ private:
 
     QVBoxLayout* verticalLayout = nullptr;
     QTextEdit* textEdit = nullptr;
+    QPointer<QObject> m_robot;
 };
 
 class ovbPara_Alignment : public QWidget

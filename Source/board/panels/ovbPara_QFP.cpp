@@ -82,19 +82,27 @@ ovbPara_QFP::ovbPara_QFP(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara
     auto* checkArea = check("cb_checkArea", QT_TRANSLATE_NOOP("ovbPara_QFP", "Check Solder Area:"), true);
     auto* evalArea = combo("cb_evaluateArea",
                            {QT_TRANSLATE_NOOP("ovbPara_QFP", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_QFP", "Pixel")});
-    QGroupBox* areaInner =
-        limitBox("gb_areaInner", "inner", "label_7", "spin_areaMin", "label_8", "spin_areaMax", &areaMin, &areaMax);
-    QGroupBox* areaOuter = limitBox("gb_areaOuter", "outer", "label_9", "spin_areaMin_2", "label_10", "spin_areaMax_2",
-                                    &areaMin2, &areaMax2);
-    row(g2, 0, {checkArea, evalArea, areaInner, areaOuter});
+    QGroupBox* areaInner = limitBox("gb_areaInner", QT_TRANSLATE_NOOP("ovbPara_QFP", "inner"), "label_7",
+                                    "spin_areaMin", "label_8", "spin_areaMax", &areaMin, &areaMax);
+    QGroupBox* areaOuter = limitBox("gb_areaOuter", QT_TRANSLATE_NOOP("ovbPara_QFP", "outer"), "label_9",
+                                    "spin_areaMin_2", "label_10", "spin_areaMax_2", &areaMin2, &areaMax2);
+    // The inner and outer limits stand under their check, not beside it: in one row with the
+    // check and the mode the group was wider than the dock.
+    g2->addWidget(checkArea, 0, 0, 1, 2);
+    g2->addWidget(evalArea, 0, 2, 1, 2);
+    g2->addWidget(areaInner, 1, 0, 1, 2);
+    g2->addWidget(areaOuter, 1, 2, 1, 2);
     auto* checkVolume = check("cb_checkVolume", QT_TRANSLATE_NOOP("ovbPara_QFP", "Check Solder Volume:"));
     auto* evalVolume = combo("cb_evaluateVolume",
                              {QT_TRANSLATE_NOOP("ovbPara_QFP", "Ratio"), QT_TRANSLATE_NOOP("ovbPara_QFP", "Pixel")});
-    QGroupBox* volInner = limitBox("gb_volumeInner", "inner", "label_20", "spin_volumeMin", "label_21",
-                                   "spin_volumeMax", &volMin, &volMax);
-    QGroupBox* volOuter = limitBox("gb_volumeOuter", "outer", "label_22", "spin_volumeMin_2", "label_23",
-                                   "spin_volumeMax_2", &volMin2, &volMax2);
-    row(g2, 4, {checkVolume, evalVolume, volInner, volOuter});
+    QGroupBox* volInner = limitBox("gb_volumeInner", QT_TRANSLATE_NOOP("ovbPara_QFP", "inner"), "label_20",
+                                   "spin_volumeMin", "label_21", "spin_volumeMax", &volMin, &volMax);
+    QGroupBox* volOuter = limitBox("gb_volumeOuter", QT_TRANSLATE_NOOP("ovbPara_QFP", "outer"), "label_22",
+                                   "spin_volumeMin_2", "label_23", "spin_volumeMax_2", &volMin2, &volMax2);
+    g2->addWidget(checkVolume, 4, 0, 1, 2);
+    g2->addWidget(evalVolume, 4, 2, 1, 2);
+    g2->addWidget(volInner, 5, 0, 1, 2);
+    g2->addWidget(volOuter, 5, 2, 1, 2);
     auto* shortCheck = check("cb_short", QT_TRANSLATE_NOOP("ovbPara_QFP", "Check Short"), true);
     row(g2, 6, {shortCheck});
     auto* boundary = check("cb_boundary", QT_TRANSLATE_NOOP("ovbPara_QFP", "Check Boundary"), true);

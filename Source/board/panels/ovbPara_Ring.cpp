@@ -1,6 +1,7 @@
 #include "board/panels/ovbPara_Ring.h"
 
 #include "board/engine/ovbInspection.h"
+#include "board/engine/ovbReportText.h"
 #include "board/panels/ovbPanelHost.h"
 #include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_ImageManager.h"
@@ -45,7 +46,8 @@ ovbPara_Ring::ovbPara_Ring(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPa
     textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->setReadOnly(true);
     textEdit->setAutoFillBackground(true);
-    outer->addWidget(textEdit, 0, 3);
+    // The report stands under the parameters: beside them the panel was wider than the dock.
+    outer->addWidget(textEdit, 1, 0, 1, 2);
 
     auto* reset = new QPushButton(this);
     reset->setObjectName(QStringLiteral("btn_reset"));
@@ -169,7 +171,7 @@ void ovbPara_Ring::prepare(ovMTBase* robot)
 
 void ovbPara_Ring::afterLoad(ovMTBase* robot)
 {
-    textEdit->setPlainText(robot->property("TempInfo").toString());
+    textEdit->setPlainText(ovbShownReportText(robot->property("TempInfo").toString()));
 }
 
 void ovbPara_Ring::afterWrite(ovMTBase* tool, const QString&)
@@ -188,7 +190,7 @@ void ovbPara_Ring::afterInspect(ovbRobot* robot)
         setWidgetValue(editor(QStringLiteral("spin_thickness")), robot->ParaLandAreaMin.at(0));
     if (widgetValue(editor(QStringLiteral("cb_fragmentsAuto"))).toBool() && robot->ParaLandAreaMin.size() > 1)
         setWidgetValue(editor(QStringLiteral("spin_fragments")), robot->ParaLandAreaMin.at(1));
-    textEdit->setPlainText(robot->property("TempInfo").toString());
+    textEdit->setPlainText(ovbShownReportText(robot->property("TempInfo").toString()));
 }
 
 void ovbPara_Ring::refreshDependentWidgets() {}

@@ -1,0 +1,93 @@
+#include "base/ovSideLanguage.h"
+
+#include "base/ovSettingsReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+namespace {
+struct Files
+{
+    const char* name;
+    const char* appFile;
+    const char* qtFile;
+    const char* locale;
+};
+// The same files, and the same locales, as ORVI's own language choice.
+const Files kLanguages[] = {{"Korean", "orvi_ko.qm", "qtbase_ko.qm", "ko_KR"},
+                            {"Chinese", "orvi_zh.qm", "qtbase_zh_CN.qm", "zh_CN"},
+                            {"Japanese", "orvi_ja.qm", "qtbase_ja.qm", "ja_JP"}};
+
+QPointer<QTranslator> s_application;
+QPointer<QTranslator> s_qt;
+
+// Never the working directory: the program's folder, then that of an installation.
+QTranslator* loadFirst(const QStringList& candidates)
+{
+    for (const QString& path : candidates)
+    {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (QFileInfo::exists(path) && translator->load(path, QString(), QString(), QString()))
+            return translator;
+        delete translator;
+    }
+    return nullptr;
+}
+
+void replace(QPointer<QTranslator>& installed, QTranslator* translator)
+{
+    if (installed)
+    {
+        QCoreApplication::removeTranslator(installed);
+        installed->deleteLater();
+    }
+    installed = translator;
+    if (translator)
+        QCoreApplication::installTranslator(translator);
+}
+} // namespace
+
+bool ovSideLanguage::install(const QString& language)
+{
+    const Files* files = nullptr;
+    for (const Files& f : kLanguages)
+        if (language == QLatin1String(f.name))
+            files = &f;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QTranslator* application = nullptr;
+    QTranslator* qt = nullptr;
+    if (files)
+    {
+        const QString app = QString::fromLatin1(files->appFile);
+        application = loadFirst({QDir(programDir).filePath(QStringLiteral("lang/") + app),
+                                 QDir::cleanPath(programDir + QStringLiteral("/../share/orvi/lang/") + app)});
+        const QString base = QString::fromLatin1(files->qtFile);
+        qt = loadFirst({QDir(programDir).filePath(QStringLiteral("lang/") + base),
+                        QDir(QLibraryInfo::location(QLibraryInfo::TranslationsPath)).filePath(base)});
+    }
+    replace(s_application, application);
+    replace(s_qt, qt);
+    QLocale::setDefault(files && application ? QLocale(QLatin1String(files->locale)) : QLocale::system());
+    return !files || application;
+}
+
+QString ovSideLanguage::orviLanguage(QStringList* messages)
+{
+    const ovSettingsReader::Reading reading =
+        ovSettingsReader::read(QStringLiteral("KELM"), QStringLiteral("ORVI"), QStringLiteral("SoftwareLanguage"));
+    if (!reading.readable)
+    {
+        if (messages)
+            *messages << ovSettingsReader::tellUnreadable(QStringLiteral("KELM"), QStringLiteral("ORVI"),
+                                                          QStringLiteral("SoftwareLanguage"), reading.reason,
+                                                          QCoreApplication::translate("ovSideLanguage", "English"));
+        return QStringLiteral("English");
+    }
+    const QString language = reading.value.toString();
+    return language.isEmpty() ? QStringLiteral("English") : language;
+}
