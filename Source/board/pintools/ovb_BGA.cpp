@@ -3,6 +3,7 @@
 // in ovb_BGA_*.cpp.
 
 #include "board/pintools/ovb_BGA.h"
+#include "mtbase/ovStoredNumber.h"
 
 #include "board/engine/ovPin.h"
 #include "board/engine/ovPinManager.h"
@@ -23,7 +24,7 @@ const ovRobotRegistrar<ovb_BGA> g_registrar(RobotBGA, true);
 
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 6);
+    return ovStoredNumber(value);
 }
 } // namespace
 
