@@ -7,8 +7,8 @@
 
 #include "board/engine/ovPinManager.h"
 #include "board/engine/ovbInspection.h"
-#include "board/engine/ovbTemplateLearning.h"
 #include "board/engine/ovbRobot.h"
+#include "board/engine/ovbTemplateLearning.h"
 #include "board/panels/ovbLibrary.h"
 #include "board/panels/ovbParaPanel.h"
 #include "board/panels/ovbPara_Info.h"

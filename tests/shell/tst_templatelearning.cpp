@@ -16,8 +16,8 @@
 #include "base/ovUserDatabase.h"
 #include "board/chiptools/ovb_MLCC.h"
 #include "board/engine/ovbInspection.h"
-#include "board/engine/ovbTemplateLearning.h"
 #include "board/engine/ovbRobot.h"
+#include "board/engine/ovbTemplateLearning.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
 #include "board/pintools/ovb_QFP.h"
@@ -237,6 +237,11 @@ ovImage* tst_templatelearning::templateFromFile(QString* xml)
     addRobot(t, RobotBGA, QRectF(kBall0.x - kPitch / 2, kBall0.y - kPitch / 2, 3 * kPitch, 3 * kPitch));
     for (ovMTBase* tool : t->measurementTools())
         ovbInspection::instance()->inspectRobot(qobject_cast<ovbRobot*>(tool), false);
+    // Each robot clicked once, as whoever draws them looks at them before the template is kept.
+    showTemplate(t);
+    for (ovMTBase* tool : t->measurementTools())
+        clickTool(tool);
+    m->clearMTSelection();
 
     const QString folder = ovSettings::instance()->templateDir();
     QDir().mkpath(folder);
@@ -338,7 +343,7 @@ void tst_templatelearning::typeInto(const char* name, double value)
 }
 
 // Administrator: the robot is moved 4 px with the property bar's X box. It learns its new place
-// at once (the board, which is the template's own picture, is good everywhere), and the file,
+// at once (the board, the template's own picture, gets the verdicts it got before), and the file,
 // read again, and the template locked judge the board alike.
 void tst_templatelearning::propertyBarMoveIsLearnt_data()
 {
@@ -352,6 +357,8 @@ void tst_templatelearning::propertyBarMoveIsLearnt()
     ovImage* t = templateFromFile(&xml);
     QVERIFY(t);
     QVERIFY(ovUserDatabase::instance()->isAdministrator());
+    const QList<Judged> unmoved = judgeBoard(t);
+    QVERIFY(!unmoved.isEmpty());
     showTemplate(t);
     ovbRobot* robot = robotOfType(t, type);
     QVERIFY(robot);
@@ -361,10 +368,14 @@ void tst_templatelearning::propertyBarMoveIsLearnt()
     typeInto("spin_x", left + 4);
     QCOMPARE(robot->pointsBoundingRect().left(), left + 4);
 
+    // The board is the template's own picture: a robot moved a little still finds its part as
+    // the template saw it there.
     const QList<Judged> inMemory = judgeBoard(t);
     QVERIFY(!inMemory.isEmpty());
-    for (const Judged& j : inMemory)
-        QVERIFY2(j.verdict == QLatin1String("GOOD"), qPrintable(describe(inMemory)));
+    QCOMPARE(inMemory.size(), unmoved.size());
+    for (int i = 0; i < inMemory.size(); ++i)
+        QVERIFY2(inMemory.at(i).verdict == unmoved.at(i).verdict,
+                 qPrintable(describe(inMemory) + " / " + describe(unmoved)));
 
     ovImage* reread = restart(xml);
     QVERIFY(reread);

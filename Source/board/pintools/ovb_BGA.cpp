@@ -253,7 +253,10 @@ void ovb_BGA::setHoverPosition(bool inside, QPointF scenePos)
                 break;
             }
         }
-        setProperty("DisableWheel", isSelected() && hoverPin != nullptr);
+        // A switch of the pointer: the robot gets it once the wheel is first taken over.
+        const bool disableWheel = isSelected() && hoverPin != nullptr;
+        if (disableWheel != property("DisableWheel").toBool())
+            setProperty("DisableWheel", disableWheel);
     }
     else
     {
