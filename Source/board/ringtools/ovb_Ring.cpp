@@ -1,12 +1,12 @@
 #include "board/ringtools/ovb_Ring.h"
 
-#include "base/ovLog.h"
 #include "board/chiptools/ovbParameterReader.h"
 #include "board/engine/imaging/ovbEngineRoutines.h"
 #include "board/engine/ovbInspection.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Rectangle.h"
+#include "base/ovLog.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
