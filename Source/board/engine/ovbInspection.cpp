@@ -1,14 +1,14 @@
 #include "board/engine/ovbInspection.h"
 
-#include "board/engine/ovToolMask.h"
-#include "board/engine/ovbRobot.h"
-#include "core/ovCore_ImageManager.h"
-#include "core/ovCore_TemplateFile.h"
-#include "board/engine/ovbTemplateLearning.h"
-#include "core/ovCore_TemplateLock.h"
-#include "image/ovImage.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "board/engine/ovToolMask.h"
+#include "board/engine/ovbRobot.h"
+#include "board/engine/ovbTemplateLearning.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateFile.h"
+#include "core/ovCore_TemplateLock.h"
+#include "image/ovImage.h"
 
 #include <QApplication>
 #include <QDomDocument>
@@ -98,7 +98,7 @@ ovbRobotRun::ovbRobotRun(ovbRobot* robot, bool force) : m_robot(robot)
         m_skipped = true;
         return;
     }
-    if (robot->isFinished() && (hasTemplateFile(robot->image()) || ovTemplateLock::isLocked(robot->image())))
+    if (robot->isFinished() && hasTemplateFile(robot->image()))
     {
         m_templateBefore = ovbTemplateLearning::judgedForm(robot);
         if (ovTemplateLock::isLocked(robot->image()))
@@ -161,14 +161,13 @@ void ovbRobotRun::settleTemplateLearning()
     const QDomDocument saved = savedForms().take(this);
     ovbRobot* robot = m_robot.data();
     const ovImage* templ = robot ? robot->image() : nullptr;
-    if (m_templateBefore.isEmpty() || !templ || !templ->isTemplate())
+    if (m_templateBefore.isEmpty() || !hasTemplateFile(templ))
         return;
     if (ovbTemplateLearning::judgedForm(robot) == m_templateBefore)
         return;
     if (!ovTemplateLock::isLocked(templ))
     {
-        if (hasTemplateFile(templ))
-            ovCore_ImageManager::instance()->slotUpdateTemplateFile(robot);
+        ovCore_ImageManager::instance()->slotUpdateTemplateFile(robot);
         return;
     }
     // Locked: nothing learnt may reach the file, so nothing learnt is kept either, whatever the
