@@ -1,14 +1,14 @@
 #include "board/engine/ovbInspection.h"
 
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "board/engine/ovToolMask.h"
 #include "board/engine/ovbRobot.h"
-#include "board/engine/ovbTemplateLearning.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_TemplateFile.h"
+#include "board/engine/ovbTemplateLearning.h"
 #include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QApplication>
 #include <QDomDocument>
