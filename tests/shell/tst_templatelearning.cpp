@@ -342,9 +342,9 @@ void tst_templatelearning::typeInto(const char* name, double value)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// Administrator: the robot is moved 4 px with the property bar's X box. It learns its new place
-// at once (the board, the template's own picture, gets the verdicts it got before), and the file,
-// read again, and the template locked judge the board alike.
+// Administrator: the robot is moved 8 px (beyond the overhang limits) with the property bar's X box. It learns its new
+// place at once (the board, the template's own picture, gets the verdicts it got before), and the file, read again, and
+// the template locked judge the board alike.
 void tst_templatelearning::propertyBarMoveIsLearnt_data()
 {
     kinds();
@@ -365,8 +365,8 @@ void tst_templatelearning::propertyBarMoveIsLearnt()
     clickTool(robot);
     QTRY_COMPARE(ovCore_ImageManager::instance()->selectedMTs(), QList<ovMTBase*>{robot});
     const double left = robot->pointsBoundingRect().left();
-    typeInto("spin_x", left + 4);
-    QCOMPARE(robot->pointsBoundingRect().left(), left + 4);
+    typeInto("spin_x", left + 8);
+    QCOMPARE(robot->pointsBoundingRect().left(), left + 8);
 
     // The board is the template's own picture: a robot moved a little still finds its part as
     // the template saw it there.
