@@ -233,7 +233,7 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
             element.attribute(QStringLiteral("PositionToParent")).split(QLatin1Char('_'), Qt::KeepEmptyParts);
         if (position.size() == 2)
         {
-            const QPointF at = ovMTBase::boundedPoint(position.at(0).toFloat(), position.at(1).toFloat());
+            const QPointF at = ovMTBase::boundedPoint(position.at(0).toDouble(), position.at(1).toDouble());
             tool->setPos(tool->mapToParent(at));
         }
         const double angle = element.attribute(QStringLiteral("RotationAngle")).toDouble();
@@ -328,6 +328,9 @@ void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
             ovLog::log(tr("Update Template file (%1) %2").arg(path, timeOfDay()), 1);
             emit sigTemplateUpdated(templ);
             return;
+        case ovCore_TemplateFile::InPlace::Unchanged:
+            // Nothing of the tool changed: the file stays as it is.
+            return;
         case ovCore_TemplateFile::InPlace::WriteFailed:
             ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
             return;
@@ -344,9 +347,17 @@ void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
     const QDomElement fresh = ovCore_TemplateFile::toolElement(tool, *document);
     QDomElement element = ovCore_TemplateFile::findToolElement(tools, tool);
     if (element.isNull())
+    {
         tools.appendChild(fresh);
+    }
     else
+    {
+        const QDomElement before = element.cloneNode(true).toElement();
         ovCore_TemplateFile::refreshToolElement(element, fresh);
+        // Nothing of the tool changed: the file stays as it is.
+        if (ovCore_TemplateFile::savesAlike(before, element))
+            return;
+    }
     if (saveTemplateDocument(*document, templ->name()))
         emit sigTemplateUpdated(templ);
 }

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -389,6 +390,71 @@ QByteArray ovCore_TemplateFile::toolFingerprint(ovMTBase* tool, const QStringLis
     return documentBytes(document);
 }
 
+namespace {
+// The children of an element that the handlers write, in the writer's layout.
+QByteArray handlerChildren(const QDomElement& element)
+{
+    QDomDocument document;
+    QDomElement holder = document.createElement(QStringLiteral("Children"));
+    for (const QString& tag : ovCore_TemplateFile::childElementTags())
+        for (QDomElement child = element.firstChildElement(tag); !child.isNull(); child = child.nextSiblingElement(tag))
+            holder.appendChild(document.importNode(child, true));
+    document.appendChild(holder);
+    return ovCore_TemplateFile::documentBytes(document);
+}
+} // namespace
+
+void ovCore_TemplateFile::restoreTool(ovMTBase* tool, const QDomElement& saved, const QStringList& kept)
+{
+    if (!tool || saved.isNull())
+        return;
+    QDomDocument document;
+    const QDomElement now = toolElement(tool, document);
+    QDomElement element = saved.cloneNode(true).toElement();
+    for (const QString& name : kept)
+    {
+        if (now.hasAttribute(name))
+            element.setAttribute(name, now.attribute(name));
+        else
+            element.removeAttribute(name);
+    }
+    // What the saved form names as dynamic properties, on the element or in its first condition.
+    QSet<QString> named;
+    const QDomElement condition = element.firstChildElement(kConditionTag);
+    for (const QDomElement& holder : {element, condition})
+    {
+        const QDomNamedNodeMap attributes = holder.attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+        {
+            const QString name = attributes.item(i).nodeName();
+            if (name.startsWith(QLatin1String("DPN_")))
+                named.insert(name.mid(4));
+        }
+    }
+    for (const QByteArray& name : tool->dynamicPropertyNames())
+    {
+        const QString text = QString::fromLatin1(name);
+        if (text != QLatin1String("VTYPE") && !named.contains(text))
+            tool->setProperty(name.constData(), QVariant());
+    }
+    const bool childrenChanged = handlerChildren(element) != handlerChildren(now);
+    // The reader would add the conditions once more to those the tool still has.
+    element.removeAttribute(QStringLiteral("DPN_DefectConditionCount"));
+    tool->fromXml(element.attributes(), element);
+    if (tool->defectConditions().isEmpty())
+    {
+        const QDomNamedNodeMap attributes = condition.attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+        {
+            const QString name = attributes.item(i).nodeName();
+            if (name.startsWith(QLatin1String("DPN_")) && name != QLatin1String("DPN_VTYPE"))
+                tool->setProperty(name.mid(4).toLatin1().constData(), attributes.item(i).nodeValue());
+        }
+    }
+    if (childrenChanged)
+        readChildElements(tool, element);
+}
+
 QByteArray ovCore_TemplateFile::documentBytes(ovImage* image, const QString& pictureType, ElementRanges* ranges)
 {
     QByteArray bytes;
@@ -560,6 +626,18 @@ void ovCore_TemplateFile::refreshToolElement(QDomElement& element, const QDomEle
         element.appendChild(child);
 }
 
+bool ovCore_TemplateFile::savesAlike(const QDomElement& a, const QDomElement& b)
+{
+    auto bytes = [](const QDomElement& element) {
+        QDomDocument document;
+        QDomElement copy = document.importNode(element, true).toElement();
+        copy.removeAttribute(QStringLiteral("DPN_MT_Movable"));
+        document.appendChild(copy);
+        return documentBytes(document);
+    };
+    return bytes(a) == bytes(b);
+}
+
 // --- replacing one tool's element
 
 ovCore_TemplateFile::InPlace ovCore_TemplateFile::replaceToolElement(const QString& path, ovMTBase* tool,
@@ -616,7 +694,10 @@ ovCore_TemplateFile::InPlace ovCore_TemplateFile::replaceToolElement(const QStri
     bool numbered = false;
     if (element.tagName() != tag || element.attribute(QStringLiteral("ID")).toInt(&numbered) != range.id || !numbered)
         return unknown();
+    const QDomElement before = element.cloneNode(true).toElement();
     refreshToolElement(element, toolElement(tool, document));
+    if (savesAlike(before, element))
+        return InPlace::Unchanged;
     document.removeChild(element);
     QDomElement root = document.createElement(kRootTag);
     QDomElement tools = document.createElement(kToolsTag);

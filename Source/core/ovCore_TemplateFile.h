@@ -99,6 +99,12 @@ public:
     // The tool's element (toolElement) without the attributes named in `leftOut`, in the
     // writer's layout: equal bytes mean the file would hold the same of the tool.
     static QByteArray toolFingerprint(ovMTBase* tool, const QStringList& leftOut);
+    // Puts a tool back as `saved` (an element toolElement made of this very tool earlier)
+    // describes it, as a reader of the file would set it up: its dynamic properties (those added
+    // since are dropped), the values its reader takes, its condition keys and, where they
+    // differ, the children of the handlers. The attributes named in `kept` keep what the tool
+    // holds now. The tool's conditions are records of their own and stay as they are.
+    static void restoreTool(ovMTBase* tool, const QDomElement& saved, const QStringList& kept);
     // A parsed document written back in the writer's layout (4-space indentation, attributes
     // in name order with "ID" and "Type" first); with `ranges`, also where the elements of the
     // tools element (toolsElement) lie in it.
@@ -108,6 +114,9 @@ public:
     // keys the tool no longer has are dropped), and the "Condition" children and those of the
     // child-element handlers are replaced by the fresh ones.
     static void refreshToolElement(QDomElement& element, const QDomElement& fresh);
+    // Whether two elements of a tool save the same: equal but for the movable switch, which the
+    // reader turns off for every tool and so is no change of the tool by itself.
+    static bool savesAlike(const QDomElement& a, const QDomElement& b);
     // The pixels encoded in the picture format of `type`. False (with a reason) when OpenCV
     // cannot encode them; OpenCV's exceptions do not leave this function.
     static bool encodePicture(const cv::Mat& pixels, const QString& type, QByteArray* bytes, QString* error);
@@ -123,6 +132,7 @@ public:
     enum class InPlace
     {
         Replaced,   // the file holds the tool's new element
+        Unchanged,  // the file already held the tool's element as it is: nothing was written
         NotKnown,   // the file's layout is not known (not written by us, changed since, or the
                     // tool has no element yet): the caller rewrites the whole file
         WriteFailed // the new file could not be saved; the old one is as it was

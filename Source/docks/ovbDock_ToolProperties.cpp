@@ -163,6 +163,7 @@ ovbDock_ToolProperties::ovbDock_ToolProperties(QWidget* parent) : ovDockBase(par
             (m_selectedRobots.isEmpty() && m_selectedTools.size() == 1 && m_selectedTools.first().data() == tool);
         if (tool && shown)
             slotUpdateOriginalImage();
+        relearnMovedRobot(tool);
     });
     connect(ovbInspection::instance(), &ovbInspection::sigUpdateTemplate, this,
             &ovbDock_ToolProperties::slotUpdateTemplate);

@@ -124,6 +124,9 @@ private:
     void fitPanelBox();
     // Lets the shown parameter panel arrange itself for the width the scroll area shows.
     void fitPanelWidth();
+    void rememberSelectedForms();
+    void saveChangedForms();
+    void relearnMovedRobot(ovMTBase* tool);
     void clearPreviews();
     void showPreview(const QPixmap& pixmap, int which);
     void updateRobotLabels(ovbRobot* robot);
@@ -159,6 +162,9 @@ private:
     ovbLibrary* m_library = nullptr;
 
     QList<QPointer<ovbRobot>> m_selectedRobots;
+    // Of each robot selected on a template: what it judged with once the selection had
+    // inspected it, so that letting it go saves only a change that nothing saved yet.
+    QList<QPair<QPointer<ovbRobot>, QByteArray>> m_selectedForms;
     QList<QPointer<ovMTBase>> m_selectedTools;
     QPointer<ovbRobot> m_currentRobot;
     QPointer<ovImage> m_currentImage;

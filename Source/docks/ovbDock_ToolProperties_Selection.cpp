@@ -6,7 +6,9 @@
 #include "docks/ovbDock_ToolProperties_p.h"
 
 #include "board/engine/ovPinManager.h"
+#include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
+#include "board/engine/ovbTemplateLearning.h"
 #include "board/panels/ovbLibrary.h"
 #include "board/panels/ovbParaPanel.h"
 #include "board/panels/ovbPara_Info.h"
@@ -145,6 +147,10 @@ void ovbDock_ToolProperties::slotEditRobotPins()
 
 void ovbDock_ToolProperties::slotUpdateTemplate()
 {
+    // After a template's inspection the run has saved what its robot learnt, in that robot's
+    // element and only when it changed: the whole file is not written again for it.
+    if (sender() == ovbInspection::instance() && ovbTemplateLearning::isFinishingRun())
+        return;
     if (m_currentImage && m_currentImage->isTemplate())
         ovCore_ImageManager::instance()->slotUpdateTemplateFile(m_currentImage.data());
 }
@@ -199,7 +205,7 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
         groupBox_3->setEnabled(false);
         m_currentRobot = nullptr;
         if (hadRobots && m_currentImage && m_currentImage->isTemplate())
-            ovCore_ImageManager::instance()->slotUpdateTemplateFile(m_currentImage.data());
+            saveChangedForms();
         if (m_selectedTools.size() == 1)
         {
             groupBox_3->setEnabled(true);
@@ -211,7 +217,10 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
     }
     groupBox_3->setEnabled(true);
     if (m_selectedRobots.size() > 1)
+    {
+        rememberSelectedForms();
         return;
+    }
 
     ovbRobot* robot = m_selectedRobots.first().data();
     m_currentRobot = robot;
@@ -220,6 +229,7 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
     showParameterPanel();
     // The robot is judged as it is now, then the panel shows that judgement.
     inspectRobot(robot, true);
+    rememberSelectedForms();
     m_infoPanel->setRobot(robot);
     m_infoPanel->setEnabled(true);
     slotUpdateOriginalImage();
@@ -227,6 +237,45 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
     if (ovImage* image = robot->image())
         updateImageVerdict(image);
     m_tableView->viewport()->update();
+}
+
+void ovbDock_ToolProperties::rememberSelectedForms()
+{
+    m_selectedForms.clear();
+    if (!m_currentImage || !m_currentImage->isTemplate())
+        return;
+    for (const QPointer<ovbRobot>& robot : qAsConst(m_selectedRobots))
+        if (robot)
+            m_selectedForms.append({robot, ovbTemplateLearning::judgedForm(robot.data())});
+}
+
+void ovbDock_ToolProperties::saveChangedForms()
+{
+    // Only a robot whose judging values changed while it was selected, and nothing saved that
+    // change, is written: selecting and letting go of robots leaves the file as it is.
+    const QList<QPair<QPointer<ovbRobot>, QByteArray>> forms = m_selectedForms;
+    m_selectedForms.clear();
+    for (const auto& form : forms)
+    {
+        ovbRobot* robot = form.first.data();
+        if (robot && robot->image() == m_currentImage.data() && ovbTemplateLearning::judgedForm(robot) != form.second)
+            ovCore_ImageManager::instance()->slotUpdateTemplateFile(robot);
+    }
+}
+
+void ovbDock_ToolProperties::relearnMovedRobot(ovMTBase* tool)
+{
+    // A selected robot of a template dragged or moved by the keys learns where it now lies, and
+    // what it learnt reaches the file with its new place.
+    for (auto& form : m_selectedForms)
+    {
+        ovbRobot* robot = form.first.data();
+        if (!robot || robot != tool || ovbTemplateLearning::judgedForm(robot) == form.second)
+            continue;
+        ovbTemplateLearning::relearn({robot});
+        form.second = ovbTemplateLearning::judgedForm(robot);
+        return;
+    }
 }
 
 void ovbDock_ToolProperties::slotTableViewSelectionChanged(const QItemSelection&, const QItemSelection&)

@@ -331,6 +331,10 @@ ovTextItem_Annotation* ovMTBase::addAnnotation(const QString& prefix, bool manag
 
 bool ovMTBase::isAnnotationShown() const
 {
+    // Without annotations there is nothing to look at: the stored switch holds, so that asking
+    // does not change what the tool's file gets.
+    if (m_annotations.isEmpty())
+        return m_showInfoAnnotation;
     bool all = true;
     for (const ovTextItem_Annotation* annotation : m_annotations)
     {

@@ -5,6 +5,7 @@
 
 #include "image/ovImage.h"
 #include "mtbase/ovDefectCondition.h"
+#include "mtbase/ovStoredNumber.h"
 #include "mtbase/ovTextItem_Annotation.h"
 
 #include <QDomDocument>
@@ -12,7 +13,7 @@
 namespace {
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 6);
+    return ovStoredNumber(value);
 }
 
 QString colorText(const QColor& color)

@@ -17,6 +17,7 @@
 
 #include "base/ovFlowLayout.h"
 #include "base/ovSettings.h"
+#include "board/engine/ovbTemplateLearning.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateLock.h"
@@ -807,6 +808,8 @@ void ovToolBar_MTProperty::slotChangeCenterPos()
         return;
     for (ovMTBase* tool : qAsConst(m_selected))
         tool->moveTopLeftTo(QPointF(spin_x->value(), spin_y->value()));
+    // A robot moved here learns where it now lies, as a dragged one does.
+    ovbTemplateLearning::relearn(m_selected);
     showEditedTool(qobject_cast<QWidget*>(sender()));
     ovRibbonHelpers::followTemplate(processingImage());
 }
@@ -824,6 +827,7 @@ void ovToolBar_MTProperty::slotChangeSize()
             tool->setHeight(spin_h->value());
         tool->update();
     }
+    ovbTemplateLearning::relearn(m_selected);
     showEditedTool(qobject_cast<QWidget*>(sender()));
     ovRibbonHelpers::followTemplate(processingImage());
 }

@@ -273,10 +273,15 @@ private slots:
         for (ovMTBase* tool : tools)
             tool->setMovable(false);
         m->slotUpdateTemplateFile(templ);
+        // The new name reaches the file at once, in place; the tool's element once more changes
+        // nothing, and nothing is written for it.
         tools.first()->setName(QStringLiteral("last"));
+        QVERIFY(readAll(xmlPath()).contains("Name=\"last\""));
+        const QByteArray named = readAll(xmlPath());
         QString error;
         QCOMPARE(ovCore_TemplateFile::replaceToolElement(xmlPath(), tools.first(), &error),
-                 ovCore_TemplateFile::InPlace::Replaced);
+                 ovCore_TemplateFile::InPlace::Unchanged);
+        QCOMPARE(readAll(xmlPath()), named);
         std::unique_ptr<ovImage> back(m->readTemplateFile(xmlPath()));
         QVERIFY(back);
         QCOMPARE(back->measurementTools().size(), tools.size());

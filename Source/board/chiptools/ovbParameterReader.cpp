@@ -1,4 +1,5 @@
 #include "board/chiptools/ovbParameterReader.h"
+#include "mtbase/ovStoredNumber.h"
 
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTPoint.h"
@@ -139,5 +140,5 @@ void ovbParameterReader::readHandles(const QDomNamedNodeMap& attributes, const Q
 
 QString ovbParameterReader::pointText(const QPointF& point)
 {
-    return QStringLiteral("%1_%2").arg(point.x()).arg(point.y());
+    return QStringLiteral("%1_%2").arg(ovStoredNumber(point.x()), ovStoredNumber(point.y()));
 }

@@ -4,14 +4,17 @@
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_TemplateFile.h"
+#include "board/engine/ovbTemplateLearning.h"
 #include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPointer>
@@ -37,6 +40,18 @@ bool ovbInspection::inspectRobot(ovbRobot* robot, bool force)
     return run.finish();
 }
 
+void ovbTemplateLearning::relearn(const QList<ovMTBase*>& tools)
+{
+    for (ovMTBase* tool : tools)
+    {
+        auto* robot = qobject_cast<ovbRobot*>(tool);
+        if (!robot || !robot->isFinished() || !robot->image() || !robot->image()->isTemplate() ||
+            ovTemplateLock::isLocked(robot->image()))
+            continue;
+        ovbInspection::instance()->inspectRobot(robot, true);
+    }
+}
+
 namespace {
 bool runInspect(ovbRobot* robot)
 {
@@ -45,20 +60,22 @@ bool runInspect(ovbRobot* robot)
     return robot->inspect();
 }
 
-// What an inspection changes of a robot's element without changing how it judges: the result
-// colours and the evaluated mark.
+// What an inspection or the movable switch change of a robot's element without changing how
+// it judges: the result colours, the evaluated mark and whether a drag may move it.
 const QStringList& resultAttributes()
 {
     static const QStringList names{QStringLiteral("BorderColorRGBA"), QStringLiteral("FillColorRGBA"),
-                                   QStringLiteral("Evaluated")};
+                                   QStringLiteral("Evaluated"), QStringLiteral("DPN_MT_Movable")};
     return names;
 }
 
-// The per-section references and limits a template's inspection may learn.
-std::vector<QVector<int>*> storedReferences(ovbRobot* robot)
+int g_finishingRuns = 0;
+
+// Of each run of a locked template's robot: the robot's element before the inspection.
+QHash<const ovbRobotRun*, QDomDocument>& savedForms()
 {
-    return {&robot->ParaThresholdValue, &robot->ParaLandAreaMin, &robot->ParaLandAreaMax, &robot->ParaLandVolumeMin,
-            &robot->ParaLandVolumeMax,  &robot->ParaLandArea,    &robot->ParaLandVolume,  &robot->LandCount};
+    static QHash<const ovbRobotRun*, QDomDocument> forms;
+    return forms;
 }
 
 // A template not saved yet has no file to keep in step: its first writing takes it whole.
@@ -69,6 +86,11 @@ bool hasTemplateFile(const ovImage* templ)
 }
 } // namespace
 
+QByteArray ovbTemplateLearning::judgedForm(ovbRobot* robot)
+{
+    return ovCore_TemplateFile::toolFingerprint(robot, resultAttributes());
+}
+
 ovbRobotRun::ovbRobotRun(ovbRobot* robot, bool force) : m_robot(robot)
 {
     if (!robot || (!force && (robot->usage() & 0x8)))
@@ -78,9 +100,13 @@ ovbRobotRun::ovbRobotRun(ovbRobot* robot, bool force) : m_robot(robot)
     }
     if (robot->isFinished() && hasTemplateFile(robot->image()))
     {
-        m_templateBefore = ovCore_TemplateFile::toolFingerprint(robot, resultAttributes());
-        for (const QVector<int>* values : storedReferences(robot))
-            m_referencesBefore.push_back(*values);
+        m_templateBefore = ovbTemplateLearning::judgedForm(robot);
+        if (ovTemplateLock::isLocked(robot->image()))
+        {
+            QDomDocument& form = savedForms()[this];
+            form = QDomDocument();
+            form.appendChild(ovCore_TemplateFile::toolElement(robot, form));
+        }
     }
     ovLog::log(QStringLiteral("Inspect robot %1").arg(robot->typeName()), 0);
     robot->setInspectionImage(cv::Mat());
@@ -118,33 +144,35 @@ void ovbRobotRun::compute()
 
 bool ovbRobotRun::finish()
 {
+    ++g_finishingRuns;
     const bool inspected = finishInspection();
+    --g_finishingRuns;
     settleTemplateLearning();
     return inspected;
 }
 
+bool ovbTemplateLearning::isFinishingRun()
+{
+    return g_finishingRuns > 0;
+}
+
 void ovbRobotRun::settleTemplateLearning()
 {
+    const QDomDocument saved = savedForms().take(this);
     ovbRobot* robot = m_robot.data();
     const ovImage* templ = robot ? robot->image() : nullptr;
     if (m_templateBefore.isEmpty() || !hasTemplateFile(templ))
         return;
-    if (ovCore_TemplateFile::toolFingerprint(robot, resultAttributes()) == m_templateBefore)
+    if (ovbTemplateLearning::judgedForm(robot) == m_templateBefore)
         return;
     if (!ovTemplateLock::isLocked(templ))
     {
         ovCore_ImageManager::instance()->slotUpdateTemplateFile(robot);
         return;
     }
-    // Locked: nothing learnt may reach the file, so nothing learnt is kept either.
-    const std::vector<QVector<int>*> references = storedReferences(robot);
-    if (references.size() != m_referencesBefore.size())
-        return;
-    for (const QVector<int>& values : m_referencesBefore)
-        if (values.size() != robot->sectionCount())
-            return;
-    for (size_t i = 0; i < references.size(); ++i)
-        *references[i] = m_referencesBefore[i];
+    // Locked: nothing learnt may reach the file, so nothing learnt is kept either, whatever the
+    // robot's kind learns; its verdict of this inspection stays.
+    ovCore_TemplateFile::restoreTool(robot, saved.documentElement(), resultAttributes());
 }
 
 bool ovbRobotRun::finishInspection()

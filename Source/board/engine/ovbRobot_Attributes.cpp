@@ -1,6 +1,7 @@
 // The robot's parameters as attributes of its element in a template file.
 
 #include "board/engine/ovbRobot.h"
+#include "mtbase/ovStoredNumber.h"
 
 namespace {
 ovAttribute entry(const QString& name, const QString& value)
@@ -24,7 +25,7 @@ QString boolText(bool value)
 
 QString realText(double value)
 {
-    return QString::number(value, 'g', 6);
+    return ovStoredNumber(value);
 }
 
 int intFromText(const QString& text)

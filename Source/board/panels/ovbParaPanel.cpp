@@ -4,6 +4,8 @@
 #include "board/panels/ovbPanelHost.h"
 #include "base/ovUserDatabase.h"
 #include "base/ovLog.h"
+#include "core/ovCore_TemplateLock.h"
+#include "image/ovImage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -416,7 +418,9 @@ void ovbParaPanel::setRobot(QObject* object)
         QVariant value = b.read(tool);
         if (!value.isValid() && b.whenAbsent.isValid())
         {
-            b.write(tool, b.whenAbsent);
+            // A locked template's robot stays as its file holds it: the default is only shown.
+            if (!ovTemplateLock::isLocked(tool->image()))
+                b.write(tool, b.whenAbsent);
             value = b.whenAbsent;
         }
         switch (b.shown)

@@ -3,6 +3,7 @@
 // in ovb_BGA_*.cpp.
 
 #include "board/pintools/ovb_BGA.h"
+#include "mtbase/ovStoredNumber.h"
 
 #include "board/engine/ovPin.h"
 #include "board/engine/ovPinManager.h"
@@ -23,7 +24,7 @@ const ovRobotRegistrar<ovb_BGA> g_registrar(RobotBGA, true);
 
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 6);
+    return ovStoredNumber(value);
 }
 } // namespace
 
@@ -252,7 +253,10 @@ void ovb_BGA::setHoverPosition(bool inside, QPointF scenePos)
                 break;
             }
         }
-        setProperty("DisableWheel", isSelected() && hoverPin != nullptr);
+        // A switch of the pointer: the robot gets it once the wheel is first taken over.
+        const bool disableWheel = isSelected() && hoverPin != nullptr;
+        if (disableWheel != property("DisableWheel").toBool())
+            setProperty("DisableWheel", disableWheel);
     }
     else
     {

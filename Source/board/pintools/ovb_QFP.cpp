@@ -3,6 +3,7 @@
 // ovb_QFP_Editing.cpp.
 
 #include "board/pintools/ovb_QFP.h"
+#include "mtbase/ovStoredNumber.h"
 
 #include "board/chiptools/ovbParameterReader.h"
 #include "board/engine/ovbInspection.h"
@@ -30,7 +31,7 @@ constexpr int kPoints = 8;
 
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 6);
+    return ovStoredNumber(value);
 }
 } // namespace
 

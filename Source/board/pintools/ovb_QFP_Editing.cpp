@@ -42,7 +42,10 @@ bool singleLeadModifier(Qt::KeyboardModifiers mods)
 void ovb_QFP::pickPointAt(QPointF pos)
 {
     ovbRobot::pickPointAt(pos);
-    setProperty("DisableWheel", false);
+    // A switch of the pointer, not of the robot: set only where it was on, so that a click adds
+    // nothing to the robot's element.
+    if (property("DisableWheel").toBool())
+        setProperty("DisableWheel", false);
     hoveredSide = 0;
     grabbedEdge = 0;
     guideLine = QLineF();
