@@ -183,6 +183,18 @@ bool writeDicom(const QString& path, const cv::Mat& pixels, int bitsStored)
     return file.saveFile(QFile::encodeName(path).constData(), EXS_LittleEndianExplicit).good();
 }
 
+// A ramp of any type: the same ramp in every channel, a little apart, so the channels differ.
+cv::Mat rampOf(int rows, int cols, int type, double from, double to)
+{
+    const int depthType = CV_MAKETYPE(CV_MAT_DEPTH(type), 1);
+    std::vector<cv::Mat> planes;
+    for (int c = 0; c < CV_MAT_CN(type); ++c)
+        planes.push_back(ovTest::makeRamp(rows, cols, depthType, from + (to - from) * c / 8.0, to));
+    cv::Mat out;
+    cv::merge(planes, out);
+    return out;
+}
+
 // The same file written again by DCMTK's own encoders in another transfer syntax.
 bool recodeDicom(const QString& from, const QString& to, E_TransferSyntax syntax)
 {
@@ -457,19 +469,16 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
     const QString floating = QStringLiteral("32-bit floating-point pixels are not supported") + shown;
     QTest::newRow("float tiff") << QByteArray(reinterpret_cast<const char*>(floats.data()), int(floats.size())) << "tif"
                                 << floating;
-    QTest::newRow("16-bit colour png") << encoded(".png", ovTest::makeRamp(16, 16, CV_16UC3, 0, 60000)) << "png"
-                                       << sixteenColour;
+    QTest::newRow("16-bit colour png") << encoded(".png", rampOf(16, 16, CV_16UC3, 0, 60000)) << "png" << sixteenColour;
     QTest::newRow("16-bit colour png with alpha")
-        << encoded(".png", ovTest::makeRamp(16, 16, CV_16UC4, 0, 60000)) << "png" << sixteenColour;
-    QTest::newRow("16-bit colour tiff") << encoded(".tif", ovTest::makeRamp(16, 16, CV_16UC3, 0, 60000)) << "tif"
+        << encoded(".png", rampOf(16, 16, CV_16UC4, 0, 60000)) << "png" << sixteenColour;
+    QTest::newRow("16-bit colour tiff") << encoded(".tif", rampOf(16, 16, CV_16UC3, 0, 60000)) << "tif"
                                         << sixteenColour;
     QTest::newRow("16-bit colour tiff with alpha")
-        << encoded(".tif", ovTest::makeRamp(16, 16, CV_16UC4, 0, 60000)) << "tif" << sixteenColour;
-    QTest::newRow("16-bit ppm") << encoded(".ppm", ovTest::makeRamp(16, 16, CV_16UC3, 0, 60000)) << "ppm"
-                                << sixteenColour;
-    QTest::newRow("pfm") << encoded(".pfm", ovTest::makeRamp(16, 16, CV_32FC3, 0.0, 1.0)) << "pfm" << floating;
-    QTest::newRow("radiance hdr") << encoded(".hdr", ovTest::makeRamp(16, 16, CV_32FC3, 0.1, 1.0)) << "hdr"
-                                  << floating;
+        << encoded(".tif", rampOf(16, 16, CV_16UC4, 0, 60000)) << "tif" << sixteenColour;
+    QTest::newRow("16-bit ppm") << encoded(".ppm", rampOf(16, 16, CV_16UC3, 0, 60000)) << "ppm" << sixteenColour;
+    QTest::newRow("pfm") << encoded(".pfm", rampOf(16, 16, CV_32FC3, 0.0, 1.0)) << "pfm" << floating;
+    QTest::newRow("radiance hdr") << encoded(".hdr", rampOf(16, 16, CV_32FC3, 0.1, 1.0)) << "hdr" << floating;
 
     // A picture cut short is damaged, whatever its decoder would make of it: a JPEG decoder
     // fills the missing rows with grey and only warns.
@@ -478,7 +487,7 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
     cv::Mat board = ovTest::makeRamp(96, 128, CV_8UC1, 20, 230);
     cv::randu(board(cv::Rect(10, 10, 100, 70)), 0, 256); // entropy coded data to cut into
     const QByteArray jpeg = encoded(".jpg", board);
-    const QByteArray colourJpeg = encoded(".jpg", ovTest::makeRamp(96, 128, CV_8UC3, 0, 255));
+    const QByteArray colourJpeg = encoded(".jpg", rampOf(96, 128, CV_8UC3, 0, 255));
     QTest::newRow("png cut at 97 %") << png.left(png.size() * 97 / 100) << "png" << cutShort;
     QTest::newRow("png cut before its end chunk") << png.left(png.size() - 12) << "png" << cutShort;
     QTest::newRow("jpeg cut at 97 %") << jpeg.left(jpeg.size() * 97 / 100) << "jpg" << cutShort;
@@ -813,7 +822,7 @@ void tst_imagemanager::compressedDicomGivesTheSamePixels()
     const double top = (1 << bitsStored) - 1;
     // Noise over a ramp for the lossless syntaxes, so that every sample counts; a smooth picture
     // for the lossy ones, which is what they keep well.
-    cv::Mat pixels = ovTest::makeRamp(37, 53, type, 0, top);
+    cv::Mat pixels = rampOf(37, 53, type, 0, top);
     if (tolerance == 0.0)
     {
         cv::Mat noise(pixels.size(), type);
