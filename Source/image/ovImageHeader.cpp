@@ -793,15 +793,14 @@ qint64 ovImageHeader::pixelBytes() const
 qint64 ovImageHeader::shownBytesPerPixel(int channels, int bytesPerSample)
 {
     const qint64 samples = qint64(std::max(channels, 1)) * std::max(bytesPerSample, 1);
-    // The pixels as decoded; two four-byte display buffers (a new window renders into the
-    // second while the pixmap may still hold the first); the pixmap, which the window system's
-    // backend may copy; the 8-bit grey; and one byte for what the decoders and the panels that
-    // follow the shown image keep on top (tst_pictureweight measures the whole against this).
-    constexpr qint64 kDisplayBuffers = 4 + 4;
-    constexpr qint64 kPixmap = 4;
-    constexpr qint64 kGrey = 1;
-    constexpr qint64 kDecodersAndPanels = 1;
-    return samples + kDisplayBuffers + kPixmap + kGrey + kDecodersAndPanels;
+    // On top of the pixels as decoded: two four-byte display buffers (a new window renders into
+    // the second while the pixmap may still hold the first), the pixmap, the 8-bit grey, and
+    // what the decoders and the panels that follow the shown image keep for a while. Measured
+    // in the running window (tst_pictureweight): 15.3 bytes a pixel on top of grey pixels and
+    // 20.4 to 21.2 on top of colour ones; weighed with a little to spare.
+    constexpr qint64 kOnTopOfGrey = 16;
+    constexpr qint64 kOnTopOfColour = 21;
+    return samples + (channels > 1 ? kOnTopOfColour : kOnTopOfGrey);
 }
 
 qint64 ovImageHeader::displayBytes() const

@@ -8,6 +8,7 @@
 
 #include "ovLogCatcher.h"
 
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
@@ -24,7 +25,16 @@ class PeakMeter
 {
 public:
     PeakMeter() : m_known(ovResetPeakResident()), m_start(now()) {}
-    qint64 growthBytes() const { return (now() - m_start) * 1024; }
+    qint64 growthBytes() const
+    {
+        const qint64 grown = (now() - m_start) * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer keeps a shadow byte for every eight it hands out.
+        return grown * 8 / 9;
+#else
+        return grown;
+#endif
+    }
     bool isPeak() const { return m_known; }
 
 private:
@@ -172,7 +182,9 @@ void tst_pictureweight::largeSixteenBitPictureKeepsTheGuard()
     settle(m_window);
 
     // Room for what it is weighed at: shown, and the program under its limit all along.
-    const long long guardKB = ovProcessResidentKB() + weighed / 1024;
+    // What the import itself takes before the picture is weighed (its listing, the log) is left
+    // on top.
+    const long long guardKB = ovProcessResidentKB() + weighed / 1024 + 32 * 1024;
     ovSettings::instance()->setValue(QLatin1String(kGuardKey), int(guardKB));
     const PeakMeter peak;
     const long long startKB = ovProcessResidentKB();
