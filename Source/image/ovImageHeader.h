@@ -45,8 +45,8 @@ public:
     // Bytes that showing the picture takes at its peak (see shownBytesPerPixel); 0 when not valid.
     qint64 displayBytes() const;
 
-    // Bytes per pixel that showing a picture of this kind takes at its peak, as measured on the
-    // running program (bench_render's "shown" cases): the decoded pixels, the decoder's own
+    // Bytes per pixel that showing a picture of this kind takes at its peak in the running
+    // window (the test tst_pictureweight measures it): the decoded pixels, the decoder's own
     // copies while it works, the display buffer and the spare one a new window renders into,
     // the pixmap the view draws, the 8-bit grey working copy and the panels that follow the
     // shown image.
