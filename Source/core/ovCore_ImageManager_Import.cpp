@@ -17,11 +17,13 @@
 #include "image/ovDicomFile.h"
 #include "image/ovImage.h"
 #include "image/ovImageFileStamp.h"
+#include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "platform/ovRegularFile.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -180,6 +182,13 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
                                                      ovMemoryManager::allowanceBytes(m_peers->processMemoryKB())));
         ovMemoryManager::noteRefusal(refusal);
         ovLog::log(refusal, 2);
+        delete image;
+        return nullptr;
+    }
+    // Pixels that are held but never rendered are not decoded either.
+    if (!header.isSupported())
+    {
+        ovLog::log(tr("Image not loaded [%1]: %2").arg(path, header.unsupported), 2);
         delete image;
         return nullptr;
     }
@@ -408,7 +417,11 @@ ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
     }
     if (m_raw.typeIndex != 0 && m_raw.typeIndex != 1)
         return nullptr;
-    if (ovRawFile::expectedBytes(m_raw.width, m_raw.height, m_raw.typeIndex) >
+    // Weighed at what showing it takes, not at its pixels alone: it is shown at once.
+    const qint64 bytesPerSample = m_raw.typeIndex == 1 ? 2 : 1;
+    const qint64 shownBytes = qint64(std::max(m_raw.width, 0)) * std::max(m_raw.height, 0) *
+                              ovImageHeader::shownBytesPerPixel(1, int(bytesPerSample));
+    if (std::max(ovRawFile::expectedBytes(m_raw.width, m_raw.height, m_raw.typeIndex), shownBytes) >
         ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()))
     {
         ovLog::log(tr("Cannot load image [%1]: not enough memory").arg(path), 2);

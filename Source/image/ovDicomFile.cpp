@@ -6,18 +6,42 @@
 #include <memory>
 #include <new>
 
+#include <mutex>
+
+#include "image/ovImageHeader.h"
+
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmdata/dcxfer.h>
+#include <dcmtk/dcmimage/diregist.h> // colour images through the same DicomImage
 #include <dcmtk/dcmimgle/dcmimage.h>
+#include <dcmtk/dcmjpeg/djdecode.h>
+#include <dcmtk/dcmjpls/djdecode.h>
 #include <opencv2/imgproc.hpp>
 
 namespace ovDicomFile {
 namespace {
-// What the renderer keeps of one frame per sample at most: its own copy of the stored
-// values (up to 32 bits), the output buffer and our copy of it.
-constexpr qint64 kDecodeBytesPerSample = 8;
+// What the renderer keeps of one frame per sample at most: the decompressed frame, its own
+// copy of the stored values (up to 32 bits), the output buffer and our copy of it.
+constexpr qint64 kDecodeBytesPerSample = 10;
+
+// DCMTK's decoders for the compressed transfer syntaxes (JPEG of every process, JPEG-LS and
+// RLE), registered once for the whole process: the registry is DCMTK's own global list.
+void registerDecoders()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        DJDecoderRegistration::registerCodecs();
+        DJLSDecoderRegistration::registerCodecs();
+        DcmRLEDecoderRegistration::registerCodecs();
+    });
+}
 
 struct Header
 {
@@ -26,7 +50,8 @@ struct Header
     Uint16 samples = 1;
     Uint16 bitsAllocated = 0;
     qint64 frames = 1;
-    qint64 pixelBytes = 0; // length of the pixel data element
+    qint64 pixelBytes = 0; // length of the pixel data element (of all fragments when compressed)
+    bool encapsulated = false;
 };
 
 // The header's promise checked against the data that is there, before DCMTK allocates for it.
@@ -46,24 +71,61 @@ Status checkHeader(DcmFileFormat& file, qint64 fileSize, qint64 maxBytes, Header
         return CannotRead;
     if ((h.samples != 1 && h.samples != 3) || h.bitsAllocated == 0 || h.bitsAllocated > 32)
         return Unsupported;
-    // Compressed pixel data would need codecs this program does not register.
-    if (DcmXfer(dataset->getOriginalXfer()).isEncapsulated())
-        return Unsupported;
     DcmElement* element = nullptr;
     if (dataset->findAndGetElement(DCM_PixelData, element).bad() || !element)
         return CannotRead;
-    const Uint32 length = element->getLength();
-    if (length == DCM_UndefinedLength)
-        return Unsupported;
-    h.pixelBytes = length;
-    if (h.pixelBytes > fileSize)
-        return CannotRead;
+    const DcmXfer xfer(dataset->getOriginalXfer());
     const qint64 samples = qint64(h.rows) * h.columns * h.samples;
     const qint64 frameBytes = (samples * h.bitsAllocated + 7) / 8;
-    // Divided rather than multiplied: a billion frames must not overflow the check.
-    if (frameBytes <= 0 || h.pixelBytes / frameBytes < h.frames)
+    if (frameBytes <= 0)
         return CannotRead;
-    if (samples > maxBytes / kDecodeBytesPerSample)
+    if (xfer.isEncapsulated())
+    {
+        // Compressed frames: one fragment a frame at least, after the offset table, all inside
+        // the file. What a frame decompresses to is weighed below like an uncompressed one.
+        h.encapsulated = true;
+        if (!DcmCodecList::canChangeCoding(xfer.getXfer(), EXS_LittleEndianExplicit))
+            return Unsupported;
+        auto* pixelData = dynamic_cast<DcmPixelData*>(element);
+        DcmPixelSequence* sequence = nullptr;
+        if (!pixelData || pixelData->getEncapsulatedRepresentation(xfer.getXfer(), nullptr, sequence).bad() ||
+            !sequence)
+            return CannotRead;
+        const unsigned long items = sequence->card();
+        if (items < 2 || qint64(items - 1) < h.frames)
+            return CannotRead;
+        for (unsigned long i = 0; i < items; ++i)
+        {
+            DcmPixelItem* item = nullptr;
+            if (sequence->getItem(item, i).bad() || !item || item->getLength() == DCM_UndefinedLength)
+                return CannotRead;
+            h.pixelBytes += item->getLength();
+        }
+        if (h.pixelBytes > fileSize)
+            return CannotRead;
+    }
+    else
+    {
+        const Uint32 length = element->getLength();
+        if (length == DCM_UndefinedLength)
+            return Unsupported;
+        h.pixelBytes = length;
+        // A deflated data set was inflated as it was read: its pixel data is in memory already,
+        // and may well be larger than the file. Elsewhere the data stays in the file until a
+        // frame is decoded, and a claim beyond the file is a damaged one.
+        if (xfer.getXfer() != EXS_DeflatedLittleEndianExplicit && h.pixelBytes > fileSize)
+            return CannotRead;
+        // Divided rather than multiplied: a billion frames must not overflow the check.
+        if (h.pixelBytes / frameBytes < h.frames)
+            return CannotRead;
+    }
+    // Decoding one frame, and then showing it, each within what is left below the guard.
+    const int bytesPerSample = h.bitsAllocated <= 8 ? 1 : 2;
+    const qint64 shownPerPixel = ovImageHeader::shownBytesPerPixel(h.samples, bytesPerSample);
+    const qint64 decodePerPixel = kDecodeBytesPerSample * h.samples;
+    const qint64 perPixel = std::max(shownPerPixel, decodePerPixel);
+    const qint64 compressed = h.encapsulated ? h.pixelBytes : 0;
+    if (qint64(h.rows) * h.columns > (maxBytes - compressed) / perPixel)
         return TooLarge;
     return Ok;
 }
@@ -106,11 +168,13 @@ Status readColour(DcmDataset* dataset, const Header& h, cv::Mat& pixels)
     return Ok;
 }
 
-Status readMonochrome(DcmFileFormat& file, cv::Mat& pixels)
+// Monochrome pixels, and colour ones whose frames are compressed (a JPEG's colour comes as
+// YCbCr and is given back as RGB).
+Status readThroughRenderer(DcmFileFormat& file, cv::Mat& pixels)
 {
-    // The first frame only; DCMTK reads just that frame's part of the pixel data.
-    std::unique_ptr<DicomImage> image(new DicomImage(&file, file.getDataset()->getOriginalXfer(),
-                                                     CIF_UsePartialAccessToPixelData, 0, 1));
+    // The first frame only; DCMTK reads (and decompresses) just that frame's part of the pixel data.
+    std::unique_ptr<DicomImage> image(
+        new DicomImage(&file, file.getDataset()->getOriginalXfer(), CIF_UsePartialAccessToPixelData, 0, 1));
     if (image->getStatus() != EIS_Normal)
         return CannotRead;
     const unsigned long rows = image->getHeight();
@@ -119,7 +183,17 @@ Status readMonochrome(DcmFileFormat& file, cv::Mat& pixels)
     if (rows == 0 || cols == 0 || rows > 65535 || cols > 65535)
         return Unsupported;
     if (!image->isMonochrome())
-        return Unsupported;
+    {
+        // Colour is shown with 8 bits a sample.
+        const void* data = image->getOutputData(8, 0, 0);
+        if (!data || image->getOutputDataSize(8) < rows * cols * 3)
+            return CannotRead;
+        cv::Mat rgb(static_cast<int>(rows), static_cast<int>(cols), CV_8UC3, const_cast<void*>(data));
+        cv::Mat bgr;
+        cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
+        pixels = bgr;
+        return Ok;
+    }
     if (depth <= 0 || depth > 16)
         return Unsupported;
     const int bits = depth;
@@ -144,6 +218,7 @@ Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
     if (!ovRegularFile::open(opened, path))
         return CannotRead;
     const QByteArray name = QFile::encodeName(ovRegularFile::descriptorPath(opened));
+    registerDecoders();
     try
     {
         DcmFileFormat file;
@@ -154,9 +229,9 @@ Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
         const Status checked = checkHeader(file, opened.size(), maxBytes, header);
         if (checked != Ok)
             return checked;
-        if (header.samples == 3)
+        if (header.samples == 3 && !header.encapsulated)
             return readColour(file.getDataset(), header, pixels);
-        return readMonochrome(file, pixels);
+        return readThroughRenderer(file, pixels);
     }
     catch (const std::bad_alloc&)
     {

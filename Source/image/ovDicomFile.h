@@ -8,11 +8,14 @@
 
 // DICOM pixels through DCMTK's renderer (first frame, DCMTK's default output, no VOI window
 // set). Monochrome data of up to 8 bits become CV_8UC1, of 9 to 16 bits CV_16UC1 holding the
-// stored value range; colour data become CV_8UC3 in B, G, R order.
+// stored value range; colour data become CV_8UC3 in B, G, R order. Uncompressed, deflated and
+// compressed pixel data are read alike: DCMTK's JPEG (baseline, extended, lossless), JPEG-LS
+// and RLE decoders are registered on first use. JPEG 2000 is not decoded (Unsupported).
 //
 // The header is read first: Rows x Columns x frames is checked against the pixel data the
-// file holds, and the memory one frame takes against `maxBytes`, before anything is decoded;
-// then only the first frame is decoded. Allocation failures inside DCMTK become CannotRead.
+// file holds (the fragments of compressed frames), and the memory one frame takes, decoded
+// and then shown, against `maxBytes`, before anything is decoded; then only the first frame is
+// decoded. Allocation failures inside DCMTK become TooLarge.
 namespace ovDicomFile {
 enum Status
 {

@@ -383,7 +383,7 @@ cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
     // Weighed as the import weighs it: a damaged header, or a picture whose pixels alone pass
     // the allowance, is never handed to a decoder.
     const ovImageHeader header = ovImageHeader::readFile(path);
-    if (header.isDamaged() || (header.isValid() && header.pixelBytes() > maxPixelBytes))
+    if (!header.refusal().isEmpty() || (header.isValid() && header.pixelBytes() > maxPixelBytes))
         return cv::Mat();
     return decodeFile(path, maxPixelBytes);
 }
@@ -427,6 +427,16 @@ bool ovImage::reloadFromFile()
             {
                 m_readFailureReported = true;
                 ovLog::log(refusal, 2);
+            }
+            return false;
+        }
+        // Pixels that are held but never rendered are not worth their memory.
+        if (!m_fileHeader.isSupported())
+        {
+            if (!m_readFailureReported)
+            {
+                m_readFailureReported = true;
+                ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_fileHeader.unsupported), 2);
             }
             return false;
         }
@@ -614,8 +624,8 @@ QString ovImage::displayProblem() const
 {
     if (m_original.empty() && !m_loadRefusal.isEmpty())
         return m_loadRefusal;
-    if (m_original.empty() && m_fileHeader.isDamaged())
-        return m_fileHeader.damage;
+    if (m_original.empty() && !m_fileHeader.refusal().isEmpty())
+        return m_fileHeader.refusal();
     if (m_original.empty())
         return tr("its pixels cannot be read");
     switch (m_original.type())

@@ -76,6 +76,35 @@ ovImageHeader damaged(const QString& why)
     return h;
 }
 
+// The kinds of pixel the document holds but never renders: refused before they are decoded,
+// so a large one costs nothing, and in words that say what is shown instead.
+QString floatingPoint(int bits)
+{
+    return QCoreApplication::translate("ovImageHeader",
+                                       "%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey "
+                                       "and 8-bit colour)")
+        .arg(bits);
+}
+
+QString sixteenBitColour()
+{
+    return QCoreApplication::translate("ovImageHeader", "16-bit colour pixels are not supported (ORVI shows 8- and "
+                                                        "16-bit grey and 8-bit colour)");
+}
+
+QString wideSamples(int bits)
+{
+    return QCoreApplication::translate("ovImageHeader", "pixels of %1 bits are not supported (ORVI shows 8- and "
+                                                        "16-bit grey and 8-bit colour)")
+        .arg(bits);
+}
+
+ovImageHeader unsupportedKind(ovImageHeader h, const QString& why)
+{
+    h.unsupported = why;
+    return h;
+}
+
 // Sequential reading from an offset, a block at a time: the scans below look at every byte of
 // headers that may be padded with any amount of filler.
 class Scanner
@@ -95,6 +124,27 @@ public:
                 return -1;
         }
         return uchar(m_block.at(m_index++));
+    }
+    // Skips to the next 0xFF byte and returns it; -1 at the end of the device.
+    int nextFF()
+    {
+        for (;;)
+        {
+            if (m_index < m_block.size())
+            {
+                const int found = m_block.indexOf(char(0xFF), m_index);
+                if (found >= 0)
+                {
+                    m_index = found + 1;
+                    return 0xFF;
+                }
+                m_index = m_block.size();
+            }
+            if (get() < 0)
+                return -1;
+            if (uchar(m_block.at(m_index - 1)) == 0xFF)
+                return 0xFF;
+        }
     }
     qint64 pos() const { return m_blockStart + m_index; }
     void skip(qint64 bytes)
@@ -164,8 +214,11 @@ ovImageHeader png(QIODevice& device)
     // Every chunk up to the end: the decoder allocates a chunk's claimed length before it
     // reads it (a 300-byte file made it allocate 2 GB for a text chunk), so a chunk longer
     // than what is left of the file is a damaged file, refused before it is decoded.
+    // A file that stops before its end chunk, even between two chunks, is cut as well: the
+    // decoder runs out of data.
     const qint64 size = device.size();
     qint64 at = 8;
+    bool ended = false;
     while (at + 8 <= size)
     {
         const QByteArray chunk = readAt(device, at, 8);
@@ -175,10 +228,16 @@ ovImageHeader png(QIODevice& device)
         if (length > 0x7FFFFFFFu || qint64(length) + 12 > size - at)
             return damaged(damagedChunk());
         if (chunk.mid(4, 4) == "IEND")
+        {
+            ended = true;
             break;
+        }
         at += 12 + qint64(length);
     }
-    return make(width, height, channels, depth == 16 ? 2 : 1);
+    if (!ended)
+        return damaged(damagedChunk());
+    const ovImageHeader h = make(width, height, channels, depth == 16 ? 2 : 1);
+    return depth == 16 && channels > 1 ? unsupportedKind(h, sixteenBitColour()) : h;
 }
 
 bool isJpegFrameMarker(int marker)
@@ -192,6 +251,38 @@ bool isJpegSkippedMarker(int marker)
 {
     return marker == 0xC4 || marker == 0xCC || marker == 0xDB || marker == 0xDC || marker == 0xDD ||
            (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+// From after a frame header on: whether the end-of-image marker comes before the file ends.
+// Segments are skipped by their lengths, and the entropy-coded data after each scan header is
+// searched for the next marker (a 0xFF that is no stuffed zero, fill byte or restart marker).
+bool jpegReachesItsEnd(Scanner& in)
+{
+    bool inScan = false;
+    for (;;)
+    {
+        int c = inScan ? in.nextFF() : in.get();
+        if (!inScan)
+            while (c >= 0 && c != 0xFF)
+                c = in.get();
+        while (c == 0xFF)
+            c = in.get();
+        if (c < 0)
+            return false;
+        if (c == 0x00 || c == 0x01 || (c >= 0xD0 && c <= 0xD7))
+            continue;
+        if (c == 0xD9)
+            return true;
+        const int high = in.get();
+        const int low = in.get();
+        if (high < 0 || low < 0)
+            return false;
+        const int length = (high << 8) | low;
+        if (length < 2)
+            return false;
+        in.skip(length - 2);
+        inScan = c == 0xDA;
+    }
 }
 
 ovImageHeader jpeg(QIODevice& device)
@@ -213,7 +304,10 @@ ovImageHeader jpeg(QIODevice& device)
             continue; // stuffed zero, TEM and restart markers carry no length
         if (isJpegFrameMarker(c))
         {
-            in.skip(2); // length
+            const int lengthHigh = in.get();
+            const int lengthLow = in.get();
+            if (lengthHigh < 0 || lengthLow < 0)
+                return damaged(damagedHeader());
             QByteArray frame;
             for (int i = 0; i < 6; ++i)
             {
@@ -229,6 +323,11 @@ ovImageHeader jpeg(QIODevice& device)
             // refuses the image.
             if (height == 0 || width == 0 || components == 0)
                 return damaged(damagedHeader());
+            // The decoder fills the rows a cut file no longer holds with grey and only warns: a
+            // board judged on them would be judged on pixels that are not there.
+            in.skip(((lengthHigh << 8) | lengthLow) - 8); // the components' table
+            if (!jpegReachesItsEnd(in))
+                return damaged(damagedChunk());
             return make(width, height, components == 1 ? 1 : 3, 1);
         }
         // A second start of image, the end of image or the scan before any frame, and markers
@@ -338,7 +437,7 @@ ovImageHeader tiff(QIODevice& device)
         return damaged(damagedHeader());
     quint64 width = 0, height = 0;
     bool widthSeen = false, heightSeen = false;
-    int bits = 1, samples = 1, photometric = -1;
+    int bits = 1, samples = 1, photometric = -1, sampleFormat = 1;
     // A tag given twice counts once, with its first value, as other readers take it.
     QList<int> seen;
     for (quint64 i = 0; i < count; ++i)
@@ -400,6 +499,9 @@ ovImageHeader tiff(QIODevice& device)
         case 277:
             samples = int(std::min<quint64>(value, 255));
             break;
+        case 339:
+            sampleFormat = int(std::min<quint64>(value, 255));
+            break;
         default:
             break;
         }
@@ -409,7 +511,15 @@ ovImageHeader tiff(QIODevice& device)
     const int bytes = bits <= 8 ? 1 : bits <= 16 ? 2 : bits <= 32 ? 4 : 8;
     // A palette is expanded to colour; grey with extra samples is given back with four channels.
     const int channels = photometric == 3 ? 3 : samples == 2 ? 4 : std::max(1, samples);
-    return make(width, height, channels, bytes);
+    const ovImageHeader h = make(width, height, channels, bytes);
+    if (sampleFormat == 3)
+        return unsupportedKind(h, floatingPoint(bits));
+    if (bits > 16)
+        return unsupportedKind(h, wideSamples(bits));
+    // 16-bit grey with an alpha channel is read as 16-bit grey (two samples); more samples are colour.
+    if (bits > 8 && samples >= 3)
+        return unsupportedKind(h, sixteenBitColour());
+    return h;
 }
 
 ovImageHeader bmp(QIODevice& device)
@@ -503,7 +613,9 @@ ovImageHeader pam(QIODevice& device)
     }
     if (width == 0 || height == 0)
         return damaged(damagedHeader());
-    return make(width, height, int(std::min<quint64>(std::max<quint64>(depth, 1), 4)), maxval > 255 ? 2 : 1);
+    const ovImageHeader h =
+        make(width, height, int(std::min<quint64>(std::max<quint64>(depth, 1), 4)), maxval > 255 ? 2 : 1);
+    return maxval > 255 && depth > 1 ? unsupportedKind(h, sixteenBitColour()) : h;
 }
 
 // PBM, PGM, PPM ("P5 640 480 65535") and PFM ("PF 640 480 -1.0", floating point).
@@ -519,7 +631,7 @@ ovImageHeader pnm(QIODevice& device)
     if (width <= 0 || height <= 0)
         return damaged(damagedHeader());
     if (kind == 'F' || kind == 'f')
-        return make(quint64(width), quint64(height), kind == 'F' ? 3 : 1, 4);
+        return unsupportedKind(make(quint64(width), quint64(height), kind == 'F' ? 3 : 1, 4), floatingPoint(32));
     qint64 maxval = 255;
     if (kind != '1' && kind != '4')
     {
@@ -528,7 +640,8 @@ ovImageHeader pnm(QIODevice& device)
             return damaged(damagedHeader());
     }
     const bool colour = kind == '3' || kind == '6';
-    return make(quint64(width), quint64(height), colour ? 3 : 1, maxval > 255 ? 2 : 1);
+    const ovImageHeader h = make(quint64(width), quint64(height), colour ? 3 : 1, maxval > 255 ? 2 : 1);
+    return colour && maxval > 255 ? unsupportedKind(h, sixteenBitColour()) : h;
 }
 
 ovImageHeader sunRaster(QIODevice& device)
@@ -572,7 +685,7 @@ ovImageHeader radiance(QIODevice& device)
     }
     if (!heightOk || !widthOk || width <= 0 || height <= 0)
         return damaged(damagedHeader());
-    return make(quint64(width), quint64(height), 3, 4);
+    return unsupportedKind(make(quint64(width), quint64(height), 3, 4), floatingPoint(32));
 }
 
 ovImageHeader webp(QIODevice& device)
@@ -600,14 +713,22 @@ ovImageHeader jpeg2000(QIODevice& device, bool codeStream)
 {
     if (codeStream)
     {
-        const QByteArray b = readAt(device, 0, 42);
-        if (b.size() < 42)
+        const QByteArray b = readAt(device, 0, 43);
+        if (b.size() < 43)
             return damaged(damagedHeader());
         const quint32 xs = u32(b, 8, true), ys = u32(b, 12, true), xo = u32(b, 16, true), yo = u32(b, 20, true);
         const int components = u16(b, 40, true);
         if (xs <= xo || ys <= yo || components == 0)
             return damaged(damagedHeader());
-        return make(xs - xo, ys - yo, components == 1 ? 1 : components == 2 ? 4 : std::min(components, 4), 2);
+        // Weighed as 16-bit whatever its depth; refused as 16-bit colour only when the first
+        // component is deeper than 8 bits.
+        const ovImageHeader h = make(xs - xo, ys - yo,
+                                     components == 1   ? 1
+                                     : components == 2 ? 4
+                                                       : std::min(components, 4),
+                                     2);
+        const int bits = (uchar(b.at(42)) & 0x7F) + 1;
+        return h.channels > 1 && bits > 8 ? unsupportedKind(h, sixteenBitColour()) : h;
     }
     // Boxes of the file, then those of its header box, up to the image header.
     qint64 at = 0;
@@ -645,8 +766,11 @@ ovImageHeader jpeg2000(QIODevice& device, bool codeStream)
             const int bits = (uchar(h.at(10)) & 0x7F) + 1;
             if (width == 0 || height == 0 || components == 0)
                 break;
-            return make(width, height, components == 1 ? 1 : std::min(std::max(components, 3), 4),
-                        bits > 8 || uchar(h.at(10)) == 0xFF ? 2 : 1);
+            const ovImageHeader picture =
+                make(width, height, components == 1 ? 1 : std::min(std::max(components, 3), 4),
+                     bits > 8 || uchar(h.at(10)) == 0xFF ? 2 : 1);
+            return picture.channels > 1 && picture.bytesPerSample == 2 ? unsupportedKind(picture, sixteenBitColour())
+                                                                       : picture;
         }
         if (length < quint64(headerSize))
             break;
@@ -666,13 +790,25 @@ qint64 ovImageHeader::pixelBytes() const
                                                                   : pixels * perPixel;
 }
 
+qint64 ovImageHeader::shownBytesPerPixel(int channels, int bytesPerSample)
+{
+    const qint64 samples = qint64(std::max(channels, 1)) * std::max(bytesPerSample, 1);
+    // On top of the pixels as decoded: two four-byte display buffers (a new window renders into
+    // the second while the pixmap may still hold the first), the pixmap, the 8-bit grey, and
+    // what the decoders and the panels that follow the shown image keep for a while. Measured
+    // in the running window (tst_pictureweight): 15.3 bytes a pixel on top of grey pixels and
+    // 20.4 to 21.2 on top of colour ones; weighed with a little to spare.
+    constexpr qint64 kOnTopOfGrey = 16;
+    constexpr qint64 kOnTopOfColour = 21;
+    return samples + (channels > 1 ? kOnTopOfColour : kOnTopOfGrey);
+}
+
 qint64 ovImageHeader::displayBytes() const
 {
     if (!isValid())
         return 0;
     const qint64 pixels = qint64(width) * qint64(height);
-    // The display buffer (four bytes per pixel) and the 8-bit grey come on top of the pixels.
-    const qint64 perPixel = qint64(channels) * bytesPerSample + 4 + 1;
+    const qint64 perPixel = shownBytesPerPixel(channels, bytesPerSample);
     return pixels > std::numeric_limits<qint64>::max() / perPixel ? std::numeric_limits<qint64>::max()
                                                                   : pixels * perPixel;
 }

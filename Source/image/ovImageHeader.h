@@ -25,19 +25,32 @@ public:
     int bytesPerSample = 0;
 
     // Why the decoders must not be given the file, for the user; empty for a sound file and for
-    // a file of a format the decoders do not take.
+    // a file of a format the decoders do not take. A file that ends before its picture does (a
+    // cut PNG or JPEG) is damaged: its decoder would run out of data.
     QString damage;
+    // Why its pixels could never be shown, for the user: a kind of pixel the document holds but
+    // does not render (16-bit colour, floating point, 32 bits). Empty for the kinds it shows.
+    QString unsupported;
 
     bool isDamaged() const { return !damage.isEmpty(); }
+    bool isSupported() const { return unsupported.isEmpty(); }
+    // The damage or the unsupported kind: why the file is refused before it is decoded.
+    QString refusal() const { return isDamaged() ? damage : unsupported; }
     // True when width, height, channels and depth are all known and positive.
     bool isValid() const { return width > 0 && height > 0 && channels > 0 && bytesPerSample > 0; }
     QSize size() const { return isValid() ? QSize(width, height) : QSize(); }
 
     // Bytes of the decoded pixels alone; 0 when not valid. 64-bit: no claim overflows.
     qint64 pixelBytes() const;
-    // Bytes that showing the picture takes: the decoded pixels, the four-byte display buffer and
-    // the 8-bit grey working copy; 0 when not valid.
+    // Bytes that showing the picture takes at its peak (see shownBytesPerPixel); 0 when not valid.
     qint64 displayBytes() const;
+
+    // Bytes per pixel that showing a picture of this kind takes at its peak in the running
+    // window (the test tst_pictureweight measures it): the decoded pixels, the decoder's own
+    // copies while it works, the display buffer and the spare one a new window renders into,
+    // the pixmap the view draws, the 8-bit grey working copy and the panels that follow the
+    // shown image.
+    static qint64 shownBytesPerPixel(int channels, int bytesPerSample);
 
     // The header of the file at `path`; not valid when the file cannot be opened, its format
     // is not known from its first bytes (nor by its name, for RAW files) or it is damaged.

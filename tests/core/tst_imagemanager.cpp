@@ -12,7 +12,11 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcrleerg.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmjpeg/djencode.h>
+#include <dcmtk/dcmjpeg/djrplol.h>
+#include <dcmtk/dcmjpls/djencode.h>
 #include <opencv2/imgcodecs.hpp>
 
 #include "base/ovLog.h"
@@ -180,6 +184,41 @@ bool writeDicom(const QString& path, const cv::Mat& pixels, int bitsStored)
     }
     return file.saveFile(QFile::encodeName(path).constData(), EXS_LittleEndianExplicit).good();
 }
+
+// A ramp of any type: the same ramp in every channel, a little apart, so the channels differ.
+cv::Mat rampOf(int rows, int cols, int type, double from, double to)
+{
+    const int depthType = CV_MAKETYPE(CV_MAT_DEPTH(type), 1);
+    std::vector<cv::Mat> planes;
+    for (int c = 0; c < CV_MAT_CN(type); ++c)
+        planes.push_back(ovTest::makeRamp(rows, cols, depthType, from + (to - from) * c / 8.0, to));
+    cv::Mat out;
+    cv::merge(planes, out);
+    return out;
+}
+
+// The same file written again by DCMTK's own encoders in another transfer syntax.
+bool recodeDicom(const QString& from, const QString& to, E_TransferSyntax syntax)
+{
+    static const bool registered = [] {
+        DJEncoderRegistration::registerCodecs();
+        DJLSEncoderRegistration::registerCodecs();
+        DcmRLEEncoderRegistration::registerCodecs();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    DcmFileFormat file;
+    if (file.loadFile(QFile::encodeName(from).constData()).bad())
+        return false;
+    DcmDataset* ds = file.getDataset();
+    // Lossless JPEG with the first-order predictor, the process the line's detectors write.
+    const DJ_RPLossless lossless(6, 0);
+    const DcmRepresentationParameter* parameters = syntax == EXS_JPEGProcess14SV1 ? &lossless : nullptr;
+    if (syntax != EXS_DeflatedLittleEndianExplicit &&
+        (ds->chooseRepresentation(syntax, parameters).bad() || !ds->canWriteXfer(syntax)))
+        return false;
+    return file.saveFile(QFile::encodeName(to).constData(), syntax).good();
+}
 } // namespace
 
 class tst_imagemanager : public QObject
@@ -213,6 +252,8 @@ private slots:
     void dicomFiles_data();
     void dicomFiles();
     void dicomRefusesBadFiles();
+    void compressedDicomGivesTheSamePixels_data();
+    void compressedDicomGivesTheSamePixels();
     void memoryGuard();
     void processingImageReleasesDisplay();
     void slideShowOrder();
@@ -477,8 +518,42 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
                                     << "the file is damaged: the size of its picture cannot be read";
     QTest::newRow("empty file") << QByteArray() << "png"
                                 << "its pixels cannot be read";
+    // Pixels that are held but never rendered: refused from the header, before decoding.
+    const auto encoded = [](const char* extension, const cv::Mat& pixels) {
+        std::vector<uchar> bytes;
+        cv::imencode(extension, pixels, bytes);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+    };
+    const QString shown = QStringLiteral(" (ORVI shows 8- and 16-bit grey and 8-bit colour)");
+    const QString sixteenColour = QStringLiteral("16-bit colour pixels are not supported") + shown;
+    const QString floating = QStringLiteral("32-bit floating-point pixels are not supported") + shown;
     QTest::newRow("float tiff") << QByteArray(reinterpret_cast<const char*>(floats.data()), int(floats.size())) << "tif"
-                                << "32-bit floating-point pixels are not supported";
+                                << floating;
+    QTest::newRow("16-bit colour png") << encoded(".png", rampOf(16, 16, CV_16UC3, 0, 60000)) << "png" << sixteenColour;
+    QTest::newRow("16-bit colour png with alpha")
+        << encoded(".png", rampOf(16, 16, CV_16UC4, 0, 60000)) << "png" << sixteenColour;
+    QTest::newRow("16-bit colour tiff") << encoded(".tif", rampOf(16, 16, CV_16UC3, 0, 60000)) << "tif"
+                                        << sixteenColour;
+    QTest::newRow("16-bit colour tiff with alpha")
+        << encoded(".tif", rampOf(16, 16, CV_16UC4, 0, 60000)) << "tif" << sixteenColour;
+    QTest::newRow("16-bit ppm") << encoded(".ppm", rampOf(16, 16, CV_16UC3, 0, 60000)) << "ppm" << sixteenColour;
+    QTest::newRow("pfm") << encoded(".pfm", rampOf(16, 16, CV_32FC3, 0.0, 1.0)) << "pfm" << floating;
+    QTest::newRow("radiance hdr") << encoded(".hdr", rampOf(16, 16, CV_32FC3, 0.1, 1.0)) << "hdr" << floating;
+
+    // A picture cut short is damaged, whatever its decoder would make of it: a JPEG decoder
+    // fills the missing rows with grey and only warns.
+    const QString cutShort = QStringLiteral("the file is damaged: a part of it claims more bytes than the file holds");
+    const QByteArray png = encoded(".png", ovTest::makeRamp(64, 64, CV_8UC1, 0, 255));
+    cv::Mat board = ovTest::makeRamp(96, 128, CV_8UC1, 20, 230);
+    cv::randu(board(cv::Rect(10, 10, 100, 70)), 0, 256); // entropy coded data to cut into
+    const QByteArray jpeg = encoded(".jpg", board);
+    const QByteArray colourJpeg = encoded(".jpg", rampOf(96, 128, CV_8UC3, 0, 255));
+    QTest::newRow("png cut at 97 %") << png.left(png.size() * 97 / 100) << "png" << cutShort;
+    QTest::newRow("png cut before its end chunk") << png.left(png.size() - 12) << "png" << cutShort;
+    QTest::newRow("jpeg cut at 97 %") << jpeg.left(jpeg.size() * 97 / 100) << "jpg" << cutShort;
+    QTest::newRow("jpeg cut at half") << jpeg.left(jpeg.size() / 2) << "jpg" << cutShort;
+    QTest::newRow("jpeg without its end marker") << jpeg.left(jpeg.size() - 2) << "jpg" << cutShort;
+    QTest::newRow("colour jpeg cut at 97 %") << colourJpeg.left(colourJpeg.size() * 97 / 100) << "jpg" << cutShort;
 }
 
 void tst_imagemanager::failedImportLeavesEverythingAsItWas()
@@ -776,6 +851,72 @@ void tst_imagemanager::dicomRefusesBadFiles()
     QVERIFY(log.has(QStringLiteral("Cannot load dicom image ") + junk, 2));
     QVERIFY(m->loadDicomImages({}).isEmpty());
     QCOMPARE(log.texts.last(), QStringLiteral("Image loading canceled."));
+}
+
+void tst_imagemanager::compressedDicomGivesTheSamePixels_data()
+{
+    QTest::addColumn<int>("syntax");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("bitsStored");
+    // The largest difference a lossy syntax may make to a sample; 0 for the lossless ones.
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("deflated 16-bit") << int(EXS_DeflatedLittleEndianExplicit) << CV_16UC1 << 16 << 0.0;
+    QTest::newRow("deflated colour") << int(EXS_DeflatedLittleEndianExplicit) << CV_8UC3 << 8 << 0.0;
+    QTest::newRow("RLE 16-bit") << int(EXS_RLELossless) << CV_16UC1 << 16 << 0.0;
+    QTest::newRow("RLE 8-bit") << int(EXS_RLELossless) << CV_8UC1 << 8 << 0.0;
+    QTest::newRow("RLE colour") << int(EXS_RLELossless) << CV_8UC3 << 8 << 0.0;
+    QTest::newRow("JPEG lossless 16-bit") << int(EXS_JPEGProcess14SV1) << CV_16UC1 << 16 << 0.0;
+    QTest::newRow("JPEG lossless 12-bit") << int(EXS_JPEGProcess14SV1) << CV_16UC1 << 12 << 0.0;
+    QTest::newRow("JPEG lossless 8-bit") << int(EXS_JPEGProcess14SV1) << CV_8UC1 << 8 << 0.0;
+    QTest::newRow("JPEG-LS lossless 16-bit") << int(EXS_JPEGLSLossless) << CV_16UC1 << 16 << 0.0;
+    QTest::newRow("JPEG baseline grey") << int(EXS_JPEGProcess1) << CV_8UC1 << 8 << 12.0;
+    QTest::newRow("JPEG baseline colour") << int(EXS_JPEGProcess1) << CV_8UC3 << 8 << 24.0;
+}
+
+void tst_imagemanager::compressedDicomGivesTheSamePixels()
+{
+    QFETCH(int, syntax);
+    QFETCH(int, type);
+    QFETCH(int, bitsStored);
+    QFETCH(double, tolerance);
+    const double top = (1 << bitsStored) - 1;
+    // Noise over a ramp for the lossless syntaxes, so that every sample counts; a smooth picture
+    // for the lossy ones, which is what they keep well.
+    cv::Mat pixels = rampOf(37, 53, type, 0, top);
+    if (tolerance == 0.0)
+    {
+        cv::Mat noise(pixels.size(), type);
+        cv::randu(noise, 0, top + 1);
+        pixels = noise;
+        if (type == CV_16UC1)
+            pixels.at<ushort>(0, 0) = ushort(top);
+    }
+    const QString plain = dir + QStringLiteral("/plain.dcm");
+    const QString packed = dir + QStringLiteral("/packed.dcm");
+    QVERIFY(writeDicom(plain, pixels, bitsStored));
+    QVERIFY(recodeDicom(plain, packed, E_TransferSyntax(syntax)));
+    {
+        DcmFileFormat check;
+        QVERIFY(check.loadFile(QFile::encodeName(packed).constData()).good());
+        QCOMPARE(int(check.getDataset()->getOriginalXfer()), syntax);
+    }
+    LogCatcher log;
+    const QList<ovImage*> loaded = m->loadDicomImages({plain, packed});
+    QVERIFY2(loaded.size() == 2, qPrintable(log.texts.join(QLatin1Char('|'))));
+    const cv::Mat& expected = loaded.first()->originalMat();
+    const cv::Mat& decoded = loaded.last()->originalMat();
+    QVERIFY(ovTest::sameMat(expected, pixels));
+    QCOMPARE(decoded.type(), type);
+    QCOMPARE(decoded.size(), pixels.size());
+    if (tolerance == 0.0)
+        QVERIFY(ovTest::sameMat(decoded, expected));
+    else
+        QVERIFY2(cv::norm(decoded, expected, cv::NORM_INF) <= tolerance,
+                 qPrintable(QString::number(cv::norm(decoded, expected, cv::NORM_INF))));
+    // Shown as the import shows it.
+    QCOMPARE(m->processingImage(), loaded.last());
+    QVERIFY(loaded.last()->isDisplayReady());
+    QVERIFY(log.has(QStringLiteral("Image loaded [%1]").arg(packed), 1));
 }
 
 void tst_imagemanager::memoryGuard()

@@ -285,7 +285,9 @@ private slots:
         ovImage image(path);
         QCOMPARE(image.pixelSize(), QSize(53, 37));
         QVERIFY(image.originalMat().empty());
-        QVERIFY(image.reloadFromFile());
+        // Floating-point pixels are never rendered: refused from the header, never decoded.
+        QCOMPARE(header.isSupported(), CV_MAT_DEPTH(type) != CV_32F);
+        QCOMPARE(image.reloadFromFile(), header.isSupported());
         QCOMPARE(image.pixelSize(), QSize(53, 37));
     }
 

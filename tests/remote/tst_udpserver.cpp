@@ -141,6 +141,7 @@ private slots:
     void craftedPicturesAreAnsweredWithinTheGuard_data();
     void craftedPicturesAreAnsweredWithinTheGuard();
     void lazilyListedPicturesAreWeighedWhenShown();
+    void cutPicturesAreNeverJudged();
 
 private:
     ovRemote::Reply request(quint16 command, const QString& payload, bool* answered = nullptr);
@@ -1289,6 +1290,48 @@ void tst_udpserver::lazilyListedPicturesAreWeighedWhenShown()
     QVERIFY(lazy->originalMat().empty());
     QCOMPARE(manager->processingImage(), manager->findImageByName(QStringLiteral("last.png")));
     QVERIFY2(grownKB < kRequestGrowthKB, qPrintable(QStringLiteral("the peak rose by %1 KB").arg(grownKB)));
+}
+
+// A board picture cut short in transfer is damaged, whatever its decoder would make of it: a
+// JPEG decoder fills the missing rows with grey, and a board judged on them could pass. Asked to
+// add and judge it with a template (101), the server answers a cut JPEG as it answers a cut PNG,
+// and nothing is listed or judged.
+void tst_udpserver::cutPicturesAreNeverJudged()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString library = ovTest::makeTempFolder(QStringLiteral("cutlibrary"));
+    QVERIFY(writeTemplateFolders({library}));
+    ovImage* templ = manager->loadTemplate(library + QStringLiteral("/T.xml"));
+    QVERIFY(templ);
+    cv::Mat board = ovTest::makeRamp(240, 320, CV_8UC1, 10, 240);
+    cv::randu(board(cv::Rect(40, 40, 240, 160)), 0, 256);
+    QStringList paths;
+    for (const char* extension : {".png", ".jpg"})
+    {
+        std::vector<uchar> bytes;
+        QVERIFY(cv::imencode(extension, board, bytes));
+        const QByteArray whole(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        paths << m_folder + QStringLiteral("/cut") + QLatin1String(extension);
+        QVERIFY(ovTest::writeFile(paths.last(), whole.left(whole.size() * 97 / 100)));
+    }
+    QList<ovRemote::Reply> replies;
+    for (const QString& path : qAsConst(paths))
+    {
+        ovLogCatcher log;
+        bool answered = false;
+        replies << request(ovRemote::AddImageWithTemplate, path + QStringLiteral(";T"), &answered);
+        QVERIFY(answered);
+        QVERIFY2(log.has(QStringLiteral("Image not loaded [%1]: the file is damaged: a part of it claims more bytes "
+                                        "than the file holds")
+                             .arg(path),
+                         2),
+                 qPrintable(log.texts.join(QLatin1Char('\n'))));
+        QVERIFY(manager->allImages().isEmpty());
+    }
+    QCOMPARE(replies.last().result, replies.first().result);
+    QCOMPARE(replies.last().text, replies.first().text);
+    QCOMPARE(replies.first().result, quint16(ovRemote::ErrNoImage));
+    manager->clearAllTemplates();
 }
 
 OV_TEST_MAIN(tst_udpserver)

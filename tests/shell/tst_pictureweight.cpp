@@ -1,0 +1,208 @@
+// What showing a picture costs in the running program, pixel kind by pixel kind: the main window
+// shows a large picture as an import shows it (the pixels, the display buffers, the pixmap the
+// view draws, the grey copy, the panels that follow the shown image), and the peak of the
+// resident set is compared with what the memory guard weighs the picture at before it is read.
+// A picture the guard lets through keeps the program under its limit; one that would not fit
+// is refused before a pixel of it is allocated.
+#include "windowRoad.h"
+
+#include "ovLogCatcher.h"
+
+#include "base/ovSettings.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "image/ovImageHeader.h"
+#include "platform/ovProcessMemory.h"
+#include "views/ovGraphicsView.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+const char* const kGuardKey = "OVSETTING_MemoryGuardKB";
+
+// The growth of the resident set's peak from its construction on, in bytes.
+class PeakMeter
+{
+public:
+    PeakMeter() : m_known(ovResetPeakResident()), m_start(now()) {}
+    qint64 growthBytes() const
+    {
+        const qint64 grown = (now() - m_start) * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer keeps a shadow byte for every eight it hands out.
+        return grown * 8 / 9;
+#else
+        return grown;
+#endif
+    }
+    bool isPeak() const { return m_known; }
+
+private:
+    long long now() const { return m_known ? ovProcessPeakResidentKB() : ovProcessResidentKB(); }
+    bool m_known;
+    long long m_start;
+};
+
+// Noise over the whole range of the kind, so no decoder or renderer gets away with less.
+cv::Mat noisePicture(int side, int type)
+{
+    cv::Mat pixels(side, side, type);
+    cv::randu(pixels, 0, CV_MAT_DEPTH(type) == CV_16U ? 65536 : 256);
+    return pixels;
+}
+
+// Everything the window does once an image became the processing image, done: the view paints
+// it and the panels that follow it have had their signals.
+void settle(ovMainWindow* window)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    window->grab();
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+class tst_pictureweight : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void shownPictureStaysWithinItsWeight_data();
+    void shownPictureStaysWithinItsWeight();
+    void largeSixteenBitPictureKeepsTheGuard();
+
+private:
+    ovMainWindow* m_window = nullptr;
+    QString m_folder;
+};
+
+void tst_pictureweight::initTestCase()
+{
+    m_window = road::startWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_folder = ovTest::makeTempFolder(QStringLiteral("weight"));
+    if (!PeakMeter().isPeak())
+        QSKIP("the peak of the resident set cannot be reset here");
+}
+
+void tst_pictureweight::cleanup()
+{
+    ovCore_ImageManager::instance()->slotRemoveAllVImages();
+    ovSettings::instance()->remove(QLatin1String(kGuardKey));
+    settle(m_window);
+}
+
+void tst_pictureweight::shownPictureStaysWithinItsWeight_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::newRow("8-bit grey png") << "grey8.png" << CV_8UC1;
+    QTest::newRow("16-bit grey png") << "grey16.png" << CV_16UC1;
+    QTest::newRow("16-bit grey tiff") << "grey16.tif" << CV_16UC1;
+    QTest::newRow("8-bit colour png") << "colour.png" << CV_8UC3;
+    QTest::newRow("8-bit colour jpeg") << "colour.jpg" << CV_8UC3;
+    QTest::newRow("8-bit colour with alpha png") << "alpha.png" << CV_8UC4;
+}
+
+void tst_pictureweight::shownPictureStaysWithinItsWeight()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    const int side = 3000;
+    const QString path = m_folder + QLatin1Char('/') + name;
+    QVERIFY(cv::imwrite(QFile::encodeName(path).toStdString(), noisePicture(side, type)));
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    QVERIFY(header.isValid());
+    const double pixels = double(side) * side;
+
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // Measured, not guarded: the sanitizer build alone may be past the default guard.
+    ovSettings::instance()->setValue(QLatin1String(kGuardKey), 16000000);
+    settle(m_window);
+    const PeakMeter peak;
+    const QList<ovImage*> loaded = manager->importImageFiles({path});
+    QCOMPARE(loaded.size(), 1);
+    ovImage* image = loaded.first();
+    QCOMPARE(manager->processingImage(), image);
+    QTRY_VERIFY(image->isDisplayReady());
+    settle(m_window);
+    // A window of its own renders into the second display buffer, as dragging the window does.
+    double max = 0, min = 0;
+    image->dataRange(max, min);
+    image->setDisplayWindow(min + (max - min) / 4, max - (max - min) / 4);
+    settle(m_window);
+    image->setDisplayWindow(min, max);
+    settle(m_window);
+    const qint64 grown = peak.growthBytes();
+    qInfo("%s: shown at a peak of %.2f bytes a pixel, weighed at %lld", qPrintable(name), grown / pixels,
+          ovImageHeader::shownBytesPerPixel(header.channels, header.bytesPerSample));
+    QVERIFY2(grown <= header.displayBytes(),
+             qPrintable(QStringLiteral("%1 bytes a pixel, weighed at %2")
+                            .arg(grown / pixels)
+                            .arg(ovImageHeader::shownBytesPerPixel(header.channels, header.bytesPerSample))));
+}
+
+// A 16-bit grey picture as a detector gives it, under a guard that leaves less than showing it
+// takes: refused before it is read, the program no larger. With room enough, it is shown and the
+// program stays under its limit.
+void tst_pictureweight::largeSixteenBitPictureKeepsTheGuard()
+{
+    const int side = 4000;
+    const QString path = m_folder + QStringLiteral("/detector.png");
+    QVERIFY(cv::imwrite(QFile::encodeName(path).toStdString(), noisePicture(side, CV_16UC1)));
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    const qint64 weighed = header.displayBytes();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+
+    // Room for the pixels, the display buffer and the grey, but not for all that showing takes.
+    settle(m_window);
+    const qint64 tight = qint64(side) * side * (2 + 4 + 1 + 2);
+    QVERIFY(tight < weighed);
+    ovSettings::instance()->setValue(QLatin1String(kGuardKey), int(ovProcessResidentKB() + tight / 1024));
+    {
+        ovLogCatcher log;
+        const PeakMeter peak;
+        const QList<ovImage*> loaded = manager->importImageFiles({path});
+        settle(m_window);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                box->close();
+        QVERIFY(loaded.isEmpty() || loaded.first()->originalMat().empty());
+        QVERIFY(manager->processingImage() == nullptr || manager->processingImage()->fullPath() != path ||
+                manager->processingImage()->originalMat().empty());
+        QVERIFY2(peak.growthBytes() < qint64(side) * side,
+                 qPrintable(QStringLiteral("the peak rose by %1 MB").arg(peak.growthBytes() >> 20)));
+        QVERIFY2(
+            log.hasPrefix(QStringLiteral("Cannot read image file [%1]: its 4000 x 4000 pixels need").arg(path), 2) ||
+                log.hasPrefix(QStringLiteral("Image not loaded [%1]: its 4000 x 4000 pixels need").arg(path), 2),
+            qPrintable(log.texts.join(QLatin1Char('\n'))));
+    }
+    manager->slotRemoveAllVImages();
+    settle(m_window);
+
+    // Room for what it is weighed at: shown, and the program under its limit all along.
+    // What the import itself takes before the picture is weighed (its listing, the log) is left
+    // on top.
+    const long long guardKB = ovProcessResidentKB() + weighed / 1024 + 32 * 1024;
+    ovSettings::instance()->setValue(QLatin1String(kGuardKey), int(guardKB));
+    const PeakMeter peak;
+    const long long startKB = ovProcessResidentKB();
+    const QList<ovImage*> loaded = manager->importImageFiles({path});
+    QCOMPARE(loaded.size(), 1);
+    QTRY_VERIFY(loaded.first()->isDisplayReady());
+    QCOMPARE(manager->processingImage(), loaded.first());
+    settle(m_window);
+    double max = 0, min = 0;
+    loaded.first()->dataRange(max, min);
+    loaded.first()->setDisplayWindow(min + 100, max - 100);
+    settle(m_window);
+    const long long peakKB = startKB + peak.growthBytes() / 1024;
+    qInfo("4000 x 4000 16-bit grey: peak +%lld MB, %.2f bytes a pixel; guard %lld KB, peak %lld KB",
+          peak.growthBytes() >> 20, peak.growthBytes() / (double(side) * side), guardKB, peakKB);
+    QVERIFY2(peakKB <= guardKB,
+             qPrintable(QStringLiteral("peak %1 KB over the guard of %2 KB").arg(peakKB).arg(guardKB)));
+}
+
+OV_TEST_MAIN(tst_pictureweight)
+#include "tst_pictureweight.moc"
