@@ -82,6 +82,10 @@
         <source>[UDP] The template library is being built: the folder stays as it was.</source>
         <translation>[UDP] テンプレートライブラリを構築中です: フォルダーは変更されません。</translation>
     </message>
+    <message>
+        <source>[UDP] The template library is being built: its templates are not listed yet.</source>
+        <translation>[UDP] テンプレートライブラリを構築中です：テンプレートはまだ一覧にできません。</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -694,6 +698,10 @@
     <message>
         <source>Update Template file (%1) %2</source>
         <translation>テンプレートファイル更新 (%1) %2</translation>
+    </message>
+    <message>
+        <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
+        <translation>画像ファイル [%1] は読み込み後に変更されました：新しい画像として再度読み込みます</translation>
     </message>
 </context>
 <context>
@@ -2912,6 +2920,18 @@
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>ファイルが破損しています: 一部がファイルの持つバイト数より多くを主張しています</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>%1 ビット浮動小数点ピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
+    </message>
+    <message>
+        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>16 ビットカラーピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>%1 ビットのピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
     </message>
 </context>
 <context>

@@ -82,6 +82,10 @@
         <source>[UDP] The template library is being built: the folder stays as it was.</source>
         <translation>[UDP] 템플릿 라이브러리를 구성하는 중입니다: 폴더는 그대로 유지됩니다.</translation>
     </message>
+    <message>
+        <source>[UDP] The template library is being built: its templates are not listed yet.</source>
+        <translation>[UDP] 템플릿 라이브러리를 구성하는 중입니다: 아직 템플릿 목록을 알려 줄 수 없습니다.</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -694,6 +698,10 @@
     <message>
         <source>Update Template file (%1) %2</source>
         <translation>템플릿 파일 갱신 (%1) %2</translation>
+    </message>
+    <message>
+        <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
+        <translation>이미지 파일 [%1]이(가) 읽은 뒤에 변경되었습니다: 새 이미지로 다시 불러옵니다</translation>
     </message>
 </context>
 <context>
@@ -2912,6 +2920,18 @@
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>파일이 손상되었습니다: 일부가 파일에 있는 것보다 많은 바이트를 주장합니다</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>%1비트 부동소수점 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
+    </message>
+    <message>
+        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>16비트 컬러 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>%1비트 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
     </message>
 </context>
 <context>

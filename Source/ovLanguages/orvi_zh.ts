@@ -82,6 +82,10 @@
         <source>[UDP] The template library is being built: the folder stays as it was.</source>
         <translation>[UDP] 正在构建模板库：文件夹保持不变。</translation>
     </message>
+    <message>
+        <source>[UDP] The template library is being built: its templates are not listed yet.</source>
+        <translation>[UDP] 正在构建模板库：暂时无法列出其模板。</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -694,6 +698,10 @@
     <message>
         <source>Update Template file (%1) %2</source>
         <translation>更新模板文件 (%1) %2</translation>
+    </message>
+    <message>
+        <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
+        <translation>图像文件 [%1] 在读取后已更改：将作为新图像重新加载</translation>
     </message>
 </context>
 <context>
@@ -2912,6 +2920,18 @@
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>文件已损坏：其中一部分声明的字节数超过了文件所含的字节数</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>不支持 %1 位浮点像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
+    </message>
+    <message>
+        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>不支持 16 位彩色像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>不支持 %1 位像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
     </message>
 </context>
 <context>
