@@ -72,7 +72,7 @@ class RemoteLine(threading.Thread):
         self.reply.bind(("127.0.0.1", reply_port))
         self.reply.settimeout(0.2)
         self.send = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.ident = 0
+        self.serial = 0
 
     def run(self):
         cycle = [101, 104, 103, 100]
@@ -87,8 +87,8 @@ class RemoteLine(threading.Thread):
                 103: "",
                 100: board,
             }[command]
-            self.ident = self.ident % 30000 + 1
-            self.send.sendto(request(self.ident, command, payload), ("127.0.0.1", self.server_port))
+            self.serial = self.serial % 30000 + 1
+            self.send.sendto(request(self.serial, command, payload), ("127.0.0.1", self.server_port))
             self.log("udp send %d %s" % (command, payload))
             deadline = time.monotonic() + self.rng.uniform(2.0, 5.0)
             while time.monotonic() < deadline and not self.stop.is_set():
@@ -299,6 +299,7 @@ def main():
     parser.add_argument("--landmarks", default="", help="name=x,y;... places clicked more often")
     args = parser.parse_args()
     args.out = os.path.abspath(args.out)
+    args.orvi = os.path.abspath(args.orvi)
     os.makedirs(args.out, exist_ok=True)
     log = Log(os.path.join(args.out, "walk-%d.log" % args.seed))
     log("seed %d minutes %.1f orvi %s" % (args.seed, args.minutes, args.orvi))
