@@ -277,6 +277,14 @@ class Walk:
             time.sleep(1)
         return False
 
+    def prologue(self):
+        # Brings the window to a state worth walking in (the PCB tutorial inspected, say).
+        for name in filter(None, self.args.prologue.split(",")):
+            x, y = self.LANDMARKS[name]
+            self.log("prologue %s" % name)
+            self.click(x, y, button=1)
+            time.sleep(3)
+
     def stop_orvi(self):
         if self.orvi and self.orvi.poll() is None:
             self.orvi.send_signal(signal.SIGTERM)
@@ -297,6 +305,7 @@ def main():
     parser.add_argument("--reply-port", type=int, default=41601)
     parser.add_argument("--out", required=True)
     parser.add_argument("--landmarks", default="", help="name=x,y;... places clicked more often")
+    parser.add_argument("--prologue", default="", help="landmark names clicked in order after ORVI starts")
     args = parser.parse_args()
     args.out = os.path.abspath(args.out)
     args.orvi = os.path.abspath(args.orvi)
@@ -338,6 +347,7 @@ def main():
         if not walk.start_orvi(home):
             log("orvi did not show its window")
             return 1
+        walk.prologue()
         line = RemoteLine(args.seed, log, args.server_port, args.reply_port, boards, "PCB_Tutorial")
         line.start()
         end = time.monotonic() + args.minutes * 60
@@ -357,6 +367,7 @@ def main():
                 if not walk.start_orvi(home):
                     status = 1
                     break
+                walk.prologue()
             walk.step()
             steps += 1
             time.sleep(walk.rng.uniform(0.05, 0.3))
