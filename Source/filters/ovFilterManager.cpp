@@ -112,7 +112,7 @@ ovFilter_ParaBase::~ovFilter_ParaBase()
 {
     delete m_previewCommand;
     delete m_button;
-    delete m_helperTool;
+    delete m_helperTool.data();
 }
 
 void ovFilter_ParaBase::setName(const QString& name)

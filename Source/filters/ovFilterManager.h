@@ -12,7 +12,7 @@
 #include <opencv2/core.hpp>
 
 class ovImage;
-class ovMTBase;
+#include "mtbase/ovMTBase.h"
 
 // The filters of the image filters dock. Each filter is a parameter panel (ovFilter_Para...)
 // and an undoable command (ovFilter_Cmd...); the panel's button shows an 88-pixel picture of the
@@ -132,7 +132,8 @@ protected:
     ovFilterButton* m_button = nullptr;
     ovFilter_CmdBase* m_previewCommand = nullptr;
     ovFilter_CmdBase* m_currentCommand = nullptr;
-    ovMTBase* m_helperTool = nullptr;
+    // The image item it is drawn on may take it along when that image goes.
+    QPointer<ovMTBase> m_helperTool;
 };
 
 // Creates the thirteen filter panels once and finds them by name.

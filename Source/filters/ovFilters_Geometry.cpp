@@ -216,7 +216,7 @@ ovFilter_ParaCrop::ovFilter_ParaCrop()
 
 ovHelper_ToolCrop* ovFilter_ParaCrop::cropTool() const
 {
-    return static_cast<ovHelper_ToolCrop*>(m_helperTool);
+    return static_cast<ovHelper_ToolCrop*>(m_helperTool.data());
 }
 
 void ovFilter_ParaCrop::retranslate()
@@ -342,7 +342,7 @@ ovFilter_ParaRescale::ovFilter_ParaRescale()
 
 ovHelper_ToolRescale* ovFilter_ParaRescale::rescaleTool() const
 {
-    return static_cast<ovHelper_ToolRescale*>(m_helperTool);
+    return static_cast<ovHelper_ToolRescale*>(m_helperTool.data());
 }
 
 void ovFilter_ParaRescale::retranslate()

@@ -34,7 +34,7 @@ ovIFParaBase::~ovIFParaBase()
     {
         removeHelperItem();
         m_helperItem->disconnect(this);
-        delete m_helperItem;
+        delete m_helperItem.data();
     }
 }
 

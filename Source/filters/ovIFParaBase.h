@@ -10,7 +10,7 @@
 #include <opencv2/core.hpp>
 
 class ovImage;
-class ovMTBase;
+#include "mtbase/ovMTBase.h"
 class QAbstractSlider;
 class QVBoxLayout;
 
@@ -83,7 +83,7 @@ private:
     bool m_resultCurrent = false;
     QTimer m_coalesce;
     QList<QPointer<QAbstractSlider>> m_sliders;
-    ovMTBase* m_helperItem = nullptr;
+    QPointer<ovMTBase> m_helperItem;
 
     void removeHelperItem();
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "mtbase/ovMTBase.h"
+
+#include <QPointer>
 #include <QWidget>
 
-class ovMTBase;
 class QGridLayout;
 
 // The base of the parameter panels that the tool parameter dock hosts: a form with one grid
@@ -14,7 +16,8 @@ public:
     explicit ovMTParaBase(QWidget* parent = nullptr);
 
     virtual void setMeasurementTool(ovMTBase* tool) { m_tool = tool; }
-    ovMTBase* measurementTool() const { return m_tool; }
+    // Null once the tool is deleted while the panel is still open.
+    ovMTBase* measurementTool() const { return m_tool.data(); }
 
 protected:
     QGridLayout* gridLayout = nullptr;
@@ -23,5 +26,5 @@ private:
     void setupUi();
     void retranslateUi();
 
-    ovMTBase* m_tool = nullptr;
+    QPointer<ovMTBase> m_tool;
 };

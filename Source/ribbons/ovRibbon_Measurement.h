@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QMap>
+#include <QPair>
+#include <QPointer>
 #include <functional>
 
 #include "ribbons/ovRibbonBase.h"
@@ -157,6 +159,7 @@ private:
     QColor m_infoColor = QColor(255, 255, 0, 255);
     int m_remaining = 0;
     int m_nextId = 1;
-    QMap<ovMTBase*, QColor> m_savedColours;
+    // The border colour each tool had before the ID edit; the tool may be deleted meanwhile.
+    QMap<ovMTBase*, QPair<QPointer<ovMTBase>, QColor>> m_savedColours;
     bool m_idEditMode = false;
 };

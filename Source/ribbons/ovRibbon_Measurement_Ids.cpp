@@ -34,7 +34,7 @@ void ovRibbon_Measurement::enterIdEditMode()
     tb_editID->setText(tr(kFinishText));
     for (ovMTBase* tool : image->measurementTools())
     {
-        m_savedColours.insert(tool, tool->borderColor());
+        m_savedColours.insert(tool, qMakePair(QPointer<ovMTBase>(tool), tool->borderColor()));
         tool->setBorderColor(Qt::red, true);
     }
     m_remaining = m_savedColours.size();
@@ -45,10 +45,11 @@ void ovRibbon_Measurement::leaveIdEditMode()
 {
     m_idEditMode = false;
     tb_editID->setText(tr(kEditText));
-    const QMap<ovMTBase*, QColor> saved = m_savedColours;
+    const auto saved = m_savedColours;
     m_savedColours.clear();
-    for (auto it = saved.constBegin(); it != saved.constEnd(); ++it)
-        it.key()->setBorderColor(it.value(), true);
+    for (const auto& entry : saved)
+        if (entry.first)
+            entry.first->setBorderColor(entry.second, true);
 }
 
 void ovRibbon_Measurement::renumber(ovMTBase* tool)
@@ -65,7 +66,7 @@ void ovRibbon_Measurement::renumber(ovMTBase* tool)
             break;
         }
     if (!m_savedColours.contains(tool))
-        m_savedColours.insert(tool, tool->borderColor());
+        m_savedColours.insert(tool, qMakePair(QPointer<ovMTBase>(tool), tool->borderColor()));
     else
         --m_remaining;
     tool->setId(m_nextId);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "board/engine/ovVoidAdapter.h"
+#include "mtbase/ovHeldTools.h"
 #include "ribbons/ovRibbonBase.h"
 #include "void/ovVoidParameters.h"
 
@@ -260,7 +261,7 @@ private:
 
     QColor m_defectColour = QColor(Qt::red);
     QColor m_nonDefectColour = QColor(Qt::green);
-    QList<ovMTBase*> m_selected;
+    ovHeldTools m_selected;
     // The last scene position over the image, in image pixels.
     QPointF m_lastMousePos;
     std::unique_ptr<ovvDialog_VoidDefinition> m_dialog;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <functional>
 
+#include "mtbase/ovHeldTools.h"
 #include "ribbons/ovRibbonBase.h"
 
 class QComboBox;
@@ -124,7 +125,8 @@ private:
     // keeps a value that was not given to the tool.
     bool refusedOnLockedTemplate(const QList<ovMTBase*>& tools);
 
-    QList<ovMTBase*> m_selected;
+    // Tools deleted while the bar shows them (re-inspection, Clear All, another template) drop out.
+    ovHeldTools m_selected;
     QColor m_fillColor;
     QColor m_borderColor;
     double m_penSize = 1.0;

@@ -3,13 +3,13 @@
 
 #include "views/ovSceneProcessingBase.h"
 
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovHelper_ImageLayer.h"
 #include "mtbase/ovMTBase.h"
-#include "base/ovSettings.h"
 #include "views/ovPixelPreviewBase.h"
 
 #include <QAction>
@@ -46,8 +46,7 @@ ovSceneProcessingBase::ovSceneProcessingBase(const QString& name, const QString&
             &ovSceneProcessingBase::slotPreSetProcessingImage);
     connect(manager, &ovCore_ImageManager::sigRemoveMeasurementTool, this, &ovSceneProcessingBase::pslotRemoveMT);
     connect(manager, &ovCore_ImageManager::sigRemoveMeasurementTools, this, &ovSceneProcessingBase::pslotRemoveMTs);
-    connect(manager, &ovCore_ImageManager::sigImageStatusChanged, this,
-            &ovSceneProcessingBase::slotImageStatusChanged);
+    connect(manager, &ovCore_ImageManager::sigImageStatusChanged, this, &ovSceneProcessingBase::slotImageStatusChanged);
     connect(manager, &ovCore_ImageManager::sigShowPixelPreview, this, &ovSceneProcessingBase::slotShowPixelPreview);
     connect(manager, &ovCore_ImageManager::sigTempShowPixelPreview, this,
             &ovSceneProcessingBase::slotTempShowPixelPreview);
@@ -57,7 +56,10 @@ ovSceneProcessingBase::~ovSceneProcessingBase()
 {
     // Grid and defect layer may lie on an image that outlives the scene.
     if (ovPixmapItem_Image* item = imageItem())
+    {
         releaseHelpersFrom(item);
+        releaseOverlaysFrom(item);
+    }
     delete m_grid.data();
     delete m_defectLayer.data();
     if (!m_statusText->scene())
@@ -93,8 +95,8 @@ void ovSceneProcessingBase::releaseHelpersFrom(QGraphicsItem* item)
 {
     if (!item)
         return;
-    for (QGraphicsItem* helper : {static_cast<QGraphicsItem*>(m_grid.data()),
-                                  static_cast<QGraphicsItem*>(m_defectLayer.data())})
+    for (QGraphicsItem* helper :
+         {static_cast<QGraphicsItem*>(m_grid.data()), static_cast<QGraphicsItem*>(m_defectLayer.data())})
     {
         if (helper && helper->parentItem() == item)
         {
@@ -102,6 +104,24 @@ void ovSceneProcessingBase::releaseHelpersFrom(QGraphicsItem* item)
                 helper->scene()->removeItem(helper);
             helper->setParentItem(nullptr);
         }
+    }
+}
+
+void ovSceneProcessingBase::releaseOverlaysFrom(QGraphicsItem* item)
+{
+    if (!item)
+        return;
+    // An overlay belongs to the panel that put it here; the image item would delete it along
+    // with its children, behind the panel's back.
+    for (ovMTBase* overlay : m_overlayItems.tools())
+    {
+        if (overlay->parentItem() != item)
+            continue;
+        detachItem(overlay);
+        overlay->setParentItem(nullptr);
+        if (overlay->scene())
+            overlay->scene()->removeItem(overlay);
+        m_overlayItems.removeAll(overlay);
     }
 }
 
@@ -350,7 +370,10 @@ void ovSceneProcessingBase::slotPreSetProcessingImage(ovImage* img)
 void ovSceneProcessingBase::slotRemoveVImage(ovImage* img)
 {
     if (img && img == image())
+    {
         releaseHelpersFrom(imageItem());
+        releaseOverlaysFrom(imageItem());
+    }
     cancelDrawing(true);
     if (m_defectLayer)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mtbase/ovHeldTools.h"
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovHelper_ImageLayer.h"
 #include "mtbase/ovMTBase.h"
@@ -133,6 +134,8 @@ private:
     bool routeToVoidEditor(QGraphicsSceneMouseEvent* event, Qt::MouseButtons buttons, int kind);
     // Takes grid, defect layer and overlay items off an image item that leaves the scene.
     void releaseHelpersFrom(QGraphicsItem* item);
+    // Takes the overlay items off an image item that is about to be deleted.
+    void releaseOverlaysFrom(QGraphicsItem* item);
     // The topmost selected tool under a scene point (first in list order on equal z).
     ovMTBase* topSelectedToolAt(const QPointF& scenePos) const;
     bool editingAllowed() const;
@@ -162,13 +165,13 @@ private:
     QMenu* m_frontMenu = nullptr;
     QMenu* m_backMenu = nullptr;
     QMenu* m_selectionMenu = nullptr;
-    QList<ovMTBase*> m_overlayItems;
+    ovHeldTools m_overlayItems;
     mutable QPointer<ovHelper_GridLines> m_grid;
     mutable QPointer<ovHelper_ImageLayer> m_defectLayer;
     QGraphicsTextItem* m_statusText = nullptr;
     QGraphicsTextItem* m_summaryText = nullptr;
     ovPixelPreviewBase* m_pixelPreview = nullptr;
-    QList<ovMTBase*> m_toolClipboard;
+    ovHeldTools m_toolClipboard;
     QPointF m_menuPos;
     QPointF m_copyPos;
     QPointF m_pastePos;

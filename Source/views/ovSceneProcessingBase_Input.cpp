@@ -326,7 +326,8 @@ void ovSceneProcessingBase::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (img)
     {
         const QList<QGraphicsItem*> under = items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder);
-        const QList<ovMTBase*> tools = img->measurementTools();
+        // A tool handed the move may take others away with it; those drop out of the walk.
+        const ovHeldTools tools = img->measurementTools();
         for (ovMTBase* mt : tools)
         {
             if (event->buttons() == Qt::NoButton)

@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""Random use of the ORVI window while a line's script drives the remote control.
+
+Runs the real ORVI under an X display with openbox and uses it at random through xdotool:
+clicks, double clicks, drags and hovering over the image, right clicks into context menus,
+keys, the wheel and a few fixed places (the PCB tutorial, Inspect, the robot table, the
+property bar). Meanwhile a thread sends the remote-control requests 101 (add an image with a
+template), 104 (inspect), 103 (remove all images) and 100 (add an image) every few seconds.
+ORVI runs with the sanitizers' reports written into the output folder; the walk stops at the
+first report, or when ORVI dies.
+
+Every step is written to <out>/walk-<seed>.log with its time, so a failure replays with the
+same --seed (the remote-control requests follow their own generator of the same seed).
+Not a test of the suite: run by hand, for example
+
+    scripts/randomwalk.py --orvi build-test/bin/ORVI --display :16 --seed 7 --minutes 10 \\
+        --server-port 41600 --reply-port 41601 --out /tmp/walk
+
+Exit status: 0 when the time ran out without a report, 1 with a sanitizer report or a crash.
+"""
+
+import argparse
+import glob
+import os
+import random
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TUTORIAL = os.path.join(HERE, "..", "Source", "ribbons", "tutorials", "pcb")
+
+# Screen size of the display the walk starts itself; ORVI is maximised on it.
+SCREEN_W, SCREEN_H = 1600, 1000
+
+
+class Log:
+    def __init__(self, path):
+        self.file = open(path, "w", buffering=1)
+        self.start = time.monotonic()
+        self.lock = threading.Lock()
+
+    def __call__(self, text):
+        with self.lock:
+            line = "%9.3f %s" % (time.monotonic() - self.start, text)
+            self.file.write(line + "\n")
+
+
+def request(ident, command, payload):
+    data = payload.encode("utf-8")
+    return b"ORVI" + b"\0\0\0\0" + struct.pack("<HHi", ident, command, len(data)) + data
+
+
+class RemoteLine(threading.Thread):
+    """Sends 101, 104, 103 and 100 in turn, a few seconds apart."""
+
+    def __init__(self, seed, log, server_port, reply_port, boards, template):
+        super().__init__(daemon=True)
+        self.rng = random.Random(seed * 7919 + 1)
+        self.log = log
+        self.server_port = server_port
+        self.boards = boards
+        self.template = template
+        self.stop = threading.Event()
+        self.reply = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.reply.bind(("127.0.0.1", reply_port))
+        self.reply.settimeout(0.2)
+        self.send = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.serial = 0
+
+    def run(self):
+        cycle = [101, 104, 103, 100]
+        i = 0
+        while not self.stop.is_set():
+            command = cycle[i % len(cycle)]
+            i += 1
+            board = self.rng.choice(self.boards)
+            payload = {
+                101: "%s;%s" % (board, self.template),
+                104: "%s;%s" % (board, self.template) if self.rng.random() < 0.5 else board,
+                103: "",
+                100: board,
+            }[command]
+            self.serial = self.serial % 30000 + 1
+            self.send.sendto(request(self.serial, command, payload), ("127.0.0.1", self.server_port))
+            self.log("udp send %d %s" % (command, payload))
+            deadline = time.monotonic() + self.rng.uniform(2.0, 5.0)
+            while time.monotonic() < deadline and not self.stop.is_set():
+                try:
+                    data, _ = self.reply.recvfrom(70000)
+                    if data[:8] == b"ORVIORVI" and len(data) >= 16:
+                        ident, result = struct.unpack("<HH", data[8:12])
+                        self.log("udp reply %d result %d %r" % (ident, result, data[16:80]))
+                except socket.timeout:
+                    pass
+
+
+def xdo(display, *args):
+    env = dict(os.environ, DISPLAY=display)
+    return subprocess.run(["xdotool"] + [str(a) for a in args], env=env, capture_output=True, text=True, timeout=10)
+
+
+def active_window_name(display):
+    r = xdo(display, "getactivewindow", "getwindowname")
+    return r.stdout.strip() if r.returncode == 0 else ""
+
+
+def sanitizer_reports(out):
+    return sorted(glob.glob(os.path.join(out, "asan*")) + glob.glob(os.path.join(out, "ubsan*")))
+
+
+class Walk:
+    # Places worth going to more often than chance would (at the maximised layout of the
+    # display size above); found on screenshots, they only weight the walk.
+    LANDMARKS = {}
+
+    def __init__(self, args, log):
+        self.args = args
+        self.log = log
+        self.rng = random.Random(args.seed)
+        self.display = args.display
+        self.orvi = None
+        self.main_name = None
+
+    # --- one step
+    def step(self):
+        name = active_window_name(self.display)
+        if self.main_name and name and name != self.main_name:
+            lowered = name.lower()
+            # Never wander around the file system in a file dialog.
+            if any(w in lowered for w in ("open", "save", "load", "select", "folder", "file", "export", "print")):
+                self.key("Escape", why="file dialog %r" % name)
+                return
+            if self.rng.random() < 0.6:
+                self.key(self.rng.choice(["Escape", "Return"]), why="dialog %r" % name)
+                return
+        r = self.rng.random()
+        if r < 0.22:
+            self.click(*self.point(), button=1)
+        elif r < 0.30:
+            self.click(*self.point(central=True), button=1, repeat=2)
+        elif r < 0.40:
+            self.drag()
+        elif r < 0.50:
+            self.hover()
+        elif r < 0.58:
+            self.context_menu()
+        elif r < 0.74:
+            self.random_key()
+        elif r < 0.78:
+            self.type_number()
+        elif r < 0.82:
+            self.wheel()
+        else:
+            self.landmark()
+
+    def point(self, central=False):
+        if central:
+            return self.rng.randint(350, SCREEN_W - 350), self.rng.randint(250, SCREEN_H - 120)
+        # The title bar's buttons (close among them) are left alone.
+        x = self.rng.randint(0, SCREEN_W - 1)
+        y = self.rng.randint(30, SCREEN_H - 1)
+        return x, y
+
+    def click(self, x, y, button=1, repeat=1):
+        self.log("click %d %d button %d x%d" % (x, y, button, repeat))
+        xdo(self.display, "mousemove", x, y, "click", "--repeat", repeat, button)
+
+    def drag(self):
+        x, y = self.point(central=True)
+        button = self.rng.choice([1, 1, 1, 2])
+        mods = self.rng.choice([[], [], ["ctrl"], ["shift"], ["alt"]])
+        steps = self.rng.randint(2, 10)
+        self.log("drag from %d %d button %d mods %s steps %d" % (x, y, button, "+".join(mods) or "-", steps))
+        for m in mods:
+            xdo(self.display, "keydown", m)
+        xdo(self.display, "mousemove", x, y, "mousedown", button)
+        for _ in range(steps):
+            x = max(0, min(SCREEN_W - 1, x + self.rng.randint(-60, 60)))
+            y = max(40, min(SCREEN_H - 1, y + self.rng.randint(-60, 60)))
+            xdo(self.display, "mousemove", x, y)
+            time.sleep(self.rng.uniform(0.01, 0.08))
+        xdo(self.display, "mouseup", button)
+        for m in mods:
+            xdo(self.display, "keyup", m)
+        self.log("drag to %d %d" % (x, y))
+
+    def hover(self):
+        n = self.rng.randint(3, 15)
+        x, y = self.point(central=True)
+        self.log("hover %d moves from %d %d" % (n, x, y))
+        for _ in range(n):
+            x = max(0, min(SCREEN_W - 1, x + self.rng.randint(-40, 40)))
+            y = max(40, min(SCREEN_H - 1, y + self.rng.randint(-40, 40)))
+            xdo(self.display, "mousemove", x, y)
+            time.sleep(self.rng.uniform(0.01, 0.05))
+
+    def context_menu(self):
+        x, y = self.point(central=self.rng.random() < 0.7)
+        self.click(x, y, button=3)
+        time.sleep(0.2)
+        if self.rng.random() < 0.7:
+            # An entry of the menu that opened below and right of the pointer.
+            self.click(x + self.rng.randint(10, 150), y + self.rng.randint(5, 300), button=1)
+        else:
+            self.key("Escape", why="menu")
+
+    KEYS = ["Escape", "Delete", "Left", "Right", "Up", "Down", "Return", "Tab", "ctrl+a", "ctrl+c", "ctrl+v",
+            "ctrl+z", "ctrl+y", "ctrl+x", "ctrl+r", "ctrl+f", "ctrl+k", "ctrl+b", "f", "u", "shift", "space",
+            "BackSpace", "Home", "End", "Page_Up", "Page_Down", "plus", "minus"]
+
+    def key(self, key, why=""):
+        self.log("key %s%s" % (key, (" (" + why + ")") if why else ""))
+        xdo(self.display, "key", key)
+
+    def random_key(self):
+        self.key(self.rng.choice(self.KEYS))
+
+    def type_number(self):
+        text = str(self.rng.choice([0, 1, 5, 12, 57, 123, 999, -40, 2.5]))
+        self.log("type %s" % text)
+        xdo(self.display, "type", "--delay", 20, text)
+        if self.rng.random() < 0.7:
+            self.key("Return")
+
+    def wheel(self):
+        x, y = self.point(central=True)
+        button = self.rng.choice([4, 5])
+        self.click(x, y, button=button, repeat=self.rng.randint(1, 4))
+
+    def landmark(self):
+        if not self.LANDMARKS:
+            return self.click(*self.point(), button=1)
+        name = self.rng.choice(sorted(self.LANDMARKS))
+        x, y = self.LANDMARKS[name]
+        self.log("landmark %s" % name)
+        self.click(x, y, button=1)
+
+    # --- ORVI's life
+    def start_orvi(self, home):
+        out = self.args.out
+        env = dict(os.environ)
+        env.update(
+            {
+                "DISPLAY": self.display,
+                "HOME": home,
+                "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+                "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+                "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+                "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
+                "QT_QPA_PLATFORM": "xcb",
+                "ASAN_OPTIONS": "log_path=%s/asan:detect_leaks=0:halt_on_error=1" % out,
+                "UBSAN_OPTIONS": "log_path=%s/ubsan:print_stacktrace=1:halt_on_error=1" % out,
+            }
+        )
+        self.stderr = open(os.path.join(out, "orvi-stderr.log"), "a")
+        self.orvi = subprocess.Popen([self.args.orvi], env=env, cwd=home, stdout=self.stderr, stderr=self.stderr)
+        self.log("orvi started pid %d" % self.orvi.pid)
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline and self.orvi.poll() is None:
+            r = xdo(self.display, "search", "--onlyvisible", "--pid", self.orvi.pid)
+            if r.returncode == 0 and r.stdout.strip():
+                wid = r.stdout.split()[-1]
+                xdo(self.display, "windowactivate", "--sync", wid)
+                xdo(self.display, "windowsize", wid, SCREEN_W, SCREEN_H - 20)
+                xdo(self.display, "windowmove", wid, 0, 0)
+                time.sleep(2)
+                self.main_name = active_window_name(self.display)
+                self.log("orvi window %s %r" % (wid, self.main_name))
+                return True
+            time.sleep(1)
+        return False
+
+    def prologue(self):
+        # Brings the window to a state worth walking in (the PCB tutorial inspected, say).
+        for name in filter(None, self.args.prologue.split(",")):
+            x, y = self.LANDMARKS[name]
+            self.log("prologue %s" % name)
+            self.click(x, y, button=1)
+            time.sleep(3)
+
+    def stop_orvi(self):
+        if self.orvi and self.orvi.poll() is None:
+            self.orvi.send_signal(signal.SIGTERM)
+            try:
+                self.orvi.wait(20)
+            except subprocess.TimeoutExpired:
+                self.orvi.kill()
+                self.orvi.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--orvi", required=True)
+    parser.add_argument("--display", default=":16")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--minutes", type=float, default=10.0)
+    parser.add_argument("--server-port", type=int, default=41600)
+    parser.add_argument("--reply-port", type=int, default=41601)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--landmarks", default="", help="name=x,y;... places clicked more often")
+    parser.add_argument("--prologue", default="", help="landmark names clicked in order after ORVI starts")
+    args = parser.parse_args()
+    args.out = os.path.abspath(args.out)
+    args.orvi = os.path.abspath(args.orvi)
+    os.makedirs(args.out, exist_ok=True)
+    log = Log(os.path.join(args.out, "walk-%d.log" % args.seed))
+    log("seed %d minutes %.1f orvi %s" % (args.seed, args.minutes, args.orvi))
+
+    started = []
+    env = dict(os.environ, DISPLAY=args.display)
+    if subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode != 0:
+        xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten",
+                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        started.append(xvfb)
+        time.sleep(2)
+    wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    started.append(wm)
+
+    home = tempfile.mkdtemp(prefix="orvi-walk-")
+    os.makedirs(os.path.join(home, ".config", "KELM"), exist_ok=True)
+    os.makedirs(os.path.join(home, "runtime"), mode=0o700, exist_ok=True)
+    with open(os.path.join(home, ".config", "KELM", "ORVI.conf"), "w") as conf:
+        conf.write("[General]\nRemoteControl_ServerPort=%d\nRemoteControl_ReplyPort=%d\n"
+                   % (args.server_port, args.reply_port))
+    boards = []
+    folder = os.path.join(home, "line")
+    os.makedirs(folder)
+    for name in ("board_bad.png", "board_good.png"):
+        shutil.copy(os.path.join(TUTORIAL, name), folder)
+        boards.append(os.path.join(folder, name))
+
+    walk = Walk(args, log)
+    for item in filter(None, args.landmarks.split(";")):
+        name, xy = item.split("=")
+        x, y = xy.split(",")
+        Walk.LANDMARKS[name] = (int(x), int(y))
+    status = 0
+    line = None
+    try:
+        if not walk.start_orvi(home):
+            log("orvi did not show its window")
+            return 1
+        walk.prologue()
+        line = RemoteLine(args.seed, log, args.server_port, args.reply_port, boards, "PCB_Tutorial")
+        line.start()
+        end = time.monotonic() + args.minutes * 60
+        steps = 0
+        while time.monotonic() < end:
+            if sanitizer_reports(args.out):
+                log("sanitizer report: %s" % sanitizer_reports(args.out))
+                status = 1
+                break
+            if walk.orvi.poll() is not None:
+                log("orvi ended with %s" % walk.orvi.returncode)
+                time.sleep(1)
+                if sanitizer_reports(args.out) or walk.orvi.returncode < 0:
+                    status = 1
+                    break
+                # Ended by the walk itself (the quit command): start it again.
+                if not walk.start_orvi(home):
+                    status = 1
+                    break
+                walk.prologue()
+            walk.step()
+            steps += 1
+            time.sleep(walk.rng.uniform(0.05, 0.3))
+        log("steps %d status %d" % (steps, status))
+    finally:
+        if line:
+            line.stop.set()
+        walk.stop_orvi()
+        time.sleep(1)
+        reports = sanitizer_reports(args.out)
+        if reports:
+            log("sanitizer reports: %s" % reports)
+            status = 1
+        for p in reversed(started):
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        shutil.rmtree(home, ignore_errors=True)
+    print("seed %d: %s (log %s)" % (args.seed, "REPORT" if status else "clean", log.file.name))
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
