@@ -202,7 +202,13 @@ void ovDock_MTUsage::slotMTSelectionChanged()
     const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
     QString ids;
     for (ovMTBase* tool : tools)
+    {
         ids += QStringLiteral("%1 ").arg(tool->id());
+        // A shown tool deleted (re-mapping, Clear All, another template) must not stay shown;
+        // queued, since the image lists it until its deletion is done.
+        connect(tool, &QObject::destroyed, this, &ovDock_MTUsage::slotMTSelectionChanged,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
     m_ids->setToolTip(ids);
     m_ids->setText(shownIds(ids));
     std::vector<QSignalBlocker> blockers;

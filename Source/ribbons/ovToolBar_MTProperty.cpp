@@ -534,9 +534,19 @@ void ovToolBar_MTProperty::slotRemoveVImage(ovImage* image)
     ovRibbonBase::slotRemoveVImage(image);
 }
 
+void ovToolBar_MTProperty::slotHeldToolDeleted()
+{
+    slotSetMTSelected(nullptr);
+}
+
 void ovToolBar_MTProperty::slotSetMTSelected(ovMTBase*)
 {
     m_selected = ovCore_ImageManager::instance()->selectedMTs();
+    // Queued: the tool is still being destroyed when it says so, and the image's tool list is
+    // only up to date once its deletion is done.
+    for (ovMTBase* tool : m_selected)
+        connect(tool, &QObject::destroyed, this, &ovToolBar_MTProperty::slotHeldToolDeleted,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     if (m_selected.isEmpty())
     {
         tb_usage->setText(tr("MT Usage"));

@@ -81,6 +81,8 @@ public slots:
     void slotSetProcessingImage(ovImage* image) override;
     void slotRemoveVImage(ovImage* image) override;
     void slotSetMTSelected(ovMTBase* tool) override;
+    // A shown tool was deleted (re-mapping, Clear All, another template): show what is left.
+    void slotHeldToolDeleted();
     void getPropertyFromMT(ovMTBase* tool);
     void setFontSize(ovMTBase* tool);
     void slotUpdateItemProperty(ovMTBase* tool);

@@ -427,7 +427,8 @@ private slots:
         QCOMPARE(read.SmoothingIteration, 26);
         QCOMPARE(read.SmoothingKernel, 27);
         QVERIFY(read.IsUseAutoThresholding);
-        QCOMPARE(read.AutoThresholdingSigma, 3.14159); // six significant digits
+        // Kept to the last digit: the file judges as the robot it was written from did.
+        QCOMPARE(read.AutoThresholdingSigma, source.AutoThresholdingSigma);
         QVERIFY(!read.IsUseSigma);
         QVERIFY(read.IsInspectRoundness);
         QCOMPARE(read.LandRoundness, 0.8);

@@ -16,6 +16,7 @@
 #include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "docks/ovDock_MTUsage.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
@@ -242,6 +243,14 @@ void tst_heldtools::deletedRobotLeavesBarAndDocks()
     for (QRadioButton* button : usageDock->findChildren<QRadioButton*>())
         if (button->isVisible() && button->isEnabled())
             QTest::mouseClick(button, Qt::LeftButton);
+    // The edits above reached the bar and the dock before either heard of the deletion; once
+    // they have, neither shows the robot any more: no place or ID on the bar, and the usage dock
+    // asks for a selection.
+    QTRY_COMPARE(usageButton->text(), QCoreApplication::translate("ovToolBar_MTProperty", "MT Usage"));
+    QTRY_VERIFY(!spinX->isVisible());
+    auto* usage = qobject_cast<ovDock_MTUsage*>(usageDock);
+    QVERIFY(usage);
+    QTRY_COMPARE(usage->idLabel()->text(), QCoreApplication::translate("ovDock_MTUsage", "Please Select One MT"));
     if (m_table->model()->rowCount() > 0)
     {
         const QModelIndex first = m_table->model()->index(0, 1);

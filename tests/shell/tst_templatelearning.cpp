@@ -364,9 +364,23 @@ void tst_templatelearning::propertyBarMoveIsLearnt()
     QVERIFY(robot);
     clickTool(robot);
     QTRY_COMPARE(ovCore_ImageManager::instance()->selectedMTs(), QList<ovMTBase*>{robot});
+    // The chip's learnt body box, as its file holds it: where the body lies within the robot.
+    const auto learntBox = [&xml] {
+        QFile file(xml);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const QRegularExpression attribute(QStringLiteral("DPN_ChipBoundingRectX=\"([^\"]*)\""));
+        return attribute.match(QString::fromUtf8(file.readAll())).captured(1);
+    };
+    const QString boxBefore = learntBox();
+    QVERIFY(!boxBefore.isEmpty());
     const double left = robot->pointsBoundingRect().left();
     typeInto("spin_x", left + 8);
     QCOMPARE(robot->pointsBoundingRect().left(), left + 8);
+    // Moved over a body that stayed where it was, the chip robot finds it elsewhere within
+    // itself, and its file says so, as after a drag (the box kept was learnt at the old place).
+    if (type == RobotMLCC)
+        QTRY_VERIFY2(!learntBox().isEmpty() && learntBox() != boxBefore, qPrintable(boxBefore + " / " + learntBox()));
 
     // The board is the template's own picture: a robot moved a little still finds its part as
     // the template saw it there.
