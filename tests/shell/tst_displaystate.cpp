@@ -160,15 +160,8 @@ void tst_displaystate::useLanguage(const QString& language)
 // An image brought into the view by a click on its row of the Images dock.
 bool tst_displaystate::showImage(const QString& name)
 {
-    auto* dock = road::named<QDockWidget>(QStringLiteral("ovDock_Images"));
-    auto* tree = dock ? dock->findChild<QTreeWidget*>() : nullptr;
-    if (!tree)
+    if (!road::clickImageRow(name))
         return false;
-    const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
-    if (rows.size() != 1)
-        return false;
-    tree->scrollToItem(rows.first());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(rows.first()).center());
     return QTest::qWaitFor(
         [name] {
             ovImage* shown = ovCore_ImageManager::instance()->processingImage();

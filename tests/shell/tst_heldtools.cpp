@@ -46,15 +46,6 @@ enum class Deletion
     AnotherTemplate
 };
 
-ovbRobot* addRobot(ovImage* image, int type, const QRect& rect)
-{
-    auto* robot = qobject_cast<ovbRobot*>(ovCore_ImageManager::instance()->createMeasurementTool(image, type));
-    if (!robot)
-        return nullptr;
-    ovRobotFactory::applyDefaultsOnce(robot);
-    robot->setRect(rect.x(), rect.y(), rect.width(), rect.height(), false);
-    return robot;
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Deletion)
@@ -86,10 +77,7 @@ void tst_heldtools::initTestCase()
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
     m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
     QVERIFY(m_tab);
-    auto* showProperties = m_tab->findChild<QToolButton*>(QStringLiteral("tb_showProperties"));
-    QVERIFY(showProperties);
-    QTest::mouseClick(showProperties, Qt::LeftButton);
-    m_dock = ovMainWindow::instance()->findChild<ovbDock_ToolProperties*>(QStringLiteral("ovbDock_ToolProperties"));
+    m_dock = road::openToolProperties(m_tab);
     QVERIFY(m_dock);
     QTRY_VERIFY(m_dock->isVisible());
     m_table = m_dock->findChild<QTableView*>(QStringLiteral("tableView"));
@@ -114,7 +102,7 @@ ovImage* tst_heldtools::makeTemplate(const pcbTest::Layout& l)
     for (const cv::Rect& land : l.lands)
     {
         const cv::Rect r = pcbTest::Layout::landRobotRect(land);
-        ovbRobot* rect = addRobot(t, RobotRect, QRect(r.x, r.y, r.width, r.height));
+        ovbRobot* rect = road::addRobot(t, RobotRect, QRect(r.x, r.y, r.width, r.height));
         ovbInspection::instance()->inspectRobot(rect, false);
     }
     return t;

@@ -17,15 +17,15 @@
 #include "base/ovSettings.h"
 #include "base/ovUserDatabase.h"
 #include "board/chiptools/ovb_3Sections.h"
+#include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovbInspection.h"
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbPara_General.h"
 #include "board/panels/ovbPara_Info.h"
+#include "board/panels/ovbPreview.h"
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "board/pcb/ovRobotFactory.h"
 #include "board/pcb/ovbBoardInspection.h"
-#include "board/engine/ovEngineDebug.h"
-#include "board/panels/ovbPreview.h"
 #include "board/pintools/ovb_BGA.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageManager.h"
@@ -42,12 +42,12 @@
 #include "views/ovSceneProcessingBase.h"
 
 #include <QComboBox>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsView>
-#include <QNetworkDatagram>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
+#include <QNetworkDatagram>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,16 +67,6 @@ using namespace ovAlignmentKeys;
 
 namespace {
 int serial = 0;
-
-ovbRobot* addRobot(ovImage* image, int type, const QRect& rect)
-{
-    auto* robot = qobject_cast<ovbRobot*>(ovCore_ImageManager::instance()->createMeasurementTool(image, type));
-    if (!robot)
-        return nullptr;
-    ovRobotFactory::applyDefaultsOnce(robot);
-    robot->setRect(rect.x(), rect.y(), rect.width(), rect.height(), false);
-    return robot;
-}
 
 // The "Template_Info" attributes of a template file as they are on disk.
 QMap<QString, QString> templateInfo(const QString& path)
@@ -270,12 +260,12 @@ ovImage* tst_inspectionwindow::makeTemplate(const pcbTest::Layout& l, bool withB
     if (withBga)
     {
         const cv::Rect b = l.bgaRobotRect();
-        addRobot(t, RobotBGA, QRect(b.x, b.y, b.width, b.height));
+        road::addRobot(t, RobotBGA, QRect(b.x, b.y, b.width, b.height));
     }
     for (const cv::Rect& land : l.lands)
     {
         const cv::Rect r = pcbTest::Layout::landRobotRect(land);
-        ovbRobot* rect = addRobot(t, RobotRect, QRect(r.x, r.y, r.width, r.height));
+        ovbRobot* rect = road::addRobot(t, RobotRect, QRect(r.x, r.y, r.width, r.height));
         ovbInspection::instance()->inspectRobot(rect, false);
     }
     return t;
@@ -455,8 +445,8 @@ void tst_inspectionwindow::dockPanelsForOperatorsAndAdministrators()
 {
     ovImage* board = showBoard(pcbTest::templateView(pcbTest::smallBoard()));
     const cv::Rect land = pcbTest::Layout::landRobotRect(pcbTest::smallBoard().lands.front());
-    ovbRobot* robot = addRobot(board, RobotRect, QRect(land.x, land.y, land.width, land.height));
-    ovbRobot* other = addRobot(board, RobotRect, QRect(land.x, land.y + 100, land.width, land.height));
+    ovbRobot* robot = road::addRobot(board, RobotRect, QRect(land.x, land.y, land.width, land.height));
+    ovbRobot* other = road::addRobot(board, RobotRect, QRect(land.x, land.y + 100, land.width, land.height));
     QVERIFY(robot && other);
     robot->setProperty("ThresholdTo", 50);
     auto* general = m_dock->findChild<ovbPara_General*>();
@@ -512,7 +502,7 @@ void tst_inspectionwindow::selectingRobotsWithoutOwnInspection()
     }
     else
     {
-        robot = addRobot(board, type, QRect(100, 100, 90, 30));
+        robot = road::addRobot(board, type, QRect(100, 100, 90, 30));
     }
     QVERIFY(robot);
     QCOMPARE(robot->defectFlags(), 0);
@@ -528,8 +518,8 @@ void tst_inspectionwindow::selectingRobotsWithoutOwnInspection()
 void tst_inspectionwindow::chipKindAndOrientation()
 {
     ovImage* board = showBoard(pcbTest::templateView(pcbTest::smallBoard()));
-    auto* resistor = qobject_cast<ovb_3Sections*>(addRobot(board, RobotMLCC, QRect(100, 100, 90, 30)));
-    auto* inductor = qobject_cast<ovb_3Sections*>(addRobot(board, RobotMLCC, QRect(100, 200, 90, 30)));
+    auto* resistor = qobject_cast<ovb_3Sections*>(road::addRobot(board, RobotMLCC, QRect(100, 100, 90, 30)));
+    auto* inductor = qobject_cast<ovb_3Sections*>(road::addRobot(board, RobotMLCC, QRect(100, 200, 90, 30)));
     QVERIFY(resistor && inductor);
     resistor->NSection_IsRChip = true;
     m_dock->refreshRobotTable();
@@ -896,9 +886,9 @@ void tst_inspectionwindow::pixelViewerFollowsTheDock()
     cv::Mat pixels = pcbTest::templateView(pcbTest::smallBoard());
     ovImage* board = showBoard(pixels);
     const cv::Rect land = pcbTest::Layout::landRobotRect(pcbTest::smallBoard().lands.front());
-    ovbRobot* robot = addRobot(board, RobotRect, QRect(land.x, land.y, land.width, land.height));
+    ovbRobot* robot = road::addRobot(board, RobotRect, QRect(land.x, land.y, land.width, land.height));
     // The other robot lies on a region of another size, so its picture differs.
-    ovbRobot* other = addRobot(board, RobotRect, QRect(20, 20, 120, 40));
+    ovbRobot* other = road::addRobot(board, RobotRect, QRect(20, 20, 120, 40));
     QVERIFY(robot && other);
     clickRow(robot);
     auto* view = m_dock->findChild<QGraphicsView*>(QStringLiteral("gv_inspection"));
@@ -1022,7 +1012,7 @@ void tst_inspectionwindow::lockedTemplateKeepsWhatItsFileHolds()
     for (const cv::Rect& land : l.lands)
     {
         const cv::Rect r = pcbTest::Layout::landRobotRect(land);
-        QVERIFY(addRobot(t, RobotRect, QRect(r.x, r.y, r.width, r.height)));
+        QVERIFY(road::addRobot(t, RobotRect, QRect(r.x, r.y, r.width, r.height)));
     }
     const QString folder = ovSettings::instance()->templateDir();
     QVERIFY(QDir().mkpath(folder));

@@ -76,16 +76,6 @@ cv::Mat boardPicture()
     return board;
 }
 
-ovbRobot* addRobot(ovImage* image, int type, const QRectF& rect)
-{
-    auto* robot = qobject_cast<ovbRobot*>(ovCore_ImageManager::instance()->createMeasurementTool(image, type));
-    if (!robot)
-        return nullptr;
-    ovRobotFactory::applyDefaultsOnce(robot);
-    robot->setRect(rect.x(), rect.y(), rect.width(), rect.height(), false);
-    return robot;
-}
-
 // What one board robot said: its verdict and its measured areas.
 struct Judged
 {
@@ -187,10 +177,7 @@ void tst_templatelearning::initTestCase()
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
     m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
     QVERIFY(m_tab);
-    auto* showProperties = m_tab->findChild<QToolButton*>(QStringLiteral("tb_showProperties"));
-    QVERIFY(showProperties);
-    QTest::mouseClick(showProperties, Qt::LeftButton);
-    m_dock = ovMainWindow::instance()->findChild<ovbDock_ToolProperties*>(QStringLiteral("ovbDock_ToolProperties"));
+    m_dock = road::openToolProperties(m_tab);
     QVERIFY(m_dock);
     m_view = ovCore_DisplayFramework::instance()->mainView();
     QVERIFY(m_view);
@@ -227,14 +214,14 @@ ovImage* tst_templatelearning::templateFromFile(QString* xml)
     t->setProperty(UseAlignment, false);
 
     const cv::Rect2d q = qfpTest::Package().robot();
-    auto* qfp = static_cast<ovb_QFP*>(addRobot(t, RobotQFP, QRectF(q.x, q.y, q.width, q.height)));
+    auto* qfp = static_cast<ovb_QFP*>(road::addRobot(t, RobotQFP, QRectF(q.x, q.y, q.width, q.height)));
     qfp->ParaLandAreaMin = {60, 60};
     qfp->ParaLandAreaMax = {140, 140};
     qfp->segment();
-    auto* chip = static_cast<ovb_MLCC*>(addRobot(t, RobotMLCC, QRectF(kChipAt.x + 40, kChipAt.y + 40, 100, 50)));
+    auto* chip = static_cast<ovb_MLCC*>(road::addRobot(t, RobotMLCC, QRectF(kChipAt.x + 40, kChipAt.y + 40, 100, 50)));
     chip->setBodyRect(QRectF(kChipAt.x + 70, kChipAt.y + 55, 40, 20));
-    addRobot(t, RobotRect, QRectF(kLand.x - 20, kLand.y - 22, kLand.width + 40, kLand.height + 44));
-    addRobot(t, RobotBGA, QRectF(kBall0.x - kPitch / 2, kBall0.y - kPitch / 2, 3 * kPitch, 3 * kPitch));
+    road::addRobot(t, RobotRect, QRectF(kLand.x - 20, kLand.y - 22, kLand.width + 40, kLand.height + 44));
+    road::addRobot(t, RobotBGA, QRectF(kBall0.x - kPitch / 2, kBall0.y - kPitch / 2, 3 * kPitch, 3 * kPitch));
     for (ovMTBase* tool : t->measurementTools())
         ovbInspection::instance()->inspectRobot(qobject_cast<ovbRobot*>(tool), false);
     // Each robot clicked once, as whoever draws them looks at them before the template is kept.

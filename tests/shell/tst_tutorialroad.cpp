@@ -87,15 +87,8 @@ bool tst_tutorialroad::openTutorial(const QString& name)
 // A click on the image's row in the Images dock.
 bool tst_tutorialroad::pickImage(const QString& name)
 {
-    auto* dock = road::named<QDockWidget>(QStringLiteral("ovDock_Images"));
-    auto* tree = dock ? dock->findChild<QTreeWidget*>() : nullptr;
-    if (!tree)
+    if (!road::clickImageRow(name))
         return false;
-    const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
-    if (rows.size() != 1)
-        return false;
-    tree->scrollToItem(rows.first());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(rows.first()).center());
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     return QTest::qWaitFor(
         [&] {

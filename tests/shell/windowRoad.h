@@ -5,10 +5,14 @@
 
 #include "ovTestSupport.h"
 
+#include "base/ovSidePrograms.h"
+#include "board/engine/ovbRobot.h"
+#include "board/pcb/ovRobotFactory.h"
+#include "core/ovCore_ImageManager.h"
+#include "docks/ovbDock_ToolProperties.h"
 #include "image/ovPixmapItem_Image.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
-#include "base/ovSidePrograms.h"
 #include "views/ovGraphicsView.h"
 
 #include <QAbstractItemModel>
@@ -16,6 +20,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QLineEdit>
@@ -28,6 +33,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWidgetAction>
 
 #include <opencv2/imgcodecs.hpp>
@@ -284,6 +290,43 @@ inline bool newTemplateFromCurrentImage(QWidget* window, PasswordAnswers* passwo
     QTest::qWait(300);
     fromCurrentImage();
     return QTest::qWaitFor([&] { return name->text() != before; }, 5000);
+}
+
+// A robot of `type` on `image` where `rect` says, with the defaults a drawn one gets.
+inline ovbRobot* addRobot(ovImage* image, int type, const QRectF& rect)
+{
+    auto* robot = qobject_cast<ovbRobot*>(ovCore_ImageManager::instance()->createMeasurementTool(image, type));
+    if (!robot)
+        return nullptr;
+    ovRobotFactory::applyDefaultsOnce(robot);
+    robot->setRect(rect.x(), rect.y(), rect.width(), rect.height(), false);
+    return robot;
+}
+
+// The tool-properties dock, opened by the PCB tab's button as a person does; null if it fails.
+inline ovbDock_ToolProperties* openToolProperties(QWidget* pcbTab)
+{
+    auto* showProperties = pcbTab ? pcbTab->findChild<QToolButton*>(QStringLiteral("tb_showProperties")) : nullptr;
+    if (!showProperties)
+        return nullptr;
+    QTest::mouseClick(showProperties, Qt::LeftButton);
+    return ovMainWindow::instance()->findChild<ovbDock_ToolProperties*>(QStringLiteral("ovbDock_ToolProperties"));
+}
+
+// A click on the one row of the Images dock whose text holds `name`; false when there is not
+// exactly one.
+inline bool clickImageRow(const QString& name)
+{
+    auto* dock = named<QDockWidget>(QStringLiteral("ovDock_Images"));
+    auto* tree = dock ? dock->findChild<QTreeWidget*>() : nullptr;
+    if (!tree)
+        return false;
+    const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
+    if (rows.size() != 1)
+        return false;
+    tree->scrollToItem(rows.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(rows.first()).center());
+    return true;
 }
 
 // The view that shows the image, and the image's item in its scene.
