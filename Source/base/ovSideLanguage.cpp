@@ -11,18 +11,6 @@
 #include <QTranslator>
 
 namespace {
-struct Files
-{
-    const char* name;
-    const char* appFile;
-    const char* qtFile;
-    const char* locale;
-};
-// The same files, and the same locales, as ORVI's own language choice.
-const Files kLanguages[] = {{"Korean", "orvi_ko.qm", "qtbase_ko.qm", "ko_KR"},
-                            {"Chinese", "orvi_zh.qm", "qtbase_zh_CN.qm", "zh_CN"},
-                            {"Japanese", "orvi_ja.qm", "qtbase_ja.qm", "ja_JP"}};
-
 QPointer<QTranslator> s_application;
 QPointer<QTranslator> s_qt;
 
@@ -52,12 +40,28 @@ void replace(QPointer<QTranslator>& installed, QTranslator* translator)
 }
 } // namespace
 
+const std::vector<ovLanguageFiles>& ovSideLanguage::languages()
+{
+    // The names are translated in the language menu's context.
+    static const std::vector<ovLanguageFiles> table{
+        {QT_TRANSLATE_NOOP("ovTopRibbon", "Korean"), "kr", "orvi_ko.qm", "qtbase_ko.qm", "ko_KR"},
+        {QT_TRANSLATE_NOOP("ovTopRibbon", "Chinese"), "zh", "orvi_zh.qm", "qtbase_zh_CN.qm", "zh_CN"},
+        {QT_TRANSLATE_NOOP("ovTopRibbon", "Japanese"), "jp", "orvi_ja.qm", "qtbase_ja.qm", "ja_JP"},
+    };
+    return table;
+}
+
+const ovLanguageFiles* ovSideLanguage::filesOf(const QString& language)
+{
+    for (const ovLanguageFiles& files : languages())
+        if (language == QLatin1String(files.name))
+            return &files;
+    return nullptr;
+}
+
 bool ovSideLanguage::install(const QString& language)
 {
-    const Files* files = nullptr;
-    for (const Files& f : kLanguages)
-        if (language == QLatin1String(f.name))
-            files = &f;
+    const ovLanguageFiles* files = filesOf(language);
     const QString programDir = QCoreApplication::applicationDirPath();
     QTranslator* application = nullptr;
     QTranslator* qt = nullptr;

@@ -1,7 +1,7 @@
 // The language choice of the ribbon container: the Settings menu with its Languages submenu,
 // the translators of the three non-English languages and the two language settings.
-#include "ribbons/ovTopRibbon.h"
 #include "database/ovAnalyst.h"
+#include "ribbons/ovTopRibbon.h"
 #include "shell/ovSettingsDialog.h"
 
 #include <QAction>
@@ -16,23 +16,9 @@
 #include <QTranslator>
 
 #include "base/ovSettings.h"
+#include "base/ovSideLanguage.h"
 
 namespace {
-struct LanguageFiles
-{
-    const char* name;
-    const char* shortCode;
-    const char* appFile;
-    const char* qtFile;
-    const char* locale; // dates, times and month names in this language
-};
-
-// The short codes are a stored format read by the tutorials tab and the folder watcher.
-const LanguageFiles kLanguages[] = {
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Korean"), "kr", "orvi_ko.qm", "qtbase_ko.qm", "ko_KR"},
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Chinese"), "zh", "orvi_zh.qm", "qtbase_zh_CN.qm", "zh_CN"},
-    {QT_TRANSLATE_NOOP("ovTopRibbon", "Japanese"), "jp", "orvi_ja.qm", "qtbase_ja.qm", "ja_JP"},
-};
 const char* const kEnglish = QT_TRANSLATE_NOOP("ovTopRibbon", "English");
 
 // Dates, times and month names are shown in the interface language: the process's default
@@ -44,14 +30,6 @@ void followLanguageLocale(const char* locale)
 }
 
 const char* const kSettings = QT_TRANSLATE_NOOP("ovTopRibbon", "Settings");
-
-const LanguageFiles* languageFiles(const QString& language)
-{
-    for (const LanguageFiles& files : kLanguages)
-        if (language == QLatin1String(files.name))
-            return &files;
-    return nullptr;
-}
 
 // Folders that hold the program's translations: beside the program (the build puts them
 // there), then the data folder of an installed program. Never the working directory, which
@@ -92,7 +70,7 @@ QString menuStyle()
 QStringList ovTopRibbon::applicationTranslationCandidates(const QString& language)
 {
     QStringList paths;
-    if (const LanguageFiles* files = languageFiles(language))
+    if (const ovLanguageFiles* files = ovSideLanguage::filesOf(language))
         for (const QString& folder : translationFolders())
             paths << QDir(folder).filePath(QString::fromLatin1(files->appFile));
     return paths;
@@ -101,7 +79,7 @@ QStringList ovTopRibbon::applicationTranslationCandidates(const QString& languag
 QStringList ovTopRibbon::qtTranslationCandidates(const QString& language)
 {
     QStringList paths;
-    if (const LanguageFiles* files = languageFiles(language))
+    if (const ovLanguageFiles* files = ovSideLanguage::filesOf(language))
     {
         const QString name = QString::fromLatin1(files->qtFile);
         paths << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lang/") + name)
@@ -122,7 +100,7 @@ void ovTopRibbon::buildMenus()
     m_languageGroup->setExclusive(true);
 
     QList<const char*> names{kEnglish};
-    for (const LanguageFiles& files : kLanguages)
+    for (const ovLanguageFiles& files : ovSideLanguage::languages())
         names << files.name;
     for (const char* name : names)
     {
@@ -162,7 +140,7 @@ void ovTopRibbon::loadTranslators()
     m_installedQt = nullptr;
     m_appTranslators.insert(QString::fromLatin1(kEnglish), nullptr);
     m_qtTranslators.insert(QString::fromLatin1(kEnglish), nullptr);
-    for (const LanguageFiles& files : kLanguages)
+    for (const ovLanguageFiles& files : ovSideLanguage::languages())
     {
         const QString name = QString::fromLatin1(files.name);
         m_appTranslators.insert(name, loadFirst(applicationTranslationCandidates(name)));
@@ -171,7 +149,7 @@ void ovTopRibbon::loadTranslators()
     const QString stored = ovSettings::instance()->value(QStringLiteral("SoftwareLanguage"), QString()).toString();
     if (stored.isEmpty())
         return;
-    if (const LanguageFiles* files = languageFiles(stored))
+    if (const ovLanguageFiles* files = ovSideLanguage::filesOf(stored))
         followLanguageLocale(files->locale);
     if (QTranslator* app = m_appTranslators.value(stored))
     {
@@ -211,7 +189,7 @@ void ovTopRibbon::slotChangeLanguage()
         m_installedQt = qt;
     }
     ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), language);
-    const LanguageFiles* files = languageFiles(language);
+    const ovLanguageFiles* files = ovSideLanguage::filesOf(language);
     const QString shortCode = language == QLatin1String(kEnglish) ? QStringLiteral("en")
                               : files                             ? QString::fromLatin1(files->shortCode)
                                                                   : language;
