@@ -1,7 +1,10 @@
 #include "docks/ovDock_Templates.h"
 
-#include "core/ovCore_ImageManager.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_ImageManager.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -12,11 +15,8 @@
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
-#include "platform/ovSaveFile.h"
 #include "platform/ovRegularFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "base/ovStyles.h"
+#include "platform/ovSaveFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,7 +206,6 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
 
     ovUserDatabase* users = ovUserDatabase::instance();
     connect(users, &ovUserDatabase::sigAdminPerssionChanged, this, &ovDock_Templates::slotAdminPermissionChanges);
-    m_gearButton->setEnabled(users->isAdministrator());
 
     // The no-password mode is read from the password store, where only an administrator can
     // have turned it on; the plain "NoPassword" key of the settings alone opens nothing.
@@ -633,7 +632,6 @@ void ovDock_Templates::slotTemplateLockSettings()
             resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/lock-32_converted.svg"), false, false));
         m_lockButton->setToolTip(tr("Unlock template editing"));
         m_unlocked = users->isAdministrator();
-        m_gearButton->setEnabled(false);
         return;
     }
     if (users->isNoPasswordAllowed())
@@ -651,14 +649,18 @@ void ovDock_Templates::slotTemplateLockSettings()
         m_lockButton->setIcon(
             resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/unlock-32_converted.svg"), false, true));
         m_lockButton->setToolTip(tr("Lock template editing"));
-        m_gearButton->setEnabled(true);
     }
 }
 
 void ovDock_Templates::slotAdminPermissionChanges(USER_LEVEL level)
 {
     Q_UNUSED(level);
-    m_gearButton->setEnabled(ovUserDatabase::instance()->isAdministrator());
+    // The status bar follows the lock: a refusal shown there while it was closed ("Template is
+    // Locked.") must not stand once it is open, and the other way round.
+    if (ovUserDatabase::instance()->isAdministrator())
+        ovLog::log(tr("Template editing is unlocked."), 1);
+    else
+        ovLog::log(tr("Template editing is locked."), 1);
 }
 
 void ovDock_Templates::keyPressEvent(QKeyEvent* event)
@@ -702,7 +704,16 @@ void ovDock_Templates::runTemplateSettingsDialog()
 void ovDock_Templates::slotTemplateSettings()
 {
     if (!requireAdministrator(tr("Changing the template folder")))
+    {
+        // The gear stays clickable without the rights, so that whoever clicks it learns why
+        // nothing opens and what to do, rather than finding a dead button.
+        QMessageBox box(QMessageBox::Information, tr("Template folder"),
+                        tr("Only an administrator can change the template folder.\nOpen the editing lock (the "
+                           "padlock beside this button) first, then click the gear again."),
+                        QMessageBox::Ok);
+        m_peers->runMessageBox(box);
         return;
+    }
     runTemplateSettingsDialog();
 }
 

@@ -382,7 +382,11 @@ void tst_TemplateGroups::operatorCannotChangeTheLibrary()
     QCOMPARE(groupNames(dock.get()), groups);
     QVERIFY(dock->findItem(QStringLiteral("l1")));
     QCOMPARE(childNames(dock->groupItem(QStringLiteral("Lines"))), (QStringList{"l1", "l2", "l3"}));
-    QVERIFY(m_peers->boxTexts.isEmpty());
+    // Only the gear says anything: why the folder dialog does not open and what to do.
+    QCOMPARE(m_peers->boxTexts.size(), 1);
+    QVERIFY2(
+        m_peers->boxTexts.first().startsWith(QStringLiteral("Only an administrator can change the template folder.")),
+        qPrintable(m_peers->boxTexts.first()));
     QCOMPARE(m_peers->dialogs, 0);
 }
 
@@ -423,7 +427,8 @@ void tst_TemplateGroups::lockButton()
 {
     std::unique_ptr<ovDock_Templates> dock = makeLibrary();
     logOut();
-    QVERIFY(!dock->gearButton()->isEnabled());
+    // The gear stays clickable whatever the rights: without them its click tells why.
+    QVERIFY(dock->gearButton()->isEnabled());
     m_peers->logInAnswer = false;
     dock->slotTemplateLockSettings();
     QCOMPARE(m_peers->logIns, 1);
@@ -445,7 +450,7 @@ void tst_TemplateGroups::lockButton()
     dock->slotTemplateLockSettings();
     QVERIFY(!dock->isUnlocked());
     QVERIFY(!ovUserDatabase::instance()->isAdministrator());
-    QVERIFY(!dock->gearButton()->isEnabled());
+    QVERIFY(dock->gearButton()->isEnabled());
 
     // The plain settings key alone does not open the lock without a password.
     ovSettings::instance()->setValue(QStringLiteral("NoPassword"), true);
