@@ -223,7 +223,10 @@ bool tst_tutorialwindow::clickLock()
 {
     ovUserDatabase* users = ovUserDatabase::instance();
     const bool before = users->isAdministrator();
-    road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 5000);
+    // Only opening asks for the password; closing asks nothing, and no answer may linger to meet
+    // a later dialog.
+    if (!before)
+        road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 10000);
     QTest::mouseClick(m_window->templatesDock()->lockButton(), Qt::LeftButton);
     return QTest::qWaitFor([&] { return users->isAdministrator() != before; }, 10000);
 }
@@ -385,13 +388,14 @@ void tst_tutorialwindow::gearTellsWhyWithoutRights()
 // lock opens the bar says so, and closing it again is told as well.
 void tst_tutorialwindow::statusBarFollowsTheLock()
 {
+    // A robot of the locked template clicked in the view: the edit is refused in red.
     QVERIFY(showTutorialTemplate());
-    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
-    road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_addTool")), QStringLiteral("R/L Chip"));
+    ovGraphicsView* view = road::mainView();
+    QVERIFY(view);
+    ovLogCatcher log;
+    road::clickOnImage(view, QPointF(600, 200));
+    QVERIFY2(log.has(QStringLiteral("Template is Locked."), 2), qPrintable(log.texts.join('\n')));
     QCOMPARE(road::statusText(), QStringLiteral("Template is Locked."));
-    // The refused pick may leave the tool menu open; it goes as a click elsewhere would close it.
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
     QStatusBar* bar = m_window->statusBar();
     QVERIFY(bar->styleSheet().contains(QStringLiteral("rgb(128,0,0)")));
 
@@ -401,6 +405,7 @@ void tst_tutorialwindow::statusBarFollowsTheLock()
 
     QVERIFY(clickLock());
     QCOMPARE(road::statusText(), QStringLiteral("Template editing is locked."));
+    ovCore_ImageManager::instance()->clearMTSelection();
 }
 
 OV_TEST_MAIN(tst_tutorialwindow)
