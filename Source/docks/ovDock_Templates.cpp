@@ -737,13 +737,26 @@ void ovDock_Templates::slotAddVImages(QList<ovImage*>& images)
         QStandardItem* last = selected.last();
         target = last->parent() ? last->parent()->text() : last->text();
     }
-    QStandardItem* group = groupItem(target);
-    if (!group)
-        return;
 
-    QStringList names = indexTemplates(target);
     for (ovImage* templ : fresh)
     {
+        // A template the index already files under a group (its file was missing when the
+        // library was built, say) goes back into that group rather than into a second one.
+        QString into = target;
+        if (m_index)
+        {
+            for (const QString& name : m_index->childGroups())
+            {
+                if (groupItem(name) && indexTemplates(name).contains(templ->name()))
+                {
+                    into = name;
+                    break;
+                }
+            }
+        }
+        QStandardItem* group = groupItem(into);
+        if (!group)
+            continue;
         auto* row = new QStandardItem(templ->name());
         row->setCheckable(false);
         group->appendRow(row);
@@ -752,13 +765,15 @@ void ovDock_Templates::slotAddVImages(QList<ovImage*>& images)
         const QModelIndex index = proxyIndexOf(row);
         if (index.isValid())
             m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        names << templ->name();
-    }
-    if (m_index)
-    {
-        m_index->setValue(target + QStringLiteral("/LoadGroup"), true);
-        m_index->setValue(target + QStringLiteral("/Expanded"), true);
-        setIndexTemplates(target, names);
+        if (m_index)
+        {
+            QStringList names = indexTemplates(into);
+            if (!names.contains(templ->name()))
+                names << templ->name();
+            m_index->setValue(into + QStringLiteral("/LoadGroup"), true);
+            m_index->setValue(into + QStringLiteral("/Expanded"), true);
+            setIndexTemplates(into, names);
+        }
     }
 }
 
