@@ -1,10 +1,7 @@
 #include "docks/ovDock_Templates.h"
 
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "base/ovStyles.h"
-#include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
+#include "base/ovUserDatabase.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
 #include "docks/ovModel_DockTemplate.h"
@@ -15,8 +12,11 @@
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
-#include "platform/ovRegularFile.h"
 #include "platform/ovSaveFile.h"
+#include "platform/ovRegularFile.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 
 #include <QAction>
 #include <QApplication>
