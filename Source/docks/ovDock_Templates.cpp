@@ -206,7 +206,6 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
 
     ovUserDatabase* users = ovUserDatabase::instance();
     connect(users, &ovUserDatabase::sigAdminPerssionChanged, this, &ovDock_Templates::slotAdminPermissionChanges);
-    m_gearButton->setEnabled(users->isAdministrator());
 
     // The no-password mode is read from the password store, where only an administrator can
     // have turned it on; the plain "NoPassword" key of the settings alone opens nothing.
@@ -633,7 +632,6 @@ void ovDock_Templates::slotTemplateLockSettings()
             resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/lock-32_converted.svg"), false, false));
         m_lockButton->setToolTip(tr("Unlock template editing"));
         m_unlocked = users->isAdministrator();
-        m_gearButton->setEnabled(false);
         return;
     }
     if (users->isNoPasswordAllowed())
@@ -651,14 +649,18 @@ void ovDock_Templates::slotTemplateLockSettings()
         m_lockButton->setIcon(
             resourceOrDrawn(QStringLiteral(":/ORVI/Icons/board/unlock-32_converted.svg"), false, true));
         m_lockButton->setToolTip(tr("Lock template editing"));
-        m_gearButton->setEnabled(true);
     }
 }
 
 void ovDock_Templates::slotAdminPermissionChanges(USER_LEVEL level)
 {
     Q_UNUSED(level);
-    m_gearButton->setEnabled(ovUserDatabase::instance()->isAdministrator());
+    // The status bar follows the lock: a refusal shown there while it was closed ("Template is
+    // Locked.") must not stand once it is open, and the other way round.
+    if (ovUserDatabase::instance()->isAdministrator())
+        ovLog::log(tr("Template editing is unlocked."), 1);
+    else
+        ovLog::log(tr("Template editing is locked."), 1);
 }
 
 void ovDock_Templates::keyPressEvent(QKeyEvent* event)
@@ -702,7 +704,16 @@ void ovDock_Templates::runTemplateSettingsDialog()
 void ovDock_Templates::slotTemplateSettings()
 {
     if (!requireAdministrator(tr("Changing the template folder")))
+    {
+        // The gear stays clickable without the rights, so that whoever clicks it learns why
+        // nothing opens and what to do, rather than finding a dead button.
+        QMessageBox box(QMessageBox::Information, tr("Template folder"),
+                        tr("Only an administrator can change the template folder.\nOpen the editing lock (the "
+                           "padlock beside this button) first, then click the gear again."),
+                        QMessageBox::Ok);
+        m_peers->runMessageBox(box);
         return;
+    }
     runTemplateSettingsDialog();
 }
 
@@ -726,13 +737,26 @@ void ovDock_Templates::slotAddVImages(QList<ovImage*>& images)
         QStandardItem* last = selected.last();
         target = last->parent() ? last->parent()->text() : last->text();
     }
-    QStandardItem* group = groupItem(target);
-    if (!group)
-        return;
 
-    QStringList names = indexTemplates(target);
     for (ovImage* templ : fresh)
     {
+        // A template the index already files under a group (its file was missing when the
+        // library was built, say) goes back into that group rather than into a second one.
+        QString into = target;
+        if (m_index)
+        {
+            for (const QString& name : m_index->childGroups())
+            {
+                if (groupItem(name) && indexTemplates(name).contains(templ->name()))
+                {
+                    into = name;
+                    break;
+                }
+            }
+        }
+        QStandardItem* group = groupItem(into);
+        if (!group)
+            continue;
         auto* row = new QStandardItem(templ->name());
         row->setCheckable(false);
         group->appendRow(row);
@@ -741,13 +765,15 @@ void ovDock_Templates::slotAddVImages(QList<ovImage*>& images)
         const QModelIndex index = proxyIndexOf(row);
         if (index.isValid())
             m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        names << templ->name();
-    }
-    if (m_index)
-    {
-        m_index->setValue(target + QStringLiteral("/LoadGroup"), true);
-        m_index->setValue(target + QStringLiteral("/Expanded"), true);
-        setIndexTemplates(target, names);
+        if (m_index)
+        {
+            QStringList names = indexTemplates(into);
+            if (!names.contains(templ->name()))
+                names << templ->name();
+            m_index->setValue(into + QStringLiteral("/LoadGroup"), true);
+            m_index->setValue(into + QStringLiteral("/Expanded"), true);
+            setIndexTemplates(into, names);
+        }
     }
 }
 

@@ -1992,6 +1992,20 @@
         <source>The template library index %1 is not a regular file; it was set aside as %2 and is rebuilt.</source>
         <translation>テンプレートライブラリの索引 %1 は通常のファイルではありません。%2 に退避し、索引を作り直します。</translation>
     </message>
+    <message>
+        <source>Template editing is unlocked.</source>
+        <translation>テンプレートの編集ロックが解除されました。</translation>
+    </message>
+    <message>
+        <source>Template editing is locked.</source>
+        <translation>テンプレートの編集がロックされました。</translation>
+    </message>
+    <message>
+        <source>Only an administrator can change the template folder.
+Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
+        <translation>テンプレート フォルダーを変更できるのは管理者だけです。
+先に編集ロック（このボタンの横の錠）を開いてから、もう一度歯車をクリックしてください。</translation>
+    </message>
 </context>
 <context>
     <name>ovDock_VoidPlotting</name>

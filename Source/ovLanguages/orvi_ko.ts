@@ -1992,6 +1992,20 @@
         <source>The template library index %1 is not a regular file; it was set aside as %2 and is rebuilt.</source>
         <translation>템플릿 라이브러리 색인 %1은(는) 일반 파일이 아닙니다. %2(으)로 옮겨 두고 색인을 다시 만듭니다.</translation>
     </message>
+    <message>
+        <source>Template editing is unlocked.</source>
+        <translation>템플릿 편집 잠금이 해제되었습니다.</translation>
+    </message>
+    <message>
+        <source>Template editing is locked.</source>
+        <translation>템플릿 편집이 잠겼습니다.</translation>
+    </message>
+    <message>
+        <source>Only an administrator can change the template folder.
+Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
+        <translation>템플릿 폴더는 관리자만 바꿀 수 있습니다.
+먼저 편집 잠금(이 단추 옆의 자물쇠)을 연 다음 톱니바퀴를 다시 누르세요.</translation>
+    </message>
 </context>
 <context>
     <name>ovDock_VoidPlotting</name>

@@ -1992,6 +1992,20 @@
         <source>The template library index %1 is not a regular file; it was set aside as %2 and is rebuilt.</source>
         <translation>模板库索引 %1 不是普通文件；已将其移至 %2 并重新建立索引。</translation>
     </message>
+    <message>
+        <source>Template editing is unlocked.</source>
+        <translation>模板编辑已解锁。</translation>
+    </message>
+    <message>
+        <source>Template editing is locked.</source>
+        <translation>模板编辑已锁定。</translation>
+    </message>
+    <message>
+        <source>Only an administrator can change the template folder.
+Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
+        <translation>只有管理员才能更改模板文件夹。
+请先打开编辑锁（此按钮旁的锁），然后再次单击齿轮。</translation>
+    </message>
 </context>
 <context>
     <name>ovDock_VoidPlotting</name>

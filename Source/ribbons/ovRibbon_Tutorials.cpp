@@ -10,10 +10,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSet>
 #include <QSpacerItem>
 
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateFile.h"
 #include "image/ovImage.h"
 #include "platform/ovTrace.h"
 #include "views/ovCore_DisplayFramework.h"
@@ -40,6 +42,44 @@ QString folderInside(const QString& root, const QString& relative)
     if (rootPath.isEmpty() || path.isEmpty() || !(path + QLatin1Char('/')).startsWith(rootPath + QLatin1Char('/')))
         return QString();
     return path;
+}
+
+// A template file shipped with a tutorial joins the template library as a template of its own:
+// written into the template folder under its name, with an identity key of its own (the shipped
+// file has none, and the library's thumbnails and records are keyed by it), and listed from
+// there. Its edits then go to that file and it is listed after a restart. The loaded template of
+// that name, or the one the folder holds already, is taken as it is: edits made to it earlier
+// stay. Null when it can be neither read nor written.
+ovImage* addToTemplateLibrary(ovCore_ImageManager* manager, const QString& xmlPath)
+{
+    const QString name = QFileInfo(xmlPath).completeBaseName();
+    if (!ovCore_TemplateFile::isSafeName(name))
+        return nullptr;
+    for (ovImage* templ : manager->templates())
+    {
+        if (templ->name() == name)
+            return templ;
+    }
+    const QString folder = ovSettings::instance()->templateDir();
+    const QString inFolder = ovCore_TemplateFile::xmlPath(folder, name);
+    if (QFileInfo::exists(inFolder))
+        return manager->loadTemplate(inFolder);
+
+    ovImage* templ = manager->readTemplateFile(xmlPath);
+    if (!templ)
+        return nullptr;
+    templ->markAsTemplate();
+    templ->setId(manager->uuidForPath(QString()));
+    QDir().mkpath(folder);
+    // Without its files in the folder its edits would have nowhere to go; it is not offered.
+    if (!manager->writeTemplateFile(templ, folder, name, true))
+    {
+        delete templ;
+        return nullptr;
+    }
+    manager->registerTemplate(templ);
+    manager->addImage(templ, true);
+    return templ;
 }
 } // namespace
 
@@ -174,6 +214,32 @@ void ovRibbon_Tutorials::loadTutorials()
     }
 }
 
+QSet<QString> ovRibbon_Tutorials::guidePages(const QString& exceptGroup) const
+{
+    // Every tutorial of the list opens its guide page first.
+    QSet<QString> pages;
+    if (!m_list)
+        return pages;
+    m_list->beginGroup(QStringLiteral("Global"));
+    const QStringList groups = m_list->value(QStringLiteral("Groups")).toStringList();
+    m_list->endGroup();
+    for (const QString& group : groups)
+    {
+        if (group == exceptGroup)
+            continue;
+        m_list->beginGroup(group);
+        const QString folder = folderInside(tutorialsFolder(), m_list->value(QStringLiteral("Dir")).toString());
+        const QString guide = m_list->value(QStringLiteral("Files")).toStringList().value(0);
+        m_list->endGroup();
+        if (folder.isEmpty() || !isPlainName(guide))
+            continue;
+        const QString page = QFileInfo(QDir(folder).filePath(guide)).canonicalFilePath();
+        if (!page.isEmpty())
+            pages.insert(page);
+    }
+    return pages;
+}
+
 void ovRibbon_Tutorials::slotLoadTutorials()
 {
     auto* button = qobject_cast<QWidget*>(sender());
@@ -187,17 +253,24 @@ void ovRibbon_Tutorials::slotLoadTutorials()
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    // A tutorial that works with a template brings its own, made from its sample board: it is
-    // put into the template list (not into the user's template folder) unless it is there.
+    // A tutorial that works with a template brings its own, made from its sample board. It joins
+    // the template library like any template (its file in the template folder, where its edits
+    // are saved), unless the library holds it already.
     if (isPlainName(templateFile))
     {
         const QString path = QDir(folder).filePath(templateFile);
-        const QString name = QFileInfo(path).completeBaseName();
-        bool loaded = false;
-        for (const ovImage* templ : manager->templates())
-            loaded = loaded || templ->name() == name;
-        if (!loaded && QFileInfo(path).isFile())
-            manager->loadTemplate(path);
+        if (QFileInfo(path).isFile())
+            addToTemplateLibrary(manager, path);
+    }
+    // One guide page in the list at a time: the page of the tutorial opened now takes the place
+    // of another tutorial's, which would otherwise stand in the list under the same name.
+    const QString ownGroup = button->accessibleDescription();
+    QSet<QString> otherGuides = guidePages(ownGroup);
+    otherGuides.remove(QFileInfo(QDir(folder).filePath(names.value(0))).canonicalFilePath());
+    for (ovImage* image : manager->allImages())
+    {
+        if (!image->isTemplate() && otherGuides.contains(QFileInfo(image->fullPath()).canonicalFilePath()))
+            manager->slotRemoveVImage(image);
     }
     // Opening a tutorial again shows the images it opened before instead of listing them twice.
     QStringList paths;

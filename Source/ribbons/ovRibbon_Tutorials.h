@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QSettings>
 #include <memory>
 
@@ -50,6 +51,9 @@ private:
     void setupUi();
     void retranslateUi();
     void loadTutorials();
+    // The guide pages (each tutorial's first file) of the tutorials other than `exceptGroup`,
+    // as canonical paths.
+    QSet<QString> guidePages(const QString& exceptGroup) const;
 
     QList<QWidget*> m_buttons;
     std::unique_ptr<QSettings> m_list;

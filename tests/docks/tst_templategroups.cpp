@@ -32,6 +32,7 @@ private slots:
     void operatorCannotChangeTheLibrary();
     void contextMenuFollowsRightsAndRow();
     void lockButton();
+    void templateComesBackIntoItsIndexedGroup();
 
 private:
     // Folder: Default Group (d1), "Lines" (l1, l2, l3), "Off" unchecked (o1).
@@ -382,7 +383,11 @@ void tst_TemplateGroups::operatorCannotChangeTheLibrary()
     QCOMPARE(groupNames(dock.get()), groups);
     QVERIFY(dock->findItem(QStringLiteral("l1")));
     QCOMPARE(childNames(dock->groupItem(QStringLiteral("Lines"))), (QStringList{"l1", "l2", "l3"}));
-    QVERIFY(m_peers->boxTexts.isEmpty());
+    // Only the gear says anything: why the folder dialog does not open and what to do.
+    QCOMPARE(m_peers->boxTexts.size(), 1);
+    QVERIFY2(
+        m_peers->boxTexts.first().startsWith(QStringLiteral("Only an administrator can change the template folder.")),
+        qPrintable(m_peers->boxTexts.first()));
     QCOMPARE(m_peers->dialogs, 0);
 }
 
@@ -423,7 +428,8 @@ void tst_TemplateGroups::lockButton()
 {
     std::unique_ptr<ovDock_Templates> dock = makeLibrary();
     logOut();
-    QVERIFY(!dock->gearButton()->isEnabled());
+    // The gear stays clickable whatever the rights: without them its click tells why.
+    QVERIFY(dock->gearButton()->isEnabled());
     m_peers->logInAnswer = false;
     dock->slotTemplateLockSettings();
     QCOMPARE(m_peers->logIns, 1);
@@ -445,7 +451,7 @@ void tst_TemplateGroups::lockButton()
     dock->slotTemplateLockSettings();
     QVERIFY(!dock->isUnlocked());
     QVERIFY(!ovUserDatabase::instance()->isAdministrator());
-    QVERIFY(!dock->gearButton()->isEnabled());
+    QVERIFY(dock->gearButton()->isEnabled());
 
     // The plain settings key alone does not open the lock without a password.
     ovSettings::instance()->setValue(QStringLiteral("NoPassword"), true);
@@ -453,6 +459,41 @@ void tst_TemplateGroups::lockButton()
     dock->slotTemplateLockSettings();
     QVERIFY(!dock->isUnlocked());
     ovSettings::instance()->setValue(QStringLiteral("NoPassword"), false);
+}
+
+// A template whose file was missing when the library was built keeps its place in the index;
+// once its file is written and it is loaded again (as a tutorial does with its template), its
+// row comes back into that group, not into the selected one, and the index names it once.
+void tst_TemplateGroups::templateComesBackIntoItsIndexedGroup()
+{
+    std::unique_ptr<ovDock_Templates> dock = [this] {
+        int seed = 1;
+        for (const QString& name : {"d1", "l1"})
+            writeTemplate(m_folder, name, seed++);
+        QSettings index(QDir(m_folder).filePath(QStringLiteral("TemplateManagement.ini")), QSettings::IniFormat);
+        index.setValue(QStringLiteral("Default Group/Templates"), QStringList{"d1"});
+        index.setValue(QStringLiteral("Lines/Templates"), QStringList{"l1", "ghost"});
+        index.sync();
+        return std::unique_ptr<ovDock_Templates>(makeDock(&m_peers));
+    }();
+    QVERIFY(!dock->findTemplateItem(QStringLiteral("ghost")));
+    selectItems(dock.get(), {dock->findItem(QStringLiteral("d1"))});
+
+    QVERIFY(writeTemplate(m_folder, QStringLiteral("ghost"), 7));
+    QVERIFY(ovCore_ImageManager::instance()->loadTemplate(QDir(m_folder).filePath(QStringLiteral("ghost.xml"))));
+    QStandardItem* row = dock->findTemplateItem(QStringLiteral("ghost"));
+    QVERIFY(row);
+    QCOMPARE(row->parent()->text(), QStringLiteral("Lines"));
+    QSettings index(QDir(m_folder).filePath(QStringLiteral("TemplateManagement.ini")), QSettings::IniFormat);
+    QCOMPARE(index.value(QStringLiteral("Lines/Templates")).toStringList(), (QStringList{"l1", "ghost"}));
+    QVERIFY(!index.value(QStringLiteral("Default Group/Templates")).toStringList().contains(QStringLiteral("ghost")));
+
+    // A template the index does not know goes into the group of the selection, as before.
+    selectItems(dock.get(), {dock->findItem(QStringLiteral("d1"))});
+    QVERIFY(writeTemplate(m_folder, QStringLiteral("fresh"), 8));
+    QVERIFY(ovCore_ImageManager::instance()->loadTemplate(QDir(m_folder).filePath(QStringLiteral("fresh.xml"))));
+    QVERIFY(dock->findTemplateItem(QStringLiteral("fresh")));
+    QCOMPARE(dock->findTemplateItem(QStringLiteral("fresh"))->parent()->text(), QStringLiteral("Default Group"));
 }
 
 OV_TEST_MAIN(tst_TemplateGroups)

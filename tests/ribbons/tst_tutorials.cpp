@@ -50,6 +50,8 @@ private slots:
     void translatedListsOpenTheirOwnGuides_data();
     void translatedListsOpenTheirOwnGuides();
     void pcbTutorialBringsItsTemplate();
+    void templateGuideOpensTheLockFirst_data();
+    void templateGuideOpensTheLockFirst();
 };
 
 void tst_tutorials::initTestCase()
@@ -272,6 +274,40 @@ void tst_tutorials::pcbTutorialBringsItsTemplate()
                  qPrintable(QString::number(type)));
         QVERIFY2(badVerdicts.value(type).contains(false), qPrintable(QString::number(type)));
     }
+}
+
+void tst_tutorials::templateGuideOpensTheLockFirst_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<QString>("fromCurrentImage");
+    QTest::newRow("English") << "guides.txt" << QStringLiteral("padlock") << QStringLiteral("From Current Image");
+    QTest::newRow("Korean") << "guides-kr.txt" << QStringLiteral("자물쇠") << QStringLiteral("현재 이미지로부터");
+    QTest::newRow("Chinese") << "guides-zh.txt" << QStringLiteral("锁") << QStringLiteral("从当前图像");
+    QTest::newRow("Japanese") << "guides-jp.txt" << QStringLiteral("錠") << QStringLiteral("現在の画像から");
+}
+
+// The guide of the Templates tutorial, as shipped beside the program in every language: New
+// Template > From Current Image works only with the Templates dock's editing lock open, so the
+// lock comes before the command, and the last step closes that lock again.
+void tst_tutorials::templateGuideOpensTheLockFirst()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, lock);
+    QFETCH(QString, fromCurrentImage);
+    const QString shipped = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tutorials"));
+    QFile guides(QDir(shipped).filePath(file));
+    QVERIFY(guides.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(guides.readAll());
+    const int start = text.indexOf(QStringLiteral("@template|"));
+    QVERIFY(start >= 0);
+    const int end = text.indexOf(QStringLiteral("\n@"), start);
+    const QString page = text.mid(start, end < 0 ? -1 : end - start);
+    const int command = page.indexOf(fromCurrentImage);
+    QVERIFY2(command > 0, qPrintable(page));
+    const int firstLock = page.indexOf(lock);
+    QVERIFY2(firstLock > 0 && firstLock < command, qPrintable(page));
+    QVERIFY2(page.mid(page.lastIndexOf(QStringLiteral("\n7."))).contains(lock), qPrintable(page));
 }
 
 OV_TEST_MAIN(tst_tutorials)
