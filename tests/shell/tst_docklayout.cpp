@@ -10,6 +10,7 @@
 
 #include "base/ovSettings.h"
 #include "board/engine/ovbRobot.h"
+#include "board/panels/ovbStatus.h"
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "database/ovAnalystViewTab.h"
 #include "database/ovAnalystViewer.h"
@@ -27,6 +28,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <opencv2/imgproc.hpp>
 
@@ -269,8 +271,62 @@ void tst_docklayout::everyRobotPanelWhole()
         cut << QStringLiteral("dock: ") + c;
     for (const QString& c : layout::overlappedControls(dock))
         cut << QStringLiteral("dock: ") + c;
+    // Nothing scrolls inside the scrolling dock: a scroll area of the panel's own took the
+    // wheel from the dock, and the robot table scrolled sideways whenever the dock's vertical
+    // bar took its width.
+    for (QScrollArea* inner : panel ? panel->findChildren<QScrollArea*>() : QList<QScrollArea*>())
+        if (inner->isVisible() &&
+            (inner->verticalScrollBar()->maximum() > 0 || inner->horizontalScrollBar()->maximum() > 0))
+            cut << QStringLiteral("the panel's scroll area %1 scrolls by %2 down and %3 across")
+                       .arg(inner->objectName())
+                       .arg(inner->verticalScrollBar()->maximum())
+                       .arg(inner->horizontalScrollBar()->maximum());
+    QTableView* table = road::robotTable();
+    if (table && table->isVisible() && table->horizontalScrollBar()->maximum() > 0)
+        cut << QStringLiteral("the robot table scrolls sideways by %1 px in %2 px")
+                   .arg(table->horizontalScrollBar()->maximum())
+                   .arg(table->viewport()->width());
+    // The wheel over the panel's lowest label scrolls the dock.
+    QScrollBar* down = scroll->verticalScrollBar();
+    QLabel* lowest = nullptr;
+    for (QLabel* l : panel ? panel->findChildren<QLabel*>() : QList<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty() &&
+            (!lowest || l->mapTo(panel, QPoint(0, 0)).y() > lowest->mapTo(panel, QPoint(0, 0)).y()))
+            lowest = l;
+    if (lowest && down->isVisible() && down->maximum() > 0)
+    {
+        scroll->ensureWidgetVisible(lowest);
+        QApplication::processEvents();
+        const int before = down->value();
+        // As the application hands on a wheel turned by hand: to the widget under the pointer,
+        // then up its parents until one takes it.
+        QPoint at = lowest->rect().center();
+        const int step = before > 0 ? 120 : -120; // towards the other end
+        for (QWidget* w = lowest; w; w = w->parentWidget())
+        {
+            QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, step), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &wheel);
+            if (wheel.isAccepted() || w->isWindow())
+                break;
+            at += w->pos();
+        }
+        QApplication::processEvents();
+        if (down->value() == before)
+            cut << QStringLiteral("the wheel over %1 left the dock at %2 of %3")
+                       .arg(layout::describe(lowest))
+                       .arg(before)
+                       .arg(down->maximum());
+    }
     QWidget* line = m_window->findChild<QWidget*>(QStringLiteral("ovbStatus_Simple"));
     QVERIFY(line && line->isVisible());
+    // The tray line shows the tray's name whole.
+    if (auto* simple = qobject_cast<ovbStatus_Simple*>(line))
+    {
+        auto* name = simple->findChild<QLabel*>(QStringLiteral("lb_current"));
+        if (name && name->text() != simple->currentTray())
+            cut << QStringLiteral("tray line: \"%1\" shown as \"%2\"").arg(simple->currentTray(), name->text());
+    }
     for (const QString& c : layout::cutControls(line, m_window))
         cut << QStringLiteral("tray line: ") + c;
     for (const QString& c : layout::overlappedControls(line))
@@ -409,8 +465,11 @@ void tst_docklayout::statisticsViewerWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("screen");
-    const QList<QPair<const char*, const char*>> languages = {
-        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
+                                                              {"Korean", "Korean"},
+                                                              {"Chinese", "Chinese"},
+                                                              {"Japanese", "Japanese"},
+                                                              {"English after Korean", "English"}};
     for (const auto& language : languages)
         for (const QSize& size : {QSize(1600, 900), QSize(1920, 1080)})
             QTest::addRow("%s %dx%d", language.first, size.width(), size.height())
@@ -433,7 +492,11 @@ void tst_docklayout::statisticsViewerWhole()
     ovAnalystViewer* viewer = pcb->statisticsViewer();
     QVERIFY(viewer);
     // A tray of one group, as a day's inspection leaves it.
-    if (!viewer->tabOfGroup(QStringLiteral("Line A")))
+    // (Added once: the viewer's own list of groups does not know a tab added here.)
+    bool added = false;
+    for (int i = 0; i < viewer->tabWidget()->count(); ++i)
+        added = added || viewer->tabWidget()->tabText(i) == QLatin1String("Line A");
+    if (!viewer->tabOfGroup(QStringLiteral("Line A")) && !added)
     {
         GroupStatistics group;
         group.groupName = QStringLiteral("Line A");
@@ -462,6 +525,19 @@ void tst_docklayout::statisticsViewerWhole()
         cut << c;
     for (const QString& c : layout::overlappedControls(viewer))
         cut << c;
+    // The viewer fits its dock across: its commands are in sight without scrolling.
+    if (auto* area = viewer->findChild<QScrollArea*>(); area && area->horizontalScrollBar()->maximum() > 0)
+        cut << QStringLiteral("the viewer scrolls sideways by %1 px").arg(area->horizontalScrollBar()->maximum());
+    for (QPushButton* b : viewer->findChildren<QPushButton*>())
+    {
+        const QRect at(b->mapTo(viewer, QPoint(0, 0)), b->size());
+        if (b->isVisible() && (b->visibleRegion().boundingRect() != b->rect() || !viewer->rect().contains(at)))
+            cut << QStringLiteral("%1: %2 of %3 px in sight at %4")
+                       .arg(layout::describe(b))
+                       .arg(b->visibleRegion().boundingRect().width())
+                       .arg(b->width())
+                       .arg(rectText(at));
+    }
     // The dock's own title bar buttons, float and close.
     for (QAbstractButton* b : viewer->findChildren<QAbstractButton*>())
         if (b->parentWidget() == viewer && b->isVisible() &&
