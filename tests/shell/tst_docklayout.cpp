@@ -15,13 +15,16 @@
 #include "database/ovAnalystViewTab.h"
 #include "database/ovAnalystViewer.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
+#include "shell/ovUserManagerment.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -77,6 +80,12 @@ private slots:
     void toolPropertyDialogWhole();
     void statisticsViewerWhole_data();
     void statisticsViewerWhole();
+    void voidGraphDockWhole_data();
+    void voidGraphDockWhole();
+    void reportPanelWhole_data();
+    void reportPanelWhole();
+    void dialogWhole_data();
+    void dialogWhole();
     void robotLandsUnderTheMouse_data();
     void robotLandsUnderTheMouse();
 
@@ -339,8 +348,11 @@ void tst_docklayout::everyDockWhole_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("dock");
-    const QList<QPair<const char*, const char*>> languages = {
-        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
+                                                              {"Korean", "Korean"},
+                                                              {"Chinese", "Chinese"},
+                                                              {"Japanese", "Japanese"},
+                                                              {"English after Korean", "English"}};
     const QList<QPair<const char*, const char*>> docks = {
         {"cb_showImages", "ovDock_Images"}, {"cb_showTemplate", "ovDock_Templates"}, {"cb_showMTs", "ovDock_MTReport"}};
     for (const auto& language : languages)
@@ -565,6 +577,203 @@ void tst_docklayout::statisticsViewerWhole()
     pcb->slotShowStatistics();
     QTRY_VERIFY(!viewer->isVisible());
     QVERIFY(layout::fillScreen(m_window, kScreen));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_docklayout::voidGraphDockWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// The void graph dock opened from the VOID INSPECTION tab at the bottom, beside the tool
+// properties dock: its choices and its Update button are in sight and whole.
+void tst_docklayout::voidGraphDockWhole()
+{
+    QFETCH(QString, language);
+    arrange(language);
+    if (QTest::currentTestFailed())
+        return;
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
+    QVERIFY(voids);
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab) == voids)
+            QTest::mouseClick(ribbon->tabButton(tab), Qt::LeftButton);
+    QTRY_VERIFY(voids->isVisible());
+    auto* graphs = voids->findChild<QToolButton*>(QStringLiteral("tb_statistics"));
+    QVERIFY(graphs);
+    QDockWidget* dock = nullptr;
+    const auto find = [&] {
+        dock = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->inherits("ovDock_VoidPlotting"))
+                dock = qobject_cast<QDockWidget*>(w);
+        return dock && dock->isVisible();
+    };
+    if (!find())
+        QTest::mouseClick(graphs, Qt::LeftButton);
+    QTRY_VERIFY(find());
+    QTRY_COMPARE(m_window->size(), kScreen);
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    QStringList cut = layout::cutControls(dock, m_window);
+    const QRect onScreen(dock->mapTo(m_window, QPoint(0, 0)), dock->size());
+    if (!m_window->rect().contains(onScreen))
+        cut << QStringLiteral("the dock lies at %1").arg(rectText(onScreen));
+    QTest::mouseClick(graphs, Qt::LeftButton);
+    QTRY_VERIFY(!dock->isVisible());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_docklayout::reportPanelWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// The image report opened from the FILE tab beside the tool properties dock: its cover texts
+// read whole from their start, and every other control is whole.
+void tst_docklayout::reportPanelWhole()
+{
+    QFETCH(QString, language);
+    arrange(language);
+    if (QTest::currentTestFailed())
+        return;
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QString file;
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_report")))
+            file = tab;
+    QVERIFY(!file.isEmpty());
+    QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
+    auto* report = ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_report"));
+    QWidget* panel = m_window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
+    if (!panel || !panel->isVisible())
+        QTest::mouseClick(report, Qt::LeftButton);
+    panel = m_window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
+    QTRY_VERIFY(panel && panel->isVisible());
+    QTest::qWait(100);
+    QStringList cut = layout::cutControls(panel, m_window);
+    for (const char* name : {"le_coverCompany", "le_coverTitle", "le_coverSubtitle", "le_coverName"})
+        if (auto* edit = panel->findChild<QLineEdit*>(QLatin1String(name)); edit && edit->cursorPosition() != 0)
+            cut << QStringLiteral("%1 shows \"%2\" from its character %3")
+                       .arg(QLatin1String(name), edit->text())
+                       .arg(edit->cursorPosition());
+    QTest::mouseClick(report, Qt::LeftButton);
+    QTRY_VERIFY(!panel->isVisible());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_docklayout::dialogWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dialog");
+    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+        for (const char* dialog : {"calibration of a robot", "calibration of the picture", "settings", "log-in",
+                                   "template folder"})
+            QTest::addRow("%s %s", language, dialog) << QString::fromLatin1(language) << QString::fromLatin1(dialog);
+}
+
+// What a dialog shows but cannot be read: a box without a title that keeps an empty band above
+// its controls (the room of a title it does not have), and a box with nothing in it.
+static QStringList emptyRoom(QWidget* dialog)
+{
+    QStringList out;
+    for (QGroupBox* box : dialog->findChildren<QGroupBox*>())
+    {
+        if (!box->isVisible())
+            continue;
+        int top = box->height();
+        for (QWidget* child : box->findChildren<QWidget*>())
+            if (child->isVisible() && child->parentWidget() == box)
+                top = qMin(top, child->y());
+        if (top == box->height())
+            out << QStringLiteral("%1: an empty box").arg(layout::describe(box));
+        else if (box->title().isEmpty() && top > 14)
+            out << QStringLiteral("%1: its controls start %2 px below its top").arg(layout::describe(box)).arg(top);
+    }
+    return out;
+}
+
+// Each dialog the window opens over the dock, in each language: every control shows its text
+// whole (a unit's name in its box, a calibration's source values), no box without a title keeps
+// a band for one, and no box is empty (a robot has no measures to calibrate from).
+void tst_docklayout::dialogWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, dialog);
+    arrange(language);
+    if (QTest::currentTestFailed())
+        return;
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QStringList cut;
+    bool seen = false;
+    const auto read = [&](QWidget* shown) {
+        if (!qobject_cast<QDialog*>(shown) || qobject_cast<QMessageBox*>(shown))
+            return false;
+        seen = true;
+        QTest::qWait(50);
+        if (auto* tabs = shown->findChild<QTabWidget*>())
+            if (QWidget* calibration = tabs->findChild<QWidget*>(QStringLiteral("tab_calibration")))
+                tabs->setCurrentWidget(calibration);
+        QTest::qWait(50);
+        cut << layout::cutControls(shown, shown);
+        cut << emptyRoom(shown);
+        qobject_cast<QDialog*>(shown)->reject();
+        return true;
+    };
+    if (dialog.startsWith(QLatin1String("calibration")))
+    {
+        if (dialog.endsWith(QLatin1String("robot")))
+            QVERIFY(selectRobot(QStringLiteral("R/L Chip")));
+        else
+        {
+            // A click on the board away from every robot selects none.
+            road::clickOnImage(road::mainView(), QPointF(900, 60));
+            QTRY_VERIFY(road::mainView()->scene()->selectedItems().isEmpty());
+        }
+        QString file;
+        for (const QString& tab : ribbon->tabNames())
+            if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_calibration")))
+                file = tab;
+        QVERIFY(!file.isEmpty());
+        QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
+        road::whenShown(read, 10000);
+        QTest::mouseClick(ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_calibration")),
+                          Qt::LeftButton);
+    }
+    else if (dialog == QLatin1String("settings"))
+    {
+        road::whenShown(read, 10000);
+        road::pickFromMenu(ribbon->findChild<QToolButton*>(QStringLiteral("tb_language")),
+                           QCoreApplication::translate("ovTopRibbon", "Settings"));
+    }
+    else if (dialog == QLatin1String("log-in"))
+    {
+        ovUserManagerment login(m_window);
+        road::whenShown(read, 10000);
+        login.execLogIn();
+        // The password answerer of the set-up may still be waiting and take the dialog first.
+        if (!seen)
+            login.execLogIn();
+    }
+    else
+    {
+        QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
+        QToolButton* gear = nullptr;
+        for (QToolButton* b : m_window->findChild<QDockWidget*>(QStringLiteral("ovDock_Templates"))
+                                  ->findChildren<QToolButton*>())
+            if (b->toolTip() == QCoreApplication::translate("ovDock_Templates", "Template folder"))
+                gear = b;
+        QVERIFY(gear && gear->isEnabled());
+        road::whenShown(read, 10000);
+        QTest::mouseClick(gear, Qt::LeftButton);
+    }
+    QTRY_VERIFY(seen);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
