@@ -163,7 +163,7 @@ void ovWidget_ImageReport::setupUi()
 
     gb_coverPage = new QGroupBox(groupBox);
     gb_coverPage->setObjectName(QStringLiteral("gb_coverPage"));
-    gb_coverPage->setMinimumWidth(250);
+    // At least as wide as its fields ask (a fixed least width let the column squeeze them).
     gb_coverPage->setCheckable(true);
     gb_coverPage->setChecked(true);
     auto* coverGrid = new QGridLayout(gb_coverPage);

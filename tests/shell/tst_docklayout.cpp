@@ -672,8 +672,8 @@ void tst_docklayout::dialogWhole_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("dialog");
     for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
-        for (const char* dialog : {"calibration of a robot", "calibration of the picture", "settings", "log-in",
-                                   "template folder"})
+        for (const char* dialog :
+             {"calibration of a robot", "calibration of the picture", "settings", "log-in", "template folder"})
             QTest::addRow("%s %s", language, dialog) << QString::fromLatin1(language) << QString::fromLatin1(dialog);
 }
 
@@ -764,8 +764,8 @@ void tst_docklayout::dialogWhole()
     {
         QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
         QToolButton* gear = nullptr;
-        for (QToolButton* b : m_window->findChild<QDockWidget*>(QStringLiteral("ovDock_Templates"))
-                                  ->findChildren<QToolButton*>())
+        for (QToolButton* b :
+             m_window->findChild<QDockWidget*>(QStringLiteral("ovDock_Templates"))->findChildren<QToolButton*>())
             if (b->toolTip() == QCoreApplication::translate("ovDock_Templates", "Template folder"))
                 gear = b;
         QVERIFY(gear && gear->isEnabled());
