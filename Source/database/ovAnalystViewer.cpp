@@ -1,6 +1,7 @@
 #include "database/ovAnalystViewer.h"
 #include "platform/ovSaveFile.h"
 
+#include "base/ovFlowLayout.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "base/ovFlowLayout.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovStyles.h"
@@ -107,16 +110,12 @@ void ovAnalystViewer::setupUi()
     m_gridLayout6->setSpacing(6);
     m_gridLayout6->setHorizontalSpacing(3);
     m_gridLayout6->setContentsMargins(3, 3, 3, 3);
-    m_gridLayout = new QGridLayout();
-    m_gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    m_gridLayout->setSpacing(6);
-    m_gridLayout->setVerticalSpacing(0);
-    m_gridLayout->setContentsMargins(3, 3, 3, 3);
-
     m_label2 = new QLabel(m_widget);
     m_label2->setObjectName(QStringLiteral("label_2"));
     m_period = new QComboBox(m_widget);
     m_period->setObjectName(QStringLiteral("cbStatisticsPeroid"));
+    // Measured again when the periods are named in another language.
+    m_period->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_label3 = new QLabel(m_widget);
     m_label3->setObjectName(QStringLiteral("label_3"));
     m_label3->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
@@ -133,23 +132,31 @@ void ovAnalystViewer::setupUi()
     m_exportCurrent->setObjectName(QStringLiteral("pbExportCurModel"));
     m_exportAll = new QPushButton(m_widget);
     m_exportAll->setObjectName(QStringLiteral("pbExport"));
-    // The period on the left above the tray table, the commands on the right above the summary:
-    // one row of all of them was wider than a 1600 px screen. What still does not fit in the
-    // dock scrolls.
-    int column = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_label2, m_period, m_label3, m_from, m_label4, m_to})
-        m_gridLayout->addWidget(w, 0, column++);
-    m_gridLayout->setColumnStretch(column, 1);
-    auto* commands = new QHBoxLayout;
-    commands->setObjectName(QStringLiteral("commandsLayout"));
-    commands->setSpacing(6);
-    commands->setContentsMargins(3, 3, 3, 3);
+    // The period and the commands run on into a second row where the dock is too narrow for one
+    // (beside the tool properties dock of a 1600 px screen): one row of all of them was wider
+    // than the dock, and its commands lay out of sight. Each caption stays with its box.
+    auto* bar = new QWidget(m_widget);
+    bar->setObjectName(QStringLiteral("commandsBar"));
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto* flow = new ovFlowLayout(bar, 6, 3);
+    flow->setContentsMargins(3, 3, 3, 3);
+    const auto pair = [bar](QWidget* caption, QWidget* box) {
+        auto* both = new QWidget(bar);
+        auto* row = new QHBoxLayout(both);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        caption->setParent(both);
+        box->setParent(both);
+        row->addWidget(caption);
+        row->addWidget(box);
+        return both;
+    };
+    flow->addWidget(pair(m_label2, m_period));
+    flow->addWidget(pair(m_label3, m_from));
+    flow->addWidget(pair(m_label4, m_to));
     for (QWidget* w : std::initializer_list<QWidget*>{m_update, m_exportCurrent, m_exportAll})
-        commands->addWidget(w);
-    commands->addStretch(1);
-
-    m_gridLayout6->addLayout(m_gridLayout, 0, 0);
-    m_gridLayout6->addLayout(commands, 0, 1);
+        flow->addWidget(w);
+    m_gridLayout6->addWidget(bar, 0, 0, 1, 2);
     m_tabWidget = new QTabWidget(m_widget);
     m_tabWidget->setObjectName(QStringLiteral("tabWidget"));
     m_tabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -100,7 +100,6 @@ private:
     QWidget* m_widget = nullptr;
     QGridLayout* m_gridLayout7 = nullptr;
     QGridLayout* m_gridLayout6 = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
     QLabel* m_label2 = nullptr;
     QComboBox* m_period = nullptr;
     QLabel* m_label3 = nullptr;

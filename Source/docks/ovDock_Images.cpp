@@ -1,11 +1,11 @@
 #include "docks/ovDock_Images.h"
 
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovTreeWidget_DockImages.h"
 #include "image/ovImage.h"
 #include "shell/ovAssistantManager.h"
-#include "base/ovSettings.h"
-#include "base/ovStyles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -109,6 +109,8 @@ void ovDock_Images::setupUi()
     comboBoxFilter = new QComboBox(horizontalWidget);
     comboBoxFilter->setObjectName(QStringLiteral("comboBoxFilter"));
     comboBoxFilter->addItems({tr("All"), tr("Good"), QStringLiteral("NG")});
+    // Measured again after a change of language, not only at the first showing.
+    comboBoxFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (QWidget* item : std::initializer_list<QWidget*>{btnPrev, btnPlayPause, btnNext, line, labelInterval,
                                                          slidebarTimeInterval, comboBoxFilter})
         horizontalLayout->addWidget(item);

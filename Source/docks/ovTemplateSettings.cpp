@@ -34,7 +34,8 @@ ovTemplateSettings::ovTemplateSettings(QWidget* parent) : QDialog(parent)
     setupUi();
     setWindowTitle(tr("Settings"));
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    setStyleSheet(ovStyles::windowStyle());
+    // The inner box has no title: no room is kept above it for one.
+    setStyleSheet(ovStyles::windowStyle() + QStringLiteral("QGroupBox#groupBox_2 {margin-top:0px;}"));
     m_settings = ovSettings::instance();
     treeViewDir->setStyleSheet(ovStyles::treeListStyle());
 
@@ -80,6 +81,7 @@ void ovTemplateSettings::setupUi()
     gridLayout_2->setSpacing(6);
     gridLayout_2->setContentsMargins(11, 11, 11, 11);
     groupBox_2 = new QGroupBox(groupBox);
+    groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
     gridLayout_3 = new QGridLayout(groupBox_2);
     gridLayout_3->setSpacing(6);
     gridLayout_3->setContentsMargins(11, 11, 11, 11);

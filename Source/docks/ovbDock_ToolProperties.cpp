@@ -308,15 +308,35 @@ void ovbDock_ToolProperties::changeEvent(QEvent* event)
 void ovbDock_ToolProperties::resizeEvent(QResizeEvent* event)
 {
     ovDockBase::resizeEvent(event);
-    const bool wide = m_tableView->width() > 300;
-    m_tableView->setColumnWidth(0, wide ? 40 : 25);
-    m_tableView->setColumnWidth(1, wide ? 140 : 80);
+    fitTableColumns();
     slotUpdateOriginalImage();
     slotUpdateInspectionImage();
 }
 
+void ovbDock_ToolProperties::fitTableColumns()
+{
+    // Measured on the table as shown: the dock's vertical scroll bar narrows it without the
+    // dock changing its width, and columns set for the wider table scrolled it sideways.
+    QHeaderView* header = m_tableView->horizontalHeader();
+    const bool wide = m_tableView->width() > 300;
+    m_tableView->setColumnWidth(0, wide ? 40 : 25);
+    m_tableView->setColumnWidth(1, wide ? 140 : 80);
+    int fixed = 0;
+    for (int c = 0; c + 1 < header->count(); ++c)
+        fixed += header->sectionSize(c);
+    const int room = m_tableView->viewport()->width();
+    const int last = header->count() > 0 ? header->sectionSizeHint(header->count() - 1) : 0;
+    if (header->count() > 2 && fixed + last > room)
+    {
+        // The name column gives way first, down to its caption.
+        const int over = fixed + last - room;
+        m_tableView->setColumnWidth(1, qMax(header->sectionSizeHint(1), header->sectionSize(1) - over));
+    }
+}
+
 void ovbDock_ToolProperties::fitPanelWidth()
 {
+    fitTableColumns();
     auto* panel = qobject_cast<ovbPara_BGA*>(m_currentPanel);
     if (!panel || !m_scroll)
         return;

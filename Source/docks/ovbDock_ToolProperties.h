@@ -124,6 +124,7 @@ private:
     void fitPanelBox();
     // Lets the shown parameter panel arrange itself for the width the scroll area shows.
     void fitPanelWidth();
+    void fitTableColumns();
     void rememberSelectedForms();
     void saveChangedForms();
     void relearnMovedRobot(ovMTBase* tool);

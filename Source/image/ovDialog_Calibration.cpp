@@ -18,8 +18,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 // The smallest value the spin boxes take: a calibration of 0 turns every length into 0, inf or NaN.
 constexpr double kMinimumValue = 0.0001;
 } // namespace
@@ -83,7 +82,8 @@ void ovDialog_Calibration::setupUi()
     cb_sourceUnit = new QComboBox(this);
     cb_sourceUnit->setObjectName(QStringLiteral("cb_sourceUnit"));
     ovUnitNames::addUnits(cb_sourceUnit, {QStringLiteral("pixels")});
-    cb_sourceUnit->setMaximumWidth(60);
+    // Unit names are measured in the language shown, whatever it was at the first showing.
+    cb_sourceUnit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     horizontalLayout->addWidget(cb_sourceUnit);
     label = new QLabel(this);
     label->setObjectName(QStringLiteral("label"));
@@ -98,7 +98,7 @@ void ovDialog_Calibration::setupUi()
                           {QStringLiteral("pixels"), QStringLiteral("centimeter"), QStringLiteral("millimeter"),
                            QStringLiteral("micrometer"), QStringLiteral("nanometer"), QStringLiteral("meter"),
                            QStringLiteral("inch")});
-    cb_targetUnit->setMaximumWidth(80);
+    cb_targetUnit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     horizontalLayout->addWidget(cb_targetUnit);
     verticalLayout->addLayout(horizontalLayout);
 
@@ -184,17 +184,21 @@ void ovDialog_Calibration::setSourceValues(const QMap<QString, double>& values)
         bool anySize = false;
         for (auto it = values.constBegin(); it != values.constEnd(); ++it)
             anySize = anySize || isSize(it.key());
+        bool anyRow = false;
         for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         {
             const QString key = it.key();
             if (anySize && !isSize(key))
                 continue;
+            anyRow = true;
             auto* button = new QPushButton(QString::asprintf("%g", it.value()), groupBox);
             button->setCheckable(true);
             button->setAutoExclusive(true);
             connect(button, &QPushButton::clicked, this, &ovDialog_Calibration::slotSetSourceValue);
             formLayout->insertRow(0, tr("%1 (pixels)").arg(tr(key.toUtf8().constData())), button);
         }
+        // Nothing to take a source value from (a robot has no measures): no empty box.
+        groupBox->setVisible(anyRow || formLayout->rowCount() > 0);
         return;
     }
     auto* combo = new QComboBox(groupBox);

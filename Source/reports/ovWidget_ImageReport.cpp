@@ -94,6 +94,33 @@ ovWidget_ImageReport::~ovWidget_ImageReport()
     delete m_printer;
 }
 
+namespace {
+// A cover text reads whole, from its start: the field asks for the width of its text (up to what
+// the column allows) and shows its beginning rather than its end.
+class CoverEdit : public QLineEdit
+{
+public:
+    explicit CoverEdit(QWidget* parent) : QLineEdit(parent)
+    {
+        connect(this, &QLineEdit::textChanged, this, [this] {
+            updateGeometry();
+            if (!hasFocus())
+                setCursorPosition(0);
+        });
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int text = fontMetrics().horizontalAdvance(this->text()) + 12;
+        return QSize(qMax(QLineEdit::minimumSizeHint().width(), qMin(text, 330)),
+                     QLineEdit::minimumSizeHint().height());
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(qMax(QLineEdit::sizeHint().width(), minimumSizeHint().width()), QLineEdit::sizeHint().height());
+    }
+};
+} // namespace
+
 void ovWidget_ImageReport::setupUi()
 {
     if (objectName().isEmpty())
@@ -106,7 +133,9 @@ void ovWidget_ImageReport::setupUi()
 
     groupBox = new QGroupBox(this);
     groupBox->setObjectName(QStringLiteral("groupBox"));
-    groupBox->setMaximumWidth(300);
+    // As wide as its cover texts ask (up to a limit), the preview taking the rest.
+    groupBox->setMaximumWidth(460);
+    groupBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(groupBox);
     column->setSpacing(6);
     column->setContentsMargins(11, 11, 11, 11);
@@ -134,7 +163,7 @@ void ovWidget_ImageReport::setupUi()
 
     gb_coverPage = new QGroupBox(groupBox);
     gb_coverPage->setObjectName(QStringLiteral("gb_coverPage"));
-    gb_coverPage->setMinimumWidth(250);
+    // At least as wide as its fields ask (a fixed least width let the column squeeze them).
     gb_coverPage->setCheckable(true);
     gb_coverPage->setChecked(true);
     auto* coverGrid = new QGridLayout(gb_coverPage);
@@ -145,7 +174,7 @@ void ovWidget_ImageReport::setupUi()
         coverGrid->addWidget(edit, row, 1);
     };
     auto makeEdit = [&](const char* name) {
-        auto* e = new QLineEdit(gb_coverPage);
+        auto* e = new CoverEdit(gb_coverPage);
         e->setObjectName(QLatin1String(name));
         return e;
     };

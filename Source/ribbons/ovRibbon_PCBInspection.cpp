@@ -1,6 +1,9 @@
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovRibbonHelpers.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "board/batch/ovbDialog_BatchTool.h"
 #include "board/chiptools/ovb_3Sections.h"
 #include "board/engine/ovImagaePreprocessor.h"
@@ -12,7 +15,6 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTManager.h"
-#include "base/ovUserDatabase.h"
 #include "database/ovAnalyst.h"
 #include "database/ovAnalystViewer.h"
 #include "docks/ovbDock_ToolProperties.h"
@@ -21,8 +23,6 @@
 #include "mtbase/ovMTUsage.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovWindowEscape.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneBase.h"
 #include "views/ovSceneProcessingBase.h"
@@ -665,6 +665,9 @@ void ovRibbon_PCBInspection::slotInspectionStarted(ovImage*, int robots)
             m_statusProgress = new QProgressBar(main->statusBar());
             m_statusProgress->setObjectName(QStringLiteral("pb_boardInspection"));
             m_statusProgress->setMaximumWidth(220);
+            // Within the bar's line of text: a taller bar would shrink the view above it and
+            // rescale the picture at the first inspection.
+            m_statusProgress->setMaximumHeight(main->statusBar()->fontMetrics().height());
             main->statusBar()->addPermanentWidget(m_statusProgress);
         }
         m_statusProgress->setFormat(tr("Inspecting %v / %m robots"));

@@ -148,6 +148,8 @@ void ovRibbon_Tutorials::setupUi()
     gridLayout_4->setContentsMargins(11, 11, 11, 11);
     cb_mouse = new QComboBox(groupBox_5);
     cb_mouse->setObjectName(QStringLiteral("cb_mouse"));
+    // Measured again when its choices are named in another language.
+    cb_mouse->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     gridLayout_4->addWidget(cb_mouse, 0, 0);
     horizontalLayout->addWidget(groupBox_5);
     horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

@@ -115,6 +115,8 @@ void ovRibbon_View::setupUi()
     gridLayout_4->setObjectName(QStringLiteral("gridLayout_4"));
     cb_mouse = new QComboBox(groupBox_5);
     cb_mouse->setObjectName(QStringLiteral("cb_mouse"));
+    // Measured again when its choices are named in another language.
+    cb_mouse->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     gridLayout_4->addWidget(cb_mouse, 0, 0);
     horizontalLayout->addWidget(groupBox_5);
 

@@ -185,7 +185,8 @@ void ovSettingsDialog::setupUi()
     auto* unitGrid = new QGridLayout(unitGroup);
     cb_targetUnit = new QComboBox(unitGroup);
     cb_targetUnit->setObjectName(QStringLiteral("cb_targetUnit"));
-    cb_targetUnit->setMaximumWidth(80);
+    // As wide as the longest unit name in the language shown.
+    cb_targetUnit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ovUnitNames::addUnits(cb_targetUnit,
                           {QStringLiteral("pixels"), QStringLiteral("centimeter"), QStringLiteral("millimeter"),
                            QStringLiteral("micrometer"), QStringLiteral("nanometer")});

@@ -34,3 +34,19 @@ void ovStatusBar::showLogMessage(const QString& message, int level)
     setStyleSheet(style);
     showMessage(message);
 }
+
+int ovStatusBar::itemHeight() const
+{
+    return fontMetrics().height();
+}
+
+QSize ovStatusBar::sizeHint() const
+{
+    // The bar's own layout puts 3 px above the line and 2 px below it.
+    return QSize(QStatusBar::sizeHint().width(), itemHeight() + 5);
+}
+
+QSize ovStatusBar::minimumSizeHint() const
+{
+    return QSize(QStatusBar::minimumSizeHint().width(), itemHeight() + 5);
+}

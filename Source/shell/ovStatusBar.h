@@ -15,6 +15,13 @@ public:
     // Shows the message with the level's colours, without time-out. Other levels change nothing.
     void showLogMessage(const QString& message, int level);
 
+    // One line of text high, whatever it shows: a widget added later (the inspection's progress)
+    // is fitted into the line instead of making it taller, so the view above keeps its size.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The height a widget placed on the bar may take.
+    int itemHeight() const;
+
 private:
     ovStatusBar() = default;
 };

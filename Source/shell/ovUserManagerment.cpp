@@ -1,7 +1,7 @@
 #include "shell/ovUserManagerment.h"
 
-#include "base/ovUserDatabase.h"
 #include "base/ovStyles.h"
+#include "base/ovUserDatabase.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,7 +47,8 @@ ovUserManagerment::ovUserManagerment(QWidget* parent) : QDialog(parent)
 void ovUserManagerment::setupUi()
 {
     setObjectName(QStringLiteral("ovUserManagerment"));
-    setStyleSheet(ovStyles::windowStyle());
+    // The faces are boxes without a title: no room is kept above them for one.
+    setStyleSheet(ovStyles::windowStyle() + QStringLiteral("QGroupBox {margin-top:0px;}"));
     setFixedSize(350, 230);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

@@ -179,7 +179,8 @@ void tst_usermanagerment::formAsBuilt()
     QCOMPARE(dialog.minimumSize(), QSize(350, 230));
     QCOMPARE(dialog.maximumSize(), QSize(350, 230));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
-    QCOMPARE(dialog.styleSheet(), ovStyles::windowStyle());
+    // The window's style, the title-less faces keeping no room for a title.
+    QVERIFY(dialog.styleSheet().startsWith(ovStyles::windowStyle()));
 
     QGroupBox* logInFace = child<QGroupBox>(dialog, "groupBoxPswLogIn");
     QGroupBox* changeFace = child<QGroupBox>(dialog, "groupBoxChangePsw");

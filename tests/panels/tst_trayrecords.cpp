@@ -83,6 +83,29 @@ class tst_TrayRecords : public QObject
     Q_OBJECT
 
 private slots:
+    // Each picture and caption of the tray line names in its tooltip what stands beside it (the
+    // total's once said "Good Count").
+    void lineTipsNameTheirCount_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("tip");
+        const QList<QPair<const char*, const char*>> tips = {{"label_9", "Current Tray"}, {"label_4", "Current Tray"},
+                                                             {"label_7", "Board Count"},  {"label_8", "Board Count"},
+                                                             {"label_3", "Good Count"},   {"label_5", "Good Count"},
+                                                             {"label", "NG Count"},       {"label_6", "NG Count"}};
+        for (const auto& tip : tips)
+            QTest::newRow(tip.first) << QString::fromLatin1(tip.first) << QString::fromLatin1(tip.second);
+    }
+    void lineTipsNameTheirCount()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, tip);
+        ovbStatus_Simple line;
+        QWidget* shown = line.findChild<QWidget*>(label);
+        QVERIFY(shown);
+        QCOMPARE(shown->toolTip(), tip);
+    }
+
     // Five frames in sequence start the tray; later frames are added as they come; the file
     // holds exactly the header keys and one group per frame with its chips.
     void scriptedRunWritesExactFiles()
@@ -172,7 +195,8 @@ private slots:
             const FileSizeLimit limit(before.size() / 2);
             ovLogCatcher log;
             run.add(QStringLiteral("Module0_Frame5.png"));
-            QVERIFY(log.has(QStringLiteral("%1 could not be saved; the file keeps its previous contents.").arg(tray), 2));
+            QVERIFY(
+                log.has(QStringLiteral("%1 could not be saved; the file keeps its previous contents.").arg(tray), 2));
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);

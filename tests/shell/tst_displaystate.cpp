@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QRegion>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -83,6 +84,7 @@ private slots:
     void robotTableAfterTallPanel();
     void pictureStaysWhileDrawing_data();
     void pictureStaysWhileDrawing();
+    void pictureStaysAtInspection();
 
 private:
     void useLanguage(const QString& language);
@@ -98,6 +100,7 @@ private:
     QPointer<ovbRobot> m_rect; // on the image "boardA"
     QPointer<ovbRobot> m_chip; // on the template
     QPointer<ovImage> m_template;
+    int m_statusHeight = 0; // the status bar's height before anything was inspected
 };
 
 void tst_displaystate::initTestCase()
@@ -105,6 +108,7 @@ void tst_displaystate::initTestCase()
     m_window = road::startWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(layout::fillScreen(m_window, kScreen));
+    m_statusHeight = m_window->statusBar()->height();
     const QString folder = ovTest::makeTempFolder(QStringLiteral("boards"));
     const QString a = road::writePicture(folder, QStringLiteral("boardA.png"), board(190));
     const QString b = road::writePicture(folder, QStringLiteral("boardB.png"), board(170));
@@ -442,6 +446,38 @@ void tst_displaystate::pictureStaysWhileDrawing()
         if (step.section(QLatin1String(": "), 1) != first)
             moved << step;
     QVERIFY2(moved.isEmpty(), qPrintable(steps.join(QLatin1String("; "))));
+}
+
+// Inspect on the template shown beside the tool properties dock: the status bar, which shows the
+// run's progress, keeps the height it had before anything was inspected, and the picture its
+// scale and place (a taller bar once shrank the view and rescaled the board by a step).
+void tst_displaystate::pictureStaysAtInspection()
+{
+    useLanguage(QStringLiteral("English"));
+    QVERIFY(setPropertiesDockShown(true));
+    QVERIFY(showTemplate());
+    m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    ovGraphicsView* view = road::mainView();
+    ovPixmapItem_Image* image = road::shownImageItem(view);
+    QVERIFY(view && image);
+    const auto place = [&] {
+        const QPoint at = view->viewport()->mapTo(m_window, view->mapFromScene(image->mapToScene(QPointF(0, 0))));
+        const QPoint far = view->viewport()->mapTo(m_window, view->mapFromScene(image->mapToScene(QPointF(1000, 0))));
+        return QStringLiteral("%1,%2 at %3 %").arg(at.x()).arg(at.y()).arg((far.x() - at.x()) / 10.0, 0, 'f', 2);
+    };
+    const QString before = place();
+    QCOMPARE(m_window->statusBar()->height(), m_statusHeight);
+
+    auto* inspect = road::named<QToolButton>(QStringLiteral("tb_inspection"));
+    QVERIFY(inspect && inspect->isEnabled());
+    QTest::mouseClick(inspect, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(inspect->isEnabled(), 120000);
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->statusBar()->height(), m_statusHeight);
+    QCOMPARE(place(), before);
 }
 
 OV_TEST_MAIN(tst_displaystate)

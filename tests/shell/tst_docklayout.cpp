@@ -10,23 +10,28 @@
 
 #include "base/ovSettings.h"
 #include "board/engine/ovbRobot.h"
+#include "board/panels/ovbStatus.h"
 #include "board/panels/ovbTableModel_DockProperty.h"
 #include "database/ovAnalystViewTab.h"
 #include "database/ovAnalystViewer.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
+#include "shell/ovUserManagerment.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <opencv2/imgproc.hpp>
 
@@ -75,6 +80,12 @@ private slots:
     void toolPropertyDialogWhole();
     void statisticsViewerWhole_data();
     void statisticsViewerWhole();
+    void voidGraphDockWhole_data();
+    void voidGraphDockWhole();
+    void reportPanelWhole_data();
+    void reportPanelWhole();
+    void dialogWhole_data();
+    void dialogWhole();
     void robotLandsUnderTheMouse_data();
     void robotLandsUnderTheMouse();
 
@@ -269,8 +280,62 @@ void tst_docklayout::everyRobotPanelWhole()
         cut << QStringLiteral("dock: ") + c;
     for (const QString& c : layout::overlappedControls(dock))
         cut << QStringLiteral("dock: ") + c;
+    // Nothing scrolls inside the scrolling dock: a scroll area of the panel's own took the
+    // wheel from the dock, and the robot table scrolled sideways whenever the dock's vertical
+    // bar took its width.
+    for (QScrollArea* inner : panel ? panel->findChildren<QScrollArea*>() : QList<QScrollArea*>())
+        if (inner->isVisible() &&
+            (inner->verticalScrollBar()->maximum() > 0 || inner->horizontalScrollBar()->maximum() > 0))
+            cut << QStringLiteral("the panel's scroll area %1 scrolls by %2 down and %3 across")
+                       .arg(inner->objectName())
+                       .arg(inner->verticalScrollBar()->maximum())
+                       .arg(inner->horizontalScrollBar()->maximum());
+    QTableView* table = road::robotTable();
+    if (table && table->isVisible() && table->horizontalScrollBar()->maximum() > 0)
+        cut << QStringLiteral("the robot table scrolls sideways by %1 px in %2 px")
+                   .arg(table->horizontalScrollBar()->maximum())
+                   .arg(table->viewport()->width());
+    // The wheel over the panel's lowest label scrolls the dock.
+    QScrollBar* down = scroll->verticalScrollBar();
+    QLabel* lowest = nullptr;
+    for (QLabel* l : panel ? panel->findChildren<QLabel*>() : QList<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty() &&
+            (!lowest || l->mapTo(panel, QPoint(0, 0)).y() > lowest->mapTo(panel, QPoint(0, 0)).y()))
+            lowest = l;
+    if (lowest && down->isVisible() && down->maximum() > 0)
+    {
+        scroll->ensureWidgetVisible(lowest);
+        QApplication::processEvents();
+        const int before = down->value();
+        // As the application hands on a wheel turned by hand: to the widget under the pointer,
+        // then up its parents until one takes it.
+        QPoint at = lowest->rect().center();
+        const int step = before > 0 ? 120 : -120; // towards the other end
+        for (QWidget* w = lowest; w; w = w->parentWidget())
+        {
+            QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, step), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &wheel);
+            if (wheel.isAccepted() || w->isWindow())
+                break;
+            at += w->pos();
+        }
+        QApplication::processEvents();
+        if (down->value() == before)
+            cut << QStringLiteral("the wheel over %1 left the dock at %2 of %3")
+                       .arg(layout::describe(lowest))
+                       .arg(before)
+                       .arg(down->maximum());
+    }
     QWidget* line = m_window->findChild<QWidget*>(QStringLiteral("ovbStatus_Simple"));
     QVERIFY(line && line->isVisible());
+    // The tray line shows the tray's name whole.
+    if (auto* simple = qobject_cast<ovbStatus_Simple*>(line))
+    {
+        auto* name = simple->findChild<QLabel*>(QStringLiteral("lb_current"));
+        if (name && name->text() != simple->currentTray())
+            cut << QStringLiteral("tray line: \"%1\" shown as \"%2\"").arg(simple->currentTray(), name->text());
+    }
     for (const QString& c : layout::cutControls(line, m_window))
         cut << QStringLiteral("tray line: ") + c;
     for (const QString& c : layout::overlappedControls(line))
@@ -283,8 +348,11 @@ void tst_docklayout::everyDockWhole_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("dock");
-    const QList<QPair<const char*, const char*>> languages = {
-        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
+                                                              {"Korean", "Korean"},
+                                                              {"Chinese", "Chinese"},
+                                                              {"Japanese", "Japanese"},
+                                                              {"English after Korean", "English"}};
     const QList<QPair<const char*, const char*>> docks = {
         {"cb_showImages", "ovDock_Images"}, {"cb_showTemplate", "ovDock_Templates"}, {"cb_showMTs", "ovDock_MTReport"}};
     for (const auto& language : languages)
@@ -409,8 +477,11 @@ void tst_docklayout::statisticsViewerWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("screen");
-    const QList<QPair<const char*, const char*>> languages = {
-        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
+                                                              {"Korean", "Korean"},
+                                                              {"Chinese", "Chinese"},
+                                                              {"Japanese", "Japanese"},
+                                                              {"English after Korean", "English"}};
     for (const auto& language : languages)
         for (const QSize& size : {QSize(1600, 900), QSize(1920, 1080)})
             QTest::addRow("%s %dx%d", language.first, size.width(), size.height())
@@ -433,7 +504,11 @@ void tst_docklayout::statisticsViewerWhole()
     ovAnalystViewer* viewer = pcb->statisticsViewer();
     QVERIFY(viewer);
     // A tray of one group, as a day's inspection leaves it.
-    if (!viewer->tabOfGroup(QStringLiteral("Line A")))
+    // (Added once: the viewer's own list of groups does not know a tab added here.)
+    bool added = false;
+    for (int i = 0; i < viewer->tabWidget()->count(); ++i)
+        added = added || viewer->tabWidget()->tabText(i) == QLatin1String("Line A");
+    if (!viewer->tabOfGroup(QStringLiteral("Line A")) && !added)
     {
         GroupStatistics group;
         group.groupName = QStringLiteral("Line A");
@@ -462,6 +537,19 @@ void tst_docklayout::statisticsViewerWhole()
         cut << c;
     for (const QString& c : layout::overlappedControls(viewer))
         cut << c;
+    // The viewer fits its dock across: its commands are in sight without scrolling.
+    if (auto* area = viewer->findChild<QScrollArea*>(); area && area->horizontalScrollBar()->maximum() > 0)
+        cut << QStringLiteral("the viewer scrolls sideways by %1 px").arg(area->horizontalScrollBar()->maximum());
+    for (QPushButton* b : viewer->findChildren<QPushButton*>())
+    {
+        const QRect at(b->mapTo(viewer, QPoint(0, 0)), b->size());
+        if (b->isVisible() && (b->visibleRegion().boundingRect() != b->rect() || !viewer->rect().contains(at)))
+            cut << QStringLiteral("%1: %2 of %3 px in sight at %4")
+                       .arg(layout::describe(b))
+                       .arg(b->visibleRegion().boundingRect().width())
+                       .arg(b->width())
+                       .arg(rectText(at));
+    }
     // The dock's own title bar buttons, float and close.
     for (QAbstractButton* b : viewer->findChildren<QAbstractButton*>())
         if (b->parentWidget() == viewer && b->isVisible() &&
@@ -489,6 +577,203 @@ void tst_docklayout::statisticsViewerWhole()
     pcb->slotShowStatistics();
     QTRY_VERIFY(!viewer->isVisible());
     QVERIFY(layout::fillScreen(m_window, kScreen));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_docklayout::voidGraphDockWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// The void graph dock opened from the VOID INSPECTION tab at the bottom, beside the tool
+// properties dock: its choices and its Update button are in sight and whole.
+void tst_docklayout::voidGraphDockWhole()
+{
+    QFETCH(QString, language);
+    arrange(language);
+    if (QTest::currentTestFailed())
+        return;
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
+    QVERIFY(voids);
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab) == voids)
+            QTest::mouseClick(ribbon->tabButton(tab), Qt::LeftButton);
+    QTRY_VERIFY(voids->isVisible());
+    auto* graphs = voids->findChild<QToolButton*>(QStringLiteral("tb_statistics"));
+    QVERIFY(graphs);
+    QDockWidget* dock = nullptr;
+    const auto find = [&] {
+        dock = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->inherits("ovDock_VoidPlotting"))
+                dock = qobject_cast<QDockWidget*>(w);
+        return dock && dock->isVisible();
+    };
+    if (!find())
+        QTest::mouseClick(graphs, Qt::LeftButton);
+    QTRY_VERIFY(find());
+    QTRY_COMPARE(m_window->size(), kScreen);
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    QStringList cut = layout::cutControls(dock, m_window);
+    const QRect onScreen(dock->mapTo(m_window, QPoint(0, 0)), dock->size());
+    if (!m_window->rect().contains(onScreen))
+        cut << QStringLiteral("the dock lies at %1").arg(rectText(onScreen));
+    QTest::mouseClick(graphs, Qt::LeftButton);
+    QTRY_VERIFY(!dock->isVisible());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_docklayout::reportPanelWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// The image report opened from the FILE tab beside the tool properties dock: its cover texts
+// read whole from their start, and every other control is whole.
+void tst_docklayout::reportPanelWhole()
+{
+    QFETCH(QString, language);
+    arrange(language);
+    if (QTest::currentTestFailed())
+        return;
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QString file;
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_report")))
+            file = tab;
+    QVERIFY(!file.isEmpty());
+    QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
+    auto* report = ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_report"));
+    QWidget* panel = m_window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
+    if (!panel || !panel->isVisible())
+        QTest::mouseClick(report, Qt::LeftButton);
+    panel = m_window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
+    QTRY_VERIFY(panel && panel->isVisible());
+    QTest::qWait(100);
+    QStringList cut = layout::cutControls(panel, m_window);
+    for (const char* name : {"le_coverCompany", "le_coverTitle", "le_coverSubtitle", "le_coverName"})
+        if (auto* edit = panel->findChild<QLineEdit*>(QLatin1String(name)); edit && edit->cursorPosition() != 0)
+            cut << QStringLiteral("%1 shows \"%2\" from its character %3")
+                       .arg(QLatin1String(name), edit->text())
+                       .arg(edit->cursorPosition());
+    QTest::mouseClick(report, Qt::LeftButton);
+    QTRY_VERIFY(!panel->isVisible());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_docklayout::dialogWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dialog");
+    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+        for (const char* dialog :
+             {"calibration of a robot", "calibration of the picture", "settings", "log-in", "template folder"})
+            QTest::addRow("%s %s", language, dialog) << QString::fromLatin1(language) << QString::fromLatin1(dialog);
+}
+
+// What a dialog shows but cannot be read: a box without a title that keeps an empty band above
+// its controls (the room of a title it does not have), and a box with nothing in it.
+static QStringList emptyRoom(QWidget* dialog)
+{
+    QStringList out;
+    for (QGroupBox* box : dialog->findChildren<QGroupBox*>())
+    {
+        if (!box->isVisible())
+            continue;
+        int top = box->height();
+        for (QWidget* child : box->findChildren<QWidget*>())
+            if (child->isVisible() && child->parentWidget() == box)
+                top = qMin(top, child->y());
+        if (top == box->height())
+            out << QStringLiteral("%1: an empty box").arg(layout::describe(box));
+        else if (box->title().isEmpty() && top > 14)
+            out << QStringLiteral("%1: its controls start %2 px below its top").arg(layout::describe(box)).arg(top);
+    }
+    return out;
+}
+
+// Each dialog the window opens over the dock, in each language: every control shows its text
+// whole (a unit's name in its box, a calibration's source values), no box without a title keeps
+// a band for one, and no box is empty (a robot has no measures to calibrate from).
+void tst_docklayout::dialogWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, dialog);
+    arrange(language);
+    if (QTest::currentTestFailed())
+        return;
+    ovTopRibbon* ribbon = m_window->topRibbon();
+    QStringList cut;
+    bool seen = false;
+    const auto read = [&](QWidget* shown) {
+        if (!qobject_cast<QDialog*>(shown) || qobject_cast<QMessageBox*>(shown))
+            return false;
+        seen = true;
+        QTest::qWait(50);
+        if (auto* tabs = shown->findChild<QTabWidget*>())
+            if (QWidget* calibration = tabs->findChild<QWidget*>(QStringLiteral("tab_calibration")))
+                tabs->setCurrentWidget(calibration);
+        QTest::qWait(50);
+        cut << layout::cutControls(shown, shown);
+        cut << emptyRoom(shown);
+        qobject_cast<QDialog*>(shown)->reject();
+        return true;
+    };
+    if (dialog.startsWith(QLatin1String("calibration")))
+    {
+        if (dialog.endsWith(QLatin1String("robot")))
+            QVERIFY(selectRobot(QStringLiteral("R/L Chip")));
+        else
+        {
+            // A click on the board away from every robot selects none.
+            road::clickOnImage(road::mainView(), QPointF(900, 60));
+            QTRY_VERIFY(road::mainView()->scene()->selectedItems().isEmpty());
+        }
+        QString file;
+        for (const QString& tab : ribbon->tabNames())
+            if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_calibration")))
+                file = tab;
+        QVERIFY(!file.isEmpty());
+        QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
+        road::whenShown(read, 10000);
+        QTest::mouseClick(ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_calibration")),
+                          Qt::LeftButton);
+    }
+    else if (dialog == QLatin1String("settings"))
+    {
+        road::whenShown(read, 10000);
+        road::pickFromMenu(ribbon->findChild<QToolButton*>(QStringLiteral("tb_language")),
+                           QCoreApplication::translate("ovTopRibbon", "Settings"));
+    }
+    else if (dialog == QLatin1String("log-in"))
+    {
+        ovUserManagerment login(m_window);
+        road::whenShown(read, 10000);
+        login.execLogIn();
+        // The password answerer of the set-up may still be waiting and take the dialog first.
+        if (!seen)
+            login.execLogIn();
+    }
+    else
+    {
+        QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
+        QToolButton* gear = nullptr;
+        for (QToolButton* b :
+             m_window->findChild<QDockWidget*>(QStringLiteral("ovDock_Templates"))->findChildren<QToolButton*>())
+            if (b->toolTip() == QCoreApplication::translate("ovDock_Templates", "Template folder"))
+                gear = b;
+        QVERIFY(gear && gear->isEnabled());
+        road::whenShown(read, 10000);
+        QTest::mouseClick(gear, Qt::LeftButton);
+    }
+    QTRY_VERIFY(seen);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 

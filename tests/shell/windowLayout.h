@@ -18,13 +18,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 namespace layout {
@@ -44,6 +49,93 @@ inline QString describe(QWidget* w)
     else if (auto* box = qobject_cast<QGroupBox*>(w))
         text = box->title();
     return QStringLiteral("%1 \"%2\"").arg(w->objectName(), text.simplified());
+}
+
+// The widest text a spin box shows: any value of its range with its prefix and suffix (a
+// learnt base area reaches thousands of pixels), or a date editor's text.
+inline int widestSpinText(QAbstractSpinBox* spin)
+{
+    const QFontMetrics metrics = spin->fontMetrics();
+    QStringList texts{spin->text()};
+    // As the box writes a number: in its locale, without group separators unless it shows them.
+    const auto number = [spin](const QString& text) {
+        return spin->isGroupSeparatorShown() ? text : QString(text).remove(spin->locale().groupSeparator());
+    };
+    if (auto* whole = qobject_cast<QSpinBox*>(spin))
+    {
+        for (int value : {whole->minimum(), whole->maximum()})
+        {
+            QString text = whole->prefix() + number(whole->locale().toString(value)) + whole->suffix();
+            texts << (whole->specialValueText().isEmpty() || value != whole->minimum() ? text
+                                                                                       : whole->specialValueText());
+        }
+    }
+    else if (auto* real = qobject_cast<QDoubleSpinBox*>(spin))
+    {
+        for (double value : {real->minimum(), real->maximum()})
+            texts << real->prefix() + number(real->locale().toString(value, 'f', real->decimals())) + real->suffix();
+    }
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+// Why a spin box, combo box or line edit does not show its text whole (empty when it does): a
+// spin box's field beside its arrows must take its widest value, a combo box every item beside
+// its arrow, a line edit the text it holds.
+inline QString textCut(QWidget* w)
+{
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+    {
+        auto* edit = spin->findChild<QLineEdit*>();
+        const int text = widestSpinText(spin);
+        // The editor's own margins, 2 px at each side.
+        if (edit && edit->width() < text + 4)
+            return QStringLiteral("its field is %1 px wide, its widest value needs %2")
+                .arg(edit->width())
+                .arg(text + 4);
+        return QString();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+    {
+        const QFontMetrics metrics = combo->fontMetrics();
+        int text = 0;
+        QString widest;
+        for (int i = 0; i < combo->count(); ++i)
+        {
+            // Measured as the box measures its items.
+            const int width = metrics.boundingRect(combo->itemText(i)).width() +
+                              (combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4);
+            if (width > text)
+            {
+                text = width;
+                widest = combo->itemText(i);
+            }
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const QSize needed =
+            combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), combo);
+        if (combo->width() < needed.width())
+            return QStringLiteral("%1 px wide, \"%2\" needs %3").arg(combo->width()).arg(widest).arg(needed.width());
+        return QString();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+    {
+        if (edit->echoMode() != QLineEdit::Normal)
+            return QString();
+        const QMargins margins = edit->textMargins();
+        const int frame =
+            edit->hasFrame() ? 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+        const int needed =
+            edit->fontMetrics().horizontalAdvance(edit->text()) + 4 + frame + margins.left() + margins.right();
+        if (edit->width() < needed)
+            return QStringLiteral("%1 px wide, \"%2\" needs %3").arg(edit->width()).arg(edit->text()).arg(needed);
+    }
+    return QString();
 }
 
 inline bool isControl(QWidget* w)
@@ -136,6 +228,14 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
                            .arg(scroll->visibleRegion().boundingRect().width())
                            .arg(scroll->visibleRegion().boundingRect().height());
         }
+        if (auto* edit = qobject_cast<QLineEdit*>(w);
+            edit && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget()))
+        {
+            // A line edit shows the text it holds from its start to its end.
+            if (const QString text = textCut(edit); !text.isEmpty())
+                cut << QStringLiteral("line edit %1: ").arg(edit->objectName()) + text;
+            continue;
+        }
         if (!isControl(w))
             continue;
         // The editor inside a spin box or combo box is the box's own business.
@@ -174,11 +274,11 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
         {
             // A dock's float and close buttons are drawn by the style at its title bar's size.
         }
-        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w);
-                 spin && spin->width() < spin->fontMetrics().horizontalAdvance(spin->text()) + 8)
+        else if (const QString text = textCut(w); !text.isEmpty())
         {
-            // A spin box asks for its range's widest value; what must fit is the value it shows.
-            cut << QStringLiteral("%1: %2 px wide for \"%3\"").arg(describe(w)).arg(w->width()).arg(spin->text());
+            // A size hint can be stale (a combo box measures its items once, in the language
+            // it was first shown in): the texts themselves are measured.
+            cut << QStringLiteral("%1: ").arg(describe(w)) + text;
         }
         else if (!qobject_cast<QAbstractSpinBox*>(w) && wanted.isValid() &&
                  (w->width() < wanted.width() || w->height() + kHeightMargin < wanted.height()))

@@ -1,9 +1,9 @@
 #include "board/panels/ovbParaPanel.h"
 
+#include "base/ovLog.h"
+#include "base/ovUserDatabase.h"
 #include "board/engine/ovbRobot.h"
 #include "board/panels/ovbPanelHost.h"
-#include "base/ovUserDatabase.h"
-#include "base/ovLog.h"
 #include "core/ovCore_TemplateLock.h"
 #include "image/ovImage.h"
 
@@ -90,12 +90,15 @@ QSpinBox* ovbParaPanel::spin(const char* name, int min, int max, int value, cons
     w->setValue(value);
     w->setSuffix(QString::fromUtf8(suffix));
     w->setAlignment(Qt::AlignCenter);
-    w->setMaximumWidth(80);
     if (flat)
     {
+        w->setMaximumWidth(80);
         w->setFrame(false);
         w->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
+    // A box with arrows takes the width of its widest value beside them (a learnt base area
+    // runs to thousands of square pixels).
+
     connectEditor(w);
     return w;
 }
@@ -120,6 +123,9 @@ QComboBox* ovbParaPanel::combo(const char* name, std::initializer_list<const cha
 {
     auto* w = new QComboBox(this);
     w->setObjectName(QString::fromLatin1(name));
+    // Measured again whenever its items are translated anew: sized once, it kept the width of
+    // the language it was first shown in.
+    w->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     QList<QByteArray>& texts = m_items[w];
     for (const char* item : items)
     {

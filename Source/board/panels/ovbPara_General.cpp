@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSpinBox>
 
 namespace {
@@ -27,6 +26,8 @@ ovbPara_General::ovbPara_General(QWidget* parent) : ovbParaPanel(QStringLiteral(
     setWindowTitle(tr("Solder Ball"));
     resize(449, 835);
     setMinimumWidth(300);
+    // As tall as its rows ask: the dock scrolls the panel rather than squeezing its rows.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setStyleSheet(QStringLiteral("QScrollArea{border:0px};"));
 
     auto* outer = new QGridLayout(this);
@@ -70,15 +71,11 @@ ovbPara_General::ovbPara_General(QWidget* parent) : ovbParaPanel(QStringLiteral(
     auto* noExtra = check("cb_noUseExtraBoundary", QT_TRANSLATE_NOOP("ovbPara_General", "No Use Extra Boundary"));
     g2->addWidget(noExtra, 4, 0);
 
-    auto* scroll = new QScrollArea(groupBox_2);
-    scroll->setWidgetResizable(true);
-    auto* contents = new QWidget(scroll);
-    scroll->setWidget(contents);
-    auto* boxLayout = new QGridLayout(groupBox_2);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
-    boxLayout->addWidget(scroll);
-    auto* g3 = new QGridLayout(contents);
+    // The checks lie in the group itself: the dock scrolls the whole panel, and a scroll area of
+    // its own inside the scrolling dock took the wheel from it.
+    auto* g3 = new QGridLayout(groupBox_2);
     g3->setSpacing(2);
+    g3->setContentsMargins(6, 6, 6, 6);
     auto* checkArea = check("cb_checkArea", QT_TRANSLATE_NOOP("ovbPara_General", "Check Solder Area (2D) :"), true);
     auto* evalArea = combo("cb_evaluateArea", {QT_TRANSLATE_NOOP("ovbPara_General", "Ratio"),
                                                QT_TRANSLATE_NOOP("ovbPara_General", "Pixel")});

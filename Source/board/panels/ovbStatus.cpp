@@ -152,8 +152,17 @@ public:
         m_name = name;
         setToolTip(name);
         fit();
+        updateGeometry();
     }
     QString name() const { return m_name; }
+    // Asks for the whole name; shrinks (with the ellipsis) only when the line has no more room.
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        const int margins = hint.width() - fontMetrics().horizontalAdvance(text());
+        return QSize(fontMetrics().horizontalAdvance(m_name) + qMax(0, margins), hint.height());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -203,24 +212,26 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
     const auto value = [frame](const char* name, const QString& text) {
         auto* label = new QLabel(text, frame);
         label->setObjectName(QString::fromLatin1(name));
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         return label;
     };
     QLabel* p9 = picture(frame, "label_9", ":/ORVI/Icons/board/grid_26.svg");
-    p9->setToolTip(tr("Good Count"));
+    p9->setToolTip(tr("Current Tray"));
     row->addWidget(p9);
     row->addWidget(caption("label_4", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Current tray : "),
-                           QT_TRANSLATE_NOOP("ovbStatus_Simple", "Board Count")));
+                           QT_TRANSLATE_NOOP("ovbStatus_Simple", "Current Tray")));
     lb_current = new TrayNameLabel(frame);
     lb_current->setObjectName(QStringLiteral("lb_current"));
     row->addWidget(lb_current);
     // A long tray name takes the room left over, never the captions' room: the view beside a
-    // dock on a 1600 px screen is narrow.
-    lb_current->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // dock on a 1600 px screen is narrow. The numbers keep the width of their digits, so the
+    // room left over goes to the name.
+    lb_current->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QLabel* p7 = picture(frame, "label_7", ":/ORVI/Icons/board/sum.svg");
-    p7->setToolTip(tr("Good Count"));
+    p7->setToolTip(tr("Board Count"));
     row->addWidget(p7);
     row->addWidget(caption("label_8", QT_TRANSLATE_NOOP("ovbStatus_Simple", "Total Board :"),
-                           QT_TRANSLATE_NOOP("ovbStatus_Simple", "Good Count")));
+                           QT_TRANSLATE_NOOP("ovbStatus_Simple", "Board Count")));
     row->addWidget(lb_total = value("lb_total", QStringLiteral("0")));
     QLabel* p3 = picture(frame, "label_3", ":/ORVI/Icons/board/ok_26.svg");
     p3->setToolTip(tr("Good Count"));

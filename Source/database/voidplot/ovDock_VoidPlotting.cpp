@@ -17,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -130,6 +132,27 @@ ovDock_VoidPlotting::ovDock_VoidPlotting(QWidget* parent) : ovDockBase(parent)
 
 ovDock_VoidPlotting::~ovDock_VoidPlotting() = default;
 
+namespace {
+// Scrolls the plot's choices up and down only: as wide as they are (in the language shown) with
+// the vertical bar beside them, and low enough for the dock under the view.
+class ChoicesArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const int width = widget() ? widget()->minimumSizeHint().width() : 0;
+        return QSize(width + bar, QScrollArea::minimumSizeHint().height());
+    }
+    QSize sizeHint() const override
+    {
+        const QSize wanted = widget() ? widget()->sizeHint() : QSize();
+        return QSize(minimumSizeHint().width(), wanted.height());
+    }
+};
+} // namespace
+
 void ovDock_VoidPlotting::setupUi()
 {
     if (objectName().isEmpty())
@@ -218,11 +241,26 @@ void ovDock_VoidPlotting::setupUi()
     cb_autoUpdate = check("cb_autoUpdate", true);
     verticalLayout_2->addWidget(groupBox_2);
 
-    btn_update = new QPushButton(frame);
-    btn_update->setObjectName(QStringLiteral("btn_update"));
-    verticalLayout_2->addWidget(btn_update);
     verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    horizontalLayout->addWidget(frame);
+    // The choices scroll where the dock is low (the longer texts of other languages at the
+    // bottom of a 1600x900 screen), and Update stays in sight below them: as one column they
+    // made the dock taller than the room under the view.
+    auto* column = new QWidget(dockWidgetContents);
+    column->setObjectName(QStringLiteral("column"));
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 4);
+    columnLayout->setSpacing(4);
+    auto* choices = new ChoicesArea(column);
+    choices->setObjectName(QStringLiteral("scrollArea_choices"));
+    choices->setFrameShape(QFrame::NoFrame);
+    choices->setWidgetResizable(true);
+    choices->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    choices->setWidget(frame);
+    columnLayout->addWidget(choices);
+    btn_update = new QPushButton(column);
+    btn_update->setObjectName(QStringLiteral("btn_update"));
+    columnLayout->addWidget(btn_update);
+    horizontalLayout->addWidget(column);
 
     textEdit = new QTextEdit(dockWidgetContents);
     textEdit->setObjectName(QStringLiteral("textEdit"));
