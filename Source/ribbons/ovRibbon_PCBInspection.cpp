@@ -745,7 +745,8 @@ bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
     if (!probe.reloadFromFile())
         return false;
     const cv::Mat& pixels = probe.originalMat();
-    if (pixels.empty())
+    // Held pixels (floating point, 16-bit colour) are no grey the inspection works on.
+    if (pixels.empty() || probe.holdsUndrawnPixels())
         return false;
     switch (pixels.channels())
     {

@@ -285,9 +285,10 @@ private slots:
         ovImage image(path);
         QCOMPARE(image.pixelSize(), QSize(53, 37));
         QVERIFY(image.originalMat().empty());
-        // Floating-point pixels are never rendered: refused from the header, never decoded.
-        QCOMPARE(header.isSupported(), CV_MAT_DEPTH(type) != CV_32F);
-        QCOMPARE(image.reloadFromFile(), header.isSupported());
+        // Every kind is read and held, floating-point pixels too (they are held but not drawn).
+        QVERIFY(image.reloadFromFile());
+        QCOMPARE(image.originalMat().type(), decoded.type());
+        QCOMPARE(image.holdsUndrawnPixels(), CV_MAT_DEPTH(type) == CV_32F);
         QCOMPARE(image.pixelSize(), QSize(53, 37));
     }
 
