@@ -177,8 +177,9 @@ ovPictureCheck::Damage checkTiff(QFile& file)
         return ovPictureCheck::Damage::None;
     TIFFOpenOptionsSetErrorHandlerExtR(options, tiffComplaint, &errors);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
+    // The copy of the descriptor shares the file's position: the header is read from the start.
     const int fd = ::dup(file.handle());
-    TIFF* tiff = fd >= 0 ? TIFFFdOpenExt(fd, "picture", "rm", options) : nullptr;
+    TIFF* tiff = fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0 ? TIFFFdOpenExt(fd, "picture", "rm", options) : nullptr;
     TIFFOpenOptionsFree(options);
     if (!tiff)
     {
@@ -186,6 +187,9 @@ ovPictureCheck::Damage checkTiff(QFile& file)
             ::close(fd);
         return ovPictureCheck::Damage::None; // not opened: the reader gives no pixels either
     }
+    // What the directory's reading complained of is the reader's business (it reads such files);
+    // only the pixel data count here.
+    errors = 0;
     ovPictureCheck::Damage damage = ovPictureCheck::Damage::None;
     const bool tiled = TIFFIsTiled(tiff) != 0;
     const tmsize_t unit = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
@@ -198,6 +202,9 @@ ovPictureCheck::Damage checkTiff(QFile& file)
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
         const uint32_t stripsPerPlane =
             rowsPerStrip > 0 && rowsPerStrip < height ? (height + rowsPerStrip - 1) / rowsPerStrip : 1;
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        const quint64 fileSize = quint64(file.size());
         for (uint32_t i = 0; i < units && damage == ovPictureCheck::Damage::None; ++i)
         {
             tmsize_t expected = unit;
@@ -205,6 +212,17 @@ ovPictureCheck::Damage checkTiff(QFile& file)
             {
                 const uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
                 expected = TIFFVStripSize(tiff, std::min(rowsPerStrip, height - std::min(first, height)));
+            }
+            // The reader takes uncompressed rows straight from the file, whatever the strip's
+            // byte count says: a strip that is shorter than its rows, or that runs past the end
+            // of the file, gives rows of other bytes or none.
+            const quint64 offset = TIFFGetStrileOffset(tiff, i);
+            const quint64 bytes = TIFFGetStrileByteCount(tiff, i);
+            if (offset > fileSize || bytes > fileSize - offset ||
+                (compression == COMPRESSION_NONE && bytes < quint64(expected)))
+            {
+                damage = ovPictureCheck::Damage::MissingData;
+                break;
             }
             const tmsize_t got = tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit)
                                        : TIFFReadEncodedStrip(tiff, i, buffer, unit);

@@ -662,11 +662,11 @@ void tst_imagemanager::heldPicturesAreListedAndShownAsHeld()
     ovPixmapItem_Image* item = image->existingPixmapItem();
     QVERIFY(item);
     QVERIFY(item->pixmap().isNull());
-    QCOMPARE(item->boundingRect(), QRectF(0, 0, 32, 24));
+    QCOMPARE(item->boundingRect(), QRectF(0, 0, image->originalMat().cols, image->originalMat().rows));
     QVERIFY(image->mat8().empty());
     if (!value.isEmpty())
         QCOMPARE(image->pixelValueText(3, 2), value);
-    QVERIFY(image->pixelValueText(32, 2).isEmpty());
+    QVERIFY(image->pixelValueText(image->originalMat().cols, 2).isEmpty());
     // Shown again after another image, without reading the file again.
     const QString other = writePng(dir, QStringLiteral("other.png"), ovTest::makeRamp(8, 8, CV_8UC1, 0, 255));
     QCOMPARE(m->importImageFiles({other}).size(), 1);

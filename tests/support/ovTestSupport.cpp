@@ -304,13 +304,16 @@ int tiffEntry(const QByteArray& tiff, quint16 tag)
     return -1;
 }
 
-// Sets the byte count of a TIFF's only strip.
-QByteArray withStripBytes(QByteArray tiff, qint64 bytes)
+// Sets the byte count of a TIFF's last strip.
+QByteArray withLastStripBytes(QByteArray tiff, qint64 bytes)
 {
     const int entry = tiffEntry(tiff, 279);
-    if (entry < 0 || readLittle(tiff, entry + 4, 4) != 1)
+    if (entry < 0)
         return QByteArray();
-    writeLittle(tiff, entry + 8, quint32(bytes), readLittle(tiff, entry + 2, 2) == 3 ? 2 : 4);
+    const int size = readLittle(tiff, entry + 2, 2) == 3 ? 2 : 4;
+    const int count = int(readLittle(tiff, entry + 4, 4));
+    const int values = count * size <= 4 ? entry + 8 : int(readLittle(tiff, entry + 8, 4));
+    writeLittle(tiff, values + (count - 1) * size, quint32(bytes), size);
     return tiff;
 }
 
@@ -367,11 +370,13 @@ QList<DamagedPicture> damagedPictures()
     pictures.append({QStringLiteral("bad-pixel-checksum.png"), badPixels, checksum});
     pictures.append({QStringLiteral("bad-text-checksum.png"), pngWithText(png, false), checksum});
     // A TIFF whose strip is shorter than its rows need, and one whose strip runs past the end.
-    const QByteArray tiff = encoded(".tif", makeRamp(64, 64, CV_8UC1, 0, 255), {cv::IMWRITE_TIFF_COMPRESSION, 1});
-    pictures.append({QStringLiteral("short-strip.tif"), withStripBytes(tiff, 64 * 64 / 2), missing});
-    pictures.append({QStringLiteral("strip-past-the-end.tif"), withStripBytes(tiff, 64 * 64 * 4), missing});
-    const QByteArray tiff16 = encoded(".tif", makeRamp(64, 64, CV_16UC1, 0, 60000), {cv::IMWRITE_TIFF_COMPRESSION, 1});
-    pictures.append({QStringLiteral("short-strip-16.tif"), withStripBytes(tiff16, 64 * 64), missing});
+    // Of several strips: the reader mends the byte count of a picture's only strip itself.
+    const QByteArray tiff = encoded(".tif", noisyBoard(CV_8UC1), {cv::IMWRITE_TIFF_COMPRESSION, 1});
+    pictures.append({QStringLiteral("short-strip.tif"), withLastStripBytes(tiff, 100), missing});
+    pictures.append({QStringLiteral("strip-past-the-end.tif"), withLastStripBytes(tiff, 320 * 240 * 4), missing});
+    const QByteArray tiff16 =
+        encoded(".tif", makeRamp(240, 320, CV_16UC1, 0, 60000), {cv::IMWRITE_TIFF_COMPRESSION, 1});
+    pictures.append({QStringLiteral("short-strip-16.tif"), withLastStripBytes(tiff16, 100), missing});
     return pictures;
 }
 
@@ -401,8 +406,8 @@ QList<HeldPicture> heldPictures()
     alpha16.at<cv::Vec4w>(2, 3) = cv::Vec4w(1000, 20000, 65535, 40000);
     pictures.append({QStringLiteral("alpha16.png"), encoded(".png", alpha16), CV_16UC4,
                      QStringLiteral("1000,20000,65535,40000")});
-    // Deep JPEG 2000 (lossless): 12 significant bits a channel, kept as 16-bit colour.
-    cv::Mat deep(24, 32, CV_16UC3, cv::Scalar(100, 2000, 3000));
+    // Deep JPEG 2000 (lossless), kept as 16-bit colour; large enough for the coder's levels.
+    cv::Mat deep(64, 64, CV_16UC3, cv::Scalar(100, 2000, 3000));
     deep.at<cv::Vec3w>(2, 3) = cv::Vec3w(1000, 2000, 4095);
     pictures.append({QStringLiteral("deep.jp2"), encoded(".jp2", deep), CV_16UC3, QStringLiteral("1000,2000,4095")});
     return pictures;
