@@ -2899,16 +2899,28 @@
         <translation>ピクセルを読み込めません</translation>
     </message>
     <message>
-        <source>%1-bit floating-point pixels are not supported</source>
-        <translation>%1 ビット浮動小数点ピクセルはサポートされていません</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation>%2 チャンネル %1 ビットのピクセルはサポートされていません</translation>
-    </message>
-    <message>
         <source>pixel</source>
         <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point grey</source>
+        <translation>%1ビット浮動小数点グレー</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point colour</source>
+        <translation>%1ビット浮動小数点カラー</translation>
+    </message>
+    <message>
+        <source>16-bit colour</source>
+        <translation>16ビットカラー</translation>
+    </message>
+    <message>
+        <source>%1-bit, %2-channel</source>
+        <translation>%1ビット、%2チャンネル</translation>
+    </message>
+    <message>
+        <source>%1 pixels are held but not drawn</source>
+        <translation>%1 ピクセルは保持されますが表示されません</translation>
     </message>
 </context>
 <context>
@@ -2920,18 +2932,6 @@
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>ファイルが破損しています: 一部がファイルの持つバイト数より多くを主張しています</translation>
-    </message>
-    <message>
-        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1 ビット浮動小数点ピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
-    </message>
-    <message>
-        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>16 ビットカラーピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1 ビットのピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
     </message>
 </context>
 <context>
@@ -3570,6 +3570,21 @@
     </message>
 </context>
 <context>
+    <name>ovPictureCheck</name>
+    <message>
+        <source>the file is damaged: part of its picture data is missing</source>
+        <translation>ファイルが破損しています：画像データの一部が欠けています</translation>
+    </message>
+    <message>
+        <source>the file is damaged: its picture data are corrupt</source>
+        <translation>ファイルが破損しています：画像データが壊れています</translation>
+    </message>
+    <message>
+        <source>the file is damaged: a part of it does not match its checksum</source>
+        <translation>ファイルが破損しています：一部がチェックサムと一致しません</translation>
+    </message>
+</context>
+<context>
     <name>ovPinEditor</name>
     <message>
         <source>BGA Pin Editor</source>
@@ -4148,6 +4163,10 @@ Are you sure to restore image?</source>
         <source>Comparison View</source>
         <translation>比較ビュー</translation>
     </message>
+    <message>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
+    </message>
 </context>
 <context>
     <name>ovRibbon_Measurement</name>
@@ -4677,6 +4696,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Settings</source>
         <translation>設定</translation>
+    </message>
+    <message>
+        <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
+        <translation>[Inspection] %1 は検査されません：ロボットは 8 ビット・16 ビットグレーと 8 ビットカラーの画像で動作します（%2）。</translation>
     </message>
 </context>
 <context>
@@ -5254,6 +5277,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Extension should be XLS.</source>
         <translation>拡張子は XLS にしてください。</translation>
+    </message>
+    <message>
+        <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
+        <translation>[Void] %1 は検査されません：ボイドは 8 ビット・16 ビットグレーと 8 ビットカラーの画像でのみ検出されます（%2）。</translation>
     </message>
 </context>
 <context>
@@ -6578,6 +6605,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The filter &quot;%1&quot; could not be applied to this image.</source>
         <translation>フィルター「%1」はこの画像に適用できませんでした。</translation>
+    </message>
+    <message>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
     </message>
 </context>
 <context>
