@@ -1,5 +1,7 @@
 #include "filters/ovRibbon_ImageFilters.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDockBase.h"
 #include "filters/imaging/ovFilterOps.h"
@@ -7,8 +9,6 @@
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFUndoCommand.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QEvent>

@@ -223,9 +223,10 @@ void ovWidget_ImageProcessing::openFilterOf(ovFilterButton* button)
     if (m_image->holdsUndrawnPixels())
     {
         // The filters work on the pixels ORVI draws; held ones stay as they are.
-        ovLog::log(tr("The filter \"%1\" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).")
-                       .arg(button->name(), m_image->name(), m_image->heldNote()),
-                   2);
+        ovLog::log(
+            tr("The filter \"%1\" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).")
+                .arg(button->name(), m_image->name(), m_image->heldNote()),
+            2);
         return;
     }
     if (m_pendingCommand)

@@ -677,11 +677,7 @@ ovImageHeader jpeg2000(QIODevice& device, bool codeStream)
         if (xs <= xo || ys <= yo || components == 0)
             return damaged(damagedHeader());
         // Weighed as 16-bit whatever its depth.
-        return make(xs - xo, ys - yo,
-                    components == 1   ? 1
-                    : components == 2 ? 4
-                                      : std::min(components, 4),
-                    2);
+        return make(xs - xo, ys - yo, components == 1 ? 1 : components == 2 ? 4 : std::min(components, 4), 2);
     }
     // Boxes of the file, then those of its header box, up to the image header.
     qint64 at = 0;

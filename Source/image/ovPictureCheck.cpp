@@ -10,8 +10,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -224,8 +224,8 @@ ovPictureCheck::Damage checkTiff(QFile& file)
                 damage = ovPictureCheck::Damage::MissingData;
                 break;
             }
-            const tmsize_t got = tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit)
-                                       : TIFFReadEncodedStrip(tiff, i, buffer, unit);
+            const tmsize_t got =
+                tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit) : TIFFReadEncodedStrip(tiff, i, buffer, unit);
             if (got < expected || errors > 0)
                 damage = ovPictureCheck::Damage::MissingData;
         }
@@ -263,7 +263,8 @@ QString ovPictureCheck::describe(Damage damage)
     switch (damage)
     {
     case Damage::MissingData:
-        return QCoreApplication::translate("ovPictureCheck", "the file is damaged: part of its picture data is missing");
+        return QCoreApplication::translate("ovPictureCheck",
+                                           "the file is damaged: part of its picture data is missing");
     case Damage::CorruptData:
         return QCoreApplication::translate("ovPictureCheck", "the file is damaged: its picture data are corrupt");
     case Damage::BadChecksum:

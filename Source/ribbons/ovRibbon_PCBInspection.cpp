@@ -634,9 +634,10 @@ void ovRibbon_PCBInspection::inspectImage(ovImage* vimage)
     if (vimage->holdsUndrawnPixels())
     {
         // The robots judge 8- and 16-bit grey; held pixels give them none.
-        logInfo(tr("[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).")
-                    .arg(vimage->name(), vimage->heldNote()),
-                2);
+        logInfo(
+            tr("[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).")
+                .arg(vimage->name(), vimage->heldNote()),
+            2);
         return;
     }
     // A press of Inspect maps the template afresh (the copies of the last mapping are replaced,

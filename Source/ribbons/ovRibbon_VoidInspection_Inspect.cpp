@@ -62,9 +62,10 @@ void ovRibbon_VoidInspection::startInspection(bool wait)
     if (image->holdsUndrawnPixels())
     {
         // Voids are found in 8- and 16-bit grey; held pixels give none.
-        ovLog::log(tr("[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).")
-                       .arg(image->name(), image->heldNote()),
-                   2);
+        ovLog::log(
+            tr("[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).")
+                .arg(image->name(), image->heldNote()),
+            2);
         return;
     }
     if (m_run)

@@ -283,12 +283,12 @@ QString ovGraphicsView::summaryText(ovImage* img) const
     // Pixels held but not drawn are said so in the same line, before the values under the pointer.
     const QString held = img->heldNote();
     return QStringLiteral("[%4%9 %8] %1x%2%5, %6%, %3bit, %7ch,")
-        .arg(lengthText(img->calibratedLength(pixels.cols), decimals),
-             lengthText(img->calibratedLength(pixels.rows), decimals), QString::number(img->bitDepth()), img->name(),
-             unit, QString::number(zoom * 100.0, 'f', 2), QString::number(pixels.channels()),
-             QStringLiteral("<font color=\"yellow\">%1</font>")
-                 .arg(img->isCalibrated() ? tr("Calibrated") : tr("Not Calibrated")),
-             img->isTemplate() ? tr("(template)") : QString()) +
+               .arg(lengthText(img->calibratedLength(pixels.cols), decimals),
+                    lengthText(img->calibratedLength(pixels.rows), decimals), QString::number(img->bitDepth()),
+                    img->name(), unit, QString::number(zoom * 100.0, 'f', 2), QString::number(pixels.channels()),
+                    QStringLiteral("<font color=\"yellow\">%1</font>")
+                        .arg(img->isCalibrated() ? tr("Calibrated") : tr("Not Calibrated")),
+                    img->isTemplate() ? tr("(template)") : QString()) +
            (held.isEmpty() ? QString() : QLatin1Char(' ') + held + QLatin1Char(','));
 }
 

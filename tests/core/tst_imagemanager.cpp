@@ -522,7 +522,9 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
                                     << "the file is damaged: the size of its picture cannot be read";
     QTest::newRow("empty file") << QByteArray() << "png"
                                 << "its pixels cannot be read";
-    const auto encoded = [](const char* extension, const cv::Mat& pixels) { return ovTest::encoded(extension, pixels); };
+    const auto encoded = [](const char* extension, const cv::Mat& pixels) {
+        return ovTest::encoded(extension, pixels);
+    };
     // A picture cut short is damaged, whatever its decoder would make of it: a JPEG decoder
     // fills the missing rows with grey and only warns.
     const QString cutShort = QStringLiteral("the file is damaged: a part of it claims more bytes than the file holds");
@@ -540,8 +542,8 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
     // Damage that only the formats' own libraries see: the end marker put back after a cut, a
     // garbled scan, a chunk that fails its checksum, a strip the file holds only in part.
     for (const ovTest::DamagedPicture& picture : ovTest::damagedPictures())
-        QTest::newRow(qPrintable(picture.name))
-            << picture.bytes << QFileInfo(picture.name).suffix() << QStringLiteral("the file is damaged: ") + picture.reason;
+        QTest::newRow(qPrintable(picture.name)) << picture.bytes << QFileInfo(picture.name).suffix()
+                                                << QStringLiteral("the file is damaged: ") + picture.reason;
 }
 
 // Pictures of every kind the line brings, written in the variants their encoders offer: each is
@@ -564,9 +566,11 @@ void tst_imagemanager::soundPicturesStillLoad_data()
         row(kind + QStringLiteral(".jpg"), ovTest::encoded(".jpg", pixels));
         row(kind + QStringLiteral("-q100.jpg"), ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_QUALITY, 100}));
         row(kind + QStringLiteral("-q5.jpg"), ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_QUALITY, 5}));
-        row(kind + QStringLiteral("-progressive.jpg"), ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
+        row(kind + QStringLiteral("-progressive.jpg"),
+            ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
         row(kind + QStringLiteral("-optimized.jpg"), ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_OPTIMIZE, 1}));
-        row(kind + QStringLiteral("-restarts.jpg"), ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_RST_INTERVAL, 3}));
+        row(kind + QStringLiteral("-restarts.jpg"),
+            ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_RST_INTERVAL, 3}));
         row(kind + QStringLiteral(".png"), ovTest::encoded(".png", pixels));
         row(kind + QStringLiteral("-stored.png"), ovTest::encoded(".png", pixels, {cv::IMWRITE_PNG_COMPRESSION, 0}));
         row(kind + QStringLiteral("-text.png"), ovTest::pngWithText(ovTest::encoded(".png", pixels), true));
@@ -651,13 +655,14 @@ void tst_imagemanager::heldPicturesAreListedAndShownAsHeld()
     QVERIFY2(loaded.size() == 1, qPrintable(log.texts.join(QLatin1Char('|'))));
     ovImage* image = loaded.first();
     QCOMPARE(m->processingImage(), image);
-    QCOMPARE(panel.events, QStringList({QStringLiteral("add:1"), QStringLiteral("pre:") + name,
-                                        QStringLiteral("set:") + name}));
+    QCOMPARE(panel.events,
+             QStringList({QStringLiteral("add:1"), QStringLiteral("pre:") + name, QStringLiteral("set:") + name}));
     QCOMPARE(image->originalMat().type(), type);
     QVERIFY(ovTest::sameMat(image->originalMat(), cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED)));
     QVERIFY(image->holdsUndrawnPixels());
     QVERIFY(image->displayProblem().isEmpty());
-    QVERIFY2(image->heldNote().endsWith(QStringLiteral("pixels are held but not drawn")), qPrintable(image->heldNote()));
+    QVERIFY2(image->heldNote().endsWith(QStringLiteral("pixels are held but not drawn")),
+             qPrintable(image->heldNote()));
     QVERIFY(image->isDisplayReady());
     ovPixmapItem_Image* item = image->existingPixmapItem();
     QVERIFY(item);

@@ -37,9 +37,9 @@ void closeDialogs()
     QApplication::processEvents();
 }
 
-const char* const kFilterButtons[] = {"tb_crop",     "tb_rescale", "tb_straighten", "tb_affine",    "tb_rotateACW",
-                                      "tb_rotateCW", "tb_flipver", "tb_fliphor",    "tb_curves",    "tb_invert",
-                                      "tb_contrast", "tb_threshold", "tb_gaussian", "tb_sharpen",   "tb_edge",
+const char* const kFilterButtons[] = {"tb_crop",     "tb_rescale",   "tb_straighten", "tb_affine",  "tb_rotateACW",
+                                      "tb_rotateCW", "tb_flipver",   "tb_fliphor",    "tb_curves",  "tb_invert",
+                                      "tb_contrast", "tb_threshold", "tb_gaussian",   "tb_sharpen", "tb_edge",
                                       "tb_gamma",    "tb_hdr"};
 const char* const kRobots[] = {"General (Rectangle)", "R/L Chip", "N-Section Chip", "Ring", "BGA/Pins", "QFP/QFN"};
 } // namespace
@@ -97,8 +97,7 @@ void tst_heldpictures::heldPicturesInTheWindow()
 
     // The pointer over column 3, row 2: the line names the kind and gives the value there.
     road::moveHeld(view->viewport(), road::viewportPoint(view, QPointF(3.5, 2.5)), Qt::NoButton);
-    QTRY_VERIFY2(viewLine(view).contains(QStringLiteral("pixels are held but not drawn")),
-                 qPrintable(viewLine(view)));
+    QTRY_VERIFY2(viewLine(view).contains(QStringLiteral("pixels are held but not drawn")), qPrintable(viewLine(view)));
     QVERIFY2(viewLine(view).endsWith(QStringLiteral("value=") + value), qPrintable(viewLine(view)));
 
     // Every filter of the FILTERS tab says why it leaves the pixels as they are.

@@ -404,8 +404,8 @@ QList<HeldPicture> heldPictures()
         {QStringLiteral("colour16.tif"), encoded(".tif", colour16), CV_16UC3, QStringLiteral("1000,20000,65535")});
     cv::Mat alpha16(24, 32, CV_16UC4, cv::Scalar(100, 2000, 30000, 65535));
     alpha16.at<cv::Vec4w>(2, 3) = cv::Vec4w(1000, 20000, 65535, 40000);
-    pictures.append({QStringLiteral("alpha16.png"), encoded(".png", alpha16), CV_16UC4,
-                     QStringLiteral("1000,20000,65535,40000")});
+    pictures.append(
+        {QStringLiteral("alpha16.png"), encoded(".png", alpha16), CV_16UC4, QStringLiteral("1000,20000,65535,40000")});
     // Deep JPEG 2000 (lossless), kept as 16-bit colour; large enough for the coder's levels.
     cv::Mat deep(64, 64, CV_16UC3, cv::Scalar(100, 2000, 3000));
     deep.at<cv::Vec3w>(2, 3) = cv::Vec3w(1000, 2000, 4095);
