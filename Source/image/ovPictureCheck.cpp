@@ -63,7 +63,6 @@ void jpegMessage(j_common_ptr info, int level)
         break;
     // Codes that decode to nothing, restart markers out of turn, stray bytes: garbled rows.
     case JWRN_HUFF_BAD_CODE:
-    case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_EXTRANEOUS_DATA:
     case JWRN_NOT_SEQUENTIAL:
