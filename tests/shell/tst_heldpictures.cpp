@@ -9,6 +9,9 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
+#include "mtbase/ovMTBase.h"
+#include "mtbase/ovMTUsage.h"
+#include "views/ovCore_DisplayFramework.h"
 #include "shell/ovMainWindow.h"
 #include "views/ovGraphicsView.h"
 
@@ -41,6 +44,9 @@ const char* const kFilterButtons[] = {"tb_crop",     "tb_rescale",   "tb_straigh
                                       "tb_rotateCW", "tb_flipver",   "tb_fliphor",    "tb_curves",  "tb_invert",
                                       "tb_contrast", "tb_threshold", "tb_gaussian",   "tb_sharpen", "tb_edge",
                                       "tb_gamma",    "tb_hdr"};
+// Measurement tools drawn by a drag: points, lines, rulers, shapes, and those that measure the
+// pixels under them (automatic rectangle, LED, filling ratio).
+const int kMeasurementTools[] = {1, 2, 3, 4, 6, 18, 19, 20, 21, 23, 24, 25, 26, 27};
 const char* const kRobots[] = {"General (Rectangle)", "R/L Chip", "N-Section Chip", "Ring", "BGA/Pins", "QFP/QFN"};
 } // namespace
 
@@ -115,6 +121,16 @@ void tst_heldpictures::heldPicturesInTheWindow()
         QVERIFY2(ovTest::sameMat(image->originalMat(), pixels), button);
     }
 
+    // Every measurement tool drawn on them: the pixels stay as they are.
+    for (const int type : kMeasurementTools)
+    {
+        ovCore_DisplayFramework::instance()->slotDrawMeasurementTool(type, MT_USAGE_NONE);
+        road::dragOnImage(view, QPointF(4, 4), QPointF(20, 16));
+        closeDialogs();
+        QVERIFY2(ovTest::sameMat(image->originalMat(), pixels), qPrintable(QString::number(type)));
+    }
+    QVERIFY(!image->measurementTools().isEmpty());
+
     // Every robot drawn on the pixels and inspected: nothing breaks and nothing changes them.
     QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
     for (const char* robot : kRobots)
@@ -123,9 +139,12 @@ void tst_heldpictures::heldPicturesInTheWindow()
         road::dragOnImage(view, QPointF(4, 4), QPointF(20, 16));
         closeDialogs();
     }
+    ovLogCatcher log;
     QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_inspection")), Qt::LeftButton);
     QApplication::processEvents();
     closeDialogs();
+    QVERIFY2(log.hasPrefix(QStringLiteral("[Inspection] %1 is not inspected").arg(name), 2),
+             qPrintable(log.texts.join(QLatin1Char('|'))));
     QCOMPARE(ovCore_ImageManager::instance()->processingImage(), image);
     QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
     QVERIFY(image->mat8().empty());
