@@ -192,44 +192,46 @@ ovPictureCheck::Damage checkTiff(QFile& file)
     ovPictureCheck::Damage damage = ovPictureCheck::Damage::None;
     const bool tiled = TIFFIsTiled(tiff) != 0;
     const tmsize_t unit = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
-    void* buffer = unit > 0 ? _TIFFmalloc(unit) : nullptr;
-    if (buffer)
+    const uint32_t units = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint32_t height = 0, rowsPerStrip = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    const uint32_t stripsPerPlane =
+        rowsPerStrip > 0 && rowsPerStrip < height ? (height + rowsPerStrip - 1) / rowsPerStrip : 1;
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const quint64 fileSize = quint64(file.size());
+    // Uncompressed rows are whole once their bytes are in the file; coded ones are decoded, one
+    // strip or tile at a time.
+    void* buffer = compression != COMPRESSION_NONE && unit > 0 ? _TIFFmalloc(unit) : nullptr;
+    for (uint32_t i = 0; unit > 0 && i < units && damage == ovPictureCheck::Damage::None; ++i)
     {
-        const uint32_t units = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-        uint32_t height = 0, rowsPerStrip = 0;
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-        const uint32_t stripsPerPlane =
-            rowsPerStrip > 0 && rowsPerStrip < height ? (height + rowsPerStrip - 1) / rowsPerStrip : 1;
-        uint16_t compression = COMPRESSION_NONE;
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-        const quint64 fileSize = quint64(file.size());
-        for (uint32_t i = 0; i < units && damage == ovPictureCheck::Damage::None; ++i)
+        tmsize_t expected = unit;
+        if (!tiled && rowsPerStrip > 0 && rowsPerStrip < height)
         {
-            tmsize_t expected = unit;
-            if (!tiled && rowsPerStrip > 0 && rowsPerStrip < height)
-            {
-                const uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
-                expected = TIFFVStripSize(tiff, std::min(rowsPerStrip, height - std::min(first, height)));
-            }
-            // The reader takes uncompressed rows straight from the file, whatever the strip's
-            // byte count says: a strip that is shorter than its rows, or that runs past the end
-            // of the file, gives rows of other bytes or none.
-            const quint64 offset = TIFFGetStrileOffset(tiff, i);
-            const quint64 bytes = TIFFGetStrileByteCount(tiff, i);
-            if (offset > fileSize || bytes > fileSize - offset ||
-                (compression == COMPRESSION_NONE && bytes < quint64(expected)))
-            {
-                damage = ovPictureCheck::Damage::MissingData;
-                break;
-            }
-            const tmsize_t got =
-                tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit) : TIFFReadEncodedStrip(tiff, i, buffer, unit);
-            if (got < expected || errors > 0)
-                damage = ovPictureCheck::Damage::MissingData;
+            const uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
+            expected = TIFFVStripSize(tiff, std::min(rowsPerStrip, height - std::min(first, height)));
         }
-        _TIFFfree(buffer);
+        // The reader takes uncompressed rows straight from the file, whatever the strip's byte
+        // count says: a strip that is shorter than its rows, or that runs past the end of the
+        // file, gives rows of other bytes or none.
+        const quint64 offset = TIFFGetStrileOffset(tiff, i);
+        const quint64 bytes = TIFFGetStrileByteCount(tiff, i);
+        if (offset > fileSize || bytes > fileSize - offset ||
+            (compression == COMPRESSION_NONE && bytes < quint64(expected)))
+        {
+            damage = ovPictureCheck::Damage::MissingData;
+            break;
+        }
+        if (!buffer)
+            continue;
+        const tmsize_t got =
+            tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit) : TIFFReadEncodedStrip(tiff, i, buffer, unit);
+        if (got < expected || errors > 0)
+            damage = ovPictureCheck::Damage::MissingData;
     }
+    if (buffer)
+        _TIFFfree(buffer);
     TIFFClose(tiff);
     return damage;
 }

@@ -304,7 +304,7 @@ int tiffEntry(const QByteArray& tiff, quint16 tag)
     return -1;
 }
 
-// Sets the byte count of a TIFF's last strip.
+// Sets the byte count of a TIFF's last strip; a negative count halves the one it has.
 QByteArray withLastStripBytes(QByteArray tiff, qint64 bytes)
 {
     const int entry = tiffEntry(tiff, 279);
@@ -313,7 +313,8 @@ QByteArray withLastStripBytes(QByteArray tiff, qint64 bytes)
     const int size = readLittle(tiff, entry + 2, 2) == 3 ? 2 : 4;
     const int count = int(readLittle(tiff, entry + 4, 4));
     const int values = count * size <= 4 ? entry + 8 : int(readLittle(tiff, entry + 8, 4));
-    writeLittle(tiff, values + (count - 1) * size, quint32(bytes), size);
+    const int last = values + (count - 1) * size;
+    writeLittle(tiff, last, bytes < 0 ? readLittle(tiff, last, size) / 2 : quint32(bytes), size);
     return tiff;
 }
 
@@ -377,6 +378,9 @@ QList<DamagedPicture> damagedPictures()
     const QByteArray tiff16 =
         encoded(".tif", makeRamp(240, 320, CV_16UC1, 0, 60000), {cv::IMWRITE_TIFF_COMPRESSION, 1});
     pictures.append({QStringLiteral("short-strip-16.tif"), withLastStripBytes(tiff16, 100), missing});
+    // A compressed strip cut in half: its decoder runs out of data.
+    pictures.append({QStringLiteral("short-lzw-strip.tif"),
+                     withLastStripBytes(encoded(".tif", noisyBoard(CV_8UC1)), -1), missing});
     return pictures;
 }
 
