@@ -508,6 +508,10 @@
         <source> [... %1 more characters]</source>
         <translation> [... 残り %1 文字]</translation>
     </message>
+    <message>
+        <source>%1 gives no grey values to tools (%2): profiles, outlines and inspections need 8- or 16-bit grey.</source>
+        <translation>%1 はツールにグレー値を提供しません（%2）：プロファイル、輪郭、検査には 8 ビットまたは 16 ビットのグレーが必要です。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>

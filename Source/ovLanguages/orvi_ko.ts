@@ -508,6 +508,10 @@
         <source> [... %1 more characters]</source>
         <translation> [... %1자 더 있음]</translation>
     </message>
+    <message>
+        <source>%1 gives no grey values to tools (%2): profiles, outlines and inspections need 8- or 16-bit grey.</source>
+        <translation>%1은(는) 도구에 그레이 값을 제공하지 않습니다 (%2): 프로파일, 윤곽선, 검사에는 8비트 또는 16비트 그레이가 필요합니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>

@@ -508,6 +508,10 @@
         <source> [... %1 more characters]</source>
         <translation> [... 另有 %1 个字符]</translation>
     </message>
+    <message>
+        <source>%1 gives no grey values to tools (%2): profiles, outlines and inspections need 8- or 16-bit grey.</source>
+        <translation>%1 不向工具提供灰度值（%2）：轮廓曲线、外形拟合和检测需要 8 位或 16 位灰度。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>

@@ -124,7 +124,10 @@ void tst_heldpictures::heldPicturesInTheWindow()
     // Every measurement tool drawn on them: the pixels stay as they are.
     for (const int type : kMeasurementTools)
     {
+        ovLogCatcher log;
         ovCore_DisplayFramework::instance()->slotDrawMeasurementTool(type, MT_USAGE_NONE);
+        QVERIFY2(log.hasPrefix(QStringLiteral("%1 gives no grey values to tools").arg(image->name()), 2),
+                 qPrintable(log.texts.join(QLatin1Char('|'))));
         road::dragOnImage(view, QPointF(4, 4), QPointF(20, 16));
         closeDialogs();
         QVERIFY2(ovTest::sameMat(image->originalMat(), pixels), qPrintable(QString::number(type)));
