@@ -909,7 +909,7 @@ QString ovImage::pixelValueText(int x, int y)
     // Colour: every channel in memory order (blue, green, red, alpha), apart by commas.
     if (cn == 3 || cn == 4)
     {
-        if (depth == CV_32S)
+        if (sample(0).isEmpty()) // 32-bit integers and other depths: no text
             return QString();
         QStringList values;
         for (int c = 0; c < cn; ++c)
