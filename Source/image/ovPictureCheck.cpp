@@ -100,6 +100,10 @@ ovPictureCheck::Damage checkJpeg(FILE* stream)
     jpeg_start_decompress(&info);
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
+    // The rows are skipped rather than made: their coded data are still decoded (that is where
+    // the warnings come from), without the transform into pixels.
+    if (info.output_height > 1)
+        jpeg_skip_scanlines(&info, info.output_height - 1);
     while (info.output_scanline < info.output_height && !errors.missing && !errors.corrupt)
         jpeg_read_scanlines(&info, row, 1);
     // The end of the picture is read too: data cut inside the last scan show only there.
