@@ -74,7 +74,7 @@ void jpegMessage(j_common_ptr info, int level)
     }
 }
 
-// Decodes every row into one row of memory, as the decoder would, and listens to its warnings.
+// Goes through the coded data of every row, as the decoder would, and listens to its warnings.
 // Nothing with a destructor lives in this frame: the library leaves it by longjmp on errors.
 ovPictureCheck::Damage checkJpeg(FILE* stream)
 {
