@@ -57,6 +57,8 @@ private slots:
     void initTestCase();
     void heldPicturesInTheWindow_data();
     void heldPicturesInTheWindow();
+    void damagedPicturesAreRefusedInTheWindow_data();
+    void damagedPicturesAreRefusedInTheWindow();
 
 private:
     ovImage* open(const QString& name, const QByteArray& bytes);
@@ -151,6 +153,35 @@ void tst_heldpictures::heldPicturesInTheWindow()
     QCOMPARE(ovCore_ImageManager::instance()->processingImage(), image);
     QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
     QVERIFY(image->mat8().empty());
+}
+
+// Damaged pictures opened with FILE > Load Images: the window says why, and lists and shows
+// nothing of them.
+void tst_heldpictures::damagedPicturesAreRefusedInTheWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    for (const ovTest::DamagedPicture& picture : ovTest::damagedPictures())
+        QTest::newRow(qPrintable(picture.name)) << picture.name << picture.bytes << picture.reason;
+}
+
+void tst_heldpictures::damagedPicturesAreRefusedInTheWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> before = manager->allImages();
+    ovImage* shown = manager->processingImage();
+    const QString path = m_folder + QStringLiteral("/damaged-") + name;
+    QVERIFY(ovTest::writeFile(path, bytes));
+    ovLogCatcher log;
+    road::importImage(path);
+    const QString told = QStringLiteral("Image not loaded [%1]: the file is damaged: %2").arg(path, reason);
+    QTRY_VERIFY2(log.has(told, 2), qPrintable(log.texts.join(QLatin1Char('|'))));
+    QCOMPARE(manager->allImages(), before);
+    QCOMPARE(manager->processingImage(), shown);
 }
 
 OV_TEST_MAIN(tst_heldpictures)
