@@ -2,6 +2,7 @@
 // 2000), opened in the main window as a person opens them: the image is listed and shown as a
 // frame without a picture, the view's line says the pixels are held but not drawn and gives the
 // value under the pointer, and every filter and robot that meets them leaves them as they are.
+// Pictures whose data are damaged are refused, with the reason, and never listed.
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 #include "windowRoad.h"
