@@ -2,6 +2,10 @@
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Xml Sql Network PrintSupport OpenGL Svg Test LinguistTools Concurrent)
 find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs photo)
 find_package(DCMTK REQUIRED)
+# The picture formats' own libraries (the ones OpenCV decodes with), asked whether a file is whole.
+find_package(JPEG REQUIRED)
+find_package(TIFF REQUIRED)
+find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)

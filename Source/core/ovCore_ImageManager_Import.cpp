@@ -185,13 +185,6 @@ ovImage* ovCore_ImageManager::loadVImage(const QString& path, bool loadAsNew)
         delete image;
         return nullptr;
     }
-    // Pixels that are held but never rendered are not decoded either.
-    if (!header.isSupported())
-    {
-        ovLog::log(tr("Image not loaded [%1]: %2").arg(path, header.unsupported), 2);
-        delete image;
-        return nullptr;
-    }
     image->setId(uuidForPath(loadAsNew ? QString() : path));
     const QString displayName = m_peers->libraryValue(path, QStringLiteral("displayname")).toString();
     if (!displayName.isEmpty())

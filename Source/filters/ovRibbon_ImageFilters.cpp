@@ -1,5 +1,7 @@
 #include "filters/ovRibbon_ImageFilters.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovDockBase.h"
 #include "filters/imaging/ovFilterOps.h"
@@ -7,7 +9,6 @@
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFUndoCommand.h"
 #include "image/ovImage.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QEvent>
@@ -290,10 +291,21 @@ void ovRibbon_ImageFilters::pushFilterStep(const cv::Mat& before, const cv::Mat&
         updateTemplate(image);
 }
 
+bool ovRibbon_ImageFilters::refusesHeldPixels(ovImage* image, const char* filter)
+{
+    if (!image->holdsUndrawnPixels())
+        return false;
+    // The filters work on the pixels ORVI draws; held ones stay as they are.
+    ovLog::log(tr("The filter \"%1\" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).")
+                   .arg(tr(filter), image->name(), image->heldNote()),
+               2);
+    return true;
+}
+
 template <typename Panel> void ovRibbon_ImageFilters::startPanel(const char* title)
 {
     ovImage* image = processingImage();
-    if (!image || image->originalMat().empty())
+    if (!image || image->originalMat().empty() || refusesHeldPixels(image, title))
         return;
     // A panel still open is cancelled first, so its preview never becomes the next source.
     if (m_dialog->isVisible())
@@ -330,7 +342,7 @@ void ovRibbon_ImageFilters::slotImageFilteringFinished(int iret)
 void ovRibbon_ImageFilters::directStep(const char* name, int operation)
 {
     ovImage* image = processingImage();
-    if (!image || image->originalMat().empty())
+    if (!image || image->originalMat().empty() || refusesHeldPixels(image, name))
         return;
     if (m_dialog->isVisible())
         m_dialog->reject();

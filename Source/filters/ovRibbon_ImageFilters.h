@@ -70,6 +70,8 @@ protected:
 private:
     void setupUi();
     void retranslateUi();
+    // True, after telling the user, when the image holds pixels the filters do not work on.
+    bool refusesHeldPixels(ovImage* image, const char* filter);
     template <typename Panel> void startPanel(const char* title);
     // Records one step; `scriptLine` (may be empty) is appended to the image's script.
     void pushFilterStep(const cv::Mat& before, const cv::Mat& after, const QString& name,

@@ -207,7 +207,8 @@ void ovWidget_ImageProcessing::bindImage(ovImage* image)
     if (m_pendingCommand)
         cancelFilter(false);
     slotUpdateUndoLabel();
-    m_manager->setSourceImage(image->originalMat());
+    // Held pixels (floating point, 16-bit colour) are no source for the buttons' previews.
+    m_manager->setSourceImage(image->holdsUndrawnPixels() ? cv::Mat() : image->originalMat());
 }
 
 void ovWidget_ImageProcessing::slotSwitchFilter(bool)
@@ -219,6 +220,15 @@ void ovWidget_ImageProcessing::openFilterOf(ovFilterButton* button)
 {
     if (!m_image || !button)
         return;
+    if (m_image->holdsUndrawnPixels())
+    {
+        // The filters work on the pixels ORVI draws; held ones stay as they are.
+        ovLog::log(
+            tr("The filter \"%1\" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).")
+                .arg(button->name(), m_image->name(), m_image->heldNote()),
+            2);
+        return;
+    }
     if (m_pendingCommand)
         cancelFilter(false);
     m_openIsTool = button->group() == 1;

@@ -24,6 +24,7 @@
 #include "base/ovUnitNames.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPictureCheck.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "image/ovTiffFile.h"
@@ -75,13 +76,23 @@ bool isTiff(const QString& path)
            suffix.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0;
 }
 
-cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes)
+// `damage` receives why a file whose data are not all there, or not sound, gives no pixels.
+cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes, QString* damage)
 {
     // Only a regular file is read, and the reader gets the very file that was checked: a pipe at
     // the name would block it for good.
     QFile file;
     if (!ovRegularFile::open(file, path))
         return cv::Mat();
+    // The decoders fill what is missing or garbled and only warn: their own libraries are asked
+    // first whether the whole picture is there.
+    const ovPictureCheck::Damage found = ovPictureCheck::check(file);
+    if (found != ovPictureCheck::Damage::None)
+    {
+        if (damage)
+            *damage = ovPictureCheck::describe(found);
+        return cv::Mat();
+    }
     cv::Mat pixels;
     try
     {
@@ -385,7 +396,7 @@ cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
     const ovImageHeader header = ovImageHeader::readFile(path);
     if (!header.refusal().isEmpty() || (header.isValid() && header.pixelBytes() > maxPixelBytes))
         return cv::Mat();
-    return decodeFile(path, maxPixelBytes);
+    return decodeFile(path, maxPixelBytes, nullptr);
 }
 
 QSize ovImage::pixelSize() const
@@ -430,16 +441,6 @@ bool ovImage::reloadFromFile()
             }
             return false;
         }
-        // Pixels that are held but never rendered are not worth their memory.
-        if (!m_fileHeader.isSupported())
-        {
-            if (!m_readFailureReported)
-            {
-                m_readFailureReported = true;
-                ovLog::log(tr("Cannot read image file [%1]: %2").arg(m_fullPath, m_fileHeader.unsupported), 2);
-            }
-            return false;
-        }
     }
     // Pictures are read here, lazily, for every import: a damaged file that makes a library
     // throw or asks for more memory than there is fails this one image, never the program.
@@ -453,7 +454,14 @@ bool ovImage::reloadFromFile()
         }
         else if (!m_fullPath.isEmpty())
         {
-            pixels = decodeFile(m_fullPath, allowance);
+            QString damage;
+            pixels = decodeFile(m_fullPath, allowance, &damage);
+            if (!damage.isEmpty())
+            {
+                // Told as a damaged header is: the image is never shown, listed or judged.
+                m_fileHeader.damage = damage;
+                reason = damage;
+            }
         }
     }
     catch (const std::bad_alloc&)
@@ -542,8 +550,15 @@ void ovImage::renderPicture(bool withGrey)
             return;
     }
     const int type = m_original.type();
-    if (type != CV_8UC1 && type != CV_16UC1 && type != CV_16SC1 && type != CV_8UC3 && type != CV_8UC4)
-        return; // held, not shown
+    if (!isDrawnType(type))
+    {
+        // Held, not drawn: the item spans the pixels, so the view frames them and the pointer
+        // finds their values, but it draws no picture of them.
+        if (!m_pixmapItem)
+            m_pixmapItem = new ovPixmapItem_Image(QPixmap());
+        m_pixmapItem->setHeldSize(QSize(m_original.cols, m_original.rows));
+        return;
+    }
 
     if ((m_displayMin == 0.0 && m_displayMax == 0.0) || m_lookup.empty())
     {
@@ -617,6 +632,9 @@ bool ovImage::refreshDisplay()
 
 bool ovImage::isDisplayReady() const
 {
+    // Held pixels are as shown as they will ever be once their item spans them.
+    if (m_pixmapItem && holdsUndrawnPixels())
+        return m_pixmapItem->heldSize() == QSize(m_original.cols, m_original.rows);
     return m_pixmapItem && !m_pixmapItem->pixmap().isNull() && !m_original.empty() && !m_mat8.empty();
 }
 
@@ -628,20 +646,35 @@ QString ovImage::displayProblem() const
         return m_fileHeader.refusal();
     if (m_original.empty())
         return tr("its pixels cannot be read");
-    switch (m_original.type())
-    {
-    case CV_8UC1:
-    case CV_16UC1:
-    case CV_16SC1:
-    case CV_8UC3:
-    case CV_8UC4:
+    // Pixels of other kinds are held and can be shown as a held picture (heldNote).
+    return QString();
+}
+
+bool ovImage::isDrawnType(int type)
+{
+    return type == CV_8UC1 || type == CV_16UC1 || type == CV_16SC1 || type == CV_8UC3 || type == CV_8UC4;
+}
+
+bool ovImage::holdsUndrawnPixels() const
+{
+    return !m_original.empty() && !isDrawnType(m_original.type());
+}
+
+QString ovImage::heldNote() const
+{
+    if (!holdsUndrawnPixels())
         return QString();
-    default:
-        break;
-    }
-    if (m_original.depth() == CV_32F || m_original.depth() == CV_64F)
-        return tr("%1-bit floating-point pixels are not supported").arg(bitDepth());
-    return tr("pixels of %1 bits in %2 channels are not supported").arg(bitDepth()).arg(m_original.channels());
+    const int depth = m_original.depth();
+    const int channels = m_original.channels();
+    QString kind;
+    if (depth == CV_32F || depth == CV_64F)
+        kind = channels == 1 ? tr("%1-bit floating-point grey").arg(bitDepth())
+                             : tr("%1-bit floating-point colour").arg(bitDepth());
+    else if (channels > 1 && (depth == CV_16U || depth == CV_16S))
+        kind = tr("16-bit colour");
+    else
+        kind = tr("%1-bit, %2-channel").arg(bitDepth()).arg(channels);
+    return tr("%1 pixels are held but not drawn").arg(kind);
 }
 
 QPixmap ovImage::pixmap()
@@ -850,35 +883,42 @@ QString ovImage::pixelValueText(int x, int y)
     if (m_original.empty() || x < 0 || y < 0 || x >= m_original.cols || y >= m_original.rows)
         return QString();
     const int cn = m_original.channels();
-    if (cn == 3 && m_original.depth() == CV_8U)
+    const int depth = m_original.depth();
+    // A sample as text: whole numbers in decimal, floating point with 6 significant digits in
+    // the shorter of fixed and exponent notation.
+    const uchar* pixel = m_original.ptr(y, x);
+    const auto sample = [&](int c) -> QString {
+        switch (depth)
+        {
+        case CV_8U:
+            return QString::number(pixel[c]);
+        case CV_8S:
+            return QString::number(reinterpret_cast<const schar*>(pixel)[c]);
+        case CV_16U:
+            return QString::number(reinterpret_cast<const ushort*>(pixel)[c]);
+        case CV_16S:
+            return QString::number(reinterpret_cast<const short*>(pixel)[c]);
+        case CV_32F:
+            return QString::number(static_cast<double>(reinterpret_cast<const float*>(pixel)[c]));
+        case CV_64F:
+            return QString::number(reinterpret_cast<const double*>(pixel)[c]);
+        default:
+            return QString();
+        }
+    };
+    // Colour: every channel in memory order (blue, green, red, alpha), apart by commas.
+    if (cn == 3 || cn == 4)
     {
-        const cv::Vec3b p = m_original.at<cv::Vec3b>(y, x);
-        return QStringLiteral("%1,%2,%3").arg(p[0]).arg(p[1]).arg(p[2]);
-    }
-    if (cn == 4 && m_original.depth() == CV_8U)
-    {
-        const cv::Vec4b p = m_original.at<cv::Vec4b>(y, x);
-        return QStringLiteral("%1,%2,%3,%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]);
+        if (sample(0).isEmpty()) // 32-bit integers and other depths: no text
+            return QString();
+        QStringList values;
+        for (int c = 0; c < cn; ++c)
+            values << sample(c);
+        return values.join(QLatin1Char(','));
     }
     if (cn != 1)
         return QString();
-    switch (m_original.depth())
-    {
-    case CV_8U:
-        return QString::number(m_original.at<uchar>(y, x));
-    case CV_8S:
-        return QString::number(m_original.at<schar>(y, x));
-    case CV_16U:
-        return QString::number(m_original.at<ushort>(y, x));
-    case CV_16S:
-        return QString::number(m_original.at<short>(y, x));
-    case CV_32F:
-        return QString::number(static_cast<double>(m_original.at<float>(y, x)));
-    case CV_64F:
-        return QString::number(m_original.at<double>(y, x));
-    default:
-        return QString();
-    }
+    return sample(0);
 }
 
 // --- calibration

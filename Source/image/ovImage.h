@@ -149,9 +149,15 @@ public:
     bool refreshDisplay();
     bool isDisplayReady() const;
     // Why the image cannot be shown, for the user: empty when it can. Images without pixels
-    // (an unreadable file) and pixel types the display does not render (floating point) are
-    // refused by the image manager rather than shown blank.
+    // (an unreadable or damaged file) are refused by the image manager rather than shown blank.
     QString displayProblem() const;
+    // Pixel types the display draws: 8-bit and 16-bit grey, 8-bit colour with or without alpha.
+    static bool isDrawnType(int type);
+    // Pixels of another kind (floating point, 16-bit colour, 32 bits) are held, listed and
+    // selectable, with their values under the cursor, but no picture is drawn of them.
+    bool holdsUndrawnPixels() const;
+    // The line the view shows for such pixels; empty for pixels that are drawn.
+    QString heldNote() const;
     // The last read of the file was refused before decoding because memory was short.
     bool isRefusedForMemory() const { return m_original.empty() && !m_loadRefusal.isEmpty(); }
     QPixmap pixmap();

@@ -76,35 +76,6 @@ ovImageHeader damaged(const QString& why)
     return h;
 }
 
-// The kinds of pixel the document holds but never renders: refused before they are decoded,
-// so a large one costs nothing, and in words that say what is shown instead.
-QString floatingPoint(int bits)
-{
-    return QCoreApplication::translate("ovImageHeader",
-                                       "%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey "
-                                       "and 8-bit colour)")
-        .arg(bits);
-}
-
-QString sixteenBitColour()
-{
-    return QCoreApplication::translate("ovImageHeader", "16-bit colour pixels are not supported (ORVI shows 8- and "
-                                                        "16-bit grey and 8-bit colour)");
-}
-
-QString wideSamples(int bits)
-{
-    return QCoreApplication::translate("ovImageHeader", "pixels of %1 bits are not supported (ORVI shows 8- and "
-                                                        "16-bit grey and 8-bit colour)")
-        .arg(bits);
-}
-
-ovImageHeader unsupportedKind(ovImageHeader h, const QString& why)
-{
-    h.unsupported = why;
-    return h;
-}
-
 // Sequential reading from an offset, a block at a time: the scans below look at every byte of
 // headers that may be padded with any amount of filler.
 class Scanner
@@ -236,8 +207,7 @@ ovImageHeader png(QIODevice& device)
     }
     if (!ended)
         return damaged(damagedChunk());
-    const ovImageHeader h = make(width, height, channels, depth == 16 ? 2 : 1);
-    return depth == 16 && channels > 1 ? unsupportedKind(h, sixteenBitColour()) : h;
+    return make(width, height, channels, depth == 16 ? 2 : 1);
 }
 
 bool isJpegFrameMarker(int marker)
@@ -437,7 +407,7 @@ ovImageHeader tiff(QIODevice& device)
         return damaged(damagedHeader());
     quint64 width = 0, height = 0;
     bool widthSeen = false, heightSeen = false;
-    int bits = 1, samples = 1, photometric = -1, sampleFormat = 1;
+    int bits = 1, samples = 1, photometric = -1;
     // A tag given twice counts once, with its first value, as other readers take it.
     QList<int> seen;
     for (quint64 i = 0; i < count; ++i)
@@ -499,9 +469,6 @@ ovImageHeader tiff(QIODevice& device)
         case 277:
             samples = int(std::min<quint64>(value, 255));
             break;
-        case 339:
-            sampleFormat = int(std::min<quint64>(value, 255));
-            break;
         default:
             break;
         }
@@ -511,15 +478,7 @@ ovImageHeader tiff(QIODevice& device)
     const int bytes = bits <= 8 ? 1 : bits <= 16 ? 2 : bits <= 32 ? 4 : 8;
     // A palette is expanded to colour; grey with extra samples is given back with four channels.
     const int channels = photometric == 3 ? 3 : samples == 2 ? 4 : std::max(1, samples);
-    const ovImageHeader h = make(width, height, channels, bytes);
-    if (sampleFormat == 3)
-        return unsupportedKind(h, floatingPoint(bits));
-    if (bits > 16)
-        return unsupportedKind(h, wideSamples(bits));
-    // 16-bit grey with an alpha channel is read as 16-bit grey (two samples); more samples are colour.
-    if (bits > 8 && samples >= 3)
-        return unsupportedKind(h, sixteenBitColour());
-    return h;
+    return make(width, height, channels, bytes);
 }
 
 ovImageHeader bmp(QIODevice& device)
@@ -613,9 +572,7 @@ ovImageHeader pam(QIODevice& device)
     }
     if (width == 0 || height == 0)
         return damaged(damagedHeader());
-    const ovImageHeader h =
-        make(width, height, int(std::min<quint64>(std::max<quint64>(depth, 1), 4)), maxval > 255 ? 2 : 1);
-    return maxval > 255 && depth > 1 ? unsupportedKind(h, sixteenBitColour()) : h;
+    return make(width, height, int(std::min<quint64>(std::max<quint64>(depth, 1), 4)), maxval > 255 ? 2 : 1);
 }
 
 // PBM, PGM, PPM ("P5 640 480 65535") and PFM ("PF 640 480 -1.0", floating point).
@@ -631,7 +588,7 @@ ovImageHeader pnm(QIODevice& device)
     if (width <= 0 || height <= 0)
         return damaged(damagedHeader());
     if (kind == 'F' || kind == 'f')
-        return unsupportedKind(make(quint64(width), quint64(height), kind == 'F' ? 3 : 1, 4), floatingPoint(32));
+        return make(quint64(width), quint64(height), kind == 'F' ? 3 : 1, 4);
     qint64 maxval = 255;
     if (kind != '1' && kind != '4')
     {
@@ -640,8 +597,7 @@ ovImageHeader pnm(QIODevice& device)
             return damaged(damagedHeader());
     }
     const bool colour = kind == '3' || kind == '6';
-    const ovImageHeader h = make(quint64(width), quint64(height), colour ? 3 : 1, maxval > 255 ? 2 : 1);
-    return colour && maxval > 255 ? unsupportedKind(h, sixteenBitColour()) : h;
+    return make(quint64(width), quint64(height), colour ? 3 : 1, maxval > 255 ? 2 : 1);
 }
 
 ovImageHeader sunRaster(QIODevice& device)
@@ -685,7 +641,7 @@ ovImageHeader radiance(QIODevice& device)
     }
     if (!heightOk || !widthOk || width <= 0 || height <= 0)
         return damaged(damagedHeader());
-    return unsupportedKind(make(quint64(width), quint64(height), 3, 4), floatingPoint(32));
+    return make(quint64(width), quint64(height), 3, 4);
 }
 
 ovImageHeader webp(QIODevice& device)
@@ -720,15 +676,8 @@ ovImageHeader jpeg2000(QIODevice& device, bool codeStream)
         const int components = u16(b, 40, true);
         if (xs <= xo || ys <= yo || components == 0)
             return damaged(damagedHeader());
-        // Weighed as 16-bit whatever its depth; refused as 16-bit colour only when the first
-        // component is deeper than 8 bits.
-        const ovImageHeader h = make(xs - xo, ys - yo,
-                                     components == 1   ? 1
-                                     : components == 2 ? 4
-                                                       : std::min(components, 4),
-                                     2);
-        const int bits = (uchar(b.at(42)) & 0x7F) + 1;
-        return h.channels > 1 && bits > 8 ? unsupportedKind(h, sixteenBitColour()) : h;
+        // Weighed as 16-bit whatever its depth.
+        return make(xs - xo, ys - yo, components == 1 ? 1 : components == 2 ? 4 : std::min(components, 4), 2);
     }
     // Boxes of the file, then those of its header box, up to the image header.
     qint64 at = 0;
@@ -769,8 +718,7 @@ ovImageHeader jpeg2000(QIODevice& device, bool codeStream)
             const ovImageHeader picture =
                 make(width, height, components == 1 ? 1 : std::min(std::max(components, 3), 4),
                      bits > 8 || uchar(h.at(10)) == 0xFF ? 2 : 1);
-            return picture.channels > 1 && picture.bytesPerSample == 2 ? unsupportedKind(picture, sixteenBitColour())
-                                                                       : picture;
+            return picture;
         }
         if (length < quint64(headerSize))
             break;

@@ -21,21 +21,18 @@ public:
     int height = 0;
     // Samples per pixel of the decoded pixels (1 grey, 3 colour, 4 colour with alpha).
     int channels = 0;
-    // Bytes per sample of the decoded pixels (1, 2 or 4).
+    // Bytes per sample of the decoded pixels (1, 2, 4 or 8). Pixels of 16-bit colour, floating
+    // point or 32 bits are read and held like any other; they are weighed as the kinds shown.
     int bytesPerSample = 0;
 
     // Why the decoders must not be given the file, for the user; empty for a sound file and for
     // a file of a format the decoders do not take. A file that ends before its picture does (a
     // cut PNG or JPEG) is damaged: its decoder would run out of data.
     QString damage;
-    // Why its pixels could never be shown, for the user: a kind of pixel the document holds but
-    // does not render (16-bit colour, floating point, 32 bits). Empty for the kinds it shows.
-    QString unsupported;
 
     bool isDamaged() const { return !damage.isEmpty(); }
-    bool isSupported() const { return unsupported.isEmpty(); }
-    // The damage or the unsupported kind: why the file is refused before it is decoded.
-    QString refusal() const { return isDamaged() ? damage : unsupported; }
+    // Why the file is refused before it is decoded; empty for a sound file.
+    QString refusal() const { return damage; }
     // True when width, height, channels and depth are all known and positive.
     bool isValid() const { return width > 0 && height > 0 && channels > 0 && bytesPerSample > 0; }
     QSize size() const { return isValid() ? QSize(width, height) : QSize(); }

@@ -508,6 +508,10 @@
         <source> [... %1 more characters]</source>
         <translation> [... 残り %1 文字]</translation>
     </message>
+    <message>
+        <source>%1 gives no grey values to tools (%2): profiles, outlines and inspections need 8- or 16-bit grey.</source>
+        <translation>%1 はツールにグレー値を提供しません（%2）：プロファイル、輪郭、検査には 8 ビットまたは 16 ビットのグレーが必要です。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>
@@ -2913,16 +2917,28 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>ピクセルを読み込めません</translation>
     </message>
     <message>
-        <source>%1-bit floating-point pixels are not supported</source>
-        <translation>%1 ビット浮動小数点ピクセルはサポートされていません</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation>%2 チャンネル %1 ビットのピクセルはサポートされていません</translation>
-    </message>
-    <message>
         <source>pixel</source>
         <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point grey</source>
+        <translation>%1ビット浮動小数点グレー</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point colour</source>
+        <translation>%1ビット浮動小数点カラー</translation>
+    </message>
+    <message>
+        <source>16-bit colour</source>
+        <translation>16ビットカラー</translation>
+    </message>
+    <message>
+        <source>%1-bit, %2-channel</source>
+        <translation>%1ビット、%2チャンネル</translation>
+    </message>
+    <message>
+        <source>%1 pixels are held but not drawn</source>
+        <translation>%1 ピクセルは保持されますが表示されません</translation>
     </message>
 </context>
 <context>
@@ -2934,18 +2950,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>ファイルが破損しています: 一部がファイルの持つバイト数より多くを主張しています</translation>
-    </message>
-    <message>
-        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1 ビット浮動小数点ピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
-    </message>
-    <message>
-        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>16 ビットカラーピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1 ビットのピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
     </message>
 </context>
 <context>
@@ -3584,6 +3588,21 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     </message>
 </context>
 <context>
+    <name>ovPictureCheck</name>
+    <message>
+        <source>the file is damaged: part of its picture data is missing</source>
+        <translation>ファイルが破損しています：画像データの一部が欠けています</translation>
+    </message>
+    <message>
+        <source>the file is damaged: its picture data are corrupt</source>
+        <translation>ファイルが破損しています：画像データが壊れています</translation>
+    </message>
+    <message>
+        <source>the file is damaged: a part of it does not match its checksum</source>
+        <translation>ファイルが破損しています：一部がチェックサムと一致しません</translation>
+    </message>
+</context>
+<context>
     <name>ovPinEditor</name>
     <message>
         <source>BGA Pin Editor</source>
@@ -4162,6 +4181,10 @@ Are you sure to restore image?</source>
         <source>Comparison View</source>
         <translation>比較ビュー</translation>
     </message>
+    <message>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
+    </message>
 </context>
 <context>
     <name>ovRibbon_Measurement</name>
@@ -4691,6 +4714,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Settings</source>
         <translation>設定</translation>
+    </message>
+    <message>
+        <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
+        <translation>[Inspection] %1 は検査されません：ロボットは 8 ビット・16 ビットグレーと 8 ビットカラーの画像で動作します（%2）。</translation>
     </message>
 </context>
 <context>
@@ -5268,6 +5295,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Extension should be XLS.</source>
         <translation>拡張子は XLS にしてください。</translation>
+    </message>
+    <message>
+        <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
+        <translation>[Void] %1 は検査されません：ボイドは 8 ビット・16 ビットグレーと 8 ビットカラーの画像でのみ検出されます（%2）。</translation>
     </message>
 </context>
 <context>
@@ -6592,6 +6623,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The filter "%1" could not be applied to this image.</source>
         <translation>フィルター「%1」はこの画像に適用できませんでした。</translation>
+    </message>
+    <message>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
     </message>
 </context>
 <context>

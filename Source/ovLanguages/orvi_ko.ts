@@ -508,6 +508,10 @@
         <source> [... %1 more characters]</source>
         <translation> [... %1자 더 있음]</translation>
     </message>
+    <message>
+        <source>%1 gives no grey values to tools (%2): profiles, outlines and inspections need 8- or 16-bit grey.</source>
+        <translation>%1은(는) 도구에 그레이 값을 제공하지 않습니다 (%2): 프로파일, 윤곽선, 검사에는 8비트 또는 16비트 그레이가 필요합니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>
@@ -2913,16 +2917,28 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>픽셀을 읽을 수 없습니다</translation>
     </message>
     <message>
-        <source>%1-bit floating-point pixels are not supported</source>
-        <translation>%1비트 부동소수점 픽셀은 지원되지 않습니다</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation>%2채널 %1비트 픽셀은 지원되지 않습니다</translation>
-    </message>
-    <message>
         <source>pixel</source>
         <translation>픽셀</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point grey</source>
+        <translation>%1비트 부동소수점 그레이</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point colour</source>
+        <translation>%1비트 부동소수점 컬러</translation>
+    </message>
+    <message>
+        <source>16-bit colour</source>
+        <translation>16비트 컬러</translation>
+    </message>
+    <message>
+        <source>%1-bit, %2-channel</source>
+        <translation>%1비트, %2채널</translation>
+    </message>
+    <message>
+        <source>%1 pixels are held but not drawn</source>
+        <translation>%1 픽셀은 보관되지만 표시되지 않습니다</translation>
     </message>
 </context>
 <context>
@@ -2934,18 +2950,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>파일이 손상되었습니다: 일부가 파일에 있는 것보다 많은 바이트를 주장합니다</translation>
-    </message>
-    <message>
-        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1비트 부동소수점 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
-    </message>
-    <message>
-        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>16비트 컬러 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1비트 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
     </message>
 </context>
 <context>
@@ -3584,6 +3588,21 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     </message>
 </context>
 <context>
+    <name>ovPictureCheck</name>
+    <message>
+        <source>the file is damaged: part of its picture data is missing</source>
+        <translation>파일이 손상되었습니다: 영상 데이터의 일부가 없습니다</translation>
+    </message>
+    <message>
+        <source>the file is damaged: its picture data are corrupt</source>
+        <translation>파일이 손상되었습니다: 영상 데이터가 손상되었습니다</translation>
+    </message>
+    <message>
+        <source>the file is damaged: a part of it does not match its checksum</source>
+        <translation>파일이 손상되었습니다: 일부가 체크섬과 일치하지 않습니다</translation>
+    </message>
+</context>
+<context>
     <name>ovPinEditor</name>
     <message>
         <source>BGA Pin Editor</source>
@@ -4162,6 +4181,10 @@ Are you sure to restore image?</source>
         <source>Comparison View</source>
         <translation>비교 보기</translation>
     </message>
+    <message>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+    </message>
 </context>
 <context>
     <name>ovRibbon_Measurement</name>
@@ -4691,6 +4714,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Settings</source>
         <translation>설정</translation>
+    </message>
+    <message>
+        <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
+        <translation>[Inspection] %1은(는) 검사되지 않습니다: 로봇은 8비트·16비트 그레이와 8비트 컬러 영상에서 동작합니다 (%2).</translation>
     </message>
 </context>
 <context>
@@ -5268,6 +5295,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Extension should be XLS.</source>
         <translation>확장자는 XLS여야 합니다.</translation>
+    </message>
+    <message>
+        <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
+        <translation>[Void] %1은(는) 검사되지 않습니다: 보이드는 8비트·16비트 그레이와 8비트 컬러 영상에서만 검출됩니다 (%2).</translation>
     </message>
 </context>
 <context>
@@ -6592,6 +6623,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The filter "%1" could not be applied to this image.</source>
         <translation>필터 "%1"을(를) 이 이미지에 적용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
     </message>
 </context>
 <context>

@@ -508,6 +508,10 @@
         <source> [... %1 more characters]</source>
         <translation> [... 另有 %1 个字符]</translation>
     </message>
+    <message>
+        <source>%1 gives no grey values to tools (%2): profiles, outlines and inspections need 8- or 16-bit grey.</source>
+        <translation>%1 不向工具提供灰度值（%2）：轮廓曲线、外形拟合和检测需要 8 位或 16 位灰度。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_ImageManager</name>
@@ -2913,16 +2917,28 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>无法读取其像素</translation>
     </message>
     <message>
-        <source>%1-bit floating-point pixels are not supported</source>
-        <translation>不支持 %1 位浮点像素</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation>不支持 %2 通道 %1 位的像素</translation>
-    </message>
-    <message>
         <source>pixel</source>
         <translation>像素</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point grey</source>
+        <translation>%1 位浮点灰度</translation>
+    </message>
+    <message>
+        <source>%1-bit floating-point colour</source>
+        <translation>%1 位浮点彩色</translation>
+    </message>
+    <message>
+        <source>16-bit colour</source>
+        <translation>16 位彩色</translation>
+    </message>
+    <message>
+        <source>%1-bit, %2-channel</source>
+        <translation>%1 位、%2 通道</translation>
+    </message>
+    <message>
+        <source>%1 pixels are held but not drawn</source>
+        <translation>%1 像素已保留但不显示</translation>
     </message>
 </context>
 <context>
@@ -2934,18 +2950,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>文件已损坏：其中一部分声明的字节数超过了文件所含的字节数</translation>
-    </message>
-    <message>
-        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>不支持 %1 位浮点像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
-    </message>
-    <message>
-        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>不支持 16 位彩色像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>不支持 %1 位像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
     </message>
 </context>
 <context>
@@ -3584,6 +3588,21 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     </message>
 </context>
 <context>
+    <name>ovPictureCheck</name>
+    <message>
+        <source>the file is damaged: part of its picture data is missing</source>
+        <translation>文件已损坏：部分图像数据缺失</translation>
+    </message>
+    <message>
+        <source>the file is damaged: its picture data are corrupt</source>
+        <translation>文件已损坏：图像数据已损坏</translation>
+    </message>
+    <message>
+        <source>the file is damaged: a part of it does not match its checksum</source>
+        <translation>文件已损坏：部分内容与其校验和不符</translation>
+    </message>
+</context>
+<context>
     <name>ovPinEditor</name>
     <message>
         <source>BGA Pin Editor</source>
@@ -4162,6 +4181,10 @@ Are you sure to restore image?</source>
         <source>Comparison View</source>
         <translation>对比视图</translation>
     </message>
+    <message>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
+    </message>
 </context>
 <context>
     <name>ovRibbon_Measurement</name>
@@ -4691,6 +4714,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Settings</source>
         <translation>设置</translation>
+    </message>
+    <message>
+        <source>[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
+        <translation>[Inspection] %1 未检测：机器人仅适用于 8 位和 16 位灰度及 8 位彩色图像（%2）。</translation>
     </message>
 </context>
 <context>
@@ -5268,6 +5295,10 @@ Are you sure to restore image?</source>
     <message>
         <source>Extension should be XLS.</source>
         <translation>扩展名应为 XLS。</translation>
+    </message>
+    <message>
+        <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
+        <translation>[Void] %1 未检测：空洞仅在 8 位和 16 位灰度及 8 位彩色图像中检测（%2）。</translation>
     </message>
 </context>
 <context>
@@ -6592,6 +6623,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>The filter "%1" could not be applied to this image.</source>
         <translation>无法将滤镜“%1”应用于此图像。</translation>
+    </message>
+    <message>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
     </message>
 </context>
 <context>

@@ -631,6 +631,15 @@ void ovRibbon_PCBInspection::inspectImage(ovImage* vimage)
         logInfo(tr("An inspection is running: press Stop or Esc first."), 1);
         return;
     }
+    if (vimage->holdsUndrawnPixels())
+    {
+        // The robots judge 8- and 16-bit grey; held pixels give them none.
+        logInfo(
+            tr("[Inspection] %1 is not inspected: robots work on 8- and 16-bit grey and 8-bit colour pictures (%2).")
+                .arg(vimage->name(), vimage->heldNote()),
+            2);
+        return;
+    }
     // A press of Inspect maps the template afresh (the copies of the last mapping are replaced,
     // measurements drawn by hand stay); a template is judged as it is.
     const bool remap = !vimage->isTemplate();
@@ -748,7 +757,8 @@ bool ovRibbon_PCBInspection::readImageAsGray(const QString& path, cv::Mat& out)
     if (!probe.reloadFromFile())
         return false;
     const cv::Mat& pixels = probe.originalMat();
-    if (pixels.empty())
+    // Held pixels (floating point, 16-bit colour) are no grey the inspection works on.
+    if (pixels.empty() || probe.holdsUndrawnPixels())
         return false;
     switch (pixels.channels())
     {

@@ -59,6 +59,15 @@ void ovRibbon_VoidInspection::startInspection(bool wait)
     ovImage* image = processingImage();
     if (!image)
         return;
+    if (image->holdsUndrawnPixels())
+    {
+        // Voids are found in 8- and 16-bit grey; held pixels give none.
+        ovLog::log(
+            tr("[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).")
+                .arg(image->name(), image->heldNote()),
+            2);
+        return;
+    }
     if (m_run)
     {
         // A change made while the ROIs are measured is inspected right after.

@@ -442,6 +442,12 @@ ovMTBase* ovCore_DisplayFramework::slotDrawMeasurementTool(int type, MT_USAGE us
         usageName.isEmpty() ? tr("Draw a %1. [Press 'ESC' to cancel it.]").arg(tool->typeName())
                             : tr("Draw a %1 for %2. [Press 'ESC' to cancel it.]").arg(tool->typeName(), usageName),
         1);
+    // Held pixels give the tools no grey: they measure shapes on them, never values.
+    if (const ovImage* image = scene->image(); image && image->holdsUndrawnPixels())
+        ovLog::instance()->showLogInfo(
+            tr("%1 gives no grey values to tools (%2): profiles, outlines and inspections need 8- or 16-bit grey.")
+                .arg(image->name(), image->heldNote()),
+            2);
     tool->setUsage(usage);
     return tool;
 }

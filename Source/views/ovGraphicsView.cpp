@@ -102,6 +102,7 @@ ovGraphicsView::ovGraphicsView(QWidget* parent, const QString& name) : QGraphics
     for (QPushButton* b : {full, capture, plot, preview})
         bar->addWidget(b);
     m_infoLabel = new QLabel(m_overlayBar);
+    m_infoLabel->setObjectName(QStringLiteral("lb_imageInfo"));
     m_infoLabel->setStyleSheet(
         QStringLiteral("*{ color:rgb(0,192,192); background-color:rgba(36,36,36,128); padding-left: 5px;}"));
     m_infoLabel->setFixedHeight(25);
@@ -279,13 +280,16 @@ QString ovGraphicsView::summaryText(ovImage* img) const
     // filter replaces its pixels, while the view keeps its zoom.
     const ovPixmapItem_Image* item = img->existingPixmapItem();
     const double zoom = item && item->scene() ? item->scale() : img->scaled();
+    // Pixels held but not drawn are said so in the same line, before the values under the pointer.
+    const QString held = img->heldNote();
     return QStringLiteral("[%4%9 %8] %1x%2%5, %6%, %3bit, %7ch,")
-        .arg(lengthText(img->calibratedLength(pixels.cols), decimals),
-             lengthText(img->calibratedLength(pixels.rows), decimals), QString::number(img->bitDepth()), img->name(),
-             unit, QString::number(zoom * 100.0, 'f', 2), QString::number(pixels.channels()),
-             QStringLiteral("<font color=\"yellow\">%1</font>")
-                 .arg(img->isCalibrated() ? tr("Calibrated") : tr("Not Calibrated")),
-             img->isTemplate() ? tr("(template)") : QString());
+               .arg(lengthText(img->calibratedLength(pixels.cols), decimals),
+                    lengthText(img->calibratedLength(pixels.rows), decimals), QString::number(img->bitDepth()),
+                    img->name(), unit, QString::number(zoom * 100.0, 'f', 2), QString::number(pixels.channels()),
+                    QStringLiteral("<font color=\"yellow\">%1</font>")
+                        .arg(img->isCalibrated() ? tr("Calibrated") : tr("Not Calibrated")),
+                    img->isTemplate() ? tr("(template)") : QString()) +
+           (held.isEmpty() ? QString() : QLatin1Char(' ') + held + QLatin1Char(','));
 }
 
 void ovGraphicsView::slotUpdateCalibrationInfo()

@@ -18,6 +18,7 @@
 #include <dcmtk/dcmjpeg/djrplol.h>
 #include <dcmtk/dcmjpls/djencode.h>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
@@ -27,6 +28,7 @@
 #include "image/ovDialog_LoadRawImage.h"
 #include "image/ovDialog_NewImage.h"
 #include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 
 namespace {
@@ -242,6 +244,10 @@ private slots:
     void corruptFileShowsNothingAndKeepsRunning();
     void failedImportLeavesEverythingAsItWas_data();
     void failedImportLeavesEverythingAsItWas();
+    void soundPicturesStillLoad_data();
+    void soundPicturesStillLoad();
+    void heldPicturesAreListedAndShownAsHeld_data();
+    void heldPicturesAreListedAndShownAsHeld();
     void unreadableListedImageIsNotShown();
     void recentEntriesKeepTheirFolder();
     void failedRawSizeIsNotTheNextDefault();
@@ -508,8 +514,6 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
     std::vector<uchar> tiff;
     cv::imencode(".tif", ovTest::makeRamp(64, 64, CV_16UC1, 0, 60000), tiff);
     const QByteArray whole(reinterpret_cast<const char*>(tiff.data()), int(tiff.size()));
-    std::vector<uchar> floats;
-    cv::imencode(".tif", ovTest::makeRamp(16, 16, CV_32FC1, -1.0, 1.0), floats);
 
     QTest::newRow("not a picture") << QByteArray(1000, '\x11') << "tif"
                                    << "its pixels cannot be read";
@@ -518,28 +522,9 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
                                     << "the file is damaged: the size of its picture cannot be read";
     QTest::newRow("empty file") << QByteArray() << "png"
                                 << "its pixels cannot be read";
-    // Pixels that are held but never rendered: refused from the header, before decoding.
     const auto encoded = [](const char* extension, const cv::Mat& pixels) {
-        std::vector<uchar> bytes;
-        cv::imencode(extension, pixels, bytes);
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        return ovTest::encoded(extension, pixels);
     };
-    const QString shown = QStringLiteral(" (ORVI shows 8- and 16-bit grey and 8-bit colour)");
-    const QString sixteenColour = QStringLiteral("16-bit colour pixels are not supported") + shown;
-    const QString floating = QStringLiteral("32-bit floating-point pixels are not supported") + shown;
-    QTest::newRow("float tiff") << QByteArray(reinterpret_cast<const char*>(floats.data()), int(floats.size())) << "tif"
-                                << floating;
-    QTest::newRow("16-bit colour png") << encoded(".png", rampOf(16, 16, CV_16UC3, 0, 60000)) << "png" << sixteenColour;
-    QTest::newRow("16-bit colour png with alpha")
-        << encoded(".png", rampOf(16, 16, CV_16UC4, 0, 60000)) << "png" << sixteenColour;
-    QTest::newRow("16-bit colour tiff") << encoded(".tif", rampOf(16, 16, CV_16UC3, 0, 60000)) << "tif"
-                                        << sixteenColour;
-    QTest::newRow("16-bit colour tiff with alpha")
-        << encoded(".tif", rampOf(16, 16, CV_16UC4, 0, 60000)) << "tif" << sixteenColour;
-    QTest::newRow("16-bit ppm") << encoded(".ppm", rampOf(16, 16, CV_16UC3, 0, 60000)) << "ppm" << sixteenColour;
-    QTest::newRow("pfm") << encoded(".pfm", rampOf(16, 16, CV_32FC3, 0.0, 1.0)) << "pfm" << floating;
-    QTest::newRow("radiance hdr") << encoded(".hdr", rampOf(16, 16, CV_32FC3, 0.1, 1.0)) << "hdr" << floating;
-
     // A picture cut short is damaged, whatever its decoder would make of it: a JPEG decoder
     // fills the missing rows with grey and only warns.
     const QString cutShort = QStringLiteral("the file is damaged: a part of it claims more bytes than the file holds");
@@ -554,6 +539,146 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
     QTest::newRow("jpeg cut at half") << jpeg.left(jpeg.size() / 2) << "jpg" << cutShort;
     QTest::newRow("jpeg without its end marker") << jpeg.left(jpeg.size() - 2) << "jpg" << cutShort;
     QTest::newRow("colour jpeg cut at 97 %") << colourJpeg.left(colourJpeg.size() * 97 / 100) << "jpg" << cutShort;
+    // Damage that only the formats' own libraries see: the end marker put back after a cut, a
+    // garbled scan, a chunk that fails its checksum, a strip the file holds only in part.
+    for (const ovTest::DamagedPicture& picture : ovTest::damagedPictures())
+        QTest::newRow(qPrintable(picture.name)) << picture.bytes << QFileInfo(picture.name).suffix()
+                                                << QStringLiteral("the file is damaged: ") + picture.reason;
+}
+
+// Pictures of every kind the line brings, written in the variants their encoders offer: each is
+// read whole, with the pixels OpenCV's reader gives, and is shown.
+void tst_imagemanager::soundPicturesStillLoad_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const cv::Mat grey = ovTest::boardPicture(CV_8UC1);
+    const cv::Mat colour = ovTest::boardPicture(CV_8UC3);
+    cv::Mat alpha;
+    cv::cvtColor(colour, alpha, cv::COLOR_BGR2BGRA);
+    const cv::Mat grey16 = ovTest::makeRamp(240, 320, CV_16UC1, 0, 65535);
+    const auto row = [](const QString& name, const QByteArray& bytes) {
+        QTest::newRow(qPrintable(name)) << name << bytes;
+    };
+    for (const cv::Mat& pixels : {grey, colour})
+    {
+        const QString kind = pixels.channels() == 1 ? QStringLiteral("grey") : QStringLiteral("colour");
+        row(kind + QStringLiteral(".jpg"), ovTest::encoded(".jpg", pixels));
+        row(kind + QStringLiteral("-q100.jpg"), ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_QUALITY, 100}));
+        row(kind + QStringLiteral("-q5.jpg"), ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_QUALITY, 5}));
+        row(kind + QStringLiteral("-progressive.jpg"),
+            ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
+        row(kind + QStringLiteral("-optimized.jpg"), ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_OPTIMIZE, 1}));
+        row(kind + QStringLiteral("-restarts.jpg"),
+            ovTest::encoded(".jpg", pixels, {cv::IMWRITE_JPEG_RST_INTERVAL, 3}));
+        row(kind + QStringLiteral(".png"), ovTest::encoded(".png", pixels));
+        row(kind + QStringLiteral("-stored.png"), ovTest::encoded(".png", pixels, {cv::IMWRITE_PNG_COMPRESSION, 0}));
+        row(kind + QStringLiteral("-text.png"), ovTest::pngWithText(ovTest::encoded(".png", pixels), true));
+        row(kind + QStringLiteral(".tif"), ovTest::encoded(".tif", pixels));
+        row(kind + QStringLiteral("-plain.tif"), ovTest::encoded(".tif", pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1}));
+        row(kind + QStringLiteral("-deflate.tif"), ovTest::encoded(".tif", pixels, {cv::IMWRITE_TIFF_COMPRESSION, 8}));
+        row(kind + QStringLiteral("-packbits.tif"),
+            ovTest::encoded(".tif", pixels, {cv::IMWRITE_TIFF_COMPRESSION, 32773}));
+        row(kind + QStringLiteral(".bmp"), ovTest::encoded(".bmp", pixels));
+        row(kind + QStringLiteral(".webp"), ovTest::encoded(".webp", pixels, {cv::IMWRITE_WEBP_QUALITY, 101}));
+    }
+    row(QStringLiteral("alpha.png"), ovTest::encoded(".png", alpha));
+    row(QStringLiteral("alpha.tif"), ovTest::encoded(".tif", alpha));
+    row(QStringLiteral("grey16.png"), ovTest::encoded(".png", grey16));
+    row(QStringLiteral("grey16.tif"), ovTest::encoded(".tif", grey16));
+    row(QStringLiteral("grey16-plain.tif"), ovTest::encoded(".tif", grey16, {cv::IMWRITE_TIFF_COMPRESSION, 1}));
+    row(QStringLiteral("grey16.pgm"), ovTest::encoded(".pgm", grey16));
+    row(QStringLiteral("grey16.jp2"), ovTest::encoded(".jp2", grey16));
+    row(QStringLiteral("grey.jp2"), ovTest::encoded(".jp2", grey));
+    // A large picture of many strips and several scans' worth of restart intervals.
+    const cv::Mat large = ovTest::makeDiscGrid(1200, 1600, CV_8UC1, 12, 16, 30, 200, 60, 8.0);
+    row(QStringLiteral("large.jpg"), ovTest::encoded(".jpg", large, {cv::IMWRITE_JPEG_RST_INTERVAL, 1}));
+    row(QStringLiteral("large.tif"), ovTest::encoded(".tif", large, {cv::IMWRITE_TIFF_COMPRESSION, 1}));
+    row(QStringLiteral("large.png"), ovTest::encoded(".png", large));
+}
+
+void tst_imagemanager::soundPicturesStillLoad()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = dir + QLatin1Char('/') + name;
+    QVERIFY(ovTest::writeFile(path, bytes));
+    const cv::Mat expected = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
+    QVERIFY(!expected.empty());
+    LogCatcher log;
+    const QList<ovImage*> loaded = m->importImageFiles({path});
+    QVERIFY2(loaded.size() == 1, qPrintable(log.texts.join(QLatin1Char('|'))));
+    QCOMPARE(m->processingImage(), loaded.first());
+    QVERIFY(loaded.first()->isDisplayReady());
+    QVERIFY(ovTest::sameMat(loaded.first()->originalMat(), expected));
+    QVERIFY(loaded.first()->displayProblem().isEmpty());
+}
+
+// Floating-point, 16-bit colour and deep JPEG 2000 pictures are read as they are and held: the
+// image is listed and becomes the processing image, its item spans the pixels without a picture,
+// the view's line says they are held but not drawn, the pixel text gives their values.
+void tst_imagemanager::heldPicturesAreListedAndShownAsHeld_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("value");
+    for (const ovTest::HeldPicture& picture : ovTest::heldPictures())
+        QTest::newRow(qPrintable(picture.name)) << picture.name << picture.bytes << picture.type << picture.value;
+    cv::Mat alpha16(24, 32, CV_16UC4, cv::Scalar(100, 2000, 30000, 65535));
+    alpha16.at<cv::Vec4w>(2, 3) = cv::Vec4w(7, 70, 700, 7000);
+    QTest::newRow("alpha16.tif") << QStringLiteral("alpha16.tif") << ovTest::encoded(".tif", alpha16) << int(CV_16UC4)
+                                 << QStringLiteral("7,70,700,7000");
+    cv::Mat ppm(24, 32, CV_16UC3, cv::Scalar(1, 2, 3));
+    ppm.at<cv::Vec3w>(2, 3) = cv::Vec3w(512, 1024, 60000);
+    QTest::newRow("colour16.ppm") << QStringLiteral("colour16.ppm") << ovTest::encoded(".ppm", ppm) << int(CV_16UC3)
+                                  << QStringLiteral("512,1024,60000");
+    // Radiance pixels are stored in a shared-exponent code: only the kind is checked.
+    cv::Mat radiance(24, 32, CV_32FC3, cv::Scalar(0.25, 0.5, 0.75));
+    QTest::newRow("colour.hdr") << QStringLiteral("colour.hdr") << ovTest::encoded(".hdr", radiance) << int(CV_32FC3)
+                                << QString();
+}
+
+void tst_imagemanager::heldPicturesAreListedAndShownAsHeld()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(QString, value);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = dir + QLatin1Char('/') + name;
+    QVERIFY(ovTest::writeFile(path, bytes));
+    Panel panel(m);
+    LogCatcher log;
+    const QList<ovImage*> loaded = m->importImageFiles({path});
+    QVERIFY2(loaded.size() == 1, qPrintable(log.texts.join(QLatin1Char('|'))));
+    ovImage* image = loaded.first();
+    QCOMPARE(m->processingImage(), image);
+    QCOMPARE(panel.events,
+             QStringList({QStringLiteral("add:1"), QStringLiteral("pre:") + name, QStringLiteral("set:") + name}));
+    QCOMPARE(image->originalMat().type(), type);
+    QVERIFY(ovTest::sameMat(image->originalMat(), cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED)));
+    QVERIFY(image->holdsUndrawnPixels());
+    QVERIFY(image->displayProblem().isEmpty());
+    QVERIFY2(image->heldNote().endsWith(QStringLiteral("pixels are held but not drawn")),
+             qPrintable(image->heldNote()));
+    QVERIFY(image->isDisplayReady());
+    ovPixmapItem_Image* item = image->existingPixmapItem();
+    QVERIFY(item);
+    QVERIFY(item->pixmap().isNull());
+    QCOMPARE(item->boundingRect(), QRectF(0, 0, image->originalMat().cols, image->originalMat().rows));
+    QVERIFY(image->mat8().empty());
+    if (!value.isEmpty())
+        QCOMPARE(image->pixelValueText(3, 2), value);
+    QVERIFY(image->pixelValueText(image->originalMat().cols, 2).isEmpty());
+    // Shown again after another image, without reading the file again.
+    const QString other = writePng(dir, QStringLiteral("other.png"), ovTest::makeRamp(8, 8, CV_8UC1, 0, 255));
+    QCOMPARE(m->importImageFiles({other}).size(), 1);
+    QVERIFY(ovTest::writeFile(path, QByteArray("gone")));
+    m->setProcessingImage(image, true);
+    QCOMPARE(m->processingImage(), image);
+    QCOMPARE(image->originalMat().type(), type);
 }
 
 void tst_imagemanager::failedImportLeavesEverythingAsItWas()

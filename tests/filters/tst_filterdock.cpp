@@ -1,6 +1,7 @@
 // The image filters dock: the filter manager's buttons, the filters' parameters, the filter
 // cycle on an image's own undo history (preview, apply, cancel, undo, redo) with pixels restored
 // bit for bit, images switched or removed while a filter is open, and the scene helper tools.
+#include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
 #include <QComboBox>
@@ -82,6 +83,39 @@ private slots:
             ovCore_ImageManager::instance()->slotRemoveVImage(image);
         images.clear();
         delete panel;
+    }
+
+    // Pixels held but not drawn (floating point, 16-bit colour): no filter of the dock opens on
+    // them; each says so and leaves them as they are.
+    void heldPixelsAreLeftUnchanged_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("float") << int(CV_32FC1);
+        QTest::newRow("float colour") << int(CV_32FC3);
+        QTest::newRow("16-bit colour") << int(CV_16UC3);
+        QTest::newRow("16-bit colour with alpha") << int(CV_16UC4);
+    }
+    void heldPixelsAreLeftUnchanged()
+    {
+        QFETCH(int, type);
+        cv::Mat pixels(60, 80, type);
+        cv::randu(pixels, cv::Scalar::all(0), cv::Scalar::all(CV_MAT_DEPTH(type) == CV_16U ? 65535 : 1));
+        ovImage* image = addImage(pixels, QStringLiteral("held"));
+        ovFilterManager* manager = panel->filterManager();
+        for (const int group : {0, 1})
+            for (ovFilterButton* b : manager->buttonsOfGroup(group))
+            {
+                ovLogCatcher log;
+                panel->openFilterOf(b);
+                QVERIFY2(log.has(QStringLiteral("The filter \"%1\" works on 8- and 16-bit grey and 8-bit colour "
+                                                "pixels: held is left unchanged (%2).")
+                                     .arg(b->name(), image->heldNote()),
+                                 2),
+                         qPrintable(log.texts.join(QLatin1Char('|'))));
+                QVERIFY(!panel->openFilter());
+                QVERIFY(ovTest::sameMat(image->originalMat(), pixels));
+                QCOMPARE(image->undoStack()->count(), 0);
+            }
     }
 
     void managerListsFiltersByGroupAndName()

@@ -285,9 +285,10 @@ private slots:
         ovImage image(path);
         QCOMPARE(image.pixelSize(), QSize(53, 37));
         QVERIFY(image.originalMat().empty());
-        // Floating-point pixels are never rendered: refused from the header, never decoded.
-        QCOMPARE(header.isSupported(), CV_MAT_DEPTH(type) != CV_32F);
-        QCOMPARE(image.reloadFromFile(), header.isSupported());
+        // Every kind is read and held, floating-point pixels too (they are held but not drawn).
+        QVERIFY(image.reloadFromFile());
+        QCOMPARE(image.originalMat().type(), decoded.type());
+        QCOMPARE(image.holdsUndrawnPixels(), CV_MAT_DEPTH(type) == CV_32F);
         QCOMPARE(image.pixelSize(), QSize(53, 37));
     }
 
@@ -336,6 +337,23 @@ private slots:
                                                        {278, 4, 1, 100000}},
                                                       QByteArray(1400, '\x11'))
                                               << "100000 x 100000";
+        // Pixels held but not drawn are weighed as well.
+        QTest::newRow("float TIFF 20000 x 20000") << "claimfloat.tif"
+                                                  << tiff({{256, 4, 1, 20000},
+                                                           {257, 4, 1, 20000},
+                                                           {258, 3, 1, 32},
+                                                           {259, 3, 1, 1},
+                                                           {262, 3, 1, 1},
+                                                           {273, 4, 1, dataAt(9)},
+                                                           {277, 3, 1, 1},
+                                                           {278, 4, 1, 20000},
+                                                           {339, 3, 1, 3}},
+                                                          QByteArray(1400, '\x11'))
+                                                  << "20000 x 20000";
+        QTest::newRow("16-bit colour PNG 20000 x 20000")
+            << "claim16colour.png" << ovTest::pngClaiming(20000, 20000, 16, 2) << "20000 x 20000";
+        QTest::newRow("PFM 20000 x 20000") << "claim.pfm" << QByteArray("PF\n20000 20000\n-1.0\n").append(4096, '\0')
+                                           << "20000 x 20000";
     }
     void claimsBeyondTheGuardAreNeverDecoded()
     {

@@ -656,6 +656,13 @@ void tst_image::pixelText_data()
     QTest::newRow("right of image") << CV_16UC1 << 2 << "";
     QTest::newRow("two channels") << CV_8UC2 << 0 << "";
     QTest::newRow("32S") << CV_32SC1 << 0 << "";
+    // Kinds held but not drawn: every channel's value, floating point with 6 significant digits.
+    QTest::newRow("16-bit colour") << CV_16UC3 << 0 << "10,20,30";
+    QTest::newRow("16-bit colour with alpha") << CV_16UC4 << 1 << "10,20,30,40";
+    QTest::newRow("float") << CV_32FC1 << 0 << "10";
+    QTest::newRow("float colour") << CV_32FC3 << 1 << "10,20,30";
+    QTest::newRow("double") << CV_64FC1 << 0 << "10";
+    QTest::newRow("32S colour") << CV_32SC3 << 0 << "";
 }
 
 void tst_image::pixelText()

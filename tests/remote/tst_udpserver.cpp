@@ -142,6 +142,9 @@ private slots:
     void craftedPicturesAreAnsweredWithinTheGuard();
     void lazilyListedPicturesAreWeighedWhenShown();
     void cutPicturesAreNeverJudged();
+    void damagedPicturesAreRefused_data();
+    void damagedPicturesAreRefused();
+    void heldPicturesAreAdded();
 
 private:
     ovRemote::Reply request(quint16 command, const QString& payload, bool* answered = nullptr);
@@ -1332,6 +1335,66 @@ void tst_udpserver::cutPicturesAreNeverJudged()
     QCOMPARE(replies.last().text, replies.first().text);
     QCOMPARE(replies.first().result, quint16(ovRemote::ErrNoImage));
     manager->clearAllTemplates();
+}
+
+// Damage only the formats' own libraries see (an end marker put back after a cut, a garbled
+// scan, a checksum that does not match, a strip held in part) is refused as a plainly cut file
+// is: 100 adds nothing and answers no ID, 101 answers that there is no image, never a verdict.
+void tst_udpserver::damagedPicturesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    for (const ovTest::DamagedPicture& picture : ovTest::damagedPictures())
+        QTest::newRow(qPrintable(picture.name)) << picture.name << picture.bytes << picture.reason;
+}
+
+void tst_udpserver::damagedPicturesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QString library = ovTest::makeTempFolder(QStringLiteral("damagedlibrary"));
+    QVERIFY(writeTemplateFolders({library}));
+    ovImage* templ = manager->loadTemplate(library + QStringLiteral("/T.xml"));
+    QVERIFY(templ);
+    const QString path = m_folder + QLatin1Char('/') + name;
+    QVERIFY(ovTest::writeFile(path, bytes));
+    const QString logged = QStringLiteral("Image not loaded [%1]: the file is damaged: %2").arg(path, reason);
+    for (const quint16 command : {quint16(ovRemote::AddImage), quint16(ovRemote::AddImageWithTemplate)})
+    {
+        ovLogCatcher log;
+        bool answered = false;
+        const QString payload = command == ovRemote::AddImage ? path : path + QStringLiteral(";T");
+        const ovRemote::Reply reply = request(command, payload, &answered);
+        QVERIFY(answered);
+        QVERIFY2(log.has(logged, 2), qPrintable(log.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(reply.result, quint16(command == ovRemote::AddImage ? ovRemote::Success : ovRemote::ErrNoImage));
+        QVERIFY(reply.text.isEmpty());
+        QVERIFY(manager->allImages().isEmpty());
+    }
+    manager->clearAllTemplates();
+}
+
+// Pixels held but not drawn are added like any picture: 100 answers the new image's ID.
+void tst_udpserver::heldPicturesAreAdded()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    for (const ovTest::HeldPicture& picture : ovTest::heldPictures())
+    {
+        const QString path = m_folder + QLatin1Char('/') + picture.name;
+        QVERIFY(ovTest::writeFile(path, picture.bytes));
+        bool answered = false;
+        const ovRemote::Reply reply = request(ovRemote::AddImage, path, &answered);
+        QVERIFY(answered);
+        QCOMPARE(reply.result, quint16(ovRemote::Success));
+        ovImage* image = manager->findImageByName(picture.name);
+        QVERIFY2(image, qPrintable(picture.name));
+        QCOMPARE(reply.text, image->id());
+        QCOMPARE(image->originalMat().type(), picture.type);
+        QCOMPARE(image->pixelValueText(3, 2), picture.value);
+    }
 }
 
 OV_TEST_MAIN(tst_udpserver)

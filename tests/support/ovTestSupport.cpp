@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <sys/stat.h>
@@ -245,6 +246,174 @@ QList<HostilePicture> hostilePictures()
     pictures.append({QStringLiteral("radiance.hdr"), hdr, QStringLiteral("20000 x 20000")});
     pictures.append({QStringLiteral("text-chunk-771mb.png"), pngWithChunkClaiming(771000000u), QString()});
     pictures.append({QStringLiteral("text-chunk-2gb.png"), pngWithChunkClaiming(0x7FFFFFF0u), QString()});
+    return pictures;
+}
+
+QByteArray encoded(const char* extension, const cv::Mat& pixels, const std::vector<int>& parameters)
+{
+    std::vector<uchar> bytes;
+    if (!cv::imencode(extension, pixels, bytes, parameters))
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+namespace {
+quint32 readLittle(const QByteArray& b, int at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | uchar(b.at(at + i));
+    return v;
+}
+
+void writeLittle(QByteArray& b, int at, quint32 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// A board-like grey picture with noise to code: the entropy-coded data are long.
+cv::Mat noisyBoard(int type)
+{
+    cv::Mat board = makeRamp(240, 320, CV_8UC1, 10, 240);
+    cv::RNG rng(70);
+    rng.fill(board(cv::Rect(40, 40, 240, 160)), cv::RNG::UNIFORM, 0, 256);
+    if (type == CV_8UC3)
+        cv::cvtColor(board, board, cv::COLOR_GRAY2BGR);
+    return board;
+}
+
+// Where the entropy-coded data of the first scan start.
+int scanDataStart(const QByteArray& jpeg)
+{
+    const int sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    return sos < 0 ? -1 : sos + 2 + int((uchar(jpeg.at(sos + 2)) << 8) | uchar(jpeg.at(sos + 3)));
+}
+
+// The value of the first TIFF directory entry with the tag, and where it lies; -1 when absent.
+int tiffEntry(const QByteArray& tiff, quint16 tag)
+{
+    const int directory = int(readLittle(tiff, 4, 4));
+    const int count = int(readLittle(tiff, directory, 2));
+    for (int i = 0; i < count; ++i)
+    {
+        const int at = directory + 2 + 12 * i;
+        if (readLittle(tiff, at, 2) == tag)
+            return at;
+    }
+    return -1;
+}
+
+// Sets the byte count of a TIFF's last strip; a negative count halves the one it has.
+QByteArray withLastStripBytes(QByteArray tiff, qint64 bytes)
+{
+    const int entry = tiffEntry(tiff, 279);
+    if (entry < 0)
+        return QByteArray();
+    const int size = readLittle(tiff, entry + 2, 2) == 3 ? 2 : 4;
+    const int count = int(readLittle(tiff, entry + 4, 4));
+    const int values = count * size <= 4 ? entry + 8 : int(readLittle(tiff, entry + 8, 4));
+    const int last = values + (count - 1) * size;
+    writeLittle(tiff, last, bytes < 0 ? readLittle(tiff, last, size) / 2 : quint32(bytes), size);
+    return tiff;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data, bool soundChecksum)
+{
+    QByteArray chunk;
+    appendBig32(chunk, quint32(data.size()));
+    chunk.append(type).append(data);
+    appendBig32(chunk, crc32(chunk.mid(4)) ^ (soundChecksum ? 0u : 0x00010000u));
+    return chunk;
+}
+} // namespace
+
+QByteArray pngWithText(const QByteArray& png, bool soundChecksum)
+{
+    QByteArray out = png;
+    out.insert(8 + 25, pngChunk("tEXt", QByteArray("Comment\0board 7", 15), soundChecksum));
+    return out;
+}
+
+cv::Mat boardPicture(int type)
+{
+    return noisyBoard(type);
+}
+
+QList<DamagedPicture> damagedPictures()
+{
+    const QString missing = QStringLiteral("part of its picture data is missing");
+    const QString corrupt = QStringLiteral("its picture data are corrupt");
+    const QString checksum = QStringLiteral("a part of it does not match its checksum");
+    QList<DamagedPicture> pictures;
+    for (int type : {CV_8UC1, CV_8UC3})
+    {
+        const QString kind = type == CV_8UC1 ? QStringLiteral("grey") : QStringLiteral("colour");
+        const QByteArray jpeg = encoded(".jpg", noisyBoard(type));
+        const QByteArray cut = jpeg.left(jpeg.size() * 97 / 100);
+        // What a transfer cut short leaves when the sender still writes the end marker.
+        pictures.append({kind + QStringLiteral("-cut-with-end-marker.jpg"), cut + QByteArray("\xFF\xD9", 2), missing});
+        pictures.append({kind + QStringLiteral("-cut.jpg"), cut,
+                         QStringLiteral("a part of it claims more bytes than the file holds")});
+        // 48 bytes in the middle of the scan replaced by ones (stuffed): no code decodes them.
+        QByteArray garbled = jpeg;
+        const int start = scanDataStart(jpeg);
+        const int middle = start + (jpeg.size() - 2 - start) / 2;
+        for (int i = 0; i < 48; i += 2)
+            garbled[middle + i] = char(0xFF), garbled[middle + i + 1] = char(0x00);
+        pictures.append({kind + QStringLiteral("-corrupt-scan.jpg"), garbled, corrupt});
+    }
+    // A PNG whose pixel chunk, or whose text chunk, does not match its checksum.
+    const QByteArray png = encoded(".png", noisyBoard(CV_8UC1));
+    QByteArray badPixels = png;
+    const int iend = png.size() - 12;
+    badPixels[iend - 1] = char(badPixels.at(iend - 1) ^ 0x5A);
+    pictures.append({QStringLiteral("bad-pixel-checksum.png"), badPixels, checksum});
+    pictures.append({QStringLiteral("bad-text-checksum.png"), pngWithText(png, false), checksum});
+    // A TIFF whose strip is shorter than its rows need, and one whose strip runs past the end.
+    // Of several strips: the reader mends the byte count of a picture's only strip itself.
+    const QByteArray tiff = encoded(".tif", noisyBoard(CV_8UC1), {cv::IMWRITE_TIFF_COMPRESSION, 1});
+    pictures.append({QStringLiteral("short-strip.tif"), withLastStripBytes(tiff, 100), missing});
+    pictures.append({QStringLiteral("strip-past-the-end.tif"), withLastStripBytes(tiff, 320 * 240 * 4), missing});
+    const QByteArray tiff16 =
+        encoded(".tif", makeRamp(240, 320, CV_16UC1, 0, 60000), {cv::IMWRITE_TIFF_COMPRESSION, 1});
+    pictures.append({QStringLiteral("short-strip-16.tif"), withLastStripBytes(tiff16, 100), missing});
+    // A compressed strip cut in half: its decoder runs out of data.
+    pictures.append({QStringLiteral("short-lzw-strip.tif"),
+                     withLastStripBytes(encoded(".tif", noisyBoard(CV_8UC1)), -1), missing});
+    return pictures;
+}
+
+QList<HeldPicture> heldPictures()
+{
+    QList<HeldPicture> pictures;
+    // Floating point grey: the pixel at (3, 2) holds 0.123456789, shown with 6 significant digits.
+    cv::Mat floats = makeRamp(24, 32, CV_32FC1, -1.0, 1.0);
+    floats.at<float>(2, 3) = 0.123456789f;
+    pictures.append({QStringLiteral("float.tif"), encoded(".tif", floats), CV_32FC1, QStringLiteral("0.123457")});
+    cv::Mat big = floats.clone();
+    big.at<float>(2, 3) = 12345678.0f;
+    pictures.append({QStringLiteral("float-large.tif"), encoded(".tif", big), CV_32FC1, QStringLiteral("1.23457e+07")});
+    pictures.append({QStringLiteral("grey.pfm"), encoded(".pfm", floats), CV_32FC1, QStringLiteral("0.123457")});
+    cv::Mat colourFloats(24, 32, CV_32FC3, cv::Scalar(0.25, 0.5, 0.75));
+    colourFloats.at<cv::Vec3f>(2, 3) = cv::Vec3f(1.5f, -2.25f, 3e-7f);
+    pictures.append(
+        {QStringLiteral("colour.pfm"), encoded(".pfm", colourFloats), CV_32FC3, QStringLiteral("1.5,-2.25,3e-07")});
+    // 16-bit colour, channels in memory order (blue, green, red, alpha).
+    cv::Mat colour16(24, 32, CV_16UC3, cv::Scalar(100, 2000, 30000));
+    colour16.at<cv::Vec3w>(2, 3) = cv::Vec3w(1000, 20000, 65535);
+    pictures.append(
+        {QStringLiteral("colour16.png"), encoded(".png", colour16), CV_16UC3, QStringLiteral("1000,20000,65535")});
+    pictures.append(
+        {QStringLiteral("colour16.tif"), encoded(".tif", colour16), CV_16UC3, QStringLiteral("1000,20000,65535")});
+    cv::Mat alpha16(24, 32, CV_16UC4, cv::Scalar(100, 2000, 30000, 65535));
+    alpha16.at<cv::Vec4w>(2, 3) = cv::Vec4w(1000, 20000, 65535, 40000);
+    pictures.append(
+        {QStringLiteral("alpha16.png"), encoded(".png", alpha16), CV_16UC4, QStringLiteral("1000,20000,65535,40000")});
+    // Deep JPEG 2000 (lossless), kept as 16-bit colour; large enough for the coder's levels.
+    cv::Mat deep(64, 64, CV_16UC3, cv::Scalar(100, 2000, 3000));
+    deep.at<cv::Vec3w>(2, 3) = cv::Vec3w(1000, 2000, 4095);
+    pictures.append({QStringLiteral("deep.jp2"), encoded(".jp2", deep), CV_16UC3, QStringLiteral("1000,2000,4095")});
     return pictures;
 }
 

@@ -12,6 +12,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 namespace ovTest
 {
 // Points HOME, the XDG folders and the runtime folder at a fresh temporary folder that
@@ -54,6 +56,37 @@ struct HostilePicture
     QString claim;
 };
 QList<HostilePicture> hostilePictures();
+
+// Pictures whose data are cut or damaged although their structure looks whole (or, for the cut
+// JPEG, plainly cut): the decoders would fill in or drop what is wrong and only warn. `reason` is
+// what the user is told after "the file is damaged: ".
+struct DamagedPicture
+{
+    QString name;
+    QByteArray bytes;
+    QString reason;
+};
+QList<DamagedPicture> damagedPictures();
+
+// Pictures of pixel kinds that are held but not drawn: floating point, 16-bit colour, deep JPEG
+// 2000. The pixel at column 3, row 2 reads `value` as the pixel text gives it.
+struct HeldPicture
+{
+    QString name;
+    QByteArray bytes;
+    int type; // the OpenCV type of the pixels as read
+    QString value;
+};
+QList<HeldPicture> heldPictures();
+
+// A PNG with a text chunk inserted after its header, whose checksum is sound or not.
+QByteArray pngWithText(const QByteArray& png, bool soundChecksum);
+
+// A 320 x 240 board-like picture (a ramp with a noisy square), 8-bit grey or colour.
+cv::Mat boardPicture(int type);
+
+// The bytes of a picture as OpenCV encodes it (the extension picks the format).
+QByteArray encoded(const char* extension, const cv::Mat& pixels, const std::vector<int>& parameters = {});
 
 // True when both matrices have the same size, type and samples.
 bool sameMat(const cv::Mat& a, const cv::Mat& b);
