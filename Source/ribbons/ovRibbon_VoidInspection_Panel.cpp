@@ -391,7 +391,8 @@ void ovRibbon_VoidInspection::retranslateUi()
     findChild<QGroupBox*>(QStringLiteral("groupBox"))->setTitle(tr("Settings"));
     tb_defectSettings->setText(tr("Evaluation"));
     tb_defectSettings->setToolTip(tr("Void evaluation settings"));
-    tb_createTemplate->setText(tr("Create") + QLatin1Char('\n') + tr("Template"));
+    // One text for both lines: a language puts the words in its own order.
+    tb_createTemplate->setText(tr("Create\nTemplate"));
     tb_createTemplate->setToolTip(tr("Create a Template from current displaying image"));
     tb_restore->setText(tr("Restore"));
     tb_restore->setToolTip(tr("Restore Parameters as default"));

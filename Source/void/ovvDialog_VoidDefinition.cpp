@@ -1,12 +1,12 @@
 #include "void/ovvDialog_VoidDefinition.h"
 
-#include "core/ovCore_ImageManager.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,9 +19,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTabWidget>
@@ -238,8 +241,8 @@ void ovvDialog_VoidDefinition::setupUi()
     label_7->setObjectName(QStringLiteral("label_7"));
     label_7->setFixedSize(360, 400);
     label_7->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // A void in a solder joint with the measures the rows name.
-    label_7->setPixmap(QPixmap(QStringLiteral(":/VUDEriridazod/Icons/images/defect_definition.png")));
+    // A void in a solder joint with the measures the rows name (drawn with its words by
+    // retranslateUi).
     label_7->setScaledContents(true);
     gridLayout_4->addWidget(label_7, 0, 0, 2, 1);
 
@@ -449,6 +452,7 @@ void ovvDialog_VoidDefinition::setupUi()
 void ovvDialog_VoidDefinition::retranslateUi()
 {
     setWindowTitle(tr("Void Settings For ROI"));
+    label_7->setPixmap(definitionPicture());
     tabWidget->setTabText(tabWidget->indexOf(tab_roi), tr("ORVI Evaluation"));
     tab_astm->setAccessibleName(tr("ASTM Evaluation"));
     tab_astm->setAccessibleDescription(tr("ASTM Evaluation"));
@@ -474,6 +478,34 @@ void ovvDialog_VoidDefinition::retranslateUi()
     for (int i = 1; i < cb_levels->count(); ++i)
         cb_levels->setItemText(i, tr("Level %1").arg(i));
     cb_thickness->setItemText(0, tr("Thickness"));
+}
+
+QPixmap ovvDialog_VoidDefinition::definitionPicture()
+{
+    // The drawing of a void in a solder joint, with its measures named in the interface language
+    // over the places where the picture keeps its own English words.
+    QImage picture(QStringLiteral(":/VUDEriridazod/Icons/images/defect_definition.png"));
+    if (picture.isNull())
+        return QPixmap();
+    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    const QColor joint(90, 90, 90);
+    const QColor background(40, 40, 40);
+    painter.fillRect(QRect(124, 106, 84, 22), joint);
+    painter.fillRect(QRect(213, 154, 62, 22), joint);
+    painter.fillRect(QRect(0, 340, 360, 60), background);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 200, 0));
+    painter.drawText(QRect(100, 106, 132, 22), Qt::AlignCenter, tr("Width"));
+    painter.drawText(QRect(214, 154, 144, 22), Qt::AlignLeft | Qt::AlignVCenter, tr("Height"));
+    painter.setPen(QColor(220, 220, 220));
+    painter.drawText(QRect(0, 344, 360, 20), Qt::AlignCenter, tr("Void ratio = voids area / ROI area"));
+    painter.drawText(QRect(0, 364, 360, 20), Qt::AlignCenter, tr("Dia. ratio = void dia. / ROI dia."));
+    painter.end();
+    return QPixmap::fromImage(picture);
 }
 
 void ovvDialog_VoidDefinition::changeEvent(QEvent* event)

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPair>
+#include <QPixmap>
 #include <QPointer>
 
 class ovImage;
@@ -130,6 +131,7 @@ protected:
 private:
     void setupUi();
     void retranslateUi();
+    QPixmap definitionPicture();
     void setUnitLabels(const QString& unit);
     void loadAstmStandards();
     void showASTMStandards(const QString& type, const QString& level, const QString& thickness);
