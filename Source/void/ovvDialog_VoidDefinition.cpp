@@ -511,7 +511,12 @@ QPixmap ovvDialog_VoidDefinition::definitionPicture()
 void ovvDialog_VoidDefinition::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        // The table's captions and the selection line, written once, follow too.
+        tw_displayConditions->setHorizontalHeaderLabels({tr("index"), tr("condition")});
+        showSelectionInfo(selectedTools());
+    }
     QDialog::changeEvent(event);
 }
 
@@ -812,10 +817,8 @@ void ovvDialog_VoidDefinition::writeConditionProperties(ovMTBase* tool, int inde
 
 // --- following the selection and the image
 
-void ovvDialog_VoidDefinition::slotUpdateDialog()
+void ovvDialog_VoidDefinition::showSelectionInfo(const QList<ovMTBase*>& selected)
 {
-    const QList<ovMTBase*> selected = selectedTools();
-    tw_displayConditions->setRowCount(0);
     if (selected.isEmpty())
     {
         label_info->setText(m_image
@@ -823,12 +826,21 @@ void ovvDialog_VoidDefinition::slotUpdateDialog()
                                 : tr("0 ROI Selected. No Image"));
         return;
     }
-    ovMTBase* first = selected.first();
-    const ovImage* image = first->image();
+    const ovImage* image = selected.first()->image();
     label_info->setText(tr(" %1 ROIs Selected. Image Calibration is [%2%3]")
                             .arg(selected.size())
                             .arg(QString::number(image ? image->calibratedLength(1.0) : 1.0, 'g', 6),
                                  image ? image->caliTargetUnitShort() : QStringLiteral("px")));
+}
+
+void ovvDialog_VoidDefinition::slotUpdateDialog()
+{
+    const QList<ovMTBase*> selected = selectedTools();
+    tw_displayConditions->setRowCount(0);
+    showSelectionInfo(selected);
+    if (selected.isEmpty())
+        return;
+    ovMTBase* first = selected.first();
     if (!first->property("DefectDefined").toBool())
         return;
     const QString prefix = QStringLiteral("Defect");

@@ -132,6 +132,7 @@ private:
     void setupUi();
     void retranslateUi();
     QPixmap definitionPicture();
+    void showSelectionInfo(const QList<ovMTBase*>& selected);
     void setUnitLabels(const QString& unit);
     void loadAstmStandards();
     void showASTMStandards(const QString& type, const QString& level, const QString& thickness);
