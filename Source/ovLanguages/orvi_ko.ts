@@ -9128,6 +9128,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>q%1</source>
         <translation>사분면%1</translation>
     </message>
+    <message>
+        <source>is outside %1</source>
+        <translation>범위 밖, 허용 범위 %1</translation>
+    </message>
 </context>
 <context>
     <name>ovbStatus_Detail</name>

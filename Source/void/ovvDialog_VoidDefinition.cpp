@@ -516,6 +516,18 @@ void ovvDialog_VoidDefinition::changeEvent(QEvent* event)
         // The table's captions and the selection line, written once, follow too.
         tw_displayConditions->setHorizontalHeaderLabels({tr("index"), tr("condition")});
         showSelectionInfo(selectedTools());
+        // A label text still as the dialog wrote it (its first text, or its reset text in the
+        // language before) reads in the new language; one the user typed stays.
+        for (int i = 0; i < 5 && i < m_labelTexts.size(); ++i)
+        {
+            const QString shown = m_labelTexts[i]->text();
+            if (shown == QLatin1String(kLabels[i].firstText) || shown == QLatin1String(kLabels[i].resetText) ||
+                shown == m_labelDefaults.value(i))
+                m_labelTexts[i]->setText(QCoreApplication::translate("ovvDialog_VoidDefinition", kLabels[i].resetText));
+        }
+        m_labelDefaults.clear();
+        for (int i = 0; i < 5; ++i)
+            m_labelDefaults << QCoreApplication::translate("ovvDialog_VoidDefinition", kLabels[i].resetText);
     }
     QDialog::changeEvent(event);
 }
@@ -590,6 +602,9 @@ void ovvDialog_VoidDefinition::loadRememberedValues()
     for (int i = 0; i < 5; ++i)
         m_labelTexts[i]->setText(
             settings()->value(QLatin1String(kLabels[i].remText), QLatin1String(kLabels[i].firstText)).toString());
+    m_labelDefaults.clear();
+    for (int i = 0; i < 5; ++i)
+        m_labelDefaults << QCoreApplication::translate("ovvDialog_VoidDefinition", kLabels[i].resetText);
 }
 
 void ovvDialog_VoidDefinition::saveRememberedValues()

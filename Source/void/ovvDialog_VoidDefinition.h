@@ -172,6 +172,8 @@ private:
     QList<QLabel*> m_unitLabels; // cal_1 .. cal_8
     QList<QCheckBox*> m_labelChecks;
     QList<QLineEdit*> m_labelTexts;
+    // The label texts in the language shown last, to tell a default from the user's text.
+    QStringList m_labelDefaults;
     QList<QLabel*> m_rowLabels;
 
     QPointer<ovImage> m_image;

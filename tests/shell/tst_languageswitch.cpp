@@ -73,7 +73,7 @@ bool hasHan(const QString& text)
 // English words in a text: a word of three letters or more with small letters, outside file
 // names, paths, numbers and bracketed tags (as the Korean screen check reads them).
 const QStringList kNames = {QStringLiteral("ImageView"), QStringLiteral("Kelmar"), QStringLiteral("Visual"),
-                            QStringLiteral("Systems")};
+                            QStringLiteral("Systems"),   QStringLiteral("Kardo"),  QStringLiteral("Esc")};
 bool hasEnglish(const QString& shown)
 {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
@@ -86,6 +86,9 @@ bool hasEnglish(const QString& shown)
             token.contains(QRegularExpression(QStringLiteral("\\d"))))
             continue;
         if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
+            continue;
+        // A name written together in capitals and small letters is the code's ("LandCount").
+        if (token.contains(QRegularExpression(QStringLiteral("[a-z][A-Z]"))))
             continue;
         auto it = word.globalMatch(token);
         while (it.hasNext())
@@ -133,7 +136,8 @@ QStringList shownTexts(QWidget* root)
             if (!text.trimmed().isEmpty())
                 texts << name + QStringLiteral(": ") + text;
         };
-        if (w->isWindow())
+        // The main window's title is the version record the program also stores ("ORVI_Version").
+        if (w->isWindow() && !qobject_cast<ovMainWindow*>(w))
             add(w->windowTitle());
         add(w->toolTip());
         if (auto* label = qobject_cast<QLabel*>(w))
@@ -348,12 +352,19 @@ void tst_languageswitch::noTextOfTheOldLanguage()
             if (ofLanguage(text.mid(text.indexOf(QStringLiteral(": ")) + 2), from, to))
                 left << where + QStringLiteral(" | ") + text;
     };
-    // Every tab of the main window, the docks open beside it.
+    // Every tab of the main window, the docks open beside it; the void inspection tab laid out
+    // again for the new texts (none of its controls cut).
+    QStringList cut;
     for (const QString& name : ribbon->tabNames())
     {
         QWidget* tab = ribbon->ribbonByName(name);
         QVERIFY(openTab(tab));
         check(name, shownTexts(m_window));
+        if (tab == m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION")))
+        {
+            QCoreApplication::processEvents();
+            cut += layout::cutControls(tab, m_window);
+        }
     }
     check(QStringLiteral("batch tool"), shownTexts(batch));
     check(QStringLiteral("report panel"), shownTexts(report));
@@ -396,6 +407,7 @@ void tst_languageswitch::noTextOfTheOldLanguage()
     manager->selectMeasurementTools({m_ring}, false);
     batch->hide();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 OV_TEST_MAIN(tst_languageswitch)

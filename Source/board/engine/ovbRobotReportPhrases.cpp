@@ -105,6 +105,8 @@ namespace {
     QT_TRANSLATE_NOOP("ovbRobotReport", "segme ms"),
     QT_TRANSLATE_NOOP("ovbRobotReport", "inner ms"),
     QT_TRANSLATE_NOOP("ovbRobotReport", "q%1"),
+    // A parameter out of its range ("LandCount = 0 is outside 1..3600"): the name stays.
+    QT_TRANSLATE_NOOP("ovbRobotReport", "is outside %1"),
 };
 
 // One phrase of a report: its numbers stand for %1, %2... in the translation looked up.
