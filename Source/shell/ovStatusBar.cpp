@@ -1,5 +1,6 @@
 #include "shell/ovStatusBar.h"
 
+#include <QEvent>
 #include <QPointer>
 
 ovStatusBar* ovStatusBar::instance()
@@ -33,4 +34,11 @@ void ovStatusBar::showLogMessage(const QString& message, int level)
         return;
     setStyleSheet(style);
     showMessage(message);
+}
+
+void ovStatusBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        clearMessage();
+    QStatusBar::changeEvent(event);
 }

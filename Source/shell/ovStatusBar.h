@@ -15,6 +15,10 @@ public:
     // Shows the message with the level's colours, without time-out. Other levels change nothing.
     void showLogMessage(const QString& message, int level);
 
+protected:
+    // A line written in the language before a change is not shown on in the new one.
+    void changeEvent(QEvent* event) override;
+
 private:
     ovStatusBar() = default;
 };

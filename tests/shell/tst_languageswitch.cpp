@@ -5,6 +5,7 @@
 // default texts, the library's group headers, a ring's report) follows the new language.
 #include "windowLayout.h"
 
+#include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "board/batch/ovbDialog_BatchTool.h"
@@ -345,6 +346,9 @@ void tst_languageswitch::noTextOfTheOldLanguage()
     QVERIFY(QTest::qWaitForWindowExposed(&voids));
 
     // The switch, with everything open.
+    // A status line in the first language.
+    ovLog::log(ovCore_ImageManager::tr("IM: Can not find template file (%1)").arg(QStringLiteral("board_a")), 2);
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("board_a")));
     chooseLanguage(to);
     QStringList left;
     const auto check = [&](const QString& where, const QStringList& texts) {
@@ -354,6 +358,8 @@ void tst_languageswitch::noTextOfTheOldLanguage()
     };
     // Every tab of the main window, the docks open beside it; the void inspection tab laid out
     // again for the new texts (none of its controls cut).
+    // The status bar's line of the language before is not shown on.
+    check(QStringLiteral("status bar"), {QStringLiteral("status: ") + m_window->statusBar()->currentMessage()});
     QStringList cut;
     for (const QString& name : ribbon->tabNames())
     {
