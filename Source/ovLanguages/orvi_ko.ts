@@ -9739,7 +9739,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
     </message>
     <message>
         <source>Dia. ratio = void dia. / ROI dia.</source>
-        <translation>지름 비율 = 보이드 지름 / ROI 지름</translation>
+        <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,7 @@
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovMainWindow.h"
+#include "void/ovvDialog_VoidDefinition.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
 
     int failures = 0;
     // With a second language: the batch tool and the report panel opened in the first, then the
-    // language changed while they are open ("switched-batch.png", "switched-report.png").
+    // language changed while they are open ("switched-batch.png", "switched-report.png", "switched-voids.png").
     const QString switchedTo = args.value(3);
     if (!switchedTo.isEmpty())
     {
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
         }
         auto* batch = new ovbDialog_BatchTool;
         batch->show();
+        ovvDialog_VoidDefinition voids;
+        voids.show();
         window->slotReportImages();
         settle(800);
         action->trigger();
@@ -112,6 +115,9 @@ int main(int argc, char** argv)
         if (!save(batch, out.filePath(QStringLiteral("switched-batch.png"))))
             ++failures;
         batch->hide();
+        if (!save(&voids, out.filePath(QStringLiteral("switched-voids.png"))))
+            ++failures;
+        voids.hide();
         settle(300);
         if (!save(window, out.filePath(QStringLiteral("switched-report.png"))))
             ++failures;
