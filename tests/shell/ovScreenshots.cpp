@@ -109,6 +109,8 @@ int main(int argc, char** argv)
         ovvDialog_VoidDefinition voids;
         voids.show();
         window->slotReportImages();
+        // The void inspection tab open while the language changes.
+        ribbon->switchToTab(QStringLiteral("VOID INSPECTION"));
         settle(800);
         action->trigger();
         settle(800);
@@ -118,6 +120,9 @@ int main(int argc, char** argv)
         if (!save(&voids, out.filePath(QStringLiteral("switched-voids.png"))))
             ++failures;
         voids.hide();
+        settle(400);
+        if (!save(window, out.filePath(QStringLiteral("switched-voidtab.png"))))
+            ++failures;
         settle(300);
         if (!save(window, out.filePath(QStringLiteral("switched-report.png"))))
             ++failures;

@@ -346,6 +346,9 @@ void tst_languageswitch::noTextOfTheOldLanguage()
     QVERIFY(QTest::qWaitForWindowExposed(&voids));
 
     // The switch, with everything open.
+    // The void inspection tab is the one shown while the language changes.
+    QWidget* voidTab = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
+    QVERIFY(voidTab && openTab(voidTab));
     // A status line in the first language.
     ovLog::log(ovCore_ImageManager::tr("IM: Can not find template file (%1)").arg(QStringLiteral("board_a")), 2);
     QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("board_a")));
@@ -356,21 +359,18 @@ void tst_languageswitch::noTextOfTheOldLanguage()
             if (ofLanguage(text.mid(text.indexOf(QStringLiteral(": ")) + 2), from, to))
                 left << where + QStringLiteral(" | ") + text;
     };
-    // Every tab of the main window, the docks open beside it; the void inspection tab laid out
-    // again for the new texts (none of its controls cut).
     // The status bar's line of the language before is not shown on.
     check(QStringLiteral("status bar"), {QStringLiteral("status: ") + m_window->statusBar()->currentMessage()});
-    QStringList cut;
+    // The void inspection tab, shown during the change, laid out again for the new texts (none
+    // of its controls cut).
+    QCoreApplication::processEvents();
+    QStringList cut = layout::cutControls(voidTab, m_window);
+    // Every tab of the main window, the docks open beside it.
     for (const QString& name : ribbon->tabNames())
     {
         QWidget* tab = ribbon->ribbonByName(name);
         QVERIFY(openTab(tab));
         check(name, shownTexts(m_window));
-        if (tab == m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION")))
-        {
-            QCoreApplication::processEvents();
-            cut += layout::cutControls(tab, m_window);
-        }
     }
     check(QStringLiteral("batch tool"), shownTexts(batch));
     check(QStringLiteral("report panel"), shownTexts(report));
