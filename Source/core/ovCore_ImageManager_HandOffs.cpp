@@ -5,10 +5,10 @@
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 
-#include "core/ovCore_ImageManagerPeers.h"
-#include "image/ovImage.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "core/ovCore_ImageManagerPeers.h"
+#include "image/ovImage.h"
 #include "views/ovViewsHooks.h"
 
 #include <QCoreApplication>
@@ -45,9 +45,9 @@ void ovCore_ImageManager::slotPrintImages()
         return;
     }
     if (m_processingImage && m_processingImage->isTemplate())
-        ovLog::instance()->showLogInfo(QStringLiteral("Template is not printable."), 2);
+        ovLog::instance()->showLogInfo(tr("Template is not printable."), 2);
     else
-        ovLog::instance()->showLogInfo(QStringLiteral("No image(s) loaded, please load image(s) first."), 2);
+        ovLog::instance()->showLogInfo(tr("No image(s) loaded, please load image(s) first."), 2);
 }
 
 void ovCore_ImageManager::slotReportImages()
@@ -59,7 +59,7 @@ void ovCore_ImageManager::slotReportImages()
         images << m_processingImage; // a template can be reported, not printed
     if (images.isEmpty())
     {
-        ovLog::instance()->showLogInfo(QStringLiteral("No image(s) loaded, please load image(s) first."), 2);
+        ovLog::instance()->showLogInfo(tr("No image(s) loaded, please load image(s) first."), 2);
         return;
     }
     if (handOffs().setReportImages)

@@ -259,14 +259,14 @@ std::unique_ptr<QDomDocument> ovCore_ImageManager::openTemplateDocument(ovImage*
     QFile file;
     if (!ovCore_TemplateFile::isSafeName(templ->name()) || !ovRegularFile::open(file, path))
     {
-        ovLog::log(QStringLiteral("IM: Can not find template file (%1)").arg(templ->name()), 2);
+        ovLog::log(tr("IM: Can not find template file (%1)").arg(templ->name()), 2);
         return nullptr;
     }
     std::unique_ptr<QDomDocument> document(new QDomDocument);
     if (!ovCore_TemplateFile::parseDocument(file.readAll(), *document) ||
         document->documentElement().tagName() != ovCore_TemplateFile::kRootTag)
     {
-        ovLog::log(QStringLiteral("IM: Template file is invalid (%1)").arg(templ->name()), 2);
+        ovLog::log(tr("IM: Template file is invalid (%1)").arg(templ->name()), 2);
         return nullptr;
     }
     return document;
@@ -288,7 +288,7 @@ bool ovCore_ImageManager::saveTemplateDocument(const QDomDocument& document, con
         !ovCore_TemplateFile::saveDocumentBytes(path, ovCore_TemplateFile::documentBytes(document, &ranges), ranges,
                                                 &error))
     {
-        ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
+        ovLog::log(tr("IM: Can not open Template file (%1)").arg(path), 2);
         return false;
     }
     ovLog::log(tr("Update Template file (%1) %2").arg(path, timeOfDay()), 1);
@@ -300,7 +300,7 @@ QDomElement toolsOrReport(const QDomDocument& document)
 {
     const QDomElement tools = ovCore_TemplateFile::toolsElement(document);
     if (tools.isNull())
-        ovLog::log(QStringLiteral("IM: Cannot find measurement tool node"), 2);
+        ovLog::log(ovCore_ImageManager::tr("IM: Cannot find measurement tool node"), 2);
     return tools;
 }
 
@@ -332,7 +332,7 @@ void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
             // Nothing of the tool changed: the file stays as it is.
             return;
         case ovCore_TemplateFile::InPlace::WriteFailed:
-            ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
+            ovLog::log(tr("IM: Can not open Template file (%1)").arg(path), 2);
             return;
         case ovCore_TemplateFile::InPlace::NotKnown:
             break;
@@ -447,7 +447,7 @@ bool ovCore_ImageManager::updateTemplateInfo(ovImage* templ)
     if (!ovCore_TemplateFile::saveDocumentBytes(path, ovCore_TemplateFile::documentBytes(document, &ranges), ranges,
                                                 &error))
     {
-        ovLog::log(QStringLiteral("IM: Can not open Template file (%1)").arg(path), 2);
+        ovLog::log(tr("IM: Can not open Template file (%1)").arg(path), 2);
         return false;
     }
     ovLog::log(QStringLiteral("Template file [%1] updated! (%2)").arg(templ->name(), timeOfDay()), 1);

@@ -1,11 +1,11 @@
 #include "core/ovCore_ViewshotCache.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
 #include "platform/ovSaveFile.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
@@ -157,7 +157,7 @@ void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
         for (const QString& k : keys)
             spill(k);
     }
-    ovLog::instance()->showLogInfo(QStringLiteral("[Viewshot] take view short %1 ms").arg(timer.elapsed()), 1);
+    ovLog::instance()->showLogInfo(tr("[Viewshot] take view short %1 ms").arg(timer.elapsed()), 1);
 }
 
 QPixmap ovCore_ViewshotManager::viewshot(const QString& key)

@@ -9,6 +9,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QImageReader>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -228,7 +229,7 @@ void ovDatabase_ThumbnailItem::setThumbnail(const QPixmap& picture)
     if (!m_record)
         return;
     m_resolutionText = m_record->resolution;
-    m_dateText = QDateTime::fromSecsSinceEpoch(m_record->createdtime).toString(Qt::TextDate);
+    m_created = QDateTime::fromSecsSinceEpoch(m_record->createdtime);
     m_sizeText = QStringLiteral("%1 kb").arg(m_record->filesize / 1024);
     m_captionText = m_record->displayname;
     m_caption->setPlainText(m_captionText);
@@ -256,7 +257,7 @@ void ovDatabase_ThumbnailItem::releaseCaption()
     m_caption->setPlainText(QString());
     m_captionText.clear();
     m_resolutionText.clear();
-    m_dateText.clear();
+    m_created = QDateTime();
     m_sizeText.clear();
 }
 
@@ -336,8 +337,9 @@ void ovDatabase_ThumbnailItem::paint(QPainter* painter, const QStyleOptionGraphi
     const int h = size.height();
     if (m_showDetails && (isUnderMouse() || isSelected()))
     {
+        // The date as the interface language writes it, at the time it is shown.
         const QString details =
-            QStringLiteral("%1,%2\n%3\n%4").arg(m_resolutionText, m_sizeText, m_dateText, m_captionText);
+            QStringLiteral("%1,%2\n%3\n%4").arg(m_resolutionText, m_sizeText, dateText(), m_captionText);
         if (m_caption->toPlainText() != details)
             m_caption->setPlainText(details);
         // The details stand at the foot of the picture, as high as their lines (a long name

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <QFont>
 #include <QGraphicsPixmapItem>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 
@@ -85,7 +88,10 @@ public:
     QRectF starRect() const;
     QString captionPlainText() const;
     QString sizeText() const { return m_sizeText; }
-    QString dateText() const { return m_dateText; }
+    QString dateText() const
+    {
+        return m_created.isValid() ? QLocale().toString(m_created, QLocale::ShortFormat) : QString();
+    }
     qreal frameOpacity() const;
     QColor framePenColor() const;
     QColor captionColor() const;
@@ -127,7 +133,7 @@ private:
 
     ovDatabase_CaptionItem* m_caption = nullptr;
     QString m_sizeText;
-    QString m_dateText;
+    QDateTime m_created;
     bool m_showDetails = true;
     QGraphicsRectItem* m_frame = nullptr;
     QGraphicsRectItem* m_nameBar = nullptr;

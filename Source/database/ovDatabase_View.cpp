@@ -20,11 +20,11 @@
 #include <QWheelEvent>
 #include <QtMath>
 
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "image/ovImage.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 
@@ -247,20 +247,8 @@ void ovDatabase_View::showRecords(const QList<ovLibraryImageRecord*>& records)
     for (FolderEntry& f : m_folders)
     {
         auto* header = new ovDatabase_HeaderWidget;
-        QString info;
-        if (m_templateMode)
-        {
-            header->setFolderName(f.records.first()->grouping);
-        }
-        else
-        {
-            header->setFolderName(f.records.first()->folder);
-            const QDateTime created = QFileInfo(f.records.first()->folder).birthTime();
-            if (created.isValid())
-                info = created.date().toString(Qt::ISODate); // the same in every interface language
-        }
-        info += QLatin1Char('\t') + tr("[%1 images]").arg(f.records.size());
-        header->setFolderInfo(info);
+        header->setFolderName(m_templateMode ? f.records.first()->grouping : f.records.first()->folder);
+        header->setFolderInfo(folderInfo(f));
         f.header = header;
         if (sc)
             f.proxy = sc->addWidget(header);
@@ -287,6 +275,33 @@ void ovDatabase_View::showRecords(const QList<ovLibraryImageRecord*>& records)
     relayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+}
+
+QString ovDatabase_View::folderInfo(const FolderEntry& f) const
+{
+    QString info;
+    if (!m_templateMode)
+    {
+        const QDateTime created = QFileInfo(f.records.first()->folder).birthTime();
+        if (created.isValid())
+            info = created.date().toString(Qt::ISODate); // the same in every interface language
+    }
+    return info + QLatin1Char('\t') + tr("[%1 images]").arg(f.records.size());
+}
+
+void ovDatabase_View::changeEvent(QEvent* event)
+{
+    // The group headers count their images in the interface language.
+    if (event->type() == QEvent::LanguageChange)
+    {
+        for (const FolderEntry& f : qAsConst(m_folders))
+            if (f.header && !f.records.isEmpty())
+                f.header->setFolderInfo(folderInfo(f));
+        if (m_currentHeader)
+            m_floatingHeader->setFolderInfo(m_currentHeader->folderInfo());
+        viewport()->update();
+    }
+    QGraphicsView::changeEvent(event);
 }
 
 int ovDatabase_View::columnCount() const

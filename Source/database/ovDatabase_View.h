@@ -132,6 +132,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -140,6 +141,7 @@ protected:
 
 private:
     void clearFolders();
+    QString folderInfo(const FolderEntry& folder) const;
     void setAllFolded(bool folded);
     void stepImage(int step);
     void slotTileLoaded(ovDatabase_ThumbnailItem* tile);

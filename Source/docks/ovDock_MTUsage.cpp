@@ -234,7 +234,8 @@ void ovDock_MTUsage::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
     {
         retranslateUi();
-        m_ids->setText(QStringLiteral("0"));
+        // The selection shown again in the new language ("Please Select One MT" when empty).
+        slotMTSelectionChanged();
     }
     ovDockBase::changeEvent(event);
 }

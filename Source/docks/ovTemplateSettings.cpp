@@ -136,6 +136,18 @@ void ovTemplateSettings::retranslateUi()
     toolButtonChoose->setText(tr("..."));
 }
 
+void ovTemplateSettings::changeEvent(QEvent* event)
+{
+    // Made once and kept by the dock: it follows a change of language while it lives.
+    if (event->type() == QEvent::LanguageChange && groupBox)
+    {
+        retranslateUi();
+        setWindowTitle(tr("Settings"));
+        tableWidgetFile->setHorizontalHeaderLabels({tr("Filename"), tr("Date")});
+    }
+    QDialog::changeEvent(event);
+}
+
 void ovTemplateSettings::closeEvent(QCloseEvent* event)
 {
     // A close through the title bar only hides the dialog; exec() then answers rejected.

@@ -4,13 +4,14 @@
 
 #include "mtbase/ovMTBase.h"
 
-#include "core/ovCore_ImageManager.h"
+#include "base/ovLog.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovHelper_GridLines.h"
 #include "mtbase/ovTextItem_Annotation.h"
-#include "base/ovLog.h"
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -21,6 +22,59 @@ namespace {
 bool isAdministrator()
 {
     return ovUserDatabase::instance()->isAdministrator();
+}
+
+// The kinds of tools as the status bar names them in the interface language; the type name
+// itself stays English (files and peers read it).
+[[maybe_unused]] const char* const kShownTypeNames[] = {
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Angle_2Lines"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Angle_3Points"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Arrow"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Arrow_Hor"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Arrow_Ver"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "AutoRectangle"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Chord"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Circle"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Circle2Circle"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Circle_3Points"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Circle_Center"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Ellipse"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "FitPoints"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "GridLines"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "HorizontalLine"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "ImageLayer"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "KardoBGA"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "KardoChip"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "KardoMLCC"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "KardoNSection"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "KardoPolygon"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "KardoQFP"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "KardoRectangle"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "KardoRing"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "LED"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Line"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "LiveWire"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "MTBase"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "ParaLine"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Perpendicular"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "PinGame"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Point"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Polygon"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Rectangle"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Ruler_Hor"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Ruler_Ver"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "SolderFill"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Spline"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Star"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "Text"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "VerticalLine"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "WPolygon"),
+    QT_TRANSLATE_NOOP("ovMTTypeName", "iAutoLine"),
+};
+
+QString shownTypeName(const QString& typeName)
+{
+    return QCoreApplication::translate("ovMTTypeName", typeName.toUtf8().constData());
 }
 
 // A tool on a template may be changed only with administrator rights.
@@ -35,8 +89,9 @@ void ovMTBase::setItemSelected(bool selected)
     if (!isFinished() || isSelected() == selected)
         return;
     setSelected(selected);
-    ovLog::instance()->showLogInfo(
-        selected ? tr("[MT] %1 selected").arg(m_typeName) : tr("[MT] %1 deselected").arg(m_typeName), 1);
+    ovLog::instance()->showLogInfo(selected ? tr("[MT] %1 selected").arg(shownTypeName(m_typeName))
+                                            : tr("[MT] %1 deselected").arg(shownTypeName(m_typeName)),
+                                   1);
 }
 
 void ovMTBase::setHoverPosition(bool inside, QPointF scenePos)

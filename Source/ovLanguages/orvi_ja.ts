@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="ja">
 <context>
     <name>QObject</name>
@@ -706,6 +705,30 @@
     <message>
         <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
         <translation>画像ファイル [%1] は読み込み後に変更されました：新しい画像として再度読み込みます</translation>
+    </message>
+<message>
+        <source>Template is not printable.</source>
+        <translation>テンプレートは印刷できません。</translation>
+    </message>
+    <message>
+        <source>No image(s) loaded, please load image(s) first.</source>
+        <translation>画像が読み込まれていません。先に画像を読み込んでください。</translation>
+    </message>
+    <message>
+        <source>IM: Can not find template file (%1)</source>
+        <translation>IM: テンプレートファイルが見つかりません (%1)</translation>
+    </message>
+    <message>
+        <source>IM: Template file is invalid (%1)</source>
+        <translation>IM: テンプレートファイルが無効です (%1)</translation>
+    </message>
+    <message>
+        <source>IM: Can not open Template file (%1)</source>
+        <translation>IM: テンプレートファイルを開けません (%1)</translation>
+    </message>
+    <message>
+        <source>IM: Cannot find measurement tool node</source>
+        <translation>IM: 測定ツールの項目が見つかりません</translation>
     </message>
 </context>
 <context>
@@ -1643,7 +1666,7 @@
     </message>
     <message>
         <source>Tool1 ( Image Alignment )</source>
-        <translation>Tool1 ( 画像位置合わせ )</translation>
+        <translation>ツール1 ( 画像位置合わせ )</translation>
     </message>
     <message>
         <source>Tool for helping image alignment</source>
@@ -1651,7 +1674,7 @@
     </message>
     <message>
         <source>Tool2 ( Void Inspection )</source>
-        <translation>Tool2 ( ボイド検査 )</translation>
+        <translation>ツール2 ( ボイド検査 )</translation>
     </message>
     <message>
         <source>Tool for Void inspection</source>
@@ -1659,7 +1682,7 @@
     </message>
     <message>
         <source>Tool3 ( BGA Detection )</source>
-        <translation>Tool3 ( BGA 検出 )</translation>
+        <translation>ツール3 ( BGA 検出 )</translation>
     </message>
     <message>
         <source>Tool for detecting BGA inside it</source>
@@ -1667,7 +1690,7 @@
     </message>
     <message>
         <source>Mask1 ( Entire Area as No Void )</source>
-        <translation>Mask1 ( 全領域を非ボイドに )</translation>
+        <translation>マスク1 ( 全領域を非ボイドに )</translation>
     </message>
     <message>
         <source>Set entire area as No Void area</source>
@@ -1675,7 +1698,7 @@
     </message>
     <message>
         <source>Mask2 ( Entire Area as Void )</source>
-        <translation>Mask2 ( 全領域をボイドに )</translation>
+        <translation>マスク2 ( 全領域をボイドに )</translation>
     </message>
     <message>
         <source>Set entire area as a Void</source>
@@ -1683,7 +1706,7 @@
     </message>
     <message>
         <source>Mask3 ( Segmented Area as Void )</source>
-        <translation>Mask3 ( 分割領域をボイドに )</translation>
+        <translation>マスク3 ( 分割領域をボイドに )</translation>
     </message>
     <message>
         <source>Set segmented area as Void</source>
@@ -1691,19 +1714,19 @@
     </message>
     <message>
         <source>Mask4 ( X-Ray Attenuation Mask )</source>
-        <translation>Mask4 ( X 線減衰マスク )</translation>
+        <translation>マスク4 ( X 線減衰マスク )</translation>
     </message>
     <message>
         <source>Mask5 ( Segmented Area as Base )</source>
-        <translation>Mask5 ( 分割領域を基準に )</translation>
+        <translation>マスク5 ( 分割領域を基準に )</translation>
     </message>
     <message>
         <source>Mask6 ( Segmented Area as Mask )</source>
-        <translation>Mask6 ( 分割領域をマスクに )</translation>
+        <translation>マスク6 ( 分割領域をマスクに )</translation>
     </message>
     <message>
         <source>Grouping1 ( Void Results Grouping )</source>
-        <translation>Grouping1 ( ボイド結果のグループ化 )</translation>
+        <translation>グループ1 ( ボイド結果のグループ化 )</translation>
     </message>
     <message>
         <source>Voids results will be recalculate and base area is grouping tool's area</source>
@@ -1711,7 +1734,7 @@
     </message>
     <message>
         <source>Grouping2 ( MT Evaluation Grouping )</source>
-        <translation>Grouping2 ( MT 評価のグループ化 )</translation>
+        <translation>グループ2 ( MT 評価のグループ化 )</translation>
     </message>
     <message>
         <source>If any ROI is NG, the grouping tool is NG. If all Good, the grouping tool is Good.</source>
@@ -1719,7 +1742,7 @@
     </message>
     <message>
         <source>Grouping3 ( PCB Evaluation Grouping )</source>
-        <translation>Grouping3 ( PCB 評価のグループ化 )</translation>
+        <translation>グループ3 ( PCB 評価のグループ化 )</translation>
     </message>
     <message>
         <source>MT Usage</source>
@@ -1727,7 +1750,7 @@
     </message>
     <message>
         <source>MT ID: </source>
-        <translation>MT ID: </translation>
+        <translation>MT 番号: </translation>
     </message>
     <message>
         <source>Based On Groupg ROI Area</source>
@@ -2940,7 +2963,15 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 ピクセルは保持されますが表示されません</translation>
     </message>
-</context>
+<message>
+        <source>%1-bit floating-point pixels are not supported</source>
+        <translation>%1 ビット浮動小数点ピクセルはサポートされていません</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits in %2 channels are not supported</source>
+        <translation>%2 チャンネル %1 ビットのピクセルはサポートされていません</translation>
+    </message>
+    </context>
 <context>
     <name>ovImageHeader</name>
     <message>
@@ -2950,6 +2981,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>ファイルが破損しています: 一部がファイルの持つバイト数より多くを主張しています</translation>
+    </message>
+<message>
+        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>%1 ビット浮動小数点ピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
+    </message>
+    <message>
+        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>16 ビットカラーピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>%1 ビットのピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
     </message>
 </context>
 <context>
@@ -4182,7 +4225,7 @@ Are you sure to restore image?</source>
         <translation>比較ビュー</translation>
     </message>
     <message>
-        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
     </message>
 </context>
@@ -4842,7 +4885,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation>MT ID: </translation>
+        <translation>MT 番号: </translation>
     </message>
     <message>
         <source>Set Entire Area as Mask</source>
@@ -5299,6 +5342,12 @@ Are you sure to restore image?</source>
     <message>
         <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
         <translation>[Void] %1 は検査されません：ボイドは 8 ビット・16 ビットグレーと 8 ビットカラーの画像でのみ検出されます（%2）。</translation>
+    </message>
+<message>
+        <source>Create
+Template</source>
+        <translation>テンプレート
+作成</translation>
     </message>
 </context>
 <context>
@@ -6084,7 +6133,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>VUDPClient</source>
-        <translation>VUDPClient</translation>
+        <translation>UDP テストクライアント</translation>
     </message>
     <message>
         <source>Commands</source>
@@ -6221,6 +6270,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>InspectROIs</source>
         <translation>ROI を検査</translation>
+    </message>
+<message>
+        <source>[Send ACK=%1] cmd=%2</source>
+        <translation>[送信 ACK=%1] コマンド=%2</translation>
+    </message>
+    <message>
+        <source>[Recv ACK=%1] cmd=%2,len=%3,para=%4,elapsed time=%5</source>
+        <translation>[受信 ACK=%1] 結果=%2、長さ=%3、引数=%4、経過時間=%5</translation>
     </message>
 </context>
 <context>
@@ -6625,7 +6682,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>フィルター「%1」はこの画像に適用できませんでした。</translation>
     </message>
     <message>
-        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
     </message>
 </context>
@@ -6818,6 +6875,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>No program opened the PDF file; the report is kept at %1.</source>
         <translation>PDF ファイルを開くプログラムがありません。レポートは %1 に保存されています。</translation>
+    </message>
+<message>
+        <source>[This document is generated by ORVI ]</source>
+        <translation>[この文書は ORVI により作成されました ]</translation>
+    </message>
+    <message>
+        <source> | width=%1%2, height=%3%4, %5bit, %6channel</source>
+        <translation> | 幅=%1%2、高さ=%3%4、%5 ビット、%6 チャンネル</translation>
     </message>
 </context>
 <context>
@@ -7241,6 +7306,54 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Batch: not written: %1</source>
         <translation>バッチ: 未書き込み: %1</translation>
     </message>
+<message>
+        <source>Frame%1</source>
+        <translation>フレーム%1</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>テンプレート</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>一致</translation>
+    </message>
+    <message>
+        <source>Creation</source>
+        <translation>作成</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation>検査</translation>
+    </message>
+    <message>
+        <source>Inspected Folder</source>
+        <translation>検査したフォルダー</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>正確度</translation>
+    </message>
+    <message>
+        <source>Final Date</source>
+        <translation>最終日付</translation>
+    </message>
 </context>
 <context>
     <name>ovbDialog_Export</name>
@@ -7379,7 +7492,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>R-Chip</source>
-        <translation>R-Chip</translation>
+        <translation>抵抗チップ</translation>
     </message>
     <message>
         <source>Threshold Offset:</source>
@@ -7467,7 +7580,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Check Moro :</source>
-        <translation>モロ検査 :</translation>
+        <translation>横立ち検査 :</translation>
     </message>
     <message>
         <source>Check Manhattan :</source>
@@ -8893,6 +9006,26 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no land found</source>
         <translation>ランドが見つかりません</translation>
     </message>
+<message>
+        <source>outer ms</source>
+        <translation>外側の平均,偏差</translation>
+    </message>
+    <message>
+        <source>segme ms</source>
+        <translation>リングの平均,偏差</translation>
+    </message>
+    <message>
+        <source>inner ms</source>
+        <translation>内側の平均,偏差</translation>
+    </message>
+    <message>
+        <source>q%1</source>
+        <translation>象限%1</translation>
+    </message>
+    <message>
+        <source>is outside %1</source>
+        <translation>範囲外、許容範囲 %1</translation>
+    </message>
 </context>
 <context>
     <name>ovbStatus_Detail</name>
@@ -9057,6 +9190,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>NOTES</source>
         <translation>備考</translation>
+    </message>
+<message>
+        <source>General(Rect)</source>
+        <translation>汎用（矩形）</translation>
+    </message>
+    <message>
+        <source>Chip</source>
+        <translation>チップ</translation>
+    </message>
+    <message>
+        <source>R Chip</source>
+        <translation>抵抗チップ</translation>
+    </message>
+    <message>
+        <source>L Chip</source>
+        <translation>インダクタ チップ</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>リング</translation>
+    </message>
+    <message>
+        <source>General(Poly)</source>
+        <translation>汎用（多角形）</translation>
+    </message>
+    <message>
+        <source>BGA/Pins</source>
+        <translation>BGA/ピン</translation>
+    </message>
+    <message>
+        <source>QFP/QFN</source>
+        <translation>QFP/QFN</translation>
+    </message>
+    <message>
+        <source>NSection</source>
+        <translation>N 区間チップ</translation>
+    </message>
+    <message>
+        <source>Auto Line</source>
+        <translation>自動ライン</translation>
+    </message>
+    <message>
+        <source>Unknown Type</source>
+        <translation>不明な種類</translation>
     </message>
 </context>
 <context>
@@ -9446,5 +9623,197 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <source>Selected ASTM standards are conflicted</source>
         <translation>選択した ASTM 規格が競合しています</translation>
     </message>
+<message>
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>Void ratio = voids area / ROI area</source>
+        <translation>ボイド率 = ボイド面積 / ROI 面積</translation>
+    </message>
+    <message>
+        <source>Dia. ratio = void dia. / ROI dia.</source>
+        <translation>直径比 = ボイド直径 / ROI 直径</translation>
+    </message>
 </context>
-</TS>
+<context><name>ovCore_ViewshotManager</name><message>
+        <source>[Viewshot] take view short %1 ms</source>
+        <translation>[Viewshot] 画面キャプチャ %1 ms</translation>
+    </message>
+</context><context><name>ovMTTypeName</name><message>
+        <source>Angle_2Lines</source>
+        <translation>2 直線の角度</translation>
+    </message>
+    <message>
+        <source>Angle_3Points</source>
+        <translation>3 点の角度</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>矢印</translation>
+    </message>
+    <message>
+        <source>Arrow_Hor</source>
+        <translation>水平矢印</translation>
+    </message>
+    <message>
+        <source>Arrow_Ver</source>
+        <translation>垂直矢印</translation>
+    </message>
+    <message>
+        <source>AutoRectangle</source>
+        <translation>自動矩形</translation>
+    </message>
+    <message>
+        <source>Chord</source>
+        <translation>弦</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>円</translation>
+    </message>
+    <message>
+        <source>Circle2Circle</source>
+        <translation>円間距離</translation>
+    </message>
+    <message>
+        <source>Circle_3Points</source>
+        <translation>3 点円</translation>
+    </message>
+    <message>
+        <source>Circle_Center</source>
+        <translation>円の中心</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>楕円</translation>
+    </message>
+    <message>
+        <source>FitPoints</source>
+        <translation>点フィット</translation>
+    </message>
+    <message>
+        <source>GridLines</source>
+        <translation>グリッド線</translation>
+    </message>
+    <message>
+        <source>HorizontalLine</source>
+        <translation>水平線</translation>
+    </message>
+    <message>
+        <source>ImageLayer</source>
+        <translation>画像レイヤー</translation>
+    </message>
+    <message>
+        <source>KardoBGA</source>
+        <translation>BGA/ピン ロボット</translation>
+    </message>
+    <message>
+        <source>KardoChip</source>
+        <translation>チップ ロボット</translation>
+    </message>
+    <message>
+        <source>KardoMLCC</source>
+        <translation>R/L チップ ロボット</translation>
+    </message>
+    <message>
+        <source>KardoNSection</source>
+        <translation>N 区間チップ ロボット</translation>
+    </message>
+    <message>
+        <source>KardoPolygon</source>
+        <translation>汎用（多角形）ロボット</translation>
+    </message>
+    <message>
+        <source>KardoQFP</source>
+        <translation>QFP/QFN ロボット</translation>
+    </message>
+    <message>
+        <source>KardoRectangle</source>
+        <translation>汎用（矩形）ロボット</translation>
+    </message>
+    <message>
+        <source>KardoRing</source>
+        <translation>リング ロボット</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>LiveWire</source>
+        <translation>ライブワイヤー</translation>
+    </message>
+    <message>
+        <source>MTBase</source>
+        <translation>測定ツール</translation>
+    </message>
+    <message>
+        <source>ParaLine</source>
+        <translation>平行線</translation>
+    </message>
+    <message>
+        <source>Perpendicular</source>
+        <translation>垂線</translation>
+    </message>
+    <message>
+        <source>PinGame</source>
+        <translation>ピン ゲーム</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>多角形</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Ruler_Hor</source>
+        <translation>水平ルーラー</translation>
+    </message>
+    <message>
+        <source>Ruler_Ver</source>
+        <translation>垂直ルーラー</translation>
+    </message>
+    <message>
+        <source>SolderFill</source>
+        <translation>はんだ充填</translation>
+    </message>
+    <message>
+        <source>Spline</source>
+        <translation>スプライン</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>星形</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>VerticalLine</source>
+        <translation>垂直線</translation>
+    </message>
+    <message>
+        <source>WPolygon</source>
+        <translation>ホイール多角形</translation>
+    </message>
+    <message>
+        <source>iAutoLine</source>
+        <translation>自動ライン ロボット</translation>
+    </message>
+</context></TS>

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="ko">
 <context>
     <name>QObject</name>
@@ -706,6 +705,30 @@
     <message>
         <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
         <translation>이미지 파일 [%1]이(가) 읽은 뒤에 변경되었습니다: 새 이미지로 다시 불러옵니다</translation>
+    </message>
+<message>
+        <source>Template is not printable.</source>
+        <translation>템플릿은 인쇄할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>No image(s) loaded, please load image(s) first.</source>
+        <translation>불러온 이미지가 없습니다. 먼저 이미지를 불러오십시오.</translation>
+    </message>
+    <message>
+        <source>IM: Can not find template file (%1)</source>
+        <translation>IM: 템플릿 파일을 찾을 수 없습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>IM: Template file is invalid (%1)</source>
+        <translation>IM: 템플릿 파일이 올바르지 않습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>IM: Can not open Template file (%1)</source>
+        <translation>IM: 템플릿 파일을 열 수 없습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>IM: Cannot find measurement tool node</source>
+        <translation>IM: 측정 도구 항목을 찾을 수 없습니다</translation>
     </message>
 </context>
 <context>
@@ -1643,7 +1666,7 @@
     </message>
     <message>
         <source>Tool1 ( Image Alignment )</source>
-        <translation>Tool1 ( 이미지 정렬 )</translation>
+        <translation>도구1 ( 이미지 정렬 )</translation>
     </message>
     <message>
         <source>Tool for helping image alignment</source>
@@ -1651,7 +1674,7 @@
     </message>
     <message>
         <source>Tool2 ( Void Inspection )</source>
-        <translation>Tool2 ( 보이드 검사 )</translation>
+        <translation>도구2 ( 보이드 검사 )</translation>
     </message>
     <message>
         <source>Tool for Void inspection</source>
@@ -1659,7 +1682,7 @@
     </message>
     <message>
         <source>Tool3 ( BGA Detection )</source>
-        <translation>Tool3 ( BGA 검출 )</translation>
+        <translation>도구3 ( BGA 검출 )</translation>
     </message>
     <message>
         <source>Tool for detecting BGA inside it</source>
@@ -1667,7 +1690,7 @@
     </message>
     <message>
         <source>Mask1 ( Entire Area as No Void )</source>
-        <translation>Mask1 ( 전체 영역을 비보이드로 )</translation>
+        <translation>마스크1 ( 전체 영역을 비보이드로 )</translation>
     </message>
     <message>
         <source>Set entire area as No Void area</source>
@@ -1675,7 +1698,7 @@
     </message>
     <message>
         <source>Mask2 ( Entire Area as Void )</source>
-        <translation>Mask2 ( 전체 영역을 보이드로 )</translation>
+        <translation>마스크2 ( 전체 영역을 보이드로 )</translation>
     </message>
     <message>
         <source>Set entire area as a Void</source>
@@ -1683,7 +1706,7 @@
     </message>
     <message>
         <source>Mask3 ( Segmented Area as Void )</source>
-        <translation>Mask3 ( 분할 영역을 보이드로 )</translation>
+        <translation>마스크3 ( 분할 영역을 보이드로 )</translation>
     </message>
     <message>
         <source>Set segmented area as Void</source>
@@ -1691,19 +1714,19 @@
     </message>
     <message>
         <source>Mask4 ( X-Ray Attenuation Mask )</source>
-        <translation>Mask4 ( X선 감쇠 마스크 )</translation>
+        <translation>마스크4 ( X선 감쇠 마스크 )</translation>
     </message>
     <message>
         <source>Mask5 ( Segmented Area as Base )</source>
-        <translation>Mask5 ( 분할 영역을 기준으로 )</translation>
+        <translation>마스크5 ( 분할 영역을 기준으로 )</translation>
     </message>
     <message>
         <source>Mask6 ( Segmented Area as Mask )</source>
-        <translation>Mask6 ( 분할 영역을 마스크로 )</translation>
+        <translation>마스크6 ( 분할 영역을 마스크로 )</translation>
     </message>
     <message>
         <source>Grouping1 ( Void Results Grouping )</source>
-        <translation>Grouping1 ( 보이드 결과 그룹화 )</translation>
+        <translation>그룹1 ( 보이드 결과 그룹화 )</translation>
     </message>
     <message>
         <source>Voids results will be recalculate and base area is grouping tool's area</source>
@@ -1711,7 +1734,7 @@
     </message>
     <message>
         <source>Grouping2 ( MT Evaluation Grouping )</source>
-        <translation>Grouping2 ( MT 평가 그룹화 )</translation>
+        <translation>그룹2 ( MT 평가 그룹화 )</translation>
     </message>
     <message>
         <source>If any ROI is NG, the grouping tool is NG. If all Good, the grouping tool is Good.</source>
@@ -1719,7 +1742,7 @@
     </message>
     <message>
         <source>Grouping3 ( PCB Evaluation Grouping )</source>
-        <translation>Grouping3 ( PCB 평가 그룹화 )</translation>
+        <translation>그룹3 ( PCB 평가 그룹화 )</translation>
     </message>
     <message>
         <source>MT Usage</source>
@@ -1727,7 +1750,7 @@
     </message>
     <message>
         <source>MT ID: </source>
-        <translation>MT ID: </translation>
+        <translation>MT 번호: </translation>
     </message>
     <message>
         <source>Based On Groupg ROI Area</source>
@@ -2940,7 +2963,15 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 픽셀은 보관되지만 표시되지 않습니다</translation>
     </message>
-</context>
+<message>
+        <source>%1-bit floating-point pixels are not supported</source>
+        <translation>%1비트 부동소수점 픽셀은 지원되지 않습니다</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits in %2 channels are not supported</source>
+        <translation>%2채널 %1비트 픽셀은 지원되지 않습니다</translation>
+    </message>
+    </context>
 <context>
     <name>ovImageHeader</name>
     <message>
@@ -2950,6 +2981,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>파일이 손상되었습니다: 일부가 파일에 있는 것보다 많은 바이트를 주장합니다</translation>
+    </message>
+<message>
+        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>%1비트 부동소수점 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
+    </message>
+    <message>
+        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>16비트 컬러 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>%1비트 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
     </message>
 </context>
 <context>
@@ -4182,8 +4225,8 @@ Are you sure to restore image?</source>
         <translation>비교 보기</translation>
     </message>
     <message>
-        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
-        <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>필터 "%1"은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
     </message>
 </context>
 <context>
@@ -4345,7 +4388,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Arranges</source>
-        <translation>배치</translation>
+        <translation>정렬</translation>
     </message>
     <message>
         <source>Adjust Arranges of Selected MTs</source>
@@ -4842,7 +4885,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation>MT ID: </translation>
+        <translation>MT 번호: </translation>
     </message>
     <message>
         <source>Set Entire Area as Mask</source>
@@ -5299,6 +5342,12 @@ Are you sure to restore image?</source>
     <message>
         <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
         <translation>[Void] %1은(는) 검사되지 않습니다: 보이드는 8비트·16비트 그레이와 8비트 컬러 영상에서만 검출됩니다 (%2).</translation>
+    </message>
+<message>
+        <source>Create
+Template</source>
+        <translation>템플릿
+만들기</translation>
     </message>
 </context>
 <context>
@@ -6084,7 +6133,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>VUDPClient</source>
-        <translation>VUDPClient</translation>
+        <translation>UDP 테스트 클라이언트</translation>
     </message>
     <message>
         <source>Commands</source>
@@ -6221,6 +6270,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>InspectROIs</source>
         <translation>ROI 검사</translation>
+    </message>
+<message>
+        <source>[Send ACK=%1] cmd=%2</source>
+        <translation>[보냄 ACK=%1] 명령=%2</translation>
+    </message>
+    <message>
+        <source>[Recv ACK=%1] cmd=%2,len=%3,para=%4,elapsed time=%5</source>
+        <translation>[받음 ACK=%1] 결과=%2, 길이=%3, 인수=%4, 경과 시간=%5</translation>
     </message>
 </context>
 <context>
@@ -6625,8 +6682,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>필터 "%1"을(를) 이 이미지에 적용할 수 없습니다.</translation>
     </message>
     <message>
-        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
-        <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>필터 "%1"은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
     </message>
 </context>
 <context>
@@ -6818,6 +6875,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>No program opened the PDF file; the report is kept at %1.</source>
         <translation>PDF 파일을 여는 프로그램이 없습니다. 보고서는 %1에 저장되어 있습니다.</translation>
+    </message>
+<message>
+        <source>[This document is generated by ORVI ]</source>
+        <translation>[이 문서는 ORVI가 생성했습니다 ]</translation>
+    </message>
+    <message>
+        <source> | width=%1%2, height=%3%4, %5bit, %6channel</source>
+        <translation> | 너비=%1%2, 높이=%3%4, %5비트, %6채널</translation>
     </message>
 </context>
 <context>
@@ -7241,6 +7306,54 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Batch: not written: %1</source>
         <translation>배치: 쓰지 않음: %1</translation>
     </message>
+<message>
+        <source>Frame%1</source>
+        <translation>프레임%1</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>템플릿</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>일치</translation>
+    </message>
+    <message>
+        <source>Creation</source>
+        <translation>생성</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>시간</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>종류</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation>검사</translation>
+    </message>
+    <message>
+        <source>Inspected Folder</source>
+        <translation>검사한 폴더</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>정확도</translation>
+    </message>
+    <message>
+        <source>Final Date</source>
+        <translation>최종 날짜</translation>
+    </message>
 </context>
 <context>
     <name>ovbDialog_Export</name>
@@ -7379,7 +7492,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>R-Chip</source>
-        <translation>R-Chip</translation>
+        <translation>저항 칩</translation>
     </message>
     <message>
         <source>Threshold Offset:</source>
@@ -8893,6 +9006,26 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no land found</source>
         <translation>랜드를 찾지 못함</translation>
     </message>
+<message>
+        <source>outer ms</source>
+        <translation>외부 평균,편차</translation>
+    </message>
+    <message>
+        <source>segme ms</source>
+        <translation>링 평균,편차</translation>
+    </message>
+    <message>
+        <source>inner ms</source>
+        <translation>내부 평균,편차</translation>
+    </message>
+    <message>
+        <source>q%1</source>
+        <translation>사분면%1</translation>
+    </message>
+    <message>
+        <source>is outside %1</source>
+        <translation>범위 밖, 허용 범위 %1</translation>
+    </message>
 </context>
 <context>
     <name>ovbStatus_Detail</name>
@@ -9057,6 +9190,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>NOTES</source>
         <translation>비고</translation>
+    </message>
+<message>
+        <source>General(Rect)</source>
+        <translation>일반(사각형)</translation>
+    </message>
+    <message>
+        <source>Chip</source>
+        <translation>칩</translation>
+    </message>
+    <message>
+        <source>R Chip</source>
+        <translation>저항 칩</translation>
+    </message>
+    <message>
+        <source>L Chip</source>
+        <translation>인덕터 칩</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>링</translation>
+    </message>
+    <message>
+        <source>General(Poly)</source>
+        <translation>일반(다각형)</translation>
+    </message>
+    <message>
+        <source>BGA/Pins</source>
+        <translation>BGA/핀</translation>
+    </message>
+    <message>
+        <source>QFP/QFN</source>
+        <translation>QFP/QFN</translation>
+    </message>
+    <message>
+        <source>NSection</source>
+        <translation>N 구간 칩</translation>
+    </message>
+    <message>
+        <source>Auto Line</source>
+        <translation>자동 라인</translation>
+    </message>
+    <message>
+        <source>Unknown Type</source>
+        <translation>알 수 없는 종류</translation>
     </message>
 </context>
 <context>
@@ -9446,5 +9623,197 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <source>Selected ASTM standards are conflicted</source>
         <translation>선택한 ASTM 표준이 서로 충돌합니다</translation>
     </message>
+<message>
+        <source>Width</source>
+        <translation>너비</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>높이</translation>
+    </message>
+    <message>
+        <source>Void ratio = voids area / ROI area</source>
+        <translation>보이드 비율 = 보이드 면적 / ROI 면적</translation>
+    </message>
+    <message>
+        <source>Dia. ratio = void dia. / ROI dia.</source>
+        <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
+    </message>
 </context>
-</TS>
+<context><name>ovCore_ViewshotManager</name><message>
+        <source>[Viewshot] take view short %1 ms</source>
+        <translation>[Viewshot] 화면 캡처 %1 ms 소요</translation>
+    </message>
+</context><context><name>ovMTTypeName</name><message>
+        <source>Angle_2Lines</source>
+        <translation>두 선 각도</translation>
+    </message>
+    <message>
+        <source>Angle_3Points</source>
+        <translation>세 점 각도</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>화살표</translation>
+    </message>
+    <message>
+        <source>Arrow_Hor</source>
+        <translation>수평 화살표</translation>
+    </message>
+    <message>
+        <source>Arrow_Ver</source>
+        <translation>수직 화살표</translation>
+    </message>
+    <message>
+        <source>AutoRectangle</source>
+        <translation>자동 사각형</translation>
+    </message>
+    <message>
+        <source>Chord</source>
+        <translation>현</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>원</translation>
+    </message>
+    <message>
+        <source>Circle2Circle</source>
+        <translation>원 간 거리</translation>
+    </message>
+    <message>
+        <source>Circle_3Points</source>
+        <translation>세 점 원</translation>
+    </message>
+    <message>
+        <source>Circle_Center</source>
+        <translation>원 중심</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>타원</translation>
+    </message>
+    <message>
+        <source>FitPoints</source>
+        <translation>점 맞춤</translation>
+    </message>
+    <message>
+        <source>GridLines</source>
+        <translation>격자선</translation>
+    </message>
+    <message>
+        <source>HorizontalLine</source>
+        <translation>수평선</translation>
+    </message>
+    <message>
+        <source>ImageLayer</source>
+        <translation>이미지 레이어</translation>
+    </message>
+    <message>
+        <source>KardoBGA</source>
+        <translation>BGA/핀 로봇</translation>
+    </message>
+    <message>
+        <source>KardoChip</source>
+        <translation>칩 로봇</translation>
+    </message>
+    <message>
+        <source>KardoMLCC</source>
+        <translation>R/L 칩 로봇</translation>
+    </message>
+    <message>
+        <source>KardoNSection</source>
+        <translation>N 구간 칩 로봇</translation>
+    </message>
+    <message>
+        <source>KardoPolygon</source>
+        <translation>일반(다각형) 로봇</translation>
+    </message>
+    <message>
+        <source>KardoQFP</source>
+        <translation>QFP/QFN 로봇</translation>
+    </message>
+    <message>
+        <source>KardoRectangle</source>
+        <translation>일반(사각형) 로봇</translation>
+    </message>
+    <message>
+        <source>KardoRing</source>
+        <translation>링 로봇</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>선</translation>
+    </message>
+    <message>
+        <source>LiveWire</source>
+        <translation>라이브 와이어</translation>
+    </message>
+    <message>
+        <source>MTBase</source>
+        <translation>측정 도구</translation>
+    </message>
+    <message>
+        <source>ParaLine</source>
+        <translation>평행선</translation>
+    </message>
+    <message>
+        <source>Perpendicular</source>
+        <translation>수선</translation>
+    </message>
+    <message>
+        <source>PinGame</source>
+        <translation>핀 게임</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>점</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>다각형</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>사각형</translation>
+    </message>
+    <message>
+        <source>Ruler_Hor</source>
+        <translation>수평 자</translation>
+    </message>
+    <message>
+        <source>Ruler_Ver</source>
+        <translation>수직 자</translation>
+    </message>
+    <message>
+        <source>SolderFill</source>
+        <translation>솔더 충전</translation>
+    </message>
+    <message>
+        <source>Spline</source>
+        <translation>스플라인</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>별</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>VerticalLine</source>
+        <translation>수직선</translation>
+    </message>
+    <message>
+        <source>WPolygon</source>
+        <translation>휠 다각형</translation>
+    </message>
+    <message>
+        <source>iAutoLine</source>
+        <translation>자동 라인 로봇</translation>
+    </message>
+</context></TS>

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>QObject</name>
@@ -706,6 +705,30 @@
     <message>
         <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
         <translation>图像文件 [%1] 在读取后已更改：将作为新图像重新加载</translation>
+    </message>
+<message>
+        <source>Template is not printable.</source>
+        <translation>模板无法打印。</translation>
+    </message>
+    <message>
+        <source>No image(s) loaded, please load image(s) first.</source>
+        <translation>未加载图像，请先加载图像。</translation>
+    </message>
+    <message>
+        <source>IM: Can not find template file (%1)</source>
+        <translation>IM: 找不到模板文件（%1）</translation>
+    </message>
+    <message>
+        <source>IM: Template file is invalid (%1)</source>
+        <translation>IM: 模板文件无效（%1）</translation>
+    </message>
+    <message>
+        <source>IM: Can not open Template file (%1)</source>
+        <translation>IM: 无法打开模板文件（%1）</translation>
+    </message>
+    <message>
+        <source>IM: Cannot find measurement tool node</source>
+        <translation>IM: 找不到测量工具节点</translation>
     </message>
 </context>
 <context>
@@ -1643,7 +1666,7 @@
     </message>
     <message>
         <source>Tool1 ( Image Alignment )</source>
-        <translation>Tool1（图像对齐）</translation>
+        <translation>工具1（图像对齐）</translation>
     </message>
     <message>
         <source>Tool for helping image alignment</source>
@@ -1651,7 +1674,7 @@
     </message>
     <message>
         <source>Tool2 ( Void Inspection )</source>
-        <translation>Tool2（空洞检测）</translation>
+        <translation>工具2（空洞检测）</translation>
     </message>
     <message>
         <source>Tool for Void inspection</source>
@@ -1659,7 +1682,7 @@
     </message>
     <message>
         <source>Tool3 ( BGA Detection )</source>
-        <translation>Tool3（BGA 检出）</translation>
+        <translation>工具3（BGA 检出）</translation>
     </message>
     <message>
         <source>Tool for detecting BGA inside it</source>
@@ -1667,7 +1690,7 @@
     </message>
     <message>
         <source>Mask1 ( Entire Area as No Void )</source>
-        <translation>Mask1（整个区域视为非空洞）</translation>
+        <translation>掩膜1（整个区域视为非空洞）</translation>
     </message>
     <message>
         <source>Set entire area as No Void area</source>
@@ -1675,7 +1698,7 @@
     </message>
     <message>
         <source>Mask2 ( Entire Area as Void )</source>
-        <translation>Mask2（整个区域视为空洞）</translation>
+        <translation>掩膜2（整个区域视为空洞）</translation>
     </message>
     <message>
         <source>Set entire area as a Void</source>
@@ -1683,7 +1706,7 @@
     </message>
     <message>
         <source>Mask3 ( Segmented Area as Void )</source>
-        <translation>Mask3（分割区域视为空洞）</translation>
+        <translation>掩膜3（分割区域视为空洞）</translation>
     </message>
     <message>
         <source>Set segmented area as Void</source>
@@ -1691,19 +1714,19 @@
     </message>
     <message>
         <source>Mask4 ( X-Ray Attenuation Mask )</source>
-        <translation>Mask4（X 射线衰减掩膜）</translation>
+        <translation>掩膜4（X 射线衰减掩膜）</translation>
     </message>
     <message>
         <source>Mask5 ( Segmented Area as Base )</source>
-        <translation>Mask5（分割区域作为基准）</translation>
+        <translation>掩膜5（分割区域作为基准）</translation>
     </message>
     <message>
         <source>Mask6 ( Segmented Area as Mask )</source>
-        <translation>Mask6（分割区域作为掩膜）</translation>
+        <translation>掩膜6（分割区域作为掩膜）</translation>
     </message>
     <message>
         <source>Grouping1 ( Void Results Grouping )</source>
-        <translation>Grouping1（空洞结果分组）</translation>
+        <translation>分组1（空洞结果分组）</translation>
     </message>
     <message>
         <source>Voids results will be recalculate and base area is grouping tool's area</source>
@@ -1711,7 +1734,7 @@
     </message>
     <message>
         <source>Grouping2 ( MT Evaluation Grouping )</source>
-        <translation>Grouping2（MT 评估分组）</translation>
+        <translation>分组2（MT 评估分组）</translation>
     </message>
     <message>
         <source>If any ROI is NG, the grouping tool is NG. If all Good, the grouping tool is Good.</source>
@@ -1719,7 +1742,7 @@
     </message>
     <message>
         <source>Grouping3 ( PCB Evaluation Grouping )</source>
-        <translation>Grouping3（PCB 评估分组）</translation>
+        <translation>分组3（PCB 评估分组）</translation>
     </message>
     <message>
         <source>MT Usage</source>
@@ -1727,7 +1750,7 @@
     </message>
     <message>
         <source>MT ID: </source>
-        <translation>MT ID： </translation>
+        <translation>MT 编号：</translation>
     </message>
     <message>
         <source>Based On Groupg ROI Area</source>
@@ -2838,7 +2861,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     </message>
     <message>
         <source>Sigma:</source>
-        <translation>Sigma：</translation>
+        <translation>西格玛：</translation>
     </message>
     <message>
         <source>Threshold: </source>
@@ -2940,7 +2963,15 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 像素已保留但不显示</translation>
     </message>
-</context>
+<message>
+        <source>%1-bit floating-point pixels are not supported</source>
+        <translation>不支持 %1 位浮点像素</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits in %2 channels are not supported</source>
+        <translation>不支持 %2 通道 %1 位的像素</translation>
+    </message>
+    </context>
 <context>
     <name>ovImageHeader</name>
     <message>
@@ -2950,6 +2981,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>文件已损坏：其中一部分声明的字节数超过了文件所含的字节数</translation>
+    </message>
+<message>
+        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>不支持 %1 位浮点像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
+    </message>
+    <message>
+        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>不支持 16 位彩色像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
+    </message>
+    <message>
+        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
+        <translation>不支持 %1 位像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
     </message>
 </context>
 <context>
@@ -4182,7 +4225,7 @@ Are you sure to restore image?</source>
         <translation>对比视图</translation>
     </message>
     <message>
-        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
     </message>
 </context>
@@ -4842,7 +4885,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>MT ID: </source>
-        <translation>MT ID： </translation>
+        <translation>MT 编号：</translation>
     </message>
     <message>
         <source>Set Entire Area as Mask</source>
@@ -4954,7 +4997,7 @@ Are you sure to restore image?</source>
     </message>
     <message>
         <source>Sigma value to control auto thresholding offset</source>
-        <translation>控制自动阈值偏移的 Sigma 值</translation>
+        <translation>控制自动阈值偏移的西格玛值</translation>
     </message>
     <message>
         <source>Contour Indent</source>
@@ -5299,6 +5342,12 @@ Are you sure to restore image?</source>
     <message>
         <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
         <translation>[Void] %1 未检测：空洞仅在 8 位和 16 位灰度及 8 位彩色图像中检测（%2）。</translation>
+    </message>
+<message>
+        <source>Create
+Template</source>
+        <translation>创建
+模板</translation>
     </message>
 </context>
 <context>
@@ -6084,7 +6133,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>VUDPClient</source>
-        <translation>VUDPClient</translation>
+        <translation>UDP 测试客户端</translation>
     </message>
     <message>
         <source>Commands</source>
@@ -6221,6 +6270,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>InspectROIs</source>
         <translation>检测 ROI</translation>
+    </message>
+<message>
+        <source>[Send ACK=%1] cmd=%2</source>
+        <translation>[发送 ACK=%1] 命令=%2</translation>
+    </message>
+    <message>
+        <source>[Recv ACK=%1] cmd=%2,len=%3,para=%4,elapsed time=%5</source>
+        <translation>[接收 ACK=%1] 结果=%2，长度=%3，参数=%4，耗时=%5</translation>
     </message>
 </context>
 <context>
@@ -6625,7 +6682,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>无法将滤镜“%1”应用于此图像。</translation>
     </message>
     <message>
-        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
     </message>
 </context>
@@ -6818,6 +6875,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>No program opened the PDF file; the report is kept at %1.</source>
         <translation>没有程序打开该 PDF 文件；报告保存在 %1。</translation>
+    </message>
+<message>
+        <source>[This document is generated by ORVI ]</source>
+        <translation>[本文档由 ORVI 生成 ]</translation>
+    </message>
+    <message>
+        <source> | width=%1%2, height=%3%4, %5bit, %6channel</source>
+        <translation> | 宽度=%1%2，高度=%3%4，%5 位，%6 通道</translation>
     </message>
 </context>
 <context>
@@ -7241,6 +7306,54 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Batch: not written: %1</source>
         <translation>批处理：未写入：%1</translation>
     </message>
+<message>
+        <source>Frame%1</source>
+        <translation>帧%1</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>模板</translation>
+    </message>
+    <message>
+        <source>Match</source>
+        <translation>匹配</translation>
+    </message>
+    <message>
+        <source>Creation</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Inspection</source>
+        <translation>检测</translation>
+    </message>
+    <message>
+        <source>Inspected Folder</source>
+        <translation>已检测文件夹</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>准确率</translation>
+    </message>
+    <message>
+        <source>Final Date</source>
+        <translation>最终日期</translation>
+    </message>
 </context>
 <context>
     <name>ovbDialog_Export</name>
@@ -7379,7 +7492,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>R-Chip</source>
-        <translation>R-Chip</translation>
+        <translation>电阻芯片</translation>
     </message>
     <message>
         <source>Threshold Offset:</source>
@@ -7467,7 +7580,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Check Moro :</source>
-        <translation>检查 Moro：</translation>
+        <translation>侧立检查：</translation>
     </message>
     <message>
         <source>Check Manhattan :</source>
@@ -7521,7 +7634,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Auto Threshold Sigma</source>
-        <translation>自动阈值 Sigma</translation>
+        <translation>自动阈值西格玛</translation>
     </message>
     <message>
         <source>~</source>
@@ -7680,7 +7793,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Statistic Sigma =</source>
-        <translation>统计 Sigma =</translation>
+        <translation>统计西格玛 =</translation>
     </message>
     <message>
         <source>method = </source>
@@ -7756,7 +7869,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>sigma =</source>
-        <translation>Sigma =</translation>
+        <translation>西格玛 =</translation>
     </message>
     <message>
         <source>Check Void</source>
@@ -7863,7 +7976,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>sigma = </source>
-        <translation>Sigma = </translation>
+        <translation>西格玛 = </translation>
     </message>
     <message>
         <source>Fixed Threshold :</source>
@@ -8156,7 +8269,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     </message>
     <message>
         <source>Show Information (area, volume, sigma)</source>
-        <translation>显示信息（面积、体积、Sigma）</translation>
+        <translation>显示信息（面积、体积、西格玛）</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -8893,6 +9006,26 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no land found</source>
         <translation>未找到焊盘</translation>
     </message>
+<message>
+        <source>outer ms</source>
+        <translation>外侧均值,标准差</translation>
+    </message>
+    <message>
+        <source>segme ms</source>
+        <translation>环带均值,标准差</translation>
+    </message>
+    <message>
+        <source>inner ms</source>
+        <translation>内侧均值,标准差</translation>
+    </message>
+    <message>
+        <source>q%1</source>
+        <translation>象限%1</translation>
+    </message>
+    <message>
+        <source>is outside %1</source>
+        <translation>超出范围，允许范围 %1</translation>
+    </message>
 </context>
 <context>
     <name>ovbStatus_Detail</name>
@@ -9057,6 +9190,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>NOTES</source>
         <translation>备注</translation>
+    </message>
+<message>
+        <source>General(Rect)</source>
+        <translation>通用（矩形）</translation>
+    </message>
+    <message>
+        <source>Chip</source>
+        <translation>芯片</translation>
+    </message>
+    <message>
+        <source>R Chip</source>
+        <translation>电阻芯片</translation>
+    </message>
+    <message>
+        <source>L Chip</source>
+        <translation>电感芯片</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>环形</translation>
+    </message>
+    <message>
+        <source>General(Poly)</source>
+        <translation>通用（多边形）</translation>
+    </message>
+    <message>
+        <source>BGA/Pins</source>
+        <translation>BGA/引脚</translation>
+    </message>
+    <message>
+        <source>QFP/QFN</source>
+        <translation>QFP/QFN</translation>
+    </message>
+    <message>
+        <source>NSection</source>
+        <translation>N 段芯片</translation>
+    </message>
+    <message>
+        <source>Auto Line</source>
+        <translation>自动线</translation>
+    </message>
+    <message>
+        <source>Unknown Type</source>
+        <translation>未知类型</translation>
     </message>
 </context>
 <context>
@@ -9446,5 +9623,197 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <source>Selected ASTM standards are conflicted</source>
         <translation>所选的 ASTM 标准相互冲突</translation>
     </message>
+<message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Void ratio = voids area / ROI area</source>
+        <translation>空洞率 = 空洞面积 / ROI 面积</translation>
+    </message>
+    <message>
+        <source>Dia. ratio = void dia. / ROI dia.</source>
+        <translation>直径比 = 空洞直径 / ROI 直径</translation>
+    </message>
 </context>
-</TS>
+<context><name>ovCore_ViewshotManager</name><message>
+        <source>[Viewshot] take view short %1 ms</source>
+        <translation>[Viewshot] 视图截图用时 %1 ms</translation>
+    </message>
+</context><context><name>ovMTTypeName</name><message>
+        <source>Angle_2Lines</source>
+        <translation>两线角度</translation>
+    </message>
+    <message>
+        <source>Angle_3Points</source>
+        <translation>三点角度</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>Arrow_Hor</source>
+        <translation>水平箭头</translation>
+    </message>
+    <message>
+        <source>Arrow_Ver</source>
+        <translation>垂直箭头</translation>
+    </message>
+    <message>
+        <source>AutoRectangle</source>
+        <translation>自动矩形</translation>
+    </message>
+    <message>
+        <source>Chord</source>
+        <translation>弦</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>圆</translation>
+    </message>
+    <message>
+        <source>Circle2Circle</source>
+        <translation>圆心距</translation>
+    </message>
+    <message>
+        <source>Circle_3Points</source>
+        <translation>三点圆</translation>
+    </message>
+    <message>
+        <source>Circle_Center</source>
+        <translation>圆心</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>FitPoints</source>
+        <translation>点拟合</translation>
+    </message>
+    <message>
+        <source>GridLines</source>
+        <translation>网格线</translation>
+    </message>
+    <message>
+        <source>HorizontalLine</source>
+        <translation>水平线</translation>
+    </message>
+    <message>
+        <source>ImageLayer</source>
+        <translation>图像图层</translation>
+    </message>
+    <message>
+        <source>KardoBGA</source>
+        <translation>BGA/引脚机器人</translation>
+    </message>
+    <message>
+        <source>KardoChip</source>
+        <translation>芯片机器人</translation>
+    </message>
+    <message>
+        <source>KardoMLCC</source>
+        <translation>R/L 芯片机器人</translation>
+    </message>
+    <message>
+        <source>KardoNSection</source>
+        <translation>N 段芯片机器人</translation>
+    </message>
+    <message>
+        <source>KardoPolygon</source>
+        <translation>通用（多边形）机器人</translation>
+    </message>
+    <message>
+        <source>KardoQFP</source>
+        <translation>QFP/QFN 机器人</translation>
+    </message>
+    <message>
+        <source>KardoRectangle</source>
+        <translation>通用（矩形）机器人</translation>
+    </message>
+    <message>
+        <source>KardoRing</source>
+        <translation>环形机器人</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>LiveWire</source>
+        <translation>智能剪刀线</translation>
+    </message>
+    <message>
+        <source>MTBase</source>
+        <translation>测量工具</translation>
+    </message>
+    <message>
+        <source>ParaLine</source>
+        <translation>平行线</translation>
+    </message>
+    <message>
+        <source>Perpendicular</source>
+        <translation>垂线</translation>
+    </message>
+    <message>
+        <source>PinGame</source>
+        <translation>引脚游戏</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Ruler_Hor</source>
+        <translation>水平标尺</translation>
+    </message>
+    <message>
+        <source>Ruler_Ver</source>
+        <translation>垂直标尺</translation>
+    </message>
+    <message>
+        <source>SolderFill</source>
+        <translation>焊料填充</translation>
+    </message>
+    <message>
+        <source>Spline</source>
+        <translation>样条曲线</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>星形</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>VerticalLine</source>
+        <translation>垂直线</translation>
+    </message>
+    <message>
+        <source>WPolygon</source>
+        <translation>滚轮多边形</translation>
+    </message>
+    <message>
+        <source>iAutoLine</source>
+        <translation>自动线机器人</translation>
+    </message>
+</context></TS>

@@ -2,6 +2,7 @@
 // of the report pages, printing and PDF output. The same panel writes the unattended PDF report.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
@@ -66,6 +67,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void setDefaultCoverTexts();
+    static QString shownDate();
     void setupUi();
     void retranslateUi();
     void forgetImage(ovImage* image);
@@ -118,6 +121,9 @@ private:
     int m_pageIndex = 0;
     QPrintPreviewWidget* m_preview = nullptr;
     QList<QPixmap> m_snapshots;
+    // The text each cover field was last given by the panel itself.
+    QHash<QObject*, QString> m_defaultTexts;
+    bool m_dateShown = false;
     QPrinter* m_printer = nullptr;
     bool m_pageBegun = false; // set by the page painter: the printer accepted painting
 };

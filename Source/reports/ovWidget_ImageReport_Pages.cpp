@@ -225,7 +225,7 @@ void ovWidget_ImageReport::slotPrintPreview(QPrinter* printer)
                                         .arg(number6(image->calibratedLength(1.0)), image->caliTargetUnit())
                                   : tr("Calibration : NOT calibrated.");
         const int channels = image->originalMat().empty() ? 0 : image->originalMat().channels();
-        calibration += QStringLiteral(" | width=%1%2, height=%3%4, %5bit, %6channel")
+        calibration += tr(" | width=%1%2, height=%3%4, %5bit, %6channel")
                            .arg(number6(image->calibratedLength(image->width())), unitShort,
                                 number6(image->calibratedLength(image->height())), unitShort)
                            .arg(image->bitDepth())

@@ -440,8 +440,9 @@ void ovRibbon_PCBInspection::retranslateUi()
 QToolButton* ovRibbon_PCBInspection::robotButton(const QString& text, const QString& icon, bool withText)
 {
     auto* b = new QToolButton;
+    // The English kind name picks the robot; the button shows it in the interface language.
     b->setProperty(kRobotKey, text);
-    b->setText(text);
+    b->setText(tr(text.toUtf8().constData()));
     b->setToolTip(b->text());
     b->setIcon(QIcon(icon));
     b->setAutoRaise(true);
@@ -457,6 +458,21 @@ QToolButton* ovRibbon_PCBInspection::robotButton(const QString& text, const QStr
     }
     connect(b, &QToolButton::clicked, this, &ovRibbon_PCBInspection::slotAddRobot);
     return b;
+}
+
+QList<QToolButton*> ovRibbon_PCBInspection::robotButtons() const
+{
+    QList<QToolButton*> found;
+    for (QToolButton* b : findChildren<QToolButton*>())
+        if (b->property(kRobotKey).isValid())
+            found << b;
+    if (m_addToolMenu)
+        for (QAction* action : m_addToolMenu->actions())
+            if (auto* widgetAction = qobject_cast<QWidgetAction*>(action))
+                if (auto* b = qobject_cast<QToolButton*>(widgetAction->defaultWidget()))
+                    if (b->property(kRobotKey).isValid() && !found.contains(b))
+                        found << b;
+    return found;
 }
 
 void ovRibbon_PCBInspection::buildMenus()
@@ -549,7 +565,14 @@ void ovRibbon_PCBInspection::changeEvent(QEvent* event)
             it.value()->setText(tr(it.key().toUtf8().constData()));
         for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
             it.value()->setTitle(tr(it.key().toUtf8().constData()));
-        // The robot buttons keep their English kind names.
+        // The robot buttons show their kind in the language; their key stays the English name.
+        for (QToolButton* b : robotButtons())
+        {
+            b->setText(tr(b->property(kRobotKey).toString().toUtf8().constData()));
+            b->setToolTip(b->text());
+        }
+        if (tb_addTool)
+            ovRibbonHelpers::fitMenuButton(tb_addTool);
     }
     QWidget::changeEvent(event);
 }

@@ -137,6 +137,8 @@ private:
     void showTemplateRights();
     void buildMenus();
     QToolButton* robotButton(const QString& text, const QString& icon, bool withText);
+    // Every button that adds a robot (the ribbon's own and the Add Tool menu's).
+    QList<QToolButton*> robotButtons() const;
     // The template lock: true (and "Template is Locked." logged) when a tool lies on a template
     // and no administrator is logged in.
     bool lockedTemplateTool(const QList<ovMTBase*>& tools) const;

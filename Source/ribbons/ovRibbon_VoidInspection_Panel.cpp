@@ -8,6 +8,7 @@
 #include "views/ovGraphicsView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -374,6 +375,16 @@ void ovRibbon_VoidInspection::retranslateUi()
     // The menu arrow beside the text takes room that the tab's style sheet leaves out of the
     // button's own size; without it the text is elided.
     ovRibbonHelpers::fitMenuButton(tb_inspect);
+    // Once the style sheet is applied (a change of language after the tab was shown), its style
+    // gives the arrow's column no width at all: the application's style says how wide it is.
+    if (tb_inspect->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tb_inspect) == 0)
+    {
+        const int arrow = QApplication::style()->pixelMetric(QStyle::PM_MenuButtonIndicator);
+        const int text = tb_inspect->fontMetrics().horizontalAdvance(tb_inspect->text());
+        // The icon, the text and the arrow, with the frame's few pixels on either side.
+        tb_inspect->setMinimumWidth(
+            qMax(tb_inspect->minimumWidth(), tb_inspect->iconSize().width() + text + arrow + 12));
+    }
     tb_batch->setText(tr("Batch"));
     findChild<QGroupBox*>(QStringLiteral("groupBox_7"))->setTitle(tr("Editor"));
     tb_clear->setText(tr("Clear All"));
@@ -391,7 +402,8 @@ void ovRibbon_VoidInspection::retranslateUi()
     findChild<QGroupBox*>(QStringLiteral("groupBox"))->setTitle(tr("Settings"));
     tb_defectSettings->setText(tr("Evaluation"));
     tb_defectSettings->setToolTip(tr("Void evaluation settings"));
-    tb_createTemplate->setText(tr("Create") + QLatin1Char('\n') + tr("Template"));
+    // One text for both lines: a language puts the words in its own order.
+    tb_createTemplate->setText(tr("Create\nTemplate"));
     tb_createTemplate->setToolTip(tr("Create a Template from current displaying image"));
     tb_restore->setText(tr("Restore"));
     tb_restore->setToolTip(tr("Restore Parameters as default"));
@@ -410,6 +422,15 @@ void ovRibbon_VoidInspection::changeEvent(QEvent* event)
         retranslateUi();
         for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
             it.value()->setText(tr(it.key().toLatin1().constData()));
+        // A combo box keeps the width of the texts it first showed: it measures its items again
+        // (the words of another language are longer or shorter).
+        for (QComboBox* box : findChildren<QComboBox*>())
+        {
+            const QComboBox::SizeAdjustPolicy policy = box->sizeAdjustPolicy();
+            box->setSizeAdjustPolicy(policy == QComboBox::AdjustToContents ? QComboBox::AdjustToContentsOnFirstShow
+                                                                           : QComboBox::AdjustToContents);
+            box->setSizeAdjustPolicy(policy);
+        }
     }
     QWidget::changeEvent(event);
 }

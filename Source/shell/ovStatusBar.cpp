@@ -1,5 +1,6 @@
 #include "shell/ovStatusBar.h"
 
+#include <QEvent>
 #include <QPointer>
 
 ovStatusBar* ovStatusBar::instance()
@@ -49,4 +50,11 @@ QSize ovStatusBar::sizeHint() const
 QSize ovStatusBar::minimumSizeHint() const
 {
     return QSize(QStatusBar::minimumSizeHint().width(), itemHeight() + 5);
+}
+
+void ovStatusBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        clearMessage();
+    QStatusBar::changeEvent(event);
 }

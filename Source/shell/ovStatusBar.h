@@ -22,6 +22,10 @@ public:
     // The height a widget placed on the bar may take.
     int itemHeight() const;
 
+protected:
+    // A line written in the language before a change is not shown on in the new one.
+    void changeEvent(QEvent* event) override;
+
 private:
     ovStatusBar() = default;
 };

@@ -314,7 +314,7 @@ quint16 ovUDPClient::sendDatagram(quint16 command, const QString& payload)
     qCDebug(ovTrace).noquote() << "send" << datagram.toHex(' ');
     const qint64 written = m_send->writeDatagram(datagram, QHostAddress::LocalHost, m_serverPort);
     m_sinceSend.start();
-    te_debug->append(QStringLiteral("[Send ACK=%1] cmd=%2").arg(id).arg(command));
+    te_debug->append(tr("[Send ACK=%1] cmd=%2").arg(id).arg(command));
     if (written != datagram.size())
         te_debug->append(tr("Not sent: %1").arg(m_send->errorString()));
     m_sent.append({id, command});
@@ -439,7 +439,7 @@ void ovUDPClient::handleReply(const QByteArray& datagram)
     }
     const Sent request = m_sent.takeAt(index);
     const double seconds = m_sinceSend.isValid() ? m_sinceSend.elapsed() / 1000.0 : 0.0;
-    te_debug->append(QStringLiteral("[Recv ACK=%1] cmd=%2,len=%3,para=%4,elapsed time=%5")
+    te_debug->append(tr("[Recv ACK=%1] cmd=%2,len=%3,para=%4,elapsed time=%5")
                          .arg(reply.id)
                          .arg(ovRemote::resultName(reply.result))
                          .arg(reply.length)

@@ -1,12 +1,12 @@
 #include "void/ovvDialog_VoidDefinition.h"
 
-#include "core/ovCore_ImageManager.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtbase/ovMTBase.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,9 +19,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTabWidget>
@@ -238,8 +241,8 @@ void ovvDialog_VoidDefinition::setupUi()
     label_7->setObjectName(QStringLiteral("label_7"));
     label_7->setFixedSize(360, 400);
     label_7->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // A void in a solder joint with the measures the rows name.
-    label_7->setPixmap(QPixmap(QStringLiteral(":/VUDEriridazod/Icons/images/defect_definition.png")));
+    // A void in a solder joint with the measures the rows name (drawn with its words by
+    // retranslateUi).
     label_7->setScaledContents(true);
     gridLayout_4->addWidget(label_7, 0, 0, 2, 1);
 
@@ -449,6 +452,7 @@ void ovvDialog_VoidDefinition::setupUi()
 void ovvDialog_VoidDefinition::retranslateUi()
 {
     setWindowTitle(tr("Void Settings For ROI"));
+    label_7->setPixmap(definitionPicture());
     tabWidget->setTabText(tabWidget->indexOf(tab_roi), tr("ORVI Evaluation"));
     tab_astm->setAccessibleName(tr("ASTM Evaluation"));
     tab_astm->setAccessibleDescription(tr("ASTM Evaluation"));
@@ -476,10 +480,55 @@ void ovvDialog_VoidDefinition::retranslateUi()
     cb_thickness->setItemText(0, tr("Thickness"));
 }
 
+QPixmap ovvDialog_VoidDefinition::definitionPicture()
+{
+    // The drawing of a void in a solder joint, with its measures named in the interface language
+    // over the places where the picture keeps its own English words.
+    QImage picture(QStringLiteral(":/VUDEriridazod/Icons/images/defect_definition.png"));
+    if (picture.isNull())
+        return QPixmap();
+    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    const QColor joint(90, 90, 90);
+    const QColor background(40, 40, 40);
+    painter.fillRect(QRect(124, 106, 84, 22), joint);
+    painter.fillRect(QRect(213, 154, 62, 22), joint);
+    painter.fillRect(QRect(0, 340, 360, 60), background);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 200, 0));
+    painter.drawText(QRect(100, 106, 132, 22), Qt::AlignCenter, tr("Width"));
+    painter.drawText(QRect(214, 154, 144, 22), Qt::AlignLeft | Qt::AlignVCenter, tr("Height"));
+    painter.setPen(QColor(220, 220, 220));
+    painter.drawText(QRect(0, 344, 360, 20), Qt::AlignCenter, tr("Void ratio = voids area / ROI area"));
+    painter.drawText(QRect(0, 364, 360, 20), Qt::AlignCenter, tr("Dia. ratio = void dia. / ROI dia."));
+    painter.end();
+    return QPixmap::fromImage(picture);
+}
+
 void ovvDialog_VoidDefinition::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        // The table's captions and the selection line, written once, follow too.
+        tw_displayConditions->setHorizontalHeaderLabels({tr("index"), tr("condition")});
+        showSelectionInfo(selectedTools());
+        // A label text still as the dialog wrote it (its first text, or its reset text in the
+        // language before) reads in the new language; one the user typed stays.
+        for (int i = 0; i < 5 && i < m_labelTexts.size(); ++i)
+        {
+            const QString shown = m_labelTexts[i]->text();
+            if (shown == QLatin1String(kLabels[i].firstText) || shown == QLatin1String(kLabels[i].resetText) ||
+                shown == m_labelDefaults.value(i))
+                m_labelTexts[i]->setText(QCoreApplication::translate("ovvDialog_VoidDefinition", kLabels[i].resetText));
+        }
+        m_labelDefaults.clear();
+        for (int i = 0; i < 5; ++i)
+            m_labelDefaults << QCoreApplication::translate("ovvDialog_VoidDefinition", kLabels[i].resetText);
+    }
     QDialog::changeEvent(event);
 }
 
@@ -553,6 +602,9 @@ void ovvDialog_VoidDefinition::loadRememberedValues()
     for (int i = 0; i < 5; ++i)
         m_labelTexts[i]->setText(
             settings()->value(QLatin1String(kLabels[i].remText), QLatin1String(kLabels[i].firstText)).toString());
+    m_labelDefaults.clear();
+    for (int i = 0; i < 5; ++i)
+        m_labelDefaults << QCoreApplication::translate("ovvDialog_VoidDefinition", kLabels[i].resetText);
 }
 
 void ovvDialog_VoidDefinition::saveRememberedValues()
@@ -780,10 +832,8 @@ void ovvDialog_VoidDefinition::writeConditionProperties(ovMTBase* tool, int inde
 
 // --- following the selection and the image
 
-void ovvDialog_VoidDefinition::slotUpdateDialog()
+void ovvDialog_VoidDefinition::showSelectionInfo(const QList<ovMTBase*>& selected)
 {
-    const QList<ovMTBase*> selected = selectedTools();
-    tw_displayConditions->setRowCount(0);
     if (selected.isEmpty())
     {
         label_info->setText(m_image
@@ -791,12 +841,21 @@ void ovvDialog_VoidDefinition::slotUpdateDialog()
                                 : tr("0 ROI Selected. No Image"));
         return;
     }
-    ovMTBase* first = selected.first();
-    const ovImage* image = first->image();
+    const ovImage* image = selected.first()->image();
     label_info->setText(tr(" %1 ROIs Selected. Image Calibration is [%2%3]")
                             .arg(selected.size())
                             .arg(QString::number(image ? image->calibratedLength(1.0) : 1.0, 'g', 6),
                                  image ? image->caliTargetUnitShort() : QStringLiteral("px")));
+}
+
+void ovvDialog_VoidDefinition::slotUpdateDialog()
+{
+    const QList<ovMTBase*> selected = selectedTools();
+    tw_displayConditions->setRowCount(0);
+    showSelectionInfo(selected);
+    if (selected.isEmpty())
+        return;
+    ovMTBase* first = selected.first();
     if (!first->property("DefectDefined").toBool())
         return;
     const QString prefix = QStringLiteral("Defect");

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPair>
+#include <QPixmap>
 #include <QPointer>
 
 class ovImage;
@@ -130,6 +131,8 @@ protected:
 private:
     void setupUi();
     void retranslateUi();
+    QPixmap definitionPicture();
+    void showSelectionInfo(const QList<ovMTBase*>& selected);
     void setUnitLabels(const QString& unit);
     void loadAstmStandards();
     void showASTMStandards(const QString& type, const QString& level, const QString& thickness);
@@ -169,6 +172,8 @@ private:
     QList<QLabel*> m_unitLabels; // cal_1 .. cal_8
     QList<QCheckBox*> m_labelChecks;
     QList<QLineEdit*> m_labelTexts;
+    // The label texts in the language shown last, to tell a default from the user's text.
+    QStringList m_labelDefaults;
     QList<QLabel*> m_rowLabels;
 
     QPointer<ovImage> m_image;

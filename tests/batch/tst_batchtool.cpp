@@ -9,6 +9,8 @@
 #include <QFileSystemModel>
 #include <QTreeView>
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "board/batch/ovbBatchConfig.h"
 #include "board/batch/ovbBatchRun.h"
 #include "board/batch/ovbDialog_BatchTool.h"
@@ -16,21 +18,23 @@
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTranslator>
+
+#include <memory>
 
 namespace {
 QString readText(const QString& path)
@@ -113,6 +117,8 @@ private slots:
     void saveNames();
     void opensAtHomeWithoutPlaceholder();
     void applyChoiceSetsTheClickedRows();
+    void followsALiveChangeOfLanguage_data();
+    void followsALiveChangeOfLanguage();
     void fullDiskKeepsTheToolFiles();
     // Registers a second template: kept last so the others see only the first.
     void sixteenBitBoardsMatchTheirTemplate();
@@ -624,6 +630,83 @@ void tst_batchtool::applyChoiceSetsTheClickedRows()
     QCOMPARE(zoo.value("board01.png/Template").toString(), QStringLiteral("NotDecided"));
     QCOMPARE(zoo.value("board02.png/Template").toString(), QStringLiteral("BoardT"));
     QCOMPARE(zoo.value("board02.png/Chip_U1").toString(), QStringLiteral("KardoBGA;Good;Unknown"));
+}
+
+void tst_batchtool::followsALiveChangeOfLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Korean") << QStringLiteral("ko");
+    QTest::newRow("Chinese") << QStringLiteral("zh");
+    QTest::newRow("Japanese") << QStringLiteral("ja");
+}
+
+// The window open while the language changes: its title, table captions, configuration line and
+// filter choices read in the new language at once, and back in English after; a filter choice
+// still finds its own word ("Frame0") in the picture names, and a template picked in the image
+// table still reaches the folder's configuration.
+void tst_batchtool::followsALiveChangeOfLanguage()
+{
+    QFETCH(QString, code);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("frames"));
+    for (const char* name : {"Module01_Frame0.png", "Module01_Frame1.png", "Module02_Frame0.png"})
+        QVERIFY(batchTest::writeBoard(QDir(folder).filePath(QLatin1String(name)), m_layout, {}, 1.0));
+    ovbDialog_BatchTool dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.selectFolder(folder);
+    dlg.createConfiguration(false);
+    QCOMPARE(dlg.images()->rowCount(), 3);
+    auto* filter = dlg.findChild<QComboBox*>(QStringLiteral("cb_filter"));
+    QVERIFY(filter);
+    QCOMPARE(filter->itemText(0), QStringLiteral("Frame0"));
+
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/lang/orvi_%1.qm").arg(code);
+    QTranslator language;
+    QVERIFY2(language.load(file), qPrintable(file));
+    QCoreApplication::installTranslator(&language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    const auto shown = [](const char* text) { return QCoreApplication::translate("ovbDialog_BatchTool", text); };
+    QVERIFY(shown("Image") != QLatin1String("Image"));
+    QCOMPARE(dlg.windowTitle(), shown("Batch Inspection"));
+    QCOMPARE(dlg.images()->headerData(0, Qt::Horizontal).toString(), shown("Image"));
+    QCOMPARE(dlg.chips()->headerData(3, Qt::Horizontal).toString(), shown("Inspection"));
+    QCOMPARE(dlg.recordTable()->headerData(0, Qt::Horizontal).toString(), shown("Inspected Folder"));
+    QCOMPARE(dlg.configLabel(), shown("Found configure file"));
+    QCOMPARE(filter->itemText(0), shown("Frame%1").arg(0));
+    QVERIFY(filter->itemText(0) != QLatin1String("Frame0"));
+
+    // The user picks the first filter choice: the pictures of frame 0 are selected.
+    filter->showPopup();
+    QTRY_VERIFY(filter->view()->isVisible());
+    filter->view()->setCurrentIndex(filter->model()->index(0, 0));
+    QTest::keyClick(filter->view(), Qt::Key_Return);
+    QStringList selected;
+    for (const QModelIndex& row : dlg.imageSelectionModel()->selectedRows(0))
+        selected << row.data().toString();
+    selected.sort();
+    QCOMPARE(selected, QStringList({QStringLiteral("Module01_Frame0.png"), QStringLiteral("Module02_Frame0.png")}));
+
+    // A template chosen in the image table's combo reaches the configuration.
+    auto* table = dlg.findChild<QTableView*>(QStringLiteral("tv_image"));
+    QVERIFY(table);
+    const QModelIndex templateCell = dlg.images()->index(0, 1);
+    QAbstractItemDelegate* delegate = table->itemDelegateForColumn(1);
+    QVERIFY(delegate);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(delegate->createEditor(table->viewport(), option, templateCell));
+    auto* choices = qobject_cast<QComboBox*>(editor.get());
+    QVERIFY(choices && choices->findText(QStringLiteral("BoardT")) >= 0);
+    choices->setCurrentIndex(choices->findText(QStringLiteral("BoardT")));
+    delegate->setModelData(choices, dlg.images(), templateCell);
+    const QString picture = templateCell.sibling(0, 0).data().toString();
+    QCOMPARE(dlg.configuration()->value(picture + QStringLiteral("/Template")).toString(), QStringLiteral("BoardT"));
+
+    QCoreApplication::removeTranslator(&language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Batch Inspection"));
+    QCOMPARE(dlg.images()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Image"));
+    QCOMPARE(dlg.configLabel(), QStringLiteral("Found configure file"));
+    QCOMPARE(filter->itemText(0), QStringLiteral("Frame0"));
 }
 
 // A disk that fills while the tool saves: the folder's configuration, the record file and the

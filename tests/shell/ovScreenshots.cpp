@@ -5,7 +5,8 @@
 // selected (left-*.png). Runs in a throw-away home, like the tests, so no real settings are
 // touched.
 //
-//   ovScreenshots <output folder> [English|Korean|Chinese|Japanese]
+//   ovScreenshots <output folder> [English|Korean|Chinese|Japanese [language switched to]]
+// With a second language it only takes the batch tool and the report panel after a live change.
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
@@ -21,6 +22,7 @@
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovDialog_ImageProperty.h"
 #include "shell/ovMainWindow.h"
+#include "void/ovvDialog_VoidDefinition.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,7 +57,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() < 2)
     {
-        QTextStream(stderr) << "usage: ovScreenshots <output folder> [language]\n";
+        QTextStream(stderr) << "usage: ovScreenshots <output folder> [language [language switched to]]\n";
         return 2;
     }
     const QDir out(args.at(1));
@@ -91,6 +93,42 @@ int main(int argc, char** argv)
     settle(500);
 
     int failures = 0;
+    // With a second language: the batch tool and the report panel opened in the first, then the
+    // language changed while they are open ("switched-batch.png", "switched-report.png", "switched-voids.png").
+    const QString switchedTo = args.value(3);
+    if (!switchedTo.isEmpty())
+    {
+        QAction* action = ribbon->languageAction(switchedTo);
+        if (!action)
+        {
+            QTextStream(stderr) << "unknown language " << switchedTo << '\n';
+            return 2;
+        }
+        auto* batch = new ovbDialog_BatchTool;
+        batch->show();
+        ovvDialog_VoidDefinition voids;
+        voids.show();
+        window->slotReportImages();
+        // The void inspection tab open while the language changes.
+        ribbon->switchToTab(QStringLiteral("VOID INSPECTION"));
+        settle(800);
+        action->trigger();
+        settle(800);
+        if (!save(batch, out.filePath(QStringLiteral("switched-batch.png"))))
+            ++failures;
+        batch->hide();
+        if (!save(&voids, out.filePath(QStringLiteral("switched-voids.png"))))
+            ++failures;
+        voids.hide();
+        settle(400);
+        if (!save(window, out.filePath(QStringLiteral("switched-voidtab.png"))))
+            ++failures;
+        settle(300);
+        if (!save(window, out.filePath(QStringLiteral("switched-report.png"))))
+            ++failures;
+        delete batch;
+        return failures == 0 ? 0 : 1;
+    }
     const QStringList tabs = ribbon->tabNames();
     const auto everyTab = [&](const QString& prefix) {
         for (int i = 0; i < tabs.size(); ++i)

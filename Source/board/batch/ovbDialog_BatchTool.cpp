@@ -106,10 +106,10 @@ void VDelegateCombox::setModelData(QWidget* editor, QAbstractItemModel* model, c
     model->setData(index, text, Qt::EditRole);
     if (!owner)
         return;
-    const QString first = model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
-    if (first == QLatin1String("Image"))
+    // The tables are told apart by their models: their headers follow the interface language.
+    if (model == owner->images())
         owner->setImageTemplate(index, text);
-    else if (first == QLatin1String("Name"))
+    else if (model == owner->chips())
         owner->setChipValue(index, text);
 }
 
@@ -155,15 +155,9 @@ ovbDialog_BatchTool::ovbDialog_BatchTool(QWidget* parent) : QDialog(parent)
     dirModel = new QFileSystemModel(this);
     dirModel->setRootPath(QDir::homePath());
     imageModel = new QStandardItemModel(this);
-    imageModel->setHorizontalHeaderLabels({QStringLiteral("Image"), QStringLiteral("Template"), QStringLiteral("Match"),
-                                           QStringLiteral("Creation"), QStringLiteral("Time")});
     chipModel = new QStandardItemModel(this);
-    chipModel->setHorizontalHeaderLabels(
-        {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Status"), QStringLiteral("Inspection")});
     recordModel = new QStandardItemModel(this);
-    recordModel->setHorizontalHeaderLabels({QStringLiteral("Inspected Folder"), QStringLiteral("Accuracy"),
-                                            QStringLiteral("Final Date"), QStringLiteral("Inspection"),
-                                            QStringLiteral("Comments")});
+    retranslateHeaders();
     dirSelection = new QItemSelectionModel(dirModel, this);
     imageSelection = new QItemSelectionModel(imageModel, this);
     chipSelection = new QItemSelectionModel(chipModel, this);
@@ -348,8 +342,10 @@ void ovbDialog_BatchTool::setupUi()
     cb_filter = new QComboBox(this);
     cb_filter->setObjectName(QStringLiteral("cb_filter"));
     cb_filter->setEditable(true);
+    // Each item is looked for in the image names as its data says ("Frame0"); its text is the
+    // interface language's.
     for (int i = 0; i <= 8; ++i)
-        cb_filter->addItem(QStringLiteral("Frame%1").arg(i));
+        cb_filter->addItem(QString(), QStringLiteral("Frame%1").arg(i));
     label = new QLabel(this);
     label->setObjectName(QStringLiteral("label"));
     cb_applyTemplate = new QComboBox(this);
@@ -449,7 +445,13 @@ void ovbDialog_BatchTool::setupUi()
 void ovbDialog_BatchTool::retranslateUi()
 {
     setWindowTitle(tr("Batch Inspection"));
-    label_image->setText(tr("Image"));
+    if (m_shownImage.isEmpty())
+        label_image->setText(tr("Image"));
+    if (m_configStatus)
+        label_config->setText(tr(m_configStatus));
+    for (int i = 0; i < cb_filter->count(); ++i)
+        if (cb_filter->itemData(i).isValid())
+            cb_filter->setItemText(i, tr("Frame%1").arg(i));
     btn_showTemplate->setText(tr("Update Template"));
     cb_changeTmplDir->setText(tr("Use Local Templates"));
     btn_clearORVI->setText(tr("Clear ORVI"));
@@ -469,6 +471,40 @@ void ovbDialog_BatchTool::retranslateUi()
     btn_commentsEditor->setText(tr(" Only Show Comments Editor"));
     tabWidget->setTabText(0, tr("Inspection Status"));
     tabWidget->setTabText(1, tr("Comments"));
+    if (dirMenu)
+    {
+        const QList<QAction*> entries = dirMenu->actions();
+        static const char* const texts[] = {QT_TR_NOOP("Open"), QT_TR_NOOP("Open Config"), QT_TR_NOOP("New Config"),
+                                            QT_TR_NOOP("Remove Config"), QT_TR_NOOP("Inspect")};
+        int k = 0;
+        for (QAction* entry : entries)
+            if (!entry->isSeparator() && k < 5)
+                entry->setText(tr(texts[k++]));
+    }
+    retranslateHeaders();
+}
+
+void ovbDialog_BatchTool::retranslateHeaders()
+{
+    if (!imageModel || !chipModel || !recordModel)
+        return;
+    imageModel->setHorizontalHeaderLabels({tr("Image"), tr("Template"), tr("Match"), tr("Creation"), tr("Time")});
+    chipModel->setHorizontalHeaderLabels({tr("Name"), tr("Type"), tr("Status"), tr("Inspection")});
+    recordModel->setHorizontalHeaderLabels(
+        {tr("Inspected Folder"), tr("Accuracy"), tr("Final Date"), tr("Inspection"), tr("Comments")});
+}
+
+void ovbDialog_BatchTool::setConfigStatus(const char* text)
+{
+    m_configStatus = text;
+    label_config->setText(tr(text));
+}
+
+void ovbDialog_BatchTool::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 QString ovbDialog_BatchTool::reportText() const

@@ -132,6 +132,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     enum RunKind
@@ -143,6 +144,9 @@ private:
     };
     void setupUi();
     void retranslateUi();
+    void retranslateHeaders();
+    // The configuration line says what it found in the interface language, again after a change.
+    void setConfigStatus(const char* text);
     void loadRecords();
     QString selectedFolder() const;
     int selectedDirRowCount() const;
@@ -176,6 +180,8 @@ private:
     bool selectionSync = true;
     bool changeTemplateDir = false;
     bool m_fillingRecords = false;
+    const char* m_configStatus = nullptr;
+    QString m_shownImage;
 
     ovbBatchRun* m_run = nullptr;
     RunKind m_runKind = RunNone;

@@ -76,7 +76,7 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
         connect(m_assignWatcher, &QFutureWatcher<void>::progressValueChanged, this,
                 [this](int value) { pb_run->setValue(value); });
     }
-    label_config->setText(tr("Assigning templates..."));
+    setConfigStatus(QT_TR_NOOP("Assigning templates..."));
     pb_run->setMaximum(std::max(1, int(assign->images.size())));
     pb_run->setValue(0);
     // The folder stays chosen until its file is written.
@@ -121,7 +121,8 @@ void ovbDialog_BatchTool::slotAutoAssignFinished()
     if (assign->stop)
     {
         // A stopped assignment writes nothing.
-        label_config->setText(QFileInfo(file).isFile() ? tr("Found configure file") : tr("No configure file"));
+        setConfigStatus(QFileInfo(file).isFile() ? QT_TR_NOOP("Found configure file")
+                                                 : QT_TR_NOOP("No configure file"));
         return;
     }
     if (!config || config->fileName() != file)
@@ -149,7 +150,7 @@ void ovbDialog_BatchTool::slotAutoAssignFinished()
         config->endGroup();
     }
     ovbBatch::saveIniFile(*config);
-    label_config->setText(tr("Found configure file"));
+    setConfigStatus(QT_TR_NOOP("Found configure file"));
     loadConfiguration(config);
 }
 
@@ -330,5 +331,5 @@ void ovbDialog_BatchTool::slotRemoveConfiguration()
     config = nullptr;
     imageModel->setRowCount(0);
     chipModel->setRowCount(0);
-    label_config->setText(tr("No configure file"));
+    setConfigStatus(QT_TR_NOOP("No configure file"));
 }

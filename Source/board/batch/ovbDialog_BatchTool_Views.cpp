@@ -50,12 +50,12 @@ void ovbDialog_BatchTool::slotDirSelectionChanged(const QItemSelection&, const Q
     const QString file = QDir(path).filePath(QLatin1String(ovbBatch::ConfigFileName));
     if (QFileInfo(file).isFile())
     {
-        label_config->setText(tr("Found configure file"));
+        setConfigStatus(QT_TR_NOOP("Found configure file"));
         config = ovbBatch::openIniFile(file, this);
     }
     else
     {
-        label_config->setText(tr("No configure file"));
+        setConfigStatus(QT_TR_NOOP("No configure file"));
     }
     loadConfiguration(config);
     const QList<QStandardItem*> found = recordModel->findItems(path, Qt::MatchExactly, 0);
@@ -83,6 +83,7 @@ void ovbDialog_BatchTool::slotImageSelectionChanged(const QItemSelection&, const
     const int row = rows.first().row();
     const QString imageName = imageIndex(row, 0).data().toString();
     const QString templateName = imageIndex(row, 1).data().toString();
+    m_shownImage = imageName;
     label_image->setText(imageName);
     if (runState == 2)
     {
@@ -117,8 +118,13 @@ void ovbDialog_BatchTool::slotImageSelectionChanged(const QItemSelection&, const
     loadImageChips(imageName);
 }
 
-void ovbDialog_BatchTool::slotFilterTextChanged(const QString& text)
+void ovbDialog_BatchTool::slotFilterTextChanged(const QString& shown)
 {
+    // A chosen item is looked for by its own word ("Frame0"), whatever language shows it.
+    QString text = shown;
+    const int item = cb_filter->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0 && cb_filter->itemData(item).isValid())
+        text = cb_filter->itemData(item).toString();
     selectionSync = false;
     tv_image->clearSelection();
     tv_image->setSelectionMode(QAbstractItemView::MultiSelection);

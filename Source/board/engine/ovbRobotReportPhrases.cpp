@@ -99,6 +99,14 @@ namespace {
     QT_TRANSLATE_NOOP("ovbRobotReport", "no template length to compare with"),
     QT_TRANSLATE_NOOP("ovbRobotReport", "no template angle to compare with"),
     QT_TRANSLATE_NOOP("ovbRobotReport", "no land found"),
+    // The ring's grey statistics: mean and deviation outside, on and inside the ring, and per
+    // quarter of the region.
+    QT_TRANSLATE_NOOP("ovbRobotReport", "outer ms"),
+    QT_TRANSLATE_NOOP("ovbRobotReport", "segme ms"),
+    QT_TRANSLATE_NOOP("ovbRobotReport", "inner ms"),
+    QT_TRANSLATE_NOOP("ovbRobotReport", "q%1"),
+    // A parameter out of its range ("LandCount = 0 is outside 1..3600"): the name stays.
+    QT_TRANSLATE_NOOP("ovbRobotReport", "is outside %1"),
 };
 
 // One phrase of a report: its numbers stand for %1, %2... in the translation looked up.

@@ -195,6 +195,14 @@ void ovbPara_Ring::afterInspect(ovbRobot* robot)
 
 void ovbPara_Ring::refreshDependentWidgets() {}
 
+void ovbPara_Ring::changeEvent(QEvent* event)
+{
+    ovbParaPanel::changeEvent(event);
+    // The shown report follows the language at once, not at the next selection.
+    if (event->type() == QEvent::LanguageChange && robot())
+        textEdit->setPlainText(ovbShownReportText(robot()->property("TempInfo").toString()));
+}
+
 void ovbPara_Ring::slotResetParameters()
 {
     auto* robot = qobject_cast<ovbRobot*>(this->robot());

@@ -28,6 +28,7 @@ protected:
     void afterWrite(ovMTBase* robot, const QString& key) override;
     void afterInspect(ovbRobot* robot) override;
     void refreshDependentWidgets() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QTextEdit* textEdit = nullptr;

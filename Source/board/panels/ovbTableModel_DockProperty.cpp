@@ -33,28 +33,29 @@ QString ovbTableModel_DockProperty::robotTypeName(const ovMTBase* robot)
     switch (robot ? robot->typeId() : 0)
     {
     case RobotRect:
-        return QStringLiteral("General(Rect)");
+        return QString::fromLatin1(QT_TR_NOOP("General(Rect)"));
     case Robot3Sections:
-        return QStringLiteral("Chip");
+        return QString::fromLatin1(QT_TR_NOOP("Chip"));
     case RobotMLCC: {
         // The chip kind is a member of the robot (saved under its own name), not a dynamic property.
         const auto* chip = qobject_cast<const ovb_3Sections*>(robot);
-        return chip && chip->NSection_IsRChip ? QStringLiteral("R Chip") : QStringLiteral("L Chip");
+        return chip && chip->NSection_IsRChip ? QString::fromLatin1(QT_TR_NOOP("R Chip"))
+                                              : QString::fromLatin1(QT_TR_NOOP("L Chip"));
     }
     case RobotRing:
-        return QStringLiteral("Ring");
+        return QString::fromLatin1(QT_TR_NOOP("Ring"));
     case RobotPolygon:
-        return QStringLiteral("General(Poly)");
+        return QString::fromLatin1(QT_TR_NOOP("General(Poly)"));
     case RobotBGA:
-        return QStringLiteral("BGA/Pins");
+        return QString::fromLatin1(QT_TR_NOOP("BGA/Pins"));
     case RobotQFP:
-        return QStringLiteral("QFP/QFN");
+        return QString::fromLatin1(QT_TR_NOOP("QFP/QFN"));
     case RobotNSections:
-        return QStringLiteral("NSection");
+        return QString::fromLatin1(QT_TR_NOOP("NSection"));
     case RobotAutoLine:
-        return QStringLiteral("Auto Line");
+        return QString::fromLatin1(QT_TR_NOOP("Auto Line"));
     default:
-        return QStringLiteral("Unknown Type");
+        return QString::fromLatin1(QT_TR_NOOP("Unknown Type"));
     }
 }
 
@@ -73,7 +74,10 @@ QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) co
     case ColumnName:
         return tool->name();
     case ColumnType:
-        return robot ? robotTypeName(robot) : tool->typeName();
+        // The kind in the interface language; the editor and readers of the cell get its English name.
+        if (!robot)
+            return tool->typeName();
+        return role == Qt::EditRole ? robotTypeName(robot) : tr(robotTypeName(robot).toUtf8().constData());
     case ColumnResult: {
         // A robot the run could not reach is neither good nor NG: the cell says so in every role.
         if (robot && robot->isNotInspected())
