@@ -290,7 +290,11 @@ void ovWidget_ImageReport::setDefaultCoverTexts()
         m_defaultTexts.insert(field, fresh);
     };
     const auto line = [&follow](QLineEdit* edit, const QString& fresh) {
-        follow(edit, edit->text(), fresh, [edit](const QString& text) { edit->setText(text); });
+        follow(edit, edit->text(), fresh, [edit](const QString& text) {
+            // Setting the same text again would only move the cursor to its end.
+            if (edit->text() != text)
+                edit->setText(text);
+        });
     };
     line(le_coverCompany, tr("Kelmar Visual Systems"));
     line(le_coverTitle, tr("Inspection Report"));
