@@ -5,16 +5,17 @@
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManagerPeers.h"
-#include "base/ovUserDatabase.h"
 #include "core/ovvDialog_AlignmentSetting.h"
 #include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
+#include "mtbase/ovUndo_MTBase.h"
 
 #include <QPointer>
 
@@ -375,6 +376,8 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
         if (mt)
             deleteMeasurementTool(mt.data());
     }
+    // Every tool of the image is replaced: none comes back by undo beside the copies.
+    ovUndoTools::forgetReplaced(image->undoStack(), [image](const ovMTBase* mt) { return mt->image() == image; });
     const QList<ovMTBase*> tools = templ->measurementTools();
     for (ovMTBase* mt : tools)
     {
