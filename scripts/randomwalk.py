@@ -26,6 +26,13 @@ Not a test of the suite: run by hand, for example
     scripts/randomwalk.py --orvi build-test/bin/ORVI --display :16 --seed 7 --minutes 10 \\
         --server-port 41600 --reply-port 41601 --out /tmp/walk
 
+and with the places of the maximised window at 1600x1000 (the PCB tutorial inspected first, the
+robot kinds of the PCB tab picked often):
+
+    --landmarks "tutorial=138,33;tut-pcb=449,78;pcb=726,33;template=1295,546;good=1320,204;\\
+bad=1317,225;inspect=707,101;props=924,104;clearall=647,104;kind-rect=323,86;kind-chip=357,86;\\
+kind-ring=392,86;kind-bga=323,119;kind-qfp=357,119" --prologue tutorial,tut-pcb,pcb,template,good,inspect,props
+
 Exit status: 0 when the time ran out without a report, 1 with a sanitizer report or a crash.
 """
 
@@ -151,7 +158,7 @@ class RemoteLine(threading.Thread):
                 self.findings("%s: 101 answered %s, 203 right after %s" % (name, told, said))
         entries = robot_entries(robots[1])
         if said == "GOOD":
-            bad = ["%s:%s:%s" % e for e in entries if e[2] != "Good"]
+            bad = ["%s:%s:%s" % e for e in entries if e[2].upper() != "GOOD"]
             if bad:
                 self.findings("%s: 203 GOOD but 204 lists %s" % (name, ", ".join(bad)))
 
