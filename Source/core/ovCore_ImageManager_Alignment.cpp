@@ -5,17 +5,17 @@
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
 
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "base/ovUserDatabase.h"
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageFilters.h"
 #include "core/ovCore_ImageManagerPeers.h"
+#include "base/ovUserDatabase.h"
 #include "core/ovvDialog_AlignmentSetting.h"
 #include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 
 #include <QPointer>
 

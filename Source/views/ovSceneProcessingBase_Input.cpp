@@ -2,12 +2,10 @@
 
 #include "views/ovSceneProcessingBase.h"
 
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "core/ovCore_DrawnTools.h"
 #include "core/ovCore_ImageManager.h"
-#include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_TemplateLock.h"
+#include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPixmapItem_Image.h"
@@ -18,6 +16,8 @@
 #include "mtbase/ovMTParaDlg.h"
 #include "mtbase/ovTextItem_Annotation.h"
 #include "mtbase/ovUndo_MTBase.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovPixelPreviewBase.h"

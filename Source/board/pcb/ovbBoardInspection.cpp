@@ -1,6 +1,5 @@
 #include "board/pcb/ovbBoardInspection.h"
 
-#include "base/ovLog.h"
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovImagaePreprocessor.h"
 #include "board/engine/ovbInspection.h"
@@ -11,6 +10,7 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
+#include "base/ovLog.h"
 
 #include <QDateTime>
 #include <QFutureInterface>
