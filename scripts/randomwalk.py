@@ -3,11 +3,21 @@
 
 Runs the real ORVI under an X display with openbox and uses it at random through xdotool:
 clicks, double clicks, drags and hovering over the image, right clicks into context menus,
-keys, the wheel and a few fixed places (the PCB tutorial, Inspect, the robot table, the
-property bar). Meanwhile a thread sends the remote-control requests 101 (add an image with a
-template), 104 (inspect), 103 (remove all images) and 100 (add an image) every few seconds.
-ORVI runs with the sanitizers' reports written into the output folder; the walk stops at the
-first report, or when ORVI dies.
+keys (undo and redo among them), the wheel, robot kinds picked in the PCB ribbon (often never
+drawn) and a few fixed places (the PCB tutorial, Inspect, the robot table, the property bar).
+Meanwhile a thread sends the remote-control requests 101 (add an image with a template), 104
+(inspect), 103 (remove all images) and 100 (add an image) every few seconds, each 101 and 104
+followed by 203 (verdict) and 204 (robot list) for the same board. ORVI runs with the
+sanitizers' reports written into the output folder; the walk stops at the first report, or
+when ORVI dies.
+
+After every Inspect and every reply the walk checks that the records agree, and logs each
+disagreement as a FINDING (the exit status is then 1):
+- ORVI's developer trace "[records]" after each inspection (switched on for the walk): the
+  robot table has one row per tool of the image, every robot of the image is drawn to the end,
+  and the word on the image tells the image's verdict;
+- the replies: a board 101 or 203 calls GOOD has no robot that 204 lists with a defect, and
+  101 and 203 tell the same verdict.
 
 Every step is written to <out>/walk-<seed>.log with its time, so a failure replays with the
 same --seed (the remote-control requests follow their own generator of the same seed).
@@ -16,6 +26,13 @@ Not a test of the suite: run by hand, for example
     scripts/randomwalk.py --orvi build-test/bin/ORVI --display :16 --seed 7 --minutes 10 \\
         --server-port 41600 --reply-port 41601 --out /tmp/walk
 
+and with the places of the maximised window at 1600x1000 (the PCB tutorial inspected first, the
+robot kinds of the PCB tab picked often):
+
+    --landmarks "tutorial=138,33;tut-pcb=449,78;pcb=726,33;template=1295,546;good=1320,204;\\
+bad=1317,225;inspect=707,101;props=924,104;clearall=647,104;kind-rect=323,86;kind-chip=357,86;\\
+kind-ring=392,86;kind-bga=323,119;kind-qfp=357,119" --prologue tutorial,tut-pcb,pcb,template,good,inspect,props
+
 Exit status: 0 when the time ran out without a report, 1 with a sanitizer report or a crash.
 """
 
@@ -23,6 +40,7 @@ import argparse
 import glob
 import os
 import random
+import re
 import shutil
 import signal
 import socket
@@ -57,13 +75,39 @@ def request(ident, command, payload):
     return b"ORVI" + b"\0\0\0\0" + struct.pack("<HHi", ident, command, len(data)) + data
 
 
-class RemoteLine(threading.Thread):
-    """Sends 101, 104, 103 and 100 in turn, a few seconds apart."""
+class Findings:
+    """Disagreements of the records, counted and logged."""
 
-    def __init__(self, seed, log, server_port, reply_port, boards, template):
+    def __init__(self, log):
+        self.log = log
+        self.count = 0
+        self.lock = threading.Lock()
+
+    def __call__(self, text):
+        with self.lock:
+            self.count += 1
+        self.log("FINDING " + text)
+
+
+def robot_entries(text):
+    """The robots of a 204 reply: (name, type, result) for each "name:type:result;"."""
+    entries = []
+    for item in filter(None, text.split(";")):
+        parts = item.rsplit(":", 2)
+        if len(parts) == 3:
+            entries.append(tuple(parts))
+    return entries
+
+
+class RemoteLine(threading.Thread):
+    """Sends 101, 104, 103 and 100 in turn, a few seconds apart; after 101 and 104 it asks 203
+    and 204 about the board and checks that the replies agree."""
+
+    def __init__(self, seed, log, findings, server_port, reply_port, boards, template):
         super().__init__(daemon=True)
         self.rng = random.Random(seed * 7919 + 1)
         self.log = log
+        self.findings = findings
         self.server_port = server_port
         self.boards = boards
         self.template = template
@@ -73,6 +117,50 @@ class RemoteLine(threading.Thread):
         self.reply.settimeout(0.2)
         self.send = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.serial = 0
+        self.replies = 0
+
+    def ask(self, command, payload, wait):
+        """Sends one request; the reply (result, text) or None, and waits out `wait` seconds."""
+        self.serial = self.serial % 30000 + 1
+        ident = self.serial
+        self.send.sendto(request(ident, command, payload), ("127.0.0.1", self.server_port))
+        self.log("udp send %d %s" % (command, payload))
+        answer = None
+        deadline = time.monotonic() + wait
+        while time.monotonic() < deadline and not self.stop.is_set():
+            try:
+                data, _ = self.reply.recvfrom(70000)
+            except socket.timeout:
+                continue
+            if data[:8] != b"ORVIORVI" or len(data) < 16:
+                continue
+            got, result = struct.unpack("<HH", data[8:12])
+            text = data[16:].split(b"\0")[0].decode("utf-8", "replace")
+            self.log("udp reply %d result %d %r" % (got, result, text[:120]))
+            if got == ident:
+                self.replies += 1
+                answer = (result, text)
+                if command in (203, 204):
+                    break
+        return answer
+
+    def check(self, command, board, first):
+        """203 and 204 about the board right after 101 or 104, and whether they agree."""
+        name = os.path.basename(board)
+        verdict = self.ask(203, name, 10.0)
+        robots = self.ask(204, name, 10.0)
+        if not verdict or not robots or verdict[0] != 0 or robots[0] != 0:
+            return
+        said = verdict[1]
+        if command == 101 and first and first[0] == 0 and ";" in first[1]:
+            told = first[1].split(";", 1)[1]
+            if told != said:
+                self.findings("%s: 101 answered %s, 203 right after %s" % (name, told, said))
+        entries = robot_entries(robots[1])
+        if said == "GOOD":
+            bad = ["%s:%s:%s" % e for e in entries if e[2].upper() != "GOOD"]
+            if bad:
+                self.findings("%s: 203 GOOD but 204 lists %s" % (name, ", ".join(bad)))
 
     def run(self):
         cycle = [101, 104, 103, 100]
@@ -83,22 +171,60 @@ class RemoteLine(threading.Thread):
             board = self.rng.choice(self.boards)
             payload = {
                 101: "%s;%s" % (board, self.template),
-                104: "%s;%s" % (board, self.template) if self.rng.random() < 0.5 else board,
+                104: "%s;%s" % (os.path.basename(board), self.template)
+                if self.rng.random() < 0.5 else os.path.basename(board),
                 103: "",
                 100: board,
             }[command]
-            self.serial = self.serial % 30000 + 1
-            self.send.sendto(request(self.serial, command, payload), ("127.0.0.1", self.server_port))
-            self.log("udp send %d %s" % (command, payload))
-            deadline = time.monotonic() + self.rng.uniform(2.0, 5.0)
-            while time.monotonic() < deadline and not self.stop.is_set():
-                try:
-                    data, _ = self.reply.recvfrom(70000)
-                    if data[:8] == b"ORVIORVI" and len(data) >= 16:
-                        ident, result = struct.unpack("<HH", data[8:12])
-                        self.log("udp reply %d result %d %r" % (ident, result, data[16:80]))
-                except socket.timeout:
-                    pass
+            first = self.ask(command, payload, self.rng.uniform(2.0, 5.0))
+            if command in (101, 104) and not self.stop.is_set():
+                self.check(command, board, first)
+
+
+class RecordsTrace:
+    """Reads ORVI's "[records]" trace lines as they are written and checks each one."""
+
+    PATTERN = re.compile(r"\[records\] (.*) tools=(\d+) robots=(\d+) unfinished=(\d+) rows=(\S+) "
+                         r"verdict=(\w+) status=(\d+) banner=(.*)$")
+    WORDS = {"GOOD": "GOOD", "NG": "NG"}
+
+    def __init__(self, path, log, findings):
+        self.path = path
+        self.log = log
+        self.findings = findings
+        self.offset = 0
+        self.inspections = 0
+
+    def poll(self):
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(self.offset)
+                data = f.read()
+        except OSError:
+            return
+        end = data.rfind(b"\n")
+        if end < 0:
+            return
+        self.offset += end + 1
+        for line in data[:end].decode("utf-8", "replace").splitlines():
+            m = self.PATTERN.search(line)
+            if m:
+                self.check(m)
+
+    def check(self, m):
+        name, tools, robots, unfinished, rows, verdict, status, banner = m.groups()
+        self.inspections += 1
+        self.log("records %s tools %s robots %s unfinished %s rows %s verdict %s status %s banner %r"
+                 % (name, tools, robots, unfinished, rows, verdict, status, banner))
+        if int(unfinished):
+            self.findings("%s: %s robot(s) not drawn to the end among the image's robots" % (name, unfinished))
+        if rows != "-" and int(rows) != int(tools):
+            self.findings("%s: the robot table shows %s rows for %s tools" % (name, rows, tools))
+        banner = banner.strip()
+        if banner in self.WORDS and self.WORDS[banner] != verdict:
+            self.findings("%s: the image reads %s, its verdict is %s" % (name, banner, verdict))
+        if banner and banner != "-" and banner not in self.WORDS and verdict != "NG" and status == "0":
+            self.findings("%s: the image reads %r with the verdict %s" % (name, banner, verdict))
 
 
 def xdo(display, *args):
@@ -151,12 +277,16 @@ class Walk:
             self.hover()
         elif r < 0.58:
             self.context_menu()
-        elif r < 0.74:
+        elif r < 0.70:
             self.random_key()
-        elif r < 0.78:
+        elif r < 0.74:
+            self.undo_or_redo()
+        elif r < 0.77:
             self.type_number()
-        elif r < 0.82:
+        elif r < 0.80:
             self.wheel()
+        elif r < 0.86:
+            self.pick_kind()
         else:
             self.landmark()
 
@@ -222,6 +352,26 @@ class Walk:
     def random_key(self):
         self.key(self.rng.choice(self.KEYS))
 
+    def undo_or_redo(self):
+        # A click on the image first, as a user gives the view the keys, then one to three steps.
+        if self.rng.random() < 0.5:
+            self.click(*self.point(central=True), button=1)
+        for _ in range(self.rng.randint(1, 3)):
+            self.key(self.rng.choice(["ctrl+z", "ctrl+z", "ctrl+y", "ctrl+shift+z"]), why="undo/redo")
+
+    def pick_kind(self):
+        # A robot kind of the PCB ribbon (landmarks named "kind-..."), left undrawn more often
+        # than not: Inspect, the line and the tables must not take it for a robot.
+        kinds = sorted(k for k in self.LANDMARKS if k.startswith("kind-"))
+        if not kinds:
+            return self.random_key()
+        name = self.rng.choice(kinds)
+        x, y = self.LANDMARKS[name]
+        self.log("pick %s" % name)
+        self.click(x, y, button=1)
+        if self.rng.random() < 0.3:
+            self.drag()
+
     def type_number(self):
         text = str(self.rng.choice([0, 1, 5, 12, 57, 123, 999, -40, 2.5]))
         self.log("type %s" % text)
@@ -255,6 +405,8 @@ class Walk:
                 "XDG_CACHE_HOME": os.path.join(home, ".cache"),
                 "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
                 "QT_QPA_PLATFORM": "xcb",
+                # The "[records]" trace after each inspection, which the walk checks.
+                "QT_LOGGING_RULES": "orvi.trace.debug=true",
                 "ASAN_OPTIONS": "log_path=%s/asan:detect_leaks=0:halt_on_error=1" % out,
                 "UBSAN_OPTIONS": "log_path=%s/ubsan:print_stacktrace=1:halt_on_error=1" % out,
             }
@@ -336,6 +488,7 @@ def main():
         shutil.copy(os.path.join(TUTORIAL, name), folder)
         boards.append(os.path.join(folder, name))
 
+    findings = Findings(log)
     walk = Walk(args, log)
     for item in filter(None, args.landmarks.split(";")):
         name, xy = item.split("=")
@@ -348,11 +501,13 @@ def main():
             log("orvi did not show its window")
             return 1
         walk.prologue()
-        line = RemoteLine(args.seed, log, args.server_port, args.reply_port, boards, "PCB_Tutorial")
+        line = RemoteLine(args.seed, log, findings, args.server_port, args.reply_port, boards, "PCB_Tutorial")
         line.start()
+        records = RecordsTrace(os.path.join(args.out, "orvi-stderr.log"), log, findings)
         end = time.monotonic() + args.minutes * 60
         steps = 0
         while time.monotonic() < end:
+            records.poll()
             if sanitizer_reports(args.out):
                 log("sanitizer report: %s" % sanitizer_reports(args.out))
                 status = 1
@@ -371,7 +526,11 @@ def main():
             walk.step()
             steps += 1
             time.sleep(walk.rng.uniform(0.05, 0.3))
-        log("steps %d status %d" % (steps, status))
+        records.poll()
+        if findings.count:
+            status = 1
+        log("steps %d inspections %d replies %d findings %d status %d"
+            % (steps, records.inspections, line.replies, findings.count, status))
     finally:
         if line:
             line.stop.set()
@@ -388,7 +547,8 @@ def main():
             except subprocess.TimeoutExpired:
                 p.kill()
         shutil.rmtree(home, ignore_errors=True)
-    print("seed %d: %s (log %s)" % (args.seed, "REPORT" if status else "clean", log.file.name))
+    print("seed %d: %s, %d finding(s) (log %s)"
+          % (args.seed, "REPORT" if status else "clean", findings.count, log.file.name))
     return status
 
 

@@ -13,6 +13,7 @@
 #include "core/registration/ovAlignment.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "mtbase/ovUndo_MTBase.h"
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 
@@ -375,6 +376,8 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
         if (mt)
             deleteMeasurementTool(mt.data());
     }
+    // Every tool of the image is replaced: none comes back by undo beside the copies.
+    ovUndoTools::forgetReplaced(image->undoStack(), [image](const ovMTBase* mt) { return mt->image() == image; });
     const QList<ovMTBase*> tools = templ->measurementTools();
     for (ovMTBase* mt : tools)
     {

@@ -3,6 +3,7 @@
 
 #include "core/ovCore_ImageManager.h"
 
+#include "core/ovCore_DrawnTools.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
@@ -117,10 +118,10 @@ void attachTo(ovMTBase* mt, ovImage* image)
 }
 } // namespace
 
-ovMTBase* ovCore_ImageManager::createMeasurementTool(ovImage* image, int typeId, bool detached)
+namespace {
+// A new tool of the type in the current drawing style; null for an unknown type.
+ovMTBase* styledTool(int typeId)
 {
-    if (!image || refuseWhenFull(m_peers.get(), image))
-        return nullptr;
     ovMTBase* mt = ovCore_MTFactory::instance()->create(typeId);
     if (!mt)
         return nullptr;
@@ -132,6 +133,17 @@ ovMTBase* ovCore_ImageManager::createMeasurementTool(ovImage* image, int typeId,
         mt->setPenWidth(style.penSize > 0.0 ? style.penSize : 2.0, false);
         mt->setPenStyle(style.penStyle, false);
     }
+    return mt;
+}
+} // namespace
+
+ovMTBase* ovCore_ImageManager::createMeasurementTool(ovImage* image, int typeId, bool detached)
+{
+    if (!image || refuseWhenFull(m_peers.get(), image))
+        return nullptr;
+    ovMTBase* mt = styledTool(typeId);
+    if (!mt)
+        return nullptr;
     mt->setImage(image);
     assignToolId(mt, image);
     if (!detached)
@@ -140,6 +152,43 @@ ovMTBase* ovCore_ImageManager::createMeasurementTool(ovImage* image, int typeId,
     connectTool(this, mt, true);
     emit sigAddMeasurementTool(mt);
     return mt;
+}
+
+ovMTBase* ovDrawnTools::begin(ovImage* image, int typeId)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (!image || refuseWhenFull(manager->peers(), image))
+        return nullptr;
+    ovMTBase* mt = styledTool(typeId);
+    if (!mt)
+        return nullptr;
+    mt->setImage(image);
+    // The ID it shows while drawn; admit gives it another one if that was taken meanwhile.
+    manager->assignToolId(mt, image);
+    attachTo(mt, image);
+    connectTool(manager, mt, true);
+    return mt;
+}
+
+void ovDrawnTools::admit(ovMTBase* mt)
+{
+    ovImage* image = mt ? mt->image() : nullptr;
+    if (!image)
+        return;
+    QList<ovMTBase*>& list = image->measurementTools();
+    if (list.contains(mt))
+        return;
+    for (const ovMTBase* other : qAsConst(list))
+    {
+        if (other->id() == mt->id())
+        {
+            ovCore_ImageManager::instance()->assignToolId(mt, image);
+            mt->updateInfoText();
+            break;
+        }
+    }
+    list.append(mt);
+    emit ovCore_ImageManager::instance()->sigAddMeasurementTool(mt);
 }
 
 QList<ovMTBase*> ovCore_ImageManager::createMeasurementTools(ovImage* image, int typeId, int count)
@@ -152,17 +201,9 @@ QList<ovMTBase*> ovCore_ImageManager::createMeasurementTools(ovImage* image, int
         // Stops at the first tool that cannot be built (limit or unknown type).
         if (refuseWhenFull(m_peers.get(), image))
             break;
-        ovMTBase* mt = ovCore_MTFactory::instance()->create(typeId);
+        ovMTBase* mt = styledTool(typeId);
         if (!mt)
             break;
-        ovMTStyle style;
-        if (ovCore_MTFactory::instance()->currentStyle(style))
-        {
-            mt->setFillColor(style.fillColor, false);
-            mt->setBorderColor(style.borderColor, false);
-            mt->setPenWidth(style.penSize > 0.0 ? style.penSize : 2.0, false);
-            mt->setPenStyle(style.penStyle, false);
-        }
         mt->setImage(image);
         assignToolId(mt, image);
         attachTo(mt, image);

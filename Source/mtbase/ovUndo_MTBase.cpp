@@ -4,6 +4,8 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 
+#include <QUndoStack>
+
 ovUndo_MTBase::ovUndo_MTBase(const QString& text) : QUndoCommand(text) {}
 
 ovUndo_MTBase::~ovUndo_MTBase() = default;
@@ -26,7 +28,33 @@ void ovUndo_MTBase::setTools(const QList<ovMTBase*>& tools)
         m_tools.append(QPointer<ovMTBase>(tool));
 }
 
+void ovUndo_MTBase::forgetTools(const std::function<bool(const ovMTBase*)>& gone)
+{
+    for (int i = m_tools.size() - 1; i >= 0; --i)
+        if (!m_tools.at(i) || gone(m_tools.at(i).data()))
+            m_tools.removeAt(i);
+    if (m_tools.isEmpty())
+        setObsolete(true);
+}
+
 ovUndo_MTRemoved::ovUndo_MTRemoved(const QString& text) : ovUndo_MTBase(text) {}
+
+void ovUndo_MTRemoved::forgetTools(const std::function<bool(const ovMTBase*)>& gone)
+{
+    // A tool this command keeps off its image is nobody else's: it goes with the step.
+    QList<ovMTBase*> held;
+    for (const QPointer<ovMTBase>& tool : qAsConst(m_tools))
+    {
+        if (!tool || !gone(tool.data()))
+            continue;
+        ovImage* image = tool->image();
+        const bool onImage = image && image->measurementTools().contains(tool.data());
+        if (m_removed && !onImage && !tool->parentItem() && !tool->scene())
+            held.append(tool.data());
+    }
+    ovUndo_MTBase::forgetTools(gone);
+    qDeleteAll(held);
+}
 
 ovUndo_MTRemoved::~ovUndo_MTRemoved()
 {
@@ -46,7 +74,7 @@ ovUndo_MTRemoved::~ovUndo_MTRemoved()
 
 void ovUndo_MTRemoved::redo()
 {
-    if (!m_armed)
+    if (!m_armed || isObsolete())
         return;
     for (ovMTBase* tool : tools())
         ovCore_ImageManager::instance()->removeMeasurementTool(tool);
@@ -60,6 +88,8 @@ void ovUndo_MTRemoved::redo()
 
 void ovUndo_MTRemoved::undo()
 {
+    if (isObsolete())
+        return;
     m_removed = false;
     for (ovMTBase* tool : tools())
     {
@@ -117,3 +147,88 @@ void ovUndo_MTMoved::undo()
             change.tool->restoreGeometry(change.before);
     m_done = false;
 }
+
+void ovUndo_MTMoved::forgetTools(const std::function<bool(const ovMTBase*)>& gone)
+{
+    for (int i = m_changes.size() - 1; i >= 0; --i)
+        if (!m_changes.at(i).tool || gone(m_changes.at(i).tool.data()))
+            m_changes.removeAt(i);
+    if (m_changes.isEmpty())
+        setObsolete(true);
+}
+
+bool ovUndo_MTMoved::hasTools() const
+{
+    for (const Change& change : m_changes)
+        if (change.tool)
+            return true;
+    return false;
+}
+
+namespace ovUndoTools {
+namespace {
+// A step of the stack that no longer refers to any tool it was made for.
+bool isDead(const QUndoCommand* command)
+{
+    if (!command)
+        return false;
+    if (command->isObsolete())
+        return true;
+    // Tools deleted elsewhere (their image's tools replaced, the image cleared) leave the steps
+    // about them empty.
+    if (const auto* tools = dynamic_cast<const ovUndo_MTBase*>(command))
+        return tools->tools().isEmpty();
+    if (const auto* moved = dynamic_cast<const ovUndo_MTMoved*>(command))
+        return !moved->hasTools();
+    return false;
+}
+
+void step(QUndoStack* stack, bool back)
+{
+    if (!stack)
+        return;
+    for (;;)
+    {
+        const int at = back ? stack->index() - 1 : stack->index();
+        if (at < 0 || at >= stack->count())
+            return;
+        auto* command = const_cast<QUndoCommand*>(stack->command(at));
+        const bool dead = isDead(command);
+        if (dead)
+            command->setObsolete(true);
+        if (back)
+            stack->undo();
+        else
+            stack->redo();
+        if (!dead)
+            return;
+    }
+}
+} // namespace
+
+void forgetReplaced(QUndoStack* stack, const std::function<bool(const ovMTBase*)>& replaced)
+{
+    if (!stack)
+        return;
+    // The stack owns its steps and hands them out read-only; they are changed in place here,
+    // never deleted (the stack drops the obsolete ones itself when it reaches them).
+    for (int i = 0; i < stack->count(); ++i)
+    {
+        auto* command = const_cast<QUndoCommand*>(stack->command(i));
+        if (auto* tools = dynamic_cast<ovUndo_MTBase*>(command))
+            tools->forgetTools(replaced);
+        else if (auto* moved = dynamic_cast<ovUndo_MTMoved*>(command))
+            moved->forgetTools(replaced);
+    }
+}
+
+void undo(QUndoStack* stack)
+{
+    step(stack, true);
+}
+
+void redo(QUndoStack* stack)
+{
+    step(stack, false);
+}
+} // namespace ovUndoTools

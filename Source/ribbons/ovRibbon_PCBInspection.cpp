@@ -21,12 +21,14 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovMTUsage.h"
+#include "platform/ovTrace.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovWindowEscape.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneBase.h"
 #include "views/ovSceneProcessingBase.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -739,6 +741,45 @@ void ovRibbon_PCBInspection::slotShowStatistics()
         m_statistics->setVisible(!m_statistics->isVisible());
 }
 
+namespace {
+void traceRecords(ovImage* image, ovbDock_ToolProperties* dock)
+{
+    // A developer trace of what the window tells about the inspected board, for the random
+    // walk to hold against the line's replies: the image's robots (and any not drawn to the
+    // end), the rows of the robot table and the word on the image when it is shown.
+    if (!image || !ovTrace().isDebugEnabled())
+        return;
+    int robots = 0;
+    int unfinished = 0;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        if (!tool->isInspectionRobot())
+            continue;
+        ++robots;
+        unfinished += tool->isFinished() ? 0 : 1;
+    }
+    QString rows = QStringLiteral("-");
+    if (dock && dock->currentImage() == image)
+        if (auto* table = dock->findChild<QAbstractItemView*>(QStringLiteral("tableView")))
+            rows = QString::number(table->model() ? table->model()->rowCount() : 0);
+    QString banner = QStringLiteral("-");
+    if (ovCore_DisplayFramework::exists())
+        if (auto* scene = qobject_cast<ovSceneProcessingBase*>(ovCore_DisplayFramework::instance()->mainViewScene()))
+            if (scene->image() == image)
+                banner = scene->statusTextItem()->isVisible() ? scene->statusTextItem()->toPlainText() : QString();
+    qCDebug(ovTrace).noquote() << QStringLiteral("[records] %1 tools=%2 robots=%3 unfinished=%4 rows=%5 verdict=%6 "
+                                                 "status=%7 banner=%8")
+                                      .arg(image->fileName())
+                                      .arg(image->measurementTools().size())
+                                      .arg(robots)
+                                      .arg(unfinished)
+                                      .arg(rows)
+                                      .arg(image->isNG() ? QStringLiteral("NG") : QStringLiteral("GOOD"))
+                                      .arg(image->statusFlags())
+                                      .arg(banner);
+}
+} // namespace
+
 void ovRibbon_PCBInspection::slotInspectionFinished(ovImage* image, bool judged, bool cancelled)
 {
     tb_inspection->setEnabled(true);
@@ -761,6 +802,7 @@ void ovRibbon_PCBInspection::slotInspectionFinished(ovImage* image, bool judged,
     if (image == m_currentImage)
         m_dock->focusOnToolType(image);
     m_dock->refreshRobotTable();
+    traceRecords(image, m_dock);
 }
 
 // --- loading

@@ -2,6 +2,7 @@
 
 #include "views/ovSceneProcessingBase.h"
 
+#include "core/ovCore_DrawnTools.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_TemplateLock.h"
 #include "core/ovCore_ImageManagerPeers.h"
@@ -62,6 +63,9 @@ ovMTBase* ovSceneProcessingBase::slotDrawMeasurementTool(int type)
 {
     ovMTBase* tool = startDrawing(type);
     m_drawing = tool && !tool->isFinished();
+    // A tool that is complete as soon as it is made is one of the image's tools at once.
+    if (tool && !m_drawing)
+        ovDrawnTools::admit(tool);
     return tool;
 }
 
@@ -78,7 +82,9 @@ ovMTBase* ovSceneProcessingBase::startDrawing(int type)
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     manager->clearMTSelection();
     m_drawingType = 0;
-    ovMTBase* tool = manager->createMeasurementTool(image(), type, false);
+    // Not one of the image's tools until it is drawn: a tool picked and never drawn is judged,
+    // listed, answered, exported and copied nowhere.
+    ovMTBase* tool = ovDrawnTools::begin(image(), type);
     m_drawingTool = tool;
     if (!tool)
         return nullptr;
@@ -104,7 +110,10 @@ void ovSceneProcessingBase::slotDrawingFinished()
 {
     // The drawing hint in the status bar ends with the drawing.
     if (ovMTBase* tool = m_drawingTool.data())
+    {
         ovLog::instance()->showLogInfo(tr("[Scene] %1 drawn").arg(tool->typeName()), 1);
+        ovDrawnTools::admit(tool);
+    }
     m_drawing = false;
     emit sigMTDrawingFinished(m_drawingType, false);
 }
@@ -530,14 +539,14 @@ void ovSceneProcessingBase::keyPressEvent(QKeyEvent* event)
         // Takes back the last move, resize, turn or deletion of tools on this image; with Shift
         // it does it again, as Ctrl+Y does. On a locked template neither changes its tools.
         if (ctrl && image() && !m_drawing && !lockedUndo(image()))
-            image()->undoStack()->undo();
+            ovUndoTools::undo(image()->undoStack());
         else if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) && image() && !m_drawing &&
                  !lockedUndo(image()))
-            image()->undoStack()->redo();
+            ovUndoTools::redo(image()->undoStack());
         break;
     case Qt::Key_Y:
         if (ctrl && image() && !m_drawing && !lockedUndo(image()))
-            image()->undoStack()->redo();
+            ovUndoTools::redo(image()->undoStack());
         break;
     case Qt::Key_Left:
     case Qt::Key_Up:

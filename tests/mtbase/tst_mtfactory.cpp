@@ -4,6 +4,7 @@
 
 #include "ovTestSupport.h"
 
+#include "core/ovCore_DrawnTools.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
@@ -16,6 +17,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QUndoStack>
 
 namespace {
 // Records warning boxes instead of showing them.
@@ -244,6 +246,83 @@ private slots:
         empty.setArmed(true);
         empty.redo();
         empty.undo();
+    }
+
+    // Inspection replaces some tools of an image: the history forgets them (a removed one it held
+    // is deleted), steps left with nothing to do are passed over by the keys' undo and redo, and
+    // the other steps (another tool's, a filter's) stay.
+    void historyForgetsReplacedTools()
+    {
+        QUndoStack* stack = m_image->undoStack();
+        stack->clear();
+        struct Plain : QUndoCommand
+        {
+            int* undone;
+            explicit Plain(int* counter) : undone(counter) {}
+            void undo() override { ++*undone; }
+        };
+        int plainUndone = 0;
+        stack->push(new Plain(&plainUndone));
+        ovMTBase* a = manager()->createMeasurementTool(m_image, TestRect::kTypeId);
+        ovMTBase* b = manager()->createMeasurementTool(m_image, TestRect::kTypeId);
+        ovMTBase* kept = manager()->createMeasurementTool(m_image, TestRect::kTypeId);
+        const auto removal = [stack](ovMTBase* tool) {
+            auto* command = new ovUndo_MTRemoved(QStringLiteral("remove"));
+            command->setTools({tool});
+            command->setArmed(true);
+            stack->push(command);
+        };
+        removal(a);
+        ovMTBase::Geometry before = b->geometry();
+        b->moveBy(5, 0);
+        stack->push(new ovUndo_MTMoved(QStringLiteral("move"), {{b, before, b->geometry()}}, false));
+        removal(kept);
+        QCOMPARE(stack->count(), 4);
+        QPointer<ovMTBase> held = a;
+        QPointer<ovMTBase> moved = b;
+
+        manager()->removeMeasurementTools({b});
+        ovUndoTools::forgetReplaced(stack, [a](const ovMTBase* tool) { return tool == a; });
+        QVERIFY(held.isNull());
+        QVERIFY(moved.isNull());
+
+        ovUndoTools::undo(stack);
+        QCOMPARE(m_image->measurementTools(), QList<ovMTBase*>{kept});
+        // The next step back is the plain one: the two steps about replaced tools are gone.
+        ovUndoTools::undo(stack);
+        QCOMPARE(plainUndone, 1);
+        QCOMPARE(stack->count(), 2);
+        QCOMPARE(m_image->measurementTools(), QList<ovMTBase*>{kept});
+        ovUndoTools::redo(stack);
+        ovUndoTools::redo(stack);
+        QVERIFY(m_image->measurementTools().isEmpty());
+        ovUndoTools::undo(stack);
+        QCOMPARE(m_image->measurementTools(), QList<ovMTBase*>{kept});
+        stack->clear();
+    }
+
+    // A tool being drawn lies on the image's item but is no tool of the image until drawn; then
+    // it is announced, with an ID no other tool took meanwhile.
+    void drawnToolJoinsWhenDrawn()
+    {
+        QSignalSpy added(manager(), &ovCore_ImageManager::sigAddMeasurementTool);
+        ovMTBase* drawn = ovDrawnTools::begin(m_image, TestRect::kTypeId);
+        QVERIFY(drawn);
+        QCOMPARE(drawn->image(), m_image);
+        QCOMPARE(drawn->parentItem(), static_cast<QGraphicsItem*>(m_image->existingPixmapItem()));
+        QVERIFY(m_image->measurementTools().isEmpty());
+        QCOMPARE(added.count(), 0);
+        const int shown = drawn->id();
+        ovMTBase* other = manager()->createMeasurementTool(m_image, TestRect::kTypeId);
+        QCOMPARE(other->id(), shown);
+        added.clear();
+        ovDrawnTools::admit(drawn);
+        QCOMPARE(m_image->measurementTools(), (QList<ovMTBase*>{other, drawn}));
+        QCOMPARE(added.count(), 1);
+        QVERIFY(drawn->id() != other->id());
+        ovDrawnTools::admit(drawn);
+        QCOMPARE(m_image->measurementTools().size(), 2);
+        QCOMPARE(added.count(), 1);
     }
 
     void removeSeveralAndDelete()

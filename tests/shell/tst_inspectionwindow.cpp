@@ -368,8 +368,13 @@ void tst_inspectionwindow::escapeDropsARectangleBeingDrawn(ovImage* board)
     QVERIFY(rectangle);
     const int before = board->measurementTools().size();
     QTest::mouseClick(rectangle, Qt::LeftButton);
-    QCOMPARE(board->measurementTools().size(), before + 1);
-    QPointer<ovMTBase> drawn = board->measurementTools().last();
+    // Being drawn, it lies on the view but is no tool of the board yet.
+    auto* scene = qobject_cast<ovSceneProcessingBase*>(m_view->scene());
+    QVERIFY(scene);
+    QPointer<ovMTBase> drawn = scene->drawingTool();
+    QVERIFY(drawn);
+    QCOMPARE(drawn->image(), board);
+    QCOMPARE(board->measurementTools().size(), before);
     m_view->setFocus();
     QTRY_VERIFY(m_view->hasFocus());
     ovLogCatcher log;
@@ -532,8 +537,11 @@ void tst_inspectionwindow::chipKindAndOrientation()
     connect(&vertical, &QToolButton::clicked, m_tab, &ovRibbon_PCBInspection::slotAddRobot);
     const int before = board->measurementTools().size();
     QTest::mouseClick(&vertical, Qt::LeftButton);
-    QCOMPARE(board->measurementTools().size(), before + 1);
-    auto* drawn = qobject_cast<ovb_3Sections*>(board->measurementTools().last());
+    // Not one of the board's tools until drawn.
+    QCOMPARE(board->measurementTools().size(), before);
+    auto* scene = qobject_cast<ovSceneProcessingBase*>(m_view->scene());
+    QVERIFY(scene);
+    auto* drawn = qobject_cast<ovb_3Sections*>(scene->drawingTool());
     QVERIFY(drawn);
     QVERIFY(!drawn->isHorizontal());
     QTest::keyClick(m_view->viewport(), Qt::Key_Escape);

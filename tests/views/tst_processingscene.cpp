@@ -6,9 +6,9 @@
 
 #include "viewsTestTools.h"
 
+#include "base/ovLog.h"
 #include "mtools/ovMT_Circle.h"
 #include "mtools/ovMT_Polygon.h"
-#include "base/ovLog.h"
 
 #include <QClipboard>
 #include <QGraphicsSceneMouseEvent>
@@ -110,7 +110,9 @@ private slots:
         // Another type: drawing of the first type has ended.
         auto* line = static_cast<ViewRect*>(scene()->slotDrawMeasurementTool(ViewLine::kTypeId));
         QCOMPARE(finished.last(), (QList<QVariant>{ViewRect::kTypeId, true}));
-        QCOMPARE(scene()->image()->measurementTools().size(), 1);
+        // Being drawn, it lies on the image's item but is not yet one of the image's tools.
+        QCOMPARE(scene()->image()->measurementTools().size(), 0);
+        QCOMPARE(line->parentItem(), static_cast<QGraphicsItem*>(scene()->image()->existingPixmapItem()));
         // Completed: kept on the image, idle.
         line->finishDrawing();
         QVERIFY(!scene()->isDrawing());

@@ -9,6 +9,7 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "mtbase/ovUndo_MTBase.h"
 #include "base/ovLog.h"
 
 #include <QDateTime>
@@ -36,7 +37,9 @@ constexpr int kUnjudgeable = ovImage::StatusDarkOrWhite | ovImage::StatusAlignme
 // "Manually set GOOD" and "Manually set NG": the line's feedback on a judged board.
 constexpr int kManualVerdicts = 0x8 | 0x10;
 
-// Removes the copies an earlier mapping made; measurements drawn by hand stay.
+// Removes the copies an earlier mapping made; measurements drawn by hand stay. The image's
+// history forgets them too, those deleted by hand with them: undo must not bring a copy of the
+// last mapping back beside the copies of this one.
 void removeMappedCopies(ovImage* image)
 {
     QList<ovMTBase*> earlier;
@@ -47,6 +50,9 @@ void removeMappedCopies(ovImage* image)
     }
     if (!earlier.isEmpty())
         ovCore_ImageManager::instance()->removeMeasurementTools(earlier);
+    ovUndoTools::forgetReplaced(image->undoStack(), [image](const ovMTBase* tool) {
+        return tool->image() == image && tool->property(kMappedFromTemplate).toBool();
+    });
 }
 
 void logInfo(const QString& text, int level)
@@ -494,11 +500,12 @@ void applyFailureRule(ovbRobot* robot)
 {
     robot->resultGood = false;
     if (robot->defectFlags() == 0)
-    {
         robot->setDefectFlags(DefectMissing);
-        robot->updateResultColour();
-    }
-    // A failure keeps the robot NG even where the colour update above was not needed.
+    // The border tells the verdict whoever set the flags: a robot whose own inspection failed
+    // with a flag of its own (a ball array without pins on a plain image) is red, not left in
+    // the colour it was drawn in.
+    robot->updateResultColour();
+    // A failure keeps the robot NG whatever the colour update read.
     robot->resultGood = false;
 }
 } // namespace
