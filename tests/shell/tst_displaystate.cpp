@@ -417,7 +417,7 @@ void tst_displaystate::pictureStaysWhileDrawing()
     ++runs;
     const QPoint press = road::viewportPoint(view, from);
     const QPoint release = road::viewportPoint(view, from + QPointF(50, 40));
-    // The kinds are named alike in every language.
+    // A kind is picked by its English key, whatever language its button shows.
     road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_addTool")), QStringLiteral("BGA/Pins"));
     record("picked");
     QWidget* viewport = view->viewport();

@@ -145,7 +145,9 @@ inline bool clickMenuEntry(QWidget* shown, const QString& text)
         return false;
     for (QToolButton* button : menu->findChildren<QToolButton*>())
     {
-        if (button->text() == text && button->isVisible())
+        // A robot kind's button shows its translated name and keeps the English one as its key.
+        const bool named = button->text() == text || button->property("RobotKey").toString() == text;
+        if (named && button->isVisible())
         {
             QTest::mouseClick(button, Qt::LeftButton);
             return true;
