@@ -544,21 +544,28 @@ void tst_pcbtab::resultsGroupAndTextsKeptInEnglish()
     QVERIFY(focus);
     QCOMPARE(focus->itemText(focus->count() - 1), QStringLiteral("ImageView"));
 
-    auto robotTexts = [this] {
+    // A robot kind's button shows its name in the interface language; its key, which picks the
+    // kind, stays English.
+    auto robotTexts = [this](const char* what) {
         QStringList texts;
         for (QToolButton* b : tab->findChildren<QToolButton*>())
             if (b->property("RobotKey").isValid())
-                texts << b->text();
+                texts << (what ? b->property(what).toString() : b->text());
         return texts;
     };
-    const QStringList english = robotTexts();
+    const QStringList english = robotTexts(nullptr);
     QVERIFY(english.contains(QStringLiteral("General (Rectangle)")));
+    QCOMPARE(robotTexts("RobotKey"), english);
     MarkingTranslator marking;
     QCoreApplication::installTranslator(&marking);
     const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&marking); });
     QTRY_COMPARE(results->title(), QStringLiteral("T:Results"));
     QCOMPARE(setAs->text(), QStringLiteral("T:Set MT As:"));
-    QCOMPARE(robotTexts(), english);
+    QStringList marked;
+    for (const QString& name : english)
+        marked << QStringLiteral("T:") + name;
+    QCOMPARE(robotTexts(nullptr), marked);
+    QCOMPARE(robotTexts("RobotKey"), english);
     QCOMPARE(focus->itemText(focus->count() - 1), QStringLiteral("ImageView"));
 }
 
