@@ -12,6 +12,7 @@
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPixmapItem_Image.h"
 #include "platform/ovSaveFile.h"
 #include "platform/ovRegularFile.h"
 #include "base/ovLog.h"
@@ -501,7 +502,9 @@ void ovDock_Templates::slotMouseReleased(QMouseEvent* event)
     manager->clearTemplateSelection();
     for (QStandardItem* item : selectedItems())
     {
-        if (ovImage* templ = loadedTemplate(item->text()))
+        // A chosen template is used: one not read yet is read now, and one that cannot be read
+        // is not chosen.
+        if (ovImage* templ = loadedTemplate(item->text()); templ && manager->readListedTemplate(templ))
             templ->setSelected(true);
     }
     manager->notifyTemplateSelectionChanged();
@@ -533,12 +536,11 @@ QPixmap ovDock_Templates::thumbnailFor(const QString& name) const
     ovImage* templ = loadedTemplate(name);
     if (!templ)
         return QPixmap();
-    QPixmap pixmap = templ->pixmap();
-    if (pixmap.isNull())
-    {
-        templ->refreshDisplay();
-        pixmap = templ->pixmap();
-    }
+    // A template shown gives its picture; any other is not read (nor drawn) for a glance at it:
+    // its thumbnail comes from its picture file.
+    QPixmap pixmap;
+    if (ovPixmapItem_Image* item = templ->existingPixmapItem())
+        pixmap = item->pixmap();
     if (pixmap.isNull() && !templ->fullPath().isEmpty())
         pixmap = readCappedPicture(templ->fullPath(), QSize(200, 200));
     if (pixmap.isNull())
@@ -907,8 +909,9 @@ void ovDock_Templates::slotReplaceImage()
     const QList<QStandardItem*> items = selectedItems();
     if (items.size() != 1)
         return;
+    // The template takes the new picture with its tools: one not read yet is read first.
     ovImage* templ = loadedTemplate(items.first()->text());
-    if (!templ)
+    if (!templ || !ovCore_ImageManager::instance()->readListedTemplate(templ))
         return;
 
     QFile picture;

@@ -400,8 +400,13 @@ void ovDock_Templates::loadTemplates(const QStringList& names)
         }
     }
 
-    for (ovImage* templ : ovCore_ImageManager::instance()->templates())
-        m_peers->applyAlignmentScript(templ, templ);
+    // A template listed but not read yet runs its script when it is read.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    for (ovImage* templ : manager->templates())
+    {
+        if (!manager->isTemplateUnread(templ))
+            m_peers->applyAlignmentScript(templ, templ);
+    }
 }
 
 void ovDock_Templates::clearTemplates()

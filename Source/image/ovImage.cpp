@@ -845,6 +845,14 @@ void ovImage::releaseDisplayMemory()
         m_pixmapItem->setPixmap(QPixmap());
 }
 
+void ovImage::releasePicture()
+{
+    m_display.release();
+    m_spareDisplay.release();
+    if (m_pixmapItem)
+        m_pixmapItem->setPixmap(QPixmap());
+}
+
 QString ovImage::pixelValueText(int x, int y)
 {
     if (m_original.empty() || x < 0 || y < 0 || x >= m_original.cols || y >= m_original.rows)

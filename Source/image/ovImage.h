@@ -183,6 +183,10 @@ public:
 
     int bitDepth() const;
     void releaseDisplayMemory();
+    // Frees what only the picture on screen needs (the display buffers and the pixmap) and keeps
+    // the pixels, the 8-bit copy and the display window: a template that no view shows keeps
+    // everything an inspection reads of it, and the next refreshDisplay draws the same picture.
+    void releasePicture();
 
     // --- calibration
     static QStringList unitNames();
