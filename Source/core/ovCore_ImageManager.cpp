@@ -67,6 +67,9 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
     // A template is shown with its tools: one listed but not read yet is read first.
     if (image->isTemplate() && !readListedTemplate(image))
         return;
+    // A template shown may have its pixels changed by hand: it keeps them from now on.
+    if (image->isTemplate() && m_usedTemplates.contains(image))
+        m_templatesShown.insert(image);
     // An image that cannot be shown (its file cannot be read, or its pixels are of a type the
     // display does not render) is refused before anything changes: the views, the information
     // line and the previous image stay as they were.

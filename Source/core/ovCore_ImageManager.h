@@ -246,6 +246,12 @@ public:
     // Lets a template that no view shows hold its pixels and 8-bit copy only (its picture is
     // drawn again when it is shown).
     void releaseTemplateDisplay(ovImage* templ);
+    // The bytes of pixels and 8-bit copies that templates read when first used may hold
+    // together: past it, those used longest ago that are not chosen, not shown and were never
+    // shown let go of their pixels and read them from their files again at their next use. A
+    // quarter of the memory guard; a positive value set here replaces it (tests), 0 restores it.
+    static qint64 templatePixelBudget();
+    static void setTemplatePixelBudget(qint64 bytes);
     // Unloads every template; no file is touched.
     void clearAllTemplates();
     // Deletes the template's files and unloads it. A template that has no file in the
@@ -530,6 +536,14 @@ private:
     // The template being read into: its tools report changes while they are set up, which are
     // no changes to write back to its file.
     const ovImage* m_templateBeingRead = nullptr;
+    // Templates read when first used, the one used longest ago first.
+    QList<QPointer<ovImage>> m_usedTemplates;
+    // Of those, the ones whose pixels were let go, and the ones ever shown (their pixels may
+    // have been changed in the program, so they are never let go).
+    QSet<const ovImage*> m_templatesLetGo;
+    QSet<const ovImage*> m_templatesShown;
+    void noteTemplateUse(ovImage* templ);
+    void limitTemplatePixels(const ovImage* keep);
     ovImage* m_processingImage = nullptr;
     ovSettings* m_settings = nullptr;
     cv::Mat m_lastAlignmentTransform;

@@ -6,14 +6,26 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "base/ovLog.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "platform/ovRegularFile.h"
 
 namespace {
+qint64 g_templatePixelBudget = 0;
+
+qint64 heldBytes(const ovImage* templ)
+{
+    const cv::Mat& pixels = templ->originalMat();
+    const cv::Mat& grey = const_cast<ovImage*>(templ)->mat8();
+    return qint64(pixels.total() * pixels.elemSize()) + qint64(grey.total() * grey.elemSize());
+}
+
 QString xmlPathOf(const ovImage* templ)
 {
     // The picture lies beside the XML file under the template's name.
@@ -76,7 +88,11 @@ ovImage* ovCore_ImageManager::listTemplate(const QString& xmlPath)
     templ->fromAttributes(attributes);
     registerTemplate(templ);
     m_unreadTemplates.insert(templ);
-    connect(templ, &QObject::destroyed, this, [this, templ] { m_unreadTemplates.remove(templ); });
+    connect(templ, &QObject::destroyed, this, [this, templ] {
+        m_unreadTemplates.remove(templ);
+        m_templatesLetGo.remove(templ);
+        m_templatesShown.remove(templ);
+    });
     QList<ovImage*> added{templ};
     emit sigAddVImages(added);
     return templ;
@@ -86,8 +102,27 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
 {
     if (!templ || !templ->isTemplate())
         return false;
-    if (!m_unreadTemplates.contains(templ))
+    if (m_templatesLetGo.contains(templ))
+    {
+        // Its tools stayed; its pixels come back from its file, with its own script on them.
+        templ->refreshDisplay();
+        if (templ->originalMat().empty())
+        {
+            ovLog::log(tr("Template %1 cannot be read; it is not used.").arg(templ->name()), 2);
+            return false;
+        }
+        m_templatesLetGo.remove(templ);
+        applyAlignmentScript(templ, templ);
+        if (templ != m_processingImage && !m_peers->isShownInAnyView(templ))
+            releaseTemplateDisplay(templ);
+        noteTemplateUse(templ);
         return true;
+    }
+    if (!m_unreadTemplates.contains(templ))
+    {
+        noteTemplateUse(templ);
+        return true;
+    }
     m_templateBeingRead = templ;
     const bool read = readTemplate(xmlPathOf(templ), templ) != nullptr;
     m_templateBeingRead = nullptr;
@@ -101,7 +136,54 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
     applyAlignmentScript(templ, templ);
     if (templ != m_processingImage && !m_peers->isShownInAnyView(templ))
         releaseTemplateDisplay(templ);
+    m_usedTemplates.append(templ);
+    noteTemplateUse(templ);
     return true;
+}
+
+void ovCore_ImageManager::noteTemplateUse(ovImage* templ)
+{
+    // Only templates read when first used take turns; the others hold their pixels as before.
+    const int at = m_usedTemplates.indexOf(templ);
+    if (at < 0)
+        return;
+    m_usedTemplates.move(at, m_usedTemplates.size() - 1);
+    limitTemplatePixels(templ);
+}
+
+void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
+{
+    m_usedTemplates.removeAll(QPointer<ovImage>());
+    qint64 held = 0;
+    for (const QPointer<ovImage>& templ : qAsConst(m_usedTemplates))
+        if (!m_templatesLetGo.contains(templ.data()))
+            held += heldBytes(templ.data());
+    const qint64 budget = templatePixelBudget();
+    for (const QPointer<ovImage>& entry : qAsConst(m_usedTemplates))
+    {
+        if (held <= budget)
+            break;
+        ovImage* templ = entry.data();
+        // What is in use, or may hold pixels the program changed, keeps them.
+        if (templ == keep || templ == m_processingImage || templ->isSelected() || m_templatesLetGo.contains(templ) ||
+            m_templatesShown.contains(templ) || m_peers->isShownInAnyView(templ))
+            continue;
+        held -= heldBytes(templ);
+        templ->releasePixels();
+        m_templatesLetGo.insert(templ);
+    }
+}
+
+qint64 ovCore_ImageManager::templatePixelBudget()
+{
+    if (g_templatePixelBudget > 0)
+        return g_templatePixelBudget;
+    return qint64(ovMemoryManager::guardKB()) * 1024 / 4;
+}
+
+void ovCore_ImageManager::setTemplatePixelBudget(qint64 bytes)
+{
+    g_templatePixelBudget = std::max<qint64>(0, bytes);
 }
 
 ovImage* ovCore_ImageManager::usableTemplate(const QString& name)

@@ -451,6 +451,55 @@ private slots:
         QCOMPARE(m->usableTemplate(QStringLiteral("Good")), listed);
         QCOMPARE(listed->measurementTools().size(), 1);
     }
+
+    // Templates read when first used hold their pixels within a budget: past it, the one used
+    // longest ago lets go of them, unless it is chosen or was shown, and gets the same pixels back
+    // (its own script run once on them) at its next use.
+    void templatesUsedLongAgoLetGoOfTheirPixels()
+    {
+        setAdmin(true);
+        for (int i = 1; i <= 4; ++i)
+        {
+            ovImage* made = makeTemplate(QStringLiteral("T%1").arg(i));
+            QVERIFY(made);
+            made->setProperty("REM_Alignment_Script", QStringLiteral("Invert"));
+            QVERIFY(m->updateTemplateInfo(made));
+        }
+        setAdmin(false);
+        m->clearAllTemplates();
+        QList<ovImage*> listed;
+        for (int i = 1; i <= 4; ++i)
+            listed << m->listTemplate(file(QStringLiteral("T%1.xml").arg(i)));
+        QVERIFY(!listed.contains(nullptr));
+        // Room for the pixels and 8-bit copies of two of them.
+        const qint64 one = qint64(listed.first()->pixelSize().width()) * listed.first()->pixelSize().height() * 2;
+        ovCore_ImageManager::setTemplatePixelBudget(2 * one + one / 2);
+
+        QVERIFY(m->usableTemplate(QStringLiteral("T1")));
+        const cv::Mat firstPixels = listed.at(0)->originalMat().clone();
+        const cv::Mat firstGrey = listed.at(0)->mat8().clone();
+        QVERIFY(m->usableTemplate(QStringLiteral("T2")));
+        QVERIFY(m->usableTemplate(QStringLiteral("T3")));
+        QVERIFY(listed.at(0)->originalMat().empty());
+        QVERIFY(!listed.at(1)->originalMat().empty());
+        QCOMPARE(listed.at(0)->measurementTools().size(), 1);
+
+        // Back at its next use: the same pixels and 8-bit copy as at its first.
+        QCOMPARE(m->usableTemplate(QStringLiteral("T1")), listed.at(0));
+        QVERIFY(ovTest::sameMat(listed.at(0)->originalMat(), firstPixels));
+        QVERIFY(ovTest::sameMat(listed.at(0)->mat8(), firstGrey));
+        QVERIFY(listed.at(1)->originalMat().empty());
+
+        // Chosen or shown, a template keeps its pixels however long ago it was used.
+        m->selectTemplate(QStringLiteral("T3"));
+        m->setProcessingImage(listed.at(0), true);
+        QVERIFY(m->usableTemplate(QStringLiteral("T4")));
+        QVERIFY(m->usableTemplate(QStringLiteral("T2")));
+        QVERIFY(!listed.at(2)->originalMat().empty());
+        QVERIFY(!listed.at(0)->originalMat().empty());
+        QVERIFY(listed.at(3)->originalMat().empty());
+        ovCore_ImageManager::setTemplatePixelBudget(0);
+    }
 };
 
 OV_TEST_MAIN(tst_templatelibrary)
