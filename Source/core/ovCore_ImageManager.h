@@ -231,6 +231,9 @@ public:
     // the file's attributes (identity, calibration, alignment settings) and is added to the
     // template list and announced. Null when the file is no readable template (logged).
     ovImage* listTemplate(const QString& xmlPath);
+    // While held, listed templates are announced together (one sigAddVImages) when the hold ends:
+    // the listeners then take a whole library at once.
+    void holdTemplateAnnouncements(bool hold);
     // Whether a template's tools and pixels are still to be read.
     bool isTemplateUnread(const ovImage* templ) const { return m_unreadTemplates.contains(templ); }
     // Makes a template ready for use: a listed one is read now, exactly as a template read whole
@@ -536,6 +539,8 @@ private:
     // The template being read into: its tools report changes while they are set up, which are
     // no changes to write back to its file.
     const ovImage* m_templateBeingRead = nullptr;
+    bool m_holdAnnouncements = false;
+    QList<QPointer<ovImage>> m_heldAnnouncements;
     // Templates read when first used, the one used longest ago first.
     QList<QPointer<ovImage>> m_usedTemplates;
     // Of those, the ones whose pixels were let go, and the ones ever shown (their pixels may

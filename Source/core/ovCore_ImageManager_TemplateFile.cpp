@@ -84,6 +84,10 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
 {
     if (!image)
         return false;
+    // A template listed but not read yet has none of its tools: it is read before its file is
+    // written, or the file would lose them.
+    if (isTemplateUnread(image) && !readListedTemplate(image))
+        return false;
     const QString xml = ovCore_TemplateFile::xmlPath(folder, name);
     if (!ovCore_TemplateFile::isSafeName(name))
     {

@@ -93,9 +93,28 @@ ovImage* ovCore_ImageManager::listTemplate(const QString& xmlPath)
         m_templatesLetGo.remove(templ);
         m_templatesShown.remove(templ);
     });
+    if (m_holdAnnouncements)
+    {
+        m_heldAnnouncements.append(templ);
+        return templ;
+    }
     QList<ovImage*> added{templ};
     emit sigAddVImages(added);
     return templ;
+}
+
+void ovCore_ImageManager::holdTemplateAnnouncements(bool hold)
+{
+    m_holdAnnouncements = hold;
+    if (hold)
+        return;
+    QList<ovImage*> added;
+    for (const QPointer<ovImage>& templ : qAsConst(m_heldAnnouncements))
+        if (templ)
+            added.append(templ.data());
+    m_heldAnnouncements.clear();
+    if (!added.isEmpty())
+        emit sigAddVImages(added);
 }
 
 bool ovCore_ImageManager::readListedTemplate(ovImage* templ)

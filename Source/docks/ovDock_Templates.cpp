@@ -30,6 +30,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -712,11 +713,24 @@ void ovDock_Templates::slotTemplateSettings()
 
 void ovDock_Templates::slotAddVImages(QList<ovImage*>& images)
 {
+    // The rows' names are gathered once: a library announces all its templates together.
+    QSet<QString> rows;
+    for (int g = 0; g < m_model->rowCount(); ++g)
+    {
+        QStandardItem* group = m_model->item(g);
+        for (int r = 0; group && r < group->rowCount(); ++r)
+            if (QStandardItem* row = group->child(r))
+                rows.insert(row->text());
+    }
     QList<ovImage*> fresh;
+    QSet<const ovImage*> taken;
     for (ovImage* image : images)
     {
-        if (image && image->isTemplate() && !findTemplateItem(image->name()) && !fresh.contains(image))
+        if (image && image->isTemplate() && !rows.contains(image->name()) && !taken.contains(image))
+        {
             fresh << image;
+            taken.insert(image);
+        }
     }
     if (fresh.isEmpty())
         return;
