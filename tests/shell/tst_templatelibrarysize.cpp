@@ -198,6 +198,8 @@ void tst_templatelibrarysize::libraryOpensWholeAndAnswersWhole()
     QStandardItem* group = dock->groupItem(ovDock_Templates::defaultGroupName());
     QVERIFY(group);
     QCOMPARE(group->rowCount(), kTemplates);
+    qInfo("Resident with the library listed: %d KiB (guard %d KiB)", ovMemoryManager::processMemoryKB(),
+          ovMemoryManager::guardKB());
     QVERIFY(ovMemoryManager::processMemoryKB() < ovMemoryManager::guardKB());
 }
 
@@ -227,6 +229,7 @@ void tst_templatelibrarysize::anyTemplateJudgesTheBoards()
     const QStringList parts = reply.text.split(QLatin1Char(';'));
     QCOMPARE(parts.size(), 2);
     QCOMPARE(parts.at(1), verdict);
+    qInfo("Resident after the board: %d KiB", ovMemoryManager::processMemoryKB());
     QVERIFY(ovMemoryManager::processMemoryKB() < ovMemoryManager::guardKB());
 }
 
