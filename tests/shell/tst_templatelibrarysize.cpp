@@ -57,6 +57,7 @@ private slots:
     void anyTemplateJudgesTheBoards_data();
     void anyTemplateJudgesTheBoards();
     void templateChosenInTheDockIsReadWithItsRobots();
+    void templateThatLetGoOfItsPixelsJudgesAlike();
     void unreadableTemplateIsAnsweredAsMissing_data();
     void unreadableTemplateIsAnsweredAsMissing();
 
@@ -263,6 +264,34 @@ void tst_templatelibrarysize::templateChosenInTheDockIsReadWithItsRobots()
     QCOMPARE(listed->measurementTools().size(), 6);
     QVERIFY(!listed->mat8().empty());
     QCOMPARE(listed->originalMat().size(), cv::Size(1400, 1000));
+}
+
+// A template used long ago lets go of its pixels once newer ones fill the budget, and judges the
+// boards as before when a request names it again.
+void tst_templatelibrarysize::templateThatLetGoOfItsPixelsJudgesAlike()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovImage* first = manager->usableTemplate(templateName(1));
+    QVERIFY(first);
+    QVERIFY(!first->originalMat().empty());
+    // Room for no template but the one in use.
+    ovCore_ImageManager::setTemplatePixelBudget(1);
+    const QString board = QDir(ovTest::makeTempFolder(QStringLiteral("again"))).filePath(QStringLiteral("good.png"));
+    QVERIFY(QFile::copy(tutorialFile(QStringLiteral("board_good.png")), board));
+    QCOMPARE(request(ovRemote::AddImageWithTemplate, board + QLatin1Char(';') + templateName(7)).result, quint16(0));
+    QVERIFY(first->originalMat().empty());
+    QCOMPARE(first->measurementTools().size(), 6);
+    for (const QString& name : {QStringLiteral("board_good.png"), QStringLiteral("board_bad.png")})
+    {
+        const QString path = QDir(ovTest::makeTempFolder(QStringLiteral("again"))).filePath(name);
+        QVERIFY(QFile::copy(tutorialFile(name), path));
+        const ovRemote::Reply reply =
+            request(ovRemote::AddImageWithTemplate, path + QLatin1Char(';') + templateName(1));
+        QCOMPARE(reply.result, quint16(0));
+        QCOMPARE(reply.text.section(QLatin1Char(';'), 1),
+                 name == QLatin1String("board_good.png") ? QStringLiteral("GOOD") : QStringLiteral("NG"));
+    }
+    ovCore_ImageManager::setTemplatePixelBudget(0);
 }
 
 void tst_templatelibrarysize::unreadableTemplateIsAnsweredAsMissing_data()
