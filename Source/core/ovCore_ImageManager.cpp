@@ -64,6 +64,12 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
 {
     if (!image || isDisplayHidden())
         return;
+    // A template is shown with its tools: one listed but not read yet is read first.
+    if (image->isTemplate() && !readListedTemplate(image))
+        return;
+    // A template shown may have its pixels changed by hand: it keeps them from now on.
+    if (image->isTemplate() && m_usedTemplates.contains(image))
+        m_templatesShown.insert(image);
     // An image that cannot be shown (its file cannot be read, or its pixels are of a type the
     // display does not render) is refused before anything changes: the views, the information
     // line and the previous image stay as they were.
@@ -210,7 +216,7 @@ void ovCore_ImageManager::selectObject(QObject* object)
     {
         // The type is decided by the class, never by the property alone (files can set it).
         ovImage* image = qobject_cast<ovImage*>(object);
-        if (!image)
+        if (!image || (image->isTemplate() && !readListedTemplate(image)))
             return;
         image->setSelected(true);
         if (image->isTemplate())
@@ -234,8 +240,13 @@ bool ovCore_ImageManager::selectTemplate(const QString& name)
     {
         if (templ->name() == name)
         {
-            templ->setSelected(true);
-            ovLog::log(tr("Template Source Image: %1").arg(templ->property("SourceImageName").toString()), 1);
+            // Chosen is used: a template listed but not read yet is read now; one that cannot be
+            // read is not chosen, so nothing judges boards against a template that is not there.
+            if (readListedTemplate(templ))
+            {
+                templ->setSelected(true);
+                ovLog::log(tr("Template Source Image: %1").arg(templ->property("SourceImageName").toString()), 1);
+            }
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -196,6 +197,9 @@ public:
     // A new image with its tools read from an XML file and its picture; the caller owns it
     // (neither registered nor marked as template). Null on failure (logged). Never writes.
     ovImage* readTemplateFile(const QString& xmlPath);
+    // readTemplateFile into `into` (a template listed from that file) when it is given; null on
+    // failure, `into` kept.
+    ovImage* readTemplate(const QString& xmlPath, ovImage* into);
     // Rewrites the "Template_Info" attributes of the template's file in the template folder.
     // Reachable by name: dialogs that change a template's settings call it through the
     // meta-object system.
@@ -218,6 +222,39 @@ public:
     ovImage* createTemplate(ovImage* source, const QRect& region, const QString& folder, const QString& name);
     // Reads a template file and adds the template to the template list; null on failure.
     ovImage* loadTemplate(const QString& xmlPath);
+    // A library of any size: its templates are listed when it is built and read when they are
+    // first used (chosen, shown, applied, named by a request), so the start does not wait for
+    // every picture and memory holds only the templates in use.
+    //
+    // Lists the template of an XML file without reading its tools or its pixels: the file's
+    // head (root, info, tools element) and its picture's header are checked, the template takes
+    // the file's attributes (identity, calibration, alignment settings) and is added to the
+    // template list and announced. Null when the file is no readable template (logged).
+    ovImage* listTemplate(const QString& xmlPath);
+    // While held, listed templates are announced together (one sigAddVImages) when the hold ends:
+    // the listeners then take a whole library at once.
+    void holdTemplateAnnouncements(bool hold);
+    // Whether a template's tools and pixels are still to be read.
+    bool isTemplateUnread(const ovImage* templ) const { return m_unreadTemplates.contains(templ); }
+    // Makes a template ready for use: a listed one is read now, exactly as a template read whole
+    // (tools, pixels, its own preprocessing script); one whose pixels were let go gets them
+    // back from its file. False when it cannot be read (logged, with the reason): it stays in
+    // the list and is tried again at its next use.
+    bool readListedTemplate(ovImage* templ);
+    // The first template of that name, made ready for use; null when no template has that name
+    // or it cannot be read.
+    ovImage* usableTemplate(const QString& name);
+    // Whether the list holds a template of that name (read or not).
+    bool hasTemplate(const QString& name) const;
+    // Lets a template that no view shows hold its pixels and 8-bit copy only (its picture is
+    // drawn again when it is shown).
+    void releaseTemplateDisplay(ovImage* templ);
+    // The bytes of pixels and 8-bit copies that templates read when first used may hold
+    // together: past it, those used longest ago that are not chosen, not shown and were never
+    // shown let go of their pixels and read them from their files again at their next use. A
+    // quarter of the memory guard; a positive value set here replaces it (tests), 0 restores it.
+    static qint64 templatePixelBudget();
+    static void setTemplatePixelBudget(qint64 bytes);
     // Unloads every template; no file is touched.
     void clearAllTemplates();
     // Deletes the template's files and unloads it. A template that has no file in the
@@ -497,6 +534,21 @@ private:
     bool m_autoSelectSuppressed = false;
     QList<ovImage*> m_images;
     QList<ovImage*> m_templates;
+    // Templates listed from their files whose tools and pixels have not been read yet.
+    QSet<const ovImage*> m_unreadTemplates;
+    // The template being read into: its tools report changes while they are set up, which are
+    // no changes to write back to its file.
+    const ovImage* m_templateBeingRead = nullptr;
+    bool m_holdAnnouncements = false;
+    QList<QPointer<ovImage>> m_heldAnnouncements;
+    // Templates read when first used, the one used longest ago first.
+    QList<QPointer<ovImage>> m_usedTemplates;
+    // Of those, the ones whose pixels were let go, and the ones ever shown (their pixels may
+    // have been changed in the program, so they are never let go).
+    QSet<const ovImage*> m_templatesLetGo;
+    QSet<const ovImage*> m_templatesShown;
+    void noteTemplateUse(ovImage* templ);
+    void limitTemplatePixels(const ovImage* keep);
     ovImage* m_processingImage = nullptr;
     ovSettings* m_settings = nullptr;
     cv::Mat m_lastAlignmentTransform;

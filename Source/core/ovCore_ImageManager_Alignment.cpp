@@ -338,15 +338,7 @@ void ovCore_ImageManager::applyTemplate(const QString& templateName)
     ovImage* image = m_processingImage;
     if (!image || image->isTemplate())
         return;
-    ovImage* templ = nullptr;
-    for (ovImage* t : qAsConst(m_templates))
-    {
-        if (t->name() == templateName)
-        {
-            templ = t;
-            break;
-        }
-    }
+    ovImage* templ = usableTemplate(templateName);
     if (!templ)
         return;
 
@@ -558,10 +550,9 @@ bool ovCore_ImageManager::inspectImage(const QString& imageName, const QString& 
 
 ovImage* ovCore_ImageManager::importWithTemplate(const QString& imagePath, const QString& templateName)
 {
-    // Found among the loaded templates, whether or not the library dock lists it.
-    bool found = false;
-    for (const ovImage* t : qAsConst(m_templates))
-        found = found || t->name() == templateName;
+    // Found among the loaded templates, whether or not the library dock lists it, and read; one
+    // that cannot be read judges nothing, as a missing one.
+    const bool found = usableTemplate(templateName) != nullptr;
     selectTemplate(templateName);
     const auto& load = handOffs().loadAndInspectImage;
     if (!load)

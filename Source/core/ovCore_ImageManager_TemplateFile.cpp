@@ -84,6 +84,10 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
 {
     if (!image)
         return false;
+    // A template listed but not read yet has none of its tools: it is read before its file is
+    // written, or the file would lose them.
+    if (isTemplateUnread(image) && !readListedTemplate(image))
+        return false;
     const QString xml = ovCore_TemplateFile::xmlPath(folder, name);
     if (!ovCore_TemplateFile::isSafeName(name))
     {
@@ -126,6 +130,11 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
 // --- reading
 
 ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
+{
+    return readTemplate(xmlPath, nullptr);
+}
+
+ovImage* ovCore_ImageManager::readTemplate(const QString& xmlPath, ovImage* into)
 {
     const QFileInfo info(xmlPath);
     if (info.suffix() != QLatin1String("xml"))
@@ -196,14 +205,21 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
         return nullptr;
     }
 
-    ovImage* image = new ovImage(picture);
+    // A template listed from this file is read into the very object the program already knows;
+    // everything else comes about exactly as for a template read whole.
+    ovImage* image = into;
+    if (!image)
+        image = new ovImage(picture);
+    else if (QFileInfo(image->fullPath()).absoluteFilePath() != QFileInfo(picture).absoluteFilePath())
+        image->setSourceFile(picture);
     image->setName(name);
     image->fromXml(infoElement.attributes());
     image->refreshDisplay();
     if (image->originalMat().empty())
     {
         readFailure(QStringLiteral("image file [%1] cannot be read").arg(picture));
-        delete image;
+        if (image != into)
+            delete image;
         return nullptr;
     }
 
@@ -310,6 +326,9 @@ void ovCore_ImageManager::slotUpdateTemplateFile(ovMTBase* tool)
 {
     if (!tool || !tool->isFinished() || !tool->image() || !tool->image()->isTemplate())
         return;
+    // A template being read sets its tools up from its file: nothing to write back.
+    if (tool->image() == m_templateBeingRead)
+        return;
     if (!hasTemplateRights())
     {
         ovLog::log(QStringLiteral("Template is Locked."), 2);
@@ -374,7 +393,7 @@ void ovCore_ImageManager::removeToolNodes(const QList<ovMTBase*>& tools)
     if (tools.isEmpty() || !tools.first() || !tools.first()->image())
         return;
     ovImage* templ = tools.first()->image();
-    if (!templ->isTemplate())
+    if (!templ->isTemplate() || templ == m_templateBeingRead)
         return;
     if (!hasTemplateRights())
     {

@@ -825,6 +825,73 @@ ovCore_TemplateFile::Parsed ovCore_TemplateFile::parseTemplateDocument(const QBy
     return Parsed::Read;
 }
 
+ovCore_TemplateFile::Parsed ovCore_TemplateFile::readHead(QIODevice* device, int maxTools, QMap<QString, QString>* info,
+                                                          QString* error, int* line)
+{
+    QXmlStreamReader reader(device);
+    reader.setNamespaceProcessing(false);
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reader.hasError() ? reader.errorString() : reason;
+        if (line)
+            *line = int(qBound<qint64>(0, reader.lineNumber(), std::numeric_limits<int>::max()));
+        return Parsed::Malformed;
+    };
+    if (!reader.readNextStartElement())
+        return fail(QStringLiteral("no root element"));
+    if (reader.name() != kRootTag)
+        return fail(QStringLiteral("root tag name != MK9R7"));
+    if (!reader.readNextStartElement() || reader.name() != kInfoTag)
+        return fail(QStringLiteral("node name != Template_Info"));
+    QMap<QString, QString> attributes;
+    for (const QXmlStreamAttribute& attribute : reader.attributes())
+        attributes.insert(attribute.qualifiedName().toString(), attribute.value().toString());
+    reader.skipCurrentElement();
+    if (!reader.readNextStartElement())
+        return fail(QStringLiteral("node name != MeasurementTools"));
+    if (reader.name() == kProjectTag)
+    {
+        reader.skipCurrentElement();
+        if (!reader.readNextStartElement())
+            return fail(QStringLiteral("node name != MeasurementTools"));
+    }
+    if (reader.name() != kToolsTag)
+        return fail(QStringLiteral("node name != MeasurementTools"));
+    // The rest is walked for its tools and its well-formedness, as the reader will parse it.
+    int depth = 2;
+    int toolCount = 0;
+    bool inTools = true;
+    while (!reader.atEnd())
+    {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+        {
+            if (++depth > kMaxDepth)
+                return fail(QStringLiteral("elements nested deeper than %1").arg(kMaxDepth));
+            if (depth == 3 && inTools && maxTools >= 0 && reader.name() != QLatin1String("LensBoundary") &&
+                ++toolCount > maxTools)
+            {
+                if (error)
+                    *error = QStringLiteral("more than %1 tool elements").arg(maxTools);
+                if (line)
+                    *line = int(qBound<qint64>(0, reader.lineNumber(), std::numeric_limits<int>::max()));
+                return Parsed::TooManyTools;
+            }
+        }
+        else if (token == QXmlStreamReader::EndElement)
+        {
+            if (depth == 2)
+                inTools = false;
+            --depth;
+        }
+    }
+    if (reader.hasError())
+        return fail(QString());
+    if (info)
+        *info = attributes;
+    return Parsed::Read;
+}
+
 QDomElement ovCore_TemplateFile::toolsElement(const QDomDocument& document)
 {
     // Files without "ProjectProperties" are read as well, so their tools can be updated too.

@@ -22,6 +22,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,6 +31,7 @@
 #include <opencv2/core.hpp>
 
 class ovImage;
+class QIODevice;
 class ovMTBase;
 
 class ovCore_TemplateFile
@@ -168,6 +170,14 @@ public:
     };
     static Parsed parseTemplateDocument(const QByteArray& bytes, QDomDocument& document, int maxTools,
                                         QString* error = nullptr, int* line = nullptr);
+    // A template file checked in one streaming pass that builds nothing: the attributes of its
+    // info element (name to value), having checked that the root, the info element, the optional
+    // project properties and the tools element come in the order the reader needs, that the
+    // tools element holds at most `maxTools` tool elements (as parseTemplateDocument counts them)
+    // and that the file is well formed. The tools themselves are not read. Otherwise Malformed
+    // (with the reason and `line`) or TooManyTools.
+    static Parsed readHead(QIODevice* device, int maxTools, QMap<QString, QString>* info, QString* error,
+                           int* line = nullptr);
     // The tools element of a parsed document: the root's third child, which must be named
     // "MeasurementTools". Null element otherwise.
     static QDomElement toolsElement(const QDomDocument& document);

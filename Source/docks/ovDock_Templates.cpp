@@ -12,6 +12,7 @@
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPixmapItem_Image.h"
 #include "platform/ovSaveFile.h"
 #include "platform/ovRegularFile.h"
 #include "base/ovLog.h"
@@ -29,6 +30,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -500,7 +502,9 @@ void ovDock_Templates::slotMouseReleased(QMouseEvent* event)
     manager->clearTemplateSelection();
     for (QStandardItem* item : selectedItems())
     {
-        if (ovImage* templ = loadedTemplate(item->text()))
+        // A chosen template is used: one not read yet is read now, and one that cannot be read
+        // is not chosen.
+        if (ovImage* templ = loadedTemplate(item->text()); templ && manager->readListedTemplate(templ))
             templ->setSelected(true);
     }
     manager->notifyTemplateSelectionChanged();
@@ -532,12 +536,11 @@ QPixmap ovDock_Templates::thumbnailFor(const QString& name) const
     ovImage* templ = loadedTemplate(name);
     if (!templ)
         return QPixmap();
-    QPixmap pixmap = templ->pixmap();
-    if (pixmap.isNull())
-    {
-        templ->refreshDisplay();
-        pixmap = templ->pixmap();
-    }
+    // A template shown gives its picture; any other is not read (nor drawn) for a glance at it:
+    // its thumbnail comes from its picture file.
+    QPixmap pixmap;
+    if (ovPixmapItem_Image* item = templ->existingPixmapItem())
+        pixmap = item->pixmap();
     if (pixmap.isNull() && !templ->fullPath().isEmpty())
         pixmap = readCappedPicture(templ->fullPath(), QSize(200, 200));
     if (pixmap.isNull())
@@ -721,11 +724,24 @@ void ovDock_Templates::slotTemplateSettings()
 
 void ovDock_Templates::slotAddVImages(QList<ovImage*>& images)
 {
+    // The rows' names are gathered once: a library announces all its templates together.
+    QSet<QString> rows;
+    for (int g = 0; g < m_model->rowCount(); ++g)
+    {
+        QStandardItem* group = m_model->item(g);
+        for (int r = 0; group && r < group->rowCount(); ++r)
+            if (QStandardItem* row = group->child(r))
+                rows.insert(row->text());
+    }
     QList<ovImage*> fresh;
+    QSet<const ovImage*> taken;
     for (ovImage* image : images)
     {
-        if (image && image->isTemplate() && !findTemplateItem(image->name()) && !fresh.contains(image))
+        if (image && image->isTemplate() && !rows.contains(image->name()) && !taken.contains(image))
+        {
             fresh << image;
+            taken.insert(image);
+        }
     }
     if (fresh.isEmpty())
         return;
@@ -933,8 +949,9 @@ void ovDock_Templates::slotReplaceImage()
     const QList<QStandardItem*> items = selectedItems();
     if (items.size() != 1)
         return;
+    // The template takes the new picture with its tools: one not read yet is read first.
     ovImage* templ = loadedTemplate(items.first()->text());
-    if (!templ)
+    if (!templ || !ovCore_ImageManager::instance()->readListedTemplate(templ))
         return;
 
     QFile picture;

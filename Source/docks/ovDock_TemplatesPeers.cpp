@@ -19,7 +19,8 @@
 
 ovImage* ovDock_TemplatesPeers::loadTemplate(const QFileInfo& file)
 {
-    return ovCore_ImageManager::instance()->loadTemplate(file.absoluteFilePath());
+    // Listed now, read when first used: a library of any size opens at once.
+    return ovCore_ImageManager::instance()->listTemplate(file.absoluteFilePath());
 }
 
 ovImage* ovDock_TemplatesPeers::readTemplate(const QFileInfo& file)

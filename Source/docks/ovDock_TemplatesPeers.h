@@ -20,8 +20,9 @@ public:
     virtual ~ovDock_TemplatesPeers() = default;
 
     // --- image manager
-    // Reads a template file and registers it (the manager then announces it through
-    // sigAddVImages); null when the file is no readable template.
+    // Lists a template file and registers it (the manager then announces it through
+    // sigAddVImages); its tools and pixels are read when it is first used. Null when the file is
+    // no readable template.
     virtual ovImage* loadTemplate(const QFileInfo& file);
     // Reads a template file without registering it; the caller owns the result.
     virtual ovImage* readTemplate(const QFileInfo& file);

@@ -31,6 +31,7 @@
 
 #include <cstdio>
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -386,7 +387,14 @@ void ovDock_Templates::loadTemplates(const QStringList& names)
         wanted.insert(name);
     }
 
-    // Folder order; each file is read at most once.
+    // Folder order; each file is read at most once. The templates listed are announced together
+    // at the end (also when the loop is left by an exception).
+    struct HeldAnnouncements
+    {
+        HeldAnnouncements() { ovCore_ImageManager::instance()->holdTemplateAnnouncements(true); }
+        ~HeldAnnouncements() { ovCore_ImageManager::instance()->holdTemplateAnnouncements(false); }
+    };
+    std::unique_ptr<HeldAnnouncements> held(new HeldAnnouncements);
     for (const QFileInfo& entry : qAsConst(entries))
     {
         QCoreApplication::processEvents();
@@ -400,8 +408,14 @@ void ovDock_Templates::loadTemplates(const QStringList& names)
         }
     }
 
-    for (ovImage* templ : ovCore_ImageManager::instance()->templates())
-        m_peers->applyAlignmentScript(templ, templ);
+    held.reset();
+    // A template listed but not read yet runs its script when it is read.
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    for (ovImage* templ : manager->templates())
+    {
+        if (!manager->isTemplateUnread(templ))
+            m_peers->applyAlignmentScript(templ, templ);
+    }
 }
 
 void ovDock_Templates::clearTemplates()

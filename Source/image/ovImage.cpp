@@ -878,6 +878,23 @@ void ovImage::releaseDisplayMemory()
         m_pixmapItem->setPixmap(QPixmap());
 }
 
+void ovImage::releasePicture()
+{
+    m_display.release();
+    m_spareDisplay.release();
+    if (m_pixmapItem)
+        m_pixmapItem->setPixmap(QPixmap());
+}
+
+void ovImage::releasePixels()
+{
+    m_greyAhead = nullptr;
+    m_original.release();
+    m_mat8.release();
+    m_lookup.clear();
+    releasePicture();
+}
+
 QString ovImage::pixelValueText(int x, int y)
 {
     if (m_original.empty() || x < 0 || y < 0 || x >= m_original.cols || y >= m_original.rows)

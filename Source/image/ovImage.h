@@ -189,6 +189,14 @@ public:
 
     int bitDepth() const;
     void releaseDisplayMemory();
+    // Frees what only the picture on screen needs (the display buffers and the pixmap) and keeps
+    // the pixels, the 8-bit copy and the display window: a template that no view shows keeps
+    // everything an inspection reads of it, and the next refreshDisplay draws the same picture.
+    void releasePicture();
+    // Lets go of the pixels and all that is drawn from them, as if they had never been read: the
+    // next refreshDisplay reads them from the file again. For a template that no view shows and
+    // whose pixels are what its file gives.
+    void releasePixels();
 
     // --- calibration
     static QStringList unitNames();

@@ -85,6 +85,10 @@
         <source>[UDP] The template library is being built: its templates are not listed yet.</source>
         <translation>[UDP] テンプレートライブラリを構築中です：テンプレートはまだ一覧にできません。</translation>
     </message>
+<message>
+        <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
+        <translation>[UDP] テンプレート %1 を読み込めないため、要求は実行されません。</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -729,6 +733,10 @@
     <message>
         <source>IM: Cannot find measurement tool node</source>
         <translation>IM: 測定ツールの項目が見つかりません</translation>
+    </message>
+<message>
+        <source>Template %1 cannot be read; it is not used.</source>
+        <translation>テンプレート %1 を読み込めないため、使用しません。</translation>
     </message>
 </context>
 <context>

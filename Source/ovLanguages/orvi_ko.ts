@@ -85,6 +85,10 @@
         <source>[UDP] The template library is being built: its templates are not listed yet.</source>
         <translation>[UDP] 템플릿 라이브러리를 구성하는 중입니다: 아직 템플릿 목록을 알려 줄 수 없습니다.</translation>
     </message>
+<message>
+        <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
+        <translation>[UDP] 템플릿 %1을(를) 읽을 수 없어 요청을 수행하지 않습니다.</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -729,6 +733,10 @@
     <message>
         <source>IM: Cannot find measurement tool node</source>
         <translation>IM: 측정 도구 항목을 찾을 수 없습니다</translation>
+    </message>
+<message>
+        <source>Template %1 cannot be read; it is not used.</source>
+        <translation>템플릿 %1을(를) 읽을 수 없어 사용하지 않습니다.</translation>
     </message>
 </context>
 <context>

@@ -85,6 +85,10 @@
         <source>[UDP] The template library is being built: its templates are not listed yet.</source>
         <translation>[UDP] 正在构建模板库：暂时无法列出其模板。</translation>
     </message>
+<message>
+        <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
+        <translation>[UDP] 无法读取模板 %1：未执行该请求。</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -729,6 +733,10 @@
     <message>
         <source>IM: Cannot find measurement tool node</source>
         <translation>IM: 找不到测量工具节点</translation>
+    </message>
+<message>
+        <source>Template %1 cannot be read; it is not used.</source>
+        <translation>无法读取模板 %1，不使用该模板。</translation>
     </message>
 </context>
 <context>

@@ -97,11 +97,13 @@ void VTask::execute()
     manager()->setRemoteTaskRunning(true);
     m_result = Success;
     m_text.clear();
+    m_templateUnreadable = false;
     const int refusals = ovMemoryManager::refusals();
     run();
     // A picture or import refused for lack of memory on the way is a shortage, whatever the
     // command made of the empty result (an empty list, a missing image); 114 reports its own.
-    if (ovMemoryManager::refusals() != refusals && m_command != LoadTemplates && m_result != ErrParameter)
+    if (ovMemoryManager::refusals() != refusals && m_command != LoadTemplates && m_result != ErrParameter &&
+        !m_templateUnreadable)
         m_result = ErrMemory;
     manager()->setRemoteTaskRunning(false);
     // Every failure answers with an empty text; 114's memory shortage is the one that explains.
@@ -203,10 +205,20 @@ QString VTask::verdictOf(const ovImage* image)
 
 bool VTask::templateLoaded(const QString& name)
 {
-    for (const ovImage* templ : manager()->templates())
-        if (templ->name() == name)
-            return true;
-    return false;
+    return manager()->hasTemplate(name);
+}
+
+bool VTask::templateUnreadable(const QString& name)
+{
+    // The library lists it, but its files cannot be read now: judging a board against it would
+    // judge against nothing.
+    if (name.isEmpty() || !manager()->hasTemplate(name) || manager()->usableTemplate(name))
+        return false;
+    ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Template %1 cannot be read: the request is not carried out."))
+                   .arg(name),
+               2);
+    m_templateUnreadable = true;
+    return true;
 }
 
 ovImage* VTask::latestImageNamed(const QString& name)
@@ -365,6 +377,10 @@ void VTask::addWithTemplate(bool withVoids)
                 2);
             answer(ErrParameter);
         }
+        else if (templateUnreadable(templateName))
+        {
+            answer(ErrNoTemplate);
+        }
         else if (ovImage* image = importWithTemplate(path, templateName))
         {
             bool voidDefective = false;
@@ -418,6 +434,8 @@ void VTask::addWithTemplateAndRois()
     const QStringList fields = splitFields(m_payload, false);
     if (fields.size() != 2)
         return answer(ErrParameter);
+    if (templateUnreadable(fields.at(1)))
+        return answer(ErrNoTemplate);
     ovImage* image = importWithTemplate(fields.at(0), fields.at(1));
     if (!image)
         return answer(templateLoaded(fields.at(1)) ? ErrNoImage : ErrNoTemplate);
@@ -432,6 +450,8 @@ void VTask::addAndInspect()
     const QStringList fields = splitFields(m_payload, false);
     if (fields.size() != 2)
         return answer(ErrParameter);
+    if (templateUnreadable(fields.at(1)))
+        return answer(ErrNoTemplate);
     const QList<ovImage*> loaded = manager()->importImageFiles({fields.at(0)});
     if (loaded.isEmpty())
         return answer(ErrNoImage);
@@ -459,6 +479,8 @@ void VTask::inspect()
     const QStringList fields = splitFields(m_payload, true);
     if (fields.size() != 1 && fields.size() != 2)
         return answer(ErrParameter);
+    if (fields.size() == 2 && templateUnreadable(fields.at(1)))
+        return answer(ErrNoTemplate);
     const bool done = manager()->inspectImage(fields.at(0), fields.size() == 2 ? fields.at(1) : QString());
     answer(done ? Success : Failure);
 }

@@ -63,6 +63,8 @@ private:
 
     ovImage* importWithTemplate(const QString& path, const QString& templateName);
     static bool templateLoaded(const QString& name);
+    // True (logged) when the library lists a template of that name that cannot be read now.
+    bool templateUnreadable(const QString& name);
     static ovImage* latestImageNamed(const QString& name);
     void answer(quint16 result, const QString& text = QString());
 
@@ -74,4 +76,7 @@ private:
     quint16 m_result = ovRemote::Success;
     QString m_text;
     QByteArray m_reply;
+    // The request named a template the library lists but cannot read now: answered as missing,
+    // whatever memory shortage kept it from being read.
+    bool m_templateUnreadable = false;
 };

@@ -299,10 +299,8 @@ cv::Mat ovVoidInspector::templateBackgroundROI(const ovMTBase* led, QRect* rect)
     }
     else
     {
-        const QString name = m_image->property("UsingTemplate").toString();
-        for (ovImage* t : ovCore_ImageManager::instance()->templates())
-            if (t && t->name() == name)
-                source = t;
+        // Read (or given its pixels back) when the library had only listed it.
+        source = ovCore_ImageManager::instance()->usableTemplate(m_image->property("UsingTemplate").toString());
         if (!source && m_image->kind() == ovImage::KindImage)
             source = m_image;
     }

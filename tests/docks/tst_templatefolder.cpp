@@ -9,9 +9,10 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
-#include "docks/ThumbnailView.h"
-#include "docks/ovTemplateSettings.h"
 #include "base/ovStyles.h"
+#include "docks/ThumbnailView.h"
+#include "mtbase/ovMTBase.h"
+#include "docks/ovTemplateSettings.h"
 
 #include "base/ovLog.h"
 #include <QMainWindow>
@@ -49,6 +50,7 @@ private slots:
     void selectTemplateAndGroupQuestions();
     void addedTemplateJoinsSelectedGroup();
     void rendersReadably();
+    void importedTemplateKeepsItsTools();
 
 private:
     QSettings* indexOf(ovDock_Templates* dock) { return dock->index(); }
@@ -712,6 +714,39 @@ void tst_TemplateFolder::rendersReadably()
             (qGray(tree.pixel(x, y)) > 150 ? light : dark)++;
     QVERIFY2(light > 50, qPrintable(QString::number(light)));
     QVERIFY(dark > light);
+}
+
+// A template imported from another folder comes in with its tools: the library lists it, and it is
+// read whole before its files are written into the template folder.
+void tst_TemplateFolder::importedTemplateKeepsItsTools()
+{
+    const QString folder = freshTemplateFolder();
+    const QString outside = ovTest::makeTempFolder(QStringLiteral("outside"));
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QByteArray tag;
+    {
+        ovImage image(picture(4), QStringLiteral("Brought"));
+        for (int i = 0; i < 2; ++i)
+        {
+            ovMTBase* tool = manager->createMeasurementTool(&image, 4 /* rectangle */, false);
+            QVERIFY(tool);
+            tag = "<" + tool->typeName().toUtf8() + " ";
+            tool->setupAt(QPointF(10 + 20 * i, 12));
+            tool->setFinished();
+        }
+        QVERIFY(manager->writeTemplateFile(&image, outside, QStringLiteral("Brought"), true));
+    }
+    TestPeers* peers = nullptr;
+    std::unique_ptr<ovDock_Templates> dock(makeDock(&peers));
+    logIn();
+    peers->filesToOpen = QStringList{QDir(outside).filePath(QStringLiteral("Brought.xml"))};
+    dock->slotImportTemplate();
+    QFile written(QDir(folder).filePath(QStringLiteral("Brought.xml")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(!tag.isEmpty());
+    QCOMPARE(bytes.count(tag), 2);
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Brought.bmp"))));
 }
 
 OV_TEST_MAIN(tst_TemplateFolder)

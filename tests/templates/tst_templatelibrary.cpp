@@ -9,6 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "core/ovCore_TemplateFile.h"
+#include "image/ovPixmapItem_Image.h"
 
 using namespace tplTest;
 
@@ -348,6 +349,156 @@ private slots:
         QVERIFY(templ);
         QCOMPARE(templ->name(), QStringLiteral("Template1"));
         QCOMPARE(templ->originalMat().cols, image->originalMat().cols);
+    }
+
+    // A template the library lists is read when it is first used, into the very object the
+    // program knows: it then holds what a template read whole from the same files holds (the
+    // same tools as they would be saved, the same pixels after its own script, the same 8-bit
+    // copy and display window), so it judges boards alike.
+    void listedTemplateReadsAsTemplateReadWhole_data()
+    {
+        QTest::addColumn<int>("cvType");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("8-bit") << int(CV_8UC1) << QString();
+        QTest::newRow("16-bit") << int(CV_16UC1) << QString();
+        QTest::newRow("8-bit with its script") << int(CV_8UC1) << QStringLiteral("Invert\nGaussianBlur 5 2");
+        QTest::newRow("16-bit with its script") << int(CV_16UC1) << QStringLiteral("Invert");
+    }
+
+    void listedTemplateReadsAsTemplateReadWhole()
+    {
+        QFETCH(int, cvType);
+        QFETCH(QString, script);
+        {
+            std::unique_ptr<ovImage> source(newImage(QStringLiteral("src.png"), cvType, 48, 64));
+            for (int i = 0; i < 3; ++i)
+            {
+                ovMTBase* tool = m->createMeasurementTool(source.get(), RegionTool::kTypeId);
+                tool->setupAt(QPointF(3 + 9 * i, 4 + 5 * i));
+                tool->setFinished();
+            }
+            setAdmin(true);
+            ovImage* made = m->createTemplate(source.get(), QRect(), folder, QStringLiteral("Line"));
+            QVERIFY(made);
+            made->setProperty("REM_Alignment_Script", script);
+            QVERIFY(m->updateTemplateInfo(made));
+            setAdmin(false);
+            m->clearAllTemplates();
+        }
+        const QString xml = file(QStringLiteral("Line.xml"));
+        const QByteArray before = readAll(xml);
+
+        // Read whole, as the library read every template before.
+        std::unique_ptr<ovImage> whole(m->readTemplateFile(xml));
+        QVERIFY(whole);
+        whole->markAsTemplate();
+        m->applyAlignmentScript(whole.get(), whole.get());
+
+        // Listed: attributes only, neither tools nor pixels.
+        ovImage* listed = m->listTemplate(xml);
+        QVERIFY(listed);
+        QVERIFY(m->templates().contains(listed));
+        QVERIFY(m->isTemplateUnread(listed));
+        QVERIFY(listed->measurementTools().isEmpty());
+        QVERIFY(listed->originalMat().empty());
+        QCOMPARE(listed->id(), whole->id());
+        QCOMPARE(listed->property("REM_Alignment_Script").toString(), script);
+
+        // First use: chosen by name.
+        m->selectTemplate(QStringLiteral("Line"));
+        QVERIFY(!m->isTemplateUnread(listed));
+        QCOMPARE(m->selectedTemplates(), QList<ovImage*>{listed});
+        QCOMPARE(listed->measurementTools().size(), whole->measurementTools().size());
+        for (int i = 0; i < listed->measurementTools().size(); ++i)
+            QCOMPARE(ovCore_TemplateFile::toolFingerprint(listed->measurementTools().at(i), {}),
+                     ovCore_TemplateFile::toolFingerprint(whole->measurementTools().at(i), {}));
+        QVERIFY(ovTest::sameMat(listed->originalMat(), whole->originalMat()));
+        QVERIFY(ovTest::sameMat(listed->mat8(), whole->mat8()));
+        QCOMPARE(listed->displayMin(), whole->displayMin());
+        QCOMPARE(listed->displayMax(), whole->displayMax());
+        QCOMPARE(listed->toAttributes(), whole->toAttributes());
+        // Not shown: it holds no picture, and draws the same one once shown.
+        QVERIFY(listed->existingPixmapItem() && listed->existingPixmapItem()->pixmap().isNull());
+        QVERIFY(listed->refreshDisplay());
+        QCOMPARE(listed->pixmap().toImage(), whole->pixmap().toImage());
+        // Reading wrote nothing back.
+        QCOMPARE(readAll(xml), before);
+    }
+
+    // A file the library cannot read is not listed; a listed template whose picture cannot be
+    // decoded when it is first used is not chosen, and is tried again at its next use.
+    void listedTemplateThatCannotBeReadIsNotChosen()
+    {
+        QVERIFY(makeTemplate(QStringLiteral("Good")));
+        m->clearAllTemplates();
+        QVERIFY(ovTest::writeFile(file(QStringLiteral("Cut.xml")), "<MK9R7><Template_Info DPN_ImageType=\"png\"/>"));
+        QVERIFY(QFile::copy(file(QStringLiteral("Good.png")), file(QStringLiteral("Cut.png"))));
+        QCOMPARE(m->listTemplate(file(QStringLiteral("Cut.xml"))), static_cast<ovImage*>(nullptr));
+
+        ovImage* listed = m->listTemplate(file(QStringLiteral("Good.xml")));
+        QVERIFY(listed);
+        // The picture is replaced by bytes no decoder takes, behind a sound header.
+        const QByteArray picture = readAll(file(QStringLiteral("Good.png")));
+        QByteArray spoiled = picture;
+        for (int i = 60; i < spoiled.size() - 12; ++i)
+            spoiled[i] = char(0x5a);
+        QVERIFY(ovTest::writeFile(file(QStringLiteral("Good.png")), spoiled));
+        m->selectTemplate(QStringLiteral("Good"));
+        QVERIFY(m->selectedTemplates().isEmpty());
+        QVERIFY(m->isTemplateUnread(listed));
+        QCOMPARE(m->usableTemplate(QStringLiteral("Good")), static_cast<ovImage*>(nullptr));
+        QVERIFY(ovTest::writeFile(file(QStringLiteral("Good.png")), picture));
+        QCOMPARE(m->usableTemplate(QStringLiteral("Good")), listed);
+        QCOMPARE(listed->measurementTools().size(), 1);
+    }
+
+    // Templates read when first used hold their pixels within a budget: past it, the one used
+    // longest ago lets go of them, unless it is chosen or was shown, and gets the same pixels back
+    // (its own script run once on them) at its next use.
+    void templatesUsedLongAgoLetGoOfTheirPixels()
+    {
+        setAdmin(true);
+        for (int i = 1; i <= 4; ++i)
+        {
+            ovImage* made = makeTemplate(QStringLiteral("T%1").arg(i));
+            QVERIFY(made);
+            made->setProperty("REM_Alignment_Script", QStringLiteral("Invert"));
+            QVERIFY(m->updateTemplateInfo(made));
+        }
+        setAdmin(false);
+        m->clearAllTemplates();
+        QList<ovImage*> listed;
+        for (int i = 1; i <= 4; ++i)
+            listed << m->listTemplate(file(QStringLiteral("T%1.xml").arg(i)));
+        QVERIFY(!listed.contains(nullptr));
+        // Room for the pixels and 8-bit copies of two of them.
+        const qint64 one = qint64(listed.first()->pixelSize().width()) * listed.first()->pixelSize().height() * 2;
+        ovCore_ImageManager::setTemplatePixelBudget(2 * one + one / 2);
+
+        QVERIFY(m->usableTemplate(QStringLiteral("T1")));
+        const cv::Mat firstPixels = listed.at(0)->originalMat().clone();
+        const cv::Mat firstGrey = listed.at(0)->mat8().clone();
+        QVERIFY(m->usableTemplate(QStringLiteral("T2")));
+        QVERIFY(m->usableTemplate(QStringLiteral("T3")));
+        QVERIFY(listed.at(0)->originalMat().empty());
+        QVERIFY(!listed.at(1)->originalMat().empty());
+        QCOMPARE(listed.at(0)->measurementTools().size(), 1);
+
+        // Back at its next use: the same pixels and 8-bit copy as at its first.
+        QCOMPARE(m->usableTemplate(QStringLiteral("T1")), listed.at(0));
+        QVERIFY(ovTest::sameMat(listed.at(0)->originalMat(), firstPixels));
+        QVERIFY(ovTest::sameMat(listed.at(0)->mat8(), firstGrey));
+        QVERIFY(listed.at(1)->originalMat().empty());
+
+        // Chosen or shown, a template keeps its pixels however long ago it was used.
+        m->selectTemplate(QStringLiteral("T3"));
+        m->setProcessingImage(listed.at(0), true);
+        QVERIFY(m->usableTemplate(QStringLiteral("T4")));
+        QVERIFY(m->usableTemplate(QStringLiteral("T2")));
+        QVERIFY(!listed.at(2)->originalMat().empty());
+        QVERIFY(!listed.at(0)->originalMat().empty());
+        QVERIFY(listed.at(3)->originalMat().empty());
+        ovCore_ImageManager::setTemplatePixelBudget(0);
     }
 };
 

@@ -151,15 +151,8 @@ void ovbBatchRun::beginCurrent()
     manager->addImage(image, false);
     emit sigImageStarted(job.row, image);
 
-    ovImage* templ = nullptr;
-    for (ovImage* t : manager->templates())
-    {
-        if (t->name() == job.templateName)
-        {
-            templ = t;
-            break;
-        }
-    }
+    // Read now when the library has only listed it; one that cannot be read judges nothing.
+    ovImage* templ = manager->usableTemplate(job.templateName);
     if (!templ)
     {
         // Never judged against whatever template happens to be chosen in the tab.

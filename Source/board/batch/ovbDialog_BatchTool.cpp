@@ -51,12 +51,8 @@ void logInfo(const QString& text, int level)
 
 ovImage* openTemplate(const QString& name)
 {
-    for (ovImage* t : ovCore_ImageManager::instance()->templates())
-    {
-        if (t->name() == name)
-            return t;
-    }
-    return nullptr;
+    // Read now when the library has only listed it; null when it cannot be read.
+    return ovCore_ImageManager::instance()->usableTemplate(name);
 }
 
 QStringList openTemplateNames()

@@ -10,6 +10,7 @@
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,8 +64,24 @@ void ovbDialog_BatchTool::createConfiguration(bool autoAssign)
         // The template's own pixels, reduced exactly as the boards read from the folder are, so a
         // 16-bit template and its 16-bit boards land on the same grey scale (its display window,
         // which the boards know nothing of, plays no part).
-        cv::Mat thumbnail = ovBatchAssignThumbnail(t->originalMat(), params.side);
-        if (thumbnail.empty())
+        // A template the library has only listed is not read for it: its picture file gives the
+        // pixels, which stay here only as long as the small copy is made.
+        cv::Mat thumbnail;
+        if (ovCore_ImageManager::instance()->isTemplateUnread(t))
+        {
+            try
+            {
+                thumbnail = ovBatchAssignThumbnail(
+                    ovImage::readPictureFile(t->fullPath(), ovMemoryManager::allowanceBytes()), params.side);
+            }
+            catch (const std::exception&)
+            {
+                thumbnail.release();
+            }
+        }
+        else
+            thumbnail = ovBatchAssignThumbnail(t->originalMat(), params.side);
+        if (thumbnail.empty() && !ovCore_ImageManager::instance()->isTemplateUnread(t))
             thumbnail = ovBatchAssignThumbnail(t->mat8(), params.side);
         assign->templates.push_back(thumbnail);
     }

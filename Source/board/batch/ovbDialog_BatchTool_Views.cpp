@@ -8,6 +8,7 @@
 #include "board/batch/ovbBatchRun.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovSaveFile.h"
 
@@ -19,6 +20,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QSaveFile>
@@ -151,7 +153,19 @@ void ovbDialog_BatchTool::slotLoadTemplateThumbnails()
     {
         cb_applyTemplate->addItem(t->name());
         const QPointF at((n % columns) * 210 + 15, (n / columns) * 160 + 20);
-        auto* item = scene->addPixmap(t->pixmap().scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        // A template that is drawn gives its picture; the others are not read for a tile: their
+        // tiles come from their picture files (a library may hold far more templates than
+        // memory holds pictures).
+        QPixmap picture = t->existingPixmapItem() ? t->existingPixmapItem()->pixmap() : QPixmap();
+        if (picture.isNull())
+        {
+            QImageReader reader(t->fullPath());
+            const QSize size = reader.size();
+            if (size.isValid() && size.width() > 0 && size.height() > 0)
+                reader.setScaledSize(size.scaled(400, 300, Qt::KeepAspectRatio));
+            picture = QPixmap::fromImage(reader.read());
+        }
+        auto* item = scene->addPixmap(picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         item->setPos(at);
         item->setToolTip(t->fullPath());
         QGraphicsTextItem* text = scene->addText(t->name(), font);

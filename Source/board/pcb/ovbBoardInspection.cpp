@@ -357,6 +357,13 @@ bool ovbBoardInspection::beginMapping(ovImage* image, ovImage* templ, ovCore_Ima
         return false;
     }
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // A template the library listed, or one whose pixels were let go since it was chosen, is read
+    // now; one that cannot be read judges nothing.
+    if (!manager->readListedTemplate(templ))
+    {
+        markNoTemplate(image);
+        return false;
+    }
 
     image->setProperty("UsingTemplate", templ->name());
     for (const char* key : {"MaskOffset", "MaskManualInited", "MaskEdgeSmooth"})

@@ -76,7 +76,7 @@ void ovDialog_getTemplateAndROI::slotChangeTemplate()
     // Templates of the same name list their ROIs one after the other.
     for (ovImage* tmpl : ovCore_ImageManager::instance()->templates())
     {
-        if (!tmpl || tmpl->name() != name)
+        if (!tmpl || tmpl->name() != name || !ovCore_ImageManager::instance()->readListedTemplate(tmpl))
             continue;
         for (ovMTBase* tool : tmpl->measurementTools())
             if (tool)
