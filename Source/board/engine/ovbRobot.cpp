@@ -359,6 +359,21 @@ cv::Mat ovbRobot::regionMask(cv::Mat)
     return cv::Mat();
 }
 
+QRectF ovbRobot::boundingRect() const
+{
+    return ovMTBase::boundingRect().united(decorationRect());
+}
+
+QPainterPath ovbRobot::shape() const
+{
+    // A robot kind with its own extent keeps it for picking too.
+    const QRectF own = boundingRect();
+    const QRectF robot = ovMTBase::boundingRect();
+    QPainterPath path;
+    path.addRect(own == robot.united(decorationRect()) ? robot : own);
+    return path;
+}
+
 void ovbRobot::setWidth(double w)
 {
     if (m_points.size() < 3)

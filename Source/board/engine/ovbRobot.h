@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
@@ -252,6 +253,11 @@ public:
     bool evaluated = false;
     QString reportText;
     QList<QPixmap> animationFrames;
+
+    // The robot with its label and leader lines, so that the view repaints where they were when
+    // the robot moves or goes; only the robot itself takes clicks and the pointer (shape).
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
