@@ -562,7 +562,7 @@ void tst_selectionfollow::typedCoordinateMovesOnlyThatWay()
     ovImage* image = addImage(QStringLiteral("digits"), plain);
     QVERIFY(image);
     QList<QPointer<ovbRobot>> moved;
-    moved << road::addRobot(image, RobotRect, QRectF(100.25, 184.88745980707395, 80, 50));
+    moved << road::addRobot(image, RobotRect, QRectF(100.12345678901234, 184.88745980707395, 80, 50));
     if (robots == 2)
         moved << road::addRobot(image, RobotRect, QRectF(260.123456789012, 97.00000000000003, 70, 40));
     for (const auto& robot : moved)
