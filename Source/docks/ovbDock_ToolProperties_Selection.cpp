@@ -83,6 +83,7 @@ void ovbDock_ToolProperties::slotRemoveVImage(ovImage* image)
     showParameterPanel();
     m_tableView->reset();
 }
+
 void ovbDock_ToolProperties::slotTemplateSelectionChanged()
 {
     const QList<ovImage*> selected = ovCore_ImageManager::instance()->selectedTemplates();
