@@ -1,6 +1,7 @@
 #include "board/engine/ovbRobot.h"
 
 #include <QCoreApplication>
+#include <QDynamicPropertyChangeEvent>
 
 #include "base/ovLog.h"
 
@@ -362,6 +363,14 @@ cv::Mat ovbRobot::regionMask(cv::Mat)
 QRectF ovbRobot::boundingRect() const
 {
     return ovMTBase::boundingRect().united(decorationRect());
+}
+
+bool ovbRobot::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "AdditionalShowInfo")
+        prepareGeometryChange();
+    return ovMTBase::event(event);
 }
 
 QPainterPath ovbRobot::shape() const

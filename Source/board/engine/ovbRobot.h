@@ -260,6 +260,8 @@ public:
     QPainterPath shape() const override;
 
 protected:
+    // A new "AdditionalShowInfo" changes the label, and with it the robot's extent.
+    bool event(QEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
