@@ -234,7 +234,8 @@ void ovDock_MTUsage::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
     {
         retranslateUi();
-        m_ids->setText(QStringLiteral("0"));
+        // The selection as it is, in the new language: "Please Select One MT" with none.
+        slotMTSelectionChanged();
     }
     ovDockBase::changeEvent(event);
 }

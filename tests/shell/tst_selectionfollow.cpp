@@ -24,6 +24,7 @@
 #include "platform/ovRemoteProtocol.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovToolBar_MTProperty.h"
+#include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "views/ovGraphicsView.h"
 
@@ -77,6 +78,7 @@ class tst_selectionfollow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void goneRobotLeavesDockBarAndTable_data();
@@ -87,6 +89,8 @@ private slots:
     void groupRowLeavesNoTemplateNamed();
     void viewKeepsNoTraceOfARobot_data();
     void viewKeepsNoTraceOfARobot();
+    void usageDockAfterLanguageSwitch_data();
+    void usageDockAfterLanguageSwitch();
 
 private:
     // A template with land robots made by New Template > From Current Image, listed in the
@@ -156,6 +160,13 @@ void tst_selectionfollow::initTestCase()
     QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
 }
 
+void tst_selectionfollow::cleanupTestCase()
+{
+    if (QAction* english = m_window->topRibbon()->languageAction(QStringLiteral("English")))
+        english->trigger();
+    ovSettings::instance()->setValue(QStringLiteral("SoftwareLanguage"), QStringLiteral("English"));
+}
+
 void tst_selectionfollow::init()
 {
     QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
@@ -164,6 +175,13 @@ void tst_selectionfollow::init()
 
 void tst_selectionfollow::cleanup()
 {
+    // Every test starts in English, whatever the one before switched to.
+    QAction* english = m_window->topRibbon()->languageAction(QStringLiteral("English"));
+    if (english && !english->isChecked())
+    {
+        english->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
     ovUserDatabase::instance()->logOut();
     // Nothing of one test stays for the next: every image goes.
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
@@ -662,6 +680,42 @@ void tst_selectionfollow::viewKeepsNoTraceOfARobot()
         QTRY_VERIFY(qAbs(robot->pointsBoundingRect().left() - 150.0) < 1e-6);
     }
     QCOMPARE(staleArea(), QRect());
+}
+
+void tst_selectionfollow::usageDockAfterLanguageSwitch_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("selected");
+    for (const char* language : {"Korean", "Japanese", "English"})
+        for (bool selected : {false, true})
+            QTest::addRow("%s, %s", language, selected ? "a tool selected" : "nothing selected")
+                << QString::fromLatin1(language) << selected;
+}
+
+// The interface language switched while the usage dock is open: it shows the selection as it
+// is (the IDs of the selected tools, or the request to select one), not a bare "0".
+void tst_selectionfollow::usageDockAfterLanguageSwitch()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, selected);
+    ovImage* image = addImage(QStringLiteral("words"), cv::Mat(400, 500, CV_8UC1, cv::Scalar(150)));
+    QVERIFY(image);
+    ovbRobot* robot = road::addRobot(image, RobotRect, QRectF(120, 100, 90, 60));
+    QVERIFY(robot);
+    if (selected)
+    {
+        road::clickOnImage(road::mainView(), robot->pointsRectInParent().center() + QPointF(20, 0));
+        QTRY_VERIFY(robot->isSelected());
+    }
+    QAction* choice = m_window->topRibbon()->languageAction(language);
+    QVERIFY(choice);
+    // English is reached from another language.
+    if (choice->isChecked())
+        m_window->topRibbon()->languageAction(QStringLiteral("Korean"))->trigger();
+    choice->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QApplication::processEvents();
+    QTRY_VERIFY2(outOfStep().isEmpty(), qPrintable(outOfStep()));
 }
 
 OV_TEST_MAIN(tst_selectionfollow)
