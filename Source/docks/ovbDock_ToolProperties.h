@@ -107,6 +107,8 @@ private slots:
     void updateSceneRect();
     void slotAnimationValueChanged(const QVariant& value);
     void slotAdminPermissionChanges(USER_LEVEL level);
+    // A held robot or tool was deleted (its image removed, Clear All): show what is left.
+    void slotHeldToolDeleted();
 
 public slots:
     void slotResetRobotParameters();
@@ -118,6 +120,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Reads the selection of the image worked on and shows it: the table's rows, the panel and
+    // the previews; nothing when nothing is selected. `judge` inspects a single selected robot
+    // again, as selecting it does.
+    void followSelection(bool judge);
     void setupUi();
     void retranslateUi();
     void showParameterPanel();

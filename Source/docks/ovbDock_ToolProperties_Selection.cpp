@@ -57,8 +57,12 @@ void ovbDock_ToolProperties::slotSetProcessingImage(ovImage* image)
         showParameterPanel();
     }
     m_infoPanel->setRobot(nullptr);
-    focusOnToolType(image);
     m_tableView->reset();
+    focusOnToolType(image);
+    // The image comes back with the tools it had selected (their handles show, and so do the
+    // property bar and the usage dock): its rows, panel and previews show them here too. They
+    // were judged when they were selected; showing them again judges nothing.
+    followSelection(false);
 }
 
 void ovbDock_ToolProperties::slotRemoveVImage(ovImage* image)
@@ -69,9 +73,15 @@ void ovbDock_ToolProperties::slotRemoveVImage(ovImage* image)
     m_robotDelegate->setImage(nullptr);
     m_selectedRobots.clear();
     m_selectedTools.clear();
+    m_selectedForms.clear();
     m_currentRobot = nullptr;
     clearPreviews();
     m_currentImage = nullptr;
+    // Nothing of the image's robots stays on show or takes an edit.
+    m_infoPanel->setRobot(nullptr);
+    groupBox_3->setEnabled(false);
+    showParameterPanel();
+    m_tableView->reset();
 }
 
 void ovbDock_ToolProperties::slotTemplateSelectionChanged()
@@ -88,8 +98,12 @@ void ovbDock_ToolProperties::slotAddMeasurementTools(ovMTBase*)
 void ovbDock_ToolProperties::slotRemoveMeasurementTools(QList<ovMTBase*>)
 {
     // The tools are announced before they leave their image's list: the table is read again
-    // once they are gone, or it would keep a row for each of them.
-    QTimer::singleShot(0, this, &ovbDock_ToolProperties::refreshRobotTable);
+    // once they are gone, or it would keep a row for each of them, and a shown robot that went
+    // (inspected again, Clear All, deleted) leaves the panel and the previews.
+    QTimer::singleShot(0, this, [this] {
+        refreshRobotTable();
+        followSelection(false);
+    });
 }
 
 QList<ovbRobot*> ovbDock_ToolProperties::selectedRobots() const
@@ -165,6 +179,16 @@ void ovbDock_ToolProperties::slotAdminPermissionChanges(USER_LEVEL)
 
 void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
 {
+    followSelection(true);
+}
+
+void ovbDock_ToolProperties::slotHeldToolDeleted()
+{
+    followSelection(false);
+}
+
+void ovbDock_ToolProperties::followSelection(bool judge)
+{
     const bool hadRobots = !m_selectedRobots.isEmpty();
     m_selectedRobots.clear();
     m_selectedTools.clear();
@@ -174,9 +198,16 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
     QItemSelectionModel* selection = m_tableView->selectionModel();
     const bool blocked = selection->blockSignals(true);
     selection->clearSelection();
-    const QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    // The one list of what is selected: the selected tools of the image worked on.
+    QList<ovMTBase*> tools = ovCore_ImageManager::instance()->selectedMTs();
+    if (!m_currentImage)
+        tools.clear();
     for (ovMTBase* tool : tools)
     {
+        // A held tool deleted behind the dock's back (its image removed, say) is let go at once;
+        // queued, since the image lists it until its deletion is done.
+        connect(tool, &QObject::destroyed, this, &ovbDock_ToolProperties::slotHeldToolDeleted,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         if (auto* robot = qobject_cast<ovbRobot*>(tool))
         {
             m_selectedRobots.append(robot);
@@ -207,9 +238,12 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
         if (hadRobots && m_currentImage && m_currentImage->isTemplate())
             saveChangedForms();
         if (m_selectedTools.size() == 1)
-        {
             groupBox_3->setEnabled(true);
-            showParameterPanel();
+        // The panel of a robot no longer selected goes: with nothing selected no panel is
+        // placed, so nothing shows or edits a robot that was let go or deleted.
+        showParameterPanel();
+        if (m_selectedTools.size() == 1)
+        {
             slotUpdateOriginalImage();
             slotUpdateInspectionImage();
         }
@@ -218,6 +252,7 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
     groupBox_3->setEnabled(true);
     if (m_selectedRobots.size() > 1)
     {
+        // The panel shown stays: its edits go to every selected robot it serves.
         rememberSelectedForms();
         return;
     }
@@ -228,14 +263,18 @@ void ovbDock_ToolProperties::slotSetMTSelected(ovMTBase*)
     robot->update();
     showParameterPanel();
     // The robot is judged as it is now, then the panel shows that judgement.
-    inspectRobot(robot, true);
+    if (judge)
+        inspectRobot(robot, true);
     rememberSelectedForms();
     m_infoPanel->setRobot(robot);
     m_infoPanel->setEnabled(true);
     slotUpdateOriginalImage();
     slotUpdateInspectionImage();
-    if (ovImage* image = robot->image())
-        updateImageVerdict(image);
+    if (judge)
+    {
+        if (ovImage* image = robot->image())
+            updateImageVerdict(image);
+    }
     m_tableView->viewport()->update();
 }
 

@@ -99,6 +99,7 @@ ovMTBase::~ovMTBase()
 
 void ovMTBase::setId(int id)
 {
+    prepareGeometryChange();
     m_id = id;
     emit sigUpdateItemProperty(this);
 }
@@ -111,6 +112,7 @@ void ovMTBase::setTypeName(const QString& name)
 
 void ovMTBase::setName(const QString& name)
 {
+    prepareGeometryChange();
     m_name = name;
     updateActiveScene();
     emit sigUpdateItemProperty(this);
@@ -462,30 +464,40 @@ void ovMTBase::setPenStyle(int style, bool notify)
 
 void ovMTBase::setShowInfoId(bool show, bool notify)
 {
+    // What is drawn beside the tool changes its extent.
+    prepareGeometryChange();
     m_showInfoId = show;
     afterStyleChange(notify);
 }
 
 void ovMTBase::setShowInfoName(bool show, bool notify)
 {
+    // What is drawn beside the tool changes its extent.
+    prepareGeometryChange();
     m_showInfoName = show;
     afterStyleChange(notify);
 }
 
 void ovMTBase::setShowInfoCenter(bool show, bool notify)
 {
+    // What is drawn beside the tool changes its extent.
+    prepareGeometryChange();
     m_showInfoCenter = show;
     afterStyleChange(notify);
 }
 
 void ovMTBase::setShowInfoBounding(bool show, bool notify)
 {
+    // What is drawn beside the tool changes its extent.
+    prepareGeometryChange();
     m_showInfoBounding = show;
     afterStyleChange(notify);
 }
 
 void ovMTBase::setInfoFont(QFont font, bool notify)
 {
+    // What is drawn beside the tool changes its extent.
+    prepareGeometryChange();
     m_infoFont = font;
     for (ovTextItem_Annotation* annotation : qAsConst(m_annotations))
         annotation->setFont(m_infoFont);
@@ -502,6 +514,7 @@ void ovMTBase::setInfoTextColor(QColor color, bool notify)
 
 void ovMTBase::setInfoFontSize(int points, bool notify)
 {
+    prepareGeometryChange();
     if (points > 0)
         m_infoFont.setPointSize(points);
     for (ovTextItem_Annotation* annotation : qAsConst(m_annotations))

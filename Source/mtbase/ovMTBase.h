@@ -318,6 +318,9 @@ public:
 
     // The information text drawn above the tool: "[id] name [mask]" and "AdditionalShowInfo".
     QString infoText() const;
+    // Where paint() draws beside the tool's own rectangle, in item coordinates: the information
+    // text above it, the centre and corner read-outs and the leader lines to its annotations.
+    QRectF decorationRect() const;
 
 signals:
     void sigDrawingFinished();

@@ -127,6 +127,56 @@ QRectF ovMTBase::boundingRect() const
     return rect.adjusted(-grow, -grow, grow, grow);
 }
 
+QRectF ovMTBase::decorationRect() const
+{
+    // As paint() places them; a pixel of room around them for the antialiased edges.
+    const QRectF vertexRect = pointsBoundingRect();
+    const QFontMetricsF metrics(m_infoFont);
+    const double d = 0.03 * metrics.height();
+    const auto textAt = [&](const QPointF& baseline, const QString& text) {
+        return QRectF(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text) + d,
+                      metrics.ascent() + metrics.descent() + d);
+    };
+    QRectF area;
+    const QString text = infoText();
+    if (!text.isEmpty())
+        area |= textAt(QPointF(vertexRect.left(), vertexRect.top() - 5.0), text);
+    if (m_showInfoCenter && m_centerPoint)
+    {
+        const QPointF c = centerPosInParent();
+        area |= textAt(m_centerPoint->pos() + QPointF(2.0, -2.0),
+                       QStringLiteral("%1,%2").arg(c.x(), 0, 'f', m_precision).arg(c.y(), 0, 'f', m_precision));
+    }
+    if (m_showInfoBounding)
+    {
+        const QString unit = m_image && m_image->isCalibrated() ? m_image->caliTargetUnit() : QStringLiteral("pixels");
+        for (const ovMTPoint* point : qAsConst(m_points))
+        {
+            if (!(point->kind() & ovMTPoint::Vertex))
+                continue;
+            const QPointF p = mapToParent(point->pos());
+            area |= textAt(
+                point->pos() + QPointF(2.0, -2.0),
+                QStringLiteral("%1,%2 %3").arg(p.x(), 0, 'f', m_precision).arg(p.y(), 0, 'f', m_precision).arg(unit));
+        }
+    }
+    for (const ovTextItem_Annotation* annotation : qAsConst(m_annotations))
+    {
+        const QPointF a = annotation->property("Managed").toBool()
+                              ? QPointF(vertexRect.x() + vertexRect.width() * 0.5, vertexRect.y())
+                              : annotation->anchor();
+        if (!annotation->isVisible() || isNullPoint(a) || annotation->toPlainText().isEmpty())
+            continue;
+        area |=
+            QRectF(a, annotation->pos()).normalized() | QRectF(annotation->pos(), annotation->boundingRect().size());
+    }
+    if (area.isNull())
+        return area;
+    const double scale = viewScale();
+    const double edge = scale > 0.0 ? 1.0 / scale : 1.0;
+    return area.adjusted(-edge, -edge, edge, edge);
+}
+
 QString ovMTBase::infoText() const
 {
     QString text;

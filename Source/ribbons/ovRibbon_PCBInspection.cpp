@@ -997,8 +997,11 @@ void ovRibbon_PCBInspection::slotTemplateSelectionChanged()
     const QList<ovImage*> selected = ovCore_ImageManager::instance()->selectedTemplates();
     if (selected.isEmpty())
     {
+        // A click on a group row of the library chooses no template: Inspect then has none, and
+        // the label says so instead of naming the one chosen before.
         m_currentTemplate = nullptr;
         tb_alignmentSettings->setEnabled(false);
+        label_TemplateName->setText(tr("(Empty)"));
     }
     else
     {

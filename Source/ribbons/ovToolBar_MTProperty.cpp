@@ -561,6 +561,10 @@ void ovToolBar_MTProperty::slotSetMTSelected(ovMTBase*)
     else
     {
         tb_usage->setText(tr("Multiple Selection"));
+        // The boxes show where the first of the selected tools lies, never a tool of another
+        // image or one let go: a box typed into moves or sizes these tools only.
+        showGeometry(m_selected.first());
+        label_statistics->clear();
         setGeometryShown(true);
     }
 }
@@ -812,24 +816,50 @@ void ovToolBar_MTProperty::slotChangeOpacity()
     ovRibbonHelpers::followTemplate(processingImage());
 }
 
+QList<ovMTBase*> ovToolBar_MTProperty::shownSelection() const
+{
+    // Only tools of the image worked on take an edit of their place or size.
+    const ovImage* shown = ovCore_ImageManager::instance()->processingImage();
+    QList<ovMTBase*> tools;
+    for (ovMTBase* tool : m_selected)
+        if (tool->image() == shown)
+            tools.append(tool);
+    return tools;
+}
+
 void ovToolBar_MTProperty::slotChangeCenterPos()
 {
-    if (m_selected.isEmpty() || refusedOnLockedTemplate(m_selected))
+    const QList<ovMTBase*> tools = shownSelection();
+    if (tools.isEmpty() || refusedOnLockedTemplate(tools))
         return;
-    for (ovMTBase* tool : qAsConst(m_selected))
-        tool->moveTopLeftTo(QPointF(spin_x->value(), spin_y->value()));
+    // Only the coordinate typed changes: each tool keeps its own other coordinate to the last
+    // digit (the box shows it rounded, and a tool of several selected lies elsewhere).
+    const QObject* box = sender();
+    const bool x = box != spin_y;
+    const bool y = box != spin_x;
+    for (ovMTBase* tool : tools)
+    {
+        const QPointF shownCorner = tool->pointsBoundingRect().topLeft();
+        QPointF corner = tool->pointsRectInParent().topLeft();
+        if (x)
+            corner.rx() += spin_x->value() - shownCorner.x();
+        if (y)
+            corner.ry() += spin_y->value() - shownCorner.y();
+        tool->moveTopLeftTo(corner);
+    }
     // A robot moved here learns where it now lies, as a dragged one does.
-    ovbTemplateLearning::relearn(m_selected);
+    ovbTemplateLearning::relearn(tools);
     showEditedTool(qobject_cast<QWidget*>(sender()));
     ovRibbonHelpers::followTemplate(processingImage());
 }
 
 void ovToolBar_MTProperty::slotChangeSize()
 {
-    if (m_selected.isEmpty() || refusedOnLockedTemplate(m_selected))
+    const QList<ovMTBase*> tools = shownSelection();
+    if (tools.isEmpty() || refusedOnLockedTemplate(tools))
         return;
     const QString name = sender() ? sender()->objectName() : QString();
-    for (ovMTBase* tool : qAsConst(m_selected))
+    for (ovMTBase* tool : tools)
     {
         if (name == QLatin1String("spin_w"))
             tool->setWidth(spin_w->value());
@@ -837,7 +867,7 @@ void ovToolBar_MTProperty::slotChangeSize()
             tool->setHeight(spin_h->value());
         tool->update();
     }
-    ovbTemplateLearning::relearn(m_selected);
+    ovbTemplateLearning::relearn(tools);
     showEditedTool(qobject_cast<QWidget*>(sender()));
     ovRibbonHelpers::followTemplate(processingImage());
 }

@@ -118,6 +118,8 @@ private:
     void showGeometry(ovMTBase* tool);
     void showStatistics(ovMTBase* tool);
     void showEditedTool(QWidget* editing);
+    // The selected tools that lie on the image worked on.
+    QList<ovMTBase*> shownSelection() const;
     // The position, size and statistics of the selection, shown while something is selected.
     void setGeometryShown(bool shown);
     // Gives the bar the rows its controls take at its width.

@@ -163,14 +163,15 @@ void tst_pcbtab::followsImageAndTemplate()
     QVERIFY(tab->findChild<QWidget*>(QStringLiteral("gb_tools"))->isEnabled());
     QCOMPARE(tab->dock()->robotTableModel()->image(), board);
 
-    // No template selected: the tab has none, the label keeps the old name.
+    // No template selected: the tab has none, and the label names none (Inspect uses none).
     m->clearTemplateSelection();
     m->notifyTemplateSelectionChanged();
     QVERIFY(!tab->currentTemplate());
-    QCOMPARE(label->text(), t->name());
+    QCOMPARE(label->text(), QStringLiteral("(Empty)"));
     QVERIFY(!tab->mapROIsToCurrentImage());
     m->selectTemplate(t->name());
     QCOMPARE(tab->currentTemplate(), t);
+    QCOMPARE(label->text(), t->name());
 }
 
 void tst_pcbtab::inspectFillsTheTable()

@@ -1,6 +1,7 @@
 #include "board/engine/ovbRobot.h"
 
 #include <QCoreApplication>
+#include <QDynamicPropertyChangeEvent>
 
 #include "base/ovLog.h"
 
@@ -357,6 +358,29 @@ void ovbRobot::setupAt(QPointF pos)
 cv::Mat ovbRobot::regionMask(cv::Mat)
 {
     return cv::Mat();
+}
+
+QRectF ovbRobot::boundingRect() const
+{
+    return ovMTBase::boundingRect().united(decorationRect());
+}
+
+bool ovbRobot::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "AdditionalShowInfo")
+        prepareGeometryChange();
+    return ovMTBase::event(event);
+}
+
+QPainterPath ovbRobot::shape() const
+{
+    // A robot kind with its own extent keeps it for picking too.
+    const QRectF own = boundingRect();
+    const QRectF robot = ovMTBase::boundingRect();
+    QPainterPath path;
+    path.addRect(own == robot.united(decorationRect()) ? robot : own);
+    return path;
 }
 
 void ovbRobot::setWidth(double w)

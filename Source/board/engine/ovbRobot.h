@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
@@ -253,7 +254,14 @@ public:
     QString reportText;
     QList<QPixmap> animationFrames;
 
+    // The robot with its label and leader lines, so that the view repaints where they were when
+    // the robot moves or goes; only the robot itself takes clicks and the pointer (shape).
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
 protected:
+    // A new "AdditionalShowInfo" changes the label, and with it the robot's extent.
+    bool event(QEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
