@@ -798,8 +798,8 @@ qint64 ovImageHeader::shownBytesPerPixel(int channels, int bytesPerSample)
     // grey copy, which for 8-bit grey pixels is the pixels themselves; and a byte a pixel for
     // what else grows with the picture while it is read and shown (the decoder's rows, the
     // panels that follow the shown image, the allocator's pages). Measured in the running window
-    // (tst_pictureweight, bench_display) at the sum of the first three, and never more than half
-    // of the fourth above it.
+    // (tst_pictureweight, bench_display) at the sum of the first three and less than a fifth of a
+    // byte a pixel above it.
     constexpr qint64 kDisplay = 4;
     const qint64 grey = channels == 1 && bytesPerSample == 1 ? 0 : 1;
     constexpr qint64 kGrowing = 1;

@@ -38,16 +38,9 @@ class PeakMeter
 {
 public:
     PeakMeter() : m_known(trimmed() && ovResetPeakResident()), m_start(now()) {}
-    qint64 growthBytes() const
-    {
-        const qint64 grown = (now() - m_start) * 1024;
-#if defined(__SANITIZE_ADDRESS__)
-        // The address sanitizer keeps a shadow byte for every eight it hands out.
-        return grown * 8 / 9;
-#else
-        return grown;
-#endif
-    }
+    // All of it, in every build: the address sanitizer's shadow of the large buffers stays
+    // untouched zero pages and adds next to nothing.
+    qint64 growthBytes() const { return (now() - m_start) * 1024; }
     bool isPeak() const
     {
         return m_known;
