@@ -213,6 +213,30 @@ Status renderGrey(const cv::Mat& adjusted, double min, double max, const std::ve
 namespace {
 // One-channel samples straight to opaque BGRA through a table of whole pixels: one pass over
 // the image instead of a grey image and a colour conversion, split over the rows.
+// One row of samples through the table of whole pixels. The picture goes straight to memory past
+// the cache: nothing reads it until the view draws it, so its old contents (the picture drawn
+// into the same buffer before) need not be fetched first.
+template <typename Sample>
+void pictureRow(const Sample* __restrict s, const uint32_t* __restrict t, uint32_t* __restrict d, int cols)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x < cols && (reinterpret_cast<uintptr_t>(d + x) & 15u) != 0; ++x)
+        d[x] = t[s[x]];
+    for (; x + 8 <= cols; x += 8)
+    {
+        const __m128i low = _mm_set_epi32(static_cast<int>(t[s[x + 3]]), static_cast<int>(t[s[x + 2]]),
+                                          static_cast<int>(t[s[x + 1]]), static_cast<int>(t[s[x]]));
+        const __m128i high = _mm_set_epi32(static_cast<int>(t[s[x + 7]]), static_cast<int>(t[s[x + 6]]),
+                                           static_cast<int>(t[s[x + 5]]), static_cast<int>(t[s[x + 4]]));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + x), low);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + x + 4), high);
+    }
+#endif
+    for (; x < cols; ++x)
+        d[x] = t[s[x]];
+}
+
 void paintGreyBgra(const cv::Mat& samples, const std::vector<uchar>& table, cv::Mat& bgra)
 {
     std::vector<uint32_t> pixels(table.size());
@@ -230,20 +254,16 @@ void paintGreyBgra(const cv::Mat& samples, const std::vector<uchar>& table, cv::
     cv::parallel_for_(cv::Range(0, samples.rows), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y)
         {
-            uint32_t* __restrict d = reinterpret_cast<uint32_t*>(bgra.ptr<uchar>(y));
+            uint32_t* d = reinterpret_cast<uint32_t*>(bgra.ptr<uchar>(y));
             if (wide)
-            {
-                const ushort* __restrict s = samples.ptr<ushort>(y);
-                for (int x = 0; x < cols; ++x)
-                    d[x] = t[s[x]];
-            }
+                pictureRow(samples.ptr<ushort>(y), t, d, cols);
             else
-            {
-                const uchar* __restrict s = samples.ptr<uchar>(y);
-                for (int x = 0; x < cols; ++x)
-                    d[x] = t[s[x]];
-            }
+                pictureRow(samples.ptr<uchar>(y), t, d, cols);
         }
+#if defined(__SSE2__)
+        // The streamed stores are ordered before the band is reported done.
+        _mm_sfence();
+#endif
     });
 }
 
