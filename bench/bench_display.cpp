@@ -2,8 +2,8 @@
 // window shows a new image (the pixels, the picture the pixmap shows, the 8-bit copy), then a new
 // display window and back, as a window drag does. Each run reports the peak of the resident set
 // it grew by, in bytes a pixel, beside its time. The reference is the rendering as it was before
-// the picture shared one buffer with the pixmap (benchRenderReference.h) on the same pixels; the
-// window drags and the brightness change compare the rendering alone.
+// the picture shared one buffer with the pixmap (benchRenderReference.h), on pixels read the same
+// way; the window drags and the brightness change compare the rendering alone.
 #include "benchIsolatedMain.h"
 #include "benchRenderReference.h"
 
@@ -14,11 +14,13 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include "image/ovImage.h"
+#include "image/ovImageHeader.h"
 #include "platform/ovProcessMemory.h"
 
 namespace {
@@ -132,8 +134,11 @@ void showReference(benchmark::State& state, Kind kind)
         {
             const PeakMeter meter;
             state.ResumeTiming();
+            // Read as the image reads it (its header when it is listed, then the header again and
+            // the pixels when it is shown), so that the pair differs in the showing alone.
+            benchmark::DoNotOptimize(ovImageHeader::readFile(path).width);
             renderReference::Picture picture;
-            renderReference::show(picture, cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_UNCHANGED));
+            renderReference::show(picture, ovImage::readPictureFile(path, std::numeric_limits<qint64>::max()));
             const double min = picture.min, max = picture.max;
             renderReference::setWindow(picture, min + (max - min) / 4, max - (max - min) / 4);
             renderReference::setWindow(picture, min, max);
