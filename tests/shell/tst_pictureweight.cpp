@@ -315,6 +315,8 @@ void tst_pictureweight::largeDetectorPicturesOpenUnderTheDefaultGuard()
     qInfo("%d x %d, %d-bit: peak growth %.2f bytes a pixel, peak %lld KB under the guard of %d KB", side, side,
           CV_MAT_DEPTH(type) == CV_16U ? 16 : 8, peak.growthBytes() / (double(side) * side), peakKB,
           ovMemoryManager::guardKB());
+    // Hundreds of megabytes of pictures are not left lying about for the rows after this one.
+    QFile::remove(path);
     QVERIFY2(
         peakKB <= ovMemoryManager::guardKB(),
         qPrintable(QStringLiteral("peak %1 KB over the guard of %2 KB").arg(peakKB).arg(ovMemoryManager::guardKB())));
@@ -344,6 +346,7 @@ void tst_pictureweight::pictureAboveTheGuardIsRefusedBeforeItIsRead()
                               .arg((header.displayBytes() + (1 << 20) - 1) >> 20);
     QVERIFY2(log.hasPrefix(needs, 2), qPrintable(needs + QLatin1Char('\n') + log.texts.join(QLatin1Char('\n'))));
     QVERIFY2(road::statusText().startsWith(needs), qPrintable(road::statusText()));
+    QFile::remove(path);
     QVERIFY2(peak.growthBytes() < qint64(side) * side,
              qPrintable(QStringLiteral("the peak rose by %1 MB").arg(peak.growthBytes() >> 20)));
 }
