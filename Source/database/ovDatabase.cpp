@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -676,20 +677,28 @@ void ovDatabase::slotAddVImages(QList<ovImage*>& images)
     // image; a remote task's images are not held up for it.
     if (ovCore_ImageManager::instance()->isRemoteTaskRunning())
         return;
+    // Made once the import is through: the image it shows has its picture by then and gives it,
+    // rather than being decoded a second time, beside the decoding that shows it.
+    QList<QPointer<ovImage>> pending;
     for (ovImage* image : images)
-    {
-        const QString file = image ? thumbnailPath(image->id()) : QString();
-        if (file.isEmpty() || QFile::exists(file) ||
-            value(image->fullPath(), QStringLiteral("uuid")).toString() != image->id())
-            continue;
-        // An image already shown gives its picture; the others are not read for it (an import
-        // of many large pictures must not decode them all): their thumbnails come from their
-        // files, one at a time, off the GUI thread.
-        if (image->isDisplayReady())
-            writeThumbnail(image->id(), image->pixmap().toImage());
-        else
-            makeThumbnailFromFile(image->id(), image->fullPath());
-    }
+        pending << image;
+    QTimer::singleShot(0, this, [this, pending] {
+        for (ovImage* image : pending)
+        {
+            const QString file = image ? thumbnailPath(image->id()) : QString();
+            // A picture just refused for want of memory is not read for its thumbnail either.
+            if (file.isEmpty() || QFile::exists(file) || image->isRefusedForMemory() ||
+                value(image->fullPath(), QStringLiteral("uuid")).toString() != image->id())
+                continue;
+            // An image shown gives its picture; the others are not read for it (an import of
+            // many large pictures must not decode them all): their thumbnails come from their
+            // files, one at a time, off the GUI thread.
+            if (image->isDisplayReady())
+                writeThumbnail(image->id(), image->pixmap().toImage());
+            else
+                makeThumbnailFromFile(image->id(), image->fullPath());
+        }
+    });
 }
 
 void ovDatabase::makeThumbnailFromFile(const QString& uuid, const QString& fullPath)

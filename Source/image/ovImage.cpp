@@ -567,48 +567,43 @@ void ovImage::renderPicture(bool withGrey)
         windowFromDataRange();
     }
 
-    // Rendering only reads the samples, so neutral brightness, contrast and gamma render
-    // straight from the source instead of from a copy of it (a window drag on a large 16-bit
-    // image renders many times a second).
-    cv::Mat adjusted = m_original;
-    if (m_brightness != 0.0f || m_contrast != 1.0f || m_gamma != 1.0f)
-        ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
     if (type == CV_8UC4)
     {
         m_displayMin = 0.0;
         m_displayMax = 255.0;
     }
-    cv::Mat buffer;
-    // Two display buffers take turns: the one shown before the current one is rendered into
-    // again once no picture holds it any more, so a window drag over a large image needs no
-    // fresh memory at each step. Pictures handed out keep their buffer referenced, and a buffer
-    // still referenced is never reused.
-    if (m_spareDisplay.u && m_spareDisplay.u->refcount == 1 && m_spareDisplay.size() == m_original.size())
-        std::swap(buffer, m_spareDisplay);
-    m_spareDisplay.release();
+    const ovImageRender::Adjustment adjustment{m_brightness, m_contrast, m_gamma};
     // The grey of 16-bit pixels is the picture's own grey (see mat8): taken from the same pass
     // when none is held yet and the window is the one mat8 would render through.
-    if (withGrey && type == CV_16UC1 && m_mat8.empty() && !(m_displayMin == 0.0 && m_displayMax == 0.0) &&
-        !m_lookup.empty())
-    {
-        cv::Mat grey;
-        if (ovImageRender::renderWindowAndGrey(adjusted, m_displayMin, m_displayMax, m_lookup, buffer, grey) !=
-            ovImageRender::Ok)
-            return;
-        m_mat8 = grey;
-    }
-    else if (ovImageRender::renderWindow(adjusted, m_displayMin, m_displayMax, m_lookup, buffer) != ovImageRender::Ok)
-        return;
-    m_spareDisplay = m_display;
-    m_display = buffer;
-    // The pixmap may share the buffer instead of copying it (the raster backend does), and copies
-    // of the pixmap outlive the next rendering: the picture holds its own reference to the buffer.
-    auto* keep = new cv::Mat(m_display);
-    const QImage view(
-        keep->data, keep->cols, keep->rows, static_cast<int>(keep->step), QImage::Format_RGB32,
-        [](void* mat) { delete static_cast<cv::Mat*>(mat); }, keep);
+    const bool withSixteenBitGrey = withGrey && type == CV_16UC1 && m_mat8.empty() &&
+                                    !(m_displayMin == 0.0 && m_displayMax == 0.0) && !m_lookup.empty();
     if (!m_pixmapItem)
         m_pixmapItem = new ovPixmapItem_Image(QPixmap());
+    // One display buffer: the item lets go of the picture it shows, and when nothing else holds
+    // that picture (a copy handed out keeps its own), the new one is drawn into the same memory.
+    // So a window drag over a large image touches no fresh memory, and showing an image never
+    // holds two pictures of it. The brightness, contrast and gamma are part of the window's
+    // table: no adjusted copy of the pixels is made either.
+    m_pixmapItem->setPixmap(QPixmap());
+    cv::Mat buffer;
+    if (m_display.u && m_display.u->refcount == 1 && m_display.u != m_original.u)
+        buffer = m_display;
+    m_display.release();
+    cv::Mat grey;
+    if (ovImageRender::renderShown(m_original, adjustment, m_displayMin, m_displayMax, m_lookup, buffer,
+                                   withSixteenBitGrey ? &grey : nullptr) != ovImageRender::Ok)
+        return;
+    if (withSixteenBitGrey)
+        m_mat8 = grey;
+    m_display = buffer;
+    // The pixmap shares the buffer rather than copying it (the raster backend keeps the image it
+    // is made from), and copies of the pixmap outlive the next rendering: the picture holds its
+    // own reference to the buffer. It is read-only to painters, who get a copy to draw on: the
+    // buffer may be the pixels themselves (colours with alpha shown as they are).
+    auto* keep = new cv::Mat(m_display);
+    const QImage view(
+        static_cast<const uchar*>(keep->data), keep->cols, keep->rows, static_cast<int>(keep->step),
+        QImage::Format_RGB32, [](void* mat) { delete static_cast<cv::Mat*>(mat); }, keep);
     m_pixmapItem->setPixmap(QPixmap::fromImage(view));
 }
 
@@ -724,7 +719,9 @@ cv::Mat& ovImage::mat8()
         switch (m_original.type())
         {
         case CV_8UC1:
-            m_mat8 = m_original.clone();
+            // The pixels themselves, not a copy: code that writes into the 8-bit copy takes
+            // mat8ForWriting, which gives it a buffer of its own first.
+            m_mat8 = m_original;
             break;
         case CV_16UC1:
         {
@@ -732,13 +729,10 @@ cv::Mat& ovImage::mat8()
             // pixmap that may be empty).
             if ((m_displayMin == 0.0 && m_displayMax == 0.0) || m_lookup.empty())
                 renderDisplay();
-            // Rendering only reads the samples: neutral settings render from the pixels
-            // themselves rather than from a copy of them, as the display does.
-            cv::Mat adjusted = m_original;
-            if (m_brightness != 0.0f || m_contrast != 1.0f || m_gamma != 1.0f)
-                ovImageRender::applyBrightnessContrastGamma(m_original, adjusted, m_brightness, m_contrast, m_gamma);
+            // Brightness, contrast and gamma are part of the table: no adjusted copy is made.
             cv::Mat grey;
-            if (ovImageRender::renderGrey(adjusted, m_displayMin, m_displayMax, m_lookup, grey) == ovImageRender::Ok)
+            if (ovImageRender::renderShownGrey(m_original, ovImageRender::Adjustment{m_brightness, m_contrast, m_gamma},
+                                               m_displayMin, m_displayMax, m_lookup, grey) == ovImageRender::Ok)
                 m_mat8 = grey;
             break;
         }
@@ -766,6 +760,15 @@ cv::Mat& ovImage::mat8()
     {
         m_mat8.release();
     }
+    return m_mat8;
+}
+
+cv::Mat& ovImage::mat8ForWriting()
+{
+    mat8();
+    if (!m_mat8.empty() && !m_original.empty() &&
+        ((m_mat8.u && m_mat8.u == m_original.u) || m_mat8.datastart == m_original.datastart))
+        m_mat8 = m_mat8.clone();
     return m_mat8;
 }
 
@@ -867,7 +870,6 @@ void ovImage::releaseDisplayMemory()
     m_lookup.clear();
     m_defectImage = QImage();
     m_display.release();
-    m_spareDisplay.release();
     // Measurement-tool display memory: the voids of each tool release their items and masks.
     for (ovMTBase* tool : qAsConst(m_tools))
     {

@@ -27,7 +27,10 @@ class QUndoStack;
 //
 // Three pixel matrices: the pixels as loaded (8U, 16U, 16S, BGR or BGRA; other types are
 // held but not shown), an 8-bit single-channel working copy for analysis (built on demand)
-// and an 8-bit four-channel display buffer rendered through the display window.
+// and an 8-bit four-channel display buffer rendered through the display window, which the
+// pixmap item shows without a copy of its own. The working copy of 8-bit grey pixels is the
+// pixels themselves until code writes into it (mat8ForWriting); colours with alpha are shown
+// from the pixels themselves while brightness, contrast and gamma are neutral.
 class ovImage : public QObject
 {
     Q_OBJECT
@@ -169,6 +172,9 @@ public:
     const cv::Mat& originalMat() const { return m_original; }
     void setOriginalMat(const cv::Mat& pixels, bool resetWindow);
     cv::Mat& mat8();
+    // The 8-bit copy for code that writes into it: one that shares the pixels' buffer is copied
+    // first, so the pixels and what is shown stay as they are.
+    cv::Mat& mat8ForWriting();
     void setMat8(const cv::Mat& mat8) { m_mat8 = mat8; }
     const cv::Mat& displayBuffer() const { return m_display; }
 
@@ -281,8 +287,6 @@ private:
     // The pixels of a grey rendered ahead with the first picture, until the grey is asked for.
     const uchar* m_greyAhead = nullptr;
     cv::Mat m_display;
-    // The buffer shown before m_display; rendered into again once no picture holds it.
-    cv::Mat m_spareDisplay;
     cv::Mat m_registration;
     bool m_registrationValid = false;
     QString m_caliSource = QStringLiteral("pixels");

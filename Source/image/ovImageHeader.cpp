@@ -741,14 +741,17 @@ qint64 ovImageHeader::pixelBytes() const
 qint64 ovImageHeader::shownBytesPerPixel(int channels, int bytesPerSample)
 {
     const qint64 samples = qint64(std::max(channels, 1)) * std::max(bytesPerSample, 1);
-    // On top of the pixels as decoded: two four-byte display buffers (a new window renders into
-    // the second while the pixmap may still hold the first), the pixmap, the 8-bit grey, and
-    // what the decoders and the panels that follow the shown image keep for a while. Measured
-    // in the running window (tst_pictureweight): 15.3 bytes a pixel on top of grey pixels and
-    // 20.4 to 21.2 on top of colour ones; weighed with a little to spare.
-    constexpr qint64 kOnTopOfGrey = 16;
-    constexpr qint64 kOnTopOfColour = 21;
-    return samples + (channels > 1 ? kOnTopOfColour : kOnTopOfGrey);
+    // On top of the pixels as decoded: the one four-byte display buffer, which the pixmap shows
+    // without a copy and which a new window or new adjustments are drawn into again; the 8-bit
+    // grey copy, which for 8-bit grey pixels is the pixels themselves; and a byte a pixel for
+    // what else grows with the picture while it is read and shown (the decoder's rows, the
+    // panels that follow the shown image, the allocator's pages). Measured in the running window
+    // (tst_pictureweight, bench_display) at the sum of the first three and less than a fifth of a
+    // byte a pixel above it.
+    constexpr qint64 kDisplay = 4;
+    const qint64 grey = channels == 1 && bytesPerSample == 1 ? 0 : 1;
+    constexpr qint64 kGrowing = 1;
+    return samples + kDisplay + grey + kGrowing;
 }
 
 qint64 ovImageHeader::displayBytes() const

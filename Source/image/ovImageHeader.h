@@ -43,10 +43,9 @@ public:
     qint64 displayBytes() const;
 
     // Bytes per pixel that showing a picture of this kind takes at its peak in the running
-    // window (the test tst_pictureweight measures it): the decoded pixels, the decoder's own
-    // copies while it works, the display buffer and the spare one a new window renders into,
-    // the pixmap the view draws, the 8-bit grey working copy and the panels that follow the
-    // shown image.
+    // window (the test tst_pictureweight measures it): the decoded pixels, the display buffer
+    // the pixmap shows, the 8-bit grey working copy, and what else grows with the picture while
+    // it is read and shown.
     static qint64 shownBytesPerPixel(int channels, int bytesPerSample);
 
     // The header of the file at `path`; not valid when the file cannot be opened, its format

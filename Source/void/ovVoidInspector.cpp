@@ -81,7 +81,10 @@ void ovVoidInspector::setProcessingImage(ovImage* image)
     m_overlay = QImage();
     if (!image)
         return;
-    ensureWorkingImages();
+    // The masks are made when void inspection first needs them, not for every image shown: each
+    // is as large as the image. The mask tools show what they are at once.
+    for (ovMTBase* tool : toolsOfImage())
+        showAsMaskTool(tool, tool->usage());
 }
 
 bool ovVoidInspector::ensureWorkingImages()
@@ -650,6 +653,19 @@ void ovVoidInspector::clearVoidResults()
     m_image->setVoidDefective(false);
 }
 
+void ovVoidInspector::showAsMaskTool(ovMTBase* tool, int usage)
+{
+    const int maskBits =
+        MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_VOID | MT_USAGE_MASK_SEGMENTED_VOID | UsageSegmentedNoVoid;
+    if (!(usage & maskBits))
+        return;
+    tool->setBorderColor(QColor(Qt::cyan), false);
+    tool->setInfoTextColor(QColor(Qt::cyan), false);
+    for (ovTextItem_Annotation* annotation : tool->annotations())
+        annotation->setVisible(false);
+    tool->update();
+}
+
 void ovVoidInspector::rebuildDefectMask(bool deleteVoids)
 {
     if (!m_image)
@@ -663,8 +679,6 @@ void ovVoidInspector::rebuildDefectMask(bool deleteVoids)
     else
         m_defectMask = cv::Mat::zeros(pixels.size(), CV_8UC1);
     const QList<ovMTBase*> tools = toolsOfImage();
-    const int maskBits =
-        MT_USAGE_MASK_NO_VOID | MT_USAGE_MASK_VOID | MT_USAGE_MASK_SEGMENTED_VOID | UsageSegmentedNoVoid;
     // A tool's usage is a property looked up by name: read once.
     std::vector<int> usages;
     usages.reserve(static_cast<size_t>(tools.size()));
@@ -676,14 +690,7 @@ void ovVoidInspector::rebuildDefectMask(bool deleteVoids)
         usages.push_back(usage);
         if (usage & MT_USAGE_MASK_VOID)
             markEntireAreaAsVoid(tool);
-        if (usage & maskBits)
-        {
-            tool->setBorderColor(QColor(Qt::cyan), false);
-            tool->setInfoTextColor(QColor(Qt::cyan), false);
-            for (ovTextItem_Annotation* annotation : tool->annotations())
-                annotation->setVisible(false);
-            tool->update();
-        }
+        showAsMaskTool(tool, usage);
     }
     for (int i = 0; i < tools.size(); ++i)
         if (usages[static_cast<size_t>(i)] & MT_USAGE_MASK_SEGMENTED_VOID)

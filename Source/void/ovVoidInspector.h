@@ -160,6 +160,8 @@ private:
                         const std::function<void(size_t)>& measured = nullptr);
     bool ensureWorkingImages();
     void rebuildDefectMask(bool deleteVoids);
+    // A mask tool is drawn cyan without its annotations.
+    static void showAsMaskTool(ovMTBase* tool, int usage);
     bool saveBinaryRequested() const;
     // Reads an ROI's parameters for the imaging layer; false (logged) when they cannot be used.
     bool prepareJob(ovMTBase* roi, bool insidePins, Job& job);

@@ -19,7 +19,7 @@ uchar channel(const QObject* image, const char* name)
 
 void ovVoidInspector::updateDefectLayer()
 {
-    if (!m_image || m_defectMask.empty() || !ensureWorkingImages())
+    if (!m_image || !ensureWorkingImages())
         return;
     const cv::Size size = m_image->mat8().size();
     std::vector<ovVoidLayer::Piece> pieces;

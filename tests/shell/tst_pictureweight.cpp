@@ -1,9 +1,10 @@
 // What showing a picture costs in the running program, pixel kind by pixel kind: the main window
-// shows a large picture as an import shows it (the pixels, the display buffers, the pixmap the
-// view draws, the grey copy, the panels that follow the shown image), and the peak of the
-// resident set is compared with what the memory guard weighs the picture at before it is read.
-// A picture the guard lets through keeps the program under its limit; one that would not fit
-// is refused before a pixel of it is allocated.
+// shows a large picture as an import shows it (the pixels, the display buffer the pixmap shows,
+// the grey copy, the panels that follow the shown image), and the peak of the resident set is
+// compared with what the memory guard weighs the picture at before it is read. A picture the
+// guard lets through keeps the program under its limit; one that would not fit is refused before
+// a pixel of it is allocated. Detector pictures of 81 and 100 million pixels open under the
+// default guard.
 #include "windowRoad.h"
 
 #include "ovLogCatcher.h"
@@ -12,33 +13,51 @@
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
+#include "image/ovMemoryManager.h"
 #include "platform/ovProcessMemory.h"
 #include "views/ovGraphicsView.h"
 
+#include <QDataStream>
+#include <QFile>
+
+#include <limits>
+
 #include <opencv2/imgcodecs.hpp>
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
+#endif
 
 namespace {
 const char* const kGuardKey = "OVSETTING_MemoryGuardKB";
 
-// The growth of the resident set's peak from its construction on, in bytes.
+// The growth of the resident set's peak from its construction on, in bytes. Memory the allocator
+// kept from earlier work is given back to the system first: what the measured work takes is then
+// counted whole, never hidden among pages the allocator happened to hold.
 class PeakMeter
 {
 public:
-    PeakMeter() : m_known(ovResetPeakResident()), m_start(now()) {}
-    qint64 growthBytes() const
+    PeakMeter() : m_known(trimmed() && ovResetPeakResident()), m_start(now()) {}
+    // All of it, in every build: the address sanitizer's shadow of the large buffers stays
+    // untouched zero pages and adds next to nothing.
+    qint64 growthBytes() const { return (now() - m_start) * 1024; }
+    bool isPeak() const
     {
-        const qint64 grown = (now() - m_start) * 1024;
-#if defined(__SANITIZE_ADDRESS__)
-        // The address sanitizer keeps a shadow byte for every eight it hands out.
-        return grown * 8 / 9;
-#else
-        return grown;
-#endif
+        return m_known;
     }
-    bool isPeak() const { return m_known; }
 
 private:
-    long long now() const { return m_known ? ovProcessPeakResidentKB() : ovProcessResidentKB(); }
+    static bool trimmed()
+    {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+        malloc_trim(0);
+#endif
+        return true;
+    }
+    long long now() const
+    {
+        return m_known ? ovProcessPeakResidentKB() : ovProcessResidentKB();
+    }
     bool m_known;
     long long m_start;
 };
@@ -51,13 +70,63 @@ cv::Mat noisePicture(int side, int type)
     return pixels;
 }
 
-// Everything the window does once an image became the processing image, done: the view paints
-// it and the panels that follow it have had their signals.
+// An uncompressed grey TIFF file as detector programs write it, without compressing megabytes of
+// noise on the way.
+bool writeTiff(const QString& path, const cv::Mat& pixels)
+{
+    return cv::imwrite(QFile::encodeName(path).toStdString(), pixels, {cv::IMWRITE_TIFF_COMPRESSION, 1});
+}
+
+// A 16-bit grey TIFF of width x height black pixels, uncompressed in one strip: the file has the
+// size such a picture has, but its pixels are a hole the file system does not store, so a picture
+// far larger than memory takes no time to write.
+bool writeBlankTiff(const QString& path, quint32 width, quint32 height)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const quint64 dataBytes = quint64(width) * height * 2;
+    const quint64 ifdAt = 8 + dataBytes;
+    if (ifdAt > std::numeric_limits<quint32>::max())
+        return false;
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("II", 2);
+    out << quint16(42) << quint32(ifdAt);
+    QByteArray ifd;
+    QDataStream entries(&ifd, QIODevice::WriteOnly);
+    entries.setByteOrder(QDataStream::LittleEndian);
+    auto entry = [&](quint16 tag, quint16 type, quint32 value) {
+        entries << tag << type << quint32(1);
+        if (type == 3)
+            entries << quint16(value) << quint16(0);
+        else
+            entries << value;
+    };
+    entries << quint16(9);
+    entry(256, 4, width);
+    entry(257, 4, height);
+    entry(258, 3, 16);
+    entry(259, 3, 1);
+    entry(262, 3, 1);
+    entry(273, 4, 8);
+    entry(277, 3, 1);
+    entry(278, 4, height);
+    entry(279, 4, quint32(dataBytes));
+    entries << quint32(0);
+    return file.write(header) == header.size() && file.resize(qint64(ifdAt)) && file.seek(qint64(ifdAt)) &&
+           file.write(ifd) == ifd.size();
+}
+
+// Everything the window does once an image became the processing image, done: the panels that
+// follow it have had their signals and the view has painted it, into the window's own buffer as
+// the screen gets it (a grab would add a picture of the window that ORVI never makes).
 void settle(ovMainWindow* window)
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    window->grab();
+    window->repaint();
     QCoreApplication::processEvents();
 }
 } // namespace
@@ -71,6 +140,9 @@ private slots:
     void shownPictureStaysWithinItsWeight_data();
     void shownPictureStaysWithinItsWeight();
     void largeSixteenBitPictureKeepsTheGuard();
+    void largeDetectorPicturesOpenUnderTheDefaultGuard_data();
+    void largeDetectorPicturesOpenUnderTheDefaultGuard();
+    void pictureAboveTheGuardIsRefusedBeforeItIsRead();
 
 private:
     ovMainWindow* m_window = nullptr;
@@ -155,9 +227,9 @@ void tst_pictureweight::largeSixteenBitPictureKeepsTheGuard()
     const qint64 weighed = header.displayBytes();
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
 
-    // Room for the pixels, the display buffer and the grey, but not for all that showing takes.
+    // Room for the pixels and the display buffer, but not for all that showing takes.
     settle(m_window);
-    const qint64 tight = qint64(side) * side * (2 + 4 + 1 + 2);
+    const qint64 tight = qint64(side) * side * (2 + 4);
     QVERIFY(tight < weighed);
     ovSettings::instance()->setValue(QLatin1String(kGuardKey), int(ovProcessResidentKB() + tight / 1024));
     {
@@ -202,6 +274,81 @@ void tst_pictureweight::largeSixteenBitPictureKeepsTheGuard()
           peak.growthBytes() >> 20, peak.growthBytes() / (double(side) * side), guardKB, peakKB);
     QVERIFY2(peakKB <= guardKB,
              qPrintable(QStringLiteral("peak %1 KB over the guard of %2 KB").arg(peakKB).arg(guardKB)));
+}
+
+void tst_pictureweight::largeDetectorPicturesOpenUnderTheDefaultGuard_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("type");
+    QTest::newRow("9000 x 9000 8-bit grey") << 9000 << CV_8UC1;
+    QTest::newRow("8000 x 8000 16-bit grey") << 8000 << CV_16UC1;
+    QTest::newRow("10000 x 10000 16-bit grey") << 10000 << CV_16UC1;
+}
+
+// FILE > Load Images on a picture as large detectors take them, with the memory guard as ORVI
+// starts with it: the picture is shown in the view, whole, and the program never passes the
+// guard on the way.
+void tst_pictureweight::largeDetectorPicturesOpenUnderTheDefaultGuard()
+{
+    QFETCH(int, side);
+    QFETCH(int, type);
+    const QString path = m_folder + QStringLiteral("/detector%1.tif").arg(side);
+    QVERIFY(writeTiff(path, noisePicture(side, type)));
+    settle(m_window);
+
+    ovLogCatcher log;
+    const PeakMeter peak;
+    road::importImage(path);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(manager->processingImage() && manager->processingImage()->fullPath() == path, 60000);
+    ovImage* image = manager->processingImage();
+    QTRY_VERIFY_WITH_TIMEOUT(image->isDisplayReady(), 60000);
+    settle(m_window);
+    QVERIFY2(!log.texts.join(QLatin1Char('\n')).contains(QStringLiteral("need")),
+             qPrintable(log.texts.join(QLatin1Char('\n'))));
+    QCOMPARE(image->originalMat().type(), type);
+    ovPixmapItem_Image* shown = road::shownImageItem(road::mainView());
+    QCOMPARE(shown, image->existingPixmapItem());
+    QCOMPARE(shown->pixmap().size(), QSize(side, side));
+
+    const long long peakKB = peak.isPeak() ? ovProcessPeakResidentKB() : ovProcessResidentKB();
+    qInfo("%d x %d, %d-bit: peak growth %.2f bytes a pixel, peak %lld KB under the guard of %d KB", side, side,
+          CV_MAT_DEPTH(type) == CV_16U ? 16 : 8, peak.growthBytes() / (double(side) * side), peakKB,
+          ovMemoryManager::guardKB());
+    // Hundreds of megabytes of pictures are not left lying about for the rows after this one.
+    QFile::remove(path);
+    QVERIFY2(
+        peakKB <= ovMemoryManager::guardKB(),
+        qPrintable(QStringLiteral("peak %1 KB over the guard of %2 KB").arg(peakKB).arg(ovMemoryManager::guardKB())));
+}
+
+// A picture whose pixels alone fit in memory, but not with what showing them takes: refused when
+// it is loaded, before any of it is read, and the user is told how much it needs.
+void tst_pictureweight::pictureAboveTheGuardIsRefusedBeforeItIsRead()
+{
+    const int side = 13000;
+    const QString path = m_folder + QStringLiteral("/detector13000.tif");
+    QVERIFY(writeBlankTiff(path, side, side));
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    QVERIFY(header.isValid());
+    QVERIFY(header.pixelBytes() < qint64(ovMemoryManager::guardKB()) * 1024);
+    QVERIFY(header.displayBytes() > qint64(ovMemoryManager::guardKB()) * 1024);
+    settle(m_window);
+
+    ovLogCatcher log;
+    const PeakMeter peak;
+    const int listed = ovCore_ImageManager::instance()->allImages().size();
+    road::importImage(path);
+    settle(m_window);
+    QCOMPARE(ovCore_ImageManager::instance()->allImages().size(), listed);
+    const QString needs = QStringLiteral("Image not loaded [%1]: its 13000 x 13000 pixels need %2 MB")
+                              .arg(path)
+                              .arg((header.displayBytes() + (1 << 20) - 1) >> 20);
+    QVERIFY2(log.hasPrefix(needs, 2), qPrintable(needs + QLatin1Char('\n') + log.texts.join(QLatin1Char('\n'))));
+    QVERIFY2(road::statusText().startsWith(needs), qPrintable(road::statusText()));
+    QFile::remove(path);
+    QVERIFY2(peak.growthBytes() < qint64(side) * side,
+             qPrintable(QStringLiteral("the peak rose by %1 MB").arg(peak.growthBytes() >> 20)));
 }
 
 OV_TEST_MAIN(tst_pictureweight)

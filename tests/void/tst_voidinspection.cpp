@@ -311,7 +311,10 @@ private slots:
         Picture big(pixels);
         ovVoidInspector inspector;
         inspector.setProcessingImage(small.image.get());
-        QCOMPARE(inspector.defectMask().size(), cv::Size(60, 60));
+        // Nothing is held for an image that is only shown.
+        QVERIFY(inspector.defectMask().empty());
+        QVERIFY(inspector.binaryResultImage().empty());
+        QVERIFY(inspector.overlay().isNull());
         plainSettings(inspector);
         // The image gets larger pixels behind the inspector's back: the masks are made again
         // before anything reads them at the new coordinates.

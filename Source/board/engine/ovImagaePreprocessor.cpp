@@ -308,6 +308,9 @@ void ovImagaePreprocessor::applyMaskTools()
         tools.append(tool);
         tool->setShowAnnotation(false, false);
     }
+    // The tools write into the working matrix: it must not be the pixels themselves.
+    if (!tools.isEmpty())
+        working = m_image->mat8ForWriting();
     for (ovMTBase* tool : qAsConst(tools))
         applyMaskTool(working, tool);
     m_image->setMat8(working);

@@ -80,6 +80,9 @@ void ovImagaePreprocessor::applyOverlappingTools()
         tools.append(tool);
         tool->setShowAnnotation(false, false);
     }
+    // The tools write into the working matrix: it must not be the pixels themselves.
+    if (!tools.isEmpty())
+        working = m_image->mat8ForWriting();
     for (ovMTBase* tool : qAsConst(tools))
         applyOverlappingTool(working, tool);
 }

@@ -68,6 +68,32 @@ void count16(const cv::Mat& plane, const cv::Mat& mask, double low, double high,
     }
 }
 
+// Counts of every 8-bit value of each of the three colours of interleaved pixels, read where
+// they lie: no plane is copied out of a large picture.
+void countColour8(const cv::Mat& image, const cv::Mat& mask, std::vector<std::vector<double>>& bins)
+{
+    std::vector<int64_t> counts[3];
+    for (auto& c : counts)
+        c.assign(256, 0);
+    const int step = image.channels();
+    for (int y = 0; y < image.rows; ++y)
+    {
+        const uchar* p = image.ptr<uchar>(y);
+        const uchar* m = mask.empty() ? nullptr : mask.ptr<uchar>(y);
+        for (int x = 0; x < image.cols; ++x, p += step)
+        {
+            if (m && !m[x])
+                continue;
+            ++counts[0][p[0]];
+            ++counts[1][p[1]];
+            ++counts[2][p[2]];
+        }
+    }
+    bins.resize(3);
+    for (int c = 0; c < 3; ++c)
+        bins[c].assign(counts[c].begin(), counts[c].end());
+}
+
 void calcHistOf(const cv::Mat& plane, const cv::Mat& mask, double low, double high, std::vector<double>& bins)
 {
     cv::Mat source = plane;
@@ -134,11 +160,7 @@ Status compute(const cv::Mat& image, const cv::Mat& mask, Result& result)
 
     if (colour)
     {
-        std::vector<cv::Mat> planes;
-        cv::split(image, planes);
-        result.counts.resize(3);
-        for (int c = 0; c < 3; ++c)
-            count8(planes[c], mask, result.counts[c]);
+        countColour8(image, mask, result.counts);
     }
     else
     {

@@ -18,6 +18,32 @@ void count(const cv::Mat& grey, double low, double high, int bins, Result& resul
     result.high = high;
 }
 
+// The same counts as `count` over the whole picture, made from bands of rows that `convert` turns
+// into what is counted (the grey of colour, the float of signed samples): no converted copy of a
+// large picture is held whole. A band of about a million pixels counts below 2^24 in every bin,
+// so its float counts are exact and their sum is the whole picture's count, rounded to float
+// once as calcHist rounds it.
+template <typename Convert>
+void countInBands(const cv::Mat& image, double low, double high, int bins, Result& result, Convert convert)
+{
+    const int bandRows = std::max(1, (1 << 20) / std::max(1, image.cols));
+    std::vector<double> totals(static_cast<size_t>(bins), 0.0);
+    cv::Mat converted;
+    Result band;
+    for (int y = 0; y < image.rows; y += bandRows)
+    {
+        convert(image.rowRange(y, std::min(image.rows, y + bandRows)), converted);
+        count(converted, low, high, bins, band);
+        for (size_t i = 0; i < totals.size(); ++i)
+            totals[i] += band.counts[i];
+    }
+    result.counts.resize(totals.size());
+    for (size_t i = 0; i < totals.size(); ++i)
+        result.counts[i] = static_cast<double>(static_cast<float>(totals[i]));
+    result.low = low;
+    result.high = high;
+}
+
 double peakOf(const std::vector<double>& counts)
 {
     double inner = 0.0;
@@ -42,9 +68,9 @@ Status compute(const cv::Mat& image, const Params& params, Result& result)
     }
     else if (type == CV_8UC3 || type == CV_8UC4)
     {
-        cv::Mat grey;
-        cv::cvtColor(image, grey, type == CV_8UC3 ? cv::COLOR_BGR2GRAY : cv::COLOR_BGRA2GRAY);
-        count(grey, 0.0, 256.0, 256, result);
+        const int code = type == CV_8UC3 ? cv::COLOR_BGR2GRAY : cv::COLOR_BGRA2GRAY;
+        countInBands(image, 0.0, 256.0, 256, result,
+                     [code](const cv::Mat& band, cv::Mat& grey) { cv::cvtColor(band, grey, code); });
     }
     else if (type == CV_16UC1 || type == CV_16SC1)
     {
@@ -53,10 +79,13 @@ Status compute(const cv::Mat& image, const Params& params, Result& result)
         const int bins = mx > mn ? std::max(1, params.bins) : 1;
         // calcHist counts 16-bit data through float bin edges; the upper edge one past the
         // maximum keeps the brightest pixels inside the last bin.
-        cv::Mat samples = image;
-        if (type == CV_16SC1)
-            image.convertTo(samples, CV_32F); // the histogram counter takes no signed 16-bit data
-        count(samples, mn - params.padding, mx + 1.0 + params.padding, bins, result);
+        const double low = mn - params.padding;
+        const double high = mx + 1.0 + params.padding;
+        if (type == CV_16SC1) // the histogram counter takes no signed 16-bit data
+            countInBands(image, low, high, bins, result,
+                         [](const cv::Mat& band, cv::Mat& samples) { band.convertTo(samples, CV_32F); });
+        else
+            count(image, low, high, bins, result);
     }
     else
     {
