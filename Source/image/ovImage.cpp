@@ -883,7 +883,6 @@ void ovImage::releaseDisplayMemory()
 void ovImage::releasePicture()
 {
     m_display.release();
-    m_spareDisplay.release();
     if (m_pixmapItem)
         m_pixmapItem->setPixmap(QPixmap());
 }
