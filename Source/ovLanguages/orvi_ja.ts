@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
     <name>QObject</name>
@@ -85,7 +86,7 @@
         <source>[UDP] The template library is being built: its templates are not listed yet.</source>
         <translation>[UDP] テンプレートライブラリを構築中です：テンプレートはまだ一覧にできません。</translation>
     </message>
-<message>
+    <message>
         <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
         <translation>[UDP] テンプレート %1 を読み込めないため、要求は実行されません。</translation>
     </message>
@@ -492,7 +493,7 @@
         <translation>表示フレームワーク</translation>
     </message>
     <message>
-        <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
+        <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
         <translation>%2 用の %1 を描画してください。[「ESC」キーで取り消します。]</translation>
     </message>
     <message>
@@ -504,7 +505,7 @@
         <translation>シーンファイルを読み込めませんでした [%1]</translation>
     </message>
     <message>
-        <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
+        <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
         <translation>%1 を描画してください。[「ESC」キーで取り消します。]</translation>
     </message>
     <message>
@@ -531,7 +532,7 @@
         <translation>画像読み込みエラー</translation>
     </message>
     <message>
-        <source>Image resolution and File size doesn't Match</source>
+        <source>Image resolution and File size doesn&apos;t Match</source>
         <translation>画像の解像度とファイルサイズが一致しません</translation>
     </message>
     <message>
@@ -710,7 +711,7 @@
         <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
         <translation>画像ファイル [%1] は読み込み後に変更されました：新しい画像として再度読み込みます</translation>
     </message>
-<message>
+    <message>
         <source>Template is not printable.</source>
         <translation>テンプレートは印刷できません。</translation>
     </message>
@@ -734,7 +735,7 @@
         <source>IM: Cannot find measurement tool node</source>
         <translation>IM: 測定ツールの項目が見つかりません</translation>
     </message>
-<message>
+    <message>
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>テンプレート %1 を読み込めないため、使用しません。</translation>
     </message>
@@ -744,6 +745,13 @@
     <message>
         <source>%1 is a link; files in the template folder are not written through links.</source>
         <translation>%1 はリンクです。テンプレートフォルダーのファイルはリンクを通して書き込まれません。</translation>
+    </message>
+</context>
+<context>
+    <name>ovCore_ViewshotManager</name>
+    <message>
+        <source>[Viewshot] take view short %1 ms</source>
+        <translation>[Viewshot] 画面キャプチャ %1 ms</translation>
     </message>
 </context>
 <context>
@@ -1327,7 +1335,7 @@
         <translation>ORVI が再び応答しています。</translation>
     </message>
     <message>
-        <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+        <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
         <translation>応答ポートが他のプログラムで使用中です: ORVI の応答を受信できません。</translation>
     </message>
     <message>
@@ -1383,7 +1391,7 @@
         <translation>同じモデル名が既に存在します。別の名前を選択してください。</translation>
     </message>
     <message>
-        <source>A name may not contain ";" or control characters.</source>
+        <source>A name may not contain &quot;;&quot; or control characters.</source>
         <translation>名前に「;」や制御文字は使用できません。</translation>
     </message>
     <message>
@@ -1737,7 +1745,7 @@
         <translation>グループ1 ( ボイド結果のグループ化 )</translation>
     </message>
     <message>
-        <source>Voids results will be recalculate and base area is grouping tool's area</source>
+        <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
         <translation>ボイド結果を再計算し、基準面積はグループツールの面積になります</translation>
     </message>
     <message>
@@ -1808,11 +1816,11 @@
         <translation>テンプレートフォルダーの変更</translation>
     </message>
     <message>
-        <source>Can't copy a file.</source>
+        <source>Can&apos;t copy a file.</source>
         <translation>ファイルをコピーできません。</translation>
     </message>
     <message>
-        <source>Can't write a file.</source>
+        <source>Can&apos;t write a file.</source>
         <translation>ファイルを書き込めません。</translation>
     </message>
     <message>
@@ -1828,7 +1836,7 @@
         <translation>ファイルを保存するディレクトリを選択</translation>
     </message>
     <message>
-        <source>Replacing a template's image</source>
+        <source>Replacing a template&apos;s image</source>
         <translation>テンプレート画像の置き換え</translation>
     </message>
     <message>
@@ -2228,7 +2236,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>初期化エラーコード %1</translation>
     </message>
     <message>
-        <source>X-ray detector library's load error: %1</source>
+        <source>X-ray detector library&apos;s load error: %1</source>
         <translation>X 線検出器ライブラリの読み込みエラー: %1</translation>
     </message>
     <message>
@@ -2971,15 +2979,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 ピクセルは保持されますが表示されません</translation>
     </message>
-<message>
-        <source>%1-bit floating-point pixels are not supported</source>
-        <translation>%1 ビット浮動小数点ピクセルはサポートされていません</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation>%2 チャンネル %1 ビットのピクセルはサポートされていません</translation>
-    </message>
-    </context>
+</context>
 <context>
     <name>ovImageHeader</name>
     <message>
@@ -2989,18 +2989,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>ファイルが破損しています: 一部がファイルの持つバイト数より多くを主張しています</translation>
-    </message>
-<message>
-        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1 ビット浮動小数点ピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
-    </message>
-    <message>
-        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>16 ビットカラーピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1 ビットのピクセルはサポートされていません（ORVI は 8 ビットと 16 ビットのグレー、8 ビットカラーを表示します）</translation>
     </message>
 </context>
 <context>
@@ -3061,7 +3049,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>[MT] %1 の選択を解除</translation>
     </message>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
         <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
     </message>
 </context>
@@ -3469,6 +3457,181 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     </message>
 </context>
 <context>
+    <name>ovMTTypeName</name>
+    <message>
+        <source>Angle_2Lines</source>
+        <translation>2 直線の角度</translation>
+    </message>
+    <message>
+        <source>Angle_3Points</source>
+        <translation>3 点の角度</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>矢印</translation>
+    </message>
+    <message>
+        <source>Arrow_Hor</source>
+        <translation>水平矢印</translation>
+    </message>
+    <message>
+        <source>Arrow_Ver</source>
+        <translation>垂直矢印</translation>
+    </message>
+    <message>
+        <source>AutoRectangle</source>
+        <translation>自動矩形</translation>
+    </message>
+    <message>
+        <source>Chord</source>
+        <translation>弦</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>円</translation>
+    </message>
+    <message>
+        <source>Circle2Circle</source>
+        <translation>円間距離</translation>
+    </message>
+    <message>
+        <source>Circle_3Points</source>
+        <translation>3 点円</translation>
+    </message>
+    <message>
+        <source>Circle_Center</source>
+        <translation>円の中心</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>楕円</translation>
+    </message>
+    <message>
+        <source>FitPoints</source>
+        <translation>点フィット</translation>
+    </message>
+    <message>
+        <source>GridLines</source>
+        <translation>グリッド線</translation>
+    </message>
+    <message>
+        <source>HorizontalLine</source>
+        <translation>水平線</translation>
+    </message>
+    <message>
+        <source>ImageLayer</source>
+        <translation>画像レイヤー</translation>
+    </message>
+    <message>
+        <source>KardoBGA</source>
+        <translation>BGA/ピン ロボット</translation>
+    </message>
+    <message>
+        <source>KardoChip</source>
+        <translation>チップ ロボット</translation>
+    </message>
+    <message>
+        <source>KardoMLCC</source>
+        <translation>R/L チップ ロボット</translation>
+    </message>
+    <message>
+        <source>KardoNSection</source>
+        <translation>N 区間チップ ロボット</translation>
+    </message>
+    <message>
+        <source>KardoPolygon</source>
+        <translation>汎用（多角形）ロボット</translation>
+    </message>
+    <message>
+        <source>KardoQFP</source>
+        <translation>QFP/QFN ロボット</translation>
+    </message>
+    <message>
+        <source>KardoRectangle</source>
+        <translation>汎用（矩形）ロボット</translation>
+    </message>
+    <message>
+        <source>KardoRing</source>
+        <translation>リング ロボット</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>LiveWire</source>
+        <translation>ライブワイヤー</translation>
+    </message>
+    <message>
+        <source>MTBase</source>
+        <translation>測定ツール</translation>
+    </message>
+    <message>
+        <source>ParaLine</source>
+        <translation>平行線</translation>
+    </message>
+    <message>
+        <source>Perpendicular</source>
+        <translation>垂線</translation>
+    </message>
+    <message>
+        <source>PinGame</source>
+        <translation>ピン ゲーム</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>多角形</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Ruler_Hor</source>
+        <translation>水平ルーラー</translation>
+    </message>
+    <message>
+        <source>Ruler_Ver</source>
+        <translation>垂直ルーラー</translation>
+    </message>
+    <message>
+        <source>SolderFill</source>
+        <translation>はんだ充填</translation>
+    </message>
+    <message>
+        <source>Spline</source>
+        <translation>スプライン</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>星形</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>VerticalLine</source>
+        <translation>垂直線</translation>
+    </message>
+    <message>
+        <source>WPolygon</source>
+        <translation>ホイール多角形</translation>
+    </message>
+    <message>
+        <source>iAutoLine</source>
+        <translation>自動ライン ロボット</translation>
+    </message>
+</context>
+<context>
     <name>ovMT_Circle3Points</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
@@ -3482,7 +3645,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>[円] 3 点が一直線上にあるため、それらを通る円はありません。</translation>
     </message>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
         <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
     </message>
 </context>
@@ -3508,7 +3671,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>基準線の長さ</translation>
     </message>
     <message>
-        <source>This tool doesn't support moving, you can only move hover points.</source>
+        <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
         <translation>このツールは移動できません。移動できるのは制御点のみです。</translation>
     </message>
 </context>
@@ -3626,8 +3789,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>無効な名前</translation>
     </message>
     <message>
-        <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-        <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? " &lt; &gt; | のいずれも含められません</translation>
+        <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+        <translation>%1 は名前に使用できません: 空にはできず、パス区切り文字、「..」、および : * ? &quot; &lt; &gt; | のいずれも含められません</translation>
     </message>
     <message>
         <source>File Exists</source>
@@ -4233,7 +4396,7 @@ Are you sure to restore image?</source>
         <translation>比較ビュー</translation>
     </message>
     <message>
-        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
     </message>
 </context>
@@ -4352,7 +4515,7 @@ Are you sure to restore image?</source>
         <translation>フォントサイズエラー</translation>
     </message>
     <message>
-        <source>Font size can't be larger than 128 pt</source>
+        <source>Font size can&apos;t be larger than 128 pt</source>
         <translation>フォントサイズは 128 pt より大きくできません</translation>
     </message>
     <message>
@@ -4627,7 +4790,7 @@ Are you sure to restore image?</source>
         <translation>画像数エラー</translation>
     </message>
     <message>
-        <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
+        <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
         <translation>画像数が「%1」と一致しません。設定を再確認してください。</translation>
     </message>
     <message>
@@ -4884,7 +5047,7 @@ Are you sure to restore image?</source>
         <translation>エクスポート設定</translation>
     </message>
     <message>
-        <source>Doesn't inspect this area</source>
+        <source>Doesn&apos;t inspect this area</source>
         <translation>この領域は検査しない</translation>
     </message>
     <message>
@@ -5132,14 +5295,6 @@ Are you sure to restore image?</source>
         <translation>ボイド評価設定</translation>
     </message>
     <message>
-        <source>Create</source>
-        <translation>作成</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>テンプレート</translation>
-    </message>
-    <message>
         <source>Create a Template from current displaying image</source>
         <translation>現在表示中の画像からテンプレートを作成</translation>
     </message>
@@ -5208,7 +5363,7 @@ Are you sure to restore image?</source>
         <translation>輝度値エラー</translation>
     </message>
     <message>
-        <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+        <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
         <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
     </message>
     <message>
@@ -5332,7 +5487,7 @@ Are you sure to restore image?</source>
         <translation>直径 = </translation>
     </message>
     <message>
-        <source>The void filter bound %1 of %2 is not a number: "%3".</source>
+        <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
         <translation>%2 のボイドフィルターの境界 %1 が数値ではありません: 「%3」。</translation>
     </message>
     <message>
@@ -5351,7 +5506,7 @@ Are you sure to restore image?</source>
         <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
         <translation>[Void] %1 は検査されません：ボイドは 8 ビット・16 ビットグレーと 8 ビットカラーの画像でのみ検出されます（%2）。</translation>
     </message>
-<message>
+    <message>
         <source>Create
 Template</source>
         <translation>テンプレート
@@ -5700,15 +5855,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>影響を受けるユーザーインターフェース</translation>
     </message>
     <message>
-        <source>Enable "Height &amp;&amp; Volume Inspection"</source>
+        <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
         <translation>「高さ &amp;&amp; 体積検査」を有効化</translation>
     </message>
     <message>
-        <source>Enable "Check Solder Ball"</source>
+        <source>Enable &quot;Check Solder Ball&quot;</source>
         <translation>「はんだボール検査」を有効化</translation>
     </message>
     <message>
-        <source>Enable "ASTM Evaluation Approach"</source>
+        <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
         <translation>「ASTM 評価方式」を有効化</translation>
     </message>
     <message>
@@ -5775,7 +5930,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>(コピーできませんでした)</translation>
     </message>
     <message>
-        <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+        <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
         <translation>%2 の ORVI 設定 %1 を読み取れません (%3)。代わりに %4 を使用します。</translation>
     </message>
 </context>
@@ -6279,7 +6434,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>InspectROIs</source>
         <translation>ROI を検査</translation>
     </message>
-<message>
+    <message>
         <source>[Send ACK=%1] cmd=%2</source>
         <translation>[送信 ACK=%1] コマンド=%2</translation>
     </message>
@@ -6569,7 +6724,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovWatcherRun</name>
     <message>
-        <source>The file name contains ";" or a control character.</source>
+        <source>The file name contains &quot;;&quot; or a control character.</source>
         <translation>ファイル名に「;」または制御文字が含まれています。</translation>
     </message>
     <message>
@@ -6686,11 +6841,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>[フィルターパネル] 処理画像を設定 %1</translation>
     </message>
     <message>
-        <source>The filter "%1" could not be applied to this image.</source>
+        <source>The filter &quot;%1&quot; could not be applied to this image.</source>
         <translation>フィルター「%1」はこの画像に適用できませんでした。</translation>
     </message>
     <message>
-        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
     </message>
 </context>
@@ -6884,7 +7039,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>No program opened the PDF file; the report is kept at %1.</source>
         <translation>PDF ファイルを開くプログラムがありません。レポートは %1 に保存されています。</translation>
     </message>
-<message>
+    <message>
         <source>[This document is generated by ORVI ]</source>
         <translation>[この文書は ORVI により作成されました ]</translation>
     </message>
@@ -7314,7 +7469,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Batch: not written: %1</source>
         <translation>バッチ: 未書き込み: %1</translation>
     </message>
-<message>
+    <message>
         <source>Frame%1</source>
         <translation>フレーム%1</translation>
     </message>
@@ -8201,7 +8356,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>形状を自動検出</translation>
     </message>
     <message>
-        <source>Automatically detect shape according to "Auto Thresholding" values</source>
+        <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
         <translation>「自動しきい値処理」の値に従って形状を自動検出します</translation>
     </message>
     <message>
@@ -9014,7 +9169,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no land found</source>
         <translation>ランドが見つかりません</translation>
     </message>
-<message>
+    <message>
         <source>outer ms</source>
         <translation>外側の平均,偏差</translation>
     </message>
@@ -9199,7 +9354,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>NOTES</source>
         <translation>備考</translation>
     </message>
-<message>
+    <message>
         <source>General(Rect)</source>
         <translation>汎用（矩形）</translation>
     </message>
@@ -9254,7 +9409,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovb_QFP</name>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
         <translation>MT は移動できません。右クリックして「移動可能」オプションを確認してください</translation>
     </message>
 </context>
@@ -9588,7 +9743,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <translation>無効な入力値</translation>
     </message>
     <message>
-        <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+        <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
         <translation>入力値を確認してください。最小値は最大値より大きくできません。</translation>
     </message>
     <message>
@@ -9631,7 +9786,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <source>Selected ASTM standards are conflicted</source>
         <translation>選択した ASTM 規格が競合しています</translation>
     </message>
-<message>
+    <message>
         <source>Width</source>
         <translation>幅</translation>
     </message>
@@ -9648,180 +9803,4 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <translation>直径比 = ボイド直径 / ROI 直径</translation>
     </message>
 </context>
-<context><name>ovCore_ViewshotManager</name><message>
-        <source>[Viewshot] take view short %1 ms</source>
-        <translation>[Viewshot] 画面キャプチャ %1 ms</translation>
-    </message>
-</context><context><name>ovMTTypeName</name><message>
-        <source>Angle_2Lines</source>
-        <translation>2 直線の角度</translation>
-    </message>
-    <message>
-        <source>Angle_3Points</source>
-        <translation>3 点の角度</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>矢印</translation>
-    </message>
-    <message>
-        <source>Arrow_Hor</source>
-        <translation>水平矢印</translation>
-    </message>
-    <message>
-        <source>Arrow_Ver</source>
-        <translation>垂直矢印</translation>
-    </message>
-    <message>
-        <source>AutoRectangle</source>
-        <translation>自動矩形</translation>
-    </message>
-    <message>
-        <source>Chord</source>
-        <translation>弦</translation>
-    </message>
-    <message>
-        <source>Circle</source>
-        <translation>円</translation>
-    </message>
-    <message>
-        <source>Circle2Circle</source>
-        <translation>円間距離</translation>
-    </message>
-    <message>
-        <source>Circle_3Points</source>
-        <translation>3 点円</translation>
-    </message>
-    <message>
-        <source>Circle_Center</source>
-        <translation>円の中心</translation>
-    </message>
-    <message>
-        <source>Ellipse</source>
-        <translation>楕円</translation>
-    </message>
-    <message>
-        <source>FitPoints</source>
-        <translation>点フィット</translation>
-    </message>
-    <message>
-        <source>GridLines</source>
-        <translation>グリッド線</translation>
-    </message>
-    <message>
-        <source>HorizontalLine</source>
-        <translation>水平線</translation>
-    </message>
-    <message>
-        <source>ImageLayer</source>
-        <translation>画像レイヤー</translation>
-    </message>
-    <message>
-        <source>KardoBGA</source>
-        <translation>BGA/ピン ロボット</translation>
-    </message>
-    <message>
-        <source>KardoChip</source>
-        <translation>チップ ロボット</translation>
-    </message>
-    <message>
-        <source>KardoMLCC</source>
-        <translation>R/L チップ ロボット</translation>
-    </message>
-    <message>
-        <source>KardoNSection</source>
-        <translation>N 区間チップ ロボット</translation>
-    </message>
-    <message>
-        <source>KardoPolygon</source>
-        <translation>汎用（多角形）ロボット</translation>
-    </message>
-    <message>
-        <source>KardoQFP</source>
-        <translation>QFP/QFN ロボット</translation>
-    </message>
-    <message>
-        <source>KardoRectangle</source>
-        <translation>汎用（矩形）ロボット</translation>
-    </message>
-    <message>
-        <source>KardoRing</source>
-        <translation>リング ロボット</translation>
-    </message>
-    <message>
-        <source>LED</source>
-        <translation>LED</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>直線</translation>
-    </message>
-    <message>
-        <source>LiveWire</source>
-        <translation>ライブワイヤー</translation>
-    </message>
-    <message>
-        <source>MTBase</source>
-        <translation>測定ツール</translation>
-    </message>
-    <message>
-        <source>ParaLine</source>
-        <translation>平行線</translation>
-    </message>
-    <message>
-        <source>Perpendicular</source>
-        <translation>垂線</translation>
-    </message>
-    <message>
-        <source>PinGame</source>
-        <translation>ピン ゲーム</translation>
-    </message>
-    <message>
-        <source>Point</source>
-        <translation>点</translation>
-    </message>
-    <message>
-        <source>Polygon</source>
-        <translation>多角形</translation>
-    </message>
-    <message>
-        <source>Rectangle</source>
-        <translation>矩形</translation>
-    </message>
-    <message>
-        <source>Ruler_Hor</source>
-        <translation>水平ルーラー</translation>
-    </message>
-    <message>
-        <source>Ruler_Ver</source>
-        <translation>垂直ルーラー</translation>
-    </message>
-    <message>
-        <source>SolderFill</source>
-        <translation>はんだ充填</translation>
-    </message>
-    <message>
-        <source>Spline</source>
-        <translation>スプライン</translation>
-    </message>
-    <message>
-        <source>Star</source>
-        <translation>星形</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>テキスト</translation>
-    </message>
-    <message>
-        <source>VerticalLine</source>
-        <translation>垂直線</translation>
-    </message>
-    <message>
-        <source>WPolygon</source>
-        <translation>ホイール多角形</translation>
-    </message>
-    <message>
-        <source>iAutoLine</source>
-        <translation>自動ライン ロボット</translation>
-    </message>
-</context></TS>
+</TS>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="ko">
 <context>
     <name>QObject</name>
@@ -85,7 +86,7 @@
         <source>[UDP] The template library is being built: its templates are not listed yet.</source>
         <translation>[UDP] 템플릿 라이브러리를 구성하는 중입니다: 아직 템플릿 목록을 알려 줄 수 없습니다.</translation>
     </message>
-<message>
+    <message>
         <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
         <translation>[UDP] 템플릿 %1을(를) 읽을 수 없어 요청을 수행하지 않습니다.</translation>
     </message>
@@ -492,8 +493,8 @@
         <translation>디스플레이 프레임워크</translation>
     </message>
     <message>
-        <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
-        <translation>%2용 %1을(를) 그리십시오. ['ESC' 키를 누르면 취소됩니다.]</translation>
+        <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
+        <translation>%2용 %1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
     </message>
     <message>
         <source>unknown file format</source>
@@ -504,8 +505,8 @@
         <translation>장면 파일을 불러오지 못했습니다 [%1]</translation>
     </message>
     <message>
-        <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
-        <translation>%1을(를) 그리십시오. ['ESC' 키를 누르면 취소됩니다.]</translation>
+        <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
+        <translation>%1을(를) 그리십시오. [&apos;ESC&apos; 키를 누르면 취소됩니다.]</translation>
     </message>
     <message>
         <source> [... %1 more characters]</source>
@@ -531,7 +532,7 @@
         <translation>이미지 불러오기 오류</translation>
     </message>
     <message>
-        <source>Image resolution and File size doesn't Match</source>
+        <source>Image resolution and File size doesn&apos;t Match</source>
         <translation>이미지 해상도와 파일 크기가 맞지 않습니다</translation>
     </message>
     <message>
@@ -710,7 +711,7 @@
         <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
         <translation>이미지 파일 [%1]이(가) 읽은 뒤에 변경되었습니다: 새 이미지로 다시 불러옵니다</translation>
     </message>
-<message>
+    <message>
         <source>Template is not printable.</source>
         <translation>템플릿은 인쇄할 수 없습니다.</translation>
     </message>
@@ -734,7 +735,7 @@
         <source>IM: Cannot find measurement tool node</source>
         <translation>IM: 측정 도구 항목을 찾을 수 없습니다</translation>
     </message>
-<message>
+    <message>
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>템플릿 %1을(를) 읽을 수 없어 사용하지 않습니다.</translation>
     </message>
@@ -744,6 +745,13 @@
     <message>
         <source>%1 is a link; files in the template folder are not written through links.</source>
         <translation>%1은(는) 링크입니다. 템플릿 폴더의 파일은 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>ovCore_ViewshotManager</name>
+    <message>
+        <source>[Viewshot] take view short %1 ms</source>
+        <translation>[Viewshot] 화면 캡처 %1 ms 소요</translation>
     </message>
 </context>
 <context>
@@ -1327,7 +1335,7 @@
         <translation>ORVI가 다시 응답합니다.</translation>
     </message>
     <message>
-        <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+        <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
         <translation>응답 포트를 다른 프로그램이 사용 중입니다: ORVI의 응답을 받을 수 없습니다.</translation>
     </message>
     <message>
@@ -1383,8 +1391,8 @@
         <translation>같은 모델 이름이 이미 있습니다. 다른 이름을 선택하십시오.</translation>
     </message>
     <message>
-        <source>A name may not contain ";" or control characters.</source>
-        <translation>이름에 ";" 또는 제어 문자를 쓸 수 없습니다.</translation>
+        <source>A name may not contain &quot;;&quot; or control characters.</source>
+        <translation>이름에 &quot;;&quot; 또는 제어 문자를 쓸 수 없습니다.</translation>
     </message>
     <message>
         <source>Template name already exist, please choose another one.</source>
@@ -1737,7 +1745,7 @@
         <translation>그룹1 ( 보이드 결과 그룹화 )</translation>
     </message>
     <message>
-        <source>Voids results will be recalculate and base area is grouping tool's area</source>
+        <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
         <translation>보이드 결과를 다시 계산하며 기준 면적은 그룹 도구의 면적입니다</translation>
     </message>
     <message>
@@ -1808,11 +1816,11 @@
         <translation>템플릿 폴더 변경</translation>
     </message>
     <message>
-        <source>Can't copy a file.</source>
+        <source>Can&apos;t copy a file.</source>
         <translation>파일을 복사할 수 없습니다.</translation>
     </message>
     <message>
-        <source>Can't write a file.</source>
+        <source>Can&apos;t write a file.</source>
         <translation>파일을 쓸 수 없습니다.</translation>
     </message>
     <message>
@@ -1828,7 +1836,7 @@
         <translation>파일을 저장할 디렉터리 선택</translation>
     </message>
     <message>
-        <source>Replacing a template's image</source>
+        <source>Replacing a template&apos;s image</source>
         <translation>템플릿 이미지 교체</translation>
     </message>
     <message>
@@ -2228,7 +2236,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>초기화 오류 코드 %1</translation>
     </message>
     <message>
-        <source>X-ray detector library's load error: %1</source>
+        <source>X-ray detector library&apos;s load error: %1</source>
         <translation>X선 검출기 라이브러리 로드 오류: %1</translation>
     </message>
     <message>
@@ -2971,15 +2979,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 픽셀은 보관되지만 표시되지 않습니다</translation>
     </message>
-<message>
-        <source>%1-bit floating-point pixels are not supported</source>
-        <translation>%1비트 부동소수점 픽셀은 지원되지 않습니다</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation>%2채널 %1비트 픽셀은 지원되지 않습니다</translation>
-    </message>
-    </context>
+</context>
 <context>
     <name>ovImageHeader</name>
     <message>
@@ -2989,18 +2989,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>파일이 손상되었습니다: 일부가 파일에 있는 것보다 많은 바이트를 주장합니다</translation>
-    </message>
-<message>
-        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1비트 부동소수점 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
-    </message>
-    <message>
-        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>16비트 컬러 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>%1비트 픽셀은 지원되지 않습니다(ORVI는 8비트 및 16비트 흑백과 8비트 컬러를 표시합니다)</translation>
     </message>
 </context>
 <context>
@@ -3061,8 +3049,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>[MT] %1 선택 해제됨</translation>
     </message>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
-        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
     </message>
 </context>
 <context>
@@ -3469,6 +3457,181 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     </message>
 </context>
 <context>
+    <name>ovMTTypeName</name>
+    <message>
+        <source>Angle_2Lines</source>
+        <translation>두 선 각도</translation>
+    </message>
+    <message>
+        <source>Angle_3Points</source>
+        <translation>세 점 각도</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>화살표</translation>
+    </message>
+    <message>
+        <source>Arrow_Hor</source>
+        <translation>수평 화살표</translation>
+    </message>
+    <message>
+        <source>Arrow_Ver</source>
+        <translation>수직 화살표</translation>
+    </message>
+    <message>
+        <source>AutoRectangle</source>
+        <translation>자동 사각형</translation>
+    </message>
+    <message>
+        <source>Chord</source>
+        <translation>현</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>원</translation>
+    </message>
+    <message>
+        <source>Circle2Circle</source>
+        <translation>원 간 거리</translation>
+    </message>
+    <message>
+        <source>Circle_3Points</source>
+        <translation>세 점 원</translation>
+    </message>
+    <message>
+        <source>Circle_Center</source>
+        <translation>원 중심</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>타원</translation>
+    </message>
+    <message>
+        <source>FitPoints</source>
+        <translation>점 맞춤</translation>
+    </message>
+    <message>
+        <source>GridLines</source>
+        <translation>격자선</translation>
+    </message>
+    <message>
+        <source>HorizontalLine</source>
+        <translation>수평선</translation>
+    </message>
+    <message>
+        <source>ImageLayer</source>
+        <translation>이미지 레이어</translation>
+    </message>
+    <message>
+        <source>KardoBGA</source>
+        <translation>BGA/핀 로봇</translation>
+    </message>
+    <message>
+        <source>KardoChip</source>
+        <translation>칩 로봇</translation>
+    </message>
+    <message>
+        <source>KardoMLCC</source>
+        <translation>R/L 칩 로봇</translation>
+    </message>
+    <message>
+        <source>KardoNSection</source>
+        <translation>N 구간 칩 로봇</translation>
+    </message>
+    <message>
+        <source>KardoPolygon</source>
+        <translation>일반(다각형) 로봇</translation>
+    </message>
+    <message>
+        <source>KardoQFP</source>
+        <translation>QFP/QFN 로봇</translation>
+    </message>
+    <message>
+        <source>KardoRectangle</source>
+        <translation>일반(사각형) 로봇</translation>
+    </message>
+    <message>
+        <source>KardoRing</source>
+        <translation>링 로봇</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>선</translation>
+    </message>
+    <message>
+        <source>LiveWire</source>
+        <translation>라이브 와이어</translation>
+    </message>
+    <message>
+        <source>MTBase</source>
+        <translation>측정 도구</translation>
+    </message>
+    <message>
+        <source>ParaLine</source>
+        <translation>평행선</translation>
+    </message>
+    <message>
+        <source>Perpendicular</source>
+        <translation>수선</translation>
+    </message>
+    <message>
+        <source>PinGame</source>
+        <translation>핀 게임</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>점</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>다각형</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>사각형</translation>
+    </message>
+    <message>
+        <source>Ruler_Hor</source>
+        <translation>수평 자</translation>
+    </message>
+    <message>
+        <source>Ruler_Ver</source>
+        <translation>수직 자</translation>
+    </message>
+    <message>
+        <source>SolderFill</source>
+        <translation>솔더 충전</translation>
+    </message>
+    <message>
+        <source>Spline</source>
+        <translation>스플라인</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>별</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>VerticalLine</source>
+        <translation>수직선</translation>
+    </message>
+    <message>
+        <source>WPolygon</source>
+        <translation>휠 다각형</translation>
+    </message>
+    <message>
+        <source>iAutoLine</source>
+        <translation>자동 라인 로봇</translation>
+    </message>
+</context>
+<context>
     <name>ovMT_Circle3Points</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
@@ -3482,8 +3645,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>[원] 세 점이 한 직선 위에 있어 이를 지나는 원이 없습니다.</translation>
     </message>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
-        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
     </message>
 </context>
 <context>
@@ -3508,7 +3671,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>기준선의 길이</translation>
     </message>
     <message>
-        <source>This tool doesn't support moving, you can only move hover points.</source>
+        <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
         <translation>이 도구는 이동을 지원하지 않습니다. 조절점만 이동할 수 있습니다.</translation>
     </message>
 </context>
@@ -3626,8 +3789,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>잘못된 이름</translation>
     </message>
     <message>
-        <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-        <translation>%1은(는) 이름으로 쓸 수 없습니다: 비어 있으면 안 되며 경로 구분자, ".." 또는 : * ? " &lt; &gt; | 문자를 포함할 수 없습니다</translation>
+        <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+        <translation>%1은(는) 이름으로 쓸 수 없습니다: 비어 있으면 안 되며 경로 구분자, &quot;..&quot; 또는 : * ? &quot; &lt; &gt; | 문자를 포함할 수 없습니다</translation>
     </message>
     <message>
         <source>File Exists</source>
@@ -4233,8 +4396,8 @@ Are you sure to restore image?</source>
         <translation>비교 보기</translation>
     </message>
     <message>
-        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
-        <translation>필터 "%1"은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
     </message>
 </context>
 <context>
@@ -4352,7 +4515,7 @@ Are you sure to restore image?</source>
         <translation>글꼴 크기 오류</translation>
     </message>
     <message>
-        <source>Font size can't be larger than 128 pt</source>
+        <source>Font size can&apos;t be larger than 128 pt</source>
         <translation>글꼴 크기는 128pt보다 클 수 없습니다</translation>
     </message>
     <message>
@@ -4627,8 +4790,8 @@ Are you sure to restore image?</source>
         <translation>이미지 수 오류</translation>
     </message>
     <message>
-        <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
-        <translation>이미지 수가 "%1"과(와) 같지 않습니다. 설정을 다시 확인하십시오.</translation>
+        <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
+        <translation>이미지 수가 &quot;%1&quot;과(와) 같지 않습니다. 설정을 다시 확인하십시오.</translation>
     </message>
     <message>
         <source>Image not loaded [%1]: its pixels cannot be read</source>
@@ -4884,7 +5047,7 @@ Are you sure to restore image?</source>
         <translation>내보내기 설정</translation>
     </message>
     <message>
-        <source>Doesn't inspect this area</source>
+        <source>Doesn&apos;t inspect this area</source>
         <translation>이 영역은 검사하지 않음</translation>
     </message>
     <message>
@@ -5132,14 +5295,6 @@ Are you sure to restore image?</source>
         <translation>보이드 평가 설정</translation>
     </message>
     <message>
-        <source>Create</source>
-        <translation>만들기</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>템플릿</translation>
-    </message>
-    <message>
         <source>Create a Template from current displaying image</source>
         <translation>현재 표시 중인 이미지로 템플릿 만들기</translation>
     </message>
@@ -5208,7 +5363,7 @@ Are you sure to restore image?</source>
         <translation>강도 값 오류</translation>
     </message>
     <message>
-        <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+        <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
         <translation>입력 값을 확인하십시오. 최소값은 최대값보다 클 수 없습니다.</translation>
     </message>
     <message>
@@ -5332,8 +5487,8 @@ Are you sure to restore image?</source>
         <translation>직경 = </translation>
     </message>
     <message>
-        <source>The void filter bound %1 of %2 is not a number: "%3".</source>
-        <translation>%2의 보이드 필터 경계 %1이(가) 숫자가 아닙니다: "%3".</translation>
+        <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
+        <translation>%2의 보이드 필터 경계 %1이(가) 숫자가 아닙니다: &quot;%3&quot;.</translation>
     </message>
     <message>
         <source>XLS (*.xls)</source>
@@ -5351,7 +5506,7 @@ Are you sure to restore image?</source>
         <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
         <translation>[Void] %1은(는) 검사되지 않습니다: 보이드는 8비트·16비트 그레이와 8비트 컬러 영상에서만 검출됩니다 (%2).</translation>
     </message>
-<message>
+    <message>
         <source>Create
 Template</source>
         <translation>템플릿
@@ -5700,16 +5855,16 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>영향받는 사용자 인터페이스</translation>
     </message>
     <message>
-        <source>Enable "Height &amp;&amp; Volume Inspection"</source>
-        <translation>"높이 &amp;&amp; 체적 검사" 사용</translation>
+        <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
+        <translation>&quot;높이 &amp;&amp; 체적 검사&quot; 사용</translation>
     </message>
     <message>
-        <source>Enable "Check Solder Ball"</source>
-        <translation>"솔더 볼 검사" 사용</translation>
+        <source>Enable &quot;Check Solder Ball&quot;</source>
+        <translation>&quot;솔더 볼 검사&quot; 사용</translation>
     </message>
     <message>
-        <source>Enable "ASTM Evaluation Approach"</source>
-        <translation>"ASTM 평가 방식" 사용</translation>
+        <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
+        <translation>&quot;ASTM 평가 방식&quot; 사용</translation>
     </message>
     <message>
         <source>ORVI - Kardo (BGA Tool)</source>
@@ -5775,7 +5930,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>(복사할 수 없음)</translation>
     </message>
     <message>
-        <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+        <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
         <translation>%2의 ORVI 설정 %1을(를) 읽을 수 없습니다 (%3). 대신 %4을(를) 사용합니다.</translation>
     </message>
 </context>
@@ -6279,7 +6434,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>InspectROIs</source>
         <translation>ROI 검사</translation>
     </message>
-<message>
+    <message>
         <source>[Send ACK=%1] cmd=%2</source>
         <translation>[보냄 ACK=%1] 명령=%2</translation>
     </message>
@@ -6569,8 +6724,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovWatcherRun</name>
     <message>
-        <source>The file name contains ";" or a control character.</source>
-        <translation>파일 이름에 ";" 또는 제어 문자가 있습니다.</translation>
+        <source>The file name contains &quot;;&quot; or a control character.</source>
+        <translation>파일 이름에 &quot;;&quot; 또는 제어 문자가 있습니다.</translation>
     </message>
     <message>
         <source>No template of the model lists this image.</source>
@@ -6686,12 +6841,12 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>[필터 패널] 처리할 이미지 설정 %1</translation>
     </message>
     <message>
-        <source>The filter "%1" could not be applied to this image.</source>
-        <translation>필터 "%1"을(를) 이 이미지에 적용할 수 없습니다.</translation>
+        <source>The filter &quot;%1&quot; could not be applied to this image.</source>
+        <translation>필터 &quot;%1&quot;을(를) 이 이미지에 적용할 수 없습니다.</translation>
     </message>
     <message>
-        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
-        <translation>필터 "%1"은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
     </message>
 </context>
 <context>
@@ -6884,7 +7039,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>No program opened the PDF file; the report is kept at %1.</source>
         <translation>PDF 파일을 여는 프로그램이 없습니다. 보고서는 %1에 저장되어 있습니다.</translation>
     </message>
-<message>
+    <message>
         <source>[This document is generated by ORVI ]</source>
         <translation>[이 문서는 ORVI가 생성했습니다 ]</translation>
     </message>
@@ -7314,7 +7469,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Batch: not written: %1</source>
         <translation>배치: 쓰지 않음: %1</translation>
     </message>
-<message>
+    <message>
         <source>Frame%1</source>
         <translation>프레임%1</translation>
     </message>
@@ -8201,8 +8356,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>형상 자동 검출</translation>
     </message>
     <message>
-        <source>Automatically detect shape according to "Auto Thresholding" values</source>
-        <translation>"자동 이진화" 값에 따라 형상을 자동으로 검출합니다</translation>
+        <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
+        <translation>&quot;자동 이진화&quot; 값에 따라 형상을 자동으로 검출합니다</translation>
     </message>
     <message>
         <source>Convex Estimation</source>
@@ -9014,7 +9169,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no land found</source>
         <translation>랜드를 찾지 못함</translation>
     </message>
-<message>
+    <message>
         <source>outer ms</source>
         <translation>외부 평균,편차</translation>
     </message>
@@ -9199,7 +9354,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>NOTES</source>
         <translation>비고</translation>
     </message>
-<message>
+    <message>
         <source>General(Rect)</source>
         <translation>일반(사각형)</translation>
     </message>
@@ -9254,8 +9409,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovb_QFP</name>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
-        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 "이동 가능" 옵션을 확인하십시오</translation>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
+        <translation>MT를 이동할 수 없습니다. 마우스 오른쪽 버튼으로 클릭하여 &quot;이동 가능&quot; 옵션을 확인하십시오</translation>
     </message>
 </context>
 <context>
@@ -9588,7 +9743,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <translation>잘못된 입력 값</translation>
     </message>
     <message>
-        <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+        <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
         <translation>입력 값을 확인하십시오. 최소값은 최대값보다 클 수 없습니다.</translation>
     </message>
     <message>
@@ -9631,7 +9786,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <source>Selected ASTM standards are conflicted</source>
         <translation>선택한 ASTM 표준이 서로 충돌합니다</translation>
     </message>
-<message>
+    <message>
         <source>Width</source>
         <translation>너비</translation>
     </message>
@@ -9648,180 +9803,4 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <translation>직경 비율 = 보이드 직경 / ROI 직경</translation>
     </message>
 </context>
-<context><name>ovCore_ViewshotManager</name><message>
-        <source>[Viewshot] take view short %1 ms</source>
-        <translation>[Viewshot] 화면 캡처 %1 ms 소요</translation>
-    </message>
-</context><context><name>ovMTTypeName</name><message>
-        <source>Angle_2Lines</source>
-        <translation>두 선 각도</translation>
-    </message>
-    <message>
-        <source>Angle_3Points</source>
-        <translation>세 점 각도</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>화살표</translation>
-    </message>
-    <message>
-        <source>Arrow_Hor</source>
-        <translation>수평 화살표</translation>
-    </message>
-    <message>
-        <source>Arrow_Ver</source>
-        <translation>수직 화살표</translation>
-    </message>
-    <message>
-        <source>AutoRectangle</source>
-        <translation>자동 사각형</translation>
-    </message>
-    <message>
-        <source>Chord</source>
-        <translation>현</translation>
-    </message>
-    <message>
-        <source>Circle</source>
-        <translation>원</translation>
-    </message>
-    <message>
-        <source>Circle2Circle</source>
-        <translation>원 간 거리</translation>
-    </message>
-    <message>
-        <source>Circle_3Points</source>
-        <translation>세 점 원</translation>
-    </message>
-    <message>
-        <source>Circle_Center</source>
-        <translation>원 중심</translation>
-    </message>
-    <message>
-        <source>Ellipse</source>
-        <translation>타원</translation>
-    </message>
-    <message>
-        <source>FitPoints</source>
-        <translation>점 맞춤</translation>
-    </message>
-    <message>
-        <source>GridLines</source>
-        <translation>격자선</translation>
-    </message>
-    <message>
-        <source>HorizontalLine</source>
-        <translation>수평선</translation>
-    </message>
-    <message>
-        <source>ImageLayer</source>
-        <translation>이미지 레이어</translation>
-    </message>
-    <message>
-        <source>KardoBGA</source>
-        <translation>BGA/핀 로봇</translation>
-    </message>
-    <message>
-        <source>KardoChip</source>
-        <translation>칩 로봇</translation>
-    </message>
-    <message>
-        <source>KardoMLCC</source>
-        <translation>R/L 칩 로봇</translation>
-    </message>
-    <message>
-        <source>KardoNSection</source>
-        <translation>N 구간 칩 로봇</translation>
-    </message>
-    <message>
-        <source>KardoPolygon</source>
-        <translation>일반(다각형) 로봇</translation>
-    </message>
-    <message>
-        <source>KardoQFP</source>
-        <translation>QFP/QFN 로봇</translation>
-    </message>
-    <message>
-        <source>KardoRectangle</source>
-        <translation>일반(사각형) 로봇</translation>
-    </message>
-    <message>
-        <source>KardoRing</source>
-        <translation>링 로봇</translation>
-    </message>
-    <message>
-        <source>LED</source>
-        <translation>LED</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>선</translation>
-    </message>
-    <message>
-        <source>LiveWire</source>
-        <translation>라이브 와이어</translation>
-    </message>
-    <message>
-        <source>MTBase</source>
-        <translation>측정 도구</translation>
-    </message>
-    <message>
-        <source>ParaLine</source>
-        <translation>평행선</translation>
-    </message>
-    <message>
-        <source>Perpendicular</source>
-        <translation>수선</translation>
-    </message>
-    <message>
-        <source>PinGame</source>
-        <translation>핀 게임</translation>
-    </message>
-    <message>
-        <source>Point</source>
-        <translation>점</translation>
-    </message>
-    <message>
-        <source>Polygon</source>
-        <translation>다각형</translation>
-    </message>
-    <message>
-        <source>Rectangle</source>
-        <translation>사각형</translation>
-    </message>
-    <message>
-        <source>Ruler_Hor</source>
-        <translation>수평 자</translation>
-    </message>
-    <message>
-        <source>Ruler_Ver</source>
-        <translation>수직 자</translation>
-    </message>
-    <message>
-        <source>SolderFill</source>
-        <translation>솔더 충전</translation>
-    </message>
-    <message>
-        <source>Spline</source>
-        <translation>스플라인</translation>
-    </message>
-    <message>
-        <source>Star</source>
-        <translation>별</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>텍스트</translation>
-    </message>
-    <message>
-        <source>VerticalLine</source>
-        <translation>수직선</translation>
-    </message>
-    <message>
-        <source>WPolygon</source>
-        <translation>휠 다각형</translation>
-    </message>
-    <message>
-        <source>iAutoLine</source>
-        <translation>자동 라인 로봇</translation>
-    </message>
-</context></TS>
+</TS>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>QObject</name>
@@ -85,7 +86,7 @@
         <source>[UDP] The template library is being built: its templates are not listed yet.</source>
         <translation>[UDP] 正在构建模板库：暂时无法列出其模板。</translation>
     </message>
-<message>
+    <message>
         <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
         <translation>[UDP] 无法读取模板 %1：未执行该请求。</translation>
     </message>
@@ -492,7 +493,7 @@
         <translation>显示框架</translation>
     </message>
     <message>
-        <source>Draw a %1 for %2. [Press 'ESC' to cancel it.]</source>
+        <source>Draw a %1 for %2. [Press &apos;ESC&apos; to cancel it.]</source>
         <translation>为 %2 绘制 %1。[按“ESC”键取消。]</translation>
     </message>
     <message>
@@ -504,7 +505,7 @@
         <translation>场景文件未加载 [%1]</translation>
     </message>
     <message>
-        <source>Draw a %1. [Press 'ESC' to cancel it.]</source>
+        <source>Draw a %1. [Press &apos;ESC&apos; to cancel it.]</source>
         <translation>绘制 %1。[按“ESC”键取消。]</translation>
     </message>
     <message>
@@ -531,7 +532,7 @@
         <translation>图像加载错误</translation>
     </message>
     <message>
-        <source>Image resolution and File size doesn't Match</source>
+        <source>Image resolution and File size doesn&apos;t Match</source>
         <translation>图像分辨率与文件大小不匹配</translation>
     </message>
     <message>
@@ -710,7 +711,7 @@
         <source>Image file [%1] changed since it was read: it is loaded again as a new image</source>
         <translation>图像文件 [%1] 在读取后已更改：将作为新图像重新加载</translation>
     </message>
-<message>
+    <message>
         <source>Template is not printable.</source>
         <translation>模板无法打印。</translation>
     </message>
@@ -734,7 +735,7 @@
         <source>IM: Cannot find measurement tool node</source>
         <translation>IM: 找不到测量工具节点</translation>
     </message>
-<message>
+    <message>
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>无法读取模板 %1，不使用该模板。</translation>
     </message>
@@ -744,6 +745,13 @@
     <message>
         <source>%1 is a link; files in the template folder are not written through links.</source>
         <translation>%1 是一个链接；模板文件夹中的文件不会通过链接写入。</translation>
+    </message>
+</context>
+<context>
+    <name>ovCore_ViewshotManager</name>
+    <message>
+        <source>[Viewshot] take view short %1 ms</source>
+        <translation>[Viewshot] 视图截图用时 %1 ms</translation>
     </message>
 </context>
 <context>
@@ -1327,7 +1335,7 @@
         <translation>ORVI 已恢复响应。</translation>
     </message>
     <message>
-        <source>The reply port is in use by another program: ORVI's answers cannot be received.</source>
+        <source>The reply port is in use by another program: ORVI&apos;s answers cannot be received.</source>
         <translation>应答端口已被其他程序占用：无法接收 ORVI 的应答。</translation>
     </message>
     <message>
@@ -1383,7 +1391,7 @@
         <translation>型号名称已存在，请选择其他名称。</translation>
     </message>
     <message>
-        <source>A name may not contain ";" or control characters.</source>
+        <source>A name may not contain &quot;;&quot; or control characters.</source>
         <translation>名称中不能包含“;”或控制字符。</translation>
     </message>
     <message>
@@ -1737,7 +1745,7 @@
         <translation>分组1（空洞结果分组）</translation>
     </message>
     <message>
-        <source>Voids results will be recalculate and base area is grouping tool's area</source>
+        <source>Voids results will be recalculate and base area is grouping tool&apos;s area</source>
         <translation>空洞结果将重新计算，基准面积为分组工具的面积</translation>
     </message>
     <message>
@@ -1808,11 +1816,11 @@
         <translation>更改模板文件夹</translation>
     </message>
     <message>
-        <source>Can't copy a file.</source>
+        <source>Can&apos;t copy a file.</source>
         <translation>无法复制文件。</translation>
     </message>
     <message>
-        <source>Can't write a file.</source>
+        <source>Can&apos;t write a file.</source>
         <translation>无法写入文件。</translation>
     </message>
     <message>
@@ -1828,7 +1836,7 @@
         <translation>选择保存文件的目录</translation>
     </message>
     <message>
-        <source>Replacing a template's image</source>
+        <source>Replacing a template&apos;s image</source>
         <translation>替换模板图像</translation>
     </message>
     <message>
@@ -2228,7 +2236,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>初始化错误代码 %1</translation>
     </message>
     <message>
-        <source>X-ray detector library's load error: %1</source>
+        <source>X-ray detector library&apos;s load error: %1</source>
         <translation>X 射线探测器库加载错误：%1</translation>
     </message>
     <message>
@@ -2971,15 +2979,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 像素已保留但不显示</translation>
     </message>
-<message>
-        <source>%1-bit floating-point pixels are not supported</source>
-        <translation>不支持 %1 位浮点像素</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits in %2 channels are not supported</source>
-        <translation>不支持 %2 通道 %1 位的像素</translation>
-    </message>
-    </context>
+</context>
 <context>
     <name>ovImageHeader</name>
     <message>
@@ -2989,18 +2989,6 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>文件已损坏：其中一部分声明的字节数超过了文件所含的字节数</translation>
-    </message>
-<message>
-        <source>%1-bit floating-point pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>不支持 %1 位浮点像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
-    </message>
-    <message>
-        <source>16-bit colour pixels are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>不支持 16 位彩色像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
-    </message>
-    <message>
-        <source>pixels of %1 bits are not supported (ORVI shows 8- and 16-bit grey and 8-bit colour)</source>
-        <translation>不支持 %1 位像素（ORVI 显示 8 位和 16 位灰度以及 8 位彩色）</translation>
     </message>
 </context>
 <context>
@@ -3061,7 +3049,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>[MT] 已取消选中 %1</translation>
     </message>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
         <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
     </message>
 </context>
@@ -3469,6 +3457,181 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     </message>
 </context>
 <context>
+    <name>ovMTTypeName</name>
+    <message>
+        <source>Angle_2Lines</source>
+        <translation>两线角度</translation>
+    </message>
+    <message>
+        <source>Angle_3Points</source>
+        <translation>三点角度</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>Arrow_Hor</source>
+        <translation>水平箭头</translation>
+    </message>
+    <message>
+        <source>Arrow_Ver</source>
+        <translation>垂直箭头</translation>
+    </message>
+    <message>
+        <source>AutoRectangle</source>
+        <translation>自动矩形</translation>
+    </message>
+    <message>
+        <source>Chord</source>
+        <translation>弦</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>圆</translation>
+    </message>
+    <message>
+        <source>Circle2Circle</source>
+        <translation>圆心距</translation>
+    </message>
+    <message>
+        <source>Circle_3Points</source>
+        <translation>三点圆</translation>
+    </message>
+    <message>
+        <source>Circle_Center</source>
+        <translation>圆心</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>FitPoints</source>
+        <translation>点拟合</translation>
+    </message>
+    <message>
+        <source>GridLines</source>
+        <translation>网格线</translation>
+    </message>
+    <message>
+        <source>HorizontalLine</source>
+        <translation>水平线</translation>
+    </message>
+    <message>
+        <source>ImageLayer</source>
+        <translation>图像图层</translation>
+    </message>
+    <message>
+        <source>KardoBGA</source>
+        <translation>BGA/引脚机器人</translation>
+    </message>
+    <message>
+        <source>KardoChip</source>
+        <translation>芯片机器人</translation>
+    </message>
+    <message>
+        <source>KardoMLCC</source>
+        <translation>R/L 芯片机器人</translation>
+    </message>
+    <message>
+        <source>KardoNSection</source>
+        <translation>N 段芯片机器人</translation>
+    </message>
+    <message>
+        <source>KardoPolygon</source>
+        <translation>通用（多边形）机器人</translation>
+    </message>
+    <message>
+        <source>KardoQFP</source>
+        <translation>QFP/QFN 机器人</translation>
+    </message>
+    <message>
+        <source>KardoRectangle</source>
+        <translation>通用（矩形）机器人</translation>
+    </message>
+    <message>
+        <source>KardoRing</source>
+        <translation>环形机器人</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>LiveWire</source>
+        <translation>智能剪刀线</translation>
+    </message>
+    <message>
+        <source>MTBase</source>
+        <translation>测量工具</translation>
+    </message>
+    <message>
+        <source>ParaLine</source>
+        <translation>平行线</translation>
+    </message>
+    <message>
+        <source>Perpendicular</source>
+        <translation>垂线</translation>
+    </message>
+    <message>
+        <source>PinGame</source>
+        <translation>引脚游戏</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Ruler_Hor</source>
+        <translation>水平标尺</translation>
+    </message>
+    <message>
+        <source>Ruler_Ver</source>
+        <translation>垂直标尺</translation>
+    </message>
+    <message>
+        <source>SolderFill</source>
+        <translation>焊料填充</translation>
+    </message>
+    <message>
+        <source>Spline</source>
+        <translation>样条曲线</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>星形</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>VerticalLine</source>
+        <translation>垂直线</translation>
+    </message>
+    <message>
+        <source>WPolygon</source>
+        <translation>滚轮多边形</translation>
+    </message>
+    <message>
+        <source>iAutoLine</source>
+        <translation>自动线机器人</translation>
+    </message>
+</context>
+<context>
     <name>ovMT_Circle3Points</name>
     <message>
         <source>[Circle] The three points lie on one line: no circle goes through them.</source>
@@ -3482,7 +3645,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>[圆] 三点共线：不存在经过它们的圆。</translation>
     </message>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
         <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
     </message>
 </context>
@@ -3508,7 +3671,7 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>基准线的长度</translation>
     </message>
     <message>
-        <source>This tool doesn't support moving, you can only move hover points.</source>
+        <source>This tool doesn&apos;t support moving, you can only move hover points.</source>
         <translation>此工具不支持移动，只能移动控制点。</translation>
     </message>
 </context>
@@ -3626,8 +3789,8 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <translation>名称无效</translation>
     </message>
     <message>
-        <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, ".." or any of : * ? " &lt; &gt; |</source>
-        <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? " &lt; &gt; |</translation>
+        <source>%1 cannot be used as a name: it must not be empty and must not hold path separators, &quot;..&quot; or any of : * ? &quot; &lt; &gt; |</source>
+        <translation>%1 不能用作名称：名称不能为空，且不能包含路径分隔符、“..”或以下任一字符 : * ? &quot; &lt; &gt; |</translation>
     </message>
     <message>
         <source>File Exists</source>
@@ -4233,7 +4396,7 @@ Are you sure to restore image?</source>
         <translation>对比视图</translation>
     </message>
     <message>
-        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
     </message>
 </context>
@@ -4352,7 +4515,7 @@ Are you sure to restore image?</source>
         <translation>字体大小错误</translation>
     </message>
     <message>
-        <source>Font size can't be larger than 128 pt</source>
+        <source>Font size can&apos;t be larger than 128 pt</source>
         <translation>字体大小不能大于 128 pt</translation>
     </message>
     <message>
@@ -4627,7 +4790,7 @@ Are you sure to restore image?</source>
         <translation>图像数量错误</translation>
     </message>
     <message>
-        <source>Images Number is NOT EQUAL to "%1", Please check the setting again.</source>
+        <source>Images Number is NOT EQUAL to &quot;%1&quot;, Please check the setting again.</source>
         <translation>图像数量不等于“%1”，请再次检查设置。</translation>
     </message>
     <message>
@@ -4884,7 +5047,7 @@ Are you sure to restore image?</source>
         <translation>导出设置</translation>
     </message>
     <message>
-        <source>Doesn't inspect this area</source>
+        <source>Doesn&apos;t inspect this area</source>
         <translation>不检测此区域</translation>
     </message>
     <message>
@@ -5132,14 +5295,6 @@ Are you sure to restore image?</source>
         <translation>空洞评估设置</translation>
     </message>
     <message>
-        <source>Create</source>
-        <translation>创建</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>模板</translation>
-    </message>
-    <message>
         <source>Create a Template from current displaying image</source>
         <translation>从当前显示的图像创建模板</translation>
     </message>
@@ -5208,7 +5363,7 @@ Are you sure to restore image?</source>
         <translation>强度值错误</translation>
     </message>
     <message>
-        <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+        <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
         <translation>请检查输入值。最小值不能大于最大值。</translation>
     </message>
     <message>
@@ -5332,7 +5487,7 @@ Are you sure to restore image?</source>
         <translation>直径 = </translation>
     </message>
     <message>
-        <source>The void filter bound %1 of %2 is not a number: "%3".</source>
+        <source>The void filter bound %1 of %2 is not a number: &quot;%3&quot;.</source>
         <translation>%2 的空洞过滤界限 %1 不是数字：“%3”。</translation>
     </message>
     <message>
@@ -5351,7 +5506,7 @@ Are you sure to restore image?</source>
         <source>[Void] %1 is not inspected: voids are found in 8- and 16-bit grey and 8-bit colour pictures (%2).</source>
         <translation>[Void] %1 未检测：空洞仅在 8 位和 16 位灰度及 8 位彩色图像中检测（%2）。</translation>
     </message>
-<message>
+    <message>
         <source>Create
 Template</source>
         <translation>创建
@@ -5700,15 +5855,15 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>受影响的用户界面</translation>
     </message>
     <message>
-        <source>Enable "Height &amp;&amp; Volume Inspection"</source>
+        <source>Enable &quot;Height &amp;&amp; Volume Inspection&quot;</source>
         <translation>启用“高度 &amp;&amp; 体积检测”</translation>
     </message>
     <message>
-        <source>Enable "Check Solder Ball"</source>
+        <source>Enable &quot;Check Solder Ball&quot;</source>
         <translation>启用“锡球检查”</translation>
     </message>
     <message>
-        <source>Enable "ASTM Evaluation Approach"</source>
+        <source>Enable &quot;ASTM Evaluation Approach&quot;</source>
         <translation>启用“ASTM 评估方法”</translation>
     </message>
     <message>
@@ -5775,7 +5930,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>（无法复制）</translation>
     </message>
     <message>
-        <source>ORVI's setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
+        <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
         <translation>无法读取 %2 中的 ORVI 设置 %1（%3）；改用 %4。</translation>
     </message>
 </context>
@@ -6279,7 +6434,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>InspectROIs</source>
         <translation>检测 ROI</translation>
     </message>
-<message>
+    <message>
         <source>[Send ACK=%1] cmd=%2</source>
         <translation>[发送 ACK=%1] 命令=%2</translation>
     </message>
@@ -6569,7 +6724,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovWatcherRun</name>
     <message>
-        <source>The file name contains ";" or a control character.</source>
+        <source>The file name contains &quot;;&quot; or a control character.</source>
         <translation>文件名包含“;”或控制字符。</translation>
     </message>
     <message>
@@ -6686,11 +6841,11 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>[滤镜面板] 设置处理图像 %1</translation>
     </message>
     <message>
-        <source>The filter "%1" could not be applied to this image.</source>
+        <source>The filter &quot;%1&quot; could not be applied to this image.</source>
         <translation>无法将滤镜“%1”应用于此图像。</translation>
     </message>
     <message>
-        <source>The filter "%1" works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
+        <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
     </message>
 </context>
@@ -6884,7 +7039,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>No program opened the PDF file; the report is kept at %1.</source>
         <translation>没有程序打开该 PDF 文件；报告保存在 %1。</translation>
     </message>
-<message>
+    <message>
         <source>[This document is generated by ORVI ]</source>
         <translation>[本文档由 ORVI 生成 ]</translation>
     </message>
@@ -7314,7 +7469,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Batch: not written: %1</source>
         <translation>批处理：未写入：%1</translation>
     </message>
-<message>
+    <message>
         <source>Frame%1</source>
         <translation>帧%1</translation>
     </message>
@@ -8201,7 +8356,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>自动检测形状</translation>
     </message>
     <message>
-        <source>Automatically detect shape according to "Auto Thresholding" values</source>
+        <source>Automatically detect shape according to &quot;Auto Thresholding&quot; values</source>
         <translation>根据“自动阈值化”的值自动检测形状</translation>
     </message>
     <message>
@@ -9014,7 +9169,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>no land found</source>
         <translation>未找到焊盘</translation>
     </message>
-<message>
+    <message>
         <source>outer ms</source>
         <translation>外侧均值,标准差</translation>
     </message>
@@ -9199,7 +9354,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>NOTES</source>
         <translation>备注</translation>
     </message>
-<message>
+    <message>
         <source>General(Rect)</source>
         <translation>通用（矩形）</translation>
     </message>
@@ -9254,7 +9409,7 @@ If enabled, ORVI can load and inspect about 400 images.</source>
 <context>
     <name>ovb_QFP</name>
     <message>
-        <source>MT is not movable. Right click on it to see the "Movable" option</source>
+        <source>MT is not movable. Right click on it to see the &quot;Movable&quot; option</source>
         <translation>MT 不可移动。右键单击它可查看“可移动”选项</translation>
     </message>
 </context>
@@ -9588,7 +9743,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <translation>无效的输入值</translation>
     </message>
     <message>
-        <source>Check Input value. Minimum value can't be higher than Maximum value.</source>
+        <source>Check Input value. Minimum value can&apos;t be higher than Maximum value.</source>
         <translation>请检查输入值。最小值不能大于最大值。</translation>
     </message>
     <message>
@@ -9631,7 +9786,7 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <source>Selected ASTM standards are conflicted</source>
         <translation>所选的 ASTM 标准相互冲突</translation>
     </message>
-<message>
+    <message>
         <source>Width</source>
         <translation>宽度</translation>
     </message>
@@ -9648,180 +9803,4 @@ Edge-based alignment is suitable for quite different images but lose stablility.
         <translation>直径比 = 空洞直径 / ROI 直径</translation>
     </message>
 </context>
-<context><name>ovCore_ViewshotManager</name><message>
-        <source>[Viewshot] take view short %1 ms</source>
-        <translation>[Viewshot] 视图截图用时 %1 ms</translation>
-    </message>
-</context><context><name>ovMTTypeName</name><message>
-        <source>Angle_2Lines</source>
-        <translation>两线角度</translation>
-    </message>
-    <message>
-        <source>Angle_3Points</source>
-        <translation>三点角度</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>箭头</translation>
-    </message>
-    <message>
-        <source>Arrow_Hor</source>
-        <translation>水平箭头</translation>
-    </message>
-    <message>
-        <source>Arrow_Ver</source>
-        <translation>垂直箭头</translation>
-    </message>
-    <message>
-        <source>AutoRectangle</source>
-        <translation>自动矩形</translation>
-    </message>
-    <message>
-        <source>Chord</source>
-        <translation>弦</translation>
-    </message>
-    <message>
-        <source>Circle</source>
-        <translation>圆</translation>
-    </message>
-    <message>
-        <source>Circle2Circle</source>
-        <translation>圆心距</translation>
-    </message>
-    <message>
-        <source>Circle_3Points</source>
-        <translation>三点圆</translation>
-    </message>
-    <message>
-        <source>Circle_Center</source>
-        <translation>圆心</translation>
-    </message>
-    <message>
-        <source>Ellipse</source>
-        <translation>椭圆</translation>
-    </message>
-    <message>
-        <source>FitPoints</source>
-        <translation>点拟合</translation>
-    </message>
-    <message>
-        <source>GridLines</source>
-        <translation>网格线</translation>
-    </message>
-    <message>
-        <source>HorizontalLine</source>
-        <translation>水平线</translation>
-    </message>
-    <message>
-        <source>ImageLayer</source>
-        <translation>图像图层</translation>
-    </message>
-    <message>
-        <source>KardoBGA</source>
-        <translation>BGA/引脚机器人</translation>
-    </message>
-    <message>
-        <source>KardoChip</source>
-        <translation>芯片机器人</translation>
-    </message>
-    <message>
-        <source>KardoMLCC</source>
-        <translation>R/L 芯片机器人</translation>
-    </message>
-    <message>
-        <source>KardoNSection</source>
-        <translation>N 段芯片机器人</translation>
-    </message>
-    <message>
-        <source>KardoPolygon</source>
-        <translation>通用（多边形）机器人</translation>
-    </message>
-    <message>
-        <source>KardoQFP</source>
-        <translation>QFP/QFN 机器人</translation>
-    </message>
-    <message>
-        <source>KardoRectangle</source>
-        <translation>通用（矩形）机器人</translation>
-    </message>
-    <message>
-        <source>KardoRing</source>
-        <translation>环形机器人</translation>
-    </message>
-    <message>
-        <source>LED</source>
-        <translation>LED</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>直线</translation>
-    </message>
-    <message>
-        <source>LiveWire</source>
-        <translation>智能剪刀线</translation>
-    </message>
-    <message>
-        <source>MTBase</source>
-        <translation>测量工具</translation>
-    </message>
-    <message>
-        <source>ParaLine</source>
-        <translation>平行线</translation>
-    </message>
-    <message>
-        <source>Perpendicular</source>
-        <translation>垂线</translation>
-    </message>
-    <message>
-        <source>PinGame</source>
-        <translation>引脚游戏</translation>
-    </message>
-    <message>
-        <source>Point</source>
-        <translation>点</translation>
-    </message>
-    <message>
-        <source>Polygon</source>
-        <translation>多边形</translation>
-    </message>
-    <message>
-        <source>Rectangle</source>
-        <translation>矩形</translation>
-    </message>
-    <message>
-        <source>Ruler_Hor</source>
-        <translation>水平标尺</translation>
-    </message>
-    <message>
-        <source>Ruler_Ver</source>
-        <translation>垂直标尺</translation>
-    </message>
-    <message>
-        <source>SolderFill</source>
-        <translation>焊料填充</translation>
-    </message>
-    <message>
-        <source>Spline</source>
-        <translation>样条曲线</translation>
-    </message>
-    <message>
-        <source>Star</source>
-        <translation>星形</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>文本</translation>
-    </message>
-    <message>
-        <source>VerticalLine</source>
-        <translation>垂直线</translation>
-    </message>
-    <message>
-        <source>WPolygon</source>
-        <translation>滚轮多边形</translation>
-    </message>
-    <message>
-        <source>iAutoLine</source>
-        <translation>自动线机器人</translation>
-    </message>
-</context></TS>
+</TS>
