@@ -78,6 +78,9 @@ public:
     void setId(int id);
     int typeId() const { return m_typeId; }
     QString typeName() const { return m_typeName; }
+    // A kind of tool as the window names it in the interface language (files and peers keep
+    // the English type name).
+    static QString shownTypeName(const QString& typeName);
     void setTypeName(const QString& name);
     QString name() const { return m_name; }
     void setName(const QString& name);

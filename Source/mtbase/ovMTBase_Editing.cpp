@@ -72,17 +72,17 @@ bool isAdministrator()
     QT_TRANSLATE_NOOP("ovMTTypeName", "iAutoLine"),
 };
 
-QString shownTypeName(const QString& typeName)
-{
-    return QCoreApplication::translate("ovMTTypeName", typeName.toUtf8().constData());
-}
-
 // A tool on a template may be changed only with administrator rights.
 bool templateLocked(const ovMTBase* tool)
 {
     return tool->imageKind() == 1 && !isAdministrator();
 }
 } // namespace
+
+QString ovMTBase::shownTypeName(const QString& typeName)
+{
+    return QCoreApplication::translate("ovMTTypeName", typeName.toUtf8().constData());
+}
 
 void ovMTBase::setItemSelected(bool selected)
 {

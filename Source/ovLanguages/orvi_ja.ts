@@ -8798,6 +8798,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Not Inspected</source>
         <translation>未検査</translation>
     </message>
+    <message>
+        <source>%1 [%2] %3: %4</source>
+        <translation>%1 [%2] %3: %4</translation>
+    </message>
 </context>
 <context>
     <name>ovbRobotReport</name>
@@ -9188,6 +9192,62 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>is outside %1</source>
         <translation>範囲外、許容範囲 %1</translation>
+    </message>
+    <message>
+        <source>no template reference for land area</source>
+        <translation>テンプレート基準なし：ランド面積</translation>
+    </message>
+    <message>
+        <source>no template reference for land volume</source>
+        <translation>テンプレート基準なし：ランド体積</translation>
+    </message>
+    <message>
+        <source>no template reference for template land box</source>
+        <translation>テンプレート基準なし：テンプレートのランド枠</translation>
+    </message>
+    <message>
+        <source>no template reference for template length</source>
+        <translation>テンプレート基準なし：テンプレートの長さ</translation>
+    </message>
+    <message>
+        <source>no template reference for template angle</source>
+        <translation>テンプレート基準なし：テンプレートの角度</translation>
+    </message>
+    <message>
+        <source>no template reference for template chip box</source>
+        <translation>テンプレート基準なし：テンプレートのチップ枠</translation>
+    </message>
+    <message>
+        <source>no template reference for template chip length</source>
+        <translation>テンプレート基準なし：テンプレートのチップ長さ</translation>
+    </message>
+    <message>
+        <source>land area</source>
+        <translation>ランド面積</translation>
+    </message>
+    <message>
+        <source>land volume</source>
+        <translation>ランド体積</translation>
+    </message>
+    <message>
+        <source>template land box</source>
+        <translation>テンプレートのランド枠</translation>
+    </message>
+    <message>
+        <source>template length</source>
+        <translation>テンプレートの長さ</translation>
+    </message>
+    <message>
+        <source>template angle</source>
+        <translation>テンプレートの角度</translation>
+    </message>
+    <message>
+        <source>template chip box</source>
+        <translation>テンプレートのチップ枠</translation>
+    </message>
+    <message>
+        <source>template chip length</source>
+        <translation>テンプレートのチップ長さ</translation>
     </message>
 </context>
 <context>

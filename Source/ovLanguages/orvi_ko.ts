@@ -8798,6 +8798,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Not Inspected</source>
         <translation>검사 안 됨</translation>
     </message>
+    <message>
+        <source>%1 [%2] %3: %4</source>
+        <translation>%1 [%2] %3: %4</translation>
+    </message>
 </context>
 <context>
     <name>ovbRobotReport</name>
@@ -9188,6 +9192,62 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>is outside %1</source>
         <translation>범위 밖, 허용 범위 %1</translation>
+    </message>
+    <message>
+        <source>no template reference for land area</source>
+        <translation>템플릿 기준 없음: 랜드 면적</translation>
+    </message>
+    <message>
+        <source>no template reference for land volume</source>
+        <translation>템플릿 기준 없음: 랜드 체적</translation>
+    </message>
+    <message>
+        <source>no template reference for template land box</source>
+        <translation>템플릿 기준 없음: 템플릿 랜드 영역</translation>
+    </message>
+    <message>
+        <source>no template reference for template length</source>
+        <translation>템플릿 기준 없음: 템플릿 길이</translation>
+    </message>
+    <message>
+        <source>no template reference for template angle</source>
+        <translation>템플릿 기준 없음: 템플릿 각도</translation>
+    </message>
+    <message>
+        <source>no template reference for template chip box</source>
+        <translation>템플릿 기준 없음: 템플릿 칩 영역</translation>
+    </message>
+    <message>
+        <source>no template reference for template chip length</source>
+        <translation>템플릿 기준 없음: 템플릿 칩 길이</translation>
+    </message>
+    <message>
+        <source>land area</source>
+        <translation>랜드 면적</translation>
+    </message>
+    <message>
+        <source>land volume</source>
+        <translation>랜드 체적</translation>
+    </message>
+    <message>
+        <source>template land box</source>
+        <translation>템플릿 랜드 영역</translation>
+    </message>
+    <message>
+        <source>template length</source>
+        <translation>템플릿 길이</translation>
+    </message>
+    <message>
+        <source>template angle</source>
+        <translation>템플릿 각도</translation>
+    </message>
+    <message>
+        <source>template chip box</source>
+        <translation>템플릿 칩 영역</translation>
+    </message>
+    <message>
+        <source>template chip length</source>
+        <translation>템플릿 칩 길이</translation>
     </message>
 </context>
 <context>

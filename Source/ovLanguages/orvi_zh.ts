@@ -8798,6 +8798,10 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <source>Not Inspected</source>
         <translation>未检测</translation>
     </message>
+    <message>
+        <source>%1 [%2] %3: %4</source>
+        <translation>%1 [%2] %3: %4</translation>
+    </message>
 </context>
 <context>
     <name>ovbRobotReport</name>
@@ -9188,6 +9192,62 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>is outside %1</source>
         <translation>超出范围，允许范围 %1</translation>
+    </message>
+    <message>
+        <source>no template reference for land area</source>
+        <translation>无模板基准：焊盘面积</translation>
+    </message>
+    <message>
+        <source>no template reference for land volume</source>
+        <translation>无模板基准：焊盘体积</translation>
+    </message>
+    <message>
+        <source>no template reference for template land box</source>
+        <translation>无模板基准：模板焊盘框</translation>
+    </message>
+    <message>
+        <source>no template reference for template length</source>
+        <translation>无模板基准：模板长度</translation>
+    </message>
+    <message>
+        <source>no template reference for template angle</source>
+        <translation>无模板基准：模板角度</translation>
+    </message>
+    <message>
+        <source>no template reference for template chip box</source>
+        <translation>无模板基准：模板芯片框</translation>
+    </message>
+    <message>
+        <source>no template reference for template chip length</source>
+        <translation>无模板基准：模板芯片长度</translation>
+    </message>
+    <message>
+        <source>land area</source>
+        <translation>焊盘面积</translation>
+    </message>
+    <message>
+        <source>land volume</source>
+        <translation>焊盘体积</translation>
+    </message>
+    <message>
+        <source>template land box</source>
+        <translation>模板焊盘框</translation>
+    </message>
+    <message>
+        <source>template length</source>
+        <translation>模板长度</translation>
+    </message>
+    <message>
+        <source>template angle</source>
+        <translation>模板角度</translation>
+    </message>
+    <message>
+        <source>template chip box</source>
+        <translation>模板芯片框</translation>
+    </message>
+    <message>
+        <source>template chip length</source>
+        <translation>模板芯片长度</translation>
     </message>
 </context>
 <context>

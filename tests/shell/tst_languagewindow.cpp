@@ -547,6 +547,12 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
         ovbShownReportText(QStringLiteral("[check angle]\nangle in image    = 12\n - defined template angle  = 10\n"));
     QVERIFY2(angle.contains(QLatin1String("    = 12\n")) && angle.contains(QLatin1String("  = 10")), qPrintable(angle));
     english += summaryWords(QStringLiteral("angle check"), angle);
+    // A robot that still needs its template's references says so in the status bar in the
+    // language: its kind and the references it lacks.
+    chip->failInspectionLogged(
+        QStringLiteral("no template reference for land area, template length: inspect the template first"));
+    QCoreApplication::processEvents();
+    english += statusLine(QStringLiteral("robot without references"));
     manager->selectMeasurementTools({chip}, false);
     manager->slotRemoveVImage(landImages.first());
     manager->setProcessingImage(opened.first());

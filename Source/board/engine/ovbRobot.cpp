@@ -1,4 +1,5 @@
 #include "board/engine/ovbRobot.h"
+#include "board/engine/ovbReportText.h"
 
 #include <QCoreApplication>
 #include <QDynamicPropertyChangeEvent>
@@ -298,7 +299,10 @@ void ovbRobot::markNotInspected(const QString& reason)
 void ovbRobot::failInspectionLogged(const QString& reason)
 {
     failInspection(reason);
-    ovLog::log(QStringLiteral("%1 [%2] %3: %4").arg(typeName()).arg(id()).arg(name(), reason), 2);
+    // The status bar shows the kind and the reason in the interface language; the robot keeps
+    // the English reason (reports and peers read it).
+    ovLog::log(tr("%1 [%2] %3: %4").arg(shownTypeName(typeName())).arg(id()).arg(name(), ovbShownReportText(reason)),
+               2);
 }
 
 bool ovbRobot::runInspectionJob()

@@ -76,7 +76,7 @@ QVariant ovbTableModel_DockProperty::data(const QModelIndex& index, int role) co
     case ColumnType:
         // The kind in the interface language; the editor and readers of the cell get its English name.
         if (!robot)
-            return tool->typeName();
+            return role == Qt::EditRole ? tool->typeName() : ovMTBase::shownTypeName(tool->typeName());
         return role == Qt::EditRole ? robotTypeName(robot) : tr(robotTypeName(robot).toUtf8().constData());
     case ColumnResult: {
         // A robot the run could not reach is neither good nor NG: the cell says so in every role.
