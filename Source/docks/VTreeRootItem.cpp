@@ -101,8 +101,21 @@ QString VTreeRootItem::pixelTypeText(int cvType)
     case CV_16UC1:
         return QStringLiteral("16u");
     default:
-        return tr("unknown");
+        break;
     }
+    // Pixels held but not drawn: their sample kind, with "rgb"/"rgba" before it for colour
+    // ("32f", "rgb16", "rgba32f").
+    static const char* const depths[] = {"8u", "8s", "16", "16s", "32s", "32f", "64f", "16f"};
+    const int depth = CV_MAT_DEPTH(cvType);
+    const int channels = CV_MAT_CN(cvType);
+    if (depth < 0 || depth >= int(sizeof depths / sizeof *depths))
+        return tr("unknown");
+    const QString samples = QLatin1String(depths[depth]);
+    if (channels == 1)
+        return depth == CV_16U ? QStringLiteral("16u") : samples;
+    if (channels == 3 || channels == 4)
+        return (channels == 3 ? QStringLiteral("rgb") : QStringLiteral("rgba")) + samples;
+    return tr("unknown");
 }
 
 void VTreeRootItem::slotPropertyChanged()

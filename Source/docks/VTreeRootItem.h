@@ -34,7 +34,8 @@ public:
     // The objects of the child rows that still exist.
     QList<QObject*> childObjects() const;
 
-    // "8u", "16u", "16s", "rgb", "rgba" or "unknown" for an OpenCV type.
+    // "8u", "16u", "16s", "rgb", "rgba" for the kinds shown; for pixels held but not drawn
+    // their sample kind ("32f", "rgb16", "rgba32f"); else "unknown".
     static QString pixelTypeText(int cvType);
 
 public slots:

@@ -1,5 +1,6 @@
 #include "docks/ovTreeWidget_DockImages.h"
 
+#include "base/ovStyles.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/VTreeRootItem.h"
 #include "docks/ovDock_Images.h"
@@ -7,7 +8,6 @@
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
 #include "shell/ovDialog_ImageProperty.h"
-#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QDesktopServices>
@@ -48,8 +48,8 @@ ovTreeWidget_DockImages::ovTreeWidget_DockImages(ovDock_Images* parent) : QTreeW
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    setColumnWidth(1, 35);
+    // The pixel kind column is as wide as its longest text ("rgba32f" of a held picture).
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setContextMenuPolicy(Qt::CustomContextMenu);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidgetItem>
 
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/VTreeRootItem.h"
 #include "docks/ovDock_Images.h"
@@ -18,15 +19,14 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "shell/ovDialog_ImageProperty.h"
-#include "base/ovSettings.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -71,8 +71,13 @@ void tst_dockimages::pixelTypeText_data()
     QTest::newRow("rgba") << CV_8UC4 << "rgba";
     QTest::newRow("16u") << CV_16UC1 << "16u";
     QTest::newRow("16s") << CV_16SC1 << "16s";
-    QTest::newRow("32f") << CV_32FC1 << "unknown";
-    QTest::newRow("16u3") << CV_16UC3 << "unknown";
+    // Held but not drawn: the kind of sample is still told.
+    QTest::newRow("32f") << CV_32FC1 << "32f";
+    QTest::newRow("64f") << CV_64FC1 << "64f";
+    QTest::newRow("16u3") << CV_16UC3 << "rgb16";
+    QTest::newRow("16u4") << CV_16UC4 << "rgba16";
+    QTest::newRow("32f3") << CV_32FC3 << "rgb32f";
+    QTest::newRow("8u2") << CV_8UC2 << "unknown";
 }
 
 void tst_dockimages::pixelTypeText()
