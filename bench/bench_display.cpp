@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <string>
+#include <utility>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -152,36 +154,22 @@ void showReference(benchmark::State& state, Kind kind)
     reportPeak(state, peak);
 }
 
-void BM_Show8BitGrey_Ours(benchmark::State& state)
+// The kinds of picture, by the names of their cases.
+const std::pair<std::string, Kind> kKinds[] = {
+    {"8BitGrey", Kind::Grey8}, {"16BitGrey", Kind::Grey16}, {"Colour", Kind::Colour}};
+// Each kind of picture, ours and the reference, under the names the comparison pairs.
+int registerShowCases()
 {
-    showOurs(state, Kind::Grey8);
+    for (const auto& [name, kind] : kKinds)
+    {
+        benchmark::RegisterBenchmark(("BM_Show" + name + "_Ours").c_str(), showOurs, kind)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Show" + name + "_Reference").c_str(), showReference, kind)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
 }
-void BM_Show8BitGrey_Reference(benchmark::State& state)
-{
-    showReference(state, Kind::Grey8);
-}
-void BM_Show16BitGrey_Ours(benchmark::State& state)
-{
-    showOurs(state, Kind::Grey16);
-}
-void BM_Show16BitGrey_Reference(benchmark::State& state)
-{
-    showReference(state, Kind::Grey16);
-}
-void BM_ShowColour_Ours(benchmark::State& state)
-{
-    showOurs(state, Kind::Colour);
-}
-void BM_ShowColour_Reference(benchmark::State& state)
-{
-    showReference(state, Kind::Colour);
-}
-BENCHMARK(BM_Show8BitGrey_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Show8BitGrey_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Show16BitGrey_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Show16BitGrey_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowColour_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowColour_Reference)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kShowCases = registerShowCases();
 
 // The windows of a drag across the data range: 20 steps, each narrower from both ends.
 std::vector<std::pair<double, double>> dragWindows(double min, double max)
@@ -223,36 +211,19 @@ void dragReference(benchmark::State& state, Kind kind)
     }
 }
 
-void BM_WindowDrag8BitGrey_Ours(benchmark::State& state)
+// Each kind of picture, ours and the reference, under the names the comparison pairs.
+int registerWindowDragCases()
 {
-    dragOurs(state, Kind::Grey8);
+    for (const auto& [name, kind] : kKinds)
+    {
+        benchmark::RegisterBenchmark(("BM_WindowDrag" + name + "_Ours").c_str(), dragOurs, kind)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_WindowDrag" + name + "_Reference").c_str(), dragReference, kind)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
 }
-void BM_WindowDrag8BitGrey_Reference(benchmark::State& state)
-{
-    dragReference(state, Kind::Grey8);
-}
-void BM_WindowDrag16BitGrey_Ours(benchmark::State& state)
-{
-    dragOurs(state, Kind::Grey16);
-}
-void BM_WindowDrag16BitGrey_Reference(benchmark::State& state)
-{
-    dragReference(state, Kind::Grey16);
-}
-void BM_WindowDragColour_Ours(benchmark::State& state)
-{
-    dragOurs(state, Kind::Colour);
-}
-void BM_WindowDragColour_Reference(benchmark::State& state)
-{
-    dragReference(state, Kind::Colour);
-}
-BENCHMARK(BM_WindowDrag8BitGrey_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDrag8BitGrey_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDrag16BitGrey_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDrag16BitGrey_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDragColour_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDragColour_Reference)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kWindowDragCases = registerWindowDragCases();
 
 // Brightness, contrast and gamma set on a shown 16-bit picture: the picture and the 8-bit copy
 // follow them.
