@@ -132,6 +132,8 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
 
 bool ovCore_TemplateReading::open(const QFileInfo& xml, QFile& file)
 {
+    if (xml.suffix() != QLatin1String("xml"))
+        return false;
     ovRegularFile::Error kind = ovRegularFile::Error::None;
     if (ovRegularFile::open(file, xml.absoluteFilePath(), &kind))
         return true;
@@ -179,8 +181,6 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
 ovImage* ovCore_ImageManager::readTemplate(const QString& xmlPath, ovImage* into)
 {
     const QFileInfo info(xmlPath);
-    if (info.suffix() != QLatin1String("xml"))
-        return nullptr;
     QFile file;
     if (!ovCore_TemplateReading::open(info, file))
         return nullptr;

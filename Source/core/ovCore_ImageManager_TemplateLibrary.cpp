@@ -36,8 +36,6 @@ QString xmlPathOf(const ovImage* templ)
 ovImage* ovCore_ImageManager::listTemplate(const QString& xmlPath)
 {
     const QFileInfo info(xmlPath);
-    if (info.suffix() != QLatin1String("xml"))
-        return nullptr;
     QFile file;
     if (!ovCore_TemplateReading::open(info, file))
         return nullptr;

@@ -11,8 +11,9 @@ class QFile;
 class QFileInfo;
 
 namespace ovCore_TemplateReading {
-// Opens the template's XML file for reading. Only a regular file is read: the template folder
-// may be shared, and a pipe put there under a template's name would block the reader for good.
+// Opens the template's XML file for reading; false, without a word, for a file that is no XML
+// file. Only a regular file is read: the template folder may be shared, and a pipe put there
+// under a template's name would block the reader for good.
 bool open(const QFileInfo& xml, QFile& file);
 
 // True when the file was parsed. More tools than an image holds cannot all be read; keeping a
