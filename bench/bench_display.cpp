@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -96,92 +99,80 @@ void reportPeak(benchmark::State& state, double peakBytes)
     state.counters["peak_bytes_per_pixel"] = peakBytes / (double(Side) * Side);
 }
 
+// Runs `show` for each iteration under the peak meter, timed; the picture it returns is let go
+// of outside the timing, as a shown picture outlives its showing.
+template <class Show> void measureShowing(benchmark::State& state, Show show)
+{
+    double peak = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            const PeakMeter meter;
+            state.ResumeTiming();
+            const std::shared_ptr<void> shown = show();
+            state.PauseTiming();
+            peak = std::max(peak, meter.growthBytes());
+        }
+        state.ResumeTiming();
+    }
+    reportPeak(state, peak);
+}
+
 // From the file to the picture on screen and the 8-bit copy, then a window of a quarter to three
 // quarters of the data range and back.
 void showOurs(benchmark::State& state, Kind kind)
 {
     const QString path = fileOf(kind);
-    double peak = 0.0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        {
-            const PeakMeter meter;
-            state.ResumeTiming();
-            ovImage image(path);
-            image.refreshDisplay();
-            double max = 0.0, min = 0.0;
-            image.dataRange(max, min);
-            image.setDisplayWindow(min + (max - min) / 4, max - (max - min) / 4);
-            image.setDisplayWindow(min, max);
-            benchmark::DoNotOptimize(image.pixmap().cacheKey());
-            benchmark::DoNotOptimize(image.mat8().data);
-            state.PauseTiming();
-            peak = std::max(peak, meter.growthBytes());
-        }
-        state.ResumeTiming();
-    }
-    reportPeak(state, peak);
+    measureShowing(state, [&path] {
+        auto image = std::make_shared<ovImage>(path);
+        image->refreshDisplay();
+        double max = 0.0, min = 0.0;
+        image->dataRange(max, min);
+        image->setDisplayWindow(min + (max - min) / 4, max - (max - min) / 4);
+        image->setDisplayWindow(min, max);
+        benchmark::DoNotOptimize(image->pixmap().cacheKey());
+        benchmark::DoNotOptimize(image->mat8().data);
+        return image;
+    });
 }
 
 void showReference(benchmark::State& state, Kind kind)
 {
     const QString path = fileOf(kind);
-    double peak = 0.0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        {
-            const PeakMeter meter;
-            state.ResumeTiming();
-            // Read as the image reads it (its header when it is listed, then the header again and
-            // the pixels when it is shown), so that the pair differs in the showing alone.
-            benchmark::DoNotOptimize(ovImageHeader::readFile(path).width);
-            renderReference::Picture picture;
-            renderReference::show(picture, ovImage::readPictureFile(path, std::numeric_limits<qint64>::max()));
-            const double min = picture.min, max = picture.max;
-            renderReference::setWindow(picture, min + (max - min) / 4, max - (max - min) / 4);
-            renderReference::setWindow(picture, min, max);
-            benchmark::DoNotOptimize(picture.pixmap.cacheKey());
-            benchmark::DoNotOptimize(picture.grey.data);
-            state.PauseTiming();
-            peak = std::max(peak, meter.growthBytes());
-        }
-        state.ResumeTiming();
-    }
-    reportPeak(state, peak);
+    measureShowing(state, [&path] {
+        // Read as the image reads it (its header when it is listed, then the header again and the
+        // pixels when it is shown), so that the pair differs in the showing alone.
+        benchmark::DoNotOptimize(ovImageHeader::readFile(path).width);
+        auto picture = std::make_shared<renderReference::Picture>();
+        renderReference::show(*picture, ovImage::readPictureFile(path, std::numeric_limits<qint64>::max()));
+        const double min = picture->min, max = picture->max;
+        renderReference::setWindow(*picture, min + (max - min) / 4, max - (max - min) / 4);
+        renderReference::setWindow(*picture, min, max);
+        benchmark::DoNotOptimize(picture->pixmap.cacheKey());
+        benchmark::DoNotOptimize(picture->grey.data);
+        return picture;
+    });
 }
 
-void BM_Show8BitGrey_Ours(benchmark::State& state)
+// The kinds of picture, by the names of their cases.
+const std::pair<std::string, Kind> kKinds[] = {
+    {"8BitGrey", Kind::Grey8}, {"16BitGrey", Kind::Grey16}, {"Colour", Kind::Colour}};
+// Each kind of picture, ours and the reference, under the names the comparison pairs
+// (BM_<Case><Kind>_Ours, BM_<Case><Kind>_Reference).
+int registerCases(const std::string& name, void (*ours)(benchmark::State&, Kind),
+                  void (*reference)(benchmark::State&, Kind))
 {
-    showOurs(state, Kind::Grey8);
+    for (const auto& [kindName, kind] : kKinds)
+    {
+        benchmark::RegisterBenchmark(("BM_" + name + kindName + "_Ours").c_str(), ours, kind)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_" + name + kindName + "_Reference").c_str(), reference, kind)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
 }
-void BM_Show8BitGrey_Reference(benchmark::State& state)
-{
-    showReference(state, Kind::Grey8);
-}
-void BM_Show16BitGrey_Ours(benchmark::State& state)
-{
-    showOurs(state, Kind::Grey16);
-}
-void BM_Show16BitGrey_Reference(benchmark::State& state)
-{
-    showReference(state, Kind::Grey16);
-}
-void BM_ShowColour_Ours(benchmark::State& state)
-{
-    showOurs(state, Kind::Colour);
-}
-void BM_ShowColour_Reference(benchmark::State& state)
-{
-    showReference(state, Kind::Colour);
-}
-BENCHMARK(BM_Show8BitGrey_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Show8BitGrey_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Show16BitGrey_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Show16BitGrey_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowColour_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowColour_Reference)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kShowCases = registerCases("Show", showOurs, showReference);
 
 // The windows of a drag across the data range: 20 steps, each narrower from both ends.
 std::vector<std::pair<double, double>> dragWindows(double min, double max)
@@ -223,36 +214,7 @@ void dragReference(benchmark::State& state, Kind kind)
     }
 }
 
-void BM_WindowDrag8BitGrey_Ours(benchmark::State& state)
-{
-    dragOurs(state, Kind::Grey8);
-}
-void BM_WindowDrag8BitGrey_Reference(benchmark::State& state)
-{
-    dragReference(state, Kind::Grey8);
-}
-void BM_WindowDrag16BitGrey_Ours(benchmark::State& state)
-{
-    dragOurs(state, Kind::Grey16);
-}
-void BM_WindowDrag16BitGrey_Reference(benchmark::State& state)
-{
-    dragReference(state, Kind::Grey16);
-}
-void BM_WindowDragColour_Ours(benchmark::State& state)
-{
-    dragOurs(state, Kind::Colour);
-}
-void BM_WindowDragColour_Reference(benchmark::State& state)
-{
-    dragReference(state, Kind::Colour);
-}
-BENCHMARK(BM_WindowDrag8BitGrey_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDrag8BitGrey_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDrag16BitGrey_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDrag16BitGrey_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDragColour_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowDragColour_Reference)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kWindowDragCases = registerCases("WindowDrag", dragOurs, dragReference);
 
 // Brightness, contrast and gamma set on a shown 16-bit picture: the picture and the 8-bit copy
 // follow them.

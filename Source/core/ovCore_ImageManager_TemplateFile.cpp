@@ -16,6 +16,7 @@
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
+#include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
@@ -129,6 +130,49 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
 
 // --- reading
 
+bool ovCore_TemplateReading::open(const QFileInfo& xml, QFile& file)
+{
+    if (xml.suffix() != QLatin1String("xml"))
+        return false;
+    ovRegularFile::Error kind = ovRegularFile::Error::None;
+    if (ovRegularFile::open(file, xml.absoluteFilePath(), &kind))
+        return true;
+    readFailure(QStringLiteral("Open template file %1 error").arg(xml.absoluteFilePath()));
+    if (kind == ovRegularFile::Error::NotRegular)
+        readFailure(ovRegularFile::message(xml.absoluteFilePath(), kind));
+    return false;
+}
+
+bool ovCore_TemplateReading::parsed(ovCore_TemplateFile::Parsed result, const QFileInfo& xml, const QString& error,
+                                    int line)
+{
+    if (result == ovCore_TemplateFile::Parsed::TooManyTools)
+    {
+        readFailure(ovCore_ImageManager::tr(
+                        "%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.")
+                        .arg(xml.absoluteFilePath())
+                        .arg(ovCore_MTFactory::kMaxToolsPerImage));
+        return false;
+    }
+    if (result != ovCore_TemplateFile::Parsed::Read)
+    {
+        readFailure(QStringLiteral("error: %1 at line %2(%3)").arg(error).arg(line).arg(xml.fileName()));
+        return false;
+    }
+    return true;
+}
+
+QString ovCore_TemplateReading::picture(const QFileInfo& xml, QString type)
+{
+    if (!ovCore_TemplateFile::isKnownPictureType(type))
+        type = QStringLiteral("bmp");
+    const QString path = ovCore_TemplateFile::picturePath(xml.absolutePath(), xml.completeBaseName(), type);
+    if (QFileInfo(path).isFile())
+        return path;
+    readFailure(QStringLiteral("image file [%1] does not exist").arg(path));
+    return QString();
+}
+
 ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
 {
     return readTemplate(xmlPath, nullptr);
@@ -137,41 +181,18 @@ ovImage* ovCore_ImageManager::readTemplateFile(const QString& xmlPath)
 ovImage* ovCore_ImageManager::readTemplate(const QString& xmlPath, ovImage* into)
 {
     const QFileInfo info(xmlPath);
-    if (info.suffix() != QLatin1String("xml"))
-        return nullptr;
-    // Only a regular file is read: the template folder may be shared, and a pipe put there under a
-    // template's name would block the reader for good.
     QFile file;
-    ovRegularFile::Error kind = ovRegularFile::Error::None;
-    if (!ovRegularFile::open(file, info.absoluteFilePath(), &kind))
-    {
-        ovLog::log(QStringLiteral("Open template file %1 error").arg(info.absoluteFilePath()), 2);
-        if (kind == ovRegularFile::Error::NotRegular)
-            ovLog::log(ovRegularFile::message(info.absoluteFilePath(), kind), 2);
+    if (!ovCore_TemplateReading::open(info, file))
         return nullptr;
-    }
     QDomDocument document;
     QString parseError;
     int line = 0;
-    // More tools than an image holds cannot all be read; keeping a part would let the template
-    // judge boards with robots missing, and a later save would drop the others from the file.
-    // So such a file is refused whole, told once, and read no further than the limit.
+    // A file with more tools than an image holds is read no further than the limit.
     const ovCore_TemplateFile::Parsed parsed = ovCore_TemplateFile::parseTemplateDocument(
         file.readAll(), document, ovCore_MTFactory::kMaxToolsPerImage, &parseError, &line);
     file.close();
-    if (parsed == ovCore_TemplateFile::Parsed::TooManyTools)
-    {
-        ovLog::log(tr("%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.")
-                       .arg(info.absoluteFilePath())
-                       .arg(ovCore_MTFactory::kMaxToolsPerImage),
-                   2);
+    if (!ovCore_TemplateReading::parsed(parsed, info, parseError, line))
         return nullptr;
-    }
-    if (parsed != ovCore_TemplateFile::Parsed::Read)
-    {
-        readFailure(QStringLiteral("error: %1 at line %2(%3)").arg(parseError).arg(line).arg(info.fileName()));
-        return nullptr;
-    }
     const QDomElement root = document.documentElement();
     if (root.tagName() != ovCore_TemplateFile::kRootTag)
     {
@@ -184,18 +205,12 @@ ovImage* ovCore_ImageManager::readTemplate(const QString& xmlPath, ovImage* into
         readFailure(QStringLiteral("node name != Template_Info"));
         return nullptr;
     }
-    // The type comes from the file, so it is checked before it becomes part of a path.
-    QString type = infoElement.attribute(QStringLiteral("DPN_ImageType"));
-    if (!ovCore_TemplateFile::isKnownPictureType(type))
-        type = QStringLiteral("bmp");
+    const QString picture =
+        ovCore_TemplateReading::picture(info, infoElement.attribute(QStringLiteral("DPN_ImageType")));
+    if (picture.isEmpty())
+        return nullptr;
     // Every dot but the last belongs to the name ("board.rev.xml" is the template "board.rev").
     const QString name = info.completeBaseName();
-    const QString picture = ovCore_TemplateFile::picturePath(info.absolutePath(), name, type);
-    if (!QFileInfo(picture).isFile())
-    {
-        readFailure(QStringLiteral("image file [%1] does not exist").arg(picture));
-        return nullptr;
-    }
     QDomElement tools = infoElement.nextSiblingElement();
     if (!tools.isNull() && tools.tagName() == ovCore_TemplateFile::kProjectTag)
         tools = tools.nextSiblingElement();

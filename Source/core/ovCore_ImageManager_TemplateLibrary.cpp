@@ -12,9 +12,9 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
+#include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
-#include "platform/ovRegularFile.h"
 
 namespace {
 qint64 g_templatePixelBudget = 0;
@@ -36,46 +36,21 @@ QString xmlPathOf(const ovImage* templ)
 ovImage* ovCore_ImageManager::listTemplate(const QString& xmlPath)
 {
     const QFileInfo info(xmlPath);
-    if (info.suffix() != QLatin1String("xml"))
-        return nullptr;
     QFile file;
-    ovRegularFile::Error kind = ovRegularFile::Error::None;
-    if (!ovRegularFile::open(file, info.absoluteFilePath(), &kind))
-    {
-        ovLog::log(QStringLiteral("Open template file %1 error").arg(info.absoluteFilePath()), 2);
-        if (kind == ovRegularFile::Error::NotRegular)
-            ovLog::log(ovRegularFile::message(info.absoluteFilePath(), kind), 2);
+    if (!ovCore_TemplateReading::open(info, file))
         return nullptr;
-    }
     QMap<QString, QString> attributes;
     QString error;
     int line = 0;
     const ovCore_TemplateFile::Parsed parsed =
         ovCore_TemplateFile::readHead(&file, ovCore_MTFactory::kMaxToolsPerImage, &attributes, &error, &line);
     file.close();
-    if (parsed == ovCore_TemplateFile::Parsed::TooManyTools)
-    {
-        ovLog::log(tr("%1 holds more than %2 measurement tools, the most an image can hold; it is not loaded.")
-                       .arg(info.absoluteFilePath())
-                       .arg(ovCore_MTFactory::kMaxToolsPerImage),
-                   2);
+    if (!ovCore_TemplateReading::parsed(parsed, info, error, line))
         return nullptr;
-    }
-    if (parsed != ovCore_TemplateFile::Parsed::Read)
-    {
-        ovLog::log(QStringLiteral("error: %1 at line %2(%3)").arg(error).arg(line).arg(info.fileName()), 2);
+    const QString picture = ovCore_TemplateReading::picture(info, attributes.value(QStringLiteral("DPN_ImageType")));
+    if (picture.isEmpty())
         return nullptr;
-    }
-    QString type = attributes.value(QStringLiteral("DPN_ImageType"));
-    if (!ovCore_TemplateFile::isKnownPictureType(type))
-        type = QStringLiteral("bmp");
     const QString name = info.completeBaseName();
-    const QString picture = ovCore_TemplateFile::picturePath(info.absolutePath(), name, type);
-    if (!QFileInfo(picture).isFile())
-    {
-        ovLog::log(QStringLiteral("image file [%1] does not exist").arg(picture), 2);
-        return nullptr;
-    }
     // The picture's header only: a picture that could never be read is known without decoding it.
     auto* templ = new ovImage(picture);
     if (!templ->fileHeader().refusal().isEmpty())

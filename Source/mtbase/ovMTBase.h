@@ -434,4 +434,10 @@ private:
     // annotations take the stored visibility too.
     template <typename Value> void readStyle(const Value& value, double penSize, bool showAnnotations);
     void commonInit();
+    // The coordinates written beside the tool (its centre, its corners), each with the point its
+    // baseline starts at: what paint() writes and decorationRect() makes room for.
+    QList<QPair<QPointF, QString>> coordinateTexts() const;
+    // Where an annotation's leader starts: over the middle of the tool for one the tool places
+    // itself, else the annotation's own anchor.
+    static QPointF annotationAnchor(const ovTextItem_Annotation* annotation, const QRectF& vertexRect);
 };

@@ -127,6 +127,37 @@ QRectF ovMTBase::boundingRect() const
     return rect.adjusted(-grow, -grow, grow, grow);
 }
 
+QList<QPair<QPointF, QString>> ovMTBase::coordinateTexts() const
+{
+    QList<QPair<QPointF, QString>> texts;
+    if (m_showInfoCenter && m_centerPoint)
+    {
+        const QPointF c = centerPosInParent();
+        texts.append({m_centerPoint->pos() + QPointF(2.0, -2.0),
+                      QStringLiteral("%1,%2").arg(c.x(), 0, 'f', m_precision).arg(c.y(), 0, 'f', m_precision)});
+    }
+    if (m_showInfoBounding)
+    {
+        const QString unit = m_image && m_image->isCalibrated() ? m_image->caliTargetUnit() : QStringLiteral("pixels");
+        for (const ovMTPoint* point : qAsConst(m_points))
+        {
+            if (!(point->kind() & ovMTPoint::Vertex))
+                continue;
+            const QPointF p = mapToParent(point->pos());
+            texts.append(
+                {point->pos() + QPointF(2.0, -2.0),
+                 QStringLiteral("%1,%2 %3").arg(p.x(), 0, 'f', m_precision).arg(p.y(), 0, 'f', m_precision).arg(unit)});
+        }
+    }
+    return texts;
+}
+
+QPointF ovMTBase::annotationAnchor(const ovTextItem_Annotation* annotation, const QRectF& vertexRect)
+{
+    return annotation->property("Managed").toBool() ? QPointF(vertexRect.x() + vertexRect.width() * 0.5, vertexRect.y())
+                                                    : annotation->anchor();
+}
+
 QRectF ovMTBase::decorationRect() const
 {
     // As paint() places them; a pixel of room around them for the antialiased edges.
@@ -141,30 +172,11 @@ QRectF ovMTBase::decorationRect() const
     const QString text = infoText();
     if (!text.isEmpty())
         area |= textAt(QPointF(vertexRect.left(), vertexRect.top() - 5.0), text);
-    if (m_showInfoCenter && m_centerPoint)
-    {
-        const QPointF c = centerPosInParent();
-        area |= textAt(m_centerPoint->pos() + QPointF(2.0, -2.0),
-                       QStringLiteral("%1,%2").arg(c.x(), 0, 'f', m_precision).arg(c.y(), 0, 'f', m_precision));
-    }
-    if (m_showInfoBounding)
-    {
-        const QString unit = m_image && m_image->isCalibrated() ? m_image->caliTargetUnit() : QStringLiteral("pixels");
-        for (const ovMTPoint* point : qAsConst(m_points))
-        {
-            if (!(point->kind() & ovMTPoint::Vertex))
-                continue;
-            const QPointF p = mapToParent(point->pos());
-            area |= textAt(
-                point->pos() + QPointF(2.0, -2.0),
-                QStringLiteral("%1,%2 %3").arg(p.x(), 0, 'f', m_precision).arg(p.y(), 0, 'f', m_precision).arg(unit));
-        }
-    }
+    for (const auto& placed : coordinateTexts())
+        area |= textAt(placed.first, placed.second);
     for (const ovTextItem_Annotation* annotation : qAsConst(m_annotations))
     {
-        const QPointF a = annotation->property("Managed").toBool()
-                              ? QPointF(vertexRect.x() + vertexRect.width() * 0.5, vertexRect.y())
-                              : annotation->anchor();
+        const QPointF a = annotationAnchor(annotation, vertexRect);
         if (!annotation->isVisible() || isNullPoint(a) || annotation->toPlainText().isEmpty())
             continue;
         area |=
@@ -269,32 +281,12 @@ void ovMTBase::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     applyTextPen(painter);
     painter->drawText(QPointF(corner.x(), corner.y() - 5.0), text);
 
-    if (m_showInfoCenter && m_centerPoint)
-    {
-        const QPointF c = centerPosInParent();
-        painter->drawText(m_centerPoint->pos() + QPointF(2.0, -2.0),
-                          QStringLiteral("%1,%2").arg(c.x(), 0, 'f', m_precision).arg(c.y(), 0, 'f', m_precision));
-    }
-
-    if (m_showInfoBounding)
-    {
-        const QString unit = m_image && m_image->isCalibrated() ? m_image->caliTargetUnit() : QStringLiteral("pixels");
-        for (const ovMTPoint* point : qAsConst(m_points))
-        {
-            if (!(point->kind() & ovMTPoint::Vertex))
-                continue;
-            const QPointF p = mapToParent(point->pos());
-            painter->drawText(
-                point->pos() + QPointF(2.0, -2.0),
-                QStringLiteral("%1,%2 %3").arg(p.x(), 0, 'f', m_precision).arg(p.y(), 0, 'f', m_precision).arg(unit));
-        }
-    }
+    for (const auto& placed : coordinateTexts())
+        painter->drawText(placed.first, placed.second);
 
     for (const ovTextItem_Annotation* annotation : qAsConst(m_annotations))
     {
-        const QPointF a = annotation->property("Managed").toBool()
-                              ? QPointF(vertexRect.x() + vertexRect.width() * 0.5, vertexRect.y())
-                              : annotation->anchor();
+        const QPointF a = annotationAnchor(annotation, vertexRect);
         if (!annotation->isVisible() || isNullPoint(a) || annotation->toPlainText().isEmpty())
             continue;
         const QPointF p = annotation->pos();

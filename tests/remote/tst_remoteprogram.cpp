@@ -2,6 +2,8 @@
 // with a template and read the verdict and the robots' results, calibrate, capture, report,
 // remove; and junk datagrams by the thousand that must not stop it answering. Each ORVI gets a
 // private home and its own ports, so runs never meet another ORVI on the machine.
+#include "ovProgramHome.h"
+#include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 
 #include "../pcb/pcbTemplateFile.h"
@@ -35,12 +37,6 @@ namespace {
 constexpr int kStartTimeoutMs = 180000;
 const QString kTemplate = QStringLiteral("PCB_T1");
 
-quint16 freePort()
-{
-    QUdpSocket probe;
-    return probe.bind(QHostAddress(QHostAddress::LocalHost), 0) ? probe.localPort() : 0;
-}
-
 // Writes the bytes of `source` over the file `target` in place, as a line's camera or a copy
 // over the old board does, and dates it `secondsAhead` past its former time, so the change
 // shows whether or not the size changed.
@@ -72,14 +68,14 @@ private slots:
     void settingsSaveOverTheFileSizeLimit();
 
 private:
-    ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 60000);
+    ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 60000)
+    {
+        return m_line.request(command, payload, timeoutMs);
+    }
     static QString field(const QString& text, int index) { return text.split(QLatin1Char(';')).value(index); }
 
     QProcess m_orvi;
-    QUdpSocket m_client;
-    QUdpSocket m_replies;
-    quint16 m_serverPort = 0;
-    quint16 m_id = 0;
+    ovTest::RemoteLine m_line;
     QString m_work;
     QString m_missingLand;
     QString m_goodBoard;
@@ -100,31 +96,16 @@ void tst_remoteprogram::initTestCase()
     QVERIFY(cv::imwrite(QFile::encodeName(m_missingLand).toStdString(),
                         pcbTest::boardView(l, 2.0, cv::Point2d(5.0, -4.0))));
 
-    QVERIFY(m_replies.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    m_serverPort = freePort();
-    QVERIFY(m_serverPort);
-    const QString home = ovTest::makeTempFolder(QStringLiteral("orvihome"));
-    QDir().mkpath(home + QStringLiteral("/runtime"));
-    QFile::setPermissions(home + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(m_line.open());
+    const QString home = ovTest::makeProgramHome(QStringLiteral("orvihome"));
     {
-        QSettings store(home + QStringLiteral("/.config/KELM/ORVI.conf"), QSettings::IniFormat);
+        QSettings store(ovTest::programSettingsFile(home), QSettings::IniFormat);
         store.setValue(QStringLiteral("CaptureImage_DefaultQuality"), 1.0);
         store.setValue(QStringLiteral("setTemplateDirName"), folder);
-        store.setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
-        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies.localPort());
+        store.setValue(QStringLiteral("RemoteControl_ServerPort"), m_line.serverPort());
+        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), m_line.replyPort());
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    m_orvi.setProcessEnvironment(env);
-    m_orvi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_orvi.start(QStringLiteral(ORVI_BINARY), QStringList());
+    ovTest::startProgram(m_orvi, home, QStringLiteral(ORVI_BINARY));
     QVERIFY(m_orvi.waitForStarted(kStartTimeoutMs));
     // Up once it answers; the template library is then built as well.
     QElapsedTimer clock;
@@ -153,27 +134,6 @@ void tst_remoteprogram::cleanupTestCase()
         m_orvi.kill();
         m_orvi.waitForFinished(10000);
     }
-}
-
-ovRemote::Reply tst_remoteprogram::request(quint16 command, const QString& payload, int timeoutMs)
-{
-    m_id = ovRemote::nextRequestId(m_id);
-    m_client.writeDatagram(ovRemote::encodeRequest(m_id, command, ovRemote::encodePayload(payload)),
-                           QHostAddress::LocalHost, m_serverPort);
-    ovRemote::Reply reply;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs)
-    {
-        if (!m_replies.hasPendingDatagrams() && !m_replies.waitForReadyRead(20))
-            continue;
-        while (m_replies.hasPendingDatagrams())
-            if (ovRemote::decodeReply(m_replies.receiveDatagram().data(), &reply) && reply.id == m_id)
-                return reply;
-    }
-    reply = ovRemote::Reply();
-    reply.result = 0xFFFF;
-    return reply;
 }
 
 void tst_remoteprogram::lineSession()
@@ -386,7 +346,7 @@ void tst_remoteprogram::junkDoesNotStopTheServer()
                                  ovRemote::encodeRequest(1, 200, QByteArray()).left(12)};
     for (int i = 0; i < 10000; ++i)
     {
-        m_client.writeDatagram(junk.at(i % junk.size()), QHostAddress::LocalHost, m_serverPort);
+        m_line.client().writeDatagram(junk.at(i % junk.size()), QHostAddress::LocalHost, m_line.serverPort());
         if (i % 50 == 49)
             QThread::msleep(2); // a sender on the machine, not a kernel queue overflow
     }
@@ -398,7 +358,7 @@ void tst_remoteprogram::junkDoesNotStopTheServer()
     for (int attempt = 0; attempt < 12; ++attempt)
     {
         reply = request(ovRemote::GetVersion, QString(), 5000);
-        asked.append(m_id);
+        asked.append(m_line.lastId());
         if (reply.result != 0xFFFF)
             break;
     }
@@ -407,10 +367,10 @@ void tst_remoteprogram::junkDoesNotStopTheServer()
     QVERIFY(reply.text.startsWith(QStringLiteral("2.7.")));
     // No junk got a reply (a late answer to an earlier attempt may still come).
     QTest::qWait(200);
-    while (m_replies.hasPendingDatagrams())
+    while (m_line.replies().hasPendingDatagrams())
     {
         ovRemote::Reply late;
-        QVERIFY(ovRemote::decodeReply(m_replies.receiveDatagram().data(), &late));
+        QVERIFY(ovRemote::decodeReply(m_line.replies().receiveDatagram().data(), &late));
         QVERIFY2(asked.contains(late.id), qPrintable(QString::number(late.id)));
     }
 }
@@ -419,10 +379,10 @@ void tst_remoteprogram::testClientProgram()
 {
     // The test client's dialog in place of the test's own socket: each command is sent and its
     // reply shown.
-    const quint16 replyPort = m_replies.localPort();
-    m_replies.close();
+    const quint16 replyPort = m_line.replies().localPort();
+    m_line.replies().close();
     {
-        ovUDPClient client(nullptr, m_serverPort, replyPort);
+        ovUDPClient client(nullptr, m_line.serverPort(), replyPort);
         QVERIFY(client.isReceiving());
         auto send = [&](const QString& entry, const QString& text) {
             const QList<QListWidgetItem*> items = client.commandList()->findItems(entry, Qt::MatchExactly);
@@ -452,7 +412,7 @@ void tst_remoteprogram::testClientProgram()
                                         "VUDP_RET_SUCCESS", "VUDP_RET_ERR_NO_IMAGE", "VUDP_RET_SUCCESS"}));
         QVERIFY(log.at(1).contains(QStringLiteral("para=2.7.")));
     }
-    QVERIFY(m_replies.bind(QHostAddress(QHostAddress::LocalHost), replyPort));
+    QVERIFY(m_line.replies().bind(QHostAddress(QHostAddress::LocalHost), replyPort));
 }
 
 OV_TEST_MAIN(tst_remoteprogram)
@@ -464,19 +424,17 @@ OV_TEST_MAIN(tst_remoteprogram)
 // keep, is answered as a failure with the settings file as it was.
 void tst_remoteprogram::settingsSaveOverTheFileSizeLimit()
 {
-    const QString home = ovTest::makeTempFolder(QStringLiteral("limitedhome"));
-    QVERIFY(QDir().mkpath(home + QStringLiteral("/runtime")));
-    QFile::setPermissions(home + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString home = ovTest::makeProgramHome(QStringLiteral("limitedhome"));
+    QVERIFY(QDir(home + QStringLiteral("/runtime")).exists());
     const QString templates = ovTest::makeTempFolder(QStringLiteral("limitedtemplates"));
     const QString other = ovTest::makeTempFolder(QStringLiteral("othertemplates"));
     QVERIFY(pcbTest::writeTemplateFile(pcbTest::smallBoard(), templates, kTemplate));
     QVERIFY(pcbTest::writeTemplateFile(pcbTest::smallBoard(), other, kTemplate));
     QUdpSocket replies;
     QVERIFY(replies.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 serverPort = freePort();
+    const quint16 serverPort = ovTest::freeUdpPort();
     QVERIFY(serverPort);
-    const QString conf = home + QStringLiteral("/.config/KELM/ORVI.conf");
+    const QString conf = ovTest::programSettingsFile(home);
     {
         QSettings store(conf, QSettings::IniFormat);
         store.setValue(QStringLiteral("setTemplateDirName"), templates);
@@ -492,23 +450,16 @@ void tst_remoteprogram::settingsSaveOverTheFileSizeLimit()
     QVERIFY(before.size() > 96 * 1024);
 
     QProcess orvi;
-    QProcessEnvironment env = m_orvi.processEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    orvi.setProcessEnvironment(env);
-    orvi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The test itself keeps the signal's default, which the program inherits.
-    orvi.start(QStringLiteral("prlimit"), {QStringLiteral("--fsize=65536"), QStringLiteral(ORVI_BINARY)});
+    ovTest::startProgram(orvi, home, QStringLiteral("prlimit"),
+                         {QStringLiteral("--fsize=65536"), QStringLiteral(ORVI_BINARY)});
     QVERIFY(orvi.waitForStarted(kStartTimeoutMs));
 
     quint16 id = 40000;
     auto ask = [&](quint16 command, const QString& payload, int timeoutMs) {
         id = ovRemote::nextRequestId(id);
-        m_client.writeDatagram(ovRemote::encodeRequest(id, command, ovRemote::encodePayload(payload)),
-                               QHostAddress::LocalHost, serverPort);
+        m_line.client().writeDatagram(ovRemote::encodeRequest(id, command, ovRemote::encodePayload(payload)),
+                                      QHostAddress::LocalHost, serverPort);
         ovRemote::Reply reply;
         QElapsedTimer clock;
         clock.start();

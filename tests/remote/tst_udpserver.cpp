@@ -4,6 +4,7 @@
 #include "ovFifoWatch.h"
 #include "ovFileSizeLimit.h"
 #include "ovLogCatcher.h"
+#include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 
 #include "base/ovSettings.h"
@@ -25,9 +26,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMessageBox>
-#include <QNetworkDatagram>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -39,14 +38,6 @@
 #include <unistd.h>
 
 namespace {
-quint16 freePort()
-{
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
-        return 0;
-    return probe.localPort();
-}
-
 // A file written by a report writer stand-in.
 bool writeText(const QString& path, const QByteArray& text)
 {
@@ -147,29 +138,24 @@ private slots:
     void heldPicturesAreAdded();
 
 private:
-    ovRemote::Reply request(quint16 command, const QString& payload, bool* answered = nullptr);
+    ovRemote::Reply request(quint16 command, const QString& payload, bool* answered = nullptr)
+    {
+        return m_line.request(command, payload, 10000, answered);
+    }
     QString image(const QString& name);
 
     VUDPServer* m_server = nullptr;
-    QUdpSocket* m_client = nullptr;
-    QUdpSocket* m_replies = nullptr;
-    quint16 m_serverPort = 0;
-    quint16 m_id = 0;
+    ovTest::RemoteLine m_line;
     QString m_folder;
 };
 
 void tst_udpserver::initTestCase()
 {
-    m_replies = new QUdpSocket(this);
-    QVERIFY(m_replies->bind(QHostAddress(QHostAddress::LocalHost), 0));
-    m_serverPort = freePort();
-    QVERIFY(m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies->localPort());
+    QVERIFY(m_line.open());
+    m_line.serveFromSettings();
     m_server = new VUDPServer(this);
     QVERIFY(m_server->start());
     QVERIFY(m_server->isListening());
-    m_client = new QUdpSocket(this);
     m_folder = ovTest::makeTempFolder(QStringLiteral("remote"));
 }
 
@@ -187,8 +173,7 @@ void tst_udpserver::cleanup()
     hooks.integrateReports = nullptr;
     hooks.setManualGoodOrNG = nullptr;
     hooks.updateStatisticsTables = nullptr;
-    while (m_replies->hasPendingDatagrams())
-        m_replies->receiveDatagram();
+    m_line.dropReplies();
 }
 
 void tst_udpserver::cleanupTestCase()
@@ -202,35 +187,6 @@ QString tst_udpserver::image(const QString& name)
     if (!QFileInfo::exists(path))
         cv::imwrite(QFile::encodeName(path).toStdString(), ovTest::makeRamp(40, 60, CV_8UC1, 10, 240));
     return path;
-}
-
-ovRemote::Reply tst_udpserver::request(quint16 command, const QString& payload, bool* answered)
-{
-    m_id = ovRemote::nextRequestId(m_id);
-    m_client->writeDatagram(ovRemote::encodeRequest(m_id, command, ovRemote::encodePayload(payload)),
-                            QHostAddress::LocalHost, m_serverPort);
-    ovRemote::Reply reply;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000)
-    {
-        if (m_replies->hasPendingDatagrams())
-        {
-            const bool ok = ovRemote::decodeReply(m_replies->receiveDatagram().data(), &reply);
-            if (ok && reply.id == m_id)
-            {
-                if (answered)
-                    *answered = true;
-                return reply;
-            }
-            continue;
-        }
-        QTest::qWait(5);
-    }
-    if (answered)
-        *answered = false;
-    reply.result = 0xFFFF;
-    return reply;
 }
 
 void tst_udpserver::frameAndUnknownCommands()
@@ -258,7 +214,7 @@ void tst_udpserver::junkIsDroppedAndLoggedOncePerKind()
                                  QByteArray("HTTP/1.1 200 OK\r\n"), badLength};
     for (int i = 0; i < 10000; ++i)
     {
-        m_client->writeDatagram(junk.at(i % junk.size()), QHostAddress::LocalHost, m_serverPort);
+        m_line.client().writeDatagram(junk.at(i % junk.size()), QHostAddress::LocalHost, m_line.serverPort());
         if (i % 50 == 49)
             QTest::qWait(1); // the loopback queue is finite: let the server read them all
     }
@@ -270,7 +226,7 @@ void tst_udpserver::junkIsDroppedAndLoggedOncePerKind()
     QCOMPARE(reply.result, quint16(0));
     QVERIFY(reply.text.startsWith(QStringLiteral("2.7.")));
     // Nothing but that one reply came back.
-    QVERIFY(!m_replies->hasPendingDatagrams());
+    QVERIFY(!m_line.replies().hasPendingDatagrams());
     QVERIFY(m_server->droppedCount(VUDPServer::Drop::Short) > 0);
     QVERIFY(m_server->droppedCount(VUDPServer::Drop::ForeignMagic) > 0);
     QVERIFY(m_server->droppedCount(VUDPServer::Drop::BadLength) > 0);
@@ -294,7 +250,7 @@ void tst_udpserver::otherUserOnOurPortIsRefused()
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(0x7F000002);
-    local.sin_port = htons(m_serverPort);
+    local.sin_port = htons(m_line.serverPort());
     if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
     {
         ::close(fd);
@@ -309,7 +265,7 @@ void tst_udpserver::otherUserOnOurPortIsRefused()
              ssize_t(datagram.size()));
     QTRY_COMPARE(m_server->droppedCount(VUDPServer::Drop::ForeignSender), before + 1);
     QTest::qWait(50);
-    QVERIFY(!m_replies->hasPendingDatagrams());
+    QVERIFY(!m_line.replies().hasPendingDatagrams());
     ::close(fd);
     // Our own requests still pass.
     QCOMPARE(request(ovRemote::GetVersion, QString()).result, quint16(0));
@@ -329,20 +285,21 @@ void tst_udpserver::oneRequestAtATime()
         return !images.isEmpty() && writeText(path, "id\n");
     };
     const QString report = m_folder + QStringLiteral("/wait.csv");
-    m_client->writeDatagram(ovRemote::encodeRequest(501, ovRemote::GenerateReport, ovRemote::encodePayload(report)),
-                            QHostAddress::LocalHost, m_serverPort);
-    m_client->writeDatagram(ovRemote::encodeRequest(502, ovRemote::RemoveAllImages, QByteArray()),
-                            QHostAddress::LocalHost, m_serverPort);
+    m_line.client().writeDatagram(
+        ovRemote::encodeRequest(501, ovRemote::GenerateReport, ovRemote::encodePayload(report)),
+        QHostAddress::LocalHost, m_line.serverPort());
+    m_line.client().writeDatagram(ovRemote::encodeRequest(502, ovRemote::RemoveAllImages, QByteArray()),
+                                  QHostAddress::LocalHost, m_line.serverPort());
     QList<ovRemote::Reply> replies;
     QElapsedTimer clock;
     clock.start();
     while (replies.size() < 2 && clock.elapsed() < 10000)
     {
         QTest::qWait(5);
-        while (m_replies->hasPendingDatagrams())
+        while (m_line.replies().hasPendingDatagrams())
         {
             ovRemote::Reply reply;
-            if (ovRemote::decodeReply(m_replies->receiveDatagram().data(), &reply))
+            if (ovRemote::decodeReply(m_line.replies().receiveDatagram().data(), &reply))
                 replies << reply;
         }
     }
@@ -1233,8 +1190,8 @@ void tst_udpserver::craftedPicturesAreAnsweredWithinTheGuard()
     QVERIFY(reply.text.isEmpty());
     QVERIFY(ovCore_ImageManager::instance()->allImages().isEmpty());
     QVERIFY2(grownKB < kRequestGrowthKB, qPrintable(QStringLiteral("the peak rose by %1 KB").arg(grownKB)));
-    const QString why = claim.isEmpty() ? QStringLiteral("the file is damaged")
-                                        : QStringLiteral("its %1 pixels need").arg(claim);
+    const QString why =
+        claim.isEmpty() ? QStringLiteral("the file is damaged") : QStringLiteral("its %1 pixels need").arg(claim);
     QVERIFY2(log.hasPrefix(QStringLiteral("Image not loaded [%1]: %2").arg(path, why), 2),
              qPrintable(log.texts.join(QLatin1Char('\n'))));
 }

@@ -642,19 +642,10 @@ void tst_docklayout::reportPanelWhole()
     arrange(language);
     if (QTest::currentTestFailed())
         return;
-    ovTopRibbon* ribbon = m_window->topRibbon();
-    QString file;
-    for (const QString& tab : ribbon->tabNames())
-        if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_report")))
-            file = tab;
-    QVERIFY(!file.isEmpty());
-    QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
-    auto* report = ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_report"));
+    QToolButton* report = layout::showReportPanel(m_window);
+    QVERIFY(report);
     QWidget* panel = m_window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
-    if (!panel || !panel->isVisible())
-        QTest::mouseClick(report, Qt::LeftButton);
-    panel = m_window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
-    QTRY_VERIFY(panel && panel->isVisible());
+    QVERIFY(panel && panel->isVisible());
     QTest::qWait(100);
     QStringList cut = layout::cutControls(panel, m_window);
     for (const char* name : {"le_coverCompany", "le_coverTitle", "le_coverSubtitle", "le_coverName"})

@@ -7,6 +7,8 @@
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
+#include "ovRemoteLine.h"
+
 #include "../admin/adminFixture.h"
 
 #include "base/ovSettings.h"
@@ -24,26 +26,12 @@
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
 
-#include <QCommandLinkButton>
 #include <QDockWidget>
 #include <QFile>
-#include <QFileInfo>
-#include <QNetworkDatagram>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTableView>
-#include <QTreeView>
-#include <QUdpSocket>
 
 namespace {
-quint16 freePort()
-{
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
-        return 0;
-    return probe.localPort();
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -103,9 +91,6 @@ private slots:
     void ballArrayOnPlainPictureWearsItsVerdict();
 
 private:
-    bool openTutorial(const QString& name);
-    bool pickImage(const QString& name);
-    bool pickTemplate(const QString& name);
     bool inspect();
     // The robot kind picked in the ribbon's Add Tool, not drawn; the tool being drawn, or null.
     ovMTBase* pickKind(const QString& kind);
@@ -113,16 +98,20 @@ private:
     ovSceneProcessingBase* scene() const;
     // Every row of the robot table, its cells joined.
     QStringList tableRows() const;
-    ovRemote::Reply remote(quint16 command, const QString& payload);
+    ovRemote::Reply remote(quint16 command, const QString& payload)
+    {
+        bool answered = false;
+        const ovRemote::Reply reply = m_line.request(command, payload, 60000, &answered);
+        if (!answered)
+            qWarning("no reply to remote command %d", command);
+        return reply;
+    }
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;
     QTableView* m_table = nullptr;
     ovGraphicsView* m_view = nullptr;
-    QUdpSocket* m_client = nullptr;
-    QUdpSocket* m_replies = nullptr;
-    quint16 m_serverPort = 0;
-    quint16 m_requestId = 0;
+    ovTest::RemoteLine m_line;
     road::PasswordAnswers m_passwords;
 };
 
@@ -131,25 +120,12 @@ void tst_drawnrobots::initTestCase()
     adminTest::resetStore(adminTest::kPassword);
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
     // The window's remote-control server listens on ports of this test alone.
-    m_replies = new QUdpSocket(this);
-    QVERIFY(m_replies->bind(QHostAddress(QHostAddress::LocalHost), 0));
-    m_serverPort = freePort();
-    QVERIFY(m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies->localPort());
-    m_client = new QUdpSocket(this);
+    QVERIFY(m_line.open());
+    m_line.serveFromSettings();
 
-    ovRibbon_Tutorials::setTutorialsFolder(QString());
-    m_window = road::startWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_tab = qobject_cast<ovRibbon_PCBInspection*>(m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
+    m_tab = road::startWithTutorials({QStringLiteral("PCB Inspection"), QStringLiteral("Voids in Solder Joints")});
     QVERIFY(m_tab);
-    QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
-    QVERIFY(openTutorial(QStringLiteral("PCB Inspection")));
-    QVERIFY(openTutorial(QStringLiteral("Voids in Solder Joints")));
-    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
-    QVERIFY(road::openToolProperties(m_tab));
-    QTRY_VERIFY(road::named<QDockWidget>(QStringLiteral("ovbDock_ToolProperties"))->isVisible());
+    m_window = ovMainWindow::instance();
     m_table = road::robotTable();
     QVERIFY(m_table);
     m_view = road::mainView();
@@ -167,60 +143,10 @@ void tst_drawnrobots::cleanup()
     ovUserDatabase::instance()->logOut();
 }
 
-bool tst_drawnrobots::openTutorial(const QString& name)
-{
-    if (!road::openTab(QStringLiteral("TUTORIAL")))
-        return false;
-    auto* button = road::withText<QCommandLinkButton>(name);
-    if (!button)
-        return false;
-    const int before = ovCore_ImageManager::instance()->allImages().size();
-    QTest::mouseClick(button, Qt::LeftButton);
-    return QTest::qWaitFor([before] { return ovCore_ImageManager::instance()->allImages().size() > before; }, 20000);
-}
-
-bool tst_drawnrobots::pickImage(const QString& name)
-{
-    if (!road::clickImageRow(name))
-        return false;
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    return QTest::qWaitFor(
-        [&] {
-            ovImage* shown = manager->processingImage();
-            return shown && QFileInfo(shown->fullPath()).completeBaseName() == name && !shown->mat8().empty();
-        },
-        10000);
-}
-
-bool tst_drawnrobots::pickTemplate(const QString& name)
-{
-    if (!road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")))
-        return false;
-    auto* dock = road::named<QDockWidget>(QStringLiteral("ovDock_Templates"));
-    auto* tree = dock ? dock->findChild<QTreeView*>() : nullptr;
-    if (!tree)
-        return false;
-    QAbstractItemModel* model = tree->model();
-    const QModelIndexList found =
-        model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty())
-        return false;
-    tree->expand(found.first().parent());
-    tree->scrollTo(found.first());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(found.first()).center());
-    return QTest::qWaitFor(
-        [this, name] { return m_tab->currentTemplate() && m_tab->currentTemplate()->name() == name; }, 5000);
-}
-
 bool tst_drawnrobots::inspect()
 {
     road::openTab(QStringLiteral("PCB INSPECTION"));
-    auto* button = m_tab->findChild<QToolButton*>(QStringLiteral("tb_inspection"));
-    if (!button || !button->isEnabled())
-        return false;
-    QSignalSpy finished(m_tab->boardInspection(), &ovbBoardInspection::sigFinished);
-    QTest::mouseClick(button, Qt::LeftButton);
-    return finished.count() == 1 || finished.wait(60000);
+    return road::inspect(m_tab);
 }
 
 ovSceneProcessingBase* tst_drawnrobots::scene() const
@@ -256,32 +182,6 @@ QStringList tst_drawnrobots::tableRows() const
     return rows;
 }
 
-ovRemote::Reply tst_drawnrobots::remote(quint16 command, const QString& payload)
-{
-    m_requestId = ovRemote::nextRequestId(m_requestId);
-    m_client->writeDatagram(ovRemote::encodeRequest(m_requestId, command, ovRemote::encodePayload(payload)),
-                            QHostAddress::LocalHost, m_serverPort);
-    ovRemote::Reply reply;
-    reply.result = 0xFFFF;
-    const bool answered = QTest::qWaitFor(
-        [&] {
-            while (m_replies->hasPendingDatagrams())
-            {
-                ovRemote::Reply read;
-                if (ovRemote::decodeReply(m_replies->receiveDatagram().data(), &read) && read.id == m_requestId)
-                {
-                    reply = read;
-                    return true;
-                }
-            }
-            return false;
-        },
-        60000);
-    if (!answered)
-        qWarning("no reply to remote command %d", command);
-    return reply;
-}
-
 namespace {
 const char* const kKinds[] = {"General (Rectangle)", "R/L Chip", "N-Section Chip", "Ring", "BGA/Pins", "QFP/QFN"};
 }
@@ -303,9 +203,9 @@ void tst_drawnrobots::pickedKindIsNoRobot()
 {
     QFETCH(QString, kind);
     QFETCH(bool, byLine);
-    QVERIFY(pickImage(QStringLiteral("board_good")));
+    QVERIFY(road::pickImage(QStringLiteral("board_good")));
     ovImage* board = ovCore_ImageManager::instance()->processingImage();
-    QVERIFY(pickTemplate(QStringLiteral("PCB_Tutorial")));
+    QVERIFY(road::pickTemplate(m_tab, QStringLiteral("PCB_Tutorial")));
     QVERIFY(inspect());
     QVERIFY(board->isInspected());
     QVERIFY(!board->isNG());
@@ -359,9 +259,9 @@ void tst_drawnrobots::pickedKindOnTemplateIsNotCopied()
     QFETCH(QString, kind);
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     QVERIFY(ovUserDatabase::instance()->logIn(adminTest::kPassword));
-    QVERIFY(pickImage(QStringLiteral("board_good")));
+    QVERIFY(road::pickImage(QStringLiteral("board_good")));
     ovImage* board = manager->processingImage();
-    QVERIFY(pickTemplate(QStringLiteral("PCB_Tutorial")));
+    QVERIFY(road::pickTemplate(m_tab, QStringLiteral("PCB_Tutorial")));
     ovImage* templ = m_tab->currentTemplate();
     QVERIFY(templ);
     const int drawn = templ->measurementTools().size();
@@ -394,9 +294,9 @@ void tst_drawnrobots::pickedKindOnTemplateIsNotCopied()
 void tst_drawnrobots::undoAfterInspectBringsNoReplacedRobotBack()
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    QVERIFY(pickImage(QStringLiteral("board_bad")));
+    QVERIFY(road::pickImage(QStringLiteral("board_bad")));
     ovImage* board = manager->processingImage();
-    QVERIFY(pickTemplate(QStringLiteral("PCB_Tutorial")));
+    QVERIFY(road::pickTemplate(m_tab, QStringLiteral("PCB_Tutorial")));
     QVERIFY(inspect());
     QVERIFY(board->isNG());
     QTRY_COMPARE(m_view->image(), board);
@@ -459,7 +359,7 @@ void tst_drawnrobots::undoAfterInspectBringsNoReplacedRobotBack()
 void tst_drawnrobots::ballArrayOnPlainPictureWearsItsVerdict()
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    QVERIFY(pickImage(QStringLiteral("bga_voids")));
+    QVERIFY(road::pickImage(QStringLiteral("bga_voids")));
     ovImage* picture = manager->processingImage();
     QTRY_COMPARE(m_view->image(), picture);
     const int before = picture->measurementTools().size();

@@ -4,6 +4,7 @@
 // read "Not Inspected"; the statistics take the boards once, at "Auto Inspection Stopped", and
 // the viewer with its exports counts what the database holds, a judgement written late included;
 // the ribbon names no template that a folder switch unloaded.
+#include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
@@ -34,7 +35,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QNetworkDatagram>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -43,7 +43,6 @@
 #include <QStandardItem>
 #include <QTableView>
 #include <QToolButton>
-#include <QUdpSocket>
 #include <QUuid>
 
 #include <opencv2/imgcodecs.hpp>
@@ -52,12 +51,6 @@ namespace {
 const QString kTemplate = QStringLiteral("PCB_T1");
 // The same board with an acceptance limit no registration meets: every board an alignment error.
 const QString kTight = QStringLiteral("PCB_TIGHT");
-
-quint16 freePort()
-{
-    QUdpSocket probe;
-    return probe.bind(QHostAddress(QHostAddress::LocalHost), 0) ? probe.localPort() : 0;
-}
 
 // Reads the statistics file with a connection of its own, as an outside reader would.
 struct Statistics
@@ -115,16 +108,13 @@ private slots:
     void folderSwitchEmptiesTheCurrentTemplate();
 
 private:
-    ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 60000);
+    ovRemote::Reply request(quint16 command, const QString& payload) { return m_line.request(command, payload); }
     QString boardFile(const QString& name, bool missingLand = false);
     QStringList robotRows(int column) const;
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;
-    QUdpSocket m_client;
-    QUdpSocket m_replies;
-    quint16 m_serverPort = 0;
-    quint16 m_id = 0;
+    ovTest::RemoteLine m_line;
     QString m_boards;
     QString m_templates;
 };
@@ -132,11 +122,8 @@ private:
 void tst_inspectionrecords::initTestCase()
 {
     qRegisterMetaType<ovImage*>("ovImage*");
-    QVERIFY(m_replies.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    m_serverPort = freePort();
-    QVERIFY(m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies.localPort());
+    QVERIFY(m_line.open());
+    m_line.serveFromSettings();
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
     m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
     QVERIFY(m_tab);
@@ -161,26 +148,6 @@ void tst_inspectionrecords::initTestCase()
         QTest::qWait(100);
     }
     QVERIFY2(names.contains(kTemplate) && names.contains(kTight), qPrintable(names));
-}
-
-ovRemote::Reply tst_inspectionrecords::request(quint16 command, const QString& payload, int timeoutMs)
-{
-    m_id = ovRemote::nextRequestId(m_id);
-    m_client.writeDatagram(ovRemote::encodeRequest(m_id, command, ovRemote::encodePayload(payload)),
-                           QHostAddress::LocalHost, m_serverPort);
-    ovRemote::Reply reply;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs)
-    {
-        while (m_replies.hasPendingDatagrams())
-            if (ovRemote::decodeReply(m_replies.receiveDatagram().data(), &reply) && reply.id == m_id)
-                return reply;
-        QTest::qWait(5);
-    }
-    reply = ovRemote::Reply();
-    reply.result = 0xFFFF;
-    return reply;
 }
 
 QString tst_inspectionrecords::boardFile(const QString& name, bool missingLand)

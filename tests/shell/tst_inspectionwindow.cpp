@@ -10,6 +10,8 @@
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
+#include "ovRemoteLine.h"
+
 #include "../admin/adminFixture.h"
 #include "../pcb/pcbTestBoard.h"
 #include "ovLogCatcher.h"
@@ -47,7 +49,6 @@
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
-#include <QNetworkDatagram>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,7 +58,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QUdpSocket>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -94,14 +94,6 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-quint16 freePort()
-{
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
-        return 0;
-    return probe.localPort();
 }
 
 // Pixels of the grabbed view around the balls of a BGA: how many read as the GOOD green and
@@ -183,7 +175,14 @@ private:
     void clickInspect();
     void escapeDropsARectangleBeingDrawn(ovImage* board);
     // A request to the window's remote-control server, as the line's client sends it.
-    ovRemote::Reply remote(quint16 command, const QString& payload);
+    ovRemote::Reply remote(quint16 command, const QString& payload)
+    {
+        bool answered = false;
+        const ovRemote::Reply reply = m_line.request(command, payload, 20000, &answered);
+        if (!answered)
+            qWarning("no reply to remote command %d", command);
+        return reply;
+    }
     // The big status word on the shown image, empty while it is hidden.
     QString stamp() const;
 
@@ -192,10 +191,7 @@ private:
     ovbDock_ToolProperties* m_dock = nullptr;
     QTableView* m_table = nullptr;
     ovGraphicsView* m_view = nullptr;
-    QUdpSocket* m_client = nullptr;
-    QUdpSocket* m_replies = nullptr;
-    quint16 m_serverPort = 0;
-    quint16 m_requestId = 0;
+    ovTest::RemoteLine m_line;
 };
 
 void tst_inspectionwindow::initTestCase()
@@ -204,13 +200,8 @@ void tst_inspectionwindow::initTestCase()
     adminTest::resetStore(adminTest::kPassword);
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
     // The window's remote-control server listens on ports of this test alone.
-    m_replies = new QUdpSocket(this);
-    QVERIFY(m_replies->bind(QHostAddress(QHostAddress::LocalHost), 0));
-    m_serverPort = freePort();
-    QVERIFY(m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies->localPort());
-    m_client = new QUdpSocket(this);
+    QVERIFY(m_line.open());
+    m_line.serveFromSettings();
     m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
     QVERIFY(m_tab);
     m_window = ovMainWindow::instance();
@@ -312,32 +303,6 @@ ovImage* tst_inspectionwindow::loadImageWithTemplate(const cv::Mat& pixels)
         return nullptr;
     QApplication::processEvents();
     return m_tab->currentImage();
-}
-
-ovRemote::Reply tst_inspectionwindow::remote(quint16 command, const QString& payload)
-{
-    m_requestId = ovRemote::nextRequestId(m_requestId);
-    m_client->writeDatagram(ovRemote::encodeRequest(m_requestId, command, ovRemote::encodePayload(payload)),
-                            QHostAddress::LocalHost, m_serverPort);
-    ovRemote::Reply reply;
-    reply.result = 0xFFFF;
-    const bool answered = QTest::qWaitFor(
-        [&] {
-            while (m_replies->hasPendingDatagrams())
-            {
-                ovRemote::Reply read;
-                if (ovRemote::decodeReply(m_replies->receiveDatagram().data(), &read) && read.id == m_requestId)
-                {
-                    reply = read;
-                    return true;
-                }
-            }
-            return false;
-        },
-        20000);
-    if (!answered)
-        qWarning("no reply to remote command %d", command);
-    return reply;
 }
 
 QString tst_inspectionwindow::stamp() const

@@ -4,6 +4,7 @@
 // text of the language left behind, and what the panels wrote themselves (the report cover's
 // default texts, the library's group headers, a ring's report) follows the new language.
 #include "windowLayout.h"
+#include "windowRoad.h"
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
@@ -77,17 +78,9 @@ const QStringList kNames = {QStringLiteral("ImageView"), QStringLiteral("Kelmar"
                             QStringLiteral("Systems"),   QStringLiteral("Kardo"),  QStringLiteral("Esc")};
 bool hasEnglish(const QString& shown)
 {
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z]*[a-z][A-Za-z]*"));
-    QString text = shown;
-    text.remove(tags);
-    for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& token : layout::wordTokens(shown))
     {
-        if (token.contains(QLatin1Char('.')) || token.contains(QLatin1Char('/')) || token.contains(QLatin1Char('_')) ||
-            token.contains(QRegularExpression(QStringLiteral("\\d"))))
-            continue;
-        if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
-            continue;
         // A name written together in capitals and small letters is the code's ("LandCount").
         if (token.contains(QRegularExpression(QStringLiteral("[a-z][A-Z]"))))
             continue;
@@ -187,7 +180,6 @@ class tst_languageswitch : public QObject
 private:
     ovMainWindow* m_window = nullptr;
     ovbRobot* m_ring = nullptr;
-    void chooseLanguage(const QString& language);
 
 private slots:
     void initTestCase();
@@ -196,55 +188,9 @@ private slots:
     void noTextOfTheOldLanguage();
 };
 
-void tst_languageswitch::chooseLanguage(const QString& language)
-{
-    ovTopRibbon* ribbon = m_window->topRibbon();
-    QMenu* languages = ribbon->languagesMenu();
-    QAction* target = ribbon->languageAction(language);
-    QVERIFY(languages && target);
-    bool chosen = false;
-    bool submenuAsked = false;
-    QTimer driver;
-    driver.setInterval(30);
-    connect(&driver, &QTimer::timeout, this, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || chosen)
-            return;
-        if (menu == languages)
-        {
-            chosen = true;
-            const QPoint at = menu->actionGeometry(target).center();
-            QTest::mouseMove(menu, at);
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
-        }
-        else if (!submenuAsked)
-        {
-            submenuAsked = true;
-            const QPoint at = menu->actionGeometry(languages->menuAction()).center();
-            QTest::mouseMove(menu, at);
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
-        }
-    });
-    driver.start();
-    QTest::mouseClick(ribbon->settingsButton(), Qt::LeftButton);
-    QTRY_VERIFY(chosen);
-    QTRY_VERIFY(!QApplication::activePopupWidget());
-    driver.stop();
-    QVERIFY(target->isChecked());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    QCoreApplication::processEvents();
-}
-
 void tst_languageswitch::initTestCase()
 {
-    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
-    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
-    ovSettings* settings = ovSettings::instance();
-    for (const char* key : {"REM_View_Images", "REM_View_Templates", "REM_View_MTs"})
-        settings->setValue(QLatin1String(key), true);
-    m_window = ovMainWindow::instance();
-    m_window->showDockWidgets();
-    m_window->show();
+    m_window = road::startWindowWithDocks();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(layout::fillScreen(m_window, QSize(1600, 900)));
 
@@ -290,7 +236,7 @@ void tst_languageswitch::noTextOfTheOldLanguage()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    chooseLanguage(from);
+    road::chooseLanguage(from);
     ovTopRibbon* ribbon = m_window->topRibbon();
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
@@ -352,7 +298,7 @@ void tst_languageswitch::noTextOfTheOldLanguage()
     // A status line in the first language.
     ovLog::log(ovCore_ImageManager::tr("IM: Can not find template file (%1)").arg(QStringLiteral("board_a")), 2);
     QVERIFY(m_window->statusBar()->currentMessage().contains(QLatin1String("board_a")));
-    chooseLanguage(to);
+    road::chooseLanguage(to);
     QStringList left;
     const auto check = [&](const QString& where, const QStringList& texts) {
         for (const QString& text : texts)

@@ -3,6 +3,7 @@
 // titles carry live text (image counts, the template folder, the measured image) keep it
 // through a change to another language and back.
 #include "windowLayout.h"
+#include "windowRoad.h"
 
 #include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
@@ -86,19 +87,10 @@ const QStringList kNames = {QStringLiteral("ImageView")};
 // underscore is the user's data).
 QStringList englishWords(const QString& shown)
 {
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z]*[a-z][A-Za-z]*"));
     QStringList found;
-    QString text = shown;
-    text.remove(tags);
-    for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& token : layout::wordTokens(shown))
     {
-        if (token.contains(QLatin1Char('.')) || token.contains(QLatin1Char('/')) || token.contains(QLatin1Char('_')) ||
-            token.contains(QRegularExpression(QStringLiteral("\\d"))))
-            continue;
-        // A tag in brackets names the part of the program a log line comes from ("[IM:setProcessingImage]").
-        if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
-            continue;
         auto it = word.globalMatch(token);
         while (it.hasNext())
         {
@@ -228,9 +220,6 @@ private:
     ovMainWindow* m_window = nullptr;
     QHash<QString, QString> m_englishTitles;
 
-    // Opens the Settings menu by clicking its button, then the Languages entry, then the
-    // language, each in the menu that is open at the time.
-    void chooseLanguage(const QString& language);
     QHash<QString, QString> dockTitles() const;
 
 private slots:
@@ -245,44 +234,6 @@ private slots:
     void statisticsDatesWholeAfterSwitch();
 };
 
-void tst_languagewindow::chooseLanguage(const QString& language)
-{
-    ovTopRibbon* ribbon = m_window->topRibbon();
-    QMenu* languages = ribbon->languagesMenu();
-    QAction* target = ribbon->languageAction(language);
-    QVERIFY(languages && target);
-    bool chosen = false;
-    bool submenuAsked = false;
-    QTimer driver;
-    driver.setInterval(30);
-    connect(&driver, &QTimer::timeout, this, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || chosen)
-            return;
-        if (menu == languages)
-        {
-            chosen = true;
-            const QPoint at = menu->actionGeometry(target).center();
-            QTest::mouseMove(menu, at);
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
-        }
-        else if (!submenuAsked)
-        {
-            submenuAsked = true;
-            const QPoint at = menu->actionGeometry(languages->menuAction()).center();
-            QTest::mouseMove(menu, at);
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
-        }
-    });
-    driver.start();
-    QTest::mouseClick(ribbon->settingsButton(), Qt::LeftButton);
-    QTRY_VERIFY(chosen);
-    QTRY_VERIFY(!QApplication::activePopupWidget());
-    driver.stop();
-    QVERIFY(target->isChecked());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-}
-
 QHash<QString, QString> tst_languagewindow::dockTitles() const
 {
     return {{QStringLiteral("images"), m_window->findChild<ovDock_Images*>()->windowTitle()},
@@ -292,14 +243,7 @@ QHash<QString, QString> tst_languagewindow::dockTitles() const
 
 void tst_languagewindow::initTestCase()
 {
-    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
-    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
-    ovSettings* settings = ovSettings::instance();
-    for (const char* key : {"REM_View_Images", "REM_View_Templates", "REM_View_MTs"})
-        settings->setValue(QLatin1String(key), true);
-    m_window = ovMainWindow::instance();
-    m_window->showDockWidgets();
-    m_window->show();
+    m_window = road::startWindowWithDocks();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
     const QString folder = ovTest::makeTempFolder(QStringLiteral("images"));
@@ -335,7 +279,7 @@ void tst_languagewindow::cleanupTestCase()
 
 void tst_languagewindow::koreanTabsAndRibbons()
 {
-    chooseLanguage(QStringLiteral("Korean"));
+    road::chooseLanguage(QStringLiteral("Korean"));
     QCOMPARE(ovSettings::instance()->value("SoftwareLanguage").toString(), QStringLiteral("Korean"));
 
     ovTopRibbon* ribbon = m_window->topRibbon();
@@ -384,7 +328,7 @@ void tst_languagewindow::koreanScreensShowNoEnglish()
 {
     QFETCH(QString, language);
     if (ovSettings::instance()->value("SoftwareLanguage").toString() != language)
-        chooseLanguage(language);
+        road::chooseLanguage(language);
     QCOMPARE(ovSettings::instance()->value("SoftwareLanguage").toString(), language);
     ovTopRibbon* ribbon = m_window->topRibbon();
     // On the small screen, with the bottom dock and the PCB tab's tool properties dock open.
@@ -678,7 +622,7 @@ void tst_languagewindow::englishAgainKeepsLiveDockTitles()
     // The button says what it does now, in the language shown.
     const bool detailShown = trayButton->text() == QCoreApplication::translate("ovbStatus_Simple", "Close");
 
-    chooseLanguage(QStringLiteral("English"));
+    road::chooseLanguage(QStringLiteral("English"));
     // Texts written before the change follow it: the tray button, the bar's statistics and its
     // pen styles, whole.
     QCOMPARE(trayButton->text(), detailShown ? QStringLiteral("Close") : QStringLiteral("Open"));
@@ -734,11 +678,11 @@ void tst_languagewindow::statisticsDatesWholeAfterSwitch()
     auto* viewer = m_window->findChild<ovAnalystViewer*>();
     QVERIFY(viewer);
     QVERIFY(layout::fillScreen(m_window, QSize(1600, 900)));
-    chooseLanguage(from);
+    road::chooseLanguage(from);
     viewer->show();
     QTRY_VERIFY(viewer->isVisible());
     QCoreApplication::processEvents();
-    chooseLanguage(QStringLiteral("English"));
+    road::chooseLanguage(QStringLiteral("English"));
     QCoreApplication::processEvents();
     QStringList cut;
     for (const char* name : {"dateTimeEditFrom", "dateTimeEditTo"})

@@ -1,6 +1,7 @@
 // The real ORVI program driven from outside, as a line's script drives it: the usage text, the
 // picture of the view written with "-p", and a template named with "-t" on a first start and on a
 // hand-over to a running ORVI. Every start gets a private home, settings and runtime folder.
+#include "ovProgramHome.h"
 #include "ovTestSupport.h"
 
 #include "../pcb/pcbTemplateFile.h"
@@ -104,12 +105,9 @@ private:
 
 QString tst_orviprogram::newHome(const QString& templateFolder)
 {
-    const QString home = ovTest::makeTempFolder(QStringLiteral("orvihome"));
-    QDir().mkpath(home + QStringLiteral("/runtime"));
-    QFile::setPermissions(home + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString home = ovTest::makeProgramHome(QStringLiteral("orvihome"));
     // The settings store the program opens (native format: an INI file under the config folder).
-    QSettings store(home + QStringLiteral("/.config/KELM/ORVI.conf"), QSettings::IniFormat);
+    QSettings store(ovTest::programSettingsFile(home), QSettings::IniFormat);
     store.setValue(QStringLiteral("CaptureImage_DefaultQuality"), 1.0);
     if (!templateFolder.isEmpty())
         store.setValue(QStringLiteral("setTemplateDirName"), templateFolder);
@@ -119,14 +117,7 @@ QString tst_orviprogram::newHome(const QString& templateFolder)
 
 QProcessEnvironment tst_orviprogram::environment(const QString& home) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcessEnvironment env = ovTest::programEnvironment(home);
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
     return env;
 }

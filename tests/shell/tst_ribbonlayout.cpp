@@ -163,16 +163,10 @@ void tst_ribbonlayout::everyControlWhole()
         cut << QStringLiteral("property bar: ") + c;
 
     // The image report beside the docks, opened from the FILE tab.
-    QString file;
-    for (const QString& tab : ribbon->tabNames())
-        if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_report")))
-            file = tab;
-    QVERIFY(!file.isEmpty());
-    QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
-    auto* report = ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_report"));
-    QTest::mouseClick(report, Qt::LeftButton);
+    QToolButton* report = layout::showReportPanel(m_window);
+    QVERIFY(report);
     auto* panel = m_window->findChild<ovWidget_ImageReport*>();
-    QTRY_VERIFY(panel && panel->isVisible());
+    QVERIFY(panel && panel->isVisible());
     QTest::qWait(50);
     for (const QString& c : layout::cutControls(panel, m_window))
         cut << QStringLiteral("image report: ") + c;

@@ -7,6 +7,8 @@
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
+#include "ovRemoteLine.h"
+
 #include "../admin/adminFixture.h"
 #include "../pcb/pcbTestBoard.h"
 
@@ -35,13 +37,11 @@
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QNetworkDatagram>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTreeView>
-#include <QUdpSocket>
 #include <QWindow>
 
 using namespace ovAlignmentKeys;
@@ -56,14 +56,6 @@ enum class Step
     RemoveAllRemotely,
     RemoveTemplate
 };
-
-quint16 freePort()
-{
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
-        return 0;
-    return probe.localPort();
-}
 
 QString exact(double v)
 {
@@ -121,10 +113,7 @@ private:
     ovDock_MTUsage* m_usage = nullptr;
     QTableView* m_table = nullptr;
     ovToolBar_MTProperty* m_bar = nullptr;
-    QUdpSocket* m_client = nullptr;
-    QUdpSocket* m_replies = nullptr;
-    quint16 m_serverPort = 0;
-    quint16 m_requestId = 0;
+    ovTest::RemoteLine m_line;
     int m_serial = 0;
     pcbTest::Layout m_layout;
 };
@@ -134,13 +123,8 @@ void tst_selectionfollow::initTestCase()
     qRegisterMetaType<ovImage*>("ovImage*");
     adminTest::resetStore(adminTest::kPassword);
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
-    m_replies = new QUdpSocket(this);
-    QVERIFY(m_replies->bind(QHostAddress(QHostAddress::LocalHost), 0));
-    m_serverPort = freePort();
-    QVERIFY(m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies->localPort());
-    m_client = new QUdpSocket(this);
+    QVERIFY(m_line.open());
+    m_line.serveFromSettings();
     m_layout = pcbTest::smallBoard();
 
     m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
@@ -495,9 +479,7 @@ void tst_selectionfollow::goneRobotLeavesDockBarAndTable()
         break;
     }
     case Step::RemoveAllRemotely: {
-        m_requestId = ovRemote::nextRequestId(m_requestId);
-        m_client->writeDatagram(ovRemote::encodeRequest(m_requestId, ovRemote::RemoveAllImages, QByteArray()),
-                                QHostAddress::LocalHost, m_serverPort);
+        m_line.send(ovRemote::RemoveAllImages, QString());
         QTRY_VERIFY_WITH_TIMEOUT(!board, 20000);
         break;
     }

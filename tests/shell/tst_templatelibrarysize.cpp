@@ -3,6 +3,7 @@
 // library opens whole, "Get All Template Names" never answers a part of it, any of its templates
 // judges the tutorial's boards, and a template that cannot be read is answered as missing, never
 // with a verdict. The templates are copies of the PCB tutorial's template, made at test time.
+#include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 #include "windowRoad.h"
 
@@ -20,11 +21,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkDatagram>
 #include <QStandardItem>
 #include <QTimer>
 #include <QTreeView>
-#include <QUdpSocket>
 
 #include <unistd.h>
 
@@ -39,12 +38,6 @@ QString templateName(int i)
 QString tutorialFile(const QString& name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tutorials/pcb/") + name);
-}
-
-quint16 freePort()
-{
-    QUdpSocket probe;
-    return probe.bind(QHostAddress(QHostAddress::LocalHost), 0) ? probe.localPort() : 0;
 }
 } // namespace
 
@@ -62,14 +55,10 @@ private slots:
     void unreadableTemplateIsAnsweredAsMissing();
 
 private:
-    void send(quint16 command, const QString& payload);
     ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 120000);
     QString allNames() const;
 
-    QUdpSocket m_client;
-    QUdpSocket m_replies;
-    quint16 m_serverPort = 0;
-    quint16 m_id = 0;
+    ovTest::RemoteLine m_line;
     QString m_folder;
     ovRibbon_PCBInspection* m_tab = nullptr;
     // What "Get All Template Names" answered while the window started, in order.
@@ -81,11 +70,8 @@ private:
 void tst_templatelibrarysize::initTestCase()
 {
     qRegisterMetaType<ovImage*>("ovImage*");
-    QVERIFY(m_replies.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    m_serverPort = freePort();
-    QVERIFY(m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
-    ovSettings::instance()->setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies.localPort());
+    QVERIFY(m_line.open());
+    m_line.serveFromSettings();
     ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
 
     // A thousand copies of the tutorial's template (its XML file and its 1400 x 1000 picture),
@@ -114,10 +100,10 @@ void tst_templatelibrarysize::initTestCase()
     QElapsedTimer clock;
     bool versionAsked = false;
     connect(&poll, &QTimer::timeout, this, [&] {
-        while (m_replies.hasPendingDatagrams())
+        while (m_line.replies().hasPendingDatagrams())
         {
             ovRemote::Reply reply;
-            if (!ovRemote::decodeReply(m_replies.receiveDatagram().data(), &reply))
+            if (!ovRemote::decodeReply(m_line.replies().receiveDatagram().data(), &reply))
                 continue;
             if (reply.text.startsWith(QLatin1String("2.7.")) && m_versionMs < 0)
                 m_versionMs = clock.elapsed();
@@ -126,7 +112,7 @@ void tst_templatelibrarysize::initTestCase()
             if (reply.result == 0 && reply.text.count(QLatin1Char(';')) == kTemplates && m_startMs < 0)
                 m_startMs = clock.elapsed();
         }
-        send(versionAsked ? ovRemote::GetAllTemplateNames : ovRemote::GetVersion, QString());
+        m_line.send(versionAsked ? ovRemote::GetAllTemplateNames : ovRemote::GetVersion, QString());
         versionAsked = !versionAsked;
     });
     clock.start();
@@ -139,33 +125,12 @@ void tst_templatelibrarysize::initTestCase()
           m_versionMs, m_startMs);
 }
 
-void tst_templatelibrarysize::send(quint16 command, const QString& payload)
-{
-    m_id = ovRemote::nextRequestId(m_id);
-    m_client.writeDatagram(ovRemote::encodeRequest(m_id, command, ovRemote::encodePayload(payload)),
-                           QHostAddress::LocalHost, m_serverPort);
-}
-
 ovRemote::Reply tst_templatelibrarysize::request(quint16 command, const QString& payload, int timeoutMs)
 {
     // Answers of the start's polling still on their way are dropped.
     QTest::qWait(20);
-    while (m_replies.hasPendingDatagrams())
-        m_replies.receiveDatagram();
-    send(command, payload);
-    ovRemote::Reply reply;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs)
-    {
-        while (m_replies.hasPendingDatagrams())
-            if (ovRemote::decodeReply(m_replies.receiveDatagram().data(), &reply) && reply.id == m_id)
-                return reply;
-        QTest::qWait(5);
-    }
-    reply = ovRemote::Reply();
-    reply.result = 0xFFFF;
-    return reply;
+    m_line.dropReplies();
+    return m_line.request(command, payload, timeoutMs);
 }
 
 QString tst_templatelibrarysize::allNames() const

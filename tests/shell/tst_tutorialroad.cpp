@@ -8,7 +8,6 @@
 #include "windowRoad.h"
 
 #include "board/engine/ovbRobot.h"
-#include "board/pcb/ovbBoardInspection.h"
 #include "board/pintools/ovb_QFP.h"
 #include "board/ringtools/ovb_Ring.h"
 #include "core/ovCore_ImageManager.h"
@@ -16,12 +15,9 @@
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovRibbon_Tutorials.h"
 
-#include <QCommandLinkButton>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QSignalSpy>
-#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -45,11 +41,7 @@ private slots:
     void drawnRobotJudgesTheSampleBoards();
 
 private:
-    bool openTutorial(const QString& name);
-    bool pickImage(const QString& name);
-    bool pickTemplate(const QString& name);
     ovbRobot* robotOn(ovImage* image, int type, const QRectF& around) const;
-    bool inspect();
 
     ovMainWindow* m_window = nullptr;
     ovRibbon_PCBInspection* m_tab = nullptr;
@@ -58,65 +50,10 @@ private:
 
 void tst_tutorialroad::initTestCase()
 {
-    ovRibbon_Tutorials::setTutorialsFolder(QString());
-    m_window = road::startWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_tab = qobject_cast<ovRibbon_PCBInspection*>(m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
-    QVERIFY(m_tab);
-    QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
     // The two tutorials of the road: the template's board, then the boards to inspect.
-    QVERIFY(openTutorial(QStringLiteral("Templates and Robots")));
-    QVERIFY(openTutorial(QStringLiteral("PCB Inspection")));
-    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
-    QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
-    QTRY_VERIFY(road::named<QDockWidget>(QStringLiteral("ovbDock_ToolProperties"))->isVisible());
-}
-
-bool tst_tutorialroad::openTutorial(const QString& name)
-{
-    if (!road::openTab(QStringLiteral("TUTORIAL")))
-        return false;
-    auto* button = road::withText<QCommandLinkButton>(name);
-    if (!button)
-        return false;
-    const int before = ovCore_ImageManager::instance()->allImages().size();
-    QTest::mouseClick(button, Qt::LeftButton);
-    return QTest::qWaitFor([before] { return ovCore_ImageManager::instance()->allImages().size() > before; }, 20000);
-}
-
-// A click on the image's row in the Images dock.
-bool tst_tutorialroad::pickImage(const QString& name)
-{
-    if (!road::clickImageRow(name))
-        return false;
-    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    return QTest::qWaitFor(
-        [&] {
-            ovImage* shown = manager->processingImage();
-            return shown && QFileInfo(shown->fullPath()).completeBaseName() == name && !shown->mat8().empty();
-        },
-        10000);
-}
-
-// A press on the template's row in the Templates dock makes it the current template.
-bool tst_tutorialroad::pickTemplate(const QString& name)
-{
-    if (!road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")))
-        return false;
-    auto* dock = road::named<QDockWidget>(QStringLiteral("ovDock_Templates"));
-    auto* tree = dock ? dock->findChild<QTreeView*>() : nullptr;
-    if (!tree)
-        return false;
-    QAbstractItemModel* model = tree->model();
-    const QModelIndexList found =
-        model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty())
-        return false;
-    tree->expand(found.first().parent());
-    tree->scrollTo(found.first());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(found.first()).center());
-    return QTest::qWaitFor(
-        [this, name] { return m_tab->currentTemplate() && m_tab->currentTemplate()->name() == name; }, 5000);
+    m_tab = road::startWithTutorials({QStringLiteral("Templates and Robots"), QStringLiteral("PCB Inspection")});
+    QVERIFY(m_tab);
+    m_window = ovMainWindow::instance();
 }
 
 // The robot of `type` on the image whose rectangle lies round the middle of `around`.
@@ -127,16 +64,6 @@ ovbRobot* tst_tutorialroad::robotOn(ovImage* image, int type, const QRectF& arou
             if (robot->typeId() == type && robot->pointsRectInParent().contains(around.center()))
                 return robot;
     return nullptr;
-}
-
-bool tst_tutorialroad::inspect()
-{
-    auto* button = m_tab->findChild<QToolButton*>(QStringLiteral("tb_inspection"));
-    if (!button || !button->isEnabled())
-        return false;
-    QSignalSpy finished(m_tab->boardInspection(), &ovbBoardInspection::sigFinished);
-    QTest::mouseClick(button, Qt::LeftButton);
-    return finished.count() == 1 || finished.wait(60000);
 }
 
 void tst_tutorialroad::drawnRobotJudgesTheSampleBoards_data()
@@ -162,7 +89,7 @@ void tst_tutorialroad::drawnRobotJudgesTheSampleBoards()
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
 
     // The Templates tutorial: its clean board becomes a template, with the default name.
-    QVERIFY(pickImage(QStringLiteral("board_template")));
+    QVERIFY(road::pickImage(QStringLiteral("board_template")));
     auto* nameLabel = road::named<QLabel>(QStringLiteral("label_TemplateName"));
     QVERIFY(nameLabel);
     QVERIFY(road::newTemplateFromCurrentImage(m_window, &m_passwords));
@@ -208,12 +135,12 @@ void tst_tutorialroad::drawnRobotJudgesTheSampleBoards()
     };
     for (const Board& board : {Board{"board_good", true}, Board{"board_bad", false}})
     {
-        QVERIFY(pickImage(QString::fromLatin1(board.name)));
+        QVERIFY(road::pickImage(QString::fromLatin1(board.name)));
         ovImage* image = manager->processingImage();
-        QVERIFY(pickTemplate(templ->name()));
+        QVERIFY(road::pickTemplate(m_tab, templ->name()));
         QCOMPARE(manager->processingImage(), image);
         QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
-        QVERIFY(inspect());
+        QVERIFY(road::inspect(m_tab));
         QVERIFY2(image->isInspected(), board.name);
         ovbRobot* copy = robotOn(image, type, drawn);
         QVERIFY2(copy, board.name);

@@ -3,6 +3,8 @@
 // folder, an edit drawn by mouse kept and still there when ORVI starts again), one guide page
 // in the image list whichever tutorials were opened, the dock's gear telling why it does not
 // open without the rights, and the status bar following the editing lock.
+#include "ovProgramHome.h"
+#include "ovRemoteLine.h"
 #include "ovTestSupport.h"
 
 #include "windowRoad.h"
@@ -20,21 +22,13 @@
 
 #include <QCommandLinkButton>
 #include <QElapsedTimer>
-#include <QNetworkDatagram>
 #include <QProcess>
 #include <QSettings>
 #include <QTreeView>
-#include <QUdpSocket>
 
 namespace {
 constexpr int kStartTimeoutMs = 180000;
 const QString kTutorialTemplate = QStringLiteral("PCB_Tutorial");
-
-quint16 freePort()
-{
-    QUdpSocket probe;
-    return probe.bind(QHostAddress(QHostAddress::LocalHost), 0) ? probe.localPort() : 0;
-}
 
 int robotsOfType(const QString& xmlPath, int type)
 {
@@ -50,29 +44,15 @@ class SecondOrvi
 public:
     explicit SecondOrvi(const QString& templateFolder)
     {
-        m_replies.bind(QHostAddress(QHostAddress::LocalHost), 0);
-        m_serverPort = freePort();
-        const QString home = ovTest::makeTempFolder(QStringLiteral("secondhome"));
-        QDir().mkpath(home + QStringLiteral("/runtime"));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_line.open();
+        const QString home = ovTest::makeProgramHome(QStringLiteral("secondhome"));
         {
-            QSettings store(home + QStringLiteral("/.config/KELM/ORVI.conf"), QSettings::IniFormat);
+            QSettings store(ovTest::programSettingsFile(home), QSettings::IniFormat);
             store.setValue(QStringLiteral("setTemplateDirName"), templateFolder);
-            store.setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
-            store.setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replies.localPort());
+            store.setValue(QStringLiteral("RemoteControl_ServerPort"), m_line.serverPort());
+            store.setValue(QStringLiteral("RemoteControl_ReplyPort"), m_line.replyPort());
         }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        m_orvi.setProcessEnvironment(env);
-        m_orvi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_orvi.start(QStringLiteral(ORVI_BINARY), QStringList());
+        ovTest::startProgram(m_orvi, home, QStringLiteral(ORVI_BINARY));
     }
     ~SecondOrvi()
     {
@@ -101,31 +81,12 @@ public:
 
     ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 120000)
     {
-        m_id = ovRemote::nextRequestId(m_id);
-        m_client.writeDatagram(ovRemote::encodeRequest(m_id, command, ovRemote::encodePayload(payload)),
-                               QHostAddress::LocalHost, m_serverPort);
-        ovRemote::Reply reply;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs)
-        {
-            if (!m_replies.hasPendingDatagrams() && !m_replies.waitForReadyRead(20))
-                continue;
-            while (m_replies.hasPendingDatagrams())
-                if (ovRemote::decodeReply(m_replies.receiveDatagram().data(), &reply) && reply.id == m_id)
-                    return reply;
-        }
-        reply = ovRemote::Reply();
-        reply.result = 0xFFFF;
-        return reply;
+        return m_line.request(command, payload, timeoutMs);
     }
 
 private:
     QProcess m_orvi;
-    QUdpSocket m_client;
-    QUdpSocket m_replies;
-    quint16 m_serverPort = 0;
-    quint16 m_id = 0;
+    ovTest::RemoteLine m_line;
 };
 } // namespace
 

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -136,6 +137,51 @@ inline QString textCut(QWidget* w)
             return QStringLiteral("%1 px wide, \"%2\" needs %3").arg(edit->width()).arg(edit->text()).arg(needed);
     }
     return QString();
+}
+
+// The image report panel shown by the report command of the FILE tab (found by the command,
+// under whatever name the language gives the tab), the tab opened by its button first. The
+// command's button, which hides the panel again; null when there is none or no panel showed.
+inline QToolButton* showReportPanel(ovMainWindow* window)
+{
+    ovTopRibbon* ribbon = window->topRibbon();
+    QString file;
+    for (const QString& tab : ribbon->tabNames())
+        if (ribbon->ribbonByName(tab)->findChild<QToolButton*>(QStringLiteral("tb_report")))
+            file = tab;
+    if (file.isEmpty())
+        return nullptr;
+    QTest::mouseClick(ribbon->tabButton(file), Qt::LeftButton);
+    auto* report = ribbon->ribbonByName(file)->findChild<QToolButton*>(QStringLiteral("tb_report"));
+    QWidget* panel = window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
+    if (!panel || !panel->isVisible())
+        QTest::mouseClick(report, Qt::LeftButton);
+    panel = window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
+    return panel && QTest::qWaitFor([panel] { return panel->isVisible(); }, 5000) ? report : nullptr;
+}
+
+// The tokens of a shown text that a reader takes for words of the language, markup left out.
+// What holds a dot, slash, underscore or digit (file names, paths, numbers, units, codes such
+// as 8-Bit) is the user's data or the same in every language, and so is a tag in brackets that
+// names the part of the program a log line comes from ("[IM:setProcessingImage]").
+inline QStringList wordTokens(const QString& shown)
+{
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    QString text = shown;
+    text.remove(tags);
+    QStringList tokens;
+    for (const QString& token : text.split(space, Qt::SkipEmptyParts))
+    {
+        if (token.contains(QLatin1Char('.')) || token.contains(QLatin1Char('/')) || token.contains(QLatin1Char('_')) ||
+            token.contains(digit))
+            continue;
+        if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
+            continue;
+        tokens << token;
+    }
+    return tokens;
 }
 
 inline bool isControl(QWidget* w)

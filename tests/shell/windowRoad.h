@@ -5,12 +5,17 @@
 
 #include "ovTestSupport.h"
 
+#include "base/ovSettings.h"
 #include "base/ovSidePrograms.h"
 #include "board/engine/ovbRobot.h"
 #include "board/pcb/ovRobotFactory.h"
+#include "board/pcb/ovbBoardInspection.h"
 #include "core/ovCore_ImageManager.h"
 #include "docks/ovbDock_ToolProperties.h"
+#include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
+#include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 #include "views/ovGraphicsView.h"
@@ -18,10 +23,12 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCommandLinkButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,10 +36,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWidgetAction>
 
@@ -57,6 +66,62 @@ inline ovMainWindow* startWindow()
     if (!QTest::qWaitForWindowActive(window))
         qWarning("the main window was not activated");
     return window;
+}
+
+// The main window shown as it first starts, with the Images, Templates and measurements docks;
+// side programs are recorded instead of started and the quit question is answered with Ok.
+inline ovMainWindow* startWindowWithDocks()
+{
+    ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
+    ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
+    ovSettings* settings = ovSettings::instance();
+    for (const char* key : {"REM_View_Images", "REM_View_Templates", "REM_View_MTs"})
+        settings->setValue(QLatin1String(key), true);
+    ovMainWindow* window = ovMainWindow::instance();
+    window->showDockWidgets();
+    window->show();
+    return window;
+}
+
+// The interface language chosen as a user chooses it: the Settings button clicked, then the
+// Languages entry, then the language, each in the menu that is open at the time.
+inline void chooseLanguage(const QString& language)
+{
+    ovTopRibbon* ribbon = ovMainWindow::instance()->topRibbon();
+    QMenu* languages = ribbon->languagesMenu();
+    QAction* target = ribbon->languageAction(language);
+    QVERIFY(languages && target);
+    bool chosen = false;
+    bool submenuAsked = false;
+    QTimer driver;
+    driver.setInterval(30);
+    QObject::connect(&driver, &QTimer::timeout, &driver, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || chosen)
+            return;
+        if (menu == languages)
+        {
+            chosen = true;
+            const QPoint at = menu->actionGeometry(target).center();
+            QTest::mouseMove(menu, at);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        }
+        else if (!submenuAsked)
+        {
+            submenuAsked = true;
+            const QPoint at = menu->actionGeometry(languages->menuAction()).center();
+            QTest::mouseMove(menu, at);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        }
+    });
+    driver.start();
+    QTest::mouseClick(ribbon->settingsButton(), Qt::LeftButton);
+    QTRY_VERIFY(chosen);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    driver.stop();
+    QVERIFY(target->isChecked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCoreApplication::processEvents();
 }
 
 // The main window started and shown with a ribbon tab open, the tab by its English name; null
@@ -329,6 +394,96 @@ inline bool clickImageRow(const QString& name)
     tree->scrollToItem(rows.first());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(rows.first()).center());
     return true;
+}
+
+// A tutorial opened by its button on the TUTORIAL tab; true once its pictures were added.
+inline bool openTutorial(const QString& name)
+{
+    if (!openTab(QStringLiteral("TUTORIAL")))
+        return false;
+    auto* button = withText<QCommandLinkButton>(name);
+    if (!button)
+        return false;
+    const int before = ovCore_ImageManager::instance()->allImages().size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    return QTest::qWaitFor([before] { return ovCore_ImageManager::instance()->allImages().size() > before; }, 20000);
+}
+
+// A click on the image's row in the Images dock; true once that image is the one worked on, its
+// pixels read.
+inline bool pickImage(const QString& name)
+{
+    if (!clickImageRow(name))
+        return false;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    return QTest::qWaitFor(
+        [&] {
+            ovImage* shown = manager->processingImage();
+            return shown && QFileInfo(shown->fullPath()).completeBaseName() == name && !shown->mat8().empty();
+        },
+        10000);
+}
+
+// A press on the template's row in the Templates dock; true once the PCB tab names it its current
+// template.
+inline bool pickTemplate(ovRibbon_PCBInspection* tab, const QString& name)
+{
+    if (!showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")))
+        return false;
+    auto* dock = named<QDockWidget>(QStringLiteral("ovDock_Templates"));
+    auto* tree = dock ? dock->findChild<QTreeView*>() : nullptr;
+    if (!tree)
+        return false;
+    QAbstractItemModel* model = tree->model();
+    const QModelIndexList found =
+        model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    tree->expand(found.first().parent());
+    tree->scrollTo(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(found.first()).center());
+    return QTest::qWaitFor([tab, name] { return tab->currentTemplate() && tab->currentTemplate()->name() == name; },
+                           5000);
+}
+
+// A click on the PCB tab's Inspect; true once the board inspection finished.
+inline bool inspect(ovRibbon_PCBInspection* tab)
+{
+    auto* button = tab->findChild<QToolButton*>(QStringLiteral("tb_inspection"));
+    if (!button || !button->isEnabled())
+        return false;
+    QSignalSpy finished(tab->boardInspection(), &ovbBoardInspection::sigFinished);
+    QTest::mouseClick(button, Qt::LeftButton);
+    return finished.count() == 1 || finished.wait(60000);
+}
+
+// The main window started on the tutorials built beside the program, the Images dock shown,
+// `tutorials` opened one after the other by their buttons, then the PCB tab with its
+// tool-properties dock open. The PCB tab; null, with the step that failed said, otherwise.
+inline ovRibbon_PCBInspection* startWithTutorials(const QStringList& tutorials)
+{
+    const auto failed = [](const QString& step) {
+        qWarning("%s failed", qPrintable(step));
+        return nullptr;
+    };
+    ovRibbon_Tutorials::setTutorialsFolder(QString());
+    ovMainWindow* window = startWindow();
+    if (!QTest::qWaitForWindowExposed(window))
+        return failed(QStringLiteral("showing the main window"));
+    auto* tab = qobject_cast<ovRibbon_PCBInspection*>(window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
+    if (!tab)
+        return failed(QStringLiteral("finding the PCB INSPECTION tab"));
+    if (!showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")))
+        return failed(QStringLiteral("showing the Images dock"));
+    for (const QString& tutorial : tutorials)
+        if (!openTutorial(tutorial))
+            return failed(QStringLiteral("opening the tutorial ") + tutorial);
+    if (!openTab(QStringLiteral("PCB INSPECTION")) || !openToolProperties(tab))
+        return failed(QStringLiteral("opening the tool properties on the PCB INSPECTION tab"));
+    auto* dock = named<QDockWidget>(QStringLiteral("ovbDock_ToolProperties"));
+    if (!dock || !QTest::qWaitFor([dock] { return dock->isVisible(); }, 5000))
+        return failed(QStringLiteral("showing the tool properties dock"));
+    return tab;
 }
 
 // The view that shows the image, and the image's item in its scene.

@@ -1,3 +1,4 @@
+#include "ovProgramHome.h"
 #include "ovTestSupport.h"
 
 #include "platform/ovRemoteProtocol.h"
@@ -44,11 +45,8 @@ void tst_watcherorvi::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     m_serverPort = freePort();
     m_replyPort = freePort();
-    m_home = ovTest::makeTempFolder(QStringLiteral("orvihome"));
-    QDir().mkpath(m_home + QStringLiteral("/runtime"));
-    QFile::setPermissions(m_home + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSettings store(m_home + QStringLiteral("/.config/KELM/ORVI.conf"), QSettings::IniFormat);
+    m_home = ovTest::makeProgramHome(QStringLiteral("orvihome"));
+    QSettings store(ovTest::programSettingsFile(m_home), QSettings::IniFormat);
     store.setValue(QStringLiteral("RemoteControl_ServerPort"), m_serverPort);
     store.setValue(QStringLiteral("RemoteControl_ReplyPort"), m_replyPort);
     store.sync();
@@ -57,17 +55,7 @@ void tst_watcherorvi::initTestCase()
 
 void tst_watcherorvi::startOrvi()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/runtime"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    m_orvi.setProcessEnvironment(env);
-    m_orvi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_orvi.start(QStringLiteral(ORVI_BINARY), QStringList());
+    ovTest::startProgram(m_orvi, m_home, QStringLiteral(ORVI_BINARY));
     QVERIFY(m_orvi.waitForStarted(60000));
 }
 
