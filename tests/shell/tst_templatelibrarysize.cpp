@@ -289,8 +289,10 @@ void tst_templatelibrarysize::unreadableTemplateIsAnsweredAsMissing()
     const int images = manager->allImages().size();
     ovSettings* settings = ovSettings::instance();
     const QVariant guard = settings->value(QStringLiteral("OVSETTING_MemoryGuardKB"));
-    // A guard just above what ORVI holds now: no picture of 1400 x 1000 fits below it.
-    settings->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), ovMemoryManager::processMemoryKB() + 1024);
+    // A guard far below what ORVI holds now: no picture may be read, however much the resident
+    // size falls meanwhile (freed memory goes back to the system at moments of the allocator's
+    // choosing, so a guard just above the resident size left room for a picture at times).
+    settings->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), ovMemoryManager::processMemoryKB() / 2);
     const ovRemote::Reply reply = request(command, payload);
     if (guard.isValid())
         settings->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), guard);
