@@ -103,8 +103,9 @@ class RemoteLine(threading.Thread):
     """Sends 101, 104, 103 and 100 in turn, a few seconds apart; after 101 and 104 it asks 203
     and 204 about the board and checks that the replies agree."""
 
-    def __init__(self, seed, log, findings, server_port, reply_port, boards, template):
+    def __init__(self, seed, log, findings, server_port, reply_port, boards, template, records=None):
         super().__init__(daemon=True)
+        self.records = records
         self.rng = random.Random(seed * 7919 + 1)
         self.log = log
         self.findings = findings
@@ -144,7 +145,7 @@ class RemoteLine(threading.Thread):
                     break
         return answer
 
-    def check(self, command, board, first):
+    def check(self, command, board, first, judged_before=0):
         """203 and 204 about the board right after 101 or 104, and whether they agree."""
         name = os.path.basename(board)
         verdict = self.ask(203, name, 10.0)
@@ -152,7 +153,12 @@ class RemoteLine(threading.Thread):
         if not verdict or not robots or verdict[0] != 0 or robots[0] != 0:
             return
         said = verdict[1]
-        if command == 101 and first and first[0] == 0 and ";" in first[1]:
+        # The window may judge the board again between the reply and 203 (an Inspect of the
+        # walk's): 203 then tells that later verdict, which the trace has checked on its own.
+        again = self.records and self.records.judged(name) - judged_before > 1
+        if again:
+            self.log("%s judged again in the window before 203" % name)
+        if command == 101 and first and first[0] == 0 and ";" in first[1] and not again:
             told = first[1].split(";", 1)[1]
             if told != said:
                 self.findings("%s: 101 answered %s, 203 right after %s" % (name, told, said))
@@ -176,9 +182,10 @@ class RemoteLine(threading.Thread):
                 103: "",
                 100: board,
             }[command]
+            judged_before = self.records.judged(os.path.basename(board)) if self.records else 0
             first = self.ask(command, payload, self.rng.uniform(2.0, 5.0))
             if command in (101, 104) and not self.stop.is_set():
-                self.check(command, board, first)
+                self.check(command, board, first, judged_before)
 
 
 class RecordsTrace:
@@ -194,8 +201,20 @@ class RecordsTrace:
         self.findings = findings
         self.offset = 0
         self.inspections = 0
+        self.by_board = {}
+        self.lock = threading.Lock()
+
+    def judged(self, name):
+        """How many inspections of the board the trace has shown so far (read up to now)."""
+        self.poll()
+        with self.lock:
+            return self.by_board.get(name, 0)
 
     def poll(self):
+        with self.lock:
+            self.read()
+
+    def read(self):
         try:
             with open(self.path, "rb") as f:
                 f.seek(self.offset)
@@ -214,6 +233,7 @@ class RecordsTrace:
     def check(self, m):
         name, tools, robots, unfinished, rows, verdict, status, banner = m.groups()
         self.inspections += 1
+        self.by_board[name] = self.by_board.get(name, 0) + 1
         self.log("records %s tools %s robots %s unfinished %s rows %s verdict %s status %s banner %r"
                  % (name, tools, robots, unfinished, rows, verdict, status, banner))
         if int(unfinished):
@@ -501,9 +521,10 @@ def main():
             log("orvi did not show its window")
             return 1
         walk.prologue()
-        line = RemoteLine(args.seed, log, findings, args.server_port, args.reply_port, boards, "PCB_Tutorial")
-        line.start()
         records = RecordsTrace(os.path.join(args.out, "orvi-stderr.log"), log, findings)
+        line = RemoteLine(args.seed, log, findings, args.server_port, args.reply_port, boards, "PCB_Tutorial",
+                          records)
+        line.start()
         end = time.monotonic() + args.minutes * 60
         steps = 0
         while time.monotonic() < end:
