@@ -120,8 +120,9 @@ class RemoteLine(threading.Thread):
         self.serial = 0
         self.replies = 0
 
-    def ask(self, command, payload, wait):
-        """Sends one request; the reply (result, text) or None, and waits out `wait` seconds."""
+    def ask(self, command, payload, wait, until_reply=False):
+        """Sends one request; the reply (result, text) or None. Waits out `wait` seconds, or only
+        until the reply with `until_reply` (and always so for 203 and 204)."""
         self.serial = self.serial % 30000 + 1
         ident = self.serial
         self.send.sendto(request(ident, command, payload), ("127.0.0.1", self.server_port))
@@ -141,7 +142,7 @@ class RemoteLine(threading.Thread):
             if got == ident:
                 self.replies += 1
                 answer = (result, text)
-                if command in (203, 204):
+                if command in (203, 204) or until_reply:
                     break
         return answer
 
@@ -183,9 +184,14 @@ class RemoteLine(threading.Thread):
                 100: board,
             }[command]
             judged_before = self.records.judged(os.path.basename(board)) if self.records else 0
-            first = self.ask(command, payload, self.rng.uniform(2.0, 5.0))
+            wait = self.rng.uniform(2.0, 5.0)
+            started = time.monotonic()
+            # 203 and 204 follow the reply at once, so that what the walk does in the window
+            # meanwhile (a robot drawn, Clear All) rarely changes the board between them.
+            first = self.ask(command, payload, wait, until_reply=command in (101, 104))
             if command in (101, 104) and not self.stop.is_set():
                 self.check(command, board, first, judged_before)
+            self.stop.wait(max(0.0, wait - (time.monotonic() - started)))
 
 
 class RecordsTrace:
