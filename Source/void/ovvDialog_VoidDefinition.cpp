@@ -558,9 +558,11 @@ void ovvDialog_VoidDefinition::slotUpdateLock()
 
 void ovvDialog_VoidDefinition::setUnitLabels(const QString& unit)
 {
+    // Nothing remembered yet (a first start) means pixels, as the dialog's own line says.
+    const QString shown = unit.isEmpty() ? QStringLiteral("px") : unit;
     for (int i = 0; i < m_unitLabels.size(); ++i)
         if (m_unitLabels[i])
-            m_unitLabels[i]->setText(i == 4 || i == 5 ? unit + QChar(0x00B2) : unit);
+            m_unitLabels[i]->setText(i == 4 || i == 5 ? shown + QChar(0x00B2) : shown);
 }
 
 void ovvDialog_VoidDefinition::blockLimitBoxSignals(bool block)

@@ -5,13 +5,13 @@
 #include "ovLogCatcher.h"
 #include "ovTestSupport.h"
 
-#include "core/ovCore_ImageManager.h"
+#include "base/ovSettings.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovVoid.h"
 #include "mtbase/ovDefectCondition.h"
 #include "mtools/ovMT_Rectangle.h"
-#include "base/ovSettings.h"
 #include "void/ovVoidInspector.h"
 #include "void/ovvASTMStandard.h"
 #include "void/ovvDialog_VoidDefinition.h"
@@ -245,6 +245,15 @@ private slots:
         d.slotApplyParameterToSelectedROI();
         QCOMPARE(inspect.count(), 0);
         QVERIFY(!board.a->property("DefectDefined").toBool());
+    }
+
+    void firstStartNamesPixels()
+    {
+        // No unit remembered and no image: the limits are in pixels, "px" and "px²" beside them.
+        ovSettings::instance()->remove(QStringLiteral("REM_Defect_CalibrationUnit"));
+        ovvDialog_VoidDefinition d;
+        QCOMPARE(d.unitLabel(0)->text(), QStringLiteral("px"));
+        QCOMPARE(d.unitLabel(4)->text(), QStringLiteral("px\u00B2"));
     }
 
     void calibratedLimitsAreStoredInPixels()
