@@ -159,11 +159,18 @@ class RemoteLine(threading.Thread):
         again = self.records and self.records.judged(name) - judged_before > 1
         if again:
             self.log("%s judged again in the window before 203" % name)
+        # A robot the walk finished drawing on the board meanwhile is judged on its own and
+        # joins the board's verdict: 204 then lists more robots than the inspection had.
+        entries = robot_entries(robots[1])
+        inspected = self.records.tools(name) if self.records else None
+        if not again and inspected is not None and len(entries) != inspected:
+            self.log("%s: %d robots in 204, %d inspected: changed in the window before 203"
+                     % (name, len(entries), inspected))
+            again = True
         if command == 101 and first and first[0] == 0 and ";" in first[1] and not again:
             told = first[1].split(";", 1)[1]
             if told != said:
                 self.findings("%s: 101 answered %s, 203 right after %s" % (name, told, said))
-        entries = robot_entries(robots[1])
         if said == "GOOD":
             bad = ["%s:%s:%s" % e for e in entries if e[2].upper() != "GOOD"]
             if bad:
@@ -208,7 +215,14 @@ class RecordsTrace:
         self.offset = 0
         self.inspections = 0
         self.by_board = {}
+        self.last_tools = {}
         self.lock = threading.Lock()
+
+    def tools(self, name):
+        """The number of robots of the board's last inspection the trace has shown, or None."""
+        self.poll()
+        with self.lock:
+            return self.last_tools.get(name)
 
     def judged(self, name):
         """How many inspections of the board the trace has shown so far (read up to now)."""
@@ -240,6 +254,7 @@ class RecordsTrace:
         name, tools, robots, unfinished, rows, verdict, status, banner = m.groups()
         self.inspections += 1
         self.by_board[name] = self.by_board.get(name, 0) + 1
+        self.last_tools[name] = int(robots)
         self.log("records %s tools %s robots %s unfinished %s rows %s verdict %s status %s banner %r"
                  % (name, tools, robots, unfinished, rows, verdict, status, banner))
         if int(unfinished):
