@@ -391,12 +391,35 @@ void ovImage::markAsTemplate()
 
 cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
 {
-    // Weighed as the import weighs it: a damaged header, or a picture whose pixels alone pass
-    // the allowance, is never handed to a decoder.
-    const ovImageHeader header = ovImageHeader::readFile(path);
-    if (!header.refusal().isEmpty() || (header.isValid() && header.pixelBytes() > maxPixelBytes))
-        return cv::Mat();
-    return decodeFile(path, maxPixelBytes, nullptr);
+    return readPictureFile(path, maxPixelBytes, nullptr);
+}
+
+cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal)
+{
+    QString why;
+    cv::Mat pixels;
+    const ovRegularFile::Error kind = ovRegularFile::check(path);
+    if (kind != ovRegularFile::Error::None)
+    {
+        why = ovRegularFile::message(path, kind);
+    }
+    else
+    {
+        // Weighed as the import weighs it: a damaged header, or a picture whose pixels alone pass
+        // the allowance, is never handed to a decoder.
+        const ovImageHeader header = ovImageHeader::readFile(path);
+        if (!header.refusal().isEmpty())
+            why = header.refusal();
+        else if (header.isValid() && header.pixelBytes() > maxPixelBytes)
+            why = ovMemoryManager::pictureRefusal(header.width, header.height, header.pixelBytes(), maxPixelBytes);
+        else
+            pixels = decodeFile(path, maxPixelBytes, &why);
+        if (pixels.empty() && why.isEmpty())
+            why = tr("its pixels cannot be read");
+    }
+    if (refusal)
+        *refusal = pixels.empty() ? why : QString();
+    return pixels;
 }
 
 QSize ovImage::pixelSize() const

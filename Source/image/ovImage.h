@@ -147,6 +147,10 @@ public:
     // so any thread may call it; allocation failures and the libraries' exceptions leave
     // through it.
     static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes);
+    // The same read, saying why nothing was read in `refusal` (for the user, in the words every
+    // road uses: not a regular file, damaged and why, too large for the memory left); empty on
+    // success.
+    static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal);
     void initDisplay();
     void renderDisplay();
     bool refreshDisplay();
