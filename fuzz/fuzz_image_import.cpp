@@ -1,6 +1,7 @@
 // The import of a picture file as the image list does it: the file is read lazily by the
-// image, through OpenCV's decoders, the 16-bit TIFF reader or the RAW reader. The first byte
-// chooses the file's extension, the rest is the file.
+// image, through the one-pass JPEG, PNG and TIFF decoders, OpenCV's other decoders, the 16-bit
+// TIFF reader, DCMTK for whatever holds DICOM (by content, under any of these names) or the RAW
+// reader. The first byte chooses the file's extension, the rest is the file.
 #include "ovFuzzSupport.h"
 
 #include "image/ovImage.h"

@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config git
     qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5opengl5-dev libqt5svg5-dev libqt5svg5
     qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5x11extras5-dev
-    libopencv-dev libjpeg-dev libtiff-dev zlib1g-dev libdcmtk-dev libqcustomplot-dev libqwtplot3d-qt5-dev libsingleapplication-dev
+    libopencv-dev libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libdcmtk-dev dcmtk libqcustomplot-dev libqwtplot3d-qt5-dev libsingleapplication-dev
     libglu1-mesa-dev libgl1-mesa-dev libxcb1-dev libxcb-keysyms1-dev libx11-xcb-dev
     libminizip-dev libxlsxwriter-dev libbenchmark-dev libsqlite3-dev mold
     fonts-crosextra-caladea fonts-crosextra-carlito fonts-noto-cjk fonts-dejavu-core

@@ -476,10 +476,8 @@ ovImage* ovCore_ImageManager::loadDicomImage(const QString& path)
             ovDicomFile::read(path, pixels, ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()));
         if (status != ovDicomFile::Ok)
         {
-            QString text = QStringLiteral("Cannot load dicom image ") + path;
-            if (status == ovDicomFile::TooLarge)
-                text += QStringLiteral(" (%1)").arg(ovDicomFile::statusText(status));
-            ovLog::log(text, 2);
+            // In the words every other picture is refused with.
+            ovLog::log(tr("Image not loaded [%1]: %2").arg(path, ovDicomFile::refusal(status)), 2);
             return nullptr;
         }
         const QFileInfo info(path);

@@ -1,8 +1,10 @@
 #include "image/ovDicomFile.h"
 #include "platform/ovRegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -23,6 +25,7 @@
 #include <dcmtk/dcmimgle/dcmimage.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
 #include <dcmtk/dcmjpls/djdecode.h>
+#include <dcmtk/oflog/oflog.h>
 #include <opencv2/imgproc.hpp>
 
 namespace ovDicomFile {
@@ -37,6 +40,9 @@ void registerDecoders()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // What DCMTK finds wrong with a file comes back as a status and is told to the user in
+        // our own words; its logger would only repeat it on the standard error.
+        OFLog::configure(OFLogger::OFF_LOG_LEVEL);
         DJDecoderRegistration::registerCodecs();
         DJLSDecoderRegistration::registerCodecs();
         DcmRLEDecoderRegistration::registerCodecs();
@@ -242,6 +248,116 @@ Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes)
     {
         pixels.release();
         return CannotRead;
+    }
+}
+
+QString refusal(Status status)
+{
+    switch (status)
+    {
+    case Ok:
+        break;
+    case CannotRead:
+        return QCoreApplication::translate("ovDicomFile",
+                                           "the file is damaged: its DICOM data are cut short or do not hold the "
+                                           "picture its header describes");
+    case Unsupported:
+        return QCoreApplication::translate("ovDicomFile", "its DICOM pixel data are of a kind that is not supported");
+    case TooLarge:
+        return QCoreApplication::translate("ovDicomFile", "its picture is too large for the memory left");
+    }
+    return QString();
+}
+
+namespace {
+quint16 littleEndian16(const uchar* p)
+{
+    return quint16(p[0] | (p[1] << 8));
+}
+
+quint32 littleEndian32(const uchar* p)
+{
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+
+// The value representations of the standard: an explicit-VR element names one of them.
+bool isValueRepresentation(const uchar* vr)
+{
+    static const char* const known[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
+                                        "LT", "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ",
+                                        "SS", "ST", "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV"};
+    for (const char* v : known)
+        if (vr[0] == uchar(v[0]) && vr[1] == uchar(v[1]))
+            return true;
+    return false;
+}
+
+bool hasLongLength(const uchar* vr)
+{
+    static const char* const longOnes[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
+    for (const char* v : longOnes)
+        if (vr[0] == uchar(v[0]) && vr[1] == uchar(v[1]))
+            return true;
+    return false;
+}
+} // namespace
+
+bool looksLikeDicom(const QByteArray& head)
+{
+    if (head.size() >= 132 && std::memcmp(head.constData() + 128, "DICM", 4) == 0)
+        return true;
+    // A data set without preamble starts with its lowest element: the meta header's group 0002
+    // or the identifying group 0008, written little-endian (the only byte order DCMTK takes
+    // without a meta header to say otherwise). Its value is a short text or number.
+    if (head.size() < 12)
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(head.constData());
+    const quint16 group = littleEndian16(p);
+    const quint16 element = littleEndian16(p + 2);
+    if ((group != 0x0002 && group != 0x0008) || element >= 0x2000)
+        return false;
+    constexpr quint32 kPlausibleLength = 1u << 16;
+    if (isValueRepresentation(p + 4))
+    {
+        if (hasLongLength(p + 4))
+            return p[6] == 0 && p[7] == 0 &&
+                   (littleEndian32(p + 8) < kPlausibleLength || littleEndian32(p + 8) == 0xFFFFFFFFu);
+        return true; // a two-byte length: any value fits in a file
+    }
+    const quint32 length = littleEndian32(p + 4);
+    return length < kPlausibleLength || (length == 0xFFFFFFFFu && group == 0x0008);
+}
+
+bool readSize(const QString& path, int& width, int& height, int& channels, int& bytesPerSample)
+{
+    registerDecoders();
+    try
+    {
+        DcmFileFormat file;
+        // Up to the pixel data only: that is all the header says, and large values before it
+        // stay in the file.
+        if (file.loadFileUntilTag(QFile::encodeName(path).constData(), EXS_Unknown, EGL_noChange, DCM_MaxReadLength,
+                                  ERM_autoDetect, DCM_PixelData)
+                .bad())
+            return false;
+        DcmDataset* dataset = file.getDataset();
+        Uint16 rows = 0, columns = 0, samples = 1, bitsAllocated = 0;
+        if (!dataset || dataset->findAndGetUint16(DCM_Rows, rows).bad() ||
+            dataset->findAndGetUint16(DCM_Columns, columns).bad())
+            return false;
+        dataset->findAndGetUint16(DCM_SamplesPerPixel, samples);
+        dataset->findAndGetUint16(DCM_BitsAllocated, bitsAllocated);
+        if (rows == 0 || columns == 0)
+            return false;
+        width = columns;
+        height = rows;
+        channels = samples == 1 ? 1 : 3;
+        bytesPerSample = samples == 1 && bitsAllocated > 8 ? 2 : 1;
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
     }
 }
 

@@ -29,4 +29,20 @@ Status read(const QString& path, cv::Mat& pixels, qint64 maxBytes = std::numeric
 
 // The words the image manager reports a status with.
 QString statusText(Status status);
+
+// Why a file read with `status` gives no pixels, for the user, in the words of any other picture
+// file that cannot be read ("the file is damaged: ..."); empty for Ok.
+QString refusal(Status status);
+
+// Whether the first bytes of a file (at least 132 of them, when the file has them) are those of
+// a DICOM file, whatever its name: the "DICM" mark after the 128-byte preamble, or, for a data
+// set written without preamble and meta header, a first element of group 0002 or 0008 that
+// reads plausibly with explicit or implicit VR. Only such files are DICOM to every reader of
+// pictures: they are read by DCMTK and by no other decoder.
+bool looksLikeDicom(const QByteArray& head);
+
+// What the header of the DICOM file at `path` (a name DCMTK may open) says of its first frame
+// as `read` gives it: width, height, samples per pixel (1 or 3) and bytes per sample (1 or 2).
+// False when the header cannot be read or names no picture.
+bool readSize(const QString& path, int& width, int& height, int& channels, int& bytesPerSample);
 } // namespace ovDicomFile

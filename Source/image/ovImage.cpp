@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDomAttr>
 #include <QFile>
@@ -22,6 +23,8 @@
 
 #include "base/ovLog.h"
 #include "base/ovUnitNames.h"
+#include "image/ovDicomFile.h"
+#include "image/ovImageHeader.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
 #include "image/ovPictureCheck.h"
@@ -84,15 +87,37 @@ cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes, QString* damage)
     QFile file;
     if (!ovRegularFile::open(file, path))
         return cv::Mat();
+    // DICOM is known by what the file holds, whatever its name, and read by DCMTK with its checks
+    // alone: no other decoder is ever given it, by name or from memory.
+    if (ovDicomFile::looksLikeDicom(file.read(132)))
+    {
+        cv::Mat pixels;
+        const ovDicomFile::Status status =
+            ovDicomFile::read(ovRegularFile::descriptorPath(file), pixels, maxPixelBytes);
+        if (status != ovDicomFile::Ok)
+        {
+            if (damage)
+                *damage = ovDicomFile::refusal(status);
+            return cv::Mat();
+        }
+        return pixels;
+    }
     // The decoders fill what is missing or garbled and only warn: their own libraries are asked
-    // first whether the whole picture is there.
-    const ovPictureCheck::Damage found = ovPictureCheck::check(file);
-    if (found != ovPictureCheck::Damage::None)
+    // whether the whole picture is there, in the pass that gives the pixels where it can.
+    cv::Mat decoded;
+    const ovPictureCheck::Result found = ovPictureCheck::read(file, decoded, maxPixelBytes);
+    for (const QString& note : found.notes)
+        ovLog::log(QCoreApplication::translate("ovImage", "Image file [%1]: %2").arg(path, note), 0);
+    if (found.damage != ovPictureCheck::Damage::None)
     {
         if (damage)
             *damage = ovPictureCheck::describe(found);
         return cv::Mat();
     }
+    if (found.tooLarge)
+        throw std::bad_alloc();
+    if (found.decoded)
+        return decoded;
     cv::Mat pixels;
     try
     {
@@ -131,6 +156,10 @@ cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes, QString* damage)
     {
         pixels.release();
     }
+    // A picture of a format the decoders take, with a sound header, that they still cannot
+    // decode: its data are damaged (cut short, garbled), and the user is told so.
+    if (pixels.empty() && damage && file.seek(0) && ovImageHeader::read(file).isValid())
+        *damage = QCoreApplication::translate("ovImage", "the file is damaged: its picture data cannot be decoded");
     return pixels;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "image/ovDicomFile.h"
 #include "image/ovRawFile.h"
 #include "platform/ovRegularFile.h"
 
@@ -67,6 +68,13 @@ QString damagedChunk()
 {
     return QCoreApplication::translate("ovImageHeader",
                                        "the file is damaged: a part of it claims more bytes than the file holds");
+}
+
+// A file that ends before its picture does: a chunk or segment runs past the end, or the end
+// marker never comes.
+QString damagedCut()
+{
+    return QCoreApplication::translate("ovImageHeader", "the file is damaged: it is cut short");
 }
 
 ovImageHeader damaged(const QString& why)
@@ -196,8 +204,10 @@ ovImageHeader png(QIODevice& device)
         if (chunk.size() < 8)
             break;
         const quint32 length = u32(chunk, 0, true);
-        if (length > 0x7FFFFFFFu || qint64(length) + 12 > size - at)
+        if (length > 0x7FFFFFFFu)
             return damaged(damagedChunk());
+        if (qint64(length) + 12 > size - at)
+            return damaged(damagedCut());
         if (chunk.mid(4, 4) == "IEND")
         {
             ended = true;
@@ -206,7 +216,7 @@ ovImageHeader png(QIODevice& device)
         at += 12 + qint64(length);
     }
     if (!ended)
-        return damaged(damagedChunk());
+        return damaged(damagedCut());
     return make(width, height, channels, depth == 16 ? 2 : 1);
 }
 
@@ -297,7 +307,7 @@ ovImageHeader jpeg(QIODevice& device)
             // board judged on them would be judged on pixels that are not there.
             in.skip(((lengthHigh << 8) | lengthLow) - 8); // the components' table
             if (!jpegReachesItsEnd(in))
-                return damaged(damagedChunk());
+                return damaged(damagedCut());
             return make(width, height, components == 1 ? 1 : 3, 1);
         }
         // A second start of image, the end of image or the scan before any frame, and markers
@@ -726,6 +736,19 @@ ovImageHeader jpeg2000(QIODevice& device, bool codeStream)
     }
     return damaged(damagedHeader());
 }
+// DCMTK reads the header of a file by name: the device's own descriptor, so it reads the very
+// file that is open. Other devices hold no DICOM this program reads.
+ovImageHeader dicom(QIODevice& device)
+{
+    auto* file = qobject_cast<QFile*>(&device);
+    const QString name = file ? ovRegularFile::descriptorPath(*file) : QString();
+    if (name.isEmpty())
+        return {};
+    int width = 0, height = 0, channels = 0, bytesPerSample = 0;
+    if (!ovDicomFile::readSize(name, width, height, channels, bytesPerSample))
+        return damaged(damagedHeader());
+    return make(quint64(width), quint64(height), channels, bytesPerSample);
+}
 } // namespace
 
 qint64 ovImageHeader::pixelBytes() const
@@ -766,6 +789,10 @@ qint64 ovImageHeader::displayBytes() const
 
 ovImageHeader ovImageHeader::read(QIODevice& device)
 {
+    // DICOM first, by its content: its preamble may hold any bytes, those of another format's
+    // signature too, and it is read by DCMTK whatever else it looks like.
+    if (ovDicomFile::looksLikeDicom(readAt(device, 0, 132)))
+        return dicom(device);
     // By the signatures the decoders go by: a file that matches none of them is decoded by
     // none, so it allocates nothing.
     const QByteArray magic = readAt(device, 0, 12);

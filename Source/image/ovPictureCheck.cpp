@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -12,25 +13,53 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <limits>
+#include <png.h>
+#include <vector>
 #include <tiffio.h>
 #include <zlib.h>
 
 namespace {
-// A stream of its own on the file's descriptor, at its start; closed with fclose.
-FILE* streamOf(QFile& file)
+// The whole file in memory for the decoders: mapped where the system can (no copy, and the
+// pages count only while they are read), read into a buffer elsewhere.
+class FileBytes
 {
-    const int fd = ::dup(file.handle());
-    if (fd < 0)
-        return nullptr;
-    FILE* stream = ::fdopen(fd, "rb");
-    if (!stream)
+public:
+    explicit FileBytes(QFile& file) : m_file(file)
     {
-        ::close(fd);
-        return nullptr;
+        const qint64 size = file.size();
+        if (size <= 0)
+            return;
+        m_mapped = file.map(0, size);
+        if (m_mapped)
+        {
+            m_data = m_mapped;
+            m_size = size_t(size);
+            return;
+        }
+        if (!file.seek(0))
+            return;
+        m_copy = file.readAll();
+        m_data = reinterpret_cast<const uchar*>(m_copy.constData());
+        m_size = size_t(m_copy.size());
     }
-    std::rewind(stream);
-    return stream;
-}
+    ~FileBytes()
+    {
+        if (m_mapped)
+            m_file.unmap(m_mapped);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    const uchar* data() const { return m_data; }
+    size_t size() const { return m_size; }
+
+private:
+    QFile& m_file;
+    uchar* m_mapped = nullptr;
+    QByteArray m_copy;
+    const uchar* m_data = nullptr;
+    size_t m_size = 0;
+};
 
 // --- JPEG
 
@@ -40,11 +69,14 @@ struct JpegErrors
     std::jmp_buf leave;
     bool missing = false;
     bool corrupt = false;
+    char message[JMSG_LENGTH_MAX] = {};
 };
 
 void jpegFatal(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->leave, 1);
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    info->err->format_message(info, errors->message);
+    std::longjmp(errors->leave, 1);
 }
 
 // Warnings only: the trace messages (level above 0) are not about the data.
@@ -70,13 +102,29 @@ void jpegMessage(j_common_ptr info, int level)
         errors->corrupt = true;
         break;
     default: // about markers the picture does not depend on (an odd JFIF revision, a bad ICC profile)
-        break;
+        return;
+    }
+    if (!errors->message[0])
+        info->err->format_message(info, errors->message);
+}
+
+// CMYK rows as OpenCV's reader turns them into blue, green and red (Adobe's inverted CMYK).
+void cmykToBgr(const JSAMPLE* cmyk, uchar* bgr, JDIMENSION width)
+{
+    for (JDIMENSION i = 0; i < width; ++i, cmyk += 4, bgr += 3)
+    {
+        const int k = cmyk[3];
+        bgr[2] = uchar(k - (((255 - cmyk[0]) * k) >> 8));
+        bgr[1] = uchar(k - (((255 - cmyk[1]) * k) >> 8));
+        bgr[0] = uchar(k - (((255 - cmyk[2]) * k) >> 8));
     }
 }
 
 // Goes through the coded data of every row, as the decoder would, and listens to its warnings.
+// With `pixels`, the rows are made as OpenCV's reader makes them (its colour spaces, the
+// library's default transform and upsampling); without, only the coded data are decoded.
 // Nothing with a destructor lives in this frame: the library leaves it by longjmp on errors.
-ovPictureCheck::Damage checkJpeg(FILE* stream)
+void decodeJpeg(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureCheck::Result& result)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
@@ -86,82 +134,295 @@ ovPictureCheck::Damage checkJpeg(FILE* stream)
     jpeg_create_decompress(&info);
     if (setjmp(errors.leave))
     {
-        // Errors the reader itself refuses the file for: it gives no pixels, so it is no
-        // business of this check.
+        // The decoder gives up on the file: it has no picture to give.
         jpeg_destroy_decompress(&info);
-        return ovPictureCheck::Damage::None;
+        if (pixels)
+            pixels->release();
+        result.damage = ovPictureCheck::Damage::CorruptData;
+        result.detail = QString::fromLatin1(errors.message);
+        return;
     }
-    jpeg_stdio_src(&info, stream);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    // Only the data matter, not the looks: the quickest transform and no smoothing.
-    info.dct_method = JDCT_IFAST;
-    info.do_fancy_upsampling = FALSE;
-    info.do_block_smoothing = FALSE;
+    const bool colour = info.num_components > 1;
+    const bool cmyk = info.num_components == 4;
+    if (pixels)
+    {
+        if (colour)
+        {
+            info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+            info.out_color_components = cmyk ? 4 : 3;
+        }
+        else
+        {
+            info.out_color_space = JCS_GRAYSCALE;
+            info.out_color_components = 1;
+        }
+    }
+    else
+    {
+        // Only the data matter, not the looks: the quickest transform and no smoothing.
+        info.dct_method = JDCT_IFAST;
+        info.do_fancy_upsampling = FALSE;
+        info.do_block_smoothing = FALSE;
+    }
     jpeg_start_decompress(&info);
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
-    // The rows are skipped rather than made: their coded data are still decoded (that is where
-    // the warnings come from), without the transform into pixels.
-    if (info.output_height > 1)
-        jpeg_skip_scanlines(&info, info.output_height - 1);
-    while (info.output_scanline < info.output_height && !errors.missing && !errors.corrupt)
-        jpeg_read_scanlines(&info, row, 1);
+    if (pixels)
+    {
+        const int type = colour ? CV_8UC3 : CV_8UC1;
+        const qint64 bytes = qint64(info.output_width) * info.output_height * CV_ELEM_SIZE(type);
+        bool allocated = bytes <= maxPixelBytes;
+        if (allocated)
+        {
+            try
+            {
+                pixels->create(int(info.output_height), int(info.output_width), type);
+            }
+            catch (...)
+            {
+                allocated = false;
+            }
+        }
+        if (!allocated)
+        {
+            jpeg_destroy_decompress(&info);
+            pixels->release();
+            result.tooLarge = true;
+            return;
+        }
+        while (info.output_scanline < info.output_height && !errors.missing && !errors.corrupt)
+        {
+            const JDIMENSION y = info.output_scanline;
+            if (cmyk)
+            {
+                jpeg_read_scanlines(&info, row, 1);
+                cmykToBgr(row[0], pixels->ptr<uchar>(int(y)), info.output_width);
+            }
+            else
+            {
+                JSAMPROW rows[8];
+                JDIMENSION count = std::min<JDIMENSION>(8, info.output_height - y);
+                for (JDIMENSION i = 0; i < count; ++i)
+                    rows[i] = pixels->ptr<uchar>(int(y + i));
+                jpeg_read_scanlines(&info, rows, count);
+            }
+        }
+    }
+    else
+    {
+        // The rows are skipped rather than made: their coded data are still decoded (that is
+        // where the warnings come from), without the transform into pixels.
+        if (info.output_height > 1)
+            jpeg_skip_scanlines(&info, info.output_height - 1);
+        while (info.output_scanline < info.output_height && !errors.missing && !errors.corrupt)
+            jpeg_read_scanlines(&info, row, 1);
+    }
     // The end of the picture is read too: data cut inside the last scan show only there.
     if (!errors.missing && !errors.corrupt)
         jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    if (errors.missing)
-        return ovPictureCheck::Damage::MissingData;
-    return errors.corrupt ? ovPictureCheck::Damage::CorruptData : ovPictureCheck::Damage::None;
+    if (errors.missing || errors.corrupt)
+    {
+        if (pixels)
+            pixels->release();
+        result.damage = errors.missing ? ovPictureCheck::Damage::MissingData : ovPictureCheck::Damage::CorruptData;
+        return;
+    }
+    result.decoded = pixels != nullptr;
 }
 
 // --- PNG
 
-quint32 bigEndian32(const uchar* p)
+struct PngState
 {
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+    const uchar* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+    bool cut = false;
+    bool damaged = false; // a warning about the picture's own data
+    char message[256] = {};
+    QStringList* notes = nullptr;
+};
+
+void pngRead(png_structp png, png_bytep data, size_t length)
+{
+    auto* state = static_cast<PngState*>(png_get_io_ptr(png));
+    if (length > state->size - state->at)
+    {
+        state->cut = true;
+        png_error(png, "the file ends");
+    }
+    std::memcpy(data, state->data + state->at, length);
+    state->at += length;
 }
 
-// Every chunk's checksum up to the end chunk. The chunk lengths were already found to fit the
-// file when its header was read; a chunk that does not fit is missing data all the same.
-ovPictureCheck::Damage checkPng(QFile& file)
+void pngFatal(png_structp png, png_const_charp message)
 {
-    if (!file.seek(8))
-        return ovPictureCheck::Damage::MissingData;
-    QByteArray block;
-    for (;;)
+    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+    if (!state->message[0])
+        std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// A warning about an ancillary chunk ("tEXt: CRC error") leaves the picture whole: the library
+// skips the chunk, as every reader does. One about the picture's data (critical chunks, the
+// compressed stream) means its rows are not what was written.
+void pngWarning(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+    const size_t length = std::strlen(message);
+    const bool ofAncillaryChunk = length > 6 && message[4] == ':' && message[5] == ' ' &&
+                                  std::isalpha(uchar(message[0])) && (message[0] & 0x20) != 0;
+    if (ofAncillaryChunk)
     {
-        uchar head[8];
-        if (file.read(reinterpret_cast<char*>(head), 8) != 8)
-            return ovPictureCheck::Damage::MissingData;
-        const quint32 length = bigEndian32(head);
-        if (length > 0x7FFFFFFFu)
-            return ovPictureCheck::Damage::CorruptData;
-        uLong crc = crc32(0L, head + 4, 4);
-        qint64 left = length;
-        while (left > 0)
-        {
-            block = file.read(std::min<qint64>(left, 1 << 20));
-            if (block.isEmpty())
-                return ovPictureCheck::Damage::MissingData;
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), uInt(block.size()));
-            left -= block.size();
-        }
-        uchar stored[4];
-        if (file.read(reinterpret_cast<char*>(stored), 4) != 4)
-            return ovPictureCheck::Damage::MissingData;
-        if (bigEndian32(stored) != quint32(crc))
-            return ovPictureCheck::Damage::BadChecksum;
-        if (std::memcmp(head + 4, "IEND", 4) == 0)
-            return ovPictureCheck::Damage::None;
+        if (std::strstr(message, "CRC error") && state->notes)
+            state->notes->append(QCoreApplication::translate(
+                                     "ovPictureCheck", "its ancillary chunk %1 does not match its checksum and is skipped")
+                                     .arg(QString::fromLatin1(message, 4)));
+        return;
     }
+    // Data after the last row: the rows themselves are whole.
+    if (std::strstr(message, "Too much image data") || std::strstr(message, "Extra compressed data"))
+        return;
+    if (!state->damaged)
+        std::snprintf(state->message, sizeof state->message, "%s", message);
+    state->damaged = true;
+}
+
+// The PNG decoded as OpenCV's reader decodes it with its pixel kinds kept: the same
+// transformations, in the same order, so every pixel comes out the same. Every chunk's
+// checksum is checked on the way (the library's default).
+void decodePng(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureCheck::Result& result)
+{
+    PngState state;
+    state.data = bytes.data();
+    state.size = bytes.size();
+    state.notes = &result.notes;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, pngFatal, pngWarning);
+    if (!png)
+        return;
+    png_infop info = png_create_info_struct(png);
+    cv::Mat scratch;
+    cv::Mat* out = pixels ? pixels : &scratch;
+    std::vector<png_bytep>* rows = new std::vector<png_bytep>;
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        delete rows;
+        out->release();
+        if (!info)
+            return;
+        if (state.cut)
+        {
+            result.damage = ovPictureCheck::Damage::MissingData;
+        }
+        else if (std::strstr(state.message, "CRC error"))
+        {
+            result.damage = ovPictureCheck::Damage::BadChecksum;
+        }
+        else
+        {
+            result.damage = ovPictureCheck::Damage::CorruptData;
+            result.detail = QString::fromLatin1(state.message);
+        }
+        return;
+    }
+    png_set_read_fn(png, &state, pngRead);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+    int channels = 1;
+    switch (colourType)
+    {
+    case PNG_COLOR_TYPE_RGB:
+    case PNG_COLOR_TYPE_PALETTE:
+    {
+        png_bytep trans = nullptr;
+        int transparent = 0;
+        png_color_16p values = nullptr;
+        png_get_tRNS(png, info, &trans, &transparent, &values);
+        channels = transparent > 0 ? 4 : 3;
+        break;
+    }
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        channels = 4;
+        break;
+    default:
+        channels = 1;
+    }
+    const int type = CV_MAKETYPE(bitDepth == 16 ? CV_16U : CV_8U, channels);
+    if (qint64(width) * height * CV_ELEM_SIZE(type) > maxPixelBytes)
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        delete rows;
+        result.tooLarge = true;
+        return;
+    }
+    try
+    {
+        out->create(int(height), int(width), type);
+    }
+    catch (...)
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        delete rows;
+        result.tooLarge = true;
+        return;
+    }
+    if (bitDepth == 16)
+        png_set_swap(png);
+    if (channels < 4)
+        png_set_strip_alpha(png);
+    else
+        png_set_tRNS_to_alpha(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) && channels > 1)
+        png_set_bgr(png);
+    else if (channels > 1)
+        png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    rows->resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        (*rows)[y] = out->ptr<png_byte>(int(y));
+    png_read_image(png, rows->data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    delete rows;
+    if (state.damaged)
+    {
+        out->release();
+        result.damage = ovPictureCheck::Damage::CorruptData;
+        result.detail = QString::fromLatin1(state.message);
+        return;
+    }
+    result.decoded = pixels != nullptr;
 }
 
 // --- TIFF
 
-int tiffComplaint(TIFF*, void* counter, const char*, const char*, va_list)
+struct TiffComplaints
 {
-    ++*static_cast<int*>(counter);
+    int count = 0;
+    char first[256] = {};
+};
+
+int tiffComplaint(TIFF*, void* user, const char* module, const char* format, va_list arguments)
+{
+    auto* complaints = static_cast<TiffComplaints*>(user);
+    if (complaints->count++ == 0)
+    {
+        char text[200];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        std::snprintf(complaints->first, sizeof complaints->first, "%s: %s", module ? module : "TIFF", text);
+    }
     return 1; // told here, not on the standard error
 }
 
@@ -171,14 +432,16 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list)
 }
 
 // Reads every strip or tile of the first picture through libtiff: a strip the file holds only
-// in part, or data its codec cannot decode, is reported as an error.
-ovPictureCheck::Damage checkTiff(QFile& file)
+// in part, or data its codec cannot decode, is reported as an error. Grey pictures of 16 bits in
+// strips, the detectors' own kind, are decoded straight into `pixels` in that same pass: OpenCV's
+// reader gives their samples as they are, which is what libtiff's strips hold.
+void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureCheck::Result& result)
 {
-    int errors = 0;
+    TiffComplaints complaints;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)
-        return ovPictureCheck::Damage::None;
-    TIFFOpenOptionsSetErrorHandlerExtR(options, tiffComplaint, &errors);
+        return;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiffComplaint, &complaints);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
     // The copy of the descriptor shares the file's position: the header is read from the start.
     const int fd = ::dup(file.handle());
@@ -188,34 +451,71 @@ ovPictureCheck::Damage checkTiff(QFile& file)
     {
         if (fd >= 0)
             ::close(fd);
-        return ovPictureCheck::Damage::None; // not opened: the reader gives no pixels either
+        return; // not opened: the reader gives no pixels either
     }
     // What the directory's reading complained of is the reader's business (it reads such files);
     // only the pixel data count here.
-    errors = 0;
+    complaints = TiffComplaints();
     ovPictureCheck::Damage damage = ovPictureCheck::Damage::None;
     const bool tiled = TIFFIsTiled(tiff) != 0;
     const tmsize_t unit = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
     const uint32_t units = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    uint32_t height = 0, rowsPerStrip = 0;
+    uint32_t width = 0, height = 0, rowsPerStrip = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     const uint32_t stripsPerPlane =
         rowsPerStrip > 0 && rowsPerStrip < height ? (height + rowsPerStrip - 1) / rowsPerStrip : 1;
-    uint16_t compression = COMPRESSION_NONE;
+    uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1, photometric = 0, format = SAMPLEFORMAT_UINT,
+             planar = PLANARCONFIG_CONTIG;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    // A compression no codec here decodes (WebP holds three or four bands only): no reader can
+    // make its pixels, and that is no damage of the file.
+    if (compression != COMPRESSION_NONE &&
+        (!TIFFIsCODECConfigured(compression) || (compression == COMPRESSION_WEBP && samples != 3 && samples != 4)))
+    {
+        TIFFClose(tiff);
+        result.damage = ovPictureCheck::Damage::Unsupported;
+        result.detail = QString::number(compression);
+        return;
+    }
     const quint64 fileSize = quint64(file.size());
+    const bool grey16 = pixels && !tiled && bits == 16 && samples == 1 && photometric == PHOTOMETRIC_MINISBLACK &&
+                        format == SAMPLEFORMAT_UINT && planar == PLANARCONFIG_CONTIG && width > 0 && height > 0 &&
+                        TIFFScanlineSize(tiff) == tmsize_t(width) * 2 && rowsPerStrip > 0;
+    if (grey16)
+    {
+        if (qint64(width) * height * 2 > maxPixelBytes)
+        {
+            TIFFClose(tiff);
+            result.tooLarge = true;
+            return;
+        }
+        try
+        {
+            pixels->create(int(height), int(width), CV_16UC1);
+        }
+        catch (...)
+        {
+            TIFFClose(tiff);
+            result.tooLarge = true;
+            return;
+        }
+    }
     // Uncompressed rows are whole once their bytes are in the file; coded ones are decoded, one
     // strip or tile at a time.
-    void* buffer = compression != COMPRESSION_NONE && unit > 0 ? _TIFFmalloc(unit) : nullptr;
+    void* buffer = !grey16 && compression != COMPRESSION_NONE && unit > 0 ? _TIFFmalloc(unit) : nullptr;
     for (uint32_t i = 0; unit > 0 && i < units && damage == ovPictureCheck::Damage::None; ++i)
     {
         tmsize_t expected = unit;
+        const uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
         if (!tiled && rowsPerStrip > 0 && rowsPerStrip < height)
-        {
-            const uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
             expected = TIFFVStripSize(tiff, std::min(rowsPerStrip, height - std::min(first, height)));
-        }
         // The reader takes uncompressed rows straight from the file, whatever the strip's byte
         // count says: a strip that is shorter than its rows, or that runs past the end of the
         // file, gives rows of other bytes or none.
@@ -227,40 +527,78 @@ ovPictureCheck::Damage checkTiff(QFile& file)
             damage = ovPictureCheck::Damage::MissingData;
             break;
         }
-        if (!buffer)
-            continue;
-        const tmsize_t got =
-            tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit) : TIFFReadEncodedStrip(tiff, i, buffer, unit);
-        if (got < expected || errors > 0)
+        tmsize_t got = expected;
+        if (grey16)
+        {
+            if (first >= height)
+                break;
+            got = TIFFReadEncodedStrip(tiff, i, pixels->ptr<uchar>(int(first)), expected);
+        }
+        else if (buffer)
+        {
+            got = tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit) : TIFFReadEncodedStrip(tiff, i, buffer, unit);
+        }
+        if (got < expected || complaints.count > 0)
             damage = ovPictureCheck::Damage::MissingData;
     }
     if (buffer)
         _TIFFfree(buffer);
     TIFFClose(tiff);
-    return damage;
+    result.damage = damage;
+    if (damage != ovPictureCheck::Damage::None)
+    {
+        if (pixels)
+            pixels->release();
+        return;
+    }
+    result.decoded = grey16;
 }
 } // namespace
 
+ovPictureCheck::Result ovPictureCheck::read(QFile& file, cv::Mat& pixels, qint64 maxPixelBytes)
+{
+    Result result;
+    pixels.release();
+    if (!file.isOpen() || !file.seek(0))
+        return result;
+    const QByteArray magic = file.read(8);
+    const bool jpeg = magic.startsWith("\xFF\xD8\xFF");
+    const bool png = magic.startsWith("\x89PNG\r\n\x1a\n");
+    if (jpeg || png)
+    {
+        const FileBytes bytes(file);
+        if (!bytes.data())
+            return result;
+        if (jpeg)
+            decodeJpeg(bytes, &pixels, maxPixelBytes, result);
+        else
+            decodePng(bytes, &pixels, maxPixelBytes, result);
+    }
+    else if (magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)) ||
+             magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4)))
+    {
+        decodeTiff(file, &pixels, maxPixelBytes, result);
+    }
+    if (!result.decoded)
+        pixels.release();
+    return result;
+}
+
 ovPictureCheck::Damage ovPictureCheck::check(QFile& file)
 {
+    Result result;
     if (!file.isOpen() || !file.seek(0))
         return Damage::None;
     const QByteArray magic = file.read(8);
     if (magic.startsWith("\xFF\xD8\xFF"))
     {
-        FILE* stream = streamOf(file);
-        if (!stream)
-            return Damage::None;
-        const Damage damage = checkJpeg(stream);
-        std::fclose(stream);
-        return damage;
+        const FileBytes bytes(file);
+        if (bytes.data())
+            decodeJpeg(bytes, nullptr, 0, result);
+        return result.damage;
     }
-    if (magic.startsWith("\x89PNG\r\n\x1a\n"))
-        return checkPng(file);
-    if (magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)) ||
-        magic.startsWith(QByteArray("II+\0", 4)) || magic.startsWith(QByteArray("MM\0+", 4)))
-        return checkTiff(file);
-    return Damage::None;
+    cv::Mat pixels;
+    return read(file, pixels, std::numeric_limits<qint64>::max()).damage;
 }
 
 QString ovPictureCheck::describe(Damage damage)
@@ -275,8 +613,21 @@ QString ovPictureCheck::describe(Damage damage)
     case Damage::BadChecksum:
         return QCoreApplication::translate("ovPictureCheck",
                                            "the file is damaged: a part of it does not match its checksum");
+    case Damage::Unsupported:
+        return QCoreApplication::translate("ovPictureCheck", "its compression is not supported");
     case Damage::None:
         break;
     }
     return QString();
+}
+
+QString ovPictureCheck::describe(const Result& result)
+{
+    const QString words = describe(result.damage);
+    if (words.isEmpty() || result.detail.isEmpty())
+        return words;
+    if (result.damage == Damage::Unsupported)
+        return QCoreApplication::translate("ovPictureCheck", "its compression (%1) is not supported").arg(result.detail);
+    // The library's own words say where and how.
+    return words + QStringLiteral(" (") + result.detail.trimmed() + QLatin1Char(')');
 }

@@ -1,27 +1,57 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <opencv2/core.hpp>
 
 class QFile;
 
 // Whether the data of a JPEG, PNG or TIFF picture are all there and sound, asked of the formats'
 // own libraries. OpenCV's reader keeps to itself what they report while decoding: libjpeg fills
-// rows it has no data for with grey and only warns, libpng drops an ancillary chunk whose
-// checksum is wrong, and a strip the file holds only in part is read as far as it goes. A board
-// judged on such pixels is judged on pixels that are not there.
+// rows it has no data for with grey and only warns, and a strip the file holds only in part is
+// read as far as it goes. A board judged on such pixels is judged on pixels that are not there.
+//
+// The pass that looks through the data also yields the pixels where it can: JPEG (grey, colour,
+// CMYK), PNG and 16-bit grey TIFF in strips are decoded here once, with the very settings
+// OpenCV's reader uses, so they come out exactly as it gives them. Other pictures (other
+// TIFF kinds) are only checked and are then read by OpenCV.
 namespace ovPictureCheck {
 enum class Damage
 {
     None,        // sound, or a format these checks do not cover
     MissingData, // the file ends before its picture does
     CorruptData, // the coded picture data are damaged
-    BadChecksum  // a part of the file does not match its own checksum
+    BadChecksum, // a critical part of the file does not match its own checksum
+    Unsupported  // coded in a way no decoder here reads (a TIFF compression, for one)
 };
 
-// Looks through the whole picture of `file` (open for reading; its position is left anywhere).
-// Only the first picture of a TIFF file is looked at: it is the one that is read.
+struct Result
+{
+    Damage damage = Damage::None;
+    // What the decoder's library said of data it gave up on, or which compression it is: for
+    // the user, after the words of the damage.
+    QString detail;
+    // The pixels were decoded in the same pass (only when the picture is sound).
+    bool decoded = false;
+    // Its pixels would take more than they may: neither decoded nor looked through.
+    bool tooLarge = false;
+    // Sound, but worth a line in the log: an ancillary PNG chunk whose checksum fails is skipped,
+    // as every PNG reader does.
+    QStringList notes;
+};
+
+// Looks through the whole picture of `file` (open for reading; its position is left anywhere)
+// and, for the formats decoded here, gives its pixels in `pixels`. Only the first picture of a
+// TIFF file is looked at: it is the one that is read. Never allocates more than
+// `maxPixelBytes` for the pixels; a picture that would take more is left to the caller's weigh.
+Result read(QFile& file, cv::Mat& pixels, qint64 maxPixelBytes);
+
+// Only the check, without keeping the pixels.
 Damage check(QFile& file);
 
-// The words for the user, after "the file is damaged: "; empty for Damage::None.
+// The words for the user ("the file is damaged: ...", or why it cannot be read); empty for
+// Damage::None.
 QString describe(Damage damage);
+QString describe(const Result& result);
 } // namespace ovPictureCheck

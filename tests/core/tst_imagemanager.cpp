@@ -27,6 +27,7 @@
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovDialog_LoadRawImage.h"
 #include "image/ovDialog_NewImage.h"
+#include "image/ovDicomFile.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
@@ -474,7 +475,7 @@ void tst_imagemanager::loaderChosenBySuffix()
     QVERIFY(ovTest::writeFile(notDicom, QByteArray(200, 'x')));
     LogCatcher log;
     QVERIFY(m->importImageFiles({notDicom}).isEmpty());
-    QVERIFY(log.has(QStringLiteral("Cannot load dicom image ") + notDicom, 2));
+    QVERIFY(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(notDicom, ovDicomFile::refusal(ovDicomFile::CannotRead)), 2));
 }
 
 void tst_imagemanager::corruptFileShowsNothingAndKeepsRunning()
@@ -527,7 +528,7 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas_data()
     };
     // A picture cut short is damaged, whatever its decoder would make of it: a JPEG decoder
     // fills the missing rows with grey and only warns.
-    const QString cutShort = QStringLiteral("the file is damaged: a part of it claims more bytes than the file holds");
+    const QString cutShort = QStringLiteral("the file is damaged: it is cut short");
     const QByteArray png = encoded(".png", ovTest::makeRamp(64, 64, CV_8UC1, 0, 255));
     cv::Mat board = ovTest::makeRamp(96, 128, CV_8UC1, 20, 230);
     cv::randu(board(cv::Rect(10, 10, 100, 70)), 0, 256); // entropy coded data to cut into
@@ -972,8 +973,9 @@ void tst_imagemanager::dicomRefusesBadFiles()
     const QList<ovImage*> loaded = m->loadDicomImages({truncated, junk, dir + QStringLiteral("/none.dcm")});
     QVERIFY(loaded.isEmpty());
     QVERIFY(panel.events.isEmpty());
-    QVERIFY(log.has(QStringLiteral("Cannot load dicom image ") + truncated, 2));
-    QVERIFY(log.has(QStringLiteral("Cannot load dicom image ") + junk, 2));
+    const QString damaged = ovDicomFile::refusal(ovDicomFile::CannotRead);
+    QVERIFY(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(truncated, damaged), 2));
+    QVERIFY(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(junk, damaged), 2));
     QVERIFY(m->loadDicomImages({}).isEmpty());
     QCOMPARE(log.texts.last(), QStringLiteral("Image loading canceled."));
 }

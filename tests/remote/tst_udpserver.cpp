@@ -1281,10 +1281,7 @@ void tst_udpserver::cutPicturesAreNeverJudged()
         bool answered = false;
         replies << request(ovRemote::AddImageWithTemplate, path + QStringLiteral(";T"), &answered);
         QVERIFY(answered);
-        QVERIFY2(log.has(QStringLiteral("Image not loaded [%1]: the file is damaged: a part of it claims more bytes "
-                                        "than the file holds")
-                             .arg(path),
-                         2),
+        QVERIFY2(log.has(QStringLiteral("Image not loaded [%1]: the file is damaged: it is cut short").arg(path), 2),
                  qPrintable(log.texts.join(QLatin1Char('\n'))));
         QVERIFY(manager->allImages().isEmpty());
     }

@@ -353,8 +353,7 @@ QList<DamagedPicture> damagedPictures()
         const QByteArray cut = jpeg.left(jpeg.size() * 97 / 100);
         // What a transfer cut short leaves when the sender still writes the end marker.
         pictures.append({kind + QStringLiteral("-cut-with-end-marker.jpg"), cut + QByteArray("\xFF\xD9", 2), missing});
-        pictures.append({kind + QStringLiteral("-cut.jpg"), cut,
-                         QStringLiteral("a part of it claims more bytes than the file holds")});
+        pictures.append({kind + QStringLiteral("-cut.jpg"), cut, QStringLiteral("it is cut short")});
         // 48 bytes in the middle of the scan replaced by ones (stuffed): no code decodes them.
         QByteArray garbled = jpeg;
         const int start = scanDataStart(jpeg);
@@ -363,13 +362,13 @@ QList<DamagedPicture> damagedPictures()
             garbled[middle + i] = char(0xFF), garbled[middle + i + 1] = char(0x00);
         pictures.append({kind + QStringLiteral("-corrupt-scan.jpg"), garbled, corrupt});
     }
-    // A PNG whose pixel chunk, or whose text chunk, does not match its checksum.
+    // A PNG whose pixel chunk does not match its checksum (one whose text chunk does not is
+    // sound: the chunk is skipped).
     const QByteArray png = encoded(".png", noisyBoard(CV_8UC1));
     QByteArray badPixels = png;
     const int iend = png.size() - 12;
     badPixels[iend - 1] = char(badPixels.at(iend - 1) ^ 0x5A);
     pictures.append({QStringLiteral("bad-pixel-checksum.png"), badPixels, checksum});
-    pictures.append({QStringLiteral("bad-text-checksum.png"), pngWithText(png, false), checksum});
     // A TIFF whose strip is shorter than its rows need, and one whose strip runs past the end.
     // Of several strips: the reader mends the byte count of a picture's only strip itself.
     const QByteArray tiff = encoded(".tif", noisyBoard(CV_8UC1), {cv::IMWRITE_TIFF_COMPRESSION, 1});

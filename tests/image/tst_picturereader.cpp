@@ -1,0 +1,709 @@
+// The one reader every picture file goes through: DICOM known by what the file holds and read
+// by DCMTK under any name, the pass that finds damage giving the very pixels OpenCV's reader
+// gives, ancillary PNG chunks with a bad checksum skipped, and refusals that name their cause.
+#include "ovTestSupport.h"
+#include "ovLogCatcher.h"
+
+#include <QDataStream>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dcrleerg.h>
+#include <dcmtk/dcmdata/dcrlerp.h>
+#include <dcmtk/dcmdata/dctk.h>
+#include <dcmtk/dcmjpeg/djencode.h>
+#include <dcmtk/dcmjpeg/djrplol.h>
+#include <dcmtk/dcmjpeg/djrploss.h>
+#include <dcmtk/dcmjpls/djencode.h>
+#include <dcmtk/dcmjpls/djrparam.h>
+#include <dcmtk/oflog/oflog.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+#include <zlib.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "image/ovDicomFile.h"
+#include "image/ovImage.h"
+#include "image/ovImageHeader.h"
+
+namespace {
+constexpr qint64 kPlenty = qint64(1) << 30;
+
+// A grey picture with texture for the coders and both ends of the range, so that DICOM's
+// renderer gives the stored values back as they are.
+cv::Mat greyBoard(int rows, int cols, int type)
+{
+    cv::Mat board = ovTest::makeDiscGrid(rows, cols, type, 3, 4, std::min(rows, cols) / 8.0,
+                                         type == CV_16UC1 ? 12000 : 180, type == CV_16UC1 ? 40000 : 50, 6.0);
+    if (type == CV_16UC1)
+        board.at<ushort>(0, 0) = 0, board.at<ushort>(0, 1) = 65535;
+    else
+        board.at<uchar>(0, 0) = 0, board.at<uchar>(0, 1) = 255;
+    return board;
+}
+
+void putPictureModule(DcmDataset* ds, const cv::Mat& grey, const char* photometric)
+{
+    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.75");
+    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+    ds->putAndInsertString(DCM_PhotometricInterpretation, photometric);
+    ds->putAndInsertUint16(DCM_Rows, Uint16(grey.rows));
+    ds->putAndInsertUint16(DCM_Columns, Uint16(grey.cols));
+    const Uint16 bits = grey.depth() == CV_16U ? 16 : 8;
+    ds->putAndInsertUint16(DCM_BitsAllocated, bits);
+    ds->putAndInsertUint16(DCM_BitsStored, bits);
+    ds->putAndInsertUint16(DCM_HighBit, Uint16(bits - 1));
+    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
+}
+
+// The grey picture as a DICOM file of the given transfer syntax, written by DCMTK's own coders;
+// `dataSetOnly` leaves out the preamble and the meta header. Empty when DCMTK cannot write it.
+QByteArray dicomBytes(const QString& scratch, const cv::Mat& grey, E_TransferSyntax xfer,
+                      const char* photometric = "MONOCHROME2", bool dataSetOnly = false)
+{
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    putPictureModule(ds, grey, photometric);
+    const cv::Mat packed = grey.clone();
+    if (grey.depth() == CV_16U)
+        ds->putAndInsertUint16Array(DCM_PixelData, packed.ptr<Uint16>(), unsigned(packed.total()));
+    else
+        ds->putAndInsertUint8Array(DCM_PixelData, packed.ptr<Uint8>(), unsigned(packed.total()));
+    DJ_RPLossless lossless;
+    DJ_RPLossy lossy(95);
+    DcmRLERepresentationParameter rle;
+    DJLSRepresentationParameter jpegLs(2, OFTrue);
+    const DcmRepresentationParameter* parameters = nullptr;
+    switch (xfer)
+    {
+    case EXS_JPEGProcess14SV1:
+        parameters = &lossless;
+        break;
+    case EXS_JPEGProcess1:
+        parameters = &lossy;
+        break;
+    case EXS_RLELossless:
+        parameters = &rle;
+        break;
+    case EXS_JPEGLSLossless:
+        parameters = &jpegLs;
+        break;
+    default:
+        break;
+    }
+    if (parameters && (ds->chooseRepresentation(xfer, parameters).bad() || !ds->canWriteXfer(xfer)))
+        return QByteArray();
+    const QByteArray name = QFile::encodeName(scratch);
+    const OFCondition written = dataSetOnly ? ds->saveFile(name.constData(), xfer)
+                                            : file.saveFile(name.constData(), xfer);
+    if (written.bad())
+        return QByteArray();
+    QFile f(scratch);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A 64 x 64 JPEG with two stray bytes after its APP0 segment, wrapped as the one fragment of
+// a JPEG baseline DICOM file, as img2dcm wraps it.
+QByteArray strayJpegDicom(const QString& scratch)
+{
+    cv::Mat noise(64, 64, CV_8UC1);
+    cv::randu(noise, 0, 256);
+    QByteArray jpeg = ovTest::encoded(".jpg", noise, {cv::IMWRITE_JPEG_QUALITY, 90});
+    const int app0End = 4 + ((uchar(jpeg.at(4)) << 8) | uchar(jpeg.at(5)));
+    jpeg.insert(app0End, QByteArray(2, '\0'));
+    if (jpeg.size() % 2)
+        jpeg.append('\0');
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    putPictureModule(ds, noise, "MONOCHROME2");
+    auto* pixelData = new DcmPixelData(DCM_PixelData);
+    auto* sequence = new DcmPixelSequence(DCM_PixelSequenceTag);
+    sequence->insert(new DcmPixelItem(DCM_PixelItemTag)); // the empty offset table
+    auto* fragment = new DcmPixelItem(DCM_PixelItemTag);
+    fragment->putUint8Array(reinterpret_cast<const Uint8*>(jpeg.constData()), Uint32(jpeg.size()));
+    sequence->insert(fragment);
+    pixelData->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
+    ds->insert(pixelData, true);
+    if (file.saveFile(QFile::encodeName(scratch).constData(), EXS_JPEGProcess1).bad())
+        return QByteArray();
+    QFile f(scratch);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The value at a DICOM element of 16 bits, found by its tag bytes in explicit little endian.
+QByteArray withRows(QByteArray dicom, Uint16 rows)
+{
+    const QByteArray tag("\x28\x00\x10\x00US\x02\x00", 8);
+    const int at = dicom.indexOf(tag);
+    if (at < 0)
+        return QByteArray();
+    dicom[at + 8] = char(rows & 0xff);
+    dicom[at + 9] = char(rows >> 8);
+    return dicom;
+}
+
+// --- JPEG and PNG written with the libraries' own options, beyond what OpenCV's writer offers
+
+struct JpegOptions
+{
+    bool arithmetic = false;
+    bool progressive = false;
+    bool cmyk = false;
+    bool ycck = false;
+    int restartRows = 0;
+};
+
+QByteArray jpegBytes(const cv::Mat& pixels, const JpegOptions& options)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(pixels.cols);
+    info.image_height = JDIMENSION(pixels.rows);
+    info.input_components = pixels.channels();
+    info.in_color_space = pixels.channels() == 1 ? JCS_GRAYSCALE : pixels.channels() == 4 ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    if (options.ycck)
+        jpeg_set_colorspace(&info, JCS_YCCK);
+    jpeg_set_quality(&info, 88, TRUE);
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = options.restartRows;
+    if (options.progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.ptr<uchar>(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), int(size));
+    std::free(out);
+    return bytes;
+}
+
+struct PngOptions
+{
+    int colourType = PNG_COLOR_TYPE_GRAY;
+    int bitDepth = 8;
+    bool interlaced = false;
+    bool transparency = false; // a tRNS chunk
+};
+
+void appendToArray(png_structp png, png_bytep data, size_t length)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), int(length));
+}
+
+// A 37 x 23 picture of the given PNG kind, its samples a pattern over the whole range.
+QByteArray pngBytes(const PngOptions& o)
+{
+    const int width = 37, height = 23;
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return QByteArray();
+    }
+    png_set_write_fn(png, &bytes, appendToArray, nullptr);
+    png_set_IHDR(png, info, width, height, o.bitDepth, o.colourType,
+                 o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    const int maxValue = (1 << o.bitDepth) - 1;
+    if (o.colourType == PNG_COLOR_TYPE_PALETTE)
+    {
+        png_color palette[256];
+        png_byte alpha[256];
+        for (int i = 0; i < 256; ++i)
+        {
+            palette[i] = {png_byte(i * 7), png_byte(255 - i), png_byte(i * 3)};
+            alpha[i] = png_byte(255 - i * 2);
+        }
+        png_set_PLTE(png, info, palette, maxValue + 1);
+        if (o.transparency)
+            png_set_tRNS(png, info, alpha, std::min(maxValue + 1, 5), nullptr);
+    }
+    else if (o.transparency)
+    {
+        png_color_16 key{};
+        key.gray = png_uint_16(maxValue / 3);
+        key.red = png_uint_16(maxValue / 3);
+        key.green = png_uint_16(maxValue / 5);
+        key.blue = png_uint_16(maxValue / 7);
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_write_info(png, info);
+    const int channels = png_get_channels(png, info);
+    const int rowBytes = int(png_get_rowbytes(png, info));
+    std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>(size_t(rowBytes), 0));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                const int value = ((x * 13 + y * 29 + c * 71) * 257) % (maxValue + 1);
+                const int sample = (x * channels + c);
+                if (o.bitDepth == 16)
+                {
+                    rows[y][sample * 2] = png_byte(value >> 8);
+                    rows[y][sample * 2 + 1] = png_byte(value & 0xff);
+                }
+                else if (o.bitDepth == 8)
+                {
+                    rows[y][sample] = png_byte(value);
+                }
+                else
+                {
+                    const int perByte = 8 / o.bitDepth;
+                    const int shift = 8 - o.bitDepth * (sample % perByte + 1);
+                    rows[y][sample / perByte] |= png_byte(value << shift);
+                }
+            }
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// A chunk with its checksum, sound or not.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data, bool soundChecksum = true)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    out.writeRawData(type.constData(), 4);
+    out.writeRawData(data.constData(), data.size());
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type.constData()), 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
+    out << quint32(soundChecksum ? crc : crc ^ 0xA5A5A5A5u);
+    return chunk;
+}
+
+// `png` with `chunk` put right after its header chunk.
+QByteArray withChunkAfterHeader(const QByteArray& png, const QByteArray& chunk)
+{
+    return png.left(33) + chunk + png.mid(33);
+}
+
+// The IDAT chunk of a single-IDAT PNG replaced by `data` with a sound checksum.
+QByteArray withPixelData(const QByteArray& png, const QByteArray& data)
+{
+    const int at = png.indexOf("IDAT") - 4;
+    const int length = int(qFromBigEndian<quint32>(png.constData() + at));
+    return png.left(at) + pngChunk("IDAT", data) + png.mid(at + 12 + length);
+}
+
+QByteArray pixelDataOf(const QByteArray& png)
+{
+    const int at = png.indexOf("IDAT") - 4;
+    return png.mid(at + 8, int(qFromBigEndian<quint32>(png.constData() + at)));
+}
+
+// A 16-bit grey TIFF written by libtiff with the given compression, predictor, byte order and
+// rows per strip.
+QByteArray tiff16(const QString& scratch, const cv::Mat& grey, int compression, int predictor, bool bigEndian,
+                  int rowsPerStrip)
+{
+    TIFF* t = TIFFOpen(QFile::encodeName(scratch).constData(), bigEndian ? "wb" : "wl");
+    if (!t)
+        return QByteArray();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, grey.cols);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, grey.rows);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    if (predictor > 1)
+        TIFFSetField(t, TIFFTAG_PREDICTOR, predictor);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    for (int y = 0; y < grey.rows; ++y)
+        TIFFWriteScanline(t, const_cast<uchar*>(grey.ptr<uchar>(y)), uint32_t(y), 0);
+    TIFFClose(t);
+    QFile f(scratch);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A little-endian 8 x 4 grey TIFF of one strip whose compression tag says `compression`.
+QByteArray tiffCompressedWith(quint16 compression, quint16 samples = 1)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint16 entries = 9;
+    const quint32 data = 8 + 2 + entries * 12 + 4;
+    out.writeRawData("II", 2);
+    out << quint16(42) << quint32(8) << entries;
+    const auto entry = [&out](quint16 tag, quint16 type, quint32 value) {
+        out << tag << type << quint32(1);
+        if (type == 3)
+            out << quint16(value) << quint16(0);
+        else
+            out << value;
+    };
+    entry(256, 3, 8);
+    entry(257, 3, 4);
+    entry(258, 3, 8);
+    entry(259, 3, compression);
+    entry(262, 3, samples == 1 ? 1 : 2);
+    entry(273, 4, data);
+    entry(277, 3, samples);
+    entry(278, 3, 4);
+    entry(279, 4, 32u * samples);
+    out << quint32(0);
+    bytes.append(QByteArray(32 * samples, '\x40'));
+    return bytes;
+}
+
+QByteArray readBack(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class tst_picturereader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    QString scratch() const { return path(QStringLiteral("scratch.bin")); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        OFLog::configure(OFLogger::OFF_LOG_LEVEL);
+        DJEncoderRegistration::registerCodecs();
+        DJLSEncoderRegistration::registerCodecs();
+        DcmRLEEncoderRegistration::registerCodecs();
+    }
+
+    // Sound pictures of every kind the reader decodes itself come out exactly as OpenCV's reader
+    // gives them, and a sound picture is never refused.
+    void soundPicturesGiveOpenCvsPixels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("noted"); // an ancillary chunk is skipped, with a line in the log
+        const cv::Mat grey = greyBoard(61, 83, CV_8UC1);
+        cv::Mat colour;
+        cv::cvtColor(grey, colour, cv::COLOR_GRAY2BGR);
+        cv::randu(colour(cv::Rect(5, 5, 40, 30)), 0, 256);
+        cv::Mat cmyk(61, 83, CV_8UC4);
+        cv::randu(cmyk, 0, 256);
+        const auto jpeg = [](const cv::Mat& pixels, JpegOptions options) { return jpegBytes(pixels, options); };
+        QTest::newRow("grey jpeg") << "grey.jpg" << jpeg(grey, {}) << false;
+        QTest::newRow("colour jpeg") << "colour.jpg" << jpeg(colour, {}) << false;
+        QTest::newRow("colour jpeg 4:2:0 by OpenCV") << "opencv.jpg" << ovTest::encoded(".jpg", colour) << false;
+        QTest::newRow("progressive jpeg") << "progressive.jpg" << jpeg(colour, {false, true}) << false;
+        QTest::newRow("arithmetic jpeg") << "arithmetic.jpg" << jpeg(colour, {true}) << false;
+        QTest::newRow("grey arithmetic progressive jpeg") << "ap.jpg" << jpeg(grey, {true, true}) << false;
+        QTest::newRow("restart markers") << "restart.jpg" << jpeg(colour, {false, false, false, false, 1}) << false;
+        QTest::newRow("cmyk jpeg") << "cmyk.jpg" << jpeg(cmyk, {false, false, true}) << false;
+        QTest::newRow("ycck jpeg") << "ycck.jpg" << jpeg(cmyk, {false, false, true, true}) << false;
+        QTest::newRow("bytes after the end marker")
+            << "trailing.jpg" << jpeg(grey, {}) + QByteArray("\0\0trailing", 10) << false;
+        struct Kind
+        {
+            const char* name;
+            PngOptions options;
+        };
+        const Kind kinds[] = {
+            {"grey 1-bit", {PNG_COLOR_TYPE_GRAY, 1}},
+            {"grey 2-bit", {PNG_COLOR_TYPE_GRAY, 2}},
+            {"grey 4-bit", {PNG_COLOR_TYPE_GRAY, 4}},
+            {"grey 8-bit", {PNG_COLOR_TYPE_GRAY, 8}},
+            {"grey 16-bit", {PNG_COLOR_TYPE_GRAY, 16}},
+            {"grey 8-bit with tRNS", {PNG_COLOR_TYPE_GRAY, 8, false, true}},
+            {"grey 16-bit interlaced", {PNG_COLOR_TYPE_GRAY, 16, true}},
+            {"colour 8-bit", {PNG_COLOR_TYPE_RGB, 8}},
+            {"colour 16-bit", {PNG_COLOR_TYPE_RGB, 16}},
+            {"colour 8-bit with tRNS", {PNG_COLOR_TYPE_RGB, 8, false, true}},
+            {"colour 8-bit interlaced", {PNG_COLOR_TYPE_RGB, 8, true}},
+            {"palette 1-bit", {PNG_COLOR_TYPE_PALETTE, 1}},
+            {"palette 4-bit with tRNS", {PNG_COLOR_TYPE_PALETTE, 4, false, true}},
+            {"palette 8-bit", {PNG_COLOR_TYPE_PALETTE, 8}},
+            {"palette 8-bit with tRNS", {PNG_COLOR_TYPE_PALETTE, 8, true, true}},
+            {"grey with alpha 8-bit", {PNG_COLOR_TYPE_GRAY_ALPHA, 8}},
+            {"grey with alpha 16-bit", {PNG_COLOR_TYPE_GRAY_ALPHA, 16}},
+            {"colour with alpha 8-bit", {PNG_COLOR_TYPE_RGB_ALPHA, 8}},
+            {"colour with alpha 16-bit interlaced", {PNG_COLOR_TYPE_RGB_ALPHA, 16, true}},
+        };
+        for (const Kind& kind : kinds)
+            QTest::newRow(kind.name) << "kind.png" << pngBytes(kind.options) << false;
+        const QByteArray png = ovTest::encoded(".png", grey);
+        QTest::newRow("text chunk with a bad checksum") << "text.png" << ovTest::pngWithText(png, false) << true;
+        QTest::newRow("private chunk with a bad checksum")
+            << "private.png" << withChunkAfterHeader(png, pngChunk("prVt", "private data", false)) << true;
+        QTest::newRow("private chunk") << "private-sound.png" << withChunkAfterHeader(png, pngChunk("prVt", "x"))
+                                       << false;
+        const cv::Mat grey16 = greyBoard(61, 83, CV_16UC1);
+        QTest::newRow("16-bit tiff, LZW, by OpenCV") << "lzw.tif" << ovTest::encoded(".tif", grey16) << false;
+        QTest::newRow("16-bit tiff, plain, by OpenCV")
+            << "plain.tif" << ovTest::encoded(".tif", grey16, {cv::IMWRITE_TIFF_COMPRESSION, 1}) << false;
+        QTest::newRow("16-bit tiff, LZW with predictor, big-endian strips")
+            << "lzwp.tif" << tiff16(scratch(), grey16, COMPRESSION_LZW, 2, true, 7) << false;
+        QTest::newRow("16-bit tiff, deflate strips")
+            << "deflate.tif" << tiff16(scratch(), grey16, COMPRESSION_ADOBE_DEFLATE, 1, false, 10) << false;
+        QTest::newRow("16-bit tiff, plain big-endian strips")
+            << "plainbe.tif" << tiff16(scratch(), grey16, COMPRESSION_NONE, 1, true, 4) << false;
+        QTest::newRow("8-bit tiff") << "grey8.tif" << ovTest::encoded(".tif", grey) << false;
+        QTest::newRow("colour tiff") << "colour.tif" << ovTest::encoded(".tif", colour) << false;
+    }
+
+    void soundPicturesGiveOpenCvsPixels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, noted);
+        QVERIFY(!bytes.isEmpty());
+        const QString file = path(name);
+        QVERIFY(ovTest::writeFile(file, bytes));
+        const cv::Mat expected = cv::imread(QFile::encodeName(file).toStdString(), cv::IMREAD_UNCHANGED);
+        QVERIFY(!expected.empty());
+        ovLogCatcher log;
+        QString refusal = QStringLiteral("unset");
+        const cv::Mat read = ovImage::readPictureFile(file, kPlenty, &refusal);
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QVERIFY(ovTest::sameMat(read, expected));
+        QCOMPARE(log.hasPrefix(QStringLiteral("Image file [%1]: its ancillary chunk").arg(file), 0), noted);
+        // The import's own read gives the same.
+        ovImage image(file);
+        QVERIFY(image.reloadFromFile());
+        QVERIFY(ovTest::sameMat(image.originalMat(), expected));
+    }
+
+    // DICOM of every transfer syntax DCMTK writes here, under a DICOM name, another picture's
+    // name or none: known by its content, weighed by its header and read by DCMTK, with the
+    // same pixels on every name, and those of the picture written.
+    void dicomIsKnownByContent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("lossless");
+        QTest::addColumn<bool>("inverted"); // MONOCHROME1: shown with its darkest value white
+        const cv::Mat grey = greyBoard(45, 70, CV_8UC1);
+        const cv::Mat grey16 = greyBoard(45, 70, CV_16UC1);
+        const QString s = scratch();
+        struct Syntax
+        {
+            const char* name;
+            E_TransferSyntax xfer;
+            bool lossless;
+        };
+        const Syntax syntaxes[] = {
+            {"explicit little endian", EXS_LittleEndianExplicit, true},
+            {"implicit little endian", EXS_LittleEndianImplicit, true},
+            {"deflated", EXS_DeflatedLittleEndianExplicit, true},
+            {"JPEG lossless", EXS_JPEGProcess14SV1, true},
+            {"JPEG baseline", EXS_JPEGProcess1, false},
+            {"RLE", EXS_RLELossless, true},
+            {"JPEG-LS lossless", EXS_JPEGLSLossless, true},
+        };
+        for (const Syntax& syntax : syntaxes)
+        {
+            QTest::newRow(qPrintable(QStringLiteral("8-bit, %1").arg(syntax.name)))
+                << dicomBytes(s, grey, syntax.xfer) << syntax.lossless << false;
+            if (syntax.xfer != EXS_JPEGProcess1)
+                QTest::newRow(qPrintable(QStringLiteral("16-bit, %1").arg(syntax.name)))
+                    << dicomBytes(s, grey16, syntax.xfer) << syntax.lossless << false;
+        }
+        QTest::newRow("8-bit, no preamble, explicit")
+            << dicomBytes(s, grey, EXS_LittleEndianExplicit, "MONOCHROME2", true) << true << false;
+        QTest::newRow("16-bit, no preamble, implicit")
+            << dicomBytes(s, grey16, EXS_LittleEndianImplicit, "MONOCHROME2", true) << true << false;
+        QTest::newRow("8-bit MONOCHROME1") << dicomBytes(s, grey, EXS_LittleEndianExplicit, "MONOCHROME1") << true
+                                           << true;
+        QTest::newRow("8-bit MONOCHROME1, JPEG lossless")
+            << dicomBytes(s, grey, EXS_JPEGProcess14SV1, "MONOCHROME1") << true << true;
+    }
+
+    void dicomIsKnownByContent()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, lossless);
+        QFETCH(bool, inverted);
+        QVERIFY(!bytes.isEmpty());
+        const QString dcm = path(QStringLiteral("board.dcm"));
+        QVERIFY(ovTest::writeFile(dcm, bytes));
+        cv::Mat reference;
+        QCOMPARE(int(ovDicomFile::read(dcm, reference)), int(ovDicomFile::Ok));
+        const cv::Mat written = greyBoard(45, 70, reference.depth() == CV_16U ? CV_16UC1 : CV_8UC1);
+        if (lossless)
+        {
+            cv::Mat expected = written;
+            if (inverted)
+                cv::bitwise_not(written, expected);
+            QVERIFY(ovTest::sameMat(reference, expected));
+        }
+        for (const QString& name : {QStringLiteral("board.dcm"), QStringLiteral("board.dicom"), QStringLiteral("board"),
+                                    QStringLiteral("board.png"), QStringLiteral("board.jpg")})
+        {
+            const QString file = path(QStringLiteral("named/") + name);
+            QVERIFY(ovTest::writeFile(file, bytes));
+            const ovImageHeader header = ovImageHeader::readFile(file);
+            QVERIFY2(header.isValid(), qPrintable(name));
+            QCOMPARE(header.size(), QSize(70, 45));
+            QCOMPARE(header.bytesPerSample, int(reference.elemSize1()));
+            QString refusal;
+            const cv::Mat read = ovImage::readPictureFile(file, kPlenty, &refusal);
+            QVERIFY2(refusal.isEmpty(), qPrintable(name + QLatin1Char(' ') + refusal));
+            QVERIFY2(ovTest::sameMat(read, reference), qPrintable(name));
+            ovImage image(file);
+            QVERIFY2(image.reloadFromFile(), qPrintable(name));
+            QVERIFY2(ovTest::sameMat(image.originalMat(), reference), qPrintable(name));
+        }
+    }
+
+    // A DICOM file that does not hold the picture its header describes is refused, under any
+    // name, in the words every damaged picture is refused with; nothing is read of it.
+    void damagedDicomIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const cv::Mat grey = greyBoard(100, 140, CV_8UC1);
+        const QString s = scratch();
+        const QByteArray plain = dicomBytes(s, grey, EXS_LittleEndianExplicit);
+        const QByteArray lossless = dicomBytes(s, grey, EXS_JPEGProcess14SV1);
+        const QByteArray implicit = dicomBytes(s, grey, EXS_LittleEndianImplicit, "MONOCHROME2", true);
+        QTest::newRow("cut at 97 %") << plain.left(plain.size() * 97 / 100);
+        QTest::newRow("cut at 99.9 %") << plain.left(plain.size() * 999 / 1000);
+        QTest::newRow("rows 100 -> 110") << withRows(plain, 110);
+        QTest::newRow("JPEG lossless cut at 90 %") << lossless.left(lossless.size() * 90 / 100);
+        QTest::newRow("JPEG lossless cut at 97 %") << lossless.left(lossless.size() * 97 / 100);
+        QTest::newRow("no preamble, cut at 97 %") << implicit.left(implicit.size() * 97 / 100);
+    }
+
+    void damagedDicomIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(bytes.size() > 1000);
+        const QString words = ovDicomFile::refusal(ovDicomFile::CannotRead);
+        QVERIFY(words.startsWith(QStringLiteral("the file is damaged: ")));
+        for (const QString& name : {QStringLiteral("cut.dcm"), QStringLiteral("cut.dicom"), QStringLiteral("cut"),
+                                    QStringLiteral("cut.png")})
+        {
+            const QString file = path(QStringLiteral("damaged/") + name);
+            QVERIFY(ovTest::writeFile(file, bytes));
+            QString refusal;
+            QVERIFY2(ovImage::readPictureFile(file, kPlenty, &refusal).empty(), qPrintable(name));
+            QCOMPARE(refusal, words);
+            ovImage image(file);
+            QVERIFY(!image.reloadFromFile());
+            QCOMPARE(image.displayProblem(), words);
+        }
+    }
+
+    // The 2.7 KB DICOM-wrapped JPEG with stray bytes that made OpenCV's own DICOM decoder end
+    // the process: under any name it is read by DCMTK (or refused), and the program lives on.
+    void dicomWrappedStrayJpegLeavesTheProgramRunning()
+    {
+        const QByteArray bytes = strayJpegDicom(scratch());
+        QVERIFY(bytes.size() > 1000);
+        QCOMPARE(bytes.mid(128, 4), QByteArray("DICM"));
+        for (const QString& name : {QStringLiteral("small.dcm"), QStringLiteral("small.png"), QStringLiteral("small")})
+        {
+            const QString file = path(QStringLiteral("stray/") + name);
+            QVERIFY(ovTest::writeFile(file, bytes));
+            QCOMPARE(ovImageHeader::readFile(file).size(), QSize(64, 64));
+            QString refusal;
+            const cv::Mat read = ovImage::readPictureFile(file, kPlenty, &refusal);
+            QVERIFY2(read.empty() != refusal.isEmpty(), qPrintable(refusal));
+            if (!read.empty())
+                QCOMPARE(read.size(), cv::Size(64, 64));
+            ovImage image(file);
+            QCOMPARE(image.reloadFromFile(), !read.empty());
+        }
+    }
+
+    // What the user is told names the cause: cut short, compression not supported, damaged and
+    // how (the library's own words follow in brackets).
+    void refusalsNameTheCause_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told"); // the refusal starts with it
+        const QString cut = QStringLiteral("the file is damaged: it is cut short");
+        const QString corrupt = QStringLiteral("the file is damaged: its picture data are corrupt (");
+        const QString missing = QStringLiteral("the file is damaged: part of its picture data is missing");
+        const cv::Mat board = greyBoard(90, 120, CV_8UC1);
+        const QByteArray jpeg = ovTest::encoded(".jpg", board);
+        const QByteArray png = ovTest::encoded(".png", board);
+        QTest::newRow("jpeg without its end marker") << "a.jpg" << jpeg.left(jpeg.size() - 2) << cut;
+        QTest::newRow("jpeg cut at 97 %") << "a.jpg" << jpeg.left(jpeg.size() * 97 / 100) << cut;
+        QTest::newRow("jpeg cut at 97 %, end marker put back")
+            << "a.jpg" << jpeg.left(jpeg.size() * 97 / 100) + QByteArray("\xFF\xD9", 2) << missing;
+        QByteArray zeroedTable = jpeg;
+        const int dht = zeroedTable.indexOf("\xFF\xC4");
+        zeroedTable.replace(dht + 5, 16, QByteArray(16, '\0'));
+        QTest::newRow("jpeg with a zeroed Huffman table") << "a.jpg" << zeroedTable << corrupt;
+        QTest::newRow("png without its end chunk") << "a.png" << png.left(png.size() - 12) << cut;
+        QTest::newRow("png cut at 97 %") << "a.png" << png.left(png.size() * 97 / 100) << cut;
+        QByteArray flipped = pixelDataOf(png);
+        flipped[flipped.size() / 2] = char(flipped.at(flipped.size() / 2) ^ 0x55);
+        QTest::newRow("png pixel data flipped, checksum kept") << "a.png" << withPixelData(png, flipped) << corrupt;
+        QByteArray adler = pixelDataOf(png);
+        adler[adler.size() - 1] = char(adler.at(adler.size() - 1) ^ 0x01);
+        QTest::newRow("png with a wrong Adler-32") << "a.png" << withPixelData(png, adler) << corrupt;
+        const QByteArray shortData = pixelDataOf(png).left(pixelDataOf(png).size() / 2);
+        QTest::newRow("png with half its pixel data") << "a.png" << withPixelData(png, shortData)
+                                                      << QStringLiteral("the file is damaged: ");
+        QByteArray taller = png;
+        taller[22] = char(uchar(taller.at(22)) + 1); // 90 rows said 346
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(taller.constData() + 12), 17);
+        qToBigEndian<quint32>(quint32(crc), taller.data() + 29);
+        QTest::newRow("png taller than its data") << "a.png" << taller << QStringLiteral("the file is damaged: ");
+        QByteArray badPixels = png;
+        const int iend = png.size() - 12;
+        badPixels[iend - 1] = char(badPixels.at(iend - 1) ^ 0x5A);
+        QTest::newRow("png pixel chunk fails its checksum")
+            << "a.png" << badPixels << QStringLiteral("the file is damaged: a part of it does not match its checksum");
+        QTest::newRow("tiff compression 50010")
+            << "a.tif" << tiffCompressedWith(50010) << QStringLiteral("its compression (50010) is not supported");
+        QTest::newRow("tiff WebP of one band")
+            << "a.tif" << tiffCompressedWith(COMPRESSION_WEBP) << QStringLiteral("its compression (50001) is not supported");
+        const QByteArray bmp = ovTest::encoded(".bmp", board);
+        QTest::newRow("bmp cut at half") << "a.bmp" << bmp.left(bmp.size() / 2)
+                                         << QStringLiteral("the file is damaged: ");
+    }
+
+    void refusalsNameTheCause()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        const QString file = path(name);
+        QVERIFY(ovTest::writeFile(file, bytes));
+        QString refusal;
+        QVERIFY(ovImage::readPictureFile(file, kPlenty, &refusal).empty());
+        QVERIFY2(refusal.startsWith(told), qPrintable(refusal));
+        // The import says the same of the image it does not show.
+        ovImage image(file);
+        QVERIFY(!image.reloadFromFile());
+        QVERIFY2(image.displayProblem().startsWith(told), qPrintable(image.displayProblem()));
+    }
+};
+
+OV_TEST_MAIN(tst_picturereader)
+#include "tst_picturereader.moc"
