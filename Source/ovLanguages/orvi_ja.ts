@@ -1325,6 +1325,21 @@
     </message>
 </context>
 <context>
+    <name>ovDicomFile</name>
+    <message>
+        <source>the file is damaged: its DICOM data are cut short or do not hold the picture its header describes</source>
+        <translation>ファイルが破損しています：DICOM データが途中で切れているか、ヘッダーが示す画像を含んでいません</translation>
+    </message>
+    <message>
+        <source>its DICOM pixel data are of a kind that is not supported</source>
+        <translation>DICOM ピクセルデータの種類がサポートされていません</translation>
+    </message>
+    <message>
+        <source>its picture is too large for the memory left</source>
+        <translation>画像が残りのメモリに対して大きすぎます</translation>
+    </message>
+</context>
+<context>
     <name>ovDirectoryWatcher</name>
     <message>
         <source>skipped</source>
@@ -2979,6 +2994,14 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 ピクセルは保持されますが表示されません</translation>
     </message>
+    <message>
+        <source>Image file [%1]: %2</source>
+        <translation>画像ファイル [%1]：%2</translation>
+    </message>
+    <message>
+        <source>the file is damaged: its picture data cannot be decoded</source>
+        <translation>ファイルが破損しています：画像データをデコードできません</translation>
+    </message>
 </context>
 <context>
     <name>ovImageHeader</name>
@@ -2989,6 +3012,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>ファイルが破損しています: 一部がファイルの持つバイト数より多くを主張しています</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it is cut short</source>
+        <translation>ファイルが破損しています：ファイルが途中で切れています</translation>
     </message>
 </context>
 <context>
@@ -3814,6 +3841,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it does not match its checksum</source>
         <translation>ファイルが破損しています：一部がチェックサムと一致しません</translation>
+    </message>
+    <message>
+        <source>its ancillary chunk %1 does not match its checksum and is skipped</source>
+        <translation>補助チャンク %1 がチェックサムと一致しないため読み飛ばします</translation>
+    </message>
+    <message>
+        <source>its compression is not supported</source>
+        <translation>圧縮方式がサポートされていません</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>圧縮方式（%1）がサポートされていません</translation>
     </message>
 </context>
 <context>

@@ -1325,6 +1325,21 @@
     </message>
 </context>
 <context>
+    <name>ovDicomFile</name>
+    <message>
+        <source>the file is damaged: its DICOM data are cut short or do not hold the picture its header describes</source>
+        <translation>파일이 손상되었습니다: DICOM 데이터가 잘렸거나 헤더가 설명하는 영상을 담고 있지 않습니다</translation>
+    </message>
+    <message>
+        <source>its DICOM pixel data are of a kind that is not supported</source>
+        <translation>DICOM 픽셀 데이터의 형식이 지원되지 않습니다</translation>
+    </message>
+    <message>
+        <source>its picture is too large for the memory left</source>
+        <translation>영상이 남은 메모리에 비해 너무 큽니다</translation>
+    </message>
+</context>
+<context>
     <name>ovDirectoryWatcher</name>
     <message>
         <source>skipped</source>
@@ -2979,6 +2994,14 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 픽셀은 보관되지만 표시되지 않습니다</translation>
     </message>
+    <message>
+        <source>Image file [%1]: %2</source>
+        <translation>영상 파일 [%1]: %2</translation>
+    </message>
+    <message>
+        <source>the file is damaged: its picture data cannot be decoded</source>
+        <translation>파일이 손상되었습니다: 영상 데이터를 디코딩할 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>ovImageHeader</name>
@@ -2989,6 +3012,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>파일이 손상되었습니다: 일부가 파일에 있는 것보다 많은 바이트를 주장합니다</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it is cut short</source>
+        <translation>파일이 손상되었습니다: 파일이 중간에 잘렸습니다</translation>
     </message>
 </context>
 <context>
@@ -3814,6 +3841,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it does not match its checksum</source>
         <translation>파일이 손상되었습니다: 일부가 체크섬과 일치하지 않습니다</translation>
+    </message>
+    <message>
+        <source>its ancillary chunk %1 does not match its checksum and is skipped</source>
+        <translation>보조 청크 %1이(가) 체크섬과 일치하지 않아 건너뜁니다</translation>
+    </message>
+    <message>
+        <source>its compression is not supported</source>
+        <translation>압축 방식이 지원되지 않습니다</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>압축 방식(%1)이 지원되지 않습니다</translation>
     </message>
 </context>
 <context>

@@ -1325,6 +1325,21 @@
     </message>
 </context>
 <context>
+    <name>ovDicomFile</name>
+    <message>
+        <source>the file is damaged: its DICOM data are cut short or do not hold the picture its header describes</source>
+        <translation>文件已损坏：其 DICOM 数据被截断，或不包含文件头所描述的图像</translation>
+    </message>
+    <message>
+        <source>its DICOM pixel data are of a kind that is not supported</source>
+        <translation>其 DICOM 像素数据的类型不受支持</translation>
+    </message>
+    <message>
+        <source>its picture is too large for the memory left</source>
+        <translation>其图像对于剩余内存而言过大</translation>
+    </message>
+</context>
+<context>
     <name>ovDirectoryWatcher</name>
     <message>
         <source>skipped</source>
@@ -2979,6 +2994,14 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>%1 pixels are held but not drawn</source>
         <translation>%1 像素已保留但不显示</translation>
     </message>
+    <message>
+        <source>Image file [%1]: %2</source>
+        <translation>图像文件 [%1]：%2</translation>
+    </message>
+    <message>
+        <source>the file is damaged: its picture data cannot be decoded</source>
+        <translation>文件已损坏：无法解码其图像数据</translation>
+    </message>
 </context>
 <context>
     <name>ovImageHeader</name>
@@ -2989,6 +3012,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it claims more bytes than the file holds</source>
         <translation>文件已损坏：其中一部分声明的字节数超过了文件所含的字节数</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it is cut short</source>
+        <translation>文件已损坏：文件被截断</translation>
     </message>
 </context>
 <context>
@@ -3814,6 +3841,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>the file is damaged: a part of it does not match its checksum</source>
         <translation>文件已损坏：部分内容与其校验和不符</translation>
+    </message>
+    <message>
+        <source>its ancillary chunk %1 does not match its checksum and is skipped</source>
+        <translation>其辅助块 %1 与校验和不符，已跳过</translation>
+    </message>
+    <message>
+        <source>its compression is not supported</source>
+        <translation>其压缩方式不受支持</translation>
+    </message>
+    <message>
+        <source>its compression (%1) is not supported</source>
+        <translation>其压缩方式（%1）不受支持</translation>
     </message>
 </context>
 <context>
