@@ -442,7 +442,24 @@ cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes, QStr
         else if (header.isValid() && header.pixelBytes() > maxPixelBytes)
             why = ovMemoryManager::pictureRefusal(header.width, header.height, header.pixelBytes(), maxPixelBytes);
         else
-            pixels = decodeFile(path, maxPixelBytes, &why);
+        {
+            // Whatever a damaged file makes a library throw, or the allocator refuse, ends here
+            // as a refusal: a road on any thread gets words, never an exception.
+            try
+            {
+                pixels = decodeFile(path, maxPixelBytes, &why);
+            }
+            catch (const std::bad_alloc&)
+            {
+                pixels.release();
+                why = tr("not enough memory");
+            }
+            catch (const std::exception& e)
+            {
+                pixels.release();
+                why = QString::fromLocal8Bit(e.what()).trimmed();
+            }
+        }
         if (pixels.empty() && why.isEmpty())
             why = tr("its pixels cannot be read");
     }

@@ -141,11 +141,12 @@ public:
     // program past its memory guard is not decoded at all: false, with the reason given by
     // displayProblem.
     bool reloadFromFile();
-    // The pixels of a picture file as an image holds them (OpenCV's decoders, the 16-bit TIFF
-    // reader, the decode-from-memory fallback); the 16-bit TIFF reader allocates at most
-    // `maxPixelBytes`. Empty for a file that cannot be read. Touches no image and no settings,
-    // so any thread may call it; allocation failures and the libraries' exceptions leave
-    // through it.
+    // The pixels of a picture file as an image holds them: only a regular file, its header
+    // weighed against `maxPixelBytes` before anything is decoded, DICOM known by its content and
+    // read by DCMTK, other pictures checked for damage in the pass that decodes them (or then
+    // read by OpenCV's decoders, the 16-bit TIFF reader, the decode-from-memory fallback).
+    // Empty for a file that cannot be read. Touches no image and no settings, so any thread may
+    // call it; allocation failures and the libraries' exceptions end as an empty result.
     static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes);
     // The same read, saying why nothing was read in `refusal` (for the user, in the words every
     // road uses: not a regular file, damaged and why, too large for the memory left); empty on

@@ -307,13 +307,17 @@ void decodePng(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, ov
     cv::Mat scratch;
     cv::Mat* out = pixels ? pixels : &scratch;
     std::vector<png_bytep>* rows = new std::vector<png_bytep>;
-    if (!info || setjmp(png_jmpbuf(png)))
+    if (!info)
     {
-        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        delete rows;
+        return;
+    }
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
         delete rows;
         out->release();
-        if (!info)
-            return;
         if (state.cut)
         {
             result.damage = ovPictureCheck::Damage::MissingData;
