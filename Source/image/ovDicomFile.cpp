@@ -283,9 +283,9 @@ quint32 littleEndian32(const uchar* p)
 // The value representations of the standard: an explicit-VR element names one of them.
 bool isValueRepresentation(const uchar* vr)
 {
-    static const char* const known[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
-                                        "LT", "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ",
-                                        "SS", "ST", "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV"};
+    static const char* const known[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO", "LT",
+                                        "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ", "SS", "ST",
+                                        "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV"};
     for (const char* v : known)
         if (vr[0] == uchar(v[0]) && vr[1] == uchar(v[1]))
             return true;
@@ -294,7 +294,8 @@ bool isValueRepresentation(const uchar* vr)
 
 bool hasLongLength(const uchar* vr)
 {
-    static const char* const longOnes[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
+    static const char* const longOnes[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ",
+                                           "SV", "UC", "UN", "UR", "UT", "UV"};
     for (const char* v : longOnes)
         if (vr[0] == uchar(v[0]) && vr[1] == uchar(v[1]))
             return true;

@@ -15,8 +15,8 @@
 #include <jpeglib.h>
 #include <limits>
 #include <png.h>
-#include <vector>
 #include <tiffio.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -278,9 +278,10 @@ void pngWarning(png_structp png, png_const_charp message)
     if (ofAncillaryChunk)
     {
         if (std::strstr(message, "CRC error") && state->notes)
-            state->notes->append(QCoreApplication::translate(
-                                     "ovPictureCheck", "its ancillary chunk %1 does not match its checksum and is skipped")
-                                     .arg(QString::fromLatin1(message, 4)));
+            state->notes->append(
+                QCoreApplication::translate("ovPictureCheck",
+                                            "its ancillary chunk %1 does not match its checksum and is skipped")
+                    .arg(QString::fromLatin1(message, 4)));
         return;
     }
     // Data after the last row: the rows themselves are whole.
@@ -342,8 +343,7 @@ void decodePng(const FileBytes& bytes, cv::Mat* pixels, qint64 maxPixelBytes, ov
     switch (colourType)
     {
     case PNG_COLOR_TYPE_RGB:
-    case PNG_COLOR_TYPE_PALETTE:
-    {
+    case PNG_COLOR_TYPE_PALETTE: {
         png_bytep trans = nullptr;
         int transparent = 0;
         png_color_16p values = nullptr;
@@ -631,7 +631,8 @@ QString ovPictureCheck::describe(const Result& result)
     if (words.isEmpty() || result.detail.isEmpty())
         return words;
     if (result.damage == Damage::Unsupported)
-        return QCoreApplication::translate("ovPictureCheck", "its compression (%1) is not supported").arg(result.detail);
+        return QCoreApplication::translate("ovPictureCheck", "its compression (%1) is not supported")
+            .arg(result.detail);
     // The library's own words say where and how.
     return words + QStringLiteral(" (") + result.detail.trimmed() + QLatin1Char(')');
 }

@@ -475,7 +475,8 @@ void tst_imagemanager::loaderChosenBySuffix()
     QVERIFY(ovTest::writeFile(notDicom, QByteArray(200, 'x')));
     LogCatcher log;
     QVERIFY(m->importImageFiles({notDicom}).isEmpty());
-    QVERIFY(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(notDicom, ovDicomFile::refusal(ovDicomFile::CannotRead)), 2));
+    QVERIFY(log.has(
+        QStringLiteral("Image not loaded [%1]: %2").arg(notDicom, ovDicomFile::refusal(ovDicomFile::CannotRead)), 2));
 }
 
 void tst_imagemanager::corruptFileShowsNothingAndKeepsRunning()

@@ -529,7 +529,9 @@ private slots:
         QVERIFY(out.empty());
         ovLogCatcher log;
         QVERIFY(m->loadDicomImages({path}).isEmpty());
-        QVERIFY(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(path, ovDicomFile::refusal(ovDicomFile::Status(status))), 2));
+        QVERIFY(log.has(
+            QStringLiteral("Image not loaded [%1]: %2").arg(path, ovDicomFile::refusal(ovDicomFile::Status(status))),
+            2));
     }
 
     void dicomBeyondTheMemoryGuardIsRefused()
@@ -543,7 +545,8 @@ private slots:
         peers->memoryKB = ovMemoryManager::guardKB() - 8;
         ovLogCatcher log;
         QVERIFY(m->loadDicomImages({path}).isEmpty());
-        QVERIFY(log.has(QStringLiteral("Image not loaded [%1]: its picture is too large for the memory left").arg(path), 2));
+        QVERIFY(log.has(QStringLiteral("Image not loaded [%1]: its picture is too large for the memory left").arg(path),
+                        2));
         peers->memoryKB = 1000;
         const QList<ovImage*> loaded = m->loadDicomImages({path});
         QCOMPARE(loaded.size(), 1);

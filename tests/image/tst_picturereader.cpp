@@ -1,8 +1,8 @@
 // The one reader every picture file goes through: DICOM known by what the file holds and read
 // by DCMTK under any name, the pass that finds damage giving the very pixels OpenCV's reader
 // gives, ancillary PNG chunks with a bad checksum skipped, and refusals that name their cause.
-#include "ovTestSupport.h"
 #include "ovLogCatcher.h"
+#include "ovTestSupport.h"
 
 #include <QDataStream>
 #include <QTemporaryDir>
@@ -106,8 +106,8 @@ QByteArray dicomBytes(const QString& scratch, const cv::Mat& grey, E_TransferSyn
     if (parameters && (ds->chooseRepresentation(xfer, parameters).bad() || !ds->canWriteXfer(xfer)))
         return QByteArray();
     const QByteArray name = QFile::encodeName(scratch);
-    const OFCondition written = dataSetOnly ? ds->saveFile(name.constData(), xfer)
-                                            : file.saveFile(name.constData(), xfer);
+    const OFCondition written =
+        dataSetOnly ? ds->saveFile(name.constData(), xfer) : file.saveFile(name.constData(), xfer);
     if (written.bad())
         return QByteArray();
     QFile f(scratch);
@@ -529,8 +529,8 @@ private slots:
             << dicomBytes(s, grey, EXS_LittleEndianExplicit, "MONOCHROME2", true) << true << false;
         QTest::newRow("16-bit, no preamble, implicit")
             << dicomBytes(s, grey16, EXS_LittleEndianImplicit, "MONOCHROME2", true) << true << false;
-        QTest::newRow("8-bit MONOCHROME1") << dicomBytes(s, grey, EXS_LittleEndianExplicit, "MONOCHROME1") << true
-                                           << true;
+        QTest::newRow("8-bit MONOCHROME1")
+            << dicomBytes(s, grey, EXS_LittleEndianExplicit, "MONOCHROME1") << true << true;
         QTest::newRow("8-bit MONOCHROME1, JPEG lossless")
             << dicomBytes(s, grey, EXS_JPEGProcess14SV1, "MONOCHROME1") << true << true;
     }
@@ -600,8 +600,8 @@ private slots:
         QVERIFY(bytes.size() > 1000);
         const QString words = ovDicomFile::refusal(ovDicomFile::CannotRead);
         QVERIFY(words.startsWith(QStringLiteral("the file is damaged: ")));
-        for (const QString& name : {QStringLiteral("cut.dcm"), QStringLiteral("cut.dicom"), QStringLiteral("cut"),
-                                    QStringLiteral("cut.png")})
+        for (const QString& name :
+             {QStringLiteral("cut.dcm"), QStringLiteral("cut.dicom"), QStringLiteral("cut"), QStringLiteral("cut.png")})
         {
             const QString file = path(QStringLiteral("damaged/") + name);
             QVERIFY(ovTest::writeFile(file, bytes));
@@ -666,8 +666,8 @@ private slots:
         adler[adler.size() - 1] = char(adler.at(adler.size() - 1) ^ 0x01);
         QTest::newRow("png with a wrong Adler-32") << "a.png" << withPixelData(png, adler) << corrupt;
         const QByteArray shortData = pixelDataOf(png).left(pixelDataOf(png).size() / 2);
-        QTest::newRow("png with half its pixel data") << "a.png" << withPixelData(png, shortData)
-                                                      << QStringLiteral("the file is damaged: ");
+        QTest::newRow("png with half its pixel data")
+            << "a.png" << withPixelData(png, shortData) << QStringLiteral("the file is damaged: ");
         QByteArray taller = png;
         taller[22] = char(uchar(taller.at(22)) + 1); // 90 rows said 346
         const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(taller.constData() + 12), 17);
@@ -680,8 +680,8 @@ private slots:
             << "a.png" << badPixels << QStringLiteral("the file is damaged: a part of it does not match its checksum");
         QTest::newRow("tiff compression 50010")
             << "a.tif" << tiffCompressedWith(50010) << QStringLiteral("its compression (50010) is not supported");
-        QTest::newRow("tiff WebP of one band")
-            << "a.tif" << tiffCompressedWith(COMPRESSION_WEBP) << QStringLiteral("its compression (50001) is not supported");
+        QTest::newRow("tiff WebP of one band") << "a.tif" << tiffCompressedWith(COMPRESSION_WEBP)
+                                               << QStringLiteral("its compression (50001) is not supported");
         const QByteArray bmp = ovTest::encoded(".bmp", board);
         QTest::newRow("bmp cut at half") << "a.bmp" << bmp.left(bmp.size() / 2)
                                          << QStringLiteral("the file is damaged: ");
