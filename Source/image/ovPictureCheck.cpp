@@ -20,26 +20,29 @@
 #include <zlib.h>
 
 namespace {
-// The whole file in memory for the decoders: mapped where the system can (no copy, and the
-// pages count only while they are read), read into a buffer elsewhere.
+// The whole file in memory for the decoders: read into a buffer of its own, so that a line
+// writing the next board over the file while it is decoded changes nothing here (a mapping would
+// fault on the pages cut away). Only files past 256 MB are mapped instead.
+constexpr qint64 kMaxBufferedFile = qint64(256) << 20;
+
 class FileBytes
 {
 public:
     explicit FileBytes(QFile& file) : m_file(file)
     {
         const qint64 size = file.size();
-        if (size <= 0)
+        if (size <= 0 || !file.seek(0))
             return;
-        m_mapped = file.map(0, size);
-        if (m_mapped)
+        if (size > kMaxBufferedFile)
         {
+            m_mapped = file.map(0, size);
+            if (!m_mapped)
+                return;
             m_data = m_mapped;
             m_size = size_t(size);
             return;
         }
-        if (!file.seek(0))
-            return;
-        m_copy = file.readAll();
+        m_copy = file.read(size);
         m_data = reinterpret_cast<const uchar*>(m_copy.constData());
         m_size = size_t(m_copy.size());
     }
