@@ -2,17 +2,20 @@
 
 #include "acquisition/ovScreenCaptureGeometry.h"
 #include "acquisition/ovScreenCaptureMenu.h"
-#include "x11/ovWindowList.h"
-#include "ribbons/ovRibbon_File.h"
 #include "base/ovLog.h"
+#include "platform/ovSaveFile.h"
+#include "ribbons/ovRibbon_File.h"
+#include "x11/ovWindowList.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
@@ -394,8 +397,15 @@ void ovScreenCapture::slotSaveToFile()
                                            : QFileDialog::getSaveFileName(this, tr("Save Image"), proposed, tr(".PNG"));
     if (!chosen.isEmpty())
     {
+        // Encoded first (the PNG writer leaks what it holds when its file fails), then written
+        // beside the file and put in its place only whole: a failed save keeps an earlier picture
+        // of that name as it was.
         const QString path = geo::pngFileName(chosen);
-        if (!m_result.save(path, "PNG"))
+        QByteArray png;
+        QBuffer encoded(&png);
+        const bool ready = encoded.open(QIODevice::WriteOnly) && m_result.save(&encoded, "PNG");
+        QSaveFile file(path);
+        if (!ready || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !ovCommitSaveFile(file))
             ovLog::instance()->showLogInfo(tr("The capture could not be written to %1").arg(path), 2);
     }
     finish();

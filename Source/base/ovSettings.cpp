@@ -1,9 +1,10 @@
 #include "base/ovSettings.h"
 #include "platform/ovTrace.h"
 
-#include "platform/ovIniFile.h"
 #include "base/ovLog.h"
 #include "base/ovSettingsReader.h"
+#include "platform/ovIniFile.h"
+#include "platform/ovSharedFolderFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,11 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 const char* const kOrganisation = "KELM";
 const char* const kApplication = "ORVI";
 const char* const kEarlierApplication = "MK9R7";
+// How often settings that could not be saved are tried again.
+constexpr int kRetryMs = 5000;
 
 QString lastDirKey(int kind)
 {
@@ -38,11 +42,29 @@ QString lastDirKey(int kind)
 // The organisation of the main store, once its file has been checked: values that cannot be
 // read are dropped from it, every other one (the ports, the template folder) kept, and the file as
 // it was kept beside it.
+// What the check found, for the window to tell once it can: the store is built before anyone
+// listens to the log hub.
+QList<std::function<QString()>>& heldNotices()
+{
+    static QList<std::function<QString()>> notices;
+    return notices;
+}
+
 QString checkedOrganisation()
 {
     const QString organisation = QString::fromLatin1(kOrganisation);
-    ovSettingsReader::repairIfDamaged(organisation, QString::fromLatin1(kApplication),
-                                      QCoreApplication::translate("ovSettingsReader", "settings"));
+    const QString application = QString::fromLatin1(kApplication);
+    // A file that is no settings file at all is kept whole before the defaults take its place.
+    ovSettingsReader::SetAside setAside;
+    if (ovSettingsReader::setAsideIfForeign(organisation, application, &setAside))
+        heldNotices() << [setAside] {
+            return ovSettingsReader::setAsideText(QCoreApplication::translate("ovSettingsReader", "settings"),
+                                                  setAside);
+        };
+    QString repaired;
+    if (ovSettingsReader::repairIfDamaged(organisation, application,
+                                          QCoreApplication::translate("ovSettingsReader", "settings"), &repaired))
+        heldNotices() << [repaired] { return repaired; };
     return organisation;
 }
 
@@ -101,6 +123,12 @@ ovSettings::ovSettings()
     // organisation's file and in the system configuration folders: no program of ours writes
     // them, their keys would pass for ours, and they are not checked as our file is.
     m_store.setFallbacksEnabled(false);
+    m_startNotices = heldNotices();
+    heldNotices().clear();
+    m_onDisk = QFileInfo::exists(m_store.fileName());
+    m_retry = new QTimer(this);
+    m_retry->setInterval(kRetryMs);
+    connect(m_retry, &QTimer::timeout, this, &ovSettings::sync);
     prepareDataFolders();
     migrateEarlierProduct();
     m_store.setValue(QStringLiteral("IsRunning"), true);
@@ -177,6 +205,14 @@ void ovSettings::writeFirstStartDefaults()
             m_store.setValue(entry.first, entry.second);
 }
 
+QStringList ovSettings::startNotices() const
+{
+    QStringList texts;
+    for (const auto& notice : m_startNotices)
+        texts << notice();
+    return texts;
+}
+
 QVariant ovSettings::value(const QString& key, const QVariant& defaultValue) const
 {
     return m_store.value(key, defaultValue);
@@ -185,6 +221,37 @@ QVariant ovSettings::value(const QString& key, const QVariant& defaultValue) con
 void ovSettings::setValue(const QString& key, const QVariant& value)
 {
     m_store.setValue(key, value);
+    scheduleSave();
+}
+
+void ovSettings::scheduleSave()
+{
+    // QSettings writes its changes from the event loop and says nothing when that fails: the
+    // same moment, through sync(), tells the user and keeps the changes for the next try.
+    if (m_saveScheduled)
+        return;
+    m_saveScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_saveScheduled = false;
+        sync();
+    });
+}
+
+bool ovSettings::isOnDisk() const
+{
+    // QSettings' status keeps the first error it met for good: whether this save reached the
+    // file is read from the file.
+    const QSettings::SettingsMap stored = ovIniFile::storedKeys(m_store.fileName());
+    const QStringList keys = m_store.allKeys();
+    if (stored.size() != keys.size())
+        return false;
+    for (const QString& key : keys)
+    {
+        const auto found = stored.constFind(key);
+        if (found == stored.constEnd() || found.value().toString() != m_store.value(key).toString())
+            return false;
+    }
+    return true;
 }
 
 bool ovSettings::contains(const QString& key) const
@@ -195,15 +262,58 @@ bool ovSettings::contains(const QString& key) const
 void ovSettings::remove(const QString& key)
 {
     m_store.remove(key);
+    scheduleSave();
 }
 
 void ovSettings::sync()
 {
+    const QString path = m_store.fileName();
+    // A file removed underneath would be read again as empty, and only the values changed since
+    // the last save written back: every value is written again instead.
+    QList<QPair<QString, QVariant>> all;
+    const bool removed = m_onDisk && !QFileInfo::exists(path);
+    if (removed)
+    {
+        for (const QString& key : m_store.allKeys())
+            all.append({key, m_store.value(key)});
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    }
     m_store.sync();
-    if (m_store.status() != QSettings::NoError)
-        ovLog::log(QStringLiteral("The settings could not be saved to %1; the file keeps its previous contents.")
-                       .arg(m_store.fileName()),
+    if (removed)
+    {
+        for (const auto& entry : qAsConst(all))
+            if (!m_store.contains(entry.first))
+                m_store.setValue(entry.first, entry.second);
+        m_store.sync();
+    }
+    if (m_store.status() == QSettings::NoError || isOnDisk())
+    {
+        m_onDisk = true;
+        if (removed)
+            ovLog::log(tr("The settings file %1 was removed while ORVI ran; it is written again with every "
+                          "setting.")
+                           .arg(path),
+                       2);
+        if (m_unsaved)
+            ovLog::log(tr("The settings are saved again to %1.").arg(path), 1);
+        m_unsaved = false;
+        m_retry->stop();
+        return;
+    }
+    // Said once until the settings are saved again; QSettings keeps the changes and writes them
+    // with the next save that succeeds.
+    if (!m_unsaved)
+        ovLog::log(tr("The settings could not be saved to %1; the file keeps its previous contents, and the changes "
+                      "are kept and saved as soon as they can be.")
+                       .arg(path),
                    2);
+    m_unsaved = true;
+    m_retry->start();
+}
+
+bool ovSettings::isSaved() const
+{
+    return !m_unsaved;
 }
 
 QString ovSettings::dataDir()
@@ -249,8 +359,8 @@ QString ovSettings::templateDir() const
 
 void ovSettings::setTemplateDir(const QString& folder)
 {
-    m_store.setValue(QStringLiteral("setTemplateDirName"), folder);
-    m_store.sync();
+    setValue(QStringLiteral("setTemplateDirName"), folder);
+    sync();
 }
 
 QString ovSettings::lastDir(int kind) const
@@ -266,7 +376,7 @@ void ovSettings::setLastDir(int kind, const QString& folder)
 {
     const QString key = lastDirKey(kind);
     if (!key.isEmpty())
-        m_store.setValue(key, folder);
+        setValue(key, folder);
 }
 
 double ovSettings::captureImageDefaultQuality() const
@@ -276,7 +386,7 @@ double ovSettings::captureImageDefaultQuality() const
 
 void ovSettings::setCaptureImageDefaultQuality(double quality)
 {
-    m_store.setValue(QStringLiteral("CaptureImage_DefaultQuality"), quality);
+    setValue(QStringLiteral("CaptureImage_DefaultQuality"), quality);
 }
 
 QByteArray ovSettings::windowGeometry() const
@@ -286,7 +396,7 @@ QByteArray ovSettings::windowGeometry() const
 
 void ovSettings::setWindowGeometry(const QByteArray& geometry)
 {
-    m_store.setValue(QStringLiteral("WindowGeometry"), geometry);
+    setValue(QStringLiteral("WindowGeometry"), geometry);
 }
 
 int ovSettings::windowState() const
@@ -298,5 +408,5 @@ int ovSettings::windowState() const
 
 void ovSettings::setWindowState(int state)
 {
-    m_store.setValue(QStringLiteral("WindowState"), state);
+    setValue(QStringLiteral("WindowState"), state);
 }

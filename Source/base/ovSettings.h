@@ -4,7 +4,12 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <functional>
+
+class QTimer;
 
 // The process-wide settings store: one native QSettings (organisation "KELM",
 // application "ORVI") that every subsystem reads and writes by plain string keys.
@@ -33,7 +38,12 @@ public:
     void setValue(const QString& key, const QVariant& value);
     bool contains(const QString& key) const;
     void remove(const QString& key);
+    // Writes the changes now. One that cannot be written is said once on the log hub, kept, and
+    // written again every few seconds and with the next save; a file removed underneath is
+    // written again whole.
     void sync();
+    // False while changes could not be written.
+    bool isSaved() const;
 
     static QString dataDir();
     static QString configsDir();
@@ -60,6 +70,11 @@ public:
 
     QSettings* store() { return &m_store; }
 
+    // What this store's start found wrong with its file (set aside, values dropped), written in
+    // the interface language of the moment. The store is built before the window listens to the
+    // log hub, so the window tells these once it can.
+    QStringList startNotices() const;
+
     // Removes entries of the folder modified more than `days` whole days before `now`.
     static void deleteOldEntries(const QString& folder, int days, const QDateTime& now);
 
@@ -67,6 +82,13 @@ private:
     static void prepareDataFolders();
     void migrateEarlierProduct();
     void writeFirstStartDefaults();
+    void scheduleSave();
+    bool isOnDisk() const;
 
     QSettings m_store;
+    QList<std::function<QString()>> m_startNotices;
+    QTimer* m_retry = nullptr;
+    bool m_saveScheduled = false;
+    bool m_unsaved = false;
+    bool m_onDisk = false; // the file was there (read at start or saved since)
 };

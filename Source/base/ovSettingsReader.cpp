@@ -1,6 +1,7 @@
 #include "base/ovSettingsReader.h"
 
 #include "base/ovLog.h"
+#include "platform/ovDamagedFile.h"
 #include "platform/ovIniFile.h"
 #include "platform/ovTrace.h"
 
@@ -80,6 +81,56 @@ bool repairIfDamaged(const QString& organisation, const QString& application, co
     return true;
 }
 
+bool setAsideIfForeign(const QString& organisation, const QString& application, SetAside* result)
+{
+    const QString path = storeFile(organisation, application);
+    QByteArray bytes;
+    QString unreadable;
+    if (!QFileInfo(path).isFile() || !readStoreFile(path, &bytes, &unreadable))
+        return false;
+    SetAside done;
+    done.path = path;
+    if (!ovDamagedFile::isForeignIniText(bytes, &done.reason))
+        return false;
+    done.aside = ovDamagedFile::setAside(path);
+    if (!done.aside.isEmpty())
+    {
+        // What QSettings could still read of it; a NUL byte ends no entry for QSettings, but it
+        // is no part of any value we wrote.
+        QByteArray text = bytes;
+        text.replace('\0', '\n');
+        const ovIniFile::Salvage salvage = ovIniFile::salvage(text);
+        if (salvage.reason.isEmpty() && !ovIniFile::parseText(salvage.text).isEmpty())
+        {
+            QSaveFile kept(path);
+            done.valuesKept =
+                kept.open(QIODevice::WriteOnly) && kept.write(salvage.text) == salvage.text.size() && kept.commit();
+        }
+    }
+    const QString text = setAsideText(QCoreApplication::translate("ovSettingsReader", "settings"), done);
+    ovLog::log(text, 2);
+    qCWarning(ovTrace).noquote() << text;
+    if (result)
+        *result = done;
+    return true;
+}
+
+QString setAsideText(const QString& what, const SetAside& setAside)
+{
+    if (setAside.aside.isEmpty())
+        return QCoreApplication::translate("ovSettingsReader",
+                                           "The %1 file %2 cannot be read (%3) and could not be set aside; the "
+                                           "defaults are used.")
+            .arg(what, setAside.path, setAside.reason);
+    return QCoreApplication::translate("ovSettingsReader",
+                                       "The %1 file %2 cannot be read (%3); it was kept as %4 and a new one is "
+                                       "started (%5).")
+        .arg(what, setAside.path, setAside.reason, setAside.aside,
+             setAside.valuesKept ? QCoreApplication::translate("ovSettingsReader", "the values that could be read are "
+                                                                                   "kept, the defaults fill the rest")
+                                 : QCoreApplication::translate("ovSettingsReader", "with the defaults"));
+}
+
 bool setAsideIfDamaged(const QString& organisation, const QString& application, const QString& what, QString* message)
 {
     const QString path = storeFile(organisation, application);
@@ -99,6 +150,9 @@ bool setAsideIfDamaged(const QString& organisation, const QString& application, 
 
 QSettings* open(const QString& organisation, const QString& application, QObject* parent, QString* message)
 {
+    SetAside setAside;
+    if (setAsideIfForeign(organisation, application, &setAside) && message)
+        *message = setAsideText(QCoreApplication::translate("ovSettingsReader", "settings"), setAside);
     repairIfDamaged(organisation, application, QCoreApplication::translate("ovSettingsReader", "settings"), message);
     auto* store = new QSettings(ovIniFile::savedFormat(), QSettings::UserScope, organisation, application, parent);
     store->setFallbacksEnabled(false);

@@ -27,6 +27,24 @@ QString storeFile(const QString& organisation, const QString& application);
 bool repairIfDamaged(const QString& organisation, const QString& application, const QString& what,
                      QString* message = nullptr);
 
+// A store's own file whose text is no store of ours (NUL bytes, lines that are no settings:
+// garbage, a file cut or written over by something else) is set aside whole as
+// "<file>.damaged-<time>" before anything reads it; the entries that can still be read are put
+// back in its place, so only what was lost is lost, and the defaults fill the rest. For the
+// store's owner only. True when it was set aside; `result` says where and why.
+struct SetAside
+{
+    QString path;
+    QString aside; // empty when the file could not be moved (it is then left as it was)
+    QString reason;
+    bool valuesKept = false; // some entries could be read and were put back
+};
+bool setAsideIfForeign(const QString& organisation, const QString& application, SetAside* result = nullptr);
+
+// The sentence that tells the user of it (`what` names the store, e.g. "settings"), in the
+// interface language of the moment.
+QString setAsideText(const QString& what, const SetAside& setAside);
+
 // Sets a damaged store's file aside as "<file>.damaged" whole (the earlier product's store, which
 // is only taken over once): true when it was, with the message also given to the log hub.
 bool setAsideIfDamaged(const QString& organisation, const QString& application, const QString& what,

@@ -755,6 +755,17 @@
     </message>
 </context>
 <context>
+    <name>ovDamagedFile</name>
+    <message>
+        <source>it holds NUL bytes</source>
+        <translation>NUL バイトが含まれています</translation>
+    </message>
+    <message>
+        <source>%1 line(s) of it are no settings</source>
+        <translation>そのうち %1 行は設定ではありません</translation>
+    </message>
+</context>
+<context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
@@ -3797,6 +3808,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>No report written to %1 (result %2).</source>
         <translation>%1 にレポートは書き込まれませんでした (結果 %2)。</translation>
     </message>
+    <message>
+        <source>the changed settings (%1), which are lost</source>
+        <translation>変更された設定（%1）。これは失われます</translation>
+    </message>
+    <message>
+        <source>the tray records %1, which are kept and written at the next start</source>
+        <translation>トレイ記録 %1。これは保持され、次回の起動時に書き込まれます</translation>
+    </message>
+    <message>
+        <source>Not everything could be written before ORVI ends: %1.</source>
+        <translation>ORVI の終了前にすべてを書き込めませんでした: %1。</translation>
+    </message>
 </context>
 <context>
     <name>ovMemoryManager</name>
@@ -3958,6 +3981,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>No printer is installed: nothing was printed.</source>
         <translation>プリンターがインストールされていません。何も印刷されませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>ovReportWidgetManager</name>
+    <message>
+        <source>The PDF report %1 could not be written whole; an earlier file of that name is kept as it was.</source>
+        <translation>PDF レポート %1 を完全には書き込めませんでした。同じ名前の以前のファイルはそのまま残ります。</translation>
     </message>
 </context>
 <context>
@@ -5756,6 +5786,21 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
     </message>
 </context>
 <context>
+    <name>ovSettings</name>
+    <message>
+        <source>The settings file %1 was removed while ORVI ran; it is written again with every setting.</source>
+        <translation>ORVI の実行中に設定ファイル %1 が削除されました。すべての設定で書き直されます。</translation>
+    </message>
+    <message>
+        <source>The settings are saved again to %1.</source>
+        <translation>設定は再び %1 に保存されます。</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1; the file keeps its previous contents, and the changes are kept and saved as soon as they can be.</source>
+        <translation>設定を %1 に保存できませんでした。ファイルは以前の内容を保ち、変更は保持され、可能になりしだい保存されます。</translation>
+    </message>
+</context>
+<context>
     <name>ovSettingsDialog</name>
     <message>
         <source>ORVI Settings</source>
@@ -5971,6 +6016,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
         <translation>%2 の ORVI 設定 %1 を読み取れません (%3)。代わりに %4 を使用します。</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 cannot be read (%3) and could not be set aside; the defaults are used.</source>
+        <translation>%1 ファイル %2 は読み取れず（%3）、退避もできませんでした。既定値が使われます。</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 cannot be read (%3); it was kept as %4 and a new one is started (%5).</source>
+        <translation>%1 ファイル %2 は読み取れません（%3）。%4 として保管し、新しいファイルを始めます（%5）。</translation>
+    </message>
+    <message>
+        <source>the values that could be read are kept, the defaults fill the rest</source>
+        <translation>読み取れた値は保持され、残りは既定値で補われます</translation>
+    </message>
+    <message>
+        <source>with the defaults</source>
+        <translation>既定値で</translation>
     </message>
 </context>
 <context>
@@ -9374,6 +9435,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Multi-Trays</source>
         <translation>複数トレイ</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written before ORVI ended; they are kept in %2 and written at the next start.</source>
+        <translation>ORVI の終了前にトレイ記録 %1 を書き込めませんでした。%2 に保持され、次回の起動時に書き込まれます。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written before ORVI ended, nor kept for the next start; what they hold since their last save is lost.</source>
+        <translation>ORVI の終了前にトレイ記録 %1 を書き込めず、次回の起動のために保持することもできませんでした。最後の保存以降の内容は失われます。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 kept when ORVI last ended are written now.</source>
+        <translation>前回 ORVI の終了時に保持されたトレイ記録 %1 を今書き込みました。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 kept when ORVI last ended still cannot be written; they stay in %2.</source>
+        <translation>前回 ORVI の終了時に保持されたトレイ記録 %1 はまだ書き込めません。%2 に残ります。</translation>
+    </message>
+    <message>
+        <source>it is no settings file</source>
+        <translation>設定ファイルではありません</translation>
+    </message>
+    <message>
+        <source>The tray records %1 cannot be read (%2) and could not be set aside; new records are started.</source>
+        <translation>トレイ記録 %1 は読み取れず（%2）、退避もできませんでした。新しい記録を始めます。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 cannot be read (%2); the file was kept as %3 and new records are started.</source>
+        <translation>トレイ記録 %1 は読み取れません（%2）。ファイルは %3 として保管され、新しい記録を始めます。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 are written again.</source>
+        <translation>トレイ記録 %1 は再び書き込まれます。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written; the file keeps its previous contents and the new records are kept and written as soon as they can be.</source>
+        <translation>トレイ記録 %1 を書き込めませんでした。ファイルは以前の内容を保ち、新しい記録は保持され、可能になりしだい書き込まれます。</translation>
+    </message>
+    <message>
+        <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+        <translation>トレイ %1 は名前を保ちます: &quot;%2&quot; はここでトレイの名前にできません。</translation>
+    </message>
+    <message>
+        <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
+        <translation>トレイ %1 の名前を %2 に変更できませんでした%3。名前と記録はそのまま残ります。</translation>
     </message>
 </context>
 <context>

@@ -755,6 +755,17 @@
     </message>
 </context>
 <context>
+    <name>ovDamagedFile</name>
+    <message>
+        <source>it holds NUL bytes</source>
+        <translation>NUL 바이트가 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>%1 line(s) of it are no settings</source>
+        <translation>그 중 %1줄은 설정이 아닙니다</translation>
+    </message>
+</context>
+<context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
@@ -3797,6 +3808,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>No report written to %1 (result %2).</source>
         <translation>%1에 보고서를 쓰지 않았습니다 (결과 %2).</translation>
     </message>
+    <message>
+        <source>the changed settings (%1), which are lost</source>
+        <translation>변경된 설정(%1), 이는 잃게 됩니다</translation>
+    </message>
+    <message>
+        <source>the tray records %1, which are kept and written at the next start</source>
+        <translation>트레이 기록 %1, 이는 보관되어 다음 시작 때 기록됩니다</translation>
+    </message>
+    <message>
+        <source>Not everything could be written before ORVI ends: %1.</source>
+        <translation>ORVI가 끝나기 전에 모두 기록하지 못했습니다: %1.</translation>
+    </message>
 </context>
 <context>
     <name>ovMemoryManager</name>
@@ -3958,6 +3981,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>No printer is installed: nothing was printed.</source>
         <translation>설치된 프린터가 없습니다. 인쇄하지 않았습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>ovReportWidgetManager</name>
+    <message>
+        <source>The PDF report %1 could not be written whole; an earlier file of that name is kept as it was.</source>
+        <translation>PDF 보고서 %1을(를) 완전히 기록하지 못했습니다. 같은 이름의 이전 파일은 그대로 유지됩니다.</translation>
     </message>
 </context>
 <context>
@@ -5756,6 +5786,21 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
     </message>
 </context>
 <context>
+    <name>ovSettings</name>
+    <message>
+        <source>The settings file %1 was removed while ORVI ran; it is written again with every setting.</source>
+        <translation>ORVI 실행 중에 설정 파일 %1이(가) 삭제되었습니다. 모든 설정과 함께 다시 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>The settings are saved again to %1.</source>
+        <translation>설정이 다시 %1에 저장됩니다.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1; the file keeps its previous contents, and the changes are kept and saved as soon as they can be.</source>
+        <translation>설정을 %1에 저장하지 못했습니다. 파일은 이전 내용을 유지하며, 변경 사항은 보관되었다가 가능해지는 즉시 저장됩니다.</translation>
+    </message>
+</context>
+<context>
     <name>ovSettingsDialog</name>
     <message>
         <source>ORVI Settings</source>
@@ -5971,6 +6016,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
         <translation>%2의 ORVI 설정 %1을(를) 읽을 수 없습니다 (%3). 대신 %4을(를) 사용합니다.</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 cannot be read (%3) and could not be set aside; the defaults are used.</source>
+        <translation>%1 파일 %2을(를) 읽을 수 없고(%3) 따로 보관할 수도 없었습니다. 기본값이 사용됩니다.</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 cannot be read (%3); it was kept as %4 and a new one is started (%5).</source>
+        <translation>%1 파일 %2을(를) 읽을 수 없습니다(%3). %4(으)로 보관하고 새 파일을 시작합니다(%5).</translation>
+    </message>
+    <message>
+        <source>the values that could be read are kept, the defaults fill the rest</source>
+        <translation>읽을 수 있었던 값은 유지되고 나머지는 기본값으로 채워집니다</translation>
+    </message>
+    <message>
+        <source>with the defaults</source>
+        <translation>기본값으로</translation>
     </message>
 </context>
 <context>
@@ -9374,6 +9435,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Multi-Trays</source>
         <translation>여러 트레이</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written before ORVI ended; they are kept in %2 and written at the next start.</source>
+        <translation>ORVI가 끝나기 전에 트레이 기록 %1을(를) 기록하지 못했습니다. %2에 보관되어 다음 시작 때 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written before ORVI ended, nor kept for the next start; what they hold since their last save is lost.</source>
+        <translation>ORVI가 끝나기 전에 트레이 기록 %1을(를) 기록하지 못했고 다음 시작을 위해 보관하지도 못했습니다. 마지막 저장 이후의 내용은 잃게 됩니다.</translation>
+    </message>
+    <message>
+        <source>The tray records %1 kept when ORVI last ended are written now.</source>
+        <translation>ORVI가 지난번 종료될 때 보관된 트레이 기록 %1을(를) 지금 기록합니다.</translation>
+    </message>
+    <message>
+        <source>The tray records %1 kept when ORVI last ended still cannot be written; they stay in %2.</source>
+        <translation>ORVI가 지난번 종료될 때 보관된 트레이 기록 %1을(를) 아직 기록할 수 없습니다. %2에 남아 있습니다.</translation>
+    </message>
+    <message>
+        <source>it is no settings file</source>
+        <translation>설정 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>The tray records %1 cannot be read (%2) and could not be set aside; new records are started.</source>
+        <translation>트레이 기록 %1을(를) 읽을 수 없고(%2) 따로 보관할 수도 없었습니다. 새 기록을 시작합니다.</translation>
+    </message>
+    <message>
+        <source>The tray records %1 cannot be read (%2); the file was kept as %3 and new records are started.</source>
+        <translation>트레이 기록 %1을(를) 읽을 수 없습니다(%2). 파일은 %3(으)로 보관되고 새 기록을 시작합니다.</translation>
+    </message>
+    <message>
+        <source>The tray records %1 are written again.</source>
+        <translation>트레이 기록 %1이(가) 다시 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written; the file keeps its previous contents and the new records are kept and written as soon as they can be.</source>
+        <translation>트레이 기록 %1을(를) 기록하지 못했습니다. 파일은 이전 내용을 유지하며, 새 기록은 보관되었다가 가능해지는 즉시 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+        <translation>트레이 %1은(는) 이름을 유지합니다: &quot;%2&quot;은(는) 여기서 트레이 이름이 될 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
+        <translation>트레이 %1의 이름을 %2(으)로 바꾸지 못했습니다%3. 이름과 기록은 그대로 유지됩니다.</translation>
     </message>
 </context>
 <context>

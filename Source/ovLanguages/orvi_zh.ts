@@ -755,6 +755,17 @@
     </message>
 </context>
 <context>
+    <name>ovDamagedFile</name>
+    <message>
+        <source>it holds NUL bytes</source>
+        <translation>其中含有 NUL 字节</translation>
+    </message>
+    <message>
+        <source>%1 line(s) of it are no settings</source>
+        <translation>其中 %1 行不是设置</translation>
+    </message>
+</context>
+<context>
     <name>ovDatabase</name>
     <message>
         <source>DB open error</source>
@@ -3797,6 +3808,18 @@ Open the editing lock (the padlock beside this button) first, then click the gea
         <source>No report written to %1 (result %2).</source>
         <translation>未向 %1 写入报告（结果 %2）。</translation>
     </message>
+    <message>
+        <source>the changed settings (%1), which are lost</source>
+        <translation>已更改的设置（%1），这些将丢失</translation>
+    </message>
+    <message>
+        <source>the tray records %1, which are kept and written at the next start</source>
+        <translation>托盘记录 %1，它们被保留并在下次启动时写入</translation>
+    </message>
+    <message>
+        <source>Not everything could be written before ORVI ends: %1.</source>
+        <translation>ORVI 结束前未能全部写入：%1。</translation>
+    </message>
 </context>
 <context>
     <name>ovMemoryManager</name>
@@ -3958,6 +3981,13 @@ Open the editing lock (the padlock beside this button) first, then click the gea
     <message>
         <source>No printer is installed: nothing was printed.</source>
         <translation>未安装打印机：未打印任何内容。</translation>
+    </message>
+</context>
+<context>
+    <name>ovReportWidgetManager</name>
+    <message>
+        <source>The PDF report %1 could not be written whole; an earlier file of that name is kept as it was.</source>
+        <translation>无法完整写入 PDF 报告 %1；同名的旧文件保持原样。</translation>
     </message>
 </context>
 <context>
@@ -5756,6 +5786,21 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
     </message>
 </context>
 <context>
+    <name>ovSettings</name>
+    <message>
+        <source>The settings file %1 was removed while ORVI ran; it is written again with every setting.</source>
+        <translation>ORVI 运行时设置文件 %1 被删除；已用全部设置重新写入。</translation>
+    </message>
+    <message>
+        <source>The settings are saved again to %1.</source>
+        <translation>设置已重新保存到 %1。</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to %1; the file keeps its previous contents, and the changes are kept and saved as soon as they can be.</source>
+        <translation>无法将设置保存到 %1；文件保留其原有内容，更改被保留并将在可能时立即保存。</translation>
+    </message>
+</context>
+<context>
     <name>ovSettingsDialog</name>
     <message>
         <source>ORVI Settings</source>
@@ -5971,6 +6016,22 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>ORVI&apos;s setting %1 in %2 cannot be read (%3); %4 is used instead.</source>
         <translation>无法读取 %2 中的 ORVI 设置 %1（%3）；改用 %4。</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 cannot be read (%3) and could not be set aside; the defaults are used.</source>
+        <translation>无法读取 %1 文件 %2（%3），也无法将其移到一旁；将使用默认值。</translation>
+    </message>
+    <message>
+        <source>The %1 file %2 cannot be read (%3); it was kept as %4 and a new one is started (%5).</source>
+        <translation>无法读取 %1 文件 %2（%3）；已将其保留为 %4 并新建一个文件（%5）。</translation>
+    </message>
+    <message>
+        <source>the values that could be read are kept, the defaults fill the rest</source>
+        <translation>可读取的值被保留，其余用默认值补齐</translation>
+    </message>
+    <message>
+        <source>with the defaults</source>
+        <translation>使用默认值</translation>
     </message>
 </context>
 <context>
@@ -9374,6 +9435,50 @@ If enabled, ORVI can load and inspect about 400 images.</source>
     <message>
         <source>Multi-Trays</source>
         <translation>多个料盘</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written before ORVI ended; they are kept in %2 and written at the next start.</source>
+        <translation>ORVI 结束前未能写入托盘记录 %1；它们保存在 %2 中，并将在下次启动时写入。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written before ORVI ended, nor kept for the next start; what they hold since their last save is lost.</source>
+        <translation>ORVI 结束前未能写入托盘记录 %1，也未能为下次启动保留；自上次保存以来的内容已丢失。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 kept when ORVI last ended are written now.</source>
+        <translation>上次 ORVI 结束时保留的托盘记录 %1 现已写入。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 kept when ORVI last ended still cannot be written; they stay in %2.</source>
+        <translation>上次 ORVI 结束时保留的托盘记录 %1 仍无法写入；它们保留在 %2 中。</translation>
+    </message>
+    <message>
+        <source>it is no settings file</source>
+        <translation>它不是设置文件</translation>
+    </message>
+    <message>
+        <source>The tray records %1 cannot be read (%2) and could not be set aside; new records are started.</source>
+        <translation>无法读取托盘记录 %1（%2），也无法将其移到一旁；将开始新的记录。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 cannot be read (%2); the file was kept as %3 and new records are started.</source>
+        <translation>无法读取托盘记录 %1（%2）；该文件已保留为 %3，并开始新的记录。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 are written again.</source>
+        <translation>托盘记录 %1 已重新写入。</translation>
+    </message>
+    <message>
+        <source>The tray records %1 could not be written; the file keeps its previous contents and the new records are kept and written as soon as they can be.</source>
+        <translation>无法写入托盘记录 %1；文件保留其原有内容，新的记录被保留并将在可能时立即写入。</translation>
+    </message>
+    <message>
+        <source>The tray %1 keeps its name: &quot;%2&quot; cannot name a tray here.</source>
+        <translation>托盘 %1 保留其名称：&quot;%2&quot; 不能在此作为托盘名称。</translation>
+    </message>
+    <message>
+        <source>The tray %1 could not be renamed to %2%3; it keeps its name and its records.</source>
+        <translation>无法将托盘 %1 重命名为 %2%3；它保留其名称和记录。</translation>
     </message>
 </context>
 <context>

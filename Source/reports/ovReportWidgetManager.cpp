@@ -2,14 +2,15 @@
 
 #include "platform/ovSaveFile.h"
 
+#include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
 #include "reports/ovMTBoardReportFormat.h"
 #include "reports/ovMTReportFormat.h"
 #include "reports/ovStatistics.h"
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
-#include "base/ovLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +99,12 @@ void ovReportWidgetManager::installHandOffs()
         instance()->setReportImages(images);
         const bool ok = instance()->exportPdfReport(file, false);
         if (!ok)
-            ovLog::instance()->showLogInfo(QStringLiteral("Unable to save file %1").arg(file), 2);
+            ovLog::instance()->showLogInfo(
+                QCoreApplication::translate("ovReportWidgetManager",
+                                            "The PDF report %1 could not be written whole; an earlier file of that "
+                                            "name is kept as it was.")
+                    .arg(file),
+                2);
         return ok;
     };
     hooks.exportCsv = quiet(true);

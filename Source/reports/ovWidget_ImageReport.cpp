@@ -9,6 +9,7 @@
 #include "image/ovPixmapItem_Image.h"
 #include "platform/ovSaveFile.h"
 #include "reports/ovMTReportFormat.h"
+#include "reports/ovPdfCheck.h"
 #include "reports/ovReportPageSetup.h"
 #include "reports/ovReportPictures.h"
 #include "reports/ovReportWidgetManager.h"
@@ -422,16 +423,19 @@ bool ovWidget_ImageReport::writePdf(const QString& fileName)
         return false;
     const QString partName = part.fileName();
     part.close();
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setOutputFileName(partName);
+    // A printer of its own for each file, laid out as the panel's: the PDF output stops writing
+    // for good after one write failed (a full disk), and the panel's printer lives as long as ORVI.
+    QPrinter pdf(QPrinter::ScreenResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setResolution(m_printer->resolution());
+    pdf.setFullPage(m_printer->fullPage());
+    pdf.setPageLayout(m_printer->pageLayout());
+    pdf.setOutputFileName(partName);
     m_pageBegun = false;
-    m_preview->print();
-    // The file is the PDF output's only: printing afterwards goes to the printer, never here.
-    m_printer->setOutputFileName(QString());
-    m_printer->setOutputFormat(QPrinter::NativeFormat);
-    // The printer writes straight into the named file; a file that cannot be opened leaves
-    // the painter unable to begin.
-    const bool written = m_pageBegun && QFileInfo(partName).size() > 0;
+    slotPrintPreview(&pdf);
+    // The printer writes straight into the named file and ignores writes that fail: only a file
+    // written to its end takes the target's place.
+    const bool written = m_pageBegun && ovPdfIsWhole(partName);
     if (written && ovReplaceWithFinishedFile(partName, target.absoluteFilePath()))
         return true;
     QFile::remove(partName);

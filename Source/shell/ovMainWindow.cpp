@@ -2,26 +2,32 @@
 
 #include "shell/ovMainWindow.h"
 
+#include "acquisition/ovScreenCapture.h"
+#include "base/ovCrashReporter.h"
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovSidePrograms.h"
+#include "base/ovStyles.h"
+#include "board/panels/ovbStatus.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
 #include "core/ovCore_ViewshotCache.h"
-#include "acquisition/ovScreenCapture.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovLibraryPeers.h"
 #include "docks/ovDock_Histogram.h"
 #include "docks/ovDock_ImageFilters.h"
-#include "ribbons/ovRibbon_File.h"
 #include "docks/ovDock_Images.h"
 #include "docks/ovDock_MTReport.h"
 #include "docks/ovDock_MTUsage.h"
+#include "docks/ovDock_Templates.h"
+#include "docks/ovWidget_PixelPreview.h"
+#include "docks/ovWidget_Plotting.h"
+#include "docks/ovbDock_ToolProperties.h"
+#include "mtbase/ovMTBase.h"
 #include "reports/ovReportWidgetManager.h"
 #include "reports/ovWidget_ImageReport.h"
 #include "reports/ovWidget_PrintImages.h"
-#include "docks/ovDock_Templates.h"
-#include "docks/ovbDock_ToolProperties.h"
-#include "docks/ovWidget_PixelPreview.h"
-#include "docks/ovWidget_Plotting.h"
-#include "mtbase/ovMTBase.h"
+#include "ribbons/ovRibbon_File.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "ribbons/ovRibbon_VoidInspection.h"
 #include "ribbons/ovToolBar_MTProperty.h"
@@ -29,12 +35,7 @@
 #include "shell/ovAssistantManager.h"
 #include "shell/ovDebugImageWindows.h"
 #include "shell/ovDialog_ImageProperty.h"
-#include "base/ovCrashReporter.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "base/ovSidePrograms.h"
 #include "shell/ovStatusBar.h"
-#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovSceneBase.h"
 #include "views/ovViewsHooks.h"
@@ -177,6 +178,10 @@ ovMainWindow::ovMainWindow() : QMainWindow(nullptr)
     // Void inspection follows the processing image from the start, so board inspection's void
     // requests find it before the void inspection tab exists.
     ovVoidInspector::instance();
+    // What the settings store found wrong at start was said before anyone listened: it is said
+    // again now that the status bar and the log panel hear it, in the interface language.
+    for (const QString& notice : m_settings->startNotices())
+        ovLog::log(notice, 2);
     Q_UNUSED(manager);
 }
 
@@ -408,6 +413,7 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     }
     if (m_quitFromKey)
         ovCore_ImageManager::instance()->prepareQuit();
+    tellUnwritten();
 
     if (ovCore_DisplayFramework::exists())
         delete ovCore_DisplayFramework::instance();
@@ -424,6 +430,25 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
     m_currentScene = nullptr;
     m_previousScene = nullptr;
     deleteTopRibbon();
+}
+
+void ovMainWindow::tellUnwritten()
+{
+    // Whatever could not be written yet is named before the program goes, with what becomes of
+    // it: changed settings live only in memory, tray records are kept for the next start.
+    saveFrameState();
+    m_settings->sync();
+    QStringList unwritten;
+    if (!m_settings->isSaved())
+        unwritten << tr("the changed settings (%1), which are lost").arg(m_settings->store()->fileName());
+    for (const QString& file : ovbStatus_Detail::unsavedFilesOfAllPanels())
+        unwritten << tr("the tray records %1, which are kept and written at the next start").arg(file);
+    if (unwritten.isEmpty())
+        return;
+    const QString text =
+        tr("Not everything could be written before ORVI ends: %1.").arg(unwritten.join(QStringLiteral("; ")));
+    ovLog::log(text, 2);
+    showNotice(text);
 }
 
 void ovMainWindow::resizeEvent(QResizeEvent* event)

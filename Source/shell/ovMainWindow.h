@@ -104,6 +104,7 @@ private:
     void connectImageManager();
     void togglePanel(QWidget* panel, QWidget* other);
     void saveFrameState();
+    void tellUnwritten();
     void runCommandOptions(const QList<QPair<QString, QString>>& options);
     // Command lines wait while the template library has not been built yet (the first build
     // runs after start-up) or is being rebuilt, so "-t" finds the same templates on a first

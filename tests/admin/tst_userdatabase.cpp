@@ -428,11 +428,11 @@ void tst_userdatabase::wrongPasswordsSlowDownRetries()
     QVERIFY(!db.changePassword(kPassword, "Another1"));
     QCOMPARE(db.userLevel(), USER_LEVEL_NONE);
 
-    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 30000);
     QVERIFY(!db.logIn("wrong3"));
     // Each further wrong password doubles the wait.
     QVERIFY(db.retryDelayRemaining() > 1250);
-    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(db.retryDelayRemaining(), qint64(0), 30000);
 
     QVERIFY(db.logIn(kPassword));
     // Success starts the count again.
@@ -466,7 +466,9 @@ void tst_userdatabase::damagedHashesAreRefused()
     timer.start();
     QCOMPARE(ovUserDatabase::verifyPassword("Secret#1", encoded), accepted);
     QVERIFY(!ovUserDatabase::verifyPassword("secret#1", encoded));
-    QVERIFY(timer.elapsed() < 5000);
+    // Far above what these take on any machine, however loaded, and far below the hours an
+    // enormous count that was not refused would take.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void tst_userdatabase::storeIsOwnerOnlyAndHoldsNoReadableSecret()

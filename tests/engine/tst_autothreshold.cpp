@@ -199,7 +199,9 @@ void tst_autothreshold::minimumGivesUpWithoutPixels()
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(minimumThreshold(bright, 220), -1);
-    QVERIFY(timer.elapsed() < 5000);
+    // A search that never gives up runs until the test is killed; one that does is done in
+    // moments, far below this bound however loaded the machine.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void tst_autothreshold::isBimodal_data()

@@ -6,6 +6,7 @@
 #include "mtoolsTestTools.h"
 
 #include "core/ovCore_MTManager.h"
+#include "image/ovImage_Wheel.h"
 #include "mtbase/ovMTParaDlg.h"
 #include "mtbase/ovMTPoint.h"
 #include "mtbase/ovTextItem_Annotation.h"
@@ -15,7 +16,6 @@
 #include "mtools/ovMT_LED.h"
 #include "mtools/ovMT_PinGame.h"
 #include "mtools/ovMT_PolygonWheelROI.h"
-#include "image/ovImage_Wheel.h"
 #include "mtools/ovMT_RectAuto.h"
 
 #include "mtools/ovMT_Rectangle.h"
@@ -545,7 +545,7 @@ private slots:
         QCOMPARE(game->message(), QStringLiteral("Faild, Will be start after 1 Seconds"));
         QVERIFY(ovMT_PinGame::isPaused());
         shot(QStringLiteral("tools-pingame.png"));
-        QTRY_VERIFY_WITH_TIMEOUT(game->message().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(game->message().isEmpty(), 30000);
         QCOMPARE(game->level(), 1);
         QCOMPARE(game->waitingPins().size(), 6);
 
@@ -570,7 +570,7 @@ private slots:
         QVERIFY2(game->waitingPins().isEmpty(), qPrintable(game->message()));
         game->slotUpdateRotation();
         QCOMPARE(game->message(), QStringLiteral("Congratulations, Next level will be start after 1 Seconds"));
-        QTRY_VERIFY_WITH_TIMEOUT(game->level() == 2 && game->message().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(game->level() == 2 && game->message().isEmpty(), 30000);
         QCOMPARE(game->wheelPins().size(), 5);
         const double before = game->wheelPins().first().angle;
         game->slotUpdateRotation();

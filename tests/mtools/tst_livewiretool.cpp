@@ -48,7 +48,7 @@ class tst_LiveWireTool : public QObject
     // Moves to the pixel once the search has reached it, then clicks there.
     void clickTraced(Pointer& pointer, ovMT_LiveWire* tool, const QPointF& pixel)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!tool->isSearching(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tool->isSearching(), 30000);
         pointer.move(onPixel(pixel.x(), pixel.y()));
         pointer.press(onPixel(pixel.x(), pixel.y()));
         pointer.release(onPixel(pixel.x(), pixel.y()));
@@ -112,7 +112,7 @@ private slots:
         clickTraced(pointer, tool, ringPoint(210));
         QVERIFY(tool->committedPath().size() > 100);
         clickTraced(pointer, tool, ringPoint(330));
-        QTRY_VERIFY_WITH_TIMEOUT(!tool->isSearching(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tool->isSearching(), 30000);
         pointer.doubleClick(onPixel(ringPoint(90).x(), ringPoint(90).y()));
         QCOMPARE(finished.count(), 1);
         QVERIFY(tool->isFinished());
@@ -134,7 +134,7 @@ private slots:
         Pointer pointer(m_image);
         ovMT_LiveWire* tool = startDrawing();
         clickTraced(pointer, tool, ringPoint(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!tool->isSearching(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tool->isSearching(), 30000);
         const QPointF target = ringPoint(120);
         pointer.move(onPixel(target.x(), target.y()));
         QVERIFY(tool->liveSegment().size() > 100);

@@ -196,7 +196,10 @@ private slots:
             ovLogCatcher log;
             run.add(QStringLiteral("Module0_Frame5.png"));
             QVERIFY(
-                log.has(QStringLiteral("%1 could not be saved; the file keeps its previous contents.").arg(tray), 2));
+                log.hasPrefix(QStringLiteral("The tray records %1 could not be written; the file keeps its previous "
+                                             "contents")
+                                  .arg(tray),
+                              2));
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);

@@ -10,15 +10,14 @@
 
 #include <memory>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 // A running first instance with its own event loop, as the real program has.
 class PrimaryInThread
 {
@@ -40,7 +39,8 @@ public:
     }
     ~PrimaryInThread()
     {
-        QMetaObject::invokeMethod(&m_context, [this] { delete m_primary; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { delete m_primary; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -164,7 +164,7 @@ void tst_singleinstance::commandWithDialogIsConfirmedFirst()
         handedOver = start.handOver(QStringLiteral("-v;x.raw;"), 500);
     }));
     second->start();
-    QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 30000);
     // The second start reports the hand-over that was carried out.
     QCOMPARE(handedOver, 0);
     QTRY_VERIFY(!dialogOpen && received.size() == 2);

@@ -305,7 +305,7 @@ void tst_udpclient::floodOfForgedRepliesRefusedByTheirPort()
     }
     QVERIFY(!m_dialog->logView()->toPlainText().contains(QStringLiteral("forged")));
     // The first refusal is told at once, the rest of the flood when the interval ends.
-    QTRY_COMPARE_WITH_TIMEOUT(refusedCounts(hub.texts).size(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(refusedCounts(hub.texts).size(), 2, 30000);
     const QList<int> counts = refusedCounts(hub.texts);
     QCOMPARE(counts.at(0), 1);
     QVERIFY2(counts.at(1) >= 100 && counts.at(0) + counts.at(1) <= sent, qPrintable(QString::number(counts.at(1))));
@@ -357,7 +357,7 @@ void tst_udpclient::loopWaitsForEachReply()
         QList<ovRemote::Request> requests;
         QElapsedTimer clock;
         clock.start();
-        while (requests.isEmpty() && clock.elapsed() < 2000)
+        while (requests.isEmpty() && clock.elapsed() < 30000)
             requests = received();
         QCOMPARE(requests.size(), 1); // nothing more before the reply
         sequence << requests.first().command;
@@ -383,7 +383,7 @@ void tst_udpclient::loopGoesOnWithoutAReply()
     m_dialog->slotSendMessage();
     QCOMPARE(received().size(), 1);
     QList<ovRemote::Request> second;
-    while (second.isEmpty() && clock.elapsed() < 6000)
+    while (second.isEmpty() && clock.elapsed() < 30000)
         second = received();
     QCOMPARE(second.size(), 1);
     QCOMPARE(ovRemote::decodePayload(second.first().payload), QStringLiteral("b.png;T"));

@@ -375,7 +375,7 @@ void tst_inspectionrecords::statisticsCountEachBoardOnce()
         holder.close();
     }
     QSqlDatabase::removeDatabase(holderName);
-    QTRY_COMPARE_WITH_TIMEOUT(ovAnalyst::instance()->keptWrites(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ovAnalyst::instance()->keptWrites(), 0, 30000);
     {
         Statistics file;
         QCOMPARE(file.resultOf(names.last()), int(ANALYST_OVER_KILL));

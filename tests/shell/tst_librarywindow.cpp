@@ -120,10 +120,10 @@ private slots:
         QVERIFY(tile);
         const QString thumbnail = ovDatabase::instance()->thumbnailPath(
             ovDatabase::instance()->value(path, QStringLiteral("uuid")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(thumbnail), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(thumbnail), 30000);
         // Scrolled to: the tile loads its row with the picture and shows the name.
         library()->view()->ensureVisible(tile);
-        QTRY_VERIFY_WITH_TIMEOUT(tile->isLoaded() && !tile->pixmap().isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(tile->isLoaded() && !tile->pixmap().isNull(), 30000);
         QTRY_COMPARE(tile->captionPlainText(), QStringLiteral("board one.png"));
     }
 

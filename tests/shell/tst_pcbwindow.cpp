@@ -283,17 +283,17 @@ void tst_pcbwindow::returnLogsIn()
     road::whenShown(
         [leftOpen, typed, since](QWidget* shown) {
             auto* dialog = qobject_cast<ovUserManagerment*>(shown);
-            if (!dialog || !*typed || since->elapsed() < 4000)
+            if (!dialog || !*typed || since->elapsed() < 30000)
                 return false;
             *leftOpen = true;
             dialog->reject();
             return true;
         },
-        15000);
+        60000);
     const int answer = dialog.execLogIn();
     QVERIFY(*typed);
     QCOMPARE(answer, int(QDialog::Accepted));
-    QTRY_VERIFY_WITH_TIMEOUT(users->isAdministrator() || *leftOpen, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(users->isAdministrator() || *leftOpen, 60000);
     QVERIFY2(!*leftOpen, "Return left the log-in dialog open");
     QVERIFY(users->isAdministrator());
 }

@@ -480,7 +480,7 @@ void tst_selectionfollow::goneRobotLeavesDockBarAndTable()
     }
     case Step::RemoveAllRemotely: {
         m_line.send(ovRemote::RemoveAllImages, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!board, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!board, 30000);
         break;
     }
     case Step::RemoveTemplate: {

@@ -61,7 +61,7 @@ void tst_sideprograms::updaterGetsFourArguments()
 {
     QVERIFY(writeRecorder(m_programs + "/ovAutoUpdater", m_record));
     QVERIFY(ovSidePrograms::startUpdateChecker(1234));
-    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({"ORVI-Kardo", "2", "7", "1234", "--"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({"ORVI-Kardo", "2", "7", "1234", "--"}), 30000);
 }
 
 void tst_sideprograms::everyPressStartsAnother()
@@ -70,9 +70,9 @@ void tst_sideprograms::everyPressStartsAnother()
     QObject owner;
     for (int i = 0; i < 3; ++i)
         QVERIFY(ovSidePrograms::startTestClient(&owner));
-    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({"--", "--", "--"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({"--", "--", "--"}), 30000);
     // Finished programs do not pile up under their owner.
-    QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess*>().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess*>().isEmpty(), 30000);
 }
 
 void tst_sideprograms::onlyTheProgramFolderCounts()
@@ -138,7 +138,7 @@ void tst_sideprograms::crashWritesReportAndStartsReporter()
     QVERIFY(text.contains("backtrace:"));
     QCOMPARE(report.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     // The reporter gets the identifier and nothing else.
-    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({identifier, "--"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(m_record), QStringList({identifier, "--"}), 30000);
 }
 
 OV_TEST_MAIN(tst_sideprograms)

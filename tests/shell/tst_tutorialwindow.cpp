@@ -122,7 +122,7 @@ void tst_tutorialwindow::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
     QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->templatesDock()->isLibraryReady(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->templatesDock()->isLibraryReady(), 30000);
 }
 
 void tst_tutorialwindow::init()
@@ -224,7 +224,7 @@ void tst_tutorialwindow::tutorialTemplateEditSurvivesARestart()
     QCOMPARE(QFileInfo(templ->fullPath()).absolutePath(), QFileInfo(xml).absolutePath());
     // The library's tile of the template has its picture.
     QVERIFY(!templ->id().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ovDatabase::instance()->thumbnailPath(templ->id())), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ovDatabase::instance()->thumbnailPath(templ->id())), 30000);
     const int chipsBefore = robotsOfType(xml, RobotMLCC);
     QVERIFY(chipsBefore >= 0);
     const int robotsBefore = templ->measurementTools().size();

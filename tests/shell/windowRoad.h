@@ -183,7 +183,7 @@ inline bool showDock(const QString& box, const QString& dock)
 // Runs `answer` on the open modal dialog or pop-up menu each few milliseconds until it says it
 // has dealt with it (or the time is up). Arm it before the click that opens the dialog: the
 // dialog's own event loop runs the timer.
-inline void whenShown(std::function<bool(QWidget*)> answer, int timeoutMs = 20000)
+inline void whenShown(std::function<bool(QWidget*)> answer, int timeoutMs = 60000)
 {
     auto* timer = new QTimer;
     auto started = std::make_shared<QElapsedTimer>();

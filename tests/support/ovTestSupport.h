@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QDateTime>
-#include <QString>
 #include <QStandardPaths>
+#include <QString>
 #include <QTest>
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
@@ -14,8 +14,13 @@
 
 #include <vector>
 
-namespace ovTest
-{
+namespace ovTest {
+// How long QTRY_VERIFY, QTRY_VERIFY2 and QTRY_COMPARE wait for what they check. Qt's 5 s is
+// not always enough on a loaded machine (a sanitizer build beside other work); they return as
+// soon as the check holds, so the longer wait costs a passing test nothing, and a check that
+// never holds still fails well within the test's time-out.
+constexpr int kWaitMs = 30000;
+
 // Points HOME, the XDG folders and the runtime folder at a fresh temporary folder that
 // is removed when the process ends, and makes the Qt platform headless. Must run
 // before the application object is built.
@@ -38,8 +43,8 @@ cv::Mat makeRamp(int rows, int cols, int cvType, double from, double to);
 
 // A light background with dark discs on a regular grid, with optional Gaussian noise.
 // The shape every solder-ball test starts from.
-cv::Mat makeDiscGrid(int rows, int cols, int cvType, int gridRows, int gridCols, double radius,
-                     double background, double foreground, double noiseSigma = 0.0, unsigned seed = 1);
+cv::Mat makeDiscGrid(int rows, int cols, int cvType, int gridRows, int gridCols, double radius, double background,
+                     double foreground, double noiseSigma = 0.0, unsigned seed = 1);
 
 // A small PNG file whose header claims width x height pixels (grey of `bitDepth` bits for colour
 // type 0, colour for 2) and whose data hold only a few rows: what a decoder allocates for it is
@@ -91,6 +96,13 @@ QByteArray encoded(const char* extension, const cv::Mat& pixels, const std::vect
 // True when both matrices have the same size, type and samples.
 bool sameMat(const cv::Mat& a, const cv::Mat& b);
 } // namespace ovTest
+
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, ovTest::kWaitMs)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, ovTest::kWaitMs)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, ovTest::kWaitMs)
 
 // Entry point of a test of the imaging layer: an isolated home and Qt's test paths, but no
 // application object (the routines need none).

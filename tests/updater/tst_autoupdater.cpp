@@ -116,7 +116,7 @@ void tst_autoupdater::unreachableCheckSendsToTheWebSite()
     SeenBox seen;
     closeNextBox(seen);
     dialog.startCheck(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
-    QTRY_VERIFY_WITH_TIMEOUT(checked.size() == 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(checked.size() == 1, 30000);
     QCOMPARE(seen.title, QStringLiteral("Check Update Failed"));
     QCOMPARE(seen.text, QStringLiteral("Please goto localhost to get latest version"));
     QVERIFY(!seen.hadParent);
@@ -136,7 +136,7 @@ void tst_autoupdater::unreachableDownloadSendsToTheWebSite()
     ovAutoUpdater dialog;
     QSignalSpy checked(dialog.checker(), &ovUpdateChecker::sigChecked);
     dialog.startCheck(QStringLiteral("ORVI-Kardo"), 2, 7, 900);
-    QTRY_VERIFY_WITH_TIMEOUT(checked.size() == 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(checked.size() == 1, 30000);
     QVERIFY(checked.first().first().toBool());
     QTRY_VERIFY(dialog.isVisible());
 
@@ -149,7 +149,7 @@ void tst_autoupdater::unreachableDownloadSendsToTheWebSite()
     SeenBox seen;
     closeNextBox(seen);
     QTest::mouseClick(download, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!seen.title.isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.title.isEmpty(), 30000);
     QCOMPARE(seen.title, QStringLiteral("URL Error"));
     QCOMPARE(seen.text, QStringLiteral("Please directly download ORVI from localhost"));
     QVERIFY(seen.hadParent);

@@ -373,7 +373,7 @@ void tst_watcher::floodOfForgedRepliesRefusedByTheirPort()
     }
     // The first refusal is told at once, the rest of the flood when the interval ends.
     auto refused = [&hub] { return hub.texts.filter(QStringLiteral("Replies refused: ")); };
-    QTRY_COMPARE_WITH_TIMEOUT(refused().size(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(refused().size(), 2, 30000);
     QVERIFY2(refused().at(0).startsWith(QStringLiteral("Replies refused: 1 ")), qPrintable(refused().at(0)));
     const int rest = refused().at(1).section(QLatin1Char(' '), 2, 2).toInt();
     QVERIFY2(rest >= 100 && rest + 1 <= sent, qPrintable(refused().at(1)));
@@ -717,26 +717,26 @@ void tst_watcher::slowShareRewritesAndRenamesThroughTheWindow()
     QVERIFY(file.flush());
     QTest::qWait(3000);
     // A busy machine may come to the file's check only later.
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.statusLabel()->text().contains("board.png is not complete yet"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.statusLabel()->text().contains("board.png is not complete yet"), 30000);
     QVERIFY2(server.payloadsOf(ovRemote::AddImageWithTemplate).isEmpty(),
              qPrintable(server.payloadsOf(ovRemote::AddImageWithTemplate).join('|')));
     file.write(good.mid(good.size() / 2));
     file.close();
-    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate), QStringList{sent}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate), QStringList{sent}, 30000);
     QTRY_VERIFY(rowText("board.png").endsWith("GOOD"));
 
     // An NG board copied over it: the same file written anew.
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(imageBytes("png", false));
     file.close();
-    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate).size(), 2, 30000);
     QTRY_VERIFY(rowText("board.png").endsWith("NG"));
 
     // A good board written beside it under a name no one watches, then renamed over it.
     QVERIFY(ovTest::writeFile(folder + "/.board.png.part", good));
     QCOMPARE(::rename(QFile::encodeName(folder + "/.board.png.part").constData(), QFile::encodeName(board).constData()),
              0);
-    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate).size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate).size(), 3, 30000);
     QTRY_VERIFY(rowText("board.png").endsWith("GOOD"));
     QCOMPARE(server.payloadsOf(ovRemote::AddImageWithTemplate), (QStringList{sent, sent, sent}));
     QCOMPARE(dialog.run()->counter(), 3);
@@ -789,13 +789,13 @@ void tst_watcher::exifJpegSentOnceWhenItsOwnEndIsWritten()
     QCOMPARE(file.write(whole.left(firstPart)), qint64(firstPart));
     QVERIFY(file.flush());
     // The watcher has settled on the first part.
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.statusLabel()->text().contains("board.jpg is not complete yet"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.statusLabel()->text().contains("board.jpg is not complete yet"), 30000);
     QVERIFY2(server.payloadsOf(ovRemote::AddImageWithTemplate).isEmpty(),
              qPrintable(server.payloadsOf(ovRemote::AddImageWithTemplate).join('|')));
     QCOMPARE(file.write(whole.mid(firstPart)), qint64(whole.size() - firstPart));
     file.close();
     const QString sent = QDir(folder).absoluteFilePath("board.jpg") + ";Template0";
-    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate), QStringList{sent}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.payloadsOf(ovRemote::AddImageWithTemplate), QStringList{sent}, 30000);
     QTableWidget* table = dialog.imageTable();
     QTRY_VERIFY(table->rowCount() == 1 && table->item(0, 1) && table->item(0, 1)->text().endsWith("GOOD"));
     QTRY_VERIFY(!dialog.statusLabel()->text().contains("not complete"));
@@ -835,7 +835,7 @@ void tst_watcher::burstEachInspectedOnce()
     QSignalSpy done(&rig.run, &ovWatcherRun::sigImageDone);
     for (int i = 0; i < 10; ++i)
         QVERIFY(ovTest::writeFile(rig.path(QStringLiteral("b%1.png").arg(i)), QByteArray(2048, 'x')));
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 10, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 10, 30000);
     QTest::qWait(300);
     QStringList names = rig.inspected();
     names.sort();
@@ -864,11 +864,11 @@ void tst_watcher::timeoutNeverReusesEarlierReply()
     // come.
     rig.server.holding = true;
     QVERIFY(ovTest::writeFile(rig.path("ng.png"), "x"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().count("ng.png"), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().count("ng.png"), 1, 30000);
     QTest::qWait(450);
     QVERIFY(rig.server.payloadsOf(ovRemote::CaptureImage).filter("NG_ng.png").isEmpty());
     rig.server.release();
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 30000);
     QCOMPARE(done.at(1).at(1).toString(), QStringLiteral("NG"));
     const QStringList captures = rig.server.payloadsOf(ovRemote::CaptureImage);
     QCOMPARE(captures.size(), 2);
@@ -891,14 +891,14 @@ void tst_watcher::orviStoppedKeepsQueueAndResumes()
     rig.server.answering = false; // ORVI stopped
     for (int i = 1; i < 4; ++i)
         QVERIFY(ovTest::writeFile(rig.path(QStringLiteral("p%1.png").arg(i)), "x"));
-    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 30000);
     QCOMPARE(down.at(0).at(0).toInt(), 3);
     QTest::qWait(800);
     QCOMPARE(done.size(), 1);
     QVERIFY(!rig.run.orviAnswering());
 
     rig.server.answering = true; // back
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 4, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 4, 30000);
     QCOMPARE(up.size(), 1);
     QCOMPARE(down.size(), 1);
     QCOMPARE(rig.run.queuedImages(), 0);
@@ -917,12 +917,12 @@ void tst_watcher::slowInspectionIsNotSentAgain()
     QSignalSpy skipped(&rig.run, &ovWatcherRun::sigImageSkipped);
     rig.server.delayMs = 1500; // the reply wait is 400 ms
     QVERIFY(ovTest::writeFile(rig.path("ng_slow.png"), "x"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().size(), 1, 30000);
     QVERIFY(ovTest::writeFile(rig.path("next.png"), "x"));
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
     QCOMPARE(done.at(0).at(0).toString(), rig.path("ng_slow.png"));
     QCOMPARE(done.at(0).at(1).toString(), QStringLiteral("NG"));
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 30000);
     QCOMPARE(done.at(1).at(1).toString(), QStringLiteral("GOOD"));
     QTest::qWait(300);
     QCOMPARE(rig.inspected(), (QStringList{"ng_slow.png", "next.png"}));
@@ -945,14 +945,14 @@ void tst_watcher::unansweredImageGivenUpAfterFinalTimeout()
     // questions whether it is there.
     rig.server.answering = false;
     QVERIFY(ovTest::writeFile(rig.path("stuck.png"), "x"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.inspected().size(), 1, 30000);
     QVERIFY(ovTest::writeFile(rig.path("after.png"), "x"));
-    QTRY_COMPARE_WITH_TIMEOUT(skipped.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(skipped.size(), 1, 30000);
     QCOMPARE(skipped.at(0).at(0).toString(), rig.path("stuck.png"));
     QVERIFY(skipped.at(0).at(1).toString().contains(QStringLiteral("did not answer")));
     QCOMPARE(rig.inspected().count("stuck.png"), 1);
     rig.server.answering = true;
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
     QCOMPARE(done.at(0).at(0).toString(), rig.path("after.png"));
 }
 

@@ -131,7 +131,7 @@ void tst_watcherorvi::tenBoardsSlowAndBurstThenOrviStops()
         seen.insert(d.at(0).toString());
     }
     QCOMPARE(seen.size(), 10);
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(captures).entryList({QStringLiteral("NG_*.png")}, QDir::Files).size(), 10, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(captures).entryList({QStringLiteral("NG_*.png")}, QDir::Files).size(), 10, 30000);
     QVERIFY(QDir(captures).entryList({QStringLiteral("GOOD_*")}, QDir::Files).isEmpty());
 
     // ORVI goes away: the next boards wait, and are handed over once it is back.
@@ -139,12 +139,12 @@ void tst_watcherorvi::tenBoardsSlowAndBurstThenOrviStops()
     QVERIFY(m_orvi.waitForFinished(10000));
     for (int i = 10; i < 14; ++i)
         QVERIFY(copy(i));
-    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(down.size(), 1, 30000);
     QCOMPARE(done.size(), 10);
     startOrvi();
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 14, 180000);
     QCOMPARE(up.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(captures).entryList({QStringLiteral("NG_*.png")}, QDir::Files).size(), 14, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(captures).entryList({QStringLiteral("NG_*.png")}, QDir::Files).size(), 14, 30000);
 }
 
 int main(int argc, char** argv)

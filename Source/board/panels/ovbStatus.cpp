@@ -1,13 +1,19 @@
 #include "board/panels/ovbStatus.h"
 
+#include "base/ovLog.h"
 #include "board/engine/ovbRobot.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
+#include "platform/ovDamagedFile.h"
 #include "platform/ovIniFile.h"
+#include "platform/ovRegularFile.h"
+#include "platform/ovSaveFile.h"
+#include "platform/ovSharedFolderFiles.h"
 #include "platform/ovTrace.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -22,6 +28,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -30,12 +37,64 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVector>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+// A tray's record file, or the tray list, held whole in memory. Every save writes all of it, so a
+// file removed underneath (or its folder) comes back whole at the next save, and a save that
+// fails loses nothing: the store stays unsaved and is written again later.
+class ovbTrayStore
+{
+public:
+    explicit ovbTrayStore(const QString& file) : path(file) {}
+
+    QString path;
+    QSettings::SettingsMap keys;
+    bool unsaved = false;
+
+    QStringList childKeys() const
+    {
+        QStringList top;
+        for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+            if (!it.key().contains(QLatin1Char('/')))
+                top << it.key();
+        return top;
+    }
+
+    bool write() const { return writeTo(path); }
+    bool writeTo(const QString& target) const
+    {
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QFileInfo(folder).isDir())
+        {
+            // Removed underneath: made again, private as it was made first.
+            if (!QDir().mkpath(folder))
+                return false;
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        const QByteArray text = ovIniFile::iniText(keys);
+        QSaveFile file(target);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && ovCommitSaveFile(file);
+    }
+};
+
 namespace {
+QList<ovbStatus_Detail*>& livePanels()
+{
+    static QList<ovbStatus_Detail*> panels;
+    return panels;
+}
+
 const QString kListFile = QStringLiteral(".orviTrayRecord.ini");
+// How often records that could not be written are tried again.
+constexpr int kRetryMs = 2000;
 constexpr int kMaxNameLength = 100;
 constexpr int kSequenceToStart = 5;
 // How far the detail panel's tab bar stands in from the left of its tab widget.
@@ -323,7 +382,12 @@ ovbStatus_Detail::ovbStatus_Detail(QWidget* parent, const QString& folder)
     // The folder holds names that become file names: only its owner may write into it.
     QDir().mkpath(m_folder);
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_list = std::make_unique<QSettings>(QDir(m_folder).filePath(kListFile), ovIniFile::savedFormat());
+    livePanels().append(this);
+    m_retry = new QTimer(this);
+    m_retry->setInterval(kRetryMs);
+    connect(m_retry, &QTimer::timeout, this, &ovbStatus_Detail::slotRetrySaves);
+    takeUpUnsaved();
+    m_list = readStore(QDir(m_folder).filePath(kListFile), true);
 
     m_menu = new QMenu(m_table);
     QAction* remove = m_menu->addAction(tr("Remove"));
@@ -336,12 +400,201 @@ ovbStatus_Detail::ovbStatus_Detail(QWidget* parent, const QString& folder)
 
     QStringList names;
     for (const QString& key : m_list->childKeys())
-        if (isValidTrayName(key))
-            names << key;
+    {
+        if (!isValidTrayName(key))
+            continue;
+        names << key;
+        // A record that cannot be read is kept aside; the tray stays listed and starts empty.
+        readStore(trayPath(key), false);
+    }
     loadTrays(names, true);
 }
 
-ovbStatus_Detail::~ovbStatus_Detail() = default;
+ovbStatus_Detail::~ovbStatus_Detail()
+{
+    // An editor still open in the table commits when the closing window takes its focus, after
+    // this part of the panel is gone: what it holds is not taken.
+    disconnect(m_model, nullptr, this, nullptr);
+    disconnect(m_selection, nullptr, this, nullptr);
+    livePanels().removeAll(this);
+    slotRetrySaves();
+    const QStringList unsaved = unsavedFiles();
+    if (unsaved.isEmpty())
+        return;
+    // Kept where the next start takes them up; said on the log hub and the error channel, as
+    // the window is going.
+    const QString keep = unsavedFolder();
+    QDir().mkpath(keep);
+    QStringList kept;
+    std::vector<ovbTrayStore*> stores = {m_list.get(), m_current.get()};
+    for (const auto& held : m_held)
+        stores.push_back(held.get());
+    for (ovbTrayStore* store : stores)
+        if (store && store->unsaved && store->writeTo(QDir(keep).filePath(QFileInfo(store->path).fileName())))
+            kept << store->path;
+    const QString text =
+        kept.size() == unsaved.size()
+            ? tr("The tray records %1 could not be written before ORVI ended; they are kept in %2 and written at "
+                 "the next start.")
+                  .arg(unsaved.join(QStringLiteral(", ")), keep)
+            : tr("The tray records %1 could not be written before ORVI ended, nor kept for the next start; what "
+                 "they hold since their last save is lost.")
+                  .arg(unsaved.join(QStringLiteral(", ")));
+    ovLog::log(text, 2);
+    qCWarning(ovTrace).noquote() << text;
+}
+
+QString ovbStatus_Detail::unsavedFolder() const
+{
+    // Beside the user's other program data, away from the records folder that could not be
+    // written; one folder per records folder.
+    const QByteArray key =
+        QCryptographicHash::hash(QFileInfo(m_folder).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("ORVI/unsaved-tray-records/") + QString::fromLatin1(key.left(16)));
+}
+
+void ovbStatus_Detail::takeUpUnsaved()
+{
+    const QString keep = unsavedFolder();
+    const QFileInfoList files = QDir(keep).entryInfoList({QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files)
+    {
+        const QString name = file.fileName();
+        if (name != kListFile && !isValidTrayName(name.chopped(4)))
+            continue;
+        QByteArray bytes;
+        QSettings::SettingsMap keys;
+        if (!ovRegularFile::read(file.absoluteFilePath(), &bytes, ovIniFile::kMaxBytes) ||
+            !ovIniFile::isSafeText(bytes) || !ovIniFile::parse(bytes, keys))
+            continue;
+        ovbTrayStore store(QDir(m_folder).filePath(name));
+        store.keys = keys;
+        if (store.write())
+        {
+            QFile::remove(file.absoluteFilePath());
+            ovLog::log(tr("The tray records %1 kept when ORVI last ended are written now.").arg(store.path), 1);
+        }
+        else
+            ovLog::log(tr("The tray records %1 kept when ORVI last ended still cannot be written; they stay in %2.")
+                           .arg(store.path, keep),
+                       2);
+    }
+    QDir().rmdir(keep);
+}
+
+std::unique_ptr<ovbTrayStore> ovbStatus_Detail::readStore(const QString& path, bool isList)
+{
+    auto store = std::make_unique<ovbTrayStore>(path);
+    if (path.isEmpty())
+        return store;
+    QByteArray bytes;
+    ovRegularFile::Error error = ovRegularFile::Error::None;
+    QString reason;
+    if (ovRegularFile::read(path, &bytes, ovIniFile::kMaxBytes, &error))
+    {
+        QSettings::SettingsMap keys;
+        if (!ovDamagedFile::isForeignIniText(bytes, &reason) && ovIniFile::isSafeText(bytes, &reason))
+        {
+            if (ovIniFile::parse(bytes, keys))
+            {
+                store->keys = keys;
+                return store;
+            }
+            reason = tr("it is no settings file");
+        }
+    }
+    else if (error == ovRegularFile::Error::Missing)
+        return store;
+    else
+        reason = ovRegularFile::message(path, error);
+    const QString aside = ovDamagedFile::setAside(path);
+    if (isList)
+    {
+        // The trays' own files name their first images: the list is made again from them.
+        const QStringList files = QDir(m_folder).entryList({QStringLiteral("*.ini")}, QDir::Files);
+        for (const QString& file : files)
+        {
+            const QString name = file.chopped(4);
+            QByteArray tray;
+            QSettings::SettingsMap keys;
+            if (!isValidTrayName(name) ||
+                !ovRegularFile::read(QDir(m_folder).filePath(file), &tray, ovIniFile::kMaxBytes) ||
+                !ovIniFile::isSafeText(tray) || !ovIniFile::parse(tray, keys))
+                continue;
+            store->keys.insert(name, keys.value(QStringLiteral("FileMagic")).toString());
+        }
+        save(*store);
+    }
+    ovLog::log(aside.isEmpty() ? tr("The tray records %1 cannot be read (%2) and could not be set aside; new records "
+                                    "are started.")
+                                     .arg(path, reason)
+                               : tr("The tray records %1 cannot be read (%2); the file was kept as %3 and new "
+                                    "records are started.")
+                                     .arg(path, reason, aside),
+               2);
+    return store;
+}
+
+bool ovbStatus_Detail::save(ovbTrayStore& store)
+{
+    const bool wasUnsaved = store.unsaved;
+    if (store.write())
+    {
+        store.unsaved = false;
+        if (wasUnsaved)
+            ovLog::log(tr("The tray records %1 are written again.").arg(store.path), 1);
+        return true;
+    }
+    store.unsaved = true;
+    // Said once until it is written again, not at every frame.
+    if (!wasUnsaved)
+        ovLog::log(tr("The tray records %1 could not be written; the file keeps its previous contents and the new "
+                      "records are kept and written as soon as they can be.")
+                       .arg(store.path),
+                   2);
+    m_retry->start();
+    return false;
+}
+
+void ovbStatus_Detail::releaseCurrent()
+{
+    if (m_current && m_current->unsaved)
+        m_held.push_back(std::move(m_current));
+    m_current.reset();
+}
+
+void ovbStatus_Detail::slotRetrySaves()
+{
+    if (m_list && m_list->unsaved)
+        save(*m_list);
+    if (m_current && m_current->unsaved)
+        save(*m_current);
+    for (auto it = m_held.begin(); it != m_held.end();)
+        it = save(**it) ? m_held.erase(it) : it + 1;
+    if (unsavedFiles().isEmpty())
+        m_retry->stop();
+}
+
+QStringList ovbStatus_Detail::unsavedFilesOfAllPanels()
+{
+    QStringList files;
+    for (const ovbStatus_Detail* panel : qAsConst(livePanels()))
+        files << panel->unsavedFiles();
+    return files;
+}
+
+QStringList ovbStatus_Detail::unsavedFiles() const
+{
+    QStringList files;
+    if (m_list && m_list->unsaved)
+        files << m_list->path;
+    if (m_current && m_current->unsaved)
+        files << m_current->path;
+    for (const auto& held : m_held)
+        files << held->path;
+    return files;
+}
 
 void ovbStatus_Detail::setupUi()
 {
@@ -666,23 +919,30 @@ void ovbStatus_Detail::beginTray(const ovbTrayFrame& first)
     const QString magic = fileMagic(first.path);
     if (magic.isEmpty())
         return;
+    bool changed = false;
     for (const QString& key : m_list->childKeys())
     {
-        if (m_list->value(key).toString() != magic || !isValidTrayName(key))
+        if (m_list->keys.value(key).toString() != magic || !isValidTrayName(key))
             continue;
         const QList<QStandardItem*> rows = m_model->findItems(key, Qt::MatchExactly, 0);
         if (rows.size() == 1)
             m_model->removeRow(rows.first()->row());
+        const QString path = trayPath(key);
         if (key == m_currentName)
             m_current.reset();
-        const QString path = trayPath(key);
+        // Records of that tray still waiting to be written are replaced as well.
+        m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
+                                    [&path](const std::unique_ptr<ovbTrayStore>& held) { return held->path == path; }),
+                     m_held.end());
         if (!path.isEmpty())
             QFile::remove(path);
-        m_list->remove(key);
+        m_list->keys.remove(key);
+        changed = true;
         m_text->append(QStringLiteral("Dataset exists, will update it.."));
         m_reusedName = key;
     }
-    ovIniFile::save(*m_list);
+    if (changed)
+        save(*m_list);
 }
 
 void ovbStatus_Detail::startTray()
@@ -703,7 +963,7 @@ void ovbStatus_Detail::startTray()
     }
     m_currentName = name;
     const QString start = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    m_current.reset();
+    releaseCurrent();
     const QString path = trayPath(name);
     if (path.isEmpty())
     {
@@ -711,16 +971,16 @@ void ovbStatus_Detail::startTray()
         clearBoards();
         return;
     }
-    m_current = std::make_unique<QSettings>(path, ovIniFile::savedFormat());
-    m_current->clear();
+    // A file left under that name starts empty.
+    m_current = std::make_unique<ovbTrayStore>(path);
     QString magic;
     for (const ovbTrayFrame& f : qAsConst(m_pending))
         if (f.board == 0 && f.frame == 0)
             magic = fileMagic(f.path);
-    m_list->setValue(name, magic);
-    ovIniFile::save(*m_list);
-    m_current->setValue(QStringLiteral("Time_InspectionFinished"), start);
-    m_current->setValue(QStringLiteral("FileMagic"), magic);
+    m_list->keys.insert(name, magic);
+    save(*m_list);
+    m_current->keys.insert(QStringLiteral("Time_InspectionFinished"), start);
+    m_current->keys.insert(QStringLiteral("FileMagic"), magic);
     appendRow(name, 0, 0, 0, start);
     m_currentRow = QPersistentModelIndex(m_model->index(m_model->rowCount() - 1, 0));
     m_selection->clearSelection();
@@ -753,14 +1013,25 @@ void ovbStatus_Detail::writeFrame(const ovbTrayFrame& frame)
 {
     if (!m_current)
         return;
-    m_current->beginGroup(QStringLiteral("Board%1").arg(frame.board));
-    m_current->beginGroup(QStringLiteral("Frame%1").arg(frame.frame));
-    m_current->setValue(QStringLiteral("IsGood"), frame.good);
+    const QString group = QStringLiteral("Board%1/Frame%2/").arg(frame.board).arg(frame.frame);
+    m_current->keys.insert(group + QStringLiteral("IsGood"), frame.good);
     for (const ovbTrayChip& chip : frame.chips)
-        m_current->setValue(QStringLiteral("Chip_%1_%2_%3").arg(chip.id).arg(chip.type).arg(chip.name), chip.good);
-    m_current->endGroup();
-    m_current->endGroup();
-    ovIniFile::save(*m_current);
+    {
+        // As QSettings takes a key: a "/" in a tool's name is a group separator, doubled ones one.
+        QString key = QStringLiteral("Chip_%1_%2_%3").arg(chip.id).arg(chip.type).arg(chip.name);
+        while (key.contains(QLatin1String("//")))
+            key.replace(QLatin1String("//"), QLatin1String("/"));
+        if (key.endsWith(QLatin1Char('/')))
+            key.chop(1);
+        m_current->keys.insert(group + key, chip.good);
+    }
+    // Earlier trays' records still waiting are tried with it, and a list removed underneath
+    // comes back with it.
+    if (save(*m_current) && (!m_held.empty() || m_list->unsaved || !QFileInfo::exists(m_list->path)))
+    {
+        save(*m_list);
+        slotRetrySaves();
+    }
 }
 
 void ovbStatus_Detail::stopRecording()
@@ -935,10 +1206,10 @@ void ovbStatus_Detail::slotRemoveRecords()
         m_model->removeRow(rows.first().row());
         rows = m_selection->selectedRows(0);
         if (isValidTrayName(name))
-            m_list->remove(name);
+            m_list->keys.remove(name);
         m_text->clear();
     }
-    ovIniFile::save(*m_list);
+    save(*m_list);
 }
 
 void ovbStatus_Detail::slotRemoveAllRecords()
@@ -964,27 +1235,56 @@ void ovbStatus_Detail::slotItemChanged(QStandardItem* item)
         m_model->blockSignals(blocked);
     };
     // A name that would leave the records folder, or that another tray has, is refused.
-    if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to) || m_list->contains(newName))
+    if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to) || m_list->keys.contains(newName))
     {
         restore();
+        ovLog::log(tr("The tray %1 keeps its name: \"%2\" cannot name a tray here.").arg(oldName, newName), 2);
         return;
     }
-    const bool recording = oldName == m_currentName;
-    if (recording && m_current)
-        ovIniFile::save(*m_current);
+    // The file and the list change together or not at all: a rename that fails leaves the tray
+    // listed under its name, its records in its file, and the recording going on there.
+    const bool recording = oldName == m_currentName && m_current;
+    bool moved = false;
     if (recording)
-        m_current.reset();
-    QFile::rename(from, to);
-    m_list->setValue(newName, m_list->value(oldName).toString());
-    m_list->remove(oldName);
-    ovIniFile::save(*m_list);
+        moved = m_current->writeTo(to); // the store holds the whole tray, written or not
+    else
+        moved = std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    const QString why = moved || recording ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    if (moved)
+    {
+        const QVariant magic = m_list->keys.value(oldName);
+        m_list->keys.remove(oldName);
+        m_list->keys.insert(newName, magic);
+        if (!m_list->write())
+        {
+            m_list->keys.remove(newName);
+            m_list->keys.insert(oldName, magic);
+            if (recording)
+                QFile::remove(to);
+            else
+                std::rename(QFile::encodeName(to).constData(), QFile::encodeName(from).constData());
+            moved = false;
+        }
+    }
+    if (!moved)
+    {
+        restore();
+        ovLog::log(tr("The tray %1 could not be renamed to %2%3; it keeps its name and its records.")
+                       .arg(oldName, newName, why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)),
+                   2);
+        return;
+    }
+    m_list->unsaved = false;
     if (recording)
     {
         // The tray being recorded goes on growing under its new name.
+        QFile::remove(from);
+        m_current->path = to;
+        m_current->unsaved = false;
         m_currentName = newName;
-        if (m_state != Idle)
-            m_current = std::make_unique<QSettings>(to, ovIniFile::savedFormat());
     }
+    else if (oldName == m_currentName)
+        m_currentName = newName;
     const bool blocked = m_model->blockSignals(true);
     item->setAccessibleText(newName);
     m_model->blockSignals(blocked);

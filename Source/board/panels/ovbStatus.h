@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ovImage;
 class QItemSelection;
@@ -26,7 +27,9 @@ class QStandardItemModel;
 class QTableView;
 class QTabWidget;
 class QTextEdit;
+class QTimer;
 class QToolButton;
+class ovbTrayStore;
 
 struct ovbTrayChip
 {
@@ -109,6 +112,12 @@ public:
     void setSimplePanel(ovbStatus_Simple* simple) { m_simple = simple; }
     ovbStatus_Simple* simplePanel() const { return m_simple; }
 
+    // Tray records that could not be written yet (held in memory and written again every few
+    // seconds, and kept for the next start when the panel ends first): their files' paths.
+    QStringList unsavedFiles() const;
+    // The same for every panel there is (the window asks before the program ends).
+    static QStringList unsavedFilesOfAllPanels();
+
     // The entry point of recording: an image that automatic inspection has just judged.
     void addInspectedImage(ovImage* image);
     void loadTrays(const QStringList& names, bool addRows);
@@ -149,10 +158,21 @@ private:
     void appendRow(const QString& name, int boards, int good, int ng, const QString& time);
     ovbTrayBoard* boardRecord(int number);
     void stopRecording();
+    // Writes a store whole; one that cannot be written is kept and written again later.
+    bool save(ovbTrayStore& store);
+    void slotRetrySaves();
+    // Hands the current tray's store over to the stores still to be written, when it is one.
+    void releaseCurrent();
+    std::unique_ptr<ovbTrayStore> readStore(const QString& path, bool isList);
+    void takeUpUnsaved();
+    QString unsavedFolder() const;
 
     ovbStatus_Simple* m_simple = nullptr;
-    std::unique_ptr<QSettings> m_list;
-    std::unique_ptr<QSettings> m_current;
+    std::unique_ptr<ovbTrayStore> m_list;
+    std::unique_ptr<ovbTrayStore> m_current;
+    // Stores of earlier trays whose last save failed, written with the next one that succeeds.
+    std::vector<std::unique_ptr<ovbTrayStore>> m_held;
+    QTimer* m_retry = nullptr;
     QString m_folder;
     QString m_currentName;
     QPersistentModelIndex m_currentRow;
