@@ -399,6 +399,29 @@ cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes)
     return decodeFile(path, maxPixelBytes, nullptr);
 }
 
+cv::Mat ovImage::readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal)
+{
+    QString why;
+    cv::Mat pixels;
+    const ovRegularFile::Error kind = ovRegularFile::check(path);
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    if (kind != ovRegularFile::Error::None)
+        why = ovRegularFile::message(path, kind);
+    else if (!header.refusal().isEmpty())
+        why = header.refusal();
+    else if (header.isValid() && header.pixelBytes() > maxPixelBytes)
+        why = ovMemoryManager::pictureRefusal(header.width, header.height, header.pixelBytes(), maxPixelBytes);
+    else
+    {
+        pixels = decodeFile(path, maxPixelBytes, &why);
+        if (pixels.empty() && why.isEmpty())
+            why = tr("its pixels cannot be read");
+    }
+    if (refusal)
+        *refusal = why;
+    return pixels;
+}
+
 QSize ovImage::pixelSize() const
 {
     if (!m_original.empty())

@@ -147,6 +147,9 @@ public:
     // so any thread may call it; allocation failures and the libraries' exceptions leave
     // through it.
     static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes);
+    // The same, and why nothing was read, for the user (empty when pixels came back): a damaged
+    // file, a header claiming more than `maxPixelBytes`, a name that holds no regular file.
+    static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal);
     void initDisplay();
     void renderDisplay();
     bool refreshDisplay();
