@@ -12,8 +12,8 @@ class QNetworkReply;
 // Downloads images dropped as web addresses without blocking the window: http and https only,
 // a time-out and a size cap per download. What arrives is read by the one picture reader, as a
 // file is: weighed against the memory guard, looked through for damage, DICOM known by its
-// content, 16-bit pixels kept 16-bit. Every download ends in exactly one of the two signals. Deleting the fetcher (with
-// its owner) aborts what is still running.
+// content, 16-bit pixels kept 16-bit. Every download ends in exactly one of the two signals.
+// Deleting the fetcher (with its owner) aborts what is still running.
 class ovWebImageFetcher : public QObject
 {
     Q_OBJECT
