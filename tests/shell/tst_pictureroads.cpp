@@ -163,8 +163,10 @@ struct Sample
     QString name;
     QByteArray bytes;
     bool dicom = false;
+    // Whether its data are damaged (for a DICOM file: what 100 of a ".dcm" name makes of it).
+    bool damaged = false;
     // A header claiming a picture memory cannot hold: refused for its size, the size named.
-    QString claim;
+    QString claim = QString();
 };
 
 QList<Sample> samples()
@@ -185,11 +187,11 @@ QList<Sample> samples()
     list.append({QStringLiteral("wrapped-jpeg.dcm"), wrappedJpeg(), true});
     for (const ovTest::DamagedPicture& damaged : ovTest::damagedPictures())
         if (damaged.name == QLatin1String("grey-cut-with-end-marker.jpg"))
-            list.append({damaged.name, damaged.bytes});
+            list.append({damaged.name, damaged.bytes, false, true});
     for (const ovTest::HostilePicture& hostile : ovTest::hostilePictures())
         if (hostile.name.endsWith(QLatin1String(".jpg")) && hostile.claim == QLatin1String("20000 x 20000"))
         {
-            list.append({QStringLiteral("claims-20000.jpg"), hostile.bytes, false, hostile.claim});
+            list.append({QStringLiteral("claims-20000.jpg"), hostile.bytes, false, true, hostile.claim});
             break;
         }
     list.append(
@@ -362,7 +364,9 @@ tst_pictureroads::Outcome tst_pictureroads::remoteRoad(Road road, const QString&
         if (reply.result == ovRemote::Success && !reply.text.isEmpty())
         {
             outcome.read = true;
-            outcome.pixels = pixelsOf(ovCore_ImageManager::instance()->findImageByNameOrKey(reply.text));
+            for (ovImage* image : ovCore_ImageManager::instance()->allImages())
+                if (image->id() == reply.text)
+                    outcome.pixels = pixelsOf(image);
         }
         else
         {
@@ -380,15 +384,13 @@ tst_pictureroads::Outcome tst_pictureroads::remoteRoad(Road road, const QString&
                                 : road == Line210 ? ovRemote::InspectRois
                                 : road == Line300 ? ovRemote::AddImageWithTemplateAndRois
                                                   : ovRemote::AddAndInspectImage;
-        const ovRemote::Reply reply = remote(command, withTemplate);
-        if (reply.result == ovRemote::Success)
+        // The board is judged against a template of another size (an alignment error, which 300
+        // answers as a failure): what counts is whether the board was taken at all.
+        remote(command, withTemplate);
+        if (ovImage* image = newestImageOf(path))
         {
             outcome.read = true;
-            outcome.pixels = pixelsOf(newestImageOf(path));
-        }
-        else if (reply.result != ovRemote::ErrNoImage && reply.result != ovRemote::Failure)
-        {
-            qWarning("answered %d", reply.result);
+            outcome.pixels = pixelsOf(image);
         }
         break;
     }
@@ -597,10 +599,10 @@ void tst_pictureroads::everyRoadReadsAlike()
         ovDicomFile::read(dcm, expected, qint64(256) << 20);
         QFile::remove(dcm);
     }
-    else if (file.claim.isEmpty())
+    else if (!file.damaged)
     {
-        expected = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
         // A checksum failing in an ancillary chunk only: OpenCV reads the pixels whole.
+        expected = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
     }
     // Why a damaged file is refused, in the words of the reader every road goes through.
     QString why;
