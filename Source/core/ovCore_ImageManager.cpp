@@ -286,10 +286,16 @@ int ovCore_ImageManager::memoryGuardKB()
 
 bool ovCore_ImageManager::checkMemoryForLoading()
 {
+    return checkMemoryForLoading(true);
+}
+
+bool ovCore_ImageManager::checkMemoryForLoading(bool countRefusal)
+{
     const int kb = m_peers->processMemoryKB();
     if (kb <= memoryGuardKB())
         return true;
-    ovMemoryManager::noteRefusal();
+    if (countRefusal)
+        ovMemoryManager::noteRefusal();
     ovLog::log(tr("Image loading refused: %1").arg(ovMemoryManager::importRefusal(kb)), 2);
     qCDebug(ovTrace) << "memusage :" << kb;
     const QString title = QStringLiteral("Image load failed");

@@ -294,6 +294,10 @@ public:
     ovImage* loadVImage(const QString& path, bool loadAsNew);
     ovImage* newImageFromMat(const cv::Mat& mat, const QString& name, const QString& path);
     ovImage* newImageFromQImage(const QImage& image, const QString& name);
+    // The pixels of a picture file that is shown at once (a clipboard path, a download): read by
+    // the one reader, weighed at what showing them takes against the memory left below the guard.
+    // Empty, with why in `refusal`, when it cannot be read or shown now.
+    cv::Mat readPictureToShow(const QString& path, QString* refusal) const;
     ovImage* newBlankImage(const QString& name, int rows, int columns, int cvType, int fillValue);
     void registerImage(ovImage* image);
     QString uuidForPath(const QString& path) const;
@@ -524,6 +528,13 @@ private:
     // shown are reported, taken back out of the manager and deleted, so a failed file leaves
     // the view as it was; the last image of the list is then one that can be shown.
     void dropUnshowableTail(QList<ovImage*>& loaded);
+    // Every listed picture of an import that is not about to be shown (all of them, with
+    // `lastIsShown` false) has its file looked through; damaged ones are reported, taken back out
+    // of the manager and deleted before anything is announced, listed or recorded.
+    void dropDamagedFiles(QList<ovImage*>& loaded, bool lastIsShown);
+    // The memory check; `countRefusal` false when the import it guards has added images, so a
+    // remote request still answers with them.
+    bool checkMemoryForLoading(bool countRefusal);
     void discardImage(ovImage* image);
 
     QTimer* m_slideShowTimer = nullptr;

@@ -5,6 +5,7 @@
 #include "core/ovCore_ImageManager.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSpinBox>
@@ -19,12 +20,14 @@
 #include "image/ovImageFileStamp.h"
 #include "image/ovImageHeader.h"
 #include "image/ovMemoryManager.h"
+#include "image/ovPictureCheck.h"
 #include "image/ovPixmapItem_Image.h"
 #include "image/ovRawFile.h"
 #include "platform/ovRegularFile.h"
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 void prependBounded(ovSettings* settings, const QString& key, const QString& entry, int maxEntries)
@@ -84,6 +87,41 @@ bool hasSuffix(const QString& path, const char* suffix)
 QString folderOf(const QString& path)
 {
     return QFileInfo(path).absolutePath();
+}
+
+// Why the file of a listed picture may not stay listed: its data are damaged. Empty for a sound
+// file, and for one that only memory keeps from being read now: that one stays listed, unread,
+// and is weighed again when it is shown.
+QString damageOf(const QString& path, qint64 allowance)
+{
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    if (header.isDamaged())
+        return header.damage;
+    if (!header.isValid() || header.pixelBytes() <= allowance)
+    {
+        // Read through the one reader, and let go at once: only the image shown keeps pixels.
+        try
+        {
+            QString why;
+            if (!ovImage::readPictureFile(path, allowance, &why).empty())
+                return QString();
+            return why.isEmpty() ? ovImage::tr("its pixels cannot be read") : why;
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Looked through below, without its pixels.
+        }
+        catch (const std::exception& e)
+        {
+            return QString::fromLocal8Bit(e.what()).trimmed();
+        }
+    }
+    // Memory is short: the picture is not decoded, but its data are still looked through, so a
+    // damaged file is refused whatever the memory.
+    QFile file;
+    if (!ovRegularFile::open(file, path))
+        return QString();
+    return ovPictureCheck::describe(ovPictureCheck::check(file));
 }
 
 // Loads each file with `load` and announces what loaded, as every file-dialog import does.
@@ -224,6 +262,38 @@ ovImage* ovCore_ImageManager::newImageFromQImage(const QImage& qimage, const QSt
     return image;
 }
 
+cv::Mat ovCore_ImageManager::readPictureToShow(const QString& path, QString* refusal) const
+{
+    QString why;
+    cv::Mat pixels;
+    const qint64 allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    if (header.isValid() && header.displayBytes() > allowance)
+        why = ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance);
+    else
+    {
+        try
+        {
+            pixels = ovImage::readPictureFile(path, allowance, &why);
+        }
+        catch (const std::bad_alloc&)
+        {
+            pixels.release();
+            why = tr("not enough memory");
+        }
+        catch (const std::exception& e)
+        {
+            pixels.release();
+            why = QString::fromLocal8Bit(e.what()).trimmed();
+        }
+    }
+    if (pixels.empty() && why.isEmpty())
+        why = ovImage::tr("its pixels cannot be read");
+    if (refusal)
+        *refusal = why;
+    return pixels;
+}
+
 QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
 {
     m_raw.applyToNext = false;
@@ -280,9 +350,12 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
         if (image)
             loaded.append(image);
     }
-    // Above the memory guard nothing is shown (the guard below says so), so nothing is read.
+    // Above the memory guard nothing is shown (the guard below says so): every file is only
+    // looked through. Below it the last one is read to be shown, which checks it too.
     const int candidates = loaded.size();
-    if (m_peers->processMemoryKB() <= memoryGuardKB())
+    const bool belowGuard = m_peers->processMemoryKB() <= memoryGuardKB();
+    dropDamagedFiles(loaded, belowGuard);
+    if (belowGuard)
         dropUnshowableTail(loaded);
     if (loaded.size() != candidates)
         rebuildRecent(m_settings, recent, m_images);
@@ -297,13 +370,17 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     emit sigAddVImages(loaded);
     if (announceOnly)
     {
-        QStringList paths = files;
+        // The files that became images: a refused one is no part of the import the library keeps.
+        QStringList paths;
+        for (const ovImage* image : qAsConst(loaded))
+            paths.append(image->fullPath());
         emit sigLastImportImages(paths);
         return loaded;
     }
     if (!isDisplayHidden())
     {
-        if (!checkMemoryForLoading())
+        // The images are added whatever the memory: only showing them waits.
+        if (!checkMemoryForLoading(false))
             return loaded;
         ovImage* last = loaded.last();
         last->setProperty("ImageRescaled", false);
@@ -339,6 +416,7 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
             loaded.append(image);
     }
     const int candidates = loaded.size();
+    dropDamagedFiles(loaded, true);
     dropUnshowableTail(loaded);
     if (loaded.size() != candidates)
         rebuildRecent(m_settings, recent, m_images);
@@ -369,17 +447,49 @@ void ovCore_ImageManager::discardImage(ovImage* image)
     delete image;
 }
 
+void ovCore_ImageManager::dropDamagedFiles(QList<ovImage*>& loaded, bool lastIsShown)
+{
+    const qint64 allowance = ovMemoryManager::allowanceBytes(m_peers->processMemoryKB());
+    const int looked = lastIsShown ? loaded.size() - 1 : loaded.size();
+    QList<ovImage*> kept;
+    for (int i = 0; i < loaded.size(); ++i)
+    {
+        ovImage* image = loaded.at(i);
+        // RAW and DICOM files were decoded, and so checked, when they were loaded.
+        if (i >= looked || !image->originalMat().empty() || image->fullPath().isEmpty())
+        {
+            kept.append(image);
+            continue;
+        }
+        const QString damage = damageOf(image->fullPath(), allowance);
+        if (damage.isEmpty())
+        {
+            kept.append(image);
+            continue;
+        }
+        ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), damage), 2);
+        discardImage(image);
+    }
+    loaded = kept;
+}
+
 void ovCore_ImageManager::dropUnshowableTail(QList<ovImage*>& loaded)
 {
     while (!loaded.isEmpty())
     {
         ovImage* image = loaded.last();
         image->refreshDisplay();
-        const QString problem = image->displayProblem();
-        // A picture refused only because memory is short now is a sound file: it stays listed,
-        // unread, and the attempt to show it says why it is not shown.
-        if (problem.isEmpty() || image->isRefusedForMemory())
+        QString problem = image->displayProblem();
+        if (problem.isEmpty())
             return;
+        // A picture refused only because memory is short now stays listed, unread, and the
+        // attempt to show it says why it is not shown; but only a sound one.
+        if (image->isRefusedForMemory())
+        {
+            problem = damageOf(image->fullPath(), ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()));
+            if (problem.isEmpty())
+                return;
+        }
         ovLog::log(tr("Image not loaded [%1]: %2").arg(image->fullPath(), problem), 2);
         loaded.removeLast();
         discardImage(image);

@@ -108,13 +108,23 @@ void ovCore_ImageManager::slotNewImageFromClipboard()
         return;
     }
     const QString path = clipboardPath(clipboard->text(QClipboard::Clipboard));
-    if (!path.isEmpty() && QFileInfo(path).isFile())
+    if (!path.isEmpty() && QFileInfo::exists(path))
     {
-        // A file that is no picture does nothing.
-        const QImage picture(path);
-        if (!picture.isNull())
-            if (ovImage* image = newImageFromQImage(importable(picture), tr("Clipboard-Image")))
-                addImage(image, false);
+        // Read as a file given any other way is read (a pipe at the name is refused, 16-bit
+        // pixels stay 16-bit); a file that is no sound picture is refused in the same words.
+        QString refusal;
+        const cv::Mat pixels = readPictureToShow(path, &refusal);
+        ovImage* image = pixels.empty() ? nullptr : newImageFromMat(pixels, tr("Clipboard-Image"), QString());
+        if (image && !image->existingPixmapItem())
+        {
+            delete image;
+            image = nullptr;
+            refusal = ovImage::tr("its pixels cannot be read");
+        }
+        if (image)
+            addImage(image, false);
+        else
+            ovLog::log(tr("Image not loaded [%1]: %2").arg(path, refusal), 2);
         return;
     }
     m_peers->warningBox(QStringLiteral("Clipboard"), QStringLiteral("No Image Found in Clipboard"));

@@ -8,7 +8,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
-#include <QImageReader>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +16,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "core/Cvq.h"
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase.h"
 #include "image/ovImage.h"
@@ -45,17 +45,21 @@ constexpr qint64 kMaxThumbnailFileBytes = qint64(4096) * 4096 * 4;
 // pixmap cache, holding on to pictures the view has dropped and pushing icons out of it.
 QPixmap readPicture(const QString& file)
 {
-    // Only a regular file: a pipe at the name would block the reader for good.
-    QFile opened;
-    if (!ovRegularFile::open(opened, file))
+    // The library's thumbnails are small pictures: a file put in their place that claims more is
+    // not decoded, and one that is damaged (or no regular file) is read as every picture file is:
+    // not at all.
+    cv::Mat pixels;
+    try
+    {
+        pixels = ovImage::readPictureFile(file, kMaxThumbnailFileBytes, nullptr);
+    }
+    catch (const std::exception&)
+    {
         return QPixmap();
-    // The library's thumbnails are small pictures: a file put in their place that claims more,
-    // or whose header is damaged, is not decoded.
-    const ovImageHeader header = ovImageHeader::readFile(file);
-    if (header.isDamaged() || header.pixelBytes() > kMaxThumbnailFileBytes)
+    }
+    if (pixels.empty() || pixels.depth() != CV_8U)
         return QPixmap();
-    QImageReader reader(&opened);
-    return QPixmap::fromImage(reader.read());
+    return QPixmap::fromImage(Cvq::cvMatToQImage(pixels).copy());
 }
 
 bool isShownInAView(const QGraphicsItem* item)

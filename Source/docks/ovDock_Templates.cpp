@@ -1,6 +1,7 @@
 #include "docks/ovDock_Templates.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PicturePreview.h"
 #include "base/ovUserDatabase.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
@@ -27,7 +28,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSet>
@@ -103,24 +103,11 @@ QIcon resourceOrDrawn(const QString& resource, bool gear, bool open)
     return QIcon(pixmap);
 }
 
-// Reads a picture for display at most `box` large; a corrupt or oversized file gives none.
+// A picture for display at most `box` large, read as every picture is; a damaged or oversized
+// file gives none.
 QPixmap readCappedPicture(const QString& path, const QSize& box)
 {
-    // The template folder may be shared: only a regular file is read, never a pipe put there.
-    QFile file;
-    if (!ovRegularFile::open(file, path))
-        return QPixmap();
-    // Qt's readers use the same decoding libraries: a header they would read otherwise (or a
-    // chunk longer than the file) is not handed to them.
-    const ovImageHeader header = ovImageHeader::readFile(path);
-    if (header.isDamaged() || header.pixelBytes() > ovMemoryManager::allowanceBytes())
-        return QPixmap();
-    QImageReader reader(&file);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
-        return QPixmap();
-    reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    const QImage image = reader.read();
+    const QImage image = ovCore_PicturePreview::read(path, box);
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 } // namespace
@@ -954,25 +941,13 @@ void ovDock_Templates::slotReplaceImage()
     if (!templ || !ovCore_ImageManager::instance()->readListedTemplate(templ))
         return;
 
-    QFile picture;
-    ovRegularFile::Error kind = ovRegularFile::Error::None;
-    if (!ovRegularFile::open(picture, files.first(), &kind))
+    // Read as every picture is read: weighed before anything is allocated, looked through for
+    // damage, a DICOM file known by its content. Nothing is replaced with a picture it refused.
+    const QString source = files.first();
+    const ovImageHeader header = ovImageHeader::readFile(source);
+    if (header.isValid() && qint64(header.width) * header.height > kMaxPicturePixels)
     {
-        ovLog::log(ovRegularFile::message(files.first(), kind), 2);
-        return;
-    }
-    // Weighed as an import weighs it, before the decoder allocates anything: what the header
-    // claims against the memory left, and a header the decoder would read otherwise not at all.
-    const ovImageHeader header = ovImageHeader::readFile(files.first());
-    if (header.isDamaged())
-    {
-        ovLog::log(tr("The picture %1 cannot be read.").arg(files.first()), 2);
-        return;
-    }
-    if (header.isValid() && (qint64(header.width) * header.height > kMaxPicturePixels ||
-                             header.pixelBytes() > ovMemoryManager::allowanceBytes()))
-    {
-        ovLog::log(tr("The picture %1 is too large.").arg(files.first()), 2);
+        ovLog::log(tr("The picture %1 is too large.").arg(source), 2);
         return;
     }
     cv::Mat pixels;
@@ -980,20 +955,20 @@ void ovDock_Templates::slotReplaceImage()
     const QString target = templ->fullPath();
     try
     {
-        pixels =
-            cv::imread(QFile::encodeName(ovRegularFile::descriptorPath(picture)).toStdString(), cv::IMREAD_UNCHANGED);
+        QString refusal;
+        pixels = ovCore_ImageManager::instance()->readPictureToShow(source, &refusal);
         if (pixels.empty())
         {
-            ovLog::log(tr("The picture %1 cannot be read.").arg(files.first()), 2);
+            ovLog::log(tr("Image not loaded [%1]: %2").arg(source, refusal), 2);
             return;
         }
         const std::string extension = "." + QFileInfo(target).suffix().toStdString();
         if (!cv::imencode(extension, pixels, encoded))
             encoded.clear();
     }
-    catch (const cv::Exception& e)
+    catch (const std::exception& e)
     {
-        ovLog::log(tr("The picture %1 cannot be used: %2").arg(files.first(), QString::fromStdString(e.msg)), 2);
+        ovLog::log(tr("The picture %1 cannot be used: %2").arg(source, QString::fromLocal8Bit(e.what()).trimmed()), 2);
         return;
     }
     if (encoded.empty())

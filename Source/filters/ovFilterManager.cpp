@@ -3,6 +3,7 @@
 #include "filters/imaging/ovFilterOps.h"
 #include "filters/ovFilters.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "mtbase/ovMTBase.h"
 
 #include <QCoreApplication>
@@ -210,7 +211,17 @@ cv::Mat ovFilterManager::defaultSourceImage()
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/orvi_icon_forFilters.png");
     cv::Mat picture;
     if (QFile::exists(beside))
-        picture = cv::imread(QFile::encodeName(beside).toStdString(), cv::IMREAD_UNCHANGED);
+    {
+        // A file anyone may put there: read as every picture file is, or not at all.
+        try
+        {
+            picture = ovImage::readPictureFile(beside, ovMemoryManager::allowanceBytes(), nullptr);
+        }
+        catch (const std::exception&)
+        {
+            picture.release();
+        }
+    }
     if (picture.empty())
     {
         QFile resource(QStringLiteral(":/filters/orvi_icon_forFilters.png"));

@@ -1870,10 +1870,6 @@
         <translation>画像 %1 が大きすぎます。</translation>
     </message>
     <message>
-        <source>The picture %1 cannot be read.</source>
-        <translation>画像 %1 を読み込めません。</translation>
-    </message>
-    <message>
         <source>The picture %1 cannot be used: %2</source>
         <translation>画像 %1 は使用できません: %2</translation>
     </message>
@@ -2074,6 +2070,10 @@
 Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
         <translation>テンプレート フォルダーを変更できるのは管理者だけです。
 先に編集ロック（このボタンの横の錠）を開いてから、もう一度歯車をクリックしてください。</translation>
+    </message>
+    <message>
+        <source>Image not loaded [%1]: %2</source>
+        <translation>画像を読み込めませんでした [%1]: %2</translation>
     </message>
 </context>
 <context>
@@ -6879,8 +6879,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>ダウンロードが %1 バイトを超えています</translation>
     </message>
     <message>
-        <source>the content is no image</source>
-        <translation>内容が画像ではありません</translation>
+        <source>the download cannot be kept for reading: %1</source>
+        <translation>ダウンロードを読み取り用に保存できません: %1</translation>
     </message>
 </context>
 <context>

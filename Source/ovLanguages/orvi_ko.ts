@@ -1870,10 +1870,6 @@
         <translation>그림 %1이(가) 너무 큽니다.</translation>
     </message>
     <message>
-        <source>The picture %1 cannot be read.</source>
-        <translation>그림 %1을(를) 읽을 수 없습니다.</translation>
-    </message>
-    <message>
         <source>The picture %1 cannot be used: %2</source>
         <translation>그림 %1을(를) 사용할 수 없습니다: %2</translation>
     </message>
@@ -2074,6 +2070,10 @@
 Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
         <translation>템플릿 폴더는 관리자만 바꿀 수 있습니다.
 먼저 편집 잠금(이 단추 옆의 자물쇠)을 연 다음 톱니바퀴를 다시 누르세요.</translation>
+    </message>
+    <message>
+        <source>Image not loaded [%1]: %2</source>
+        <translation>이미지를 불러오지 못했습니다 [%1]: %2</translation>
     </message>
 </context>
 <context>
@@ -6879,8 +6879,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>다운로드가 %1바이트보다 큽니다</translation>
     </message>
     <message>
-        <source>the content is no image</source>
-        <translation>내용이 이미지가 아닙니다</translation>
+        <source>the download cannot be kept for reading: %1</source>
+        <translation>다운로드를 읽기 위해 보관할 수 없습니다: %1</translation>
     </message>
 </context>
 <context>

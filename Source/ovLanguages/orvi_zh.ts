@@ -1870,10 +1870,6 @@
         <translation>图片 %1 过大。</translation>
     </message>
     <message>
-        <source>The picture %1 cannot be read.</source>
-        <translation>无法读取图片 %1。</translation>
-    </message>
-    <message>
         <source>The picture %1 cannot be used: %2</source>
         <translation>无法使用图片 %1：%2</translation>
     </message>
@@ -2074,6 +2070,10 @@
 Open the editing lock (the padlock beside this button) first, then click the gear again.</source>
         <translation>只有管理员才能更改模板文件夹。
 请先打开编辑锁（此按钮旁的锁），然后再次单击齿轮。</translation>
+    </message>
+    <message>
+        <source>Image not loaded [%1]: %2</source>
+        <translation>图像未加载 [%1]：%2</translation>
     </message>
 </context>
 <context>
@@ -6879,8 +6879,8 @@ If enabled, ORVI can load and inspect about 400 images.</source>
         <translation>下载内容大于 %1 字节</translation>
     </message>
     <message>
-        <source>the content is no image</source>
-        <translation>内容不是图像</translation>
+        <source>the download cannot be kept for reading: %1</source>
+        <translation>无法保存下载内容以供读取：%1</translation>
     </message>
 </context>
 <context>

@@ -98,12 +98,13 @@ void VTask::execute()
     m_result = Success;
     m_text.clear();
     m_templateUnreadable = false;
+    m_imagesAdded = false;
     const int refusals = ovMemoryManager::refusals();
     run();
     // A picture or import refused for lack of memory on the way is a shortage, whatever the
     // command made of the empty result (an empty list, a missing image); 114 reports its own.
     if (ovMemoryManager::refusals() != refusals && m_command != LoadTemplates && m_result != ErrParameter &&
-        !m_templateUnreadable)
+        !m_templateUnreadable && !m_imagesAdded)
         m_result = ErrMemory;
     manager()->setRemoteTaskRunning(false);
     // Every failure answers with an empty text; 114's memory shortage is the one that explains.
@@ -347,6 +348,7 @@ void VTask::addImages()
     QStringList ids;
     for (const ovImage* image : manager()->importImageFiles(paths))
         ids << image->id();
+    m_imagesAdded = !ids.isEmpty();
     answer(Success, ids.join(QLatin1Char(';')));
 }
 

@@ -79,4 +79,7 @@ private:
     // The request named a template the library lists but cannot read now: answered as missing,
     // whatever memory shortage kept it from being read.
     bool m_templateUnreadable = false;
+    // 100 added images: a file of the same request refused for memory does not make its answer
+    // a shortage, which would lose their IDs.
+    bool m_imagesAdded = false;
 };

@@ -150,10 +150,19 @@ ovCore_DisplayFramework::ovCore_DisplayFramework() : QWidget(nullptr)
     connect(ovLog::instance(), &ovLog::sigShowPopInfo, this, &ovCore_DisplayFramework::slotShowPopInfo);
 
     m_webFetcher = new ovWebImageFetcher(this);
-    connect(m_webFetcher, &ovWebImageFetcher::sigImageFetched, this, [](QImage picture, QUrl) {
+    connect(m_webFetcher, &ovWebImageFetcher::sigImageFetched, this, [](cv::Mat pixels, QUrl url) {
         ovCore_ImageManager* im = ovCore_ImageManager::instance();
-        if (ovImage* img = im->newImageFromQImage(picture, QStringLiteral("internet-image")))
+        ovImage* img = im->newImageFromMat(pixels, QStringLiteral("internet-image"), QString());
+        if (img && img->existingPixmapItem())
+        {
             im->addImage(img, false);
+            return;
+        }
+        // Pixels of a kind no view draws: nothing was registered.
+        delete img;
+        ovLog::instance()->showLogInfo(
+            tr("Web image not loaded [%1]: %2").arg(url.toDisplayString(), ovImage::tr("its pixels cannot be read")),
+            2);
     });
     connect(m_webFetcher, &ovWebImageFetcher::sigFailed, this, [](QUrl url, QString reason) {
         ovLog::instance()->showLogInfo(tr("Web image not loaded [%1]: %2").arg(url.toDisplayString(), reason), 2);

@@ -173,6 +173,17 @@ void ovCore_DisplayFramework::handleDrop(QDropEvent* event)
     }
 }
 
+namespace {
+// A file whose name does not tell its kind (a DICOM file named ".dicom" or with no suffix) is a
+// picture when the reader knows its format from its content; a damaged one is imported too, so
+// that the import refuses it in the words every road uses.
+bool isKnownPicture(const QString& path)
+{
+    const ovImageHeader header = ovImageHeader::readFile(path);
+    return header.isValid() || header.isDamaged();
+}
+} // namespace
+
 void ovCore_DisplayFramework::importUrls(const QList<QUrl>& urls)
 {
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
@@ -202,6 +213,8 @@ void ovCore_DisplayFramework::importUrls(const QList<QUrl>& urls)
             imageFiles.append(path);
         else if (extension == QLatin1String("xml"))
             sceneFiles.append(path);
+        else if (isKnownPicture(path))
+            imageFiles.append(path);
         else
             ovLog::instance()->showLogInfo(tr("unknown file format"), 1);
     }

@@ -1,9 +1,15 @@
 #include "views/ovWebImageFetcher.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include "core/ovCore_ImageManager.h"
 
 ovWebImageFetcher::ovWebImageFetcher(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
 {
@@ -61,11 +67,23 @@ void ovWebImageFetcher::finishReply(QNetworkReply* reply)
         return;
     }
     const QByteArray bytes = reply->readAll();
-    const QImage image = QImage::fromData(bytes);
-    if (image.isNull())
+    // The reader takes a file: the download goes into a private one of its own naming (the
+    // address's suffix only as a hint to the reader), removed when this returns.
+    QString suffix = QFileInfo(url.path()).suffix();
+    if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9]{1,5}$")).match(suffix).hasMatch())
+        suffix = QStringLiteral("img");
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/orvi-web-XXXXXX.") + suffix);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
     {
-        emit sigFailed(url, tr("the content is no image"));
+        emit sigFailed(url, tr("the download cannot be kept for reading: %1").arg(file.errorString()));
         return;
     }
-    emit sigImageFetched(image, url);
+    QString refusal;
+    const cv::Mat pixels = ovCore_ImageManager::instance()->readPictureToShow(file.fileName(), &refusal);
+    if (pixels.empty())
+    {
+        emit sigFailed(url, refusal);
+        return;
+    }
+    emit sigImageFetched(pixels, url);
 }

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include <opencv2/core.hpp>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 // Downloads images dropped as web addresses without blocking the window: http and https only,
-// a time-out and a size cap per download. Every download ends in exactly one of the two
-// signals. Deleting the fetcher (with its owner) aborts what is still running.
+// a time-out and a size cap per download. What arrives is read by the one picture reader, as a
+// file is: weighed against the memory guard, looked through for damage, DICOM known by its
+// content, 16-bit pixels kept 16-bit. Every download ends in exactly one of the two signals.
+// Deleting the fetcher (with its owner) aborts what is still running.
 class ovWebImageFetcher : public QObject
 {
     Q_OBJECT
@@ -28,7 +31,7 @@ public:
     int pendingCount() const { return m_pending; }
 
 signals:
-    void sigImageFetched(QImage image, QUrl url);
+    void sigImageFetched(cv::Mat pixels, QUrl url);
     void sigFailed(QUrl url, QString reason);
 
 private:

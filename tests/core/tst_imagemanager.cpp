@@ -731,13 +731,14 @@ void tst_imagemanager::failedImportLeavesEverythingAsItWas()
 
 void tst_imagemanager::unreadableListedImageIsNotShown()
 {
-    // Files are read when first shown: one that turns out unreadable later is refused then, and
-    // the image shown before stays.
-    const QString bad = dir + QStringLiteral("/later.tif");
-    QVERIFY(ovTest::writeFile(bad, QByteArray(500, '\x22')));
+    // Every file is looked through as it is listed, and read again when first shown: one that
+    // turns unreadable after it was listed is refused then, and the image shown before stays.
+    const QString bad = writePng(dir, QStringLiteral("later.png"), ovTest::makeRamp(8, 8, CV_8UC1, 9, 99));
     const QString good = writePng(dir, QStringLiteral("shown.png"), ovTest::makeRamp(8, 8, CV_8UC1, 0, 255));
     const QList<ovImage*> loaded = m->importImageFiles({bad, good});
     QCOMPARE(loaded.size(), 2);
+    QVERIFY(loaded.first()->originalMat().empty());
+    QVERIFY(ovTest::writeFile(bad, QByteArray(500, '\x22')));
     QCOMPARE(m->processingImage(), loaded.last());
     Panel panel(m);
     LogCatcher log;

@@ -1139,8 +1139,9 @@ void tst_udpserver::memoryShortageIsAnsweredWithoutWaiting()
 
     QVERIFY(answered);
     QVERIFY2(modalBoxes.isEmpty(), qPrintable(modalBoxes.join(QLatin1Char('|'))));
-    QCOMPARE(reply.result, quint16(ovRemote::ErrMemory));
-    QVERIFY(reply.text.isEmpty());
+    // A picture listed although it cannot be shown now was added: the reply names it.
+    QCOMPARE(reply.result, quint16(listed ? ovRemote::Success : ovRemote::ErrMemory));
+    QCOMPARE(reply.text.isEmpty(), !listed);
     QVERIFY2(log.hasPrefix(logged.arg(path), 2), qPrintable(log.texts.join(QLatin1Char('\n'))));
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     QCOMPARE(manager->allImages().size(), listed ? 1 : 0);
@@ -1213,10 +1214,12 @@ void tst_udpserver::lazilyListedPicturesAreWeighedWhenShown()
     bool answered = false;
     const ovRemote::Reply added = request(ovRemote::AddImage, paths.join(QLatin1Char(';')), &answered);
     QVERIFY(answered);
-    QCOMPARE(added.result, quint16(ovRemote::ErrMemory));
+    // The picture it added is named, whatever the others were refused for.
+    QCOMPARE(added.result, quint16(ovRemote::Success));
     QCOMPARE(manager->allImages().size(), 1);
     ovImage* shown = manager->findImageByName(QStringLiteral("shown.png"));
     QVERIFY(shown);
+    QCOMPARE(added.text, shown->id());
     for (const ovTest::HostilePicture& picture : ovTest::hostilePictures())
     {
         const ovRemote::Reply reply = request(ovRemote::ShowImage, picture.name, &answered);
@@ -1228,9 +1231,11 @@ void tst_udpserver::lazilyListedPicturesAreWeighedWhenShown()
              qPrintable(QStringLiteral("the peak rose by %1 KB").arg(peak.growthKB())));
     closeNotices();
 
-    // 6000 x 6000 colour pixels take 280 MB shown: listed unread, then shown with 20 MB left.
+    // 6000 x 6000 colour pixels take 280 MB shown: listed unread, then shown with 20 MB left. A
+    // whole picture: the import looks every file through, and one that only claims its size is
+    // refused as cut short.
     const QString big = m_folder + QStringLiteral("/big.png");
-    QVERIFY(ovTest::writeFile(big, ovTest::pngClaiming(6000, 6000, 8, 2)));
+    QVERIFY(ovTest::writeFile(big, ovTest::encoded(".png", cv::Mat(6000, 6000, CV_8UC3, cv::Scalar(0, 0, 0)))));
     const ovRemote::Reply listed =
         request(ovRemote::AddImage, big + QLatin1Char(';') + image(QStringLiteral("last.png")), &answered);
     QVERIFY(answered);

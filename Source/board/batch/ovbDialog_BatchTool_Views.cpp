@@ -7,6 +7,7 @@
 #include "base/ovSettings.h"
 #include "board/batch/ovbBatchRun.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PicturePreview.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
 #include "mtbase/ovMTBase.h"
@@ -20,7 +21,6 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QSaveFile>
@@ -158,13 +158,7 @@ void ovbDialog_BatchTool::slotLoadTemplateThumbnails()
         // memory holds pictures).
         QPixmap picture = t->existingPixmapItem() ? t->existingPixmapItem()->pixmap() : QPixmap();
         if (picture.isNull())
-        {
-            QImageReader reader(t->fullPath());
-            const QSize size = reader.size();
-            if (size.isValid() && size.width() > 0 && size.height() > 0)
-                reader.setScaledSize(size.scaled(400, 300, Qt::KeepAspectRatio));
-            picture = QPixmap::fromImage(reader.read());
-        }
+            picture = QPixmap::fromImage(ovCore_PicturePreview::read(t->fullPath(), QSize(400, 300)));
         auto* item = scene->addPixmap(picture.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         item->setPos(at);
         item->setToolTip(t->fullPath());

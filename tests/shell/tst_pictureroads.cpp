@@ -1,0 +1,718 @@
+// Every road by which a picture file's pixels enter ORVI, walked in the main window as a line or a
+// user walks it, with the same files: DICOM under any name and in its kinds, DICOM and JPEG cut
+// short, a header that claims far more than memory holds, a PNG whose text chunk fails its
+// checksum, a sound 16-bit PNG. Each road refuses a damaged file in the same words and never
+// lists, records or judges it; each reads a sound one with the same pixels (those 100 gives for a
+// ".dcm" name, or OpenCV's for a picture); ORVI lives through all of them.
+#include "ovLogCatcher.h"
+#include "ovRemoteLine.h"
+#include "ovTestSupport.h"
+#include "windowRoad.h"
+
+#include "../admin/adminFixture.h"
+
+#include "base/ovUserDatabase.h"
+#include "board/batch/ovbBatchRun.h"
+#include "core/ovCore_ImageManager.h"
+#include "database/ovDatabase.h"
+#include "database/ovDatabase_MainUI.h"
+#include "docks/ovDock_Templates.h"
+#include "image/ovDicomFile.h"
+#include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
+#include "platform/ovRemoteProtocol.h"
+#include "views/ovCore_DisplayFramework.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dctk.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+enum Road
+{
+    Line100,
+    Line101,
+    Line112,
+    Line210,
+    Line300,
+    Line301,
+    LoadImages,
+    DropFile,
+    ClipboardPath,
+    WebAddress,
+    ReplaceImage,
+    ImportTemplate,
+    LibraryImport,
+    Batch
+};
+
+const char* const kRoadNames[] = {"100",
+                                  "101",
+                                  "112",
+                                  "210",
+                                  "300",
+                                  "301",
+                                  "load-images",
+                                  "drop-file",
+                                  "clipboard",
+                                  "web-address",
+                                  "replace-image",
+                                  "import-template",
+                                  "library-import",
+                                  "batch"};
+
+// The roads that judge a board read its grey: the picture as the board inspection gets it.
+bool readsGrey(Road road)
+{
+    return road == Line101 || road == Line210 || road == Line300 || road == Batch;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void describeGrey(DcmDataset* ds, Uint16 rows, Uint16 columns, int bits, const char* photometric)
+{
+    ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+    ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.75");
+    ds->putAndInsertUint16(DCM_Rows, rows);
+    ds->putAndInsertUint16(DCM_Columns, columns);
+    ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+    ds->putAndInsertString(DCM_PhotometricInterpretation, photometric);
+    ds->putAndInsertUint16(DCM_BitsAllocated, Uint16(bits));
+    ds->putAndInsertUint16(DCM_BitsStored, Uint16(bits));
+    ds->putAndInsertUint16(DCM_HighBit, Uint16(bits - 1));
+    ds->putAndInsertUint16(DCM_PixelRepresentation, 0);
+}
+
+QByteArray savedBytes(DcmFileFormat& file, E_TransferSyntax syntax)
+{
+    const QString path = ovTest::makeTempFolder(QStringLiteral("dicom")) + QStringLiteral("/made.dcm");
+    if (file.saveFile(QFile::encodeName(path).constData(), syntax).bad())
+        return QByteArray();
+    return fileBytes(path);
+}
+
+// Uncompressed grey pixels (8 or 16 bits) with `rows` in the header, whatever the pixels hold.
+QByteArray dicomOf(const cv::Mat& pixels, const char* photometric, int headerRows = 0)
+{
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    const int bits = pixels.depth() == CV_16U ? 16 : 8;
+    describeGrey(ds, Uint16(headerRows > 0 ? headerRows : pixels.rows), Uint16(pixels.cols), bits, photometric);
+    const cv::Mat whole = pixels.isContinuous() ? pixels : pixels.clone();
+    if (bits == 16)
+        ds->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(whole.data),
+                                    unsigned(whole.total()));
+    else
+        ds->putAndInsertUint8Array(DCM_PixelData, whole.data, unsigned(whole.total()));
+    return savedBytes(file, EXS_LittleEndianExplicit);
+}
+
+// A 64 x 64 grey JPEG with two stray bytes after its APP0 segment, wrapped as the one frame of
+// a DICOM file of the JPEG baseline transfer syntax (what img2dcm makes of it).
+QByteArray wrappedJpeg()
+{
+    cv::Mat grey = ovTest::makeRamp(64, 64, CV_8UC1, 20, 230);
+    cv::RNG rng(75);
+    rng.fill(grey(cv::Rect(16, 16, 32, 32)), cv::RNG::UNIFORM, 0, 256);
+    QByteArray jpeg = ovTest::encoded(".jpg", grey);
+    if (jpeg.size() < 24 || quint8(jpeg.at(2)) != 0xFF || quint8(jpeg.at(3)) != 0xE0)
+        return QByteArray();
+    const int afterApp0 = 4 + (quint8(jpeg.at(4)) << 8 | quint8(jpeg.at(5)));
+    jpeg.insert(afterApp0, QByteArray("\x12\x34", 2));
+    if (jpeg.size() % 2)
+        jpeg.append(char(0));
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    describeGrey(ds, 64, 64, 8, "MONOCHROME2");
+    auto* sequence = new DcmPixelSequence(DcmTag(DCM_PixelSequenceTag));
+    sequence->insert(new DcmPixelItem(DcmTag(DCM_Item, EVR_OB)));
+    DcmOffsetList offsets;
+    if (sequence->storeCompressedFrame(offsets, reinterpret_cast<Uint8*>(jpeg.data()), Uint32(jpeg.size()), 0).bad())
+    {
+        delete sequence;
+        return QByteArray();
+    }
+    auto* pixelData = new DcmPixelData(DCM_PixelData);
+    pixelData->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, sequence);
+    ds->insert(pixelData);
+    return savedBytes(file, EXS_JPEGProcess1);
+}
+
+struct Sample
+{
+    QString name;
+    QByteArray bytes;
+    bool dicom = false;
+    // Whether its data are damaged (for a DICOM file: what 100 of a ".dcm" name makes of it).
+    bool damaged = false;
+    // A header claiming a picture memory cannot hold: refused for its size, the size named.
+    QString claim = QString();
+};
+
+QList<Sample> samples()
+{
+    cv::Mat board16 = ovTest::makeRamp(120, 160, CV_16UC1, 300, 60000);
+    cv::RNG rng(7);
+    rng.fill(board16(cv::Rect(40, 30, 80, 60)), cv::RNG::UNIFORM, 0, 65536);
+    cv::Mat board8;
+    board16.convertTo(board8, CV_8U, 1.0 / 257);
+    const QByteArray sound = dicomOf(board16, "MONOCHROME2");
+    QList<Sample> list;
+    list.append({QStringLiteral("sound.dcm"), sound, true});
+    list.append({QStringLiteral("sound.dicom"), sound, true});
+    list.append({QStringLiteral("sound"), sound, true});
+    list.append({QStringLiteral("monochrome1.dcm"), dicomOf(board8, "MONOCHROME1"), true});
+    list.append({QStringLiteral("cut-97.dcm"), sound.left(sound.size() * 97 / 100), true});
+    list.append({QStringLiteral("rows-past-the-data.dcm"), dicomOf(board16, "MONOCHROME2", board16.rows + 20), true});
+    list.append({QStringLiteral("wrapped-jpeg.dcm"), wrappedJpeg(), true});
+    for (const ovTest::DamagedPicture& damaged : ovTest::damagedPictures())
+        if (damaged.name == QLatin1String("grey-cut-with-end-marker.jpg"))
+            list.append({damaged.name, damaged.bytes, false, true});
+    for (const ovTest::HostilePicture& hostile : ovTest::hostilePictures())
+        if (hostile.name.endsWith(QLatin1String(".jpg")) && hostile.claim == QLatin1String("20000 x 20000"))
+        {
+            list.append({QStringLiteral("claims-20000.jpg"), hostile.bytes, false, true, hostile.claim});
+            break;
+        }
+    list.append(
+        {QStringLiteral("text-checksum-wrong.png"), ovTest::pngWithText(ovTest::encoded(".png", board8), false)});
+    list.append({QStringLiteral("sound-16.png"), ovTest::encoded(".png", board16)});
+    return list;
+}
+
+// Serves every request with the same bytes, as a web server serves a picture.
+class PictureServer : public QTcpServer
+{
+public:
+    QByteArray body;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            socket->readAll();
+            QByteArray reply = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+            socket->write(reply + body);
+            socket->disconnectFromHost();
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};
+
+ovDatabase_MainUI* library()
+{
+    return road::named<ovDatabase_MainUI>(QStringLiteral("ovDatabase_MainUI"));
+}
+
+bool showLibrary(bool on)
+{
+    ovDatabase_MainUI* window = library();
+    auto* logo = road::named<QToolButton>(QStringLiteral("tb_menu"));
+    if (!window || !logo)
+        return false;
+    if (window->isVisible() != on)
+        QTest::mouseClick(logo, Qt::LeftButton);
+    return QTest::qWaitFor([window, on] { return window->isVisible() == on; }, 5000);
+}
+
+// Message boxes shown while `act` runs are noted and closed with their first button.
+QStringList closingBoxes(const std::function<void()>& act)
+{
+    QStringList boxes;
+    QTimer watch;
+    watch.setInterval(30);
+    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->text();
+        QAbstractButton* button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watch.start();
+    act();
+    watch.stop();
+    return boxes;
+}
+
+ovImage* newestImageOf(const QString& path)
+{
+    const QList<ovImage*> images = ovCore_ImageManager::instance()->allImages();
+    for (int i = images.size() - 1; i >= 0; --i)
+        if (images.at(i)->fullPath() == path)
+            return images.at(i);
+    return nullptr;
+}
+
+ovImage* templateNamed(const QString& name)
+{
+    for (ovImage* templ : ovCore_ImageManager::instance()->templates())
+        if (templ->name() == name)
+            return templ;
+    return nullptr;
+}
+
+cv::Mat pixelsOf(ovImage* image)
+{
+    if (!image)
+        return cv::Mat();
+    if (image->originalMat().empty())
+        image->refreshDisplay();
+    return image->originalMat();
+}
+} // namespace
+
+class tst_pictureroads : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void everyRoadReadsAlike_data();
+    void everyRoadReadsAlike();
+    void everyFileOfAnImportIsChecked_data();
+    void everyFileOfAnImportIsChecked();
+
+private:
+    struct Outcome
+    {
+        bool read = false; // the road took the file (an image, a template's picture, a batch board)
+        cv::Mat pixels;
+    };
+    Outcome walk(Road road, const QString& path, const QByteArray& bytes);
+    Outcome remoteRoad(Road road, const QString& path);
+    Outcome dropRoad(const QList<QUrl>& urls, const std::function<bool()>& done,
+                     const std::function<ovImage*()>& which);
+    Outcome templateDockRoad(const QString& entry, const QString& file, const std::function<cv::Mat()>& result);
+    ovRemote::Reply remote(quint16 command, const QString& payload)
+    {
+        bool answered = false;
+        const ovRemote::Reply reply = m_line.request(command, payload, 60000, &answered);
+        if (!answered)
+            qWarning("no reply to remote command %d", command);
+        return reply;
+    }
+
+    ovRibbon_PCBInspection* m_tab = nullptr;
+    ovTest::RemoteLine m_line;
+    PictureServer m_server;
+    QList<Sample> m_samples;
+    int m_serial = 0;
+    const QString m_template = QStringLiteral("PCB_Tutorial");
+};
+
+void tst_pictureroads::initTestCase()
+{
+    adminTest::resetStore(adminTest::kPassword);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY(m_line.open());
+    m_line.serveFromSettings();
+    QVERIFY(m_server.listen(QHostAddress::LocalHost));
+    m_tab = road::startWithTutorials({QStringLiteral("PCB Inspection")});
+    QVERIFY(m_tab);
+    QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
+    m_samples = samples();
+    QCOMPARE(m_samples.size(), 11);
+    for (const Sample& sample : qAsConst(m_samples))
+        QVERIFY2(!sample.bytes.isEmpty(), qPrintable(sample.name));
+}
+
+void tst_pictureroads::cleanup()
+{
+    showLibrary(false);
+    ovUserDatabase::instance()->logOut();
+    QApplication::clipboard()->clear();
+}
+
+tst_pictureroads::Outcome tst_pictureroads::remoteRoad(Road road, const QString& path)
+{
+    Outcome outcome;
+    const QString withTemplate = path + QLatin1Char(';') + m_template;
+    switch (road)
+    {
+    case Line100:
+    case Line112: {
+        const ovRemote::Reply reply =
+            road == Line100 ? remote(ovRemote::AddImage, path)
+                            : remote(ovRemote::AddImageWithCalibration, path + QStringLiteral(";0.05;0.05"));
+        if (reply.result == ovRemote::Success && !reply.text.isEmpty())
+        {
+            outcome.read = true;
+            for (ovImage* image : ovCore_ImageManager::instance()->allImages())
+                if (image->id() == reply.text)
+                    outcome.pixels = pixelsOf(image);
+        }
+        else
+        {
+            // A refused file is never reported as a shortage of memory.
+            if (reply.result == ovRemote::ErrMemory)
+                qWarning("answered as a memory shortage");
+        }
+        break;
+    }
+    case Line101:
+    case Line210:
+    case Line300:
+    case Line301: {
+        const quint16 command = road == Line101   ? ovRemote::AddImageWithTemplate
+                                : road == Line210 ? ovRemote::InspectRois
+                                : road == Line300 ? ovRemote::AddImageWithTemplateAndRois
+                                                  : ovRemote::AddAndInspectImage;
+        // The board is judged against a template of another size (an alignment error, which 300
+        // answers as a failure): what counts is whether the board was taken at all.
+        remote(command, withTemplate);
+        if (ovImage* image = newestImageOf(path))
+        {
+            outcome.read = true;
+            outcome.pixels = pixelsOf(image);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return outcome;
+}
+
+tst_pictureroads::Outcome tst_pictureroads::dropRoad(const QList<QUrl>& urls, const std::function<bool()>& done,
+                                                     const std::function<ovImage*()>& which)
+{
+    ovGraphicsView* view = ovCore_DisplayFramework::instance()->activeView();
+    QWidget* viewport = view->viewport();
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QTest::qWaitFor(done, 20000);
+    delete data;
+    Outcome outcome;
+    if (ovImage* image = which())
+    {
+        outcome.read = true;
+        outcome.pixels = pixelsOf(image);
+    }
+    return outcome;
+}
+
+// A template dock's context-menu entry on PCB_Tutorial's row, the file typed into its dialog.
+tst_pictureroads::Outcome tst_pictureroads::templateDockRoad(const QString& entry, const QString& file,
+                                                             const std::function<cv::Mat()>& result)
+{
+    Outcome outcome;
+    if (!ovUserDatabase::instance()->logIn(adminTest::kPassword) || !road::pickTemplate(m_tab, m_template))
+    {
+        qWarning("no template row to work on");
+        return outcome;
+    }
+    auto* dock = road::named<ovDock_Templates>(QStringLiteral("ovDock_Templates"));
+    QTreeView* tree = dock ? dock->findChild<QTreeView*>() : nullptr;
+    if (!tree || !tree->currentIndex().isValid())
+        return outcome;
+    const cv::Mat before = result();
+    bool picked = false;
+    bool typed = false;
+    road::whenShown([&](QWidget* shown) { return picked = road::clickMenuEntry(shown, entry); });
+    road::whenShown([&](QWidget* shown) {
+        return typed = qobject_cast<QFileDialog*>(shown) && road::typeIntoFileDialog(shown, file);
+    });
+    const QPoint at = tree->visualRect(tree->currentIndex()).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    closingBoxes([&] {
+        QApplication::sendEvent(tree->viewport(), &menu);
+        QTest::qWaitFor([&] { return typed; }, 20000);
+        QTest::qWait(50);
+    });
+    if (!picked || !typed)
+        qWarning("the menu entry or its dialog was not answered");
+    const cv::Mat after = result();
+    outcome.read = !after.empty() && (before.empty() || !ovTest::sameMat(before, after));
+    outcome.pixels = after;
+    return outcome;
+}
+
+tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path, const QByteArray& bytes)
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const int before = manager->allImages().size();
+    auto added = [manager, before]() -> ovImage* {
+        const QList<ovImage*> images = manager->allImages();
+        return images.size() > before ? images.last() : nullptr;
+    };
+    switch (road)
+    {
+    case Line100:
+    case Line101:
+    case Line112:
+    case Line210:
+    case Line300:
+    case Line301:
+        return remoteRoad(road, path);
+    case LoadImages:
+    case LibraryImport: {
+        if (road == LibraryImport)
+        {
+            if (!showLibrary(true))
+                return Outcome();
+            road::whenShown([path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); }, 10000);
+            closingBoxes([] {
+                QTest::mouseClick(library()->findChild<QToolButton*>(QStringLiteral("tb_importImages")),
+                                  Qt::LeftButton);
+            });
+        }
+        else
+        {
+            closingBoxes([path] { road::importImage(path); });
+        }
+        QTest::qWaitFor([&] { return added() != nullptr; }, 2000);
+        Outcome outcome;
+        outcome.read = added() != nullptr;
+        outcome.pixels = pixelsOf(added());
+        return outcome;
+    }
+    case DropFile:
+        return dropRoad(
+            {QUrl::fromLocalFile(path)}, [&] { return added() != nullptr; }, added);
+    case WebAddress: {
+        m_server.body = bytes;
+        const QUrl url(
+            QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(QFileInfo(path).fileName()));
+        ovLogCatcher web;
+        return dropRoad(
+            {url},
+            [&] {
+                return added() != nullptr ||
+                       web.hasPrefix(QStringLiteral("Web image not loaded [%1]").arg(url.toDisplayString()), 2);
+            },
+            added);
+    }
+    case ClipboardPath: {
+        QApplication::clipboard()->setText(path);
+        road::openTab(QStringLiteral("FILE"));
+        closingBoxes([] {
+            road::pickFromMenu(road::named<QToolButton>(QStringLiteral("tb_importImages")),
+                               QStringLiteral("New Image from Clipboard"));
+        });
+        Outcome outcome;
+        outcome.read = added() != nullptr;
+        outcome.pixels = pixelsOf(added());
+        return outcome;
+    }
+    case ReplaceImage: {
+        // The template holds pixels of its own first, so that a picture it takes shows.
+        ovImage* templ = templateNamed(m_template);
+        if (!templ || !manager->readListedTemplate(templ))
+            return Outcome();
+        templ->setOriginalMat(cv::Mat(24, 32, CV_8UC1, cv::Scalar(++m_serial % 256)), false);
+        return templateDockRoad(QStringLiteral("Replace Image"), path, [manager, this] {
+            ovImage* templ = templateNamed(m_template);
+            return templ && manager->readListedTemplate(templ) ? templ->originalMat().clone() : cv::Mat();
+        });
+    }
+    case ImportTemplate: {
+        // A template of its own whose picture file is the file of the row.
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString name = QStringLiteral("Imported%1").arg(++m_serial);
+        {
+            ovImage made(cv::Mat(40, 60, CV_8UC1, cv::Scalar(77)), name);
+            if (!manager->writeTemplateFile(&made, folder, name, true))
+                return Outcome();
+        }
+        const QStringList pictures = QDir(folder).entryList({name + QStringLiteral(".*")}, QDir::Files);
+        for (const QString& picture : pictures)
+            if (!picture.endsWith(QLatin1String(".xml")))
+                ovTest::writeFile(QDir(folder).filePath(picture), bytes);
+        Outcome outcome;
+        templateDockRoad(QStringLiteral("Import Template"), QDir(folder).filePath(name + QStringLiteral(".xml")),
+                         [] { return cv::Mat(); });
+        ovImage* templ = templateNamed(name);
+        if (templ && manager->readListedTemplate(templ))
+        {
+            outcome.read = true;
+            outcome.pixels = templ->originalMat().clone();
+        }
+        return outcome;
+    }
+    case Batch: {
+        Outcome outcome;
+        outcome.pixels = ovbBatchRun::readGreyPicture(path);
+        outcome.read = !outcome.pixels.empty();
+        return outcome;
+    }
+    }
+    return Outcome();
+}
+
+void tst_pictureroads::everyRoadReadsAlike_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("sample");
+    for (int road = Line100; road <= Batch; ++road)
+        for (int sample = 0; sample < 11; ++sample)
+            QTest::addRow("%s/%d", kRoadNames[road], sample) << road << sample;
+}
+
+void tst_pictureroads::everyRoadReadsAlike()
+{
+    QFETCH(int, road);
+    QFETCH(int, sample);
+    const Sample file = m_samples.at(sample);
+    qInfo("%s", qPrintable(file.name));
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("road%1-%2").arg(road).arg(sample));
+    const QString path = QDir(folder).filePath(file.name);
+    QVERIFY(ovTest::writeFile(path, file.bytes));
+
+    // What 100 gives for the file under a ".dcm" name; OpenCV's read for a picture.
+    cv::Mat expected;
+    if (file.dicom)
+    {
+        const QString dcm = QDir(folder).filePath(QStringLiteral("reference.dcm"));
+        QVERIFY(ovTest::writeFile(dcm, file.bytes));
+        ovDicomFile::read(dcm, expected, qint64(256) << 20);
+        QFile::remove(dcm);
+    }
+    else if (!file.damaged)
+    {
+        // A checksum failing in an ancillary chunk only: OpenCV reads the pixels whole.
+        expected = cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
+    }
+    // Why a damaged file is refused, in the words of the reader every road goes through.
+    QString why;
+    if (expected.empty() && file.claim.isEmpty())
+    {
+        QVERIFY(ovImage::readPictureFile(path, qint64(256) << 20, &why).empty());
+        QVERIFY(!why.isEmpty());
+    }
+
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const QList<ovImage*> before = manager->allImages();
+    ovLogCatcher log;
+    const Outcome outcome = walk(Road(road), path, file.bytes);
+    const QString told = log.texts.join(QLatin1Char('\n'));
+
+    if (!expected.empty())
+    {
+        QVERIFY2(outcome.read, qPrintable(told));
+        if (readsGrey(Road(road)) && expected.channels() == 3)
+            cv::cvtColor(expected, expected, cv::COLOR_BGR2GRAY);
+        QVERIFY2(ovTest::sameMat(outcome.pixels, expected),
+                 qPrintable(QStringLiteral("type %1 %2x%3, expected type %4 %5x%6")
+                                .arg(outcome.pixels.type())
+                                .arg(outcome.pixels.cols)
+                                .arg(outcome.pixels.rows)
+                                .arg(expected.type())
+                                .arg(expected.cols)
+                                .arg(expected.rows)));
+        return;
+    }
+    // Refused: nothing listed, shown, judged or recorded, and the words say why.
+    QVERIFY2(!outcome.read, qPrintable(told));
+    if (Road(road) != ReplaceImage && Road(road) != ImportTemplate && Road(road) != Batch)
+        QCOMPARE(manager->allImages(), before);
+    QVERIFY(ovDatabase::instance()->value(path, QStringLiteral("uuid")).toString().isEmpty());
+    const QString words = file.claim.isEmpty() ? why : file.claim;
+    bool said = false;
+    for (const QString& text : qAsConst(log.texts))
+        said = said || text.contains(words);
+    QVERIFY2(said, qPrintable(words + QStringLiteral(" not in:\n") + told));
+}
+
+// Several files in one import (a line's 100 and the drop of several files): each is checked
+// before anything is listed or recorded, the damaged one refused and the sound ones added; above
+// the memory guard as well, where the reply still names the images it added.
+void tst_pictureroads::everyFileOfAnImportIsChecked_data()
+{
+    QTest::addColumn<bool>("aboveGuard");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("100") << false << false;
+    QTest::newRow("100-above-the-guard") << true << false;
+    QTest::newRow("drop") << false << true;
+}
+
+void tst_pictureroads::everyFileOfAnImportIsChecked()
+{
+    QFETCH(bool, aboveGuard);
+    QFETCH(bool, dropped);
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("several"));
+    cv::Mat board = ovTest::boardPicture(CV_8UC1);
+    const QString first = road::writePicture(folder, QStringLiteral("first.png"), board);
+    const QString last = road::writePicture(folder, QStringLiteral("last.png"), board);
+    QString cut;
+    for (const ovTest::DamagedPicture& damaged : ovTest::damagedPictures())
+        if (damaged.name == QLatin1String("grey-cut-with-end-marker.jpg"))
+        {
+            cut = QDir(folder).filePath(damaged.name);
+            QVERIFY(ovTest::writeFile(cut, damaged.bytes));
+        }
+    QVERIFY(!first.isEmpty() && !last.isEmpty() && !cut.isEmpty());
+
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    ovSettings* settings = ovSettings::instance();
+    const int guard = ovMemoryManager::guardKB();
+    // Far below what the window holds, far above what one of these pictures takes.
+    if (aboveGuard)
+        settings->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), 10000);
+    const QList<ovImage*> before = manager->allImages();
+    ovLogCatcher log;
+    QStringList ids;
+    closingBoxes([&] {
+        if (dropped)
+        {
+            const int count = manager->allImages().size();
+            dropRoad(
+                {QUrl::fromLocalFile(first), QUrl::fromLocalFile(cut), QUrl::fromLocalFile(last)},
+                [&] { return manager->allImages().size() >= count + 2; }, [] { return nullptr; });
+        }
+        else
+        {
+            const ovRemote::Reply reply = remote(ovRemote::AddImage, QStringList{first, cut, last}.join(';'));
+            QCOMPARE(reply.result, quint16(ovRemote::Success));
+            ids = reply.text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        }
+    });
+    settings->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), guard);
+    QStringList listed;
+    for (ovImage* image : manager->allImages())
+        if (!before.contains(image))
+            listed << image->fullPath();
+    QCOMPARE(listed, (QStringList{first, last}));
+    if (!dropped)
+        QCOMPARE(ids.size(), 2);
+    QVERIFY(ovDatabase::instance()->value(cut, QStringLiteral("uuid")).toString().isEmpty());
+    QVERIFY(!ovDatabase::instance()->value(last, QStringLiteral("uuid")).toString().isEmpty());
+    QString why;
+    QVERIFY(ovImage::readPictureFile(cut, qint64(64) << 20, &why).empty());
+    QVERIFY2(log.has(QStringLiteral("Image not loaded [%1]: %2").arg(cut, why), 2),
+             qPrintable(log.texts.join(QLatin1Char('\n'))));
+}
+
+OV_TEST_MAIN(tst_pictureroads)
+#include "tst_pictureroads.moc"
