@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <malloc.h>
+
 namespace
 {
 const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
@@ -95,4 +97,22 @@ QStringList ovMemoryManager::explanationsSince(int count)
         if (e.first > count)
             out << e.second;
     return out;
+}
+
+void ovMemoryManager::returnLargeBlocksWhenFreed()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // glibc raises its mapping threshold to the size of every mapped block freed: after the first
+    // picture is let go, blocks of its size come from the heap, whose pages stay with the process
+    // when freed, and the resident size never falls back however much is released. A fixed
+    // threshold keeps every block from 256 KiB up in a mapping of its own.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
+
+void ovMemoryManager::trimFreedMemory()
+{
+    malloc_trim(0);
 }
