@@ -1,7 +1,7 @@
 #include "image/ovMemoryManager.h"
 
-#include "platform/ovProcessMemory.h"
 #include "base/ovSettings.h"
+#include "platform/ovProcessMemory.h"
 #include "platform/ovTrace.h"
 
 #include <QCoreApplication>
@@ -12,8 +12,7 @@
 
 #include <malloc.h>
 
-namespace
-{
+namespace {
 const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
 constexpr int kDefaultMemoryGuardKB = 1300000;
 
