@@ -6,7 +6,7 @@
 // A line's day with a library of 1,000 templates (BM_LineOfTemplates): the real ORVI started on
 // its own home, every template used twice by "Add Image With Template" (101) with the board
 // removed by "Remove Image" (102) after each, half of the templates with an alignment script. The
-// counters are ORVI's resident memory after every 100 templates (its curve), its peak, the guard,
+// counters are ORVI's resident memory after every 50 templates (its curve), its peak, the guard,
 // the answers that were not right, and whether an 8000 x 8000 16-bit picture still opens at the
 // end.
 #include "base/ovSettings.h"
@@ -133,8 +133,11 @@ BENCHMARK(BM_OpenLibrary_Reference)->Unit(benchmark::kMillisecond)->Iterations(3
 
 // --- a line's day with 1,000 templates, in the real program
 
-constexpr int kLineTemplates = 1000;
-constexpr int kCurveStep = 100;
+// ORVI_BENCH_TEMPLATES runs a shorter day (a first look), ORVI_BENCH_WRAPPER starts ORVI under a
+// tool (heaptrack, to see where its memory goes).
+const int kLineTemplates =
+    qEnvironmentVariableIsSet("ORVI_BENCH_TEMPLATES") ? qEnvironmentVariableIntValue("ORVI_BENCH_TEMPLATES") : 1000;
+constexpr int kCurveStep = 50;
 
 // "VmRSS" or "VmHWM" of a process in KiB; -1 when it cannot be read.
 long long processStatusKB(qint64 pid, const char* key)
@@ -252,7 +255,10 @@ void BM_LineOfTemplates(benchmark::State& state)
 
     for (auto _ : state)
     {
-        orvi.start(program, QStringList());
+        if (qEnvironmentVariableIsSet("ORVI_BENCH_WRAPPER"))
+            orvi.start(qEnvironmentVariable("ORVI_BENCH_WRAPPER"), {program});
+        else
+            orvi.start(program, QStringList());
         if (!orvi.waitForStarted(60000))
         {
             state.SkipWithError("ORVI did not start");

@@ -107,8 +107,9 @@ void ovMemoryManager::returnLargeBlocksWhenFreed()
     // glibc raises its mapping threshold to the size of every mapped block freed: after the first
     // picture is let go, blocks of its size come from the heap, whose pages stay with the process
     // when freed, and the resident size never falls back however much is released. A fixed
-    // threshold keeps every block from 256 KiB up in a mapping of its own.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // threshold keeps every block from 512 KiB up (a picture or a copy of one) in a mapping of its
+    // own; smaller ones, which come and go by the thousand during an inspection, stay on the heap.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
 }
 
 void ovMemoryManager::trimFreedMemory()
