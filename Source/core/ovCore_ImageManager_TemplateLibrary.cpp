@@ -61,6 +61,10 @@ ovImage* ovCore_ImageManager::listTemplate(const QString& xmlPath)
     templ->setName(name);
     templ->fromAttributes(attributes);
     registerTemplate(templ);
+    // A template unloaded by another road may have left its address in these sets, and a new
+    // template can be made at the same address: it was never shown nor let go.
+    m_templatesShown.remove(templ);
+    m_templatesLetGo.remove(templ);
     m_unreadTemplates.insert(templ);
     // The template itself is the context: the manager disconnects from a template it unloads
     // before deleting it, and these sets must forget it all the same (a new image may be made

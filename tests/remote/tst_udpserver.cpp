@@ -1522,7 +1522,8 @@ void tst_udpserver::templateWhoseFilesAreGoneIsAnsweredAsMissing()
     QCOMPARE(group->child(0)->text(), QStringLiteral("Stay"));
     QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).text, QStringLiteral("Stay;"));
     // A name the library never knew keeps its meaning: a board with no template, judged NG.
-    const ovRemote::Reply unknown = request(ovRemote::AddImageWithTemplate, board + QStringLiteral(";Never"));
+    const ovRemote::Reply unknown =
+        request(ovRemote::AddImageWithTemplate, image(QStringLiteral("never-board.png")) + QStringLiteral(";Never"));
     QCOMPARE(unknown.result, quint16(0));
     QVERIFY(unknown.text.endsWith(QStringLiteral(";NG")));
     manager->setTemplateDock(nullptr);
