@@ -284,6 +284,8 @@ void BM_LineOfTemplates(benchmark::State& state)
         std::vector<long long> curve{startKB};
         int wrong = 0;
         QString firstWrong;
+        QString scriptedGood;
+        QString scriptedBad;
         // What a scripted template judges the first time is what it judges the second time.
         for (int i = 1; i <= kLineTemplates && orvi.state() == QProcess::Running; ++i)
         {
@@ -291,8 +293,18 @@ void BM_LineOfTemplates(benchmark::State& state)
             {
                 const ovRemote::Reply reply = line.request(ovRemote::AddImageWithTemplate,
                                                            board + QLatin1Char(';') + lineTemplateName(i), 120000);
-                const QString expected = board == good ? QStringLiteral("GOOD") : QStringLiteral("NG");
-                if (reply.result != 0 || reply.text.section(QLatin1Char(';'), 1) != expected)
+                // A scripted template judges the script's picture: what the first one answered is
+                // what every scripted one answers.
+                QString expected = board == good ? QStringLiteral("GOOD") : QStringLiteral("NG");
+                const QString verdict = reply.text.section(QLatin1Char(';'), 1);
+                if (scripted(i))
+                {
+                    QString& learnt = board == good ? scriptedGood : scriptedBad;
+                    if (learnt.isEmpty() && reply.result == 0)
+                        learnt = verdict;
+                    expected = learnt;
+                }
+                if (reply.result != 0 || verdict != expected)
                 {
                     if (!wrong++)
                         firstWrong = QStringLiteral("%1 with %2: %3 %4")
