@@ -2,6 +2,13 @@
 // 1400 x 1000 picture) listed as the library lists them now, each read when it is first used,
 // next to reading every one of them whole as the library did before. The counter is what each
 // template adds to the resident memory once the library is open.
+//
+// A line's day with a library of 1,000 templates (BM_LineOfTemplates): the real ORVI started on
+// its own home, every template used twice by "Add Image With Template" (101) with the board
+// removed by "Remove Image" (102) after each, half of the templates with an alignment script. The
+// counters are ORVI's resident memory after every 50 templates (its curve), its peak, the guard,
+// the answers that were not right, and whether an 8000 x 8000 16-bit picture still opens at the
+// end.
 #include "base/ovSettings.h"
 #include "benchIsolatedMain.h"
 #include "board/pcb/ovRobotFactory.h"
@@ -12,8 +19,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+
+#include "ovRemoteLine.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +130,223 @@ void BM_OpenLibrary_Reference(benchmark::State& state)
 
 BENCHMARK(BM_OpenLibrary_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenLibrary_Reference)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- a line's day with 1,000 templates, in the real program
+
+// ORVI_BENCH_TEMPLATES runs a shorter day (a first look), ORVI_BENCH_WRAPPER starts ORVI under a
+// tool (heaptrack, to see where its memory goes).
+const int kLineTemplates =
+    qEnvironmentVariableIsSet("ORVI_BENCH_TEMPLATES") ? qEnvironmentVariableIntValue("ORVI_BENCH_TEMPLATES") : 1000;
+constexpr int kCurveStep = 50;
+
+// "VmRSS" or "VmHWM" of a process in KiB; -1 when it cannot be read.
+long long processStatusKB(qint64 pid, const char* key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+QString lineTemplateName(int i)
+{
+    return QStringLiteral("Line_%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+// Every other template carries an alignment script.
+bool scripted(int i)
+{
+    return i % 2 == 1;
+}
+
+void BM_LineOfTemplates(benchmark::State& state)
+{
+    const QString program = QStringLiteral(ORVI_BINARY);
+    const QDir tutorial(QFileInfo(program).absolutePath() + QStringLiteral("/tutorials/pcb"));
+    QTemporaryDir work;
+    const QString home = work.filePath(QStringLiteral("home"));
+    const QString folder = work.filePath(QStringLiteral("templates"));
+    const QString boards = work.filePath(QStringLiteral("boards"));
+    QDir().mkpath(home + QStringLiteral("/runtime"));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir().mkpath(folder);
+    QDir().mkpath(boards);
+
+    // Two kinds of template file (with and without a script), one picture, shared on the disk.
+    QFile xmlFile(tutorial.filePath(QStringLiteral("PCB_Tutorial.xml")));
+    if (!xmlFile.open(QIODevice::ReadOnly))
+    {
+        state.SkipWithError("no tutorial template beside the program");
+        return;
+    }
+    const QByteArray plainXml = xmlFile.readAll();
+    QByteArray scriptedXml = plainXml;
+    scriptedXml.replace("<Template_Info ", "<Template_Info DPN_REM_Alignment_Script=\"Invert\" ");
+    const QString plainBytes = folder + QStringLiteral("/plain.xml.bytes");
+    const QString scriptedBytes = folder + QStringLiteral("/scripted.xml.bytes");
+    const QString pictureBytes = folder + QStringLiteral("/picture.bmp.bytes");
+    for (const auto& [path, bytes] : {std::make_pair(plainBytes, plainXml), std::make_pair(scriptedBytes, scriptedXml)})
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        {
+            state.SkipWithError("template files not written");
+            return;
+        }
+    }
+    if (!QFile::copy(tutorial.filePath(QStringLiteral("PCB_Tutorial.bmp")), pictureBytes))
+    {
+        state.SkipWithError("template picture not copied");
+        return;
+    }
+    for (int i = 1; i <= kLineTemplates; ++i)
+    {
+        const QString base = QDir(folder).filePath(lineTemplateName(i));
+        if (::link(QFile::encodeName(scripted(i) ? scriptedBytes : plainBytes).constData(),
+                   QFile::encodeName(base + QStringLiteral(".xml")).constData()) ||
+            ::link(QFile::encodeName(pictureBytes).constData(),
+                   QFile::encodeName(base + QStringLiteral(".bmp")).constData()))
+        {
+            state.SkipWithError("template files not linked");
+            return;
+        }
+    }
+    const QString good = boards + QStringLiteral("/board_good.png");
+    const QString bad = boards + QStringLiteral("/board_bad.png");
+    const QString large = boards + QStringLiteral("/large16.png");
+    cv::Mat largePixels(8000, 8000, CV_16UC1);
+    cv::randu(largePixels, 0, 65535);
+    if (!QFile::copy(tutorial.filePath(QStringLiteral("board_good.png")), good) ||
+        !QFile::copy(tutorial.filePath(QStringLiteral("board_bad.png")), bad) ||
+        !cv::imwrite(QFile::encodeName(large).toStdString(), largePixels, {cv::IMWRITE_PNG_COMPRESSION, 1}))
+    {
+        state.SkipWithError("boards not written");
+        return;
+    }
+    largePixels.release();
+
+    ovTest::RemoteLine line;
+    if (!line.open())
+    {
+        state.SkipWithError("no ports for the line");
+        return;
+    }
+    {
+        QSettings store(home + QStringLiteral("/.config/KELM/ORVI.conf"), QSettings::IniFormat);
+        store.setValue(QStringLiteral("setTemplateDirName"), folder);
+        store.setValue(QStringLiteral("RemoteControl_ServerPort"), line.serverPort());
+        store.setValue(QStringLiteral("RemoteControl_ReplyPort"), line.replyPort());
+    }
+    QProcess orvi;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    orvi.setProcessEnvironment(env);
+    orvi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+
+    for (auto _ : state)
+    {
+        if (qEnvironmentVariableIsSet("ORVI_BENCH_WRAPPER"))
+            orvi.start(qEnvironmentVariable("ORVI_BENCH_WRAPPER"), {program});
+        else
+            orvi.start(program, QStringList());
+        if (!orvi.waitForStarted(60000))
+        {
+            state.SkipWithError("ORVI did not start");
+            return;
+        }
+        const qint64 pid = orvi.processId();
+        // Up once the whole library is listed.
+        QElapsedTimer clock;
+        clock.start();
+        bool listed = false;
+        while (!listed && clock.elapsed() < 600000 && orvi.state() == QProcess::Running)
+        {
+            const ovRemote::Reply names = line.request(ovRemote::GetAllTemplateNames, QString(), 5000);
+            listed = names.result == 0 && names.text.count(QLatin1Char(';')) == kLineTemplates;
+        }
+        if (!listed)
+        {
+            state.SkipWithError("the library was not listed");
+            return;
+        }
+        const long long guardKB = 1300000;
+        const long long startKB = processStatusKB(pid, "VmRSS");
+        std::vector<long long> curve{startKB};
+        int wrong = 0;
+        QString firstWrong;
+        QString scriptedGood;
+        QString scriptedBad;
+        // What a scripted template judges the first time is what it judges the second time.
+        for (int i = 1; i <= kLineTemplates && orvi.state() == QProcess::Running; ++i)
+        {
+            for (const QString& board : {good, bad})
+            {
+                const ovRemote::Reply reply = line.request(ovRemote::AddImageWithTemplate,
+                                                           board + QLatin1Char(';') + lineTemplateName(i), 120000);
+                // A scripted template judges the script's picture: what the first one answered is
+                // what every scripted one answers.
+                QString expected = board == good ? QStringLiteral("GOOD") : QStringLiteral("NG");
+                const QString verdict = reply.text.section(QLatin1Char(';'), 1);
+                if (scripted(i))
+                {
+                    QString& learnt = board == good ? scriptedGood : scriptedBad;
+                    if (learnt.isEmpty() && reply.result == 0)
+                        learnt = verdict;
+                    expected = learnt;
+                }
+                if (reply.result != 0 || verdict != expected)
+                {
+                    if (!wrong++)
+                        firstWrong = QStringLiteral("%1 with %2: %3 %4")
+                                         .arg(QFileInfo(board).fileName(), lineTemplateName(i))
+                                         .arg(reply.result)
+                                         .arg(reply.text);
+                }
+                if (line.request(ovRemote::RemoveImage, QFileInfo(board).fileName(), 60000).result != 0)
+                    ++wrong;
+            }
+            if (i % kCurveStep == 0)
+            {
+                curve.push_back(processStatusKB(pid, "VmRSS"));
+                std::fprintf(stderr, "after %4d templates: resident %lld KiB (peak %lld KiB)\n", i, curve.back(),
+                             processStatusKB(pid, "VmHWM"));
+            }
+        }
+        const bool running = orvi.state() == QProcess::Running;
+        const ovRemote::Reply opened = line.request(ovRemote::AddImage, large, 300000);
+        const bool largeOpened = running && opened.result == 0 && !opened.text.isEmpty() &&
+                                 line.request(ovRemote::ShowImage, QStringLiteral("large16.png"), 300000).result == 0;
+        const long long peakKB = processStatusKB(pid, "VmHWM");
+        state.counters["guard_KiB"] = double(guardKB);
+        state.counters["peak_KiB"] = double(peakKB);
+        state.counters["start_KiB"] = double(startKB);
+        for (size_t k = 1; k < curve.size(); ++k)
+            state.counters[QStringLiteral("rss_KiB_at_%1").arg(k * kCurveStep, 4, 10, QLatin1Char('0')).toStdString()] =
+                double(curve[k]);
+        state.counters["wrong_answers"] = wrong;
+        state.counters["large_picture_opened"] = largeOpened ? 1 : 0;
+        if (!firstWrong.isEmpty())
+            std::fprintf(stderr, "first wrong answer: %s\n", qPrintable(firstWrong));
+        orvi.terminate();
+        if (!orvi.waitForFinished(60000))
+            orvi.kill();
+        orvi.waitForFinished(60000);
+        if (!running)
+            state.SkipWithError("ORVI ended during the run");
+    }
+}
+
+BENCHMARK(BM_LineOfTemplates)->Unit(benchmark::kSecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv)

@@ -39,6 +39,8 @@ ovCore_ImageManager* ovCore_ImageManager::instance()
 
 ovCore_ImageManager::ovCore_ImageManager() : QObject(nullptr), m_peers(new ovCore_ImageManagerPeers)
 {
+    // Before any picture is read: what images and templates let go of must leave the process.
+    ovMemoryManager::returnLargeBlocksWhenFreed();
     m_settings = ovSettings::instance();
     m_slideShowTimer = new QTimer(this);
     connect(m_slideShowTimer, &QTimer::timeout, this, &ovCore_ImageManager::slotNextVImage);
@@ -134,6 +136,8 @@ void ovCore_ImageManager::registerTemplate(ovImage* templ)
 
 ovImage* ovCore_ImageManager::findImageByName(const QString& name) const
 {
+    if (name.isEmpty())
+        return nullptr;
     for (ovImage* image : m_images)
         if (image->fileName() == name)
             return image;
@@ -145,6 +149,10 @@ ovImage* ovCore_ImageManager::findImageByName(const QString& name) const
 
 ovImage* ovNewestImageByName(const ovCore_ImageManager& manager, const QString& name)
 {
+    // An empty name names nothing: templates listed from files without an identity have an
+    // empty ID.
+    if (name.isEmpty())
+        return nullptr;
     const QList<ovImage*> images = manager.allImages();
     for (int i = images.size() - 1; i >= 0; --i)
         if (images.at(i)->fileName() == name)

@@ -246,6 +246,13 @@ public:
     ovImage* usableTemplate(const QString& name);
     // Whether the list holds a template of that name (read or not).
     bool hasTemplate(const QString& name) const;
+    // Whether a template of that name was taken out of the library since it was built because
+    // its files had gone from the folder, and none of that name has come back since.
+    bool isLostTemplate(const QString& name) const;
+    // Whether the library's list of templates is whole: false while a template library is being
+    // built or is listing templates, and after a build that ended short.
+    bool isTemplateListComplete() const;
+    void setTemplateListComplete(bool complete);
     // Lets a template that no view shows hold its pixels and 8-bit copy only (its picture is
     // drawn again when it is shown).
     void releaseTemplateDisplay(ovImage* templ);
@@ -255,6 +262,14 @@ public:
     // quarter of the memory guard; a positive value set here replaces it (tests), 0 restores it.
     static qint64 templatePixelBudget();
     static void setTemplatePixelBudget(qint64 bytes);
+    // The bytes a template holds of pixels: its pixels, 8-bit copy, display buffer and the pixels
+    // kept as read for its preprocessing script, each buffer once.
+    static qint64 templateHeldBytes(ovImage* templ);
+    // The pixels an image keeps as first loaded for its preprocessing script: their bytes (0 when
+    // none are kept), and letting go of them (the next run of a script takes the pixels the
+    // image then holds as loaded).
+    static qint64 keptPixelBytes(ovImage* image);
+    static void releaseKeptPixels(ovImage* image);
     // Unloads every template; no file is touched.
     void clearAllTemplates();
     // Deletes the template's files and unloads it. A template that has no file in the
@@ -443,6 +458,8 @@ signals:
     void sigSceneKeyPressEvent(ovSceneBase* scene, QKeyEvent* event);
     void sigSceneWheelEvent(ovSceneBase* scene, QGraphicsSceneWheelEvent* event);
     void sigTemplateUpdated(ovImage* templ);
+    // A template was taken out of the library because its files are gone from the folder.
+    void sigTemplateLost(const QString& name);
     void sigSetWindowState(Qt::WindowState state);
     void sigImageStatusChanged(ovImage* image);
     void sigImageInspected(ovImage* image);
@@ -558,6 +575,11 @@ private:
     // have been changed in the program, so they are never let go).
     QSet<const ovImage*> m_templatesLetGo;
     QSet<const ovImage*> m_templatesShown;
+    // Names of templates whose files went away while the library was open.
+    QSet<QString> m_lostTemplates;
+    bool m_templateListComplete = true;
+    bool templateFilesPresent(const ovImage* templ) const;
+    void dropLostTemplate(ovImage* templ);
     void noteTemplateUse(ovImage* templ);
     void limitTemplatePixels(const ovImage* keep);
     ovImage* m_processingImage = nullptr;

@@ -8,6 +8,7 @@
 #include "base/ovLog.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 
 // --- removal and duplication
 
@@ -28,6 +29,7 @@ void ovCore_ImageManager::slotRemoveVImage(ovImage* image)
     ovLog::log(QStringLiteral("Image removed [%1]").arg(image->name()), 1);
     disconnect(image, nullptr, this, nullptr);
     delete image; // deletes its tools first
+    ovMemoryManager::trimFreedMemory();
     logMemoryUsage(QStringLiteral("IM:RemoveImage"), static_cast<int>(m));
 }
 
@@ -39,7 +41,7 @@ void ovCore_ImageManager::slotRemoveAllVImages()
     for (ovImage* image : images)
     {
         // A template shown in the image list belongs to the template list, which keeps it.
-        if (m_templates.contains(image))
+        if (image->isTemplate() || m_templates.contains(image))
         {
             kept.append(image);
             continue;
@@ -51,6 +53,7 @@ void ovCore_ImageManager::slotRemoveAllVImages()
         delete image;
     }
     m_images = kept;
+    ovMemoryManager::trimFreedMemory();
     m_peers->clearLogPanel();
     logMemoryUsage(QStringLiteral("IM:RemoveAllImages"), static_cast<int>(m));
 }

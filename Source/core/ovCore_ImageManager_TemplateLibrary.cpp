@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -19,11 +20,9 @@
 namespace {
 qint64 g_templatePixelBudget = 0;
 
-qint64 heldBytes(const ovImage* templ)
+qint64 heldBytes(ovImage* templ)
 {
-    const cv::Mat& pixels = templ->originalMat();
-    const cv::Mat& grey = const_cast<ovImage*>(templ)->mat8();
-    return qint64(pixels.total() * pixels.elemSize()) + qint64(grey.total() * grey.elemSize());
+    return ovCore_ImageManager::templateHeldBytes(templ);
 }
 
 QString xmlPathOf(const ovImage* templ)
@@ -62,8 +61,15 @@ ovImage* ovCore_ImageManager::listTemplate(const QString& xmlPath)
     templ->setName(name);
     templ->fromAttributes(attributes);
     registerTemplate(templ);
+    // A template unloaded by another road may have left its address in these sets, and a new
+    // template can be made at the same address: it was never shown nor let go.
+    m_templatesShown.remove(templ);
+    m_templatesLetGo.remove(templ);
     m_unreadTemplates.insert(templ);
-    connect(templ, &QObject::destroyed, this, [this, templ] {
+    // The template itself is the context: the manager disconnects from a template it unloads
+    // before deleting it, and these sets must forget it all the same (a new image may be made
+    // at the same address).
+    connect(templ, &QObject::destroyed, templ, [this, templ] {
         m_unreadTemplates.remove(templ);
         m_templatesLetGo.remove(templ);
         m_templatesShown.remove(templ);
@@ -137,11 +143,15 @@ bool ovCore_ImageManager::readListedTemplate(ovImage* templ)
 
 void ovCore_ImageManager::noteTemplateUse(ovImage* templ)
 {
-    // Only templates read when first used take turns; the others hold their pixels as before.
+    // Every template with files to read again takes turns, also one read whole (imported, the
+    // tutorial's, a new one): each holds its pixels within the same budget.
     const int at = m_usedTemplates.indexOf(templ);
-    if (at < 0)
+    if (at >= 0)
+        m_usedTemplates.move(at, m_usedTemplates.size() - 1);
+    else if (templateFilesPresent(templ) && !templ->fullPath().isEmpty())
+        m_usedTemplates.append(templ);
+    else
         return;
-    m_usedTemplates.move(at, m_usedTemplates.size() - 1);
     limitTemplatePixels(templ);
 }
 
@@ -153,6 +163,7 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
         if (!m_templatesLetGo.contains(templ.data()))
             held += heldBytes(templ.data());
     const qint64 budget = templatePixelBudget();
+    bool letGo = false;
     for (const QPointer<ovImage>& entry : qAsConst(m_usedTemplates))
     {
         if (held <= budget)
@@ -164,8 +175,36 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
             continue;
         held -= heldBytes(templ);
         templ->releasePixels();
+        // The pixels kept as read for its script go too: the file gives them again.
+        releaseKeptPixels(templ);
         m_templatesLetGo.insert(templ);
+        letGo = true;
     }
+    if (letGo)
+        ovMemoryManager::trimFreedMemory();
+}
+
+qint64 ovCore_ImageManager::templateHeldBytes(ovImage* templ)
+{
+    if (!templ)
+        return 0;
+    // An 8-bit grey picture is its own 8-bit copy: a buffer shared is counted once.
+    QSet<const void*> seen;
+    qint64 bytes = 0;
+    const auto add = [&](const cv::Mat& m) {
+        if (m.empty())
+            return;
+        const void* buffer = m.u ? static_cast<const void*>(m.u) : static_cast<const void*>(m.datastart);
+        if (seen.contains(buffer))
+            return;
+        seen.insert(buffer);
+        bytes += m.u ? qint64(m.u->size) : qint64(m.total() * m.elemSize());
+    };
+    add(templ->originalMat());
+    if (!templ->originalMat().empty())
+        add(templ->mat8());
+    add(templ->displayBuffer());
+    return bytes + keptPixelBytes(templ);
 }
 
 qint64 ovCore_ImageManager::templatePixelBudget()
@@ -184,10 +223,61 @@ ovImage* ovCore_ImageManager::usableTemplate(const QString& name)
 {
     for (ovImage* templ : qAsConst(m_templates))
     {
-        if (templ->name() == name)
-            return readListedTemplate(templ) ? templ : nullptr;
+        if (templ->name() != name)
+            continue;
+        // A template whose files were deleted behind the library's back would judge boards that
+        // no later start can judge again: the library lets it go.
+        if (!templateFilesPresent(templ))
+        {
+            dropLostTemplate(templ);
+            return nullptr;
+        }
+        return readListedTemplate(templ) ? templ : nullptr;
     }
     return nullptr;
+}
+
+bool ovCore_ImageManager::templateFilesPresent(const ovImage* templ) const
+{
+    // Only templates of a folder have files to lose; one made in memory has none yet.
+    if (templ->fullPath().isEmpty())
+        return true;
+    return QFileInfo::exists(xmlPathOf(templ)) && QFileInfo::exists(templ->fullPath());
+}
+
+void ovCore_ImageManager::dropLostTemplate(ovImage* templ)
+{
+    const QString name = templ->name();
+    ovLog::log(
+        tr("The files of template %1 are gone from the template folder; it is taken out of the library.").arg(name), 2);
+    m_lostTemplates.insert(name);
+    if (templ == m_processingImage)
+        m_processingImage = nullptr;
+    emit sigRemoveVImage(templ);
+    m_templates.removeAll(templ);
+    m_images.removeAll(templ); // a template may also be shown in the image list
+    disconnect(templ, nullptr, this, nullptr);
+    delete templ;
+    emit sigTemplateLost(name);
+}
+
+bool ovCore_ImageManager::isLostTemplate(const QString& name) const
+{
+    return m_lostTemplates.contains(name) && !hasTemplate(name);
+}
+
+bool ovCore_ImageManager::isTemplateListComplete() const
+{
+    // Templates listed while announcements are held are a library being filled.
+    return m_templateListComplete && !m_holdAnnouncements;
+}
+
+void ovCore_ImageManager::setTemplateListComplete(bool complete)
+{
+    // A library built again names its own templates; what the earlier one lost is forgotten.
+    if (!complete)
+        m_lostTemplates.clear();
+    m_templateListComplete = complete;
 }
 
 bool ovCore_ImageManager::hasTemplate(const QString& name) const

@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 const QString kFolderName = QStringLiteral("ViewShotCache");
 
@@ -50,6 +52,24 @@ ovCore_ViewshotManager::ovCore_ViewshotManager() : QObject(nullptr)
     connect(manager, &ovCore_ImageManager::sigImageInspected, this, &ovCore_ViewshotManager::slotGenerateViewshot);
     connect(manager, &ovCore_ImageManager::sigRemoveVImage, this, &ovCore_ViewshotManager::slotRemoveVImage);
     connect(manager, &ovCore_ImageManager::sigClearViewshotCache, this, &ovCore_ViewshotManager::clearCacheFolder);
+}
+
+namespace {
+// A threshold given for the default guard of 1,300,000 KB, as the same share of the guard in force.
+int guardShareMB(int mbAtDefaultGuard)
+{
+    return int(qint64(ovMemoryManager::guardKB()) * mbAtDefaultGuard / 1300000);
+}
+} // namespace
+
+int ovCore_ViewshotManager::spillOldestMB() const
+{
+    return std::min(m_spillOldestMB, guardShareMB(800));
+}
+
+int ovCore_ViewshotManager::spillAllMB() const
+{
+    return std::min(m_spillAllMB, guardShareMB(1200));
 }
 
 void ovCore_ViewshotManager::setSpillThresholds(int oldestMB, int allMB)
@@ -130,7 +150,7 @@ void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
     m_shotTimes.insert(key, QDateTime::currentDateTime());
     QDir().mkpath(cacheFolder());
 
-    if (memoryMB() > m_spillOldestMB)
+    if (memoryMB() > spillOldestMB())
     {
         // Only pictures taken before this one qualify: the one just taken always stays, however
         // long the render took.
@@ -151,11 +171,33 @@ void ovCore_ViewshotManager::slotGenerateViewshot(ovImage* image)
         else if (spill(oldestKey))
             ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: save image %1").arg(oldestKey), 0);
     }
-    if (memoryMB() > m_spillAllMB)
+    if (memoryMB() > spillAllMB())
     {
         const QList<QString> keys = m_viewshots.keys();
         for (const QString& k : keys)
             spill(k);
+    }
+    // Pictures that found no room on the disk stay in memory only while the program keeps below
+    // its guard: past it they would crowd out the images themselves.
+    if (memoryMB() > ovMemoryManager::guardKB() / 1024.0)
+    {
+        int dropped = 0;
+        const QList<QString> keys = m_viewshots.keys();
+        for (const QString& k : keys)
+        {
+            if (m_viewshots.value(k).isNull())
+                continue;
+            m_viewshots.remove(k);
+            m_shotTimes.remove(k);
+            ++dropped;
+        }
+        if (dropped > 0)
+            ovLog::log(tr("[Viewshot] %1 pictures of inspected views could not be written to the cache folder %2 and "
+                          "ORVI is past its memory limit: they are not kept, and the reports show the images without "
+                          "them.")
+                           .arg(dropped)
+                           .arg(cacheFolder()),
+                       2);
     }
     ovLog::instance()->showLogInfo(tr("[Viewshot] take view short %1 ms").arg(timer.elapsed()), 1);
 }

@@ -39,10 +39,13 @@ public:
     // Deletes the cache folder with everything in it; the pictures in memory stay.
     static void clearCacheFolder();
 
-    // The memory thresholds in MB (defaults 800 and 1200, from the settings
-    // "OVSETTING_ViewshotSpillOldestMB" and "OVSETTING_ViewshotSpillAllMB").
-    int spillOldestMB() const { return m_spillOldestMB; }
-    int spillAllMB() const { return m_spillAllMB; }
+    // The memory thresholds in MB (800 and 1200 with the memory guard at its default, from the
+    // settings "OVSETTING_ViewshotSpillOldestMB" and "OVSETTING_ViewshotSpillAllMB"). Both follow
+    // the guard: they are never above the same share of it (800 and 1200 of 1,300,000 KB), so a
+    // lower guard spills sooner. Above the guard itself a picture that cannot be moved to disk is
+    // dropped (and said so) rather than kept in memory.
+    int spillOldestMB() const;
+    int spillAllMB() const;
     void setSpillThresholds(int oldestMB, int allMB);
     // How the program's memory is measured, in MB (tests install their own figures).
     using MemoryProbe = std::function<double()>;

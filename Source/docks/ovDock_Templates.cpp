@@ -168,6 +168,10 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
     buildContextMenu();
 
     migrateOldTemplateFolder();
+    // Known to the image manager before its first build can start: until that build has ended, the
+    // templates listed so far are no library (a line asking for them is told to wait).
+    ovCore_ImageManager::instance()->setTemplateDock(this);
+    ovCore_ImageManager::instance()->setTemplateListComplete(false);
     QTimer::singleShot(0, this, &ovDock_Templates::buildTemplateTree);
 
     connect(m_view, &ovTreeView_Templates::sigMouseReleased, this, &ovDock_Templates::slotMouseReleased);
@@ -184,6 +188,11 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     connect(manager, &ovCore_ImageManager::sigAddVImages, this, &ovDock_Templates::slotAddVImages);
     connect(manager, &ovCore_ImageManager::sigRemoveVImage, this, &ovDock_Templates::slotRemoveVImage);
+    // A template whose files went away is no longer offered.
+    connect(manager, &ovCore_ImageManager::sigTemplateLost, this, [this](const QString& name) {
+        if (QStandardItem* item = findTemplateItem(name))
+            item->parent()->removeRow(item->row());
+    });
     connect(m_view, &ovTreeView_Templates::sigMouseMoved, this, &ovDock_Templates::slotDisplayThumbnail);
 
     m_thumbnail = new ThumbnailView(widget);
@@ -204,6 +213,9 @@ ovDock_Templates::ovDock_Templates(QWidget* parent) : ovDockBase(parent), m_peer
 
 ovDock_Templates::~ovDock_Templates()
 {
+    // Without a library the image manager's templates are all there is.
+    if (ovCore_ImageManager::instance()->templateDock() == this)
+        ovCore_ImageManager::instance()->setTemplateListComplete(true);
     // The view shows the model through the proxy; both must forget it before it goes.
     m_view->setModel(nullptr);
     m_proxy->setSourceModel(nullptr);

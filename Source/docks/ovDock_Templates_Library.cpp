@@ -239,6 +239,7 @@ void ovDock_Templates::buildTemplateTree()
         return;
     }
     m_building = true;
+    ovCore_ImageManager::instance()->setTemplateListComplete(false);
     m_outOfMemory = false;
     m_view->setBuilding(true);
     m_rowsCreated = 0;
@@ -333,6 +334,9 @@ void ovDock_Templates::buildTemplateTree()
     m_view->sortByColumn(0, Qt::AscendingOrder);
     m_building = false;
     m_built = true;
+    // Only a build that listed the whole folder makes the list whole (one cut short by a
+    // shortage of memory leaves it partial).
+    ovCore_ImageManager::instance()->setTemplateListComplete(true);
     emit sigTemplateLibraryBuilt();
 }
 

@@ -1,7 +1,7 @@
 #include "image/ovMemoryManager.h"
 
-#include "platform/ovProcessMemory.h"
 #include "base/ovSettings.h"
+#include "platform/ovProcessMemory.h"
 #include "platform/ovTrace.h"
 
 #include <QCoreApplication>
@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <limits>
 
-namespace
-{
+#include <malloc.h>
+
+namespace {
 const char* const kMemoryGuardKey = "OVSETTING_MemoryGuardKB";
 constexpr int kDefaultMemoryGuardKB = 1300000;
 
@@ -95,4 +96,23 @@ QStringList ovMemoryManager::explanationsSince(int count)
         if (e.first > count)
             out << e.second;
     return out;
+}
+
+void ovMemoryManager::returnLargeBlocksWhenFreed()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // glibc raises its mapping threshold to the size of every mapped block freed: after the first
+    // picture is let go, blocks of its size come from the heap, whose pages stay with the process
+    // when freed, and the resident size never falls back however much is released. A fixed
+    // threshold keeps every block from 512 KiB up (a picture or a copy of one) in a mapping of its
+    // own; smaller ones, which come and go by the thousand during an inspection, stay on the heap.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+}
+
+void ovMemoryManager::trimFreedMemory()
+{
+    malloc_trim(0);
 }

@@ -40,4 +40,11 @@ public:
     // What the refusals after the first `count` of the calling thread were explained with, in
     // order (only the latest few are kept).
     static QStringList explanationsSince(int count);
+
+    // Makes every large block (pictures and their copies) a mapping of its own that goes back to
+    // the system when it is freed, so that the resident size falls when images and templates let
+    // go of their pixels. Called once, before pictures are read; later calls do nothing.
+    static void returnLargeBlocksWhenFreed();
+    // Gives the free memory at the end of the heap back to the system (after much was released).
+    static void trimFreedMemory();
 };

@@ -90,6 +90,10 @@
         <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
         <translation>[UDP] テンプレート %1 を読み込めないため、要求は実行されません。</translation>
     </message>
+    <message>
+        <source>[UDP] The template library is built: its %1 templates are listed.</source>
+        <translation>[UDP] テンプレートライブラリの構築が完了しました: %1 個のテンプレートが一覧にあります。</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -739,6 +743,10 @@
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>テンプレート %1 を読み込めないため、使用しません。</translation>
     </message>
+    <message>
+        <source>The files of template %1 are gone from the template folder; it is taken out of the library.</source>
+        <translation>テンプレート %1 のファイルがテンプレートフォルダーにありません。ライブラリから外します。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -752,6 +760,10 @@
     <message>
         <source>[Viewshot] take view short %1 ms</source>
         <translation>[Viewshot] 画面キャプチャ %1 ms</translation>
+    </message>
+    <message>
+        <source>[Viewshot] %1 pictures of inspected views could not be written to the cache folder %2 and ORVI is past its memory limit: they are not kept, and the reports show the images without them.</source>
+        <translation>[Viewshot] 検査したビューの画像 %1 枚をキャッシュフォルダー %2 に書き込めず、ORVI がメモリ上限を超えています: 画像は保持されず、レポートには画像なしで表示されます。</translation>
     </message>
 </context>
 <context>

@@ -90,6 +90,10 @@
         <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
         <translation>[UDP] 템플릿 %1을(를) 읽을 수 없어 요청을 수행하지 않습니다.</translation>
     </message>
+    <message>
+        <source>[UDP] The template library is built: its %1 templates are listed.</source>
+        <translation>[UDP] 템플릿 라이브러리 구성이 끝났습니다: 템플릿 %1개가 나열됩니다.</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -739,6 +743,10 @@
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>템플릿 %1을(를) 읽을 수 없어 사용하지 않습니다.</translation>
     </message>
+    <message>
+        <source>The files of template %1 are gone from the template folder; it is taken out of the library.</source>
+        <translation>템플릿 %1의 파일이 템플릿 폴더에 없습니다. 라이브러리에서 제외합니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -752,6 +760,10 @@
     <message>
         <source>[Viewshot] take view short %1 ms</source>
         <translation>[Viewshot] 화면 캡처 %1 ms 소요</translation>
+    </message>
+    <message>
+        <source>[Viewshot] %1 pictures of inspected views could not be written to the cache folder %2 and ORVI is past its memory limit: they are not kept, and the reports show the images without them.</source>
+        <translation>[Viewshot] 검사한 화면의 그림 %1개를 캐시 폴더 %2에 쓸 수 없고 ORVI가 메모리 한도를 넘었습니다: 그림을 보관하지 않으며 보고서에는 그림 없이 이미지가 표시됩니다.</translation>
     </message>
 </context>
 <context>

@@ -90,6 +90,10 @@
         <source>[UDP] Template %1 cannot be read: the request is not carried out.</source>
         <translation>[UDP] 无法读取模板 %1：未执行该请求。</translation>
     </message>
+    <message>
+        <source>[UDP] The template library is built: its %1 templates are listed.</source>
+        <translation>[UDP] 模板库已建立：已列出其 %1 个模板。</translation>
+    </message>
 </context>
 <context>
     <name>VTreeRootItem</name>
@@ -739,6 +743,10 @@
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>无法读取模板 %1，不使用该模板。</translation>
     </message>
+    <message>
+        <source>The files of template %1 are gone from the template folder; it is taken out of the library.</source>
+        <translation>模板 %1 的文件已不在模板文件夹中；已将其从模板库中移除。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -752,6 +760,10 @@
     <message>
         <source>[Viewshot] take view short %1 ms</source>
         <translation>[Viewshot] 视图截图用时 %1 ms</translation>
+    </message>
+    <message>
+        <source>[Viewshot] %1 pictures of inspected views could not be written to the cache folder %2 and ORVI is past its memory limit: they are not kept, and the reports show the images without them.</source>
+        <translation>[Viewshot] 无法将 %1 张检测视图的图片写入缓存文件夹 %2，且 ORVI 已超过其内存上限：这些图片不予保留，报告中将显示不含这些图片的图像。</translation>
     </message>
 </context>
 <context>

@@ -211,9 +211,11 @@ bool VTask::templateLoaded(const QString& name)
 
 bool VTask::templateUnreadable(const QString& name)
 {
-    // The library lists it, but its files cannot be read now: judging a board against it would
-    // judge against nothing.
-    if (name.isEmpty() || !manager()->hasTemplate(name) || manager()->usableTemplate(name))
+    // The library lists it, but its files cannot be read now (or are gone, and the library let
+    // it go): judging a board against it would judge against nothing.
+    if (name.isEmpty())
+        return false;
+    if (!manager()->isLostTemplate(name) && (!manager()->hasTemplate(name) || manager()->usableTemplate(name)))
         return false;
     ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] Template %1 cannot be read: the request is not carried out."))
                    .arg(name),
@@ -530,7 +532,17 @@ void VTask::calibrate()
 
 void VTask::removeImage()
 {
-    ovImage* image = ovNewestImageByName(*manager(), m_payload);
+    // A line removes the boards it gave, and nothing else: a template is never unloaded or
+    // deleted by a request, whatever the editing lock, so neither an empty name nor a
+    // template's name or key names an image here.
+    ovImage* image = nullptr;
+    if (!m_payload.isEmpty())
+    {
+        const QList<ovImage*> images = manager()->allImages();
+        for (int i = images.size() - 1; i >= 0 && !image; --i)
+            if (!images.at(i)->isTemplate() && images.at(i)->fileName() == m_payload)
+                image = images.at(i);
+    }
     if (!image)
         return answer(ErrNoImage);
     manager()->slotRemoveVImage(image);
@@ -637,12 +649,28 @@ void VTask::loadTemplates()
 void VTask::templateNames()
 {
     // Until the library has been built its list is empty or partial: a line would take that for
-    // the folder's templates. The same wait answers "Load Templates".
-    if (auto* dock = qobject_cast<ovDock_Templates*>(manager()->templateDock()); dock && !dock->isLibraryReady())
+    // the folder's templates. The same wait answers "Load Templates". The image manager's own
+    // word counts as well as the dock's: templates are listed one by one with the event loop
+    // running in between, whoever lists them.
+    auto* dock = qobject_cast<ovDock_Templates*>(manager()->templateDock());
+    if ((dock && !dock->isLibraryReady()) || !manager()->isTemplateListComplete())
     {
         ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] The template library is being built: its templates "
                                                      "are not listed yet.")),
                    1);
+        // The status bar keeps that line until another comes: once the library is whole, the
+        // line is told so instead.
+        static QMetaObject::Connection built;
+        if (dock && !built)
+            built = QObject::connect(dock, &ovDock_Templates::sigTemplateLibraryBuilt, dock, [] {
+                QObject::disconnect(built);
+                built = QMetaObject::Connection();
+                if (manager()->isTemplateListComplete())
+                    ovLog::log(trTask(QT_TRANSLATE_NOOP("VTask", "[UDP] The template library is built: its %1 "
+                                                                 "templates are listed."))
+                                   .arg(manager()->templates().size()),
+                               1);
+            });
         return answer(Failure);
     }
     QString text;

@@ -4,11 +4,12 @@
 
 #include "ovTestSupport.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ViewshotCache.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
+#include "image/ovMemoryManager.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 
@@ -188,13 +189,44 @@ private slots:
         // Something that is no folder stands where the cache folder belongs.
         QVERIFY(QDir(cache()->cacheFolder()).removeRecursively());
         QVERIFY(ovTest::writeFile(cache()->cacheFolder(), QByteArray("not a folder")));
-        m_memoryMB = 1300.0;
+        // Past the second threshold, below the memory guard.
+        m_memoryMB = 1250.0;
         ovImage* b = shown(100);
         inspected(b);
         QVERIFY(!cache()->isOnDisk(a->id()));
         QVERIFY(!cache()->isOnDisk(b->id()));
         QCOMPARE(qGray(cache()->viewshot(a->id()).toImage().pixel(1, 1)), 80);
+        // Past the guard the pictures that cannot go to disk are not kept, and that is said.
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        m_memoryMB = ovMemoryManager::guardKB() / 1024.0 + 10.0;
+        ovImage* c = shown(120);
+        inspected(c);
+        QVERIFY(!cache()->contains(a->id()) && !cache()->contains(b->id()) && !cache()->contains(c->id()));
+        QVERIFY(cache()->viewshot(a->id()).isNull());
+        bool said = false;
+        for (const QString& line : logLines(log))
+            said |= line.contains(QLatin1String("could not be written to the cache folder"));
+        QVERIFY(said);
         QVERIFY(QFile::remove(cache()->cacheFolder()));
+    }
+
+    // The thresholds are shares of the memory guard: a lower guard spills sooner.
+    void thresholdsFollowTheGuard()
+    {
+        ovSettings* settings = ovSettings::instance();
+        QCOMPARE(cache()->spillOldestMB(), 800);
+        QCOMPARE(cache()->spillAllMB(), 1200);
+        settings->setValue(QStringLiteral("OVSETTING_MemoryGuardKB"), 650000);
+        QCOMPARE(cache()->spillOldestMB(), 400);
+        QCOMPARE(cache()->spillAllMB(), 600);
+        ovImage* a = shown(30);
+        inspected(a);
+        m_memoryMB = 650.0;
+        ovImage* b = shown(60);
+        inspected(b);
+        settings->remove(QStringLiteral("OVSETTING_MemoryGuardKB"));
+        QVERIFY(cache()->isOnDisk(a->id()));
+        QVERIFY(cache()->isOnDisk(b->id()));
     }
 
     void keysNeverLeaveTheCacheFolder_data()

@@ -8,6 +8,7 @@
 #include "ovTestSupport.h"
 
 #include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "docks/ovDock_Templates.h"
@@ -24,9 +25,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QStandardItem>
 #include <QTimer>
+#include <QUuid>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -84,6 +88,31 @@ void closeNotices()
             box->close();
 }
 
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> folderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, contents(QDir(folder).filePath(name)));
+    return files;
+}
+
+// Template editing unlocked (administrator rights) or locked.
+void setTemplatesUnlocked(bool unlocked)
+{
+    ovUserDatabase* users = ovUserDatabase::instance();
+    if (!unlocked)
+    {
+        users->logOut();
+        return;
+    }
+    if (!users->hasPassword())
+        QVERIFY(users->setFirstPassword(QStringLiteral("line-test")));
+    else if (!users->isAdministrator())
+        QVERIFY(users->logIn(QStringLiteral("line-test")));
+    QVERIFY(users->isAdministrator());
+}
+
 // The image manager's boxes, counted instead of shown.
 class CountingPeers : public ovCore_ImageManagerPeers
 {
@@ -136,6 +165,9 @@ private slots:
     void damagedPicturesAreRefused_data();
     void damagedPicturesAreRefused();
     void heldPicturesAreAdded();
+    void requestsNeverRemoveTemplates_data();
+    void requestsNeverRemoveTemplates();
+    void templateWhoseFilesAreGoneIsAnsweredAsMissing();
 
 private:
     ovRemote::Reply request(quint16 command, const QString& payload, bool* answered = nullptr)
@@ -740,6 +772,17 @@ void tst_udpserver::templateNamesWaitForTheLibrary()
     QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).text, QStringLiteral("A;B;"));
     manager->clearAllTemplates();
     QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).result, quint16(ovRemote::ErrNoImage));
+
+    // Templates being listed by any road (a group ticked in the dock lists its own) are no whole
+    // library either, with or without a dock.
+    manager->holdTemplateAnnouncements(true);
+    QVERIFY(manager->listTemplate(QDir(folder).filePath(QStringLiteral("A.xml"))));
+    const ovRemote::Reply listing = request(ovRemote::GetAllTemplateNames, QString());
+    QCOMPARE(listing.result, quint16(ovRemote::Failure));
+    QVERIFY(listing.text.isEmpty());
+    manager->holdTemplateAnnouncements(false);
+    QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).text, QStringLiteral("A;"));
+    manager->clearAllTemplates();
 }
 
 // Another user who may write a shared template folder keeps swapping its index between a file
@@ -1354,6 +1397,140 @@ void tst_udpserver::heldPicturesAreAdded()
         QCOMPARE(image->originalMat().type(), picture.type);
         QCOMPARE(image->pixelValueText(3, 2), picture.value);
     }
+}
+
+void tst_udpserver::requestsNeverRemoveTemplates_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("naming");
+    QTest::addColumn<bool>("unlocked");
+    for (const bool unlocked : {false, true})
+    {
+        const char* lock = unlocked ? "unlocked" : "locked";
+        // A template written without an identity has an empty ID, as files of earlier versions do.
+        for (const char* naming : {"empty", "name", "file name", "key"})
+            QTest::addRow("102 %s, %s", naming, lock) << int(ovRemote::RemoveImage) << naming << unlocked;
+        for (const char* naming : {"empty", "name"})
+            QTest::addRow("103 %s, %s", naming, lock) << int(ovRemote::RemoveAllImages) << naming << unlocked;
+    }
+}
+
+// 102 removes a board the line gave and 103 every board; neither ever unloads a template or
+// touches its files, however the template is named and whatever the editing lock.
+void tst_udpserver::requestsNeverRemoveTemplates()
+{
+    QFETCH(int, command);
+    QFETCH(QString, naming);
+    QFETCH(bool, unlocked);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->clearAllTemplates();
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("kept"));
+    for (const QString& name : {QStringLiteral("Keyless"), QStringLiteral("Keyed"), QStringLiteral("Shown")})
+    {
+        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), name);
+        if (name != QLatin1String("Keyless"))
+            templ.setId(QUuid::createUuid().toString());
+        QVERIFY(manager->writeTemplateFile(&templ, folder, name, true));
+    }
+    ovSettings::instance()->setTemplateDir(folder);
+    // Listed as the library lists them, and one read whole and shown in the image list.
+    ovImage* keyless = manager->listTemplate(QDir(folder).filePath(QStringLiteral("Keyless.xml")));
+    ovImage* keyed = manager->listTemplate(QDir(folder).filePath(QStringLiteral("Keyed.xml")));
+    ovImage* shown = manager->loadTemplate(QDir(folder).filePath(QStringLiteral("Shown.xml")));
+    QVERIFY(keyless && keyed && shown);
+    QVERIFY(keyless->id().isEmpty());
+    manager->addImage(shown, true);
+    const QMap<QString, QByteArray> before = folderBytes(folder);
+    QCOMPARE(before.size(), 6);
+    QCOMPARE(request(ovRemote::AddImage, image(QStringLiteral("board.png"))).result, quint16(0));
+    setTemplatesUnlocked(unlocked);
+
+    QString payload;
+    if (naming == QLatin1String("name"))
+        payload = QStringLiteral("Keyed");
+    else if (naming == QLatin1String("file name"))
+        payload = shown->fileName();
+    else if (naming == QLatin1String("key"))
+        payload = keyed->id();
+    const ovRemote::Reply reply = request(quint16(command), payload);
+    setTemplatesUnlocked(false);
+
+    if (command == ovRemote::RemoveImage)
+    {
+        QCOMPARE(reply.result, quint16(ovRemote::ErrNoImage));
+        QVERIFY(manager->findImageByName(QStringLiteral("board.png")));
+    }
+    else
+    {
+        QCOMPARE(reply.result, quint16(0));
+        QVERIFY(!manager->findImageByName(QStringLiteral("board.png")));
+    }
+    for (const QString& name : {QStringLiteral("Keyless"), QStringLiteral("Keyed"), QStringLiteral("Shown")})
+        QVERIFY2(manager->hasTemplate(name), qPrintable(name));
+    QVERIFY(folderBytes(folder) == before);
+    // The board itself goes by its name.
+    if (command == ovRemote::RemoveImage)
+        QCOMPARE(request(ovRemote::RemoveImage, QStringLiteral("board.png")).result, quint16(0));
+    QVERIFY(folderBytes(folder) == before);
+    manager->clearAllTemplates();
+}
+
+// A template whose files were deleted behind the library's back is no template any more: the
+// requests naming it answer 7 without adding the board, the library drops its row, and 202 no
+// longer names it.
+void tst_udpserver::templateWhoseFilesAreGoneIsAnsweredAsMissing()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->clearAllTemplates();
+    const QString folder = ovTest::makeTempFolder(QStringLiteral("gone"));
+    for (const QString& name : {QStringLiteral("Gone"), QStringLiteral("Stay"), QStringLiteral("Used")})
+    {
+        ovImage templ(ovTest::makeRamp(40, 60, CV_8UC1, 10, 240), name);
+        QVERIFY(manager->writeTemplateFile(&templ, folder, name, true));
+    }
+    ovSettings::instance()->setTemplateDir(folder);
+    std::unique_ptr<ovDock_Templates> dock(new ovDock_Templates);
+    manager->setTemplateDock(dock.get());
+    QTRY_VERIFY(dock->isLibraryReady());
+    QStandardItem* group = dock->groupItem(ovDock_Templates::defaultGroupName());
+    QVERIFY(group);
+    QCOMPARE(group->rowCount(), 3);
+    // One of them in use (read, its pixels held) before its files go.
+    const QString board = image(QStringLiteral("gone-board.png"));
+    QCOMPARE(request(ovRemote::AddImageWithTemplate, board + QStringLiteral(";Used")).result, quint16(0));
+    for (const QString& name : {QStringLiteral("Gone"), QStringLiteral("Used")})
+    {
+        QVERIFY(QFile::remove(QDir(folder).filePath(name + QStringLiteral(".xml"))));
+        QVERIFY(QFile::remove(QDir(folder).filePath(name + QStringLiteral(".bmp"))));
+    }
+    const int images = manager->allImages().size();
+    for (const QString& name : {QStringLiteral("Gone"), QStringLiteral("Used")})
+    {
+        // Asked twice: the library has let it go after the first, and it still is no template.
+        for (int round = 0; round < 2; ++round)
+        {
+            for (const quint16 command :
+                 {quint16(ovRemote::AddImageWithTemplate), quint16(ovRemote::AddImageWithTemplateAndRois)})
+            {
+                const ovRemote::Reply reply = request(command, board + QLatin1Char(';') + name);
+                QCOMPARE(reply.result, quint16(ovRemote::ErrNoTemplate));
+                QVERIFY(reply.text.isEmpty());
+            }
+        }
+        QVERIFY(!manager->hasTemplate(name));
+    }
+    QCOMPARE(manager->allImages().size(), images);
+    QCOMPARE(group->rowCount(), 1);
+    QCOMPARE(group->child(0)->text(), QStringLiteral("Stay"));
+    QCOMPARE(request(ovRemote::GetAllTemplateNames, QString()).text, QStringLiteral("Stay;"));
+    // A name the library never knew keeps its meaning: a board with no template, judged NG.
+    const ovRemote::Reply unknown =
+        request(ovRemote::AddImageWithTemplate, image(QStringLiteral("never-board.png")) + QStringLiteral(";Never"));
+    QCOMPARE(unknown.result, quint16(0));
+    QVERIFY(unknown.text.endsWith(QStringLiteral(";NG")));
+    manager->setTemplateDock(nullptr);
+    dock.reset();
+    manager->clearAllTemplates();
 }
 
 OV_TEST_MAIN(tst_udpserver)

@@ -25,6 +25,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -115,11 +119,25 @@ void tst_templatelibrarysize::initTestCase()
         m_line.send(versionAsked ? ovRemote::GetAllTemplateNames : ovRemote::GetVersion, QString());
         versionAsked = !versionAsked;
     });
+    // Every core kept busy meanwhile, as other programs of a line's PC do: the start is slow and
+    // uneven, and the line's requests fall anywhere in it.
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> loaders;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        loaders.emplace_back([&busy] {
+            volatile unsigned long spin = 0;
+            while (busy.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
     clock.start();
     poll.start(5);
     m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
+    const bool whole = m_tab && QTest::qWaitFor([this] { return m_startMs >= 0; }, 600000);
+    busy = false;
+    for (std::thread& loader : loaders)
+        loader.join();
     QVERIFY(m_tab);
-    QVERIFY(QTest::qWaitFor([this] { return m_startMs >= 0; }, 120000));
+    QVERIFY(whole);
     poll.stop();
     qInfo("Library of %d templates: version answered after %lld ms, the whole list after %lld ms", kTemplates,
           m_versionMs, m_startMs);
@@ -157,6 +175,8 @@ void tst_templatelibrarysize::libraryOpensWholeAndAnswersWhole()
     const ovRemote::Reply names = request(ovRemote::GetAllTemplateNames, QString());
     QCOMPARE(names.result, quint16(0));
     QCOMPARE(names.text, whole);
+    // The status bar no longer says the library is being built.
+    QVERIFY2(!road::statusText().contains(QLatin1String("is being built")), qPrintable(road::statusText()));
 
     // The Templates dock shows all of them.
     auto* dock = road::named<ovDock_Templates>(QStringLiteral("ovDock_Templates"));

@@ -471,11 +471,11 @@ private slots:
         for (int i = 1; i <= 4; ++i)
             listed << m->listTemplate(file(QStringLiteral("T%1.xml").arg(i)));
         QVERIFY(!listed.contains(nullptr));
-        // Room for the pixels and 8-bit copies of two of them.
-        const qint64 one = qint64(listed.first()->pixelSize().width()) * listed.first()->pixelSize().height() * 2;
-        ovCore_ImageManager::setTemplatePixelBudget(2 * one + one / 2);
-
+        // Room for what two of them hold: pixels, 8-bit copy and the pixels kept for the script.
         QVERIFY(m->usableTemplate(QStringLiteral("T1")));
+        const qint64 one = ovCore_ImageManager::templateHeldBytes(listed.first());
+        QVERIFY(one >= 2 * qint64(listed.first()->pixelSize().width()) * listed.first()->pixelSize().height());
+        ovCore_ImageManager::setTemplatePixelBudget(2 * one + one / 2);
         const cv::Mat firstPixels = listed.at(0)->originalMat().clone();
         const cv::Mat firstGrey = listed.at(0)->mat8().clone();
         QVERIFY(m->usableTemplate(QStringLiteral("T2")));
