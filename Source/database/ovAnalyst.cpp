@@ -1,16 +1,20 @@
 #include "database/ovAnalyst.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QMultiMap>
 #include <QStringList>
 #include <QTimer>
 
+#include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
 #include "database/ovAnalystDataBase.h"
+#include "database/ovStoreFile.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
-#include "base/ovLog.h"
 
 ovAnalyst* ovAnalyst::instance()
 {
@@ -44,6 +48,13 @@ ovAnalyst::ovAnalyst(ovAnalystDataBase* store, QObject* parent) : QObject(parent
     m_warn = [](const QString& title, const QString& text) {
         QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
     };
+    if (!m_store)
+        return;
+    connect(m_store, &ovAnalystDataBase::sigStartedAnew, this, &ovAnalyst::writeAgainIntoNewFile);
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ovAnalyst::tellUnwrittenAtQuit);
+    ovStoreFile::addUnwrittenTeller(this, [this] { return unwrittenText(); });
+    takeUpKeptOfLastRun();
 }
 
 int ovAnalyst::moduleNumberOf(const QString& displayName)
@@ -155,36 +166,49 @@ int ovAnalyst::recordTray(const QList<ovImage*>& images)
         return -1;
 
     // Values only: a batch kept for later must not reach images removed meanwhile.
-    const WriteOutcome outcome = runOrKeep([this, start, end, groups, templates, rows, templateOfRow, groupOfTemplate] {
-        const int trayID = writeTray(start, end, groups, templates, rows, templateOfRow, groupOfTemplate);
-        if (trayID < 0)
-            return m_store->wasBusy() ? WriteOutcome::Busy : WriteOutcome::Failed;
-        m_writtenTrayID = trayID;
-        // Written later: the viewer learns of it now.
-        if (m_writingKept)
-        {
-            m_lastTrayID = trayID;
-            emit sigUpdateViewer(false);
-        }
-        return WriteOutcome::Written;
-    });
-    return outcome == WriteOutcome::Written ? m_writtenTrayID : -1;
+    Write w;
+    w.start = start;
+    w.end = end;
+    w.groups = groups;
+    w.templates = templates;
+    w.rows = rows;
+    w.templateOfRow = templateOfRow;
+    w.groupOfTemplate = groupOfTemplate;
+    return runOrKeep(w) == WriteOutcome::Written ? m_writtenTrayID : -1;
 }
 
-int ovAnalyst::writeTray(const QDateTime& start, const QDateTime& end, const QList<GroupInfo>& groups,
-                         QList<TemplateInfo> templates, QList<ImageInfo> rows, const QStringList& templateOfRow,
-                         const QMap<QString, QString>& groupOfTemplate)
+ovAnalyst::WriteOutcome ovAnalyst::perform(const Write& w)
+{
+    if (!w.isTray)
+        return writeJudgement(w);
+    const int trayID = writeTray(w);
+    if (trayID < 0)
+        return m_store->mayRetry() ? WriteOutcome::Busy : WriteOutcome::Failed;
+    m_writtenTrayID = trayID;
+    // Written later: the viewer learns of it now.
+    if (m_writingKept)
+    {
+        m_lastTrayID = trayID;
+        emit sigUpdateViewer(false);
+    }
+    return WriteOutcome::Written;
+}
+
+int ovAnalyst::writeTray(const Write& w)
 {
     if (!m_store->beginRecording())
         return -1;
+    QList<TemplateInfo> templates = w.templates;
+    QList<ImageInfo> rows = w.rows;
     int trayID = -1;
-    bool ok = m_store->updateTrayInfoTable(TrayPeriod{start, end}, trayID) && m_store->updateGroupInfoTable(groups);
+    bool ok =
+        m_store->updateTrayInfoTable(TrayPeriod{w.start, w.end}, trayID) && m_store->updateGroupInfoTable(w.groups);
     if (ok)
     {
         QMap<QString, int> groupIDs;
         m_store->groupNameIDInfo(groupIDs, QString());
         for (TemplateInfo& t : templates)
-            t.groupID = groupIDs.value(groupOfTemplate.value(t.templateName), -1);
+            t.groupID = groupIDs.value(w.groupOfTemplate.value(t.templateName), -1);
         ok = m_store->updateTemplateInfoTable(templates);
     }
     if (ok)
@@ -194,7 +218,7 @@ int ovAnalyst::writeTray(const QDateTime& start, const QDateTime& end, const QLi
         for (int i = 0; i < rows.size(); ++i)
         {
             // Newest first: the group ID, then the template's ID.
-            const QList<int> ids = templateIDs.values(templateOfRow.at(i));
+            const QList<int> ids = templateIDs.values(w.templateOfRow.value(i));
             if (ids.size() >= 2)
             {
                 rows[i].templateGroupID = ids.at(0);
@@ -223,51 +247,58 @@ void ovAnalyst::slotSetManualGoodOrNG(ovImage* image, IMAGE_READY_FOR_INSPECTION
     if (!image || !m_store)
         return;
     // The judgement as the operator gave it, kept with the image's state of that moment.
-    const QString id = image->id();
-    const int flags = image->statusFlags();
-    const bool isNG = image->isNG();
-    const QPointer<ovImage> target(image);
-    runOrKeep([this, id, flags, isNG, target, judgement] {
-        if (!m_store->beginRecording())
-            return m_store->wasBusy() ? WriteOutcome::Busy : WriteOutcome::Failed;
-        ImageInfo row;
-        // An image that was never recorded takes no judgement.
-        if (!m_store->imageTableInfo(row, id))
-        {
-            m_store->endRecording(false);
-            return WriteOutcome::Written;
-        }
-        const int result = resultAfterJudgement(flags, isNG, row.inspectionResult, judgement);
-        if (result == 0)
-        {
-            m_store->endRecording(false);
-            return WriteOutcome::Written;
-        }
-        const bool updated = m_store->updateInspectionResult(id, result);
-        if (!m_store->endRecording(updated))
-        {
-            if (updated && m_store->wasBusy())
-                return WriteOutcome::Busy;
-            if (m_warn)
-                m_warn(tr("Warning"), tr("Database update error!"));
-            return WriteOutcome::Failed;
-        }
-        if (m_writingKept)
-        {
-            // Written later, while the image has moved on (the remote control set its status to
-            // the judgement at once, or it was inspected again or closed): the viewer reads the
-            // stored numbers instead of applying the judgement to the image as it is now.
-            emit sigUpdateViewer(false);
-        }
-        else if (target)
-        {
-            emit sigSetManualGoodOrNG(target, static_cast<_ANALYST_INSPECTION_STATUS>(row.inspectionResult), judgement);
-        }
-        return WriteOutcome::Written;
-    });
+    Write w;
+    w.isTray = false;
+    w.imageID = image->id();
+    w.flags = image->statusFlags();
+    w.isNG = image->isNG();
+    w.judgement = judgement;
+    w.target = image;
+    runOrKeep(w);
 }
 
-ovAnalyst::WriteOutcome ovAnalyst::runOrKeep(std::function<WriteOutcome()> write)
+ovAnalyst::WriteOutcome ovAnalyst::writeJudgement(const Write& w)
+{
+    if (!m_store->beginRecording())
+        return m_store->mayRetry() ? WriteOutcome::Busy : WriteOutcome::Failed;
+    ImageInfo row;
+    // An image that was never recorded takes no judgement.
+    if (!m_store->imageTableInfo(row, w.imageID))
+    {
+        m_store->endRecording(false);
+        return WriteOutcome::Written;
+    }
+    const int result = resultAfterJudgement(w.flags, w.isNG, row.inspectionResult, w.judgement);
+    if (result == 0)
+    {
+        m_store->endRecording(false);
+        return WriteOutcome::Written;
+    }
+    const bool updated = m_store->updateInspectionResult(w.imageID, result);
+    if (!m_store->endRecording(updated))
+    {
+        if (m_store->mayRetry())
+            return WriteOutcome::Busy;
+        if (m_warn)
+            m_warn(tr("Warning"), tr("Database update error!"));
+        return WriteOutcome::Failed;
+    }
+    if (m_writingKept)
+    {
+        // Written later, while the image has moved on (the remote control set its status to
+        // the judgement at once, or it was inspected again or closed): the viewer reads the
+        // stored numbers instead of applying the judgement to the image as it is now.
+        emit sigUpdateViewer(false);
+    }
+    else if (w.target)
+    {
+        emit sigSetManualGoodOrNG(w.target, static_cast<_ANALYST_INSPECTION_STATUS>(row.inspectionResult),
+                                  static_cast<IMAGE_READY_FOR_INSPECTION>(w.judgement));
+    }
+    return WriteOutcome::Written;
+}
+
+ovAnalyst::WriteOutcome ovAnalyst::runOrKeep(const Write& write)
 {
     // Kept writes go first, tried again now rather than only at the next retry; later writes wait
     // behind what is still kept: a judgement must follow the tray that holds its image.
@@ -275,15 +306,33 @@ ovAnalyst::WriteOutcome ovAnalyst::runOrKeep(std::function<WriteOutcome()> write
         writeKept();
     if (m_kept.isEmpty())
     {
-        const WriteOutcome outcome = write();
+        const WriteOutcome outcome = perform(write);
+        if (outcome == WriteOutcome::Written)
+            m_written.append(write);
         if (outcome != WriteOutcome::Busy)
             return outcome;
     }
-    m_kept.append(std::move(write));
-    if (m_kept.size() == 1)
-        ovLog::log(tr("The statistics database is in use by another program; the results are kept and written "
-                      "once it is free."),
-                   1);
+    m_kept.append(write);
+    keepForNextStart();
+    if (!m_toldKept)
+    {
+        m_toldKept = true;
+        if (m_store->wasBusy())
+            ovLog::log(tr("The statistics database is in use by another program; the results are kept and written "
+                          "once it is free."),
+                       1);
+        else
+            ovLog::log(tr("The statistics database %1 cannot be written (%2); the results are kept and written "
+                          "once it can be.")
+                           .arg(m_store->filePath(), m_store->lastFailure()),
+                       2);
+    }
+    startRetry();
+    return WriteOutcome::Busy;
+}
+
+void ovAnalyst::startRetry()
+{
     if (!m_retry)
     {
         m_retry = new QTimer(this);
@@ -291,27 +340,183 @@ ovAnalyst::WriteOutcome ovAnalyst::runOrKeep(std::function<WriteOutcome()> write
         connect(m_retry, &QTimer::timeout, this, &ovAnalyst::writeKept);
     }
     m_retry->start();
-    return WriteOutcome::Busy;
 }
 
 void ovAnalyst::writeKept()
 {
+    if (m_writingKept)
+        return;
     m_writingKept = true;
+    const int before = m_kept.size();
+    if (before > 0)
+        ++m_keptTries;
     while (!m_kept.isEmpty())
     {
         // A copy: a box the write shows may let a request keep another write meanwhile.
-        const std::function<WriteOutcome()> write = m_kept.first();
-        if (write() == WriteOutcome::Busy)
+        const Write write = m_kept.first();
+        const WriteOutcome outcome = perform(write);
+        if (outcome == WriteOutcome::Busy)
             break;
+        if (outcome == WriteOutcome::Written)
+            m_written.append(write);
         m_kept.removeFirst();
     }
     m_writingKept = false;
+    if (m_kept.size() != before)
+        keepForNextStart();
     if (m_kept.isEmpty())
     {
         if (m_retry)
             m_retry->stop();
-        ovLog::log(tr("The kept statistics results were written to the database."), 1);
+        if (before > 0)
+            ovLog::log(tr("The kept statistics results were written to the database."), 1);
+        m_toldKept = false;
     }
+}
+
+void ovAnalyst::writeAgainIntoNewFile()
+{
+    // The new file starts with this run's results, in their order, before anything kept.
+    QList<Write> again = m_written;
+    m_written.clear();
+    for (Write& w : again)
+        w.target = nullptr;
+    m_kept = again + m_kept;
+    if (m_kept.isEmpty())
+        return;
+    keepForNextStart();
+    startRetry();
+    // Written from the event loop: the damage was found inside a write of the collector's own.
+    QTimer::singleShot(0, this, &ovAnalyst::writeKept);
+}
+
+QJsonObject ovAnalyst::toJson(const Write& w)
+{
+    QJsonObject o;
+    if (!w.isTray)
+    {
+        o.insert(QStringLiteral("judgement"), w.judgement);
+        o.insert(QStringLiteral("image"), w.imageID);
+        o.insert(QStringLiteral("flags"), w.flags);
+        o.insert(QStringLiteral("ng"), w.isNG);
+        return o;
+    }
+    o.insert(QStringLiteral("start"), QString::number(w.start.toMSecsSinceEpoch()));
+    o.insert(QStringLiteral("end"), QString::number(w.end.toMSecsSinceEpoch()));
+    QJsonArray groups, templates, rows;
+    for (const GroupInfo& g : w.groups)
+        groups.append(g.groupName);
+    for (const TemplateInfo& t : w.templates)
+        templates.append(QJsonArray{t.templateName, w.groupOfTemplate.value(t.templateName)});
+    for (int i = 0; i < w.rows.size(); ++i)
+    {
+        const ImageInfo& r = w.rows.at(i);
+        rows.append(QJsonArray{r.imageID, r.imageName, r.inspectionResult, r.moduleNumber, w.templateOfRow.value(i)});
+    }
+    o.insert(QStringLiteral("groups"), groups);
+    o.insert(QStringLiteral("templates"), templates);
+    o.insert(QStringLiteral("rows"), rows);
+    return o;
+}
+
+bool ovAnalyst::fromJson(const QJsonObject& o, Write* w)
+{
+    if (o.contains(QStringLiteral("judgement")))
+    {
+        w->isTray = false;
+        w->judgement = o.value(QStringLiteral("judgement")).toInt();
+        w->imageID = o.value(QStringLiteral("image")).toString();
+        w->flags = o.value(QStringLiteral("flags")).toInt();
+        w->isNG = o.value(QStringLiteral("ng")).toBool();
+        return !w->imageID.isEmpty() && (w->judgement == IMAGE_JUDGED_GOOD || w->judgement == IMAGE_JUDGED_NG);
+    }
+    w->start = QDateTime::fromMSecsSinceEpoch(o.value(QStringLiteral("start")).toString().toLongLong());
+    w->end = QDateTime::fromMSecsSinceEpoch(o.value(QStringLiteral("end")).toString().toLongLong());
+    for (const QJsonValue& g : o.value(QStringLiteral("groups")).toArray())
+        w->groups.append(GroupInfo{-1, g.toString()});
+    for (const QJsonValue& t : o.value(QStringLiteral("templates")).toArray())
+    {
+        const QJsonArray pair = t.toArray();
+        w->templates.append(TemplateInfo{-1, pair.at(0).toString(), -1});
+        w->groupOfTemplate.insert(pair.at(0).toString(), pair.at(1).toString());
+    }
+    for (const QJsonValue& v : o.value(QStringLiteral("rows")).toArray())
+    {
+        const QJsonArray r = v.toArray();
+        ImageInfo row;
+        row.imageID = r.at(0).toString();
+        row.imageName = r.at(1).toString();
+        row.inspectionResult = r.at(2).toInt(-1);
+        row.moduleNumber = r.at(3).toInt(-1);
+        w->rows.append(row);
+        w->templateOfRow.append(r.at(4).toString());
+    }
+    return w->start.isValid() && w->end.isValid() && !w->rows.isEmpty();
+}
+
+void ovAnalyst::keepForNextStart()
+{
+    QByteArray bytes;
+    if (!m_kept.isEmpty())
+    {
+        QJsonArray list;
+        for (const Write& w : qAsConst(m_kept))
+            list.append(toJson(w));
+        bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    }
+    m_keptFile = ovStoreFile::keepPending(m_store->filePath(), bytes);
+}
+
+void ovAnalyst::takeUpKeptOfLastRun()
+{
+    int taken = 0;
+    for (const QByteArray& bytes : ovStoreFile::readPending(m_store->filePath()))
+    {
+        for (const QJsonValue& v : QJsonDocument::fromJson(bytes).array())
+        {
+            Write w;
+            if (fromJson(v.toObject(), &w))
+            {
+                m_kept.append(w);
+                ++taken;
+            }
+        }
+    }
+    if (taken == 0)
+        return;
+    ovLog::log(tr("%1 statistics results kept by the last run are written to the database now.").arg(taken), 1);
+    writeKept();
+    if (!m_kept.isEmpty())
+    {
+        m_toldKept = true;
+        ovLog::log(tr("The statistics database %1 cannot be written yet (%2); the results kept by the last run are "
+                      "written once it can be.")
+                       .arg(m_store->filePath(), m_store->lastFailure()),
+                   2);
+        startRetry();
+    }
+}
+
+QString ovAnalyst::unwrittenText() const
+{
+    if (m_kept.isEmpty())
+        return QString();
+    return m_keptFile.isEmpty()
+               ? tr("%1 statistics results could not be written to the database %2 and are lost at quit: neither "
+                    "the database nor a file to keep them can be written.")
+                     .arg(m_kept.size())
+                     .arg(m_store->filePath())
+               : tr("%1 statistics results are not yet written to the database %2; they are kept in %3 and written "
+                    "at the next start.")
+                     .arg(m_kept.size())
+                     .arg(m_store->filePath(), m_keptFile);
+}
+
+void ovAnalyst::tellUnwrittenAtQuit()
+{
+    const QString text = unwrittenText();
+    if (!text.isEmpty())
+        ovLog::log(text, 2);
 }
 
 void ovAnalyst::slotRemoveRecords(QDateTime dateTime1, QDateTime dateTime2)
@@ -324,6 +529,8 @@ void ovAnalyst::slotClearAllTables()
 {
     if (m_store)
         m_store->clearAllTables();
+    // Nothing cleared comes back should the file have to be written again.
+    m_written.clear();
     emit sigUpdateViewer(true);
 }
 

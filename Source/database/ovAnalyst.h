@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -45,9 +46,11 @@ public:
 
     // Records the inspected images that used a template of a template-library group as one
     // tray, all in one transaction; the tray ID, or -1 when nothing qualified or a step
-    // failed (the database then holds nothing of it). While another program holds the
-    // database the tray (and every later write) is kept and written, in order, once it is
-    // free; -1 then too, and sigUpdateViewer follows the late write.
+    // failed (the database then holds nothing of it). While the database cannot take it (held by
+    // another program, a full disk, a folder that cannot be written, a file not open) the tray
+    // (and every later write) is kept and written, in order, once it can; -1 then too, and
+    // sigUpdateViewer follows the late write. What is kept waits in a file beside the database
+    // (or in the configuration folder) for the next start, should the program end first.
     int recordTray(const QList<ovImage*>& images);
     void recordImages(const QList<ovImage*>& images);
 
@@ -55,8 +58,12 @@ public:
     void clearAllTablesAndRefresh();
 
     int lastTrayID() const { return m_lastTrayID; }
-    // Writes kept while the database was held by another program.
+    // Writes kept while the database could not take them.
     int keptWrites() const { return m_kept.size(); }
+    // How often the kept writes were tried again.
+    int keptWriteTries() const { return m_keptTries; }
+    // Where they wait for the next start; empty when nothing is kept or it could not be written.
+    QString keptFile() const { return m_keptFile; }
     static constexpr int kRetryMs = 1000;
     QString lastGroupName() const { return m_lastGroupName; }
 
@@ -97,14 +104,45 @@ private:
         Failed,
         Busy
     };
-    int writeTray(const QDateTime& start, const QDateTime& end, const QList<GroupInfo>& groups,
-                  QList<TemplateInfo> templates, QList<ImageInfo> rows, const QStringList& templateOfRow,
-                  const QMap<QString, QString>& groupOfTemplate);
-    // Runs a write now, or keeps it (and runs it later) while the database is busy.
-    WriteOutcome runOrKeep(std::function<WriteOutcome()> write);
+    // One write as values, so that it can be kept, written later or by the next start.
+    struct Write
+    {
+        bool isTray = true;
+        // A tray.
+        QDateTime start, end;
+        QList<GroupInfo> groups;
+        QList<TemplateInfo> templates;
+        QList<ImageInfo> rows;
+        QStringList templateOfRow;
+        QMap<QString, QString> groupOfTemplate;
+        // A judgement, with the image's state when it was given.
+        QString imageID;
+        int flags = 0;
+        bool isNG = false;
+        int judgement = 0;
+        QPointer<ovImage> target;
+    };
+    static QJsonObject toJson(const Write& w);
+    static bool fromJson(const QJsonObject& o, Write* w);
+    WriteOutcome perform(const Write& w);
+    int writeTray(const Write& w);
+    WriteOutcome writeJudgement(const Write& w);
+    // Runs a write now, or keeps it (and runs it later) while the database cannot take it.
+    WriteOutcome runOrKeep(const Write& write);
+    void startRetry();
     void writeKept();
+    void keepForNextStart();
+    void takeUpKeptOfLastRun();
+    void writeAgainIntoNewFile();
+    void tellUnwrittenAtQuit();
+    QString unwrittenText() const;
 
-    QList<std::function<WriteOutcome()>> m_kept;
+    QList<Write> m_kept;
+    // What this run wrote, written again should the file be damaged underneath.
+    QList<Write> m_written;
+    QString m_keptFile;
+    bool m_toldKept = false;
+    int m_keptTries = 0;
     QTimer* m_retry = nullptr;
     bool m_writingKept = false;
     int m_writtenTrayID = -1;

@@ -19,6 +19,7 @@
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "database/ovStoreFile.h"
 
 Q_LOGGING_CATEGORY(lcStatistics, "orvi.statistics", QtInfoMsg)
 
@@ -44,26 +45,6 @@ QDateTime fromSeconds(const QVariant& v)
     if (v.isNull())
         return QDateTime();
     return QDateTime::fromSecsSinceEpoch(v.toLongLong());
-}
-
-// SQLite's primary result codes as the driver reports them.
-enum
-{
-    kSqliteBusy = 5,
-    kSqliteLocked = 6,
-    kSqliteCorrupt = 11,
-    kSqliteNotADatabase = 26
-};
-
-int sqliteCode(const QSqlError& error)
-{
-    return error.nativeErrorCode().toInt() & 0xFF;
-}
-
-bool isBusy(const QSqlError& error)
-{
-    const int code = sqliteCode(error);
-    return code == kSqliteBusy || code == kSqliteLocked;
 }
 
 bool exec(QSqlQuery& q, const char* who)
@@ -106,50 +87,127 @@ ovAnalystDataBase::~ovAnalystDataBase()
     closeDatabase();
 }
 
+namespace {
+// The columns every table must have, in their stored order: the image rows are written by
+// position, and a table of another shape would take no row at all.
+struct TableShape
+{
+    const char* table;
+    QStringList columns;
+};
+const QList<TableShape>& tableShapes()
+{
+    static const QList<TableShape> shapes{
+        {"_ANALYST_GROUP_INFO", {"ID", "groupName"}},
+        {"_ANALYST_TEMPLATE_INFO", {"ID", "templateName", "groupID"}},
+        {"_ANALYST_TRAY_INFO", {"ID", "startTime", "endTime"}},
+        {"_ANALYST_IMAGE_INFO",
+         {"imageID", "imageName", "templateID", "templateGroupID", "trayID", "inspectionResult", "moduleNumber"}},
+        {"_ANALYST_INSPECTION_RESULT_TYPE", {"ID", "inspectionResultType"}}};
+    return shapes;
+}
+} // namespace
+
+ovAnalystDataBase::FileState ovAnalystDataBase::examine(QString* why)
+{
+    if (ovStoreFile::isCutShort(m_filePath))
+    {
+        *why = tr("the file is cut short");
+        return FileState::Damaged;
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+    {
+        *why = q.lastError().text();
+        if (ovStoreFile::isHeld(q.lastError()))
+            return FileState::Held;
+        return ovStoreFile::isDamage(q.lastError()) ? FileState::Damaged : FileState::Unusable;
+    }
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString();
+    q.finish();
+    for (const TableShape& shape : tableShapes())
+    {
+        const QString table = QString::fromLatin1(shape.table);
+        if (!tables.contains(table))
+            continue;
+        QSqlQuery info(m_db);
+        QStringList columns;
+        if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            while (info.next())
+                columns << info.value(1).toString();
+        else if (ovStoreFile::isDamage(info.lastError()))
+        {
+            *why = info.lastError().text();
+            return FileState::Damaged;
+        }
+        if (columns != shape.columns)
+        {
+            *why = tr("its table %1 has the columns (%2)").arg(table, columns.join(QStringLiteral(", ")));
+            return FileState::OtherShape;
+        }
+    }
+    return FileState::Usable;
+}
+
 bool ovAnalystDataBase::openDatabase()
 {
     // A connection of its own, never the library store's nor another statistics store's.
     m_connection = QStringLiteral("orvi.statistics.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(m_filePath);
-    // Results are recorded on the GUI thread: a file another program holds must not freeze it.
+    // Results are recorded on the GUI thread and kept while another program holds the file: no
+    // statement ever waits for the other program's lock.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     qCDebug(lcStatistics) << "Database direction: " << m_filePath;
-    QSqlError error;
+    QString why;
     if (m_db.open())
     {
         // SQLite reads the file at the first statement: only then does a damaged file show.
-        QSqlQuery probe(m_db);
-        if (probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || isBusy(probe.lastError()))
+        const FileState state = examine(&why);
+        if (state == FileState::Usable || state == FileState::Held)
         {
-            probe.finish();
-            QSqlQuery pragma(m_db);
-            pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            m_tablesReady = false;
+            m_identity = ovStoreFile::identityOf(m_filePath);
+            if (m_toldUnopened)
+                ovLog::log(tr("The statistics database %1 is open again.").arg(m_filePath), 1);
+            m_toldUnopened = false;
             return m_db.isOpen();
         }
-        error = probe.lastError();
-        const int code = sqliteCode(error);
-        if (code == kSqliteNotADatabase || code == kSqliteCorrupt)
+        if (state == FileState::Damaged || state == FileState::OtherShape)
         {
-            probe.finish();
             closeDatabase();
-            if (!setDamagedFileAside())
+            const QString aside = ovStoreFile::setAside(m_filePath);
+            if (aside.isEmpty())
             {
-                tellUser(tr("The statistics database %1 is damaged and could not be set aside; statistics are not "
-                            "recorded.")
-                             .arg(m_filePath));
+                tellUser(tr("The statistics database %1 cannot be read (%2) and could not be set aside; the results "
+                            "are kept until it can.")
+                             .arg(m_filePath, why));
                 return false;
             }
-            tellUser(tr("The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.")
-                         .arg(m_filePath, m_setAside));
+            m_setAside = aside;
+            tellUser(tr("The statistics database %1 could not be read (%2). It was kept as %3 and a new, empty one "
+                        "was started.")
+                         .arg(m_filePath, why, aside));
             return openDatabase();
         }
-        m_db.close();
+        closeDatabase();
     }
     else
-        error = m_db.lastError();
-    ovLog::log(tr("Statistics DB open error: %1").arg(error.text()), 2);
-    tellUser(tr("Statistics DB open error"));
+    {
+        why = m_db.lastError().text();
+        closeDatabase();
+    }
+    // Told once; the collector keeps what it is given and tries again.
+    if (!m_toldUnopened)
+    {
+        ovLog::log(tr("Statistics DB open error: %1").arg(why), 2);
+        tellUser(tr("Statistics DB open error"));
+    }
+    m_toldUnopened = true;
+    m_lastFailure = why;
     return false;
 }
 
@@ -169,22 +227,84 @@ void ovAnalystDataBase::tellUser(const QString& text)
     });
 }
 
-bool ovAnalystDataBase::setDamagedFileAside()
+bool ovAnalystDataBase::ensureFile()
 {
-    // Never overwritten: the damaged file may still be rescued by hand.
-    const QString base = m_filePath + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(m_filePath, aside))
+    if (!isOpen())
+    {
+        if (!openDatabase())
+            return false;
+        createTables();
+        return true;
+    }
+    if (ovStoreFile::identityOf(m_filePath) == m_identity)
+        return true;
+    // Removed or replaced underneath: the open connection still reads what this file held, which
+    // is written again where the next start reads it; a file found in its place is kept beside.
+    QString foreign;
+    if (QFileInfo::exists(m_filePath) || QFileInfo(m_filePath).isSymLink())
+    {
+        foreign = ovStoreFile::setAside(m_filePath);
+        if (foreign.isEmpty())
+        {
+            m_lastFailure = tr("%1 was replaced and the file in its place cannot be moved").arg(m_filePath);
+            return false;
+        }
+    }
+    QString error;
+    if (!ovStoreFile::rescueInto(m_db, m_filePath, &error))
+    {
+        m_lastFailure = error;
+        if (!m_toldMoved)
+            ovLog::log(tr("The statistics database %1 was removed while ORVI was running and cannot be written again "
+                          "(%2); the results are kept until it can.")
+                           .arg(m_filePath, error),
+                       2);
+        m_toldMoved = true;
         return false;
-    m_setAside = aside;
-    // A journal left beside the damaged file belongs to it, not to the new one.
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (QFileInfo::exists(m_filePath + QLatin1String(suffix)))
-            QFile::rename(m_filePath + QLatin1String(suffix), aside + QLatin1String(suffix));
+    }
+    m_toldMoved = false;
+    closeDatabase();
+    if (!openDatabase())
+        return false;
+    createTables();
+    ovLog::log(foreign.isEmpty()
+                   ? tr("The statistics database %1 was removed while ORVI was running; it was written again with "
+                        "every result.")
+                         .arg(m_filePath)
+                   : tr("The statistics database %1 was replaced while ORVI was running; it was written again with "
+                        "every result and the file found in its place was kept as %2.")
+                         .arg(m_filePath, foreign),
+               2);
     return true;
+}
+
+void ovAnalystDataBase::noteFailure(const QSqlError& error)
+{
+    m_lastFailure = error.text();
+    if (ovStoreFile::isHeld(error))
+    {
+        m_busy = m_mayRetry = true;
+        return;
+    }
+    if (ovStoreFile::isDamage(error) || error.text().contains(QLatin1String("no such table")))
+    {
+        // Damaged in place: nothing of it can be read back. The collector writes this run's
+        // results again into the new file.
+        closeDatabase();
+        const QString aside = ovStoreFile::setAside(m_filePath);
+        if (!aside.isEmpty())
+            tellUser(tr("The statistics database %1 was damaged while ORVI was running (%2). It was kept as %3 and a "
+                        "new one was started with the results of this run.")
+                         .arg(m_filePath, error.text(), aside));
+        m_mayRetry = true;
+        if (openDatabase())
+        {
+            createTables();
+            emit sigStartedAnew();
+        }
+        return;
+    }
+    m_mayRetry = ovStoreFile::mayPassLater(error);
 }
 
 bool ovAnalystDataBase::isOpen() const
@@ -210,9 +330,8 @@ void ovAnalystDataBase::createTables()
         if (q.exec(QString::fromLatin1(sql)))
             continue;
         qCDebug(lcStatistics) << q.lastError().text();
-        // Held by another program: tried again before the next recording.
-        if (isBusy(q.lastError()))
-            return;
+        // Held by another program, or not writable: tried again before the next recording.
+        return;
     }
     m_tablesReady = true;
     // The period queries and the name look-ups of every recording run on these.
@@ -264,24 +383,63 @@ bool ovAnalystDataBase::closeDatabase()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
     }
+    m_inRecording = false;
     return true;
 }
 
 bool ovAnalystDataBase::beginRecording()
 {
-    m_busy = false;
-    if (!isOpen() || m_inRecording)
+    m_busy = m_mayRetry = false;
+    if (m_inRecording)
         return false;
-    if (!m_tablesReady)
-        createTables();
-    QSqlQuery begin(m_db);
-    if (m_tablesReady && begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    // A file removed, replaced or not yet opened is put right first, so nothing goes into a file
+    // the next start does not read.
+    if (!ensureFile())
     {
-        m_inRecording = true;
-        return true;
+        m_mayRetry = true;
+        return false;
     }
-    m_busy = !m_tablesReady || isBusy(begin.lastError());
-    qCDebug(lcStatistics) << "recording not begun" << begin.lastError().text();
+    if (!m_tablesReady)
+    {
+        QString why;
+        if (examine(&why) == FileState::OtherShape)
+        {
+            // Held at the start, of another shape once free: set aside like a damaged file.
+            closeDatabase();
+            m_mayRetry = true;
+            if (openDatabase())
+                createTables();
+            return false;
+        }
+        createTables();
+    }
+    QSqlError error;
+    if (m_tablesReady)
+    {
+        QSqlQuery begin(m_db);
+        if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        {
+            m_inRecording = true;
+            return true;
+        }
+        error = begin.lastError();
+    }
+    else
+    {
+        // The tables could not be made: whatever stopped them tells whether a later try may pass.
+        QSqlQuery probe(m_db);
+        if (probe.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        {
+            probe.finish();
+            m_db.rollback();
+            error =
+                QSqlError(QString(), tr("the tables cannot be made"), QSqlError::StatementError, QStringLiteral("8"));
+        }
+        else
+            error = probe.lastError();
+    }
+    noteFailure(error);
+    qCDebug(lcStatistics) << "recording not begun" << m_lastFailure;
     return false;
 }
 
@@ -292,12 +450,25 @@ bool ovAnalystDataBase::endRecording(bool commit)
     m_inRecording = false;
     if (commit && m_db.commit())
         return true;
+    const QSqlError error = m_db.lastError();
+    m_db.rollback();
     if (commit)
     {
-        m_busy = isBusy(m_db.lastError());
-        qCDebug(lcStatistics) << "recording failed to commit" << m_db.lastError().text();
+        qCDebug(lcStatistics) << "recording failed to commit" << error.text();
+        noteFailure(error);
     }
-    m_db.rollback();
+    else if (m_failedInRecording.isValid())
+        noteFailure(m_failedInRecording);
+    m_failedInRecording = QSqlError();
+    return false;
+}
+
+bool ovAnalystDataBase::run(QSqlQuery& q, const char* who)
+{
+    if (exec(q, who))
+        return true;
+    // Inside a recording the recording's end tells the collector whether a later try may pass.
+    m_failedInRecording = q.lastError();
     return false;
 }
 
@@ -345,7 +516,7 @@ bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayI
     q.prepare(QStringLiteral("SELECT ID FROM _ANALYST_TRAY_INFO WHERE startTime >= ? AND endTime <= ?"));
     q.addBindValue(start);
     q.addBindValue(end);
-    if (!exec(q, "updateTrayInfoTable"))
+    if (!run(q, "updateTrayInfoTable"))
         return false;
     QList<int> found;
     while (q.next())
@@ -358,7 +529,7 @@ bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayI
         widen.addBindValue(start);
         widen.addBindValue(end);
         widen.addBindValue(found.first());
-        if (!exec(widen, "updateTrayInfoTable"))
+        if (!run(widen, "updateTrayInfoTable"))
             return false;
         trayID = found.first();
         return true;
@@ -367,7 +538,7 @@ bool ovAnalystDataBase::updateTrayInfoTable(const TrayPeriod& period, int& trayI
     insert.prepare(QStringLiteral("INSERT INTO _ANALYST_TRAY_INFO (startTime, endTime) VALUES(?, ?)"));
     insert.addBindValue(start);
     insert.addBindValue(end);
-    if (!insert.exec())
+    if (!run(insert, "updateTrayInfoTable"))
     {
         qCDebug(lcStatistics) << "Failed to updateTrayInfoTable" << insert.lastError().text();
         return false;
@@ -392,7 +563,7 @@ bool ovAnalystDataBase::writeRows(const char* who, const QString& sql, const QLi
     for (const Item& item : items)
     {
         bind(q, item);
-        if (!exec(q, who))
+        if (!run(q, who))
         {
             ok = false;
             break;
@@ -448,7 +619,7 @@ bool ovAnalystDataBase::updateInspectionResult(const QString& imageID, int resul
     q.prepare(QStringLiteral("UPDATE _ANALYST_IMAGE_INFO SET inspectionResult = ? WHERE imageID = ?"));
     q.addBindValue(result);
     q.addBindValue(imageID);
-    return exec(q, "updateInspectionResult");
+    return run(q, "updateInspectionResult");
 }
 
 void ovAnalystDataBase::clearAllTables()

@@ -4,9 +4,11 @@
 #include <QMultiMap>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 #include "database/ovAnalystTypes.h"
+#include "database/ovStoreFile.h"
 
 class QSqlQuery;
 
@@ -23,11 +25,11 @@ public:
     static ovAnalystDataBase* instance();
     static QString defaultFilePath();
 
-    // Opens (and prepares) the file. A failure to open, or a file that is no database (set
-    // aside beside it as "<file>.damaged-<time>" and replaced by an empty one), is told through
-    // the log hub and, for the program's own store, in a box shown once the store is built:
-    // never a modal box while it is being built, when a request could ask for it again.
-    // Another program holding the file makes a statement wait at most kBusyTimeoutMs.
+    // Opens (and prepares) the file. A failure to open, or a file that cannot be read or is of
+    // another shape (set aside beside it as "<file>.damaged-<time>" and replaced by an empty one),
+    // is told through the log hub and, for the program's own store, in a box shown once the store
+    // is built: never a modal box while it is being built, when a request could ask for it again.
+    // No statement waits for another program's lock (kBusyTimeoutMs).
     explicit ovAnalystDataBase(QObject* parent = nullptr);
     ovAnalystDataBase(const QString& filePath, QObject* parent);
     ~ovAnalystDataBase() override;
@@ -40,12 +42,18 @@ public:
 
     // One recording as one transaction: the writers below then join it instead of committing
     // on their own, and endRecording(false) (or a failed step) takes every row of it back.
-    // The write lock is taken at the start, so a file another program holds fails here, after
-    // the short wait, and not halfway through; wasBusy() then tells that a later try may pass.
+    // The write lock is taken at the start, so a file another program holds fails here at once,
+    // and not halfway through. Before it, a file removed or replaced underneath is written again
+    // from what the connection still reads (a file found in its place is kept beside it), and a
+    // store not open yet is opened. When it fails, mayRetry() tells that a later try may pass
+    // (held, full disk, a folder that cannot be written, damaged and started anew), wasBusy()
+    // that another program holds the file, lastFailure() why.
     bool beginRecording();
     bool endRecording(bool commit);
     bool wasBusy() const { return m_busy; }
-    static constexpr int kBusyTimeoutMs = 40;
+    bool mayRetry() const { return m_mayRetry; }
+    QString lastFailure() const { return m_lastFailure; }
+    static constexpr int kBusyTimeoutMs = 0;
 
     // A tray of the period: reuses the one stored tray that lies within it (widened to the
     // period), else adds one. An invalid period is refused.
@@ -81,9 +89,25 @@ public:
     void logTableReadTimes();
     void logDriverFeatures();
 
+signals:
+    // The file was damaged while open and a new one was started: what this run recorded is to
+    // be written again.
+    void sigStartedAnew();
+
 private:
+    enum class FileState
+    {
+        Usable,
+        Held,
+        Damaged,
+        OtherShape,
+        Unusable
+    };
+    FileState examine(QString* why);
+    bool ensureFile();
+    void noteFailure(const QSqlError& error);
+    bool run(QSqlQuery& q, const char* who);
     void tellUser(const QString& text);
-    bool setDamagedFileAside();
     bool beginWrite(const char* who);
     bool endWrite(const char* who, bool ok);
     // Writes one row per item with the prepared statement `sql` in one transaction (or in the
@@ -99,5 +123,11 @@ private:
     bool m_inRecording = false;
     bool m_busy = false;
     bool m_tablesReady = false;
+    bool m_mayRetry = false;
+    bool m_toldUnopened = false;
+    bool m_toldMoved = false;
+    QString m_lastFailure;
+    QSqlError m_failedInRecording;
+    ovStoreFile::Identity m_identity;
     QString m_setAside;
 };

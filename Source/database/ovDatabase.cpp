@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -23,17 +25,18 @@
 #include <QSet>
 #include <QTimer>
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovDatabase_ThumbnailItem.h"
 #include "database/ovDatabase_View.h"
+#include "database/ovStoreFile.h"
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
 #include "image/ovImageRendering.h"
 #include "image/ovMemoryManager.h"
 #include "platform/ovProcessMemory.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 
@@ -50,12 +53,24 @@ const char* const kColumnTypes[] = {"varchar(256)", "varchar(256)",  "varchar(51
                                     "varchar(512)", "varchar(512)"};
 constexpr int kColumnCount = 17;
 
+// The last statement that failed, so that a write taken back can tell whether a later try may
+// pass. The library's statements all run on the GUI thread.
+QSqlError g_failedStatement;
+
 bool run(QSqlQuery& q, const char* who)
 {
     if (q.exec())
         return true;
+    g_failedStatement = q.lastError();
     qCDebug(lcLibrary) << who << q.lastError().text();
     return false;
+}
+
+// The side tables hold one path or name per row; the main table's leading columns are read by
+// position.
+bool hasColumn(const QSqlRecord& record, const char* name)
+{
+    return record.indexOf(QLatin1String(name)) >= 0;
 }
 
 // Thumbnails are 200 x 150 pictures, stretched.
@@ -153,6 +168,10 @@ ovDatabase::ovDatabase(const QString& filePath, const QString& thumbnailPrefix, 
     m_thumbnailWorker.setMaxThreadCount(1);
     if (open())
         createTables();
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ovDatabase::tellUnwrittenAtQuit);
+    ovStoreFile::addUnwrittenTeller(this, [this] { return unwrittenText(); });
+    takeUpHeldRowsOfLastRun();
 }
 
 ovDatabase::~ovDatabase()
@@ -171,10 +190,150 @@ bool ovDatabase::open()
     m_connection = QStringLiteral("orvi.library.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(m_filePath);
+    // No statement waits for another program's lock on the GUI thread: its writes are kept.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    QString why;
     if (m_db.open())
-        return true;
-    ovLog::log(tr("DB open error: %1").arg(m_db.lastError().text()), 2);
+    {
+        bool damaged = false;
+        if (readable(&why, &damaged))
+        {
+            m_identity = ovStoreFile::identityOf(m_filePath);
+            if (m_toldUnopened)
+                ovLog::log(tr("The image library %1 is open again.").arg(m_filePath), 1);
+            m_toldUnopened = false;
+            return true;
+        }
+        close();
+        if (damaged)
+        {
+            const QString aside = ovStoreFile::setAside(m_filePath);
+            if (!aside.isEmpty())
+            {
+                ovLog::log(tr("The image library %1 could not be read (%2). It was kept as %3 and a new, empty one "
+                              "was started.")
+                               .arg(m_filePath, why, aside),
+                           2);
+                return open();
+            }
+            why = tr("%1; it could not be set aside").arg(why);
+        }
+    }
+    else
+    {
+        why = m_db.lastError().text();
+        close();
+    }
+    m_lastFailure = why;
+    if (!m_toldUnopened)
+        ovLog::log(tr("DB open error: %1").arg(why), 2);
+    m_toldUnopened = true;
     return false;
+}
+
+bool ovDatabase::readable(QString* why, bool* damaged)
+{
+    *damaged = true;
+    if (ovStoreFile::isCutShort(m_filePath))
+    {
+        *why = tr("the file is cut short");
+        return false;
+    }
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+    {
+        *why = q.lastError().text();
+        // Held by another program: read once it is free.
+        if (ovStoreFile::isHeld(q.lastError()))
+            return true;
+        *damaged = ovStoreFile::isDamage(q.lastError());
+        return false;
+    }
+    q.finish();
+    const QSqlRecord main = m_db.record(QStringLiteral("_ORVIMAIN"));
+    for (int c = 0; c < qMin(main.count(), kColumnCount); ++c)
+    {
+        if (main.fieldName(c).compare(QLatin1String(kColumns[c]), Qt::CaseInsensitive) != 0)
+        {
+            *why = tr("its table %1 has the columns (%2)").arg(QStringLiteral("_ORVIMAIN"), fieldNames(main));
+            return false;
+        }
+    }
+    for (const char* table : {"_LASTIMPORT", "_FAVORITE", "_TEMPLATES"})
+    {
+        const QSqlRecord side = m_db.record(QLatin1String(table));
+        if (!side.isEmpty() && !hasColumn(side, "fullname"))
+        {
+            *why = tr("its table %1 has the columns (%2)").arg(QLatin1String(table), fieldNames(side));
+            return false;
+        }
+    }
+    const QSqlRecord groups = m_db.record(QStringLiteral("_GROUPS"));
+    if (!groups.isEmpty() && !hasColumn(groups, "groupname"))
+    {
+        *why = tr("its table %1 has the columns (%2)").arg(QStringLiteral("_GROUPS"), fieldNames(groups));
+        return false;
+    }
+    return true;
+}
+
+QString ovDatabase::fieldNames(const QSqlRecord& record)
+{
+    QStringList names;
+    for (int c = 0; c < record.count(); ++c)
+        names << record.fieldName(c);
+    return names.join(QStringLiteral(", "));
+}
+
+bool ovDatabase::ensureFile()
+{
+    if (!isOpen())
+    {
+        if (!open())
+            return false;
+        createTables();
+        return isOpen();
+    }
+    if (ovStoreFile::identityOf(m_filePath) == m_identity)
+        return true;
+    // Removed or replaced underneath: the open connection still reads the library, which is
+    // written again where the next start reads it; a file found in its place is kept beside.
+    QString foreign;
+    if (QFileInfo::exists(m_filePath) || QFileInfo(m_filePath).isSymLink())
+    {
+        foreign = ovStoreFile::setAside(m_filePath);
+        if (foreign.isEmpty())
+        {
+            m_lastFailure = tr("%1 was replaced and the file in its place cannot be moved").arg(m_filePath);
+            return false;
+        }
+    }
+    QString error;
+    if (!ovStoreFile::rescueInto(m_db, m_filePath, &error))
+    {
+        m_lastFailure = error;
+        if (!m_toldMoved)
+            ovLog::log(tr("The image library %1 was removed while ORVI was running and cannot be written again (%2); "
+                          "new images are kept until it can.")
+                           .arg(m_filePath, error),
+                       2);
+        m_toldMoved = true;
+        return false;
+    }
+    m_toldMoved = false;
+    close();
+    if (!open())
+        return false;
+    createTables();
+    ovLog::log(foreign.isEmpty()
+                   ? tr("The image library %1 was removed while ORVI was running; it was written again with every "
+                        "image.")
+                         .arg(m_filePath)
+                   : tr("The image library %1 was replaced while ORVI was running; it was written again with every "
+                        "image and the file found in its place was kept as %2.")
+                         .arg(m_filePath, foreign),
+               2);
+    return true;
 }
 
 bool ovDatabase::isOpen() const
@@ -429,68 +588,294 @@ ovLibraryImageRecord* ovDatabase::recordFromRow(const QString& fullPath, const Q
 
 bool ovDatabase::inTransaction(const std::function<bool()>& work)
 {
-    if (!isOpen())
-        return false;
-    if (!m_db.transaction())
+    m_mayRetry = false;
+    if (m_inTransaction)
+        return work();
+    // A library removed, replaced or not open yet is put right first, so nothing goes into a
+    // file the next start does not read.
+    if (!ensureFile())
     {
-        qCDebug(lcLibrary) << "no transaction:" << m_db.lastError().text();
+        m_mayRetry = true;
         return false;
     }
-    if (work() && m_db.commit())
+    g_failedStatement = QSqlError();
+    QSqlError refused;
+    {
+        QSqlQuery begin(m_db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            refused = begin.lastError();
+    }
+    if (refused.isValid())
+    {
+        qCDebug(lcLibrary) << "no transaction:" << refused.text();
+        noteFailure(refused);
+        return false;
+    }
+    m_inTransaction = true;
+    bool ok = work();
+    m_inTransaction = false;
+    QSqlError error = g_failedStatement;
+    if (ok && m_db.commit())
         return true;
+    if (ok)
+        error = m_db.lastError();
     m_db.rollback();
+    noteFailure(error);
     return false;
+}
+
+void ovDatabase::noteFailure(const QSqlError& error)
+{
+    if (!error.isValid())
+        return;
+    m_lastFailure = error.text();
+    if (ovStoreFile::isDamage(error) || error.text().contains(QLatin1String("no such table")))
+    {
+        // Damaged in place: nothing of it can be read back. This run's new images go into the
+        // new file again.
+        close();
+        const QString aside = ovStoreFile::setAside(m_filePath);
+        if (!aside.isEmpty())
+            ovLog::log(tr("The image library %1 was damaged while ORVI was running (%2). It was kept as %3 and a new "
+                          "one was started with the images of this run.")
+                           .arg(m_filePath, error.text(), aside),
+                       2);
+        m_mayRetry = true;
+        if (open())
+        {
+            createTables();
+            for (const ovLibraryRow& row : qAsConst(m_writtenRows))
+                holdRow(row);
+            m_writtenRows.clear();
+            scheduleHeldRows();
+        }
+        return;
+    }
+    m_mayRetry = ovStoreFile::mayPassLater(error);
 }
 
 int ovDatabase::addImages(const QList<ovImage*>& images)
 {
-    int added = 0;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QList<ovLibraryRow> rows;
+    for (ovImage* image : images)
+    {
+        if (!image || image->fullPath().isEmpty() || !QFileInfo::exists(image->fullPath()))
+            continue;
+        const QFileInfo info(image->fullPath());
+        const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+        ovLibraryRow row;
+        row.uuid = image->id();
+        row.displayname = image->name();
+        row.fullname = image->fullPath();
+        // The size of the pixels, or the size the file's header gives for an image not read
+        // yet; empty only when neither is known (the row is completed once it is).
+        const QSize size = image->pixelSize();
+        row.resolution = size.isValid() ? QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()) : QString();
+        row.filesize = info.size();
+        row.createdtime = created.toSecsSinceEpoch();
+        row.addedtime = now;
+        row.inspected = image->isInspected() ? 1 : 0;
+        row.isdefect = image->isNG() ? 1 : 0;
+        row.type = image->isTemplate() ? 1 : 0;
+        rows << row;
+    }
+    if (rows.isEmpty())
+        return 0;
+    // Behind rows still held: a library takes its images in the order they came.
+    if (!m_heldRows.isEmpty())
+    {
+        writeHeldRows();
+        if (!m_heldRows.isEmpty())
+        {
+            for (const ovLibraryRow& row : qAsConst(rows))
+                holdRow(row);
+            keepHeldRowsForNextStart();
+            return 0;
+        }
+    }
+    int added = 0;
+    if (!writeRows(rows, &added))
+    {
+        if (!m_mayRetry)
+            return 0;
+        for (const ovLibraryRow& row : qAsConst(rows))
+            holdRow(row);
+        keepHeldRowsForNextStart();
+        if (!m_toldHeld)
+            ovLog::log(tr("The image library %1 cannot be written (%2); new images are kept and written once it can "
+                          "be.")
+                           .arg(m_filePath, m_lastFailure),
+                       2);
+        m_toldHeld = true;
+        scheduleHeldRows();
+        return 0;
+    }
+    return added;
+}
+
+bool ovDatabase::writeRows(const QList<ovLibraryRow>& rows, int* added)
+{
+    int count = 0;
     const bool ok = inTransaction([&] {
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT OR IGNORE INTO _ORVIMAIN VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, '0', ?, 0, "
                                  "0, '', '')"));
-        for (ovImage* image : images)
+        for (const ovLibraryRow& row : rows)
         {
-            if (!image || image->fullPath().isEmpty() || !QFileInfo::exists(image->fullPath()))
-                continue;
-            const QFileInfo info(image->fullPath());
-            const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
-            q.addBindValue(image->id());
-            q.addBindValue(image->name());
-            q.addBindValue(image->fullPath());
-            // The size of the pixels, or the size the file's header gives for an image not read
-            // yet; empty only when neither is known (the row is completed once it is).
-            const QSize size = image->pixelSize();
-            q.addBindValue(size.isValid() ? QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())
-                                          : QStringLiteral(""));
-            q.addBindValue(info.size());
-            q.addBindValue(created.toSecsSinceEpoch());
-            q.addBindValue(now);
-            q.addBindValue(image->isInspected() ? 1 : 0);
-            q.addBindValue(image->isNG() ? 1 : 0);
-            q.addBindValue(image->isTemplate() ? 1 : 0);
+            q.addBindValue(row.uuid);
+            q.addBindValue(row.displayname);
+            q.addBindValue(row.fullname);
+            q.addBindValue(row.resolution);
+            q.addBindValue(row.filesize);
+            q.addBindValue(row.createdtime);
+            q.addBindValue(row.addedtime);
+            q.addBindValue(row.inspected);
+            q.addBindValue(row.isdefect);
+            q.addBindValue(row.type);
             if (!run(q, "addImages"))
                 return false;
-            added += q.numRowsAffected() > 0 ? 1 : 0;
+            count += q.numRowsAffected() > 0 ? 1 : 0;
         }
         return true;
     });
     if (!ok)
-        return 0;
-    m_totalCount += added;
-    if (added > 0)
+        return false;
+    m_writtenRows += rows;
+    m_totalCount += count;
+    if (added)
+        *added = count;
+    if (count > 0)
         emit sigRecordsChanged();
-    return added;
+    return true;
+}
+
+void ovDatabase::holdRow(const ovLibraryRow& row)
+{
+    for (const ovLibraryRow& held : qAsConst(m_heldRows))
+        if (held.fullname == row.fullname)
+            return;
+    m_heldRows << row;
+}
+
+void ovDatabase::scheduleHeldRows()
+{
+    if (!m_retry)
+    {
+        m_retry = new QTimer(this);
+        m_retry->setInterval(kRetryMs);
+        connect(m_retry, &QTimer::timeout, this, &ovDatabase::writeHeldRows);
+    }
+    if (!m_heldRows.isEmpty())
+        m_retry->start();
+}
+
+void ovDatabase::writeHeldRows()
+{
+    if (m_heldRows.isEmpty() || m_writingHeld)
+        return;
+    m_writingHeld = true;
+    const QList<ovLibraryRow> rows = m_heldRows;
+    if (writeRows(rows))
+    {
+        m_heldRows = m_heldRows.mid(rows.size());
+        keepHeldRowsForNextStart();
+        if (m_heldRows.isEmpty())
+        {
+            if (m_retry)
+                m_retry->stop();
+            ovLog::log(tr("The kept images were written to the image library."), 1);
+            m_toldHeld = false;
+            if (m_window)
+                m_window->setTotalCount(m_totalCount);
+        }
+    }
+    m_writingHeld = false;
+}
+
+void ovDatabase::keepHeldRowsForNextStart()
+{
+    QByteArray bytes;
+    if (!m_heldRows.isEmpty())
+    {
+        QJsonArray list;
+        for (const ovLibraryRow& r : qAsConst(m_heldRows))
+            list.append(QJsonArray{r.uuid, r.displayname, r.fullname, r.resolution, QString::number(r.filesize),
+                                   QString::number(r.createdtime), QString::number(r.addedtime), r.inspected,
+                                   r.isdefect, r.type});
+        bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    }
+    m_heldFile = ovStoreFile::keepPending(m_filePath, bytes);
+}
+
+void ovDatabase::takeUpHeldRowsOfLastRun()
+{
+    for (const QByteArray& bytes : ovStoreFile::readPending(m_filePath))
+    {
+        for (const QJsonValue& v : QJsonDocument::fromJson(bytes).array())
+        {
+            const QJsonArray a = v.toArray();
+            ovLibraryRow row;
+            row.uuid = a.at(0).toString();
+            row.displayname = a.at(1).toString();
+            row.fullname = a.at(2).toString();
+            row.resolution = a.at(3).toString();
+            row.filesize = a.at(4).toString().toLongLong();
+            row.createdtime = a.at(5).toString().toLongLong();
+            row.addedtime = a.at(6).toString().toLongLong();
+            row.inspected = a.at(7).toInt();
+            row.isdefect = a.at(8).toInt();
+            row.type = a.at(9).toInt();
+            if (!row.fullname.isEmpty())
+                holdRow(row);
+        }
+    }
+    if (m_heldRows.isEmpty())
+        return;
+    ovLog::log(tr("%1 images kept by the last run are written to the image library now.").arg(m_heldRows.size()), 1);
+    writeHeldRows();
+    if (!m_heldRows.isEmpty())
+    {
+        m_toldHeld = true;
+        ovLog::log(tr("The image library %1 cannot be written yet (%2); the images kept by the last run are written "
+                      "once it can be.")
+                       .arg(m_filePath, m_lastFailure),
+                   2);
+        scheduleHeldRows();
+    }
+}
+
+QString ovDatabase::unwrittenText() const
+{
+    if (m_heldRows.isEmpty())
+        return QString();
+    return m_heldFile.isEmpty()
+               ? tr("%1 images could not be written to the image library %2 and are lost at quit: neither the "
+                    "library nor a file to keep them can be written.")
+                     .arg(m_heldRows.size())
+                     .arg(m_filePath)
+               : tr("%1 images are not yet written to the image library %2; they are kept in %3 and written at the "
+                    "next start.")
+                     .arg(m_heldRows.size())
+                     .arg(m_filePath, m_heldFile);
+}
+
+void ovDatabase::tellUnwrittenAtQuit()
+{
+    const QString text = unwrittenText();
+    if (!text.isEmpty())
+        ovLog::log(text, 2);
 }
 
 bool ovDatabase::setFavorite(const QString& fullPath, bool on)
 {
-    QSqlQuery q(m_db);
-    q.prepare(on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE VALUES(?)")
-                 : QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
-    q.addBindValue(fullPath);
-    return isOpen() && run(q, "setFavorite");
+    return inTransaction([&] {
+        QSqlQuery q(m_db);
+        q.prepare(on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE VALUES(?)")
+                     : QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
+        q.addBindValue(fullPath);
+        return run(q, "setFavorite");
+    });
 }
 
 bool ovDatabase::setLastImport(const QStringList& paths)
@@ -566,11 +951,14 @@ bool ovDatabase::renameGroup(const QString& from, const QString& to)
 {
     if (to.isEmpty() || from == to)
         return false;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE grouping = ?"));
-    q.addBindValue(to);
-    q.addBindValue(from);
-    if (!isOpen() || !run(q, "renameGroup"))
+    const bool ok = inTransaction([&] {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE grouping = ?"));
+        q.addBindValue(to);
+        q.addBindValue(from);
+        return run(q, "renameGroup");
+    });
+    if (!ok)
         return false;
     for (auto& r : m_records)
     {
@@ -583,10 +971,13 @@ bool ovDatabase::renameGroup(const QString& from, const QString& to)
 
 bool ovDatabase::removeGroup(const QString& group)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = '' WHERE grouping = ?"));
-    q.addBindValue(group);
-    if (!isOpen() || !run(q, "removeGroup"))
+    const bool ok = inTransaction([&] {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = '' WHERE grouping = ?"));
+        q.addBindValue(group);
+        return run(q, "removeGroup");
+    });
+    if (!ok)
         return false;
     for (auto& r : m_records)
     {
@@ -601,11 +992,14 @@ bool ovDatabase::renameImage(const QString& uuid, const QString& displayName)
 {
     if (displayName.isEmpty() || uuid.isEmpty())
         return false;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET displayname = ? WHERE uuid = ?"));
-    q.addBindValue(displayName);
-    q.addBindValue(uuid);
-    if (!isOpen() || !run(q, "renameImage"))
+    const bool ok = inTransaction([&] {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET displayname = ? WHERE uuid = ?"));
+        q.addBindValue(displayName);
+        q.addBindValue(uuid);
+        return run(q, "renameImage");
+    });
+    if (!ok)
         return false;
     for (auto& r : m_records)
     {
@@ -724,13 +1118,20 @@ void ovDatabase::thumbnailMade(const QString& uuid, const QString& fullPath, QSi
     {
         // A row written before the size was known (or by a version that wrote "0 x 0") gets it now.
         const QString resolution = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET resolution = ? WHERE fullname = ? AND uuid = ? AND "
-                                 "(resolution = '' OR resolution = '0 x 0')"));
-        q.addBindValue(resolution);
-        q.addBindValue(fullPath);
-        q.addBindValue(uuid);
-        if (isOpen() && run(q, "thumbnailMade") && q.numRowsAffected() > 0)
+        int changed = 0;
+        const bool ok = inTransaction([&] {
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET resolution = ? WHERE fullname = ? AND uuid = ? AND "
+                                     "(resolution = '' OR resolution = '0 x 0')"));
+            q.addBindValue(resolution);
+            q.addBindValue(fullPath);
+            q.addBindValue(uuid);
+            if (!run(q, "thumbnailMade"))
+                return false;
+            changed = q.numRowsAffected();
+            return true;
+        });
+        if (ok && changed > 0)
         {
             const auto found = m_records.constFind(fullPath);
             if (found != m_records.constEnd())

@@ -14,8 +14,13 @@
 #include <functional>
 #include <memory>
 
+#include "database/ovStoreFile.h"
+
 class QAction;
 class QImage;
+class QSqlError;
+class QSqlRecord;
+class QTimer;
 class ovDatabase_MainUI;
 class ovDatabase_ThumbnailItem;
 class ovImage;
@@ -65,6 +70,21 @@ struct ovLibraryImageRecord
     ~ovLibraryImageRecord();
 };
 
+// One row of the library's main table as values, kept in memory while the file cannot take it.
+struct ovLibraryRow
+{
+    QString uuid;
+    QString displayname;
+    QString fullname;
+    QString resolution;
+    qint64 filesize = 0;
+    qint64 createdtime = 0;
+    qint64 addedtime = 0;
+    int inspected = 0;
+    int isdefect = 0;
+    int type = 0;
+};
+
 // The image library's store: one SQLite file of the images the operator worked with (names,
 // customised group, resolution, size, times, inspection state, comments, kind), favourites
 // and the last import, plus a 200 x 150 PNG thumbnail per image. Every value is bound, so
@@ -109,8 +129,15 @@ public:
     int totalCount() const { return m_totalCount; }
 
     // --- edits
-    // Adds the images that have a file and no row yet; returns how many rows were added.
+    // Adds the images that have a file and no row yet; returns how many rows were added. While
+    // the file cannot take them (held, full disk, a folder that cannot be written, removed and
+    // not yet written again) they are kept, tried again every kRetryMs and, should the program
+    // end first, left in a file beside the library (or in the configuration folder) that the
+    // next start writes.
     int addImages(const QList<ovImage*>& images);
+    int heldImages() const { return m_heldRows.size(); }
+    QString heldFile() const { return m_heldFile; }
+    static constexpr int kRetryMs = 1000;
     bool setFavorite(const QString& fullPath, bool on);
     bool setLastImport(const QStringList& paths);
     bool setComments(const QStringList& paths, const QString& text);
@@ -157,7 +184,22 @@ public slots:
     void slotPreviousImage();
 
 private:
+    // Runs the work in one write transaction on a file that is where the next start reads it (a
+    // library removed or replaced underneath is written again first; one that turns out damaged
+    // is set aside and started anew). When it fails, m_mayRetry tells whether a later try may pass.
     bool inTransaction(const std::function<bool()>& work);
+    bool readable(QString* why, bool* damaged);
+    static QString fieldNames(const QSqlRecord& record);
+    bool ensureFile();
+    void noteFailure(const QSqlError& error);
+    bool writeRows(const QList<ovLibraryRow>& rows, int* added = nullptr);
+    void holdRow(const ovLibraryRow& row);
+    void scheduleHeldRows();
+    void writeHeldRows();
+    void keepHeldRowsForNextStart();
+    void takeUpHeldRowsOfLastRun();
+    void tellUnwrittenAtQuit();
+    QString unwrittenText() const;
     // Runs the filter's statement; false when it failed. `pathColumn` is 2 for main-table rows.
     bool runFilter(QSqlQuery& q, SHOWIMAGES filter, const QDateTime& now, int& pathColumn);
     ovLibraryImageRecord* recordFromRow(const QString& fullPath, const QSqlQuery* row);
@@ -175,6 +217,19 @@ private:
     QString m_thumbnailPrefix;
     int m_totalCount = 0;
     bool m_removing = false;
+    bool m_inTransaction = false;
+    bool m_mayRetry = false;
+    bool m_toldUnopened = false;
+    bool m_toldMoved = false;
+    bool m_toldHeld = false;
+    bool m_writingHeld = false;
+    QString m_lastFailure;
+    ovStoreFile::Identity m_identity;
+    QList<ovLibraryRow> m_heldRows;
+    // This run's new rows, written again should the file be damaged underneath.
+    QList<ovLibraryRow> m_writtenRows;
+    QString m_heldFile;
+    QTimer* m_retry = nullptr;
     QHash<QString, std::shared_ptr<ovLibraryImageRecord>> m_records;
     // One worker for thumbnails made from files, so that at most one decoded picture is held.
     QThreadPool m_thumbnailWorker;

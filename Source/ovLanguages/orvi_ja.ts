@@ -166,6 +166,26 @@
         <source>The kept statistics results were written to the database.</source>
         <translation>保持していた統計結果をデータベースに書き込みました。</translation>
     </message>
+    <message>
+        <source>The statistics database %1 cannot be written (%2); the results are kept and written once it can be.</source>
+        <translation>統計データベース %1 に書き込めません（%2）。結果は保持され、書き込めるようになり次第書き込まれます。</translation>
+    </message>
+    <message>
+        <source>%1 statistics results kept by the last run are written to the database now.</source>
+        <translation>前回の実行で保持された統計結果 %1 件を今データベースに書き込みます。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 cannot be written yet (%2); the results kept by the last run are written once it can be.</source>
+        <translation>統計データベース %1 にはまだ書き込めません（%2）。前回の実行で保持された結果は書き込めるようになり次第書き込まれます。</translation>
+    </message>
+    <message>
+        <source>%1 statistics results could not be written to the database %2 and are lost at quit: neither the database nor a file to keep them can be written.</source>
+        <translation>統計結果 %1 件をデータベース %2 に書き込めず、終了すると失われます。データベースにも保持用のファイルにも書き込めません。</translation>
+    </message>
+    <message>
+        <source>%1 statistics results are not yet written to the database %2; they are kept in %3 and written at the next start.</source>
+        <translation>統計結果 %1 件はまだデータベース %2 に書き込まれていません。%3 に保持され、次回の起動時に書き込まれます。</translation>
+    </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
@@ -178,16 +198,52 @@
         <translation>統計 DB オープンエラー</translation>
     </message>
     <message>
-        <source>The statistics database %1 is damaged and could not be set aside; statistics are not recorded.</source>
-        <translation>統計データベース %1 は破損しており、退避できませんでした。統計は記録されません。</translation>
-    </message>
-    <message>
-        <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
-        <translation>統計データベース %1 は破損していました。%2 として保存し、新しい空のデータベースを開始しました。</translation>
-    </message>
-    <message>
         <source>Statistics</source>
         <translation>統計</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>ファイルが途中で切れています</translation>
+    </message>
+    <message>
+        <source>its table %1 has the columns (%2)</source>
+        <translation>テーブル %1 の列が (%2) です</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 is open again.</source>
+        <translation>統計データベース %1 を再び開きました。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 cannot be read (%2) and could not be set aside; the results are kept until it can.</source>
+        <translation>統計データベース %1 を読み込めず（%2）、別名で退避することもできません。可能になるまで結果を保持します。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 could not be read (%2). It was kept as %3 and a new, empty one was started.</source>
+        <translation>統計データベース %1 を読み込めませんでした（%2）。%3 として保管し、新しい空のデータベースを開始しました。</translation>
+    </message>
+    <message>
+        <source>%1 was replaced and the file in its place cannot be moved</source>
+        <translation>%1 が置き換えられ、その場所のファイルを移動できません</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was removed while ORVI was running and cannot be written again (%2); the results are kept until it can.</source>
+        <translation>ORVI の実行中に統計データベース %1 が削除され、書き直せません（%2）。可能になるまで結果を保持します。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was removed while ORVI was running; it was written again with every result.</source>
+        <translation>ORVI の実行中に統計データベース %1 が削除されました。すべての結果とともに書き直しました。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was replaced while ORVI was running; it was written again with every result and the file found in its place was kept as %2.</source>
+        <translation>ORVI の実行中に統計データベース %1 が置き換えられました。すべての結果とともに書き直し、その場所にあったファイルは %2 として保管しました。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was damaged while ORVI was running (%2). It was kept as %3 and a new one was started with the results of this run.</source>
+        <translation>ORVI の実行中に統計データベース %1 が破損しました（%2）。%3 として保管し、今回の実行の結果で新しいデータベースを開始しました。</translation>
+    </message>
+    <message>
+        <source>the tables cannot be made</source>
+        <translation>テーブルを作成できません</translation>
     </message>
 </context>
 <context>
@@ -794,6 +850,70 @@
     <message>
         <source>The comments could not be saved.</source>
         <translation>コメントを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>The image library %1 is open again.</source>
+        <translation>画像ライブラリ %1 を再び開きました。</translation>
+    </message>
+    <message>
+        <source>The image library %1 could not be read (%2). It was kept as %3 and a new, empty one was started.</source>
+        <translation>画像ライブラリ %1 を読み込めませんでした（%2）。%3 として保管し、新しい空のライブラリを開始しました。</translation>
+    </message>
+    <message>
+        <source>%1; it could not be set aside</source>
+        <translation>%1。別名で退避できません</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>ファイルが途中で切れています</translation>
+    </message>
+    <message>
+        <source>its table %1 has the columns (%2)</source>
+        <translation>テーブル %1 の列が (%2) です</translation>
+    </message>
+    <message>
+        <source>%1 was replaced and the file in its place cannot be moved</source>
+        <translation>%1 が置き換えられ、その場所のファイルを移動できません</translation>
+    </message>
+    <message>
+        <source>The image library %1 was removed while ORVI was running and cannot be written again (%2); new images are kept until it can.</source>
+        <translation>ORVI の実行中に画像ライブラリ %1 が削除され、書き直せません（%2）。可能になるまで新しい画像を保持します。</translation>
+    </message>
+    <message>
+        <source>The image library %1 was removed while ORVI was running; it was written again with every image.</source>
+        <translation>ORVI の実行中に画像ライブラリ %1 が削除されました。すべての画像とともに書き直しました。</translation>
+    </message>
+    <message>
+        <source>The image library %1 was replaced while ORVI was running; it was written again with every image and the file found in its place was kept as %2.</source>
+        <translation>ORVI の実行中に画像ライブラリ %1 が置き換えられました。すべての画像とともに書き直し、その場所にあったファイルは %2 として保管しました。</translation>
+    </message>
+    <message>
+        <source>The image library %1 was damaged while ORVI was running (%2). It was kept as %3 and a new one was started with the images of this run.</source>
+        <translation>ORVI の実行中に画像ライブラリ %1 が破損しました（%2）。%3 として保管し、今回の実行の画像で新しいライブラリを開始しました。</translation>
+    </message>
+    <message>
+        <source>The image library %1 cannot be written (%2); new images are kept and written once it can be.</source>
+        <translation>画像ライブラリ %1 に書き込めません（%2）。新しい画像は保持され、書き込めるようになり次第書き込まれます。</translation>
+    </message>
+    <message>
+        <source>The kept images were written to the image library.</source>
+        <translation>保持していた画像を画像ライブラリに書き込みました。</translation>
+    </message>
+    <message>
+        <source>%1 images kept by the last run are written to the image library now.</source>
+        <translation>前回の実行で保持された画像 %1 件を今画像ライブラリに書き込みます。</translation>
+    </message>
+    <message>
+        <source>The image library %1 cannot be written yet (%2); the images kept by the last run are written once it can be.</source>
+        <translation>画像ライブラリ %1 にはまだ書き込めません（%2）。前回の実行で保持された画像は書き込めるようになり次第書き込まれます。</translation>
+    </message>
+    <message>
+        <source>%1 images could not be written to the image library %2 and are lost at quit: neither the library nor a file to keep them can be written.</source>
+        <translation>画像 %1 件を画像ライブラリ %2 に書き込めず、終了すると失われます。ライブラリにも保持用のファイルにも書き込めません。</translation>
+    </message>
+    <message>
+        <source>%1 images are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
+        <translation>画像 %1 件はまだ画像ライブラリ %2 に書き込まれていません。%3 に保持され、次回の起動時に書き込まれます。</translation>
     </message>
 </context>
 <context>

@@ -166,6 +166,26 @@
         <source>The kept statistics results were written to the database.</source>
         <translation>보관된 통계 결과가 데이터베이스에 기록되었습니다.</translation>
     </message>
+    <message>
+        <source>The statistics database %1 cannot be written (%2); the results are kept and written once it can be.</source>
+        <translation>통계 데이터베이스 %1에 쓸 수 없습니다(%2). 결과는 보관되며 쓸 수 있게 되면 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>%1 statistics results kept by the last run are written to the database now.</source>
+        <translation>지난 실행에서 보관한 통계 결과 %1개를 지금 데이터베이스에 기록합니다.</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 cannot be written yet (%2); the results kept by the last run are written once it can be.</source>
+        <translation>통계 데이터베이스 %1에 아직 쓸 수 없습니다(%2). 지난 실행에서 보관한 결과는 쓸 수 있게 되면 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>%1 statistics results could not be written to the database %2 and are lost at quit: neither the database nor a file to keep them can be written.</source>
+        <translation>통계 결과 %1개를 데이터베이스 %2에 쓸 수 없어 종료하면 사라집니다. 데이터베이스와 보관 파일 모두 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 statistics results are not yet written to the database %2; they are kept in %3 and written at the next start.</source>
+        <translation>통계 결과 %1개가 아직 데이터베이스 %2에 기록되지 않았습니다. %3에 보관되며 다음 시작 때 기록됩니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
@@ -178,16 +198,52 @@
         <translation>통계 DB 열기 오류</translation>
     </message>
     <message>
-        <source>The statistics database %1 is damaged and could not be set aside; statistics are not recorded.</source>
-        <translation>통계 데이터베이스 %1이(가) 손상되었으며 따로 보관할 수 없습니다. 통계가 기록되지 않습니다.</translation>
-    </message>
-    <message>
-        <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
-        <translation>통계 데이터베이스 %1이(가) 손상되었습니다. %2(으)로 보관하고 비어 있는 새 데이터베이스를 시작했습니다.</translation>
-    </message>
-    <message>
         <source>Statistics</source>
         <translation>통계</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>파일이 잘려 있습니다</translation>
+    </message>
+    <message>
+        <source>its table %1 has the columns (%2)</source>
+        <translation>테이블 %1의 열이 (%2)입니다</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 is open again.</source>
+        <translation>통계 데이터베이스 %1이(가) 다시 열렸습니다.</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 cannot be read (%2) and could not be set aside; the results are kept until it can.</source>
+        <translation>통계 데이터베이스 %1을(를) 읽을 수 없고(%2) 따로 옮겨 둘 수도 없습니다. 가능해질 때까지 결과를 보관합니다.</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 could not be read (%2). It was kept as %3 and a new, empty one was started.</source>
+        <translation>통계 데이터베이스 %1을(를) 읽을 수 없었습니다(%2). %3(으)로 보관하고 비어 있는 새 데이터베이스를 시작했습니다.</translation>
+    </message>
+    <message>
+        <source>%1 was replaced and the file in its place cannot be moved</source>
+        <translation>%1이(가) 바뀌었고 그 자리의 파일을 옮길 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was removed while ORVI was running and cannot be written again (%2); the results are kept until it can.</source>
+        <translation>ORVI 실행 중에 통계 데이터베이스 %1이(가) 삭제되었고 다시 쓸 수 없습니다(%2). 가능해질 때까지 결과를 보관합니다.</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was removed while ORVI was running; it was written again with every result.</source>
+        <translation>ORVI 실행 중에 통계 데이터베이스 %1이(가) 삭제되었습니다. 모든 결과와 함께 다시 기록했습니다.</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was replaced while ORVI was running; it was written again with every result and the file found in its place was kept as %2.</source>
+        <translation>ORVI 실행 중에 통계 데이터베이스 %1이(가) 바뀌었습니다. 모든 결과와 함께 다시 기록했고 그 자리에 있던 파일은 %2(으)로 보관했습니다.</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was damaged while ORVI was running (%2). It was kept as %3 and a new one was started with the results of this run.</source>
+        <translation>ORVI 실행 중에 통계 데이터베이스 %1이(가) 손상되었습니다(%2). %3(으)로 보관하고 이번 실행의 결과로 새 데이터베이스를 시작했습니다.</translation>
+    </message>
+    <message>
+        <source>the tables cannot be made</source>
+        <translation>테이블을 만들 수 없습니다</translation>
     </message>
 </context>
 <context>
@@ -794,6 +850,70 @@
     <message>
         <source>The comments could not be saved.</source>
         <translation>메모를 저장하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The image library %1 is open again.</source>
+        <translation>이미지 라이브러리 %1이(가) 다시 열렸습니다.</translation>
+    </message>
+    <message>
+        <source>The image library %1 could not be read (%2). It was kept as %3 and a new, empty one was started.</source>
+        <translation>이미지 라이브러리 %1을(를) 읽을 수 없었습니다(%2). %3(으)로 보관하고 비어 있는 새 라이브러리를 시작했습니다.</translation>
+    </message>
+    <message>
+        <source>%1; it could not be set aside</source>
+        <translation>%1. 따로 옮겨 둘 수 없습니다</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>파일이 잘려 있습니다</translation>
+    </message>
+    <message>
+        <source>its table %1 has the columns (%2)</source>
+        <translation>테이블 %1의 열이 (%2)입니다</translation>
+    </message>
+    <message>
+        <source>%1 was replaced and the file in its place cannot be moved</source>
+        <translation>%1이(가) 바뀌었고 그 자리의 파일을 옮길 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The image library %1 was removed while ORVI was running and cannot be written again (%2); new images are kept until it can.</source>
+        <translation>ORVI 실행 중에 이미지 라이브러리 %1이(가) 삭제되었고 다시 쓸 수 없습니다(%2). 가능해질 때까지 새 이미지를 보관합니다.</translation>
+    </message>
+    <message>
+        <source>The image library %1 was removed while ORVI was running; it was written again with every image.</source>
+        <translation>ORVI 실행 중에 이미지 라이브러리 %1이(가) 삭제되었습니다. 모든 이미지와 함께 다시 기록했습니다.</translation>
+    </message>
+    <message>
+        <source>The image library %1 was replaced while ORVI was running; it was written again with every image and the file found in its place was kept as %2.</source>
+        <translation>ORVI 실행 중에 이미지 라이브러리 %1이(가) 바뀌었습니다. 모든 이미지와 함께 다시 기록했고 그 자리에 있던 파일은 %2(으)로 보관했습니다.</translation>
+    </message>
+    <message>
+        <source>The image library %1 was damaged while ORVI was running (%2). It was kept as %3 and a new one was started with the images of this run.</source>
+        <translation>ORVI 실행 중에 이미지 라이브러리 %1이(가) 손상되었습니다(%2). %3(으)로 보관하고 이번 실행의 이미지로 새 라이브러리를 시작했습니다.</translation>
+    </message>
+    <message>
+        <source>The image library %1 cannot be written (%2); new images are kept and written once it can be.</source>
+        <translation>이미지 라이브러리 %1에 쓸 수 없습니다(%2). 새 이미지는 보관되며 쓸 수 있게 되면 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>The kept images were written to the image library.</source>
+        <translation>보관했던 이미지를 이미지 라이브러리에 기록했습니다.</translation>
+    </message>
+    <message>
+        <source>%1 images kept by the last run are written to the image library now.</source>
+        <translation>지난 실행에서 보관한 이미지 %1개를 지금 이미지 라이브러리에 기록합니다.</translation>
+    </message>
+    <message>
+        <source>The image library %1 cannot be written yet (%2); the images kept by the last run are written once it can be.</source>
+        <translation>이미지 라이브러리 %1에 아직 쓸 수 없습니다(%2). 지난 실행에서 보관한 이미지는 쓸 수 있게 되면 기록됩니다.</translation>
+    </message>
+    <message>
+        <source>%1 images could not be written to the image library %2 and are lost at quit: neither the library nor a file to keep them can be written.</source>
+        <translation>이미지 %1개를 이미지 라이브러리 %2에 쓸 수 없어 종료하면 사라집니다. 라이브러리와 보관 파일 모두 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 images are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
+        <translation>이미지 %1개가 아직 이미지 라이브러리 %2에 기록되지 않았습니다. %3에 보관되며 다음 시작 때 기록됩니다.</translation>
     </message>
 </context>
 <context>

@@ -166,6 +166,26 @@
         <source>The kept statistics results were written to the database.</source>
         <translation>保留的统计结果已写入数据库。</translation>
     </message>
+    <message>
+        <source>The statistics database %1 cannot be written (%2); the results are kept and written once it can be.</source>
+        <translation>无法写入统计数据库 %1（%2）；结果已保留，可写入时即写入。</translation>
+    </message>
+    <message>
+        <source>%1 statistics results kept by the last run are written to the database now.</source>
+        <translation>上次运行保留的 %1 条统计结果现在写入数据库。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 cannot be written yet (%2); the results kept by the last run are written once it can be.</source>
+        <translation>暂时无法写入统计数据库 %1（%2）；上次运行保留的结果将在可写入时写入。</translation>
+    </message>
+    <message>
+        <source>%1 statistics results could not be written to the database %2 and are lost at quit: neither the database nor a file to keep them can be written.</source>
+        <translation>%1 条统计结果无法写入数据库 %2，退出时将丢失：数据库和保留文件都无法写入。</translation>
+    </message>
+    <message>
+        <source>%1 statistics results are not yet written to the database %2; they are kept in %3 and written at the next start.</source>
+        <translation>%1 条统计结果尚未写入数据库 %2；它们保留在 %3 中，下次启动时写入。</translation>
+    </message>
 </context>
 <context>
     <name>ovAnalystDataBase</name>
@@ -178,16 +198,52 @@
         <translation>统计数据库打开错误</translation>
     </message>
     <message>
-        <source>The statistics database %1 is damaged and could not be set aside; statistics are not recorded.</source>
-        <translation>统计数据库 %1 已损坏且无法另存；不会记录统计数据。</translation>
-    </message>
-    <message>
-        <source>The statistics database %1 was damaged. It was kept as %2 and a new, empty one was started.</source>
-        <translation>统计数据库 %1 已损坏。已将其保留为 %2，并新建了一个空数据库。</translation>
-    </message>
-    <message>
         <source>Statistics</source>
         <translation>统计</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>文件被截断</translation>
+    </message>
+    <message>
+        <source>its table %1 has the columns (%2)</source>
+        <translation>其表 %1 的列为（%2）</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 is open again.</source>
+        <translation>统计数据库 %1 已重新打开。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 cannot be read (%2) and could not be set aside; the results are kept until it can.</source>
+        <translation>无法读取统计数据库 %1（%2），也无法将其移到一旁；结果将保留到可以处理为止。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 could not be read (%2). It was kept as %3 and a new, empty one was started.</source>
+        <translation>无法读取统计数据库 %1（%2）。已将其保留为 %3，并新建了一个空数据库。</translation>
+    </message>
+    <message>
+        <source>%1 was replaced and the file in its place cannot be moved</source>
+        <translation>%1 已被替换，且无法移动其位置上的文件</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was removed while ORVI was running and cannot be written again (%2); the results are kept until it can.</source>
+        <translation>ORVI 运行期间统计数据库 %1 被删除，且无法重新写入（%2）；结果将保留到可以写入为止。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was removed while ORVI was running; it was written again with every result.</source>
+        <translation>ORVI 运行期间统计数据库 %1 被删除；已连同全部结果重新写入。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was replaced while ORVI was running; it was written again with every result and the file found in its place was kept as %2.</source>
+        <translation>ORVI 运行期间统计数据库 %1 被替换；已连同全部结果重新写入，其位置上的文件保留为 %2。</translation>
+    </message>
+    <message>
+        <source>The statistics database %1 was damaged while ORVI was running (%2). It was kept as %3 and a new one was started with the results of this run.</source>
+        <translation>ORVI 运行期间统计数据库 %1 已损坏（%2）。已将其保留为 %3，并以本次运行的结果新建了数据库。</translation>
+    </message>
+    <message>
+        <source>the tables cannot be made</source>
+        <translation>无法创建数据表</translation>
     </message>
 </context>
 <context>
@@ -794,6 +850,70 @@
     <message>
         <source>The comments could not be saved.</source>
         <translation>无法保存备注。</translation>
+    </message>
+    <message>
+        <source>The image library %1 is open again.</source>
+        <translation>图像库 %1 已重新打开。</translation>
+    </message>
+    <message>
+        <source>The image library %1 could not be read (%2). It was kept as %3 and a new, empty one was started.</source>
+        <translation>无法读取图像库 %1（%2）。已将其保留为 %3，并新建了一个空图像库。</translation>
+    </message>
+    <message>
+        <source>%1; it could not be set aside</source>
+        <translation>%1；无法将其移到一旁</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>文件被截断</translation>
+    </message>
+    <message>
+        <source>its table %1 has the columns (%2)</source>
+        <translation>其表 %1 的列为（%2）</translation>
+    </message>
+    <message>
+        <source>%1 was replaced and the file in its place cannot be moved</source>
+        <translation>%1 已被替换，且无法移动其位置上的文件</translation>
+    </message>
+    <message>
+        <source>The image library %1 was removed while ORVI was running and cannot be written again (%2); new images are kept until it can.</source>
+        <translation>ORVI 运行期间图像库 %1 被删除，且无法重新写入（%2）；新图像将保留到可以写入为止。</translation>
+    </message>
+    <message>
+        <source>The image library %1 was removed while ORVI was running; it was written again with every image.</source>
+        <translation>ORVI 运行期间图像库 %1 被删除；已连同全部图像重新写入。</translation>
+    </message>
+    <message>
+        <source>The image library %1 was replaced while ORVI was running; it was written again with every image and the file found in its place was kept as %2.</source>
+        <translation>ORVI 运行期间图像库 %1 被替换；已连同全部图像重新写入，其位置上的文件保留为 %2。</translation>
+    </message>
+    <message>
+        <source>The image library %1 was damaged while ORVI was running (%2). It was kept as %3 and a new one was started with the images of this run.</source>
+        <translation>ORVI 运行期间图像库 %1 已损坏（%2）。已将其保留为 %3，并以本次运行的图像新建了图像库。</translation>
+    </message>
+    <message>
+        <source>The image library %1 cannot be written (%2); new images are kept and written once it can be.</source>
+        <translation>无法写入图像库 %1（%2）；新图像已保留，可写入时即写入。</translation>
+    </message>
+    <message>
+        <source>The kept images were written to the image library.</source>
+        <translation>保留的图像已写入图像库。</translation>
+    </message>
+    <message>
+        <source>%1 images kept by the last run are written to the image library now.</source>
+        <translation>上次运行保留的 %1 张图像现在写入图像库。</translation>
+    </message>
+    <message>
+        <source>The image library %1 cannot be written yet (%2); the images kept by the last run are written once it can be.</source>
+        <translation>暂时无法写入图像库 %1（%2）；上次运行保留的图像将在可写入时写入。</translation>
+    </message>
+    <message>
+        <source>%1 images could not be written to the image library %2 and are lost at quit: neither the library nor a file to keep them can be written.</source>
+        <translation>%1 张图像无法写入图像库 %2，退出时将丢失：图像库和保留文件都无法写入。</translation>
+    </message>
+    <message>
+        <source>%1 images are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
+        <translation>%1 张图像尚未写入图像库 %2；它们保留在 %3 中，下次启动时写入。</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include "core/ovCore_ViewshotCache.h"
 #include "database/ovDatabase_MainUI.h"
 #include "database/ovLibraryPeers.h"
+#include "database/ovStoreFile.h"
 #include "docks/ovDock_Histogram.h"
 #include "docks/ovDock_ImageFilters.h"
 #include "docks/ovDock_Images.h"
@@ -394,7 +395,11 @@ void ovMainWindow::saveFrameState()
 
 void ovMainWindow::closeEvent(QCloseEvent* event)
 {
-    const QString question = tr("Are you sure to quit ORVI?");
+    QString question = tr("Are you sure to quit ORVI?");
+    // Results a database could not take yet: the user knows before quitting what waits for the next start.
+    const QStringList unwritten = ovStoreFile::unwritten();
+    if (!unwritten.isEmpty())
+        question = unwritten.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + question;
     QMessageBox::StandardButton answer;
     if (questionHook())
     {

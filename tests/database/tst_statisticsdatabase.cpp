@@ -3,7 +3,6 @@
 // result is lost.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -11,7 +10,10 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QUuid>
+#include <atomic>
 #include <memory>
+
+#include <sqlite3.h>
 
 #include "core/ovCore_ImageManager.h"
 #include "database/ovAnalyst.h"
@@ -48,6 +50,30 @@ bool anyLineContains(const ovLogCatcher& log, const QString& part, int level)
     return false;
 }
 
+// SQLite's own file layer with its sleep counted: the only way SQLite waits for another
+// program's lock is to sleep in it (the busy handler), so a count of 0 proves no statement waited.
+std::atomic<int> g_sleeps{0};
+sqlite3_vfs* g_plainVfs = nullptr;
+sqlite3_vfs g_countingVfs;
+
+int countedSleep(sqlite3_vfs*, int microseconds)
+{
+    ++g_sleeps;
+    return g_plainVfs->xSleep(g_plainVfs, microseconds);
+}
+
+void countSqliteSleeps()
+{
+    if (g_plainVfs)
+        return;
+    g_plainVfs = sqlite3_vfs_find(nullptr);
+    g_countingVfs = *g_plainVfs;
+    g_countingVfs.zName = "orvi-test-counting";
+    g_countingVfs.pNext = nullptr;
+    g_countingVfs.xSleep = countedSleep;
+    sqlite3_vfs_register(&g_countingVfs, 1);
+}
+
 QMessageBox* shownBox(const QString& text)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -69,6 +95,8 @@ private slots:
         qRegisterMetaType<_ANALYST_INSPECTION_STATUS>("_ANALYST_INSPECTION_STATUS");
         qRegisterMetaType<IMAGE_READY_FOR_INSPECTION>("IMAGE_READY_FOR_INSPECTION");
         m_folder = ovTest::makeTempFolder(QStringLiteral("statsdb"));
+        // Before any connection is opened: a connection keeps the file layer it was opened with.
+        countSqliteSleeps();
     }
 
     void unopenableDatabaseNeitherBlocksNorHangs()
@@ -147,22 +175,19 @@ private slots:
         // The viewer of the day, whose tables must come to agree with the file.
         ovAnalystViewer tables(nullptr, &collector);
 
-        // What a remote "Auto Inspection Stopped" and a remote judgement do, each within 100 ms;
-        // the remote control sets the image's own status to the judgement at once.
-        QElapsedTimer clock;
-        clock.start();
+        // What a remote "Auto Inspection Stopped" and a remote judgement do: both return while the
+        // other program still holds the file, neither having waited for its lock; the remote
+        // control sets the image's own status to the judgement at once.
+        const int sleepsBefore = g_sleeps;
         collector.recordImages({image.get()});
-        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
-        clock.restart();
         collector.slotSetManualGoodOrNG(image.get(), IMAGE_JUDGED_GOOD);
         image->setStatusFlags(ovAnalystFlags::ManualGood);
         image->setNG(false);
-        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(collector.keptWrites(), 2);
         QVERIFY(anyLineContains(log, QStringLiteral("in use by another program"), 1));
-        // A retry while the file is still held stalls no longer either.
-        QTest::qWait(ovAnalyst::kRetryMs + 200);
-        QCOMPARE(collector.keptWrites(), 2);
+        // Retries while the file is still held wait no more than the first try.
+        QTRY_VERIFY_WITH_TIMEOUT(collector.keptWrites() == 2 && collector.keptWriteTries() >= 2, 30000);
+        QCOMPARE(g_sleeps - sleepsBefore, 0);
 
         // Once the other program lets go, both are written in order.
         {
@@ -172,7 +197,7 @@ private slots:
             holder.close();
         }
         QSqlDatabase::removeDatabase(name);
-        QTRY_COMPARE_WITH_TIMEOUT(collector.keptWrites(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(collector.keptWrites(), 0, 30000);
         ImageInfo row;
         QVERIFY(store.imageTableInfo(row, image->id()));
         QCOMPARE(row.inspectionResult, int(ANALYST_OVER_KILL));

@@ -6,6 +6,7 @@
 // the ribbon names no template that a folder switch unloaded.
 #include "ovRemoteLine.h"
 #include "ovTestSupport.h"
+#include "storeFaults.h"
 #include "windowRoad.h"
 
 #include "../pcb/pcbTemplateFile.h"
@@ -41,6 +42,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItem>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QUuid>
@@ -381,6 +383,28 @@ void tst_inspectionrecords::statisticsCountEachBoardOnce()
         QCOMPARE(file.resultOf(names.last()), int(ANALYST_OVER_KILL));
     }
     QCOMPARE(viewerCounts(viewer), (QList<int>{3, 0, 1, 0}));
+
+    // A database folder that cannot be written while the operator judges a GOOD board NG: the
+    // judgement is acknowledged and kept, the status line says so, and it is written once the
+    // folder can be written again.
+    {
+        QSignalSpy status(m_window->statusBar(), &QStatusBar::messageChanged);
+        storeFaults::BlockedFolder blocked(ovSettings::databaseDir());
+        QVERIFY(blocked.block());
+        QCOMPARE(request(ovRemote::Feedback, names.first() + QStringLiteral(";NG")).result, quint16(0));
+        QCOMPARE(ovAnalyst::instance()->keptWrites(), 1);
+        bool told = false;
+        for (const QList<QVariant>& message : qAsConst(status))
+            told = told || (message.first().toString().contains(QStringLiteral("orvi.statistics.sqlite")) &&
+                            message.first().toString().contains(QStringLiteral("cannot be written")));
+        QVERIFY(told);
+        QVERIFY(blocked.unblock());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(ovAnalyst::instance()->keptWrites(), 0, 30000);
+    {
+        Statistics file;
+        QCOMPARE(file.resultOf(names.first()), int(ANALYST_UNDER_KILL));
+    }
     QCOMPARE(request(ovRemote::RemoveAllImages, QString()).result, quint16(0));
 }
 

@@ -1,0 +1,350 @@
+// The statistics database and the image library when their files fail under the program: every
+// result acknowledged before or during the fault is in the file the next start reads, a file
+// that cannot be read is kept beside it, and the log hub (the status line) says what happened.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+#include <memory>
+
+#include "database/ovAnalyst.h"
+#include "database/ovAnalystDataBase.h"
+#include "database/ovDatabase.h"
+#include "database/ovStoreFile.h"
+#include "image/ovImage.h"
+#include "ovLogCatcher.h"
+#include "ovTestSupport.h"
+#include "storeFaults.h"
+
+namespace {
+// Reads a file with a connection of its own, as the next start would.
+QStringList namesIn(const QString& path, const QString& sql)
+{
+    QStringList out;
+    if (!QFileInfo::exists(path))
+        return out;
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open())
+        {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                while (q.next())
+                    out << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+// One store as the program runs it: started on a file, given results, stopped.
+class Store
+{
+public:
+    explicit Store(const QString& path) : m_path(path) {}
+    virtual ~Store() = default;
+    QString path() const { return m_path; }
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    // Hands the store one result; it is acknowledged when this returns.
+    virtual void record(const QString& name) = 0;
+    // Results held in memory, not yet in the file.
+    virtual int kept() const = 0;
+    virtual QStringList namesInFile(const QString& file) const = 0;
+    // A database of the store's kind whose tables have another shape.
+    virtual void writeOtherShape() = 0;
+
+protected:
+    QString m_path;
+};
+
+class StatisticsStore : public Store
+{
+public:
+    using Store::Store;
+    void start() override
+    {
+        m_store = std::make_unique<ovAnalystDataBase>(m_path, nullptr);
+        m_collector = std::make_unique<ovAnalyst>(m_store.get());
+        m_collector->setGroupOfTemplate([](const QString&) { return QStringLiteral("A"); });
+    }
+    void stop() override
+    {
+        m_collector.reset();
+        m_store.reset();
+    }
+    void record(const QString& name) override
+    {
+        ovImage image(cv::Mat(), name);
+        image.setName(name);
+        image.setId(QUuid::createUuid().toString());
+        image.setInspected(true);
+        image.setProperty("UsingTemplate", QStringLiteral("TA1"));
+        image.setProperty("Time_InspectionFinished", QDateTime::currentDateTime().addSecs(-100 + (m_count++)));
+        m_collector->recordImages({&image});
+    }
+    int kept() const override { return m_collector->keptWrites(); }
+    QStringList namesInFile(const QString& file) const override
+    {
+        return namesIn(file, QStringLiteral("SELECT imageName FROM _ANALYST_IMAGE_INFO"));
+    }
+    void writeOtherShape() override
+    {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE _ANALYST_IMAGE_INFO(x)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO _ANALYST_IMAGE_INFO VALUES(1)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    std::unique_ptr<ovAnalystDataBase> m_store;
+    std::unique_ptr<ovAnalyst> m_collector;
+    int m_count = 0;
+};
+
+class LibraryStore : public Store
+{
+public:
+    LibraryStore(const QString& path, const QString& pictures) : Store(path), m_pictures(pictures) {}
+    void start() override
+    {
+        m_store = std::make_unique<ovDatabase>(m_path, QFileInfo(m_path).absolutePath() + QStringLiteral("/Thumbs"));
+    }
+    void stop() override { m_store.reset(); }
+    void record(const QString& name) override
+    {
+        // The picture is there before any fault: the library records files that exist.
+        const QString file = m_pictures + QLatin1Char('/') + name;
+        QVERIFY(QFileInfo::exists(file));
+        ovImage image(cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)), name);
+        image.setFullPath(file);
+        image.setId(QUuid::createUuid().toString());
+        m_store->addImages({&image});
+    }
+    int kept() const override { return m_store->heldImages(); }
+    QStringList namesInFile(const QString& file) const override
+    {
+        return namesIn(file, QStringLiteral("SELECT displayname FROM _ORVIMAIN"));
+    }
+    void writeOtherShape() override
+    {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE _ORVIMAIN(x)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO _ORVIMAIN VALUES(1)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    QString m_pictures;
+    std::unique_ptr<ovDatabase> m_store;
+};
+
+enum class Fault
+{
+    OtherShape,
+    Garbage,
+    CutShort,
+    Deleted,
+    Replaced,
+    OverwrittenInPlace,
+    FolderBlocked,
+    DiskFull
+};
+
+bool levelTwoLineNames(const ovLogCatcher& log, const QString& part)
+{
+    for (int i = 0; i < log.texts.size(); ++i)
+        if (log.levels.at(i) == 2 && log.texts.at(i).contains(part))
+            return true;
+    return false;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class tst_storefaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<_ANALYST_INSPECTION_STATUS>("_ANALYST_INSPECTION_STATUS");
+        qRegisterMetaType<IMAGE_READY_FOR_INSPECTION>("IMAGE_READY_FOR_INSPECTION");
+    }
+
+    void resultsOutliveTheFault_data()
+    {
+        QTest::addColumn<bool>("library");
+        QTest::addColumn<Fault>("fault");
+        // Whether the program ends while the fault lasts, the next start taking up what it kept.
+        QTest::addColumn<bool>("quitDuringFault");
+        const struct
+        {
+            const char* name;
+            Fault fault;
+            bool quit;
+        } faults[] = {{"another shape at start", Fault::OtherShape, false},
+                      {"garbage at start", Fault::Garbage, false},
+                      {"cut short at start", Fault::CutShort, false},
+                      {"deleted while running", Fault::Deleted, false},
+                      {"replaced while running", Fault::Replaced, false},
+                      {"overwritten in place while running", Fault::OverwrittenInPlace, false},
+                      {"folder not writable, then writable", Fault::FolderBlocked, false},
+                      {"folder not writable, restart, then writable", Fault::FolderBlocked, true},
+                      {"disk full, then free", Fault::DiskFull, false},
+                      {"disk full, restart, then free", Fault::DiskFull, true}};
+        for (bool library : {false, true})
+            for (const auto& f : faults)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(library ? "library" : "statistics", f.name)))
+                    << library << f.fault << f.quit;
+    }
+
+    void resultsOutliveTheFault()
+    {
+        QFETCH(bool, library);
+        QFETCH(Fault, fault);
+        QFETCH(bool, quitDuringFault);
+        const QString root = ovTest::makeTempFolder(QStringLiteral("faults"));
+        const QString folder = root + QStringLiteral("/Database");
+        const QString pictures = root + QStringLiteral("/pictures");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(pictures));
+        for (const char* name : {"before.png", "during.png", "filler.png"})
+            QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
+        const QString path =
+            folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
+        std::unique_ptr<Store> store;
+        if (library)
+            store = std::make_unique<LibraryStore>(path, pictures);
+        else
+            store = std::make_unique<StatisticsStore>(path);
+        const QString before = QStringLiteral("before.png");
+        const QString during = QStringLiteral("during.png");
+
+        // A first run acknowledges a result and ends.
+        store->start();
+        store->record(before);
+        QCOMPARE(store->namesInFile(path), QStringList{before});
+        const bool atStart = fault == Fault::OtherShape || fault == Fault::Garbage || fault == Fault::CutShort;
+        QByteArray damagedBytes;
+        if (atStart)
+        {
+            // Enough rows that the file spans many pages, then damaged before the next start.
+            for (int i = 0; i < 40; ++i)
+                store->record(QStringLiteral("filler.png"));
+            store->stop();
+            if (fault == Fault::OtherShape)
+            {
+                QVERIFY(QFile::remove(path));
+                store->writeOtherShape();
+            }
+            else if (fault == Fault::Garbage)
+                QVERIFY(storeFaults::overwriteInPlace(path));
+            else
+                QVERIFY(storeFaults::cutShort(path));
+            damagedBytes = storeFaults::contents(path);
+        }
+
+        ovLogCatcher log;
+        if (atStart)
+            store->start();
+        // The fault while the program runs, and a result acknowledged during it.
+        storeFaults::BlockedFolder blocked(folder);
+        std::unique_ptr<FileSizeLimit> diskFull;
+        switch (fault)
+        {
+        case Fault::Deleted:
+            QVERIFY(QFile::remove(path));
+            break;
+        case Fault::Replaced:
+            QVERIFY(storeFaults::replace(path));
+            damagedBytes = storeFaults::garbage();
+            break;
+        case Fault::OverwrittenInPlace:
+            QVERIFY(storeFaults::overwriteInPlace(path));
+            damagedBytes = storeFaults::garbage();
+            break;
+        case Fault::FolderBlocked:
+            QVERIFY(blocked.block());
+            break;
+        case Fault::DiskFull:
+            diskFull = std::make_unique<FileSizeLimit>(1024);
+            break;
+        default:
+            break;
+        }
+        store->record(during);
+        const bool lasting = fault == Fault::FolderBlocked || fault == Fault::DiskFull;
+        if (lasting)
+        {
+            // The write really failed: the result is held, not in the file.
+            QCOMPARE(store->kept(), 1);
+            const QString file =
+                fault == Fault::FolderBlocked ? blocked.away() + QLatin1Char('/') + QFileInfo(path).fileName() : path;
+            QVERIFY(!store->namesInFile(file).contains(during));
+            QVERIFY(levelTwoLineNames(log, QFileInfo(path).fileName()));
+            if (quitDuringFault)
+                store->stop();
+            diskFull.reset();
+            QVERIFY(blocked.unblock());
+            if (quitDuringFault)
+                store->start();
+            // Written once it can be, by the running program or by the next start.
+            QTRY_COMPARE_WITH_TIMEOUT(store->kept(), 0, 30000);
+            QVERIFY(store->namesInFile(path).contains(during));
+        }
+        else
+        {
+            QTRY_COMPARE_WITH_TIMEOUT(store->kept(), 0, 30000);
+        }
+        store->stop();
+
+        // The next start reads every result acknowledged before and during the fault; what it
+        // found damaged is kept beside it, byte for byte.
+        QVERIFY(!QFileInfo::exists(ovStoreFile::pendingFile(path)));
+        QVERIFY(!QFileInfo::exists(ovStoreFile::fallbackPendingFile(path)));
+        store->start();
+        const QStringList names = store->namesInFile(path);
+        QVERIFY2(names.contains(during), qPrintable(names.join(',')));
+        if (!atStart)
+            QVERIFY2(names.contains(before), qPrintable(names.join(',')));
+        store->stop();
+        const QStringList aside = storeFaults::damagedBeside(path);
+        if (!damagedBytes.isEmpty())
+        {
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(storeFaults::contents(aside.first()), damagedBytes);
+            QVERIFY(levelTwoLineNames(log, QFileInfo(aside.first()).fileName()));
+        }
+        else
+        {
+            QVERIFY2(aside.isEmpty(), qPrintable(aside.join(',')));
+            QVERIFY(levelTwoLineNames(log, QFileInfo(path).fileName()));
+        }
+    }
+};
+
+OV_TEST_MAIN(tst_storefaults)
+#include "tst_storefaults.moc"
