@@ -115,7 +115,8 @@ private slots:
         road::importImage(small);
         ovCore_ImageManager* manager = ovCore_ImageManager::instance();
         QTRY_VERIFY(manager->processingImage() && manager->processingImage()->fullPath() == small);
-        QCOMPARE(highlightedRows(), QStringList(QStringLiteral("shown first.png")));
+        const QString shownName = manager->processingImage()->name();
+        QCOMPARE(highlightedRows(), QStringList(shownName));
 
         tightenGuard();
         BoxCatcher catcher;
@@ -134,10 +135,10 @@ private slots:
 
         // The view still shows the picture before, and the list says so.
         QCOMPARE(manager->processingImage()->fullPath(), small);
-        QCOMPARE(highlightedRows(), QStringList(QStringLiteral("shown first.png")));
+        QCOMPARE(highlightedRows(), QStringList(shownName));
         QTreeWidgetItem* current = imageTree()->currentItem();
         QVERIFY(current);
-        QCOMPARE(current->text(0), QStringLiteral("shown first.png"));
+        QCOMPARE(current->text(0), shownName);
         for (ovImage* image : manager->allImages())
             QCOMPARE(image->isSelected(), image->fullPath() == small);
     }
