@@ -72,6 +72,7 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
     // A template shown may have its pixels changed by hand: it keeps them from now on.
     if (image->isTemplate() && m_usedTemplates.contains(image))
         m_templatesShown.insert(image);
+    const MemoryRefusalBox refusals(this);
     // An image that cannot be shown (its file cannot be read, or its pixels are of a type the
     // display does not render) is refused before anything changes: the views, the information
     // line and the previous image stay as they were.
@@ -84,6 +85,7 @@ void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
             ovLog::log(tr("Image not shown [%1]: %2")
                            .arg(image->fullPath().isEmpty() ? image->name() : image->fullPath(), problem),
                        2);
+            emit sigImageNotShown(image);
             return;
         }
     }
@@ -306,15 +308,45 @@ bool ovCore_ImageManager::checkMemoryForLoading(bool countRefusal)
         ovMemoryManager::noteRefusal();
     ovLog::log(tr("Image loading refused: %1").arg(ovMemoryManager::importRefusal(kb)), 2);
     qCDebug(ovTrace) << "memusage :" << kb;
-    const QString title = QStringLiteral("Image load failed");
-    const QString text = QStringLiteral("Remove images (Memory usage : %1kb)").arg(kb);
-    // A remote request is answered at once and never waits for a click: its peer hears of the
-    // refusal in the reply, the user from a box that does not hold the program.
+    // A line is answered that memory is short and goes on with its next board: a box would only
+    // pile up, unseen, on an unattended machine.
     if (isRemoteTaskRunning())
-        m_peers->noticeBox(title, text);
-    else
-        m_peers->warningBox(title, text);
+        return false;
+    if (m_memoryBoxDepth > 0)
+        m_memoryBoxShown = true;
+    m_peers->warningBox(QStringLiteral("Image load failed"), memoryBoxText(kb));
     return false;
+}
+
+QString ovCore_ImageManager::memoryBoxText(int kb)
+{
+    return QStringLiteral("Remove images (Memory usage : %1kb)").arg(kb);
+}
+
+ovCore_ImageManager::MemoryRefusalBox::MemoryRefusalBox(ovCore_ImageManager* manager) : m_manager(manager)
+{
+    if (m_manager->m_memoryBoxDepth++ == 0)
+    {
+        m_manager->m_memoryBoxRefusalsBefore = ovMemoryManager::refusals();
+        m_manager->m_memoryBoxShown = false;
+    }
+}
+
+ovCore_ImageManager::MemoryRefusalBox::~MemoryRefusalBox()
+{
+    if (--m_manager->m_memoryBoxDepth > 0 || m_manager->m_memoryBoxShown || m_manager->isRemoteTaskRunning())
+        return;
+    const int before = m_manager->m_memoryBoxRefusalsBefore;
+    if (ovMemoryManager::refusals() == before)
+        return;
+    // The status line alone is easily missed, and overwritten by the next hover help: what was
+    // refused, and how much memory it needed, stays in front of the user until read.
+    QStringList why = ovMemoryManager::explanationsSince(before);
+    why.removeDuplicates();
+    QString text = memoryBoxText(m_manager->m_peers->processMemoryKB());
+    if (!why.isEmpty())
+        text += QStringLiteral("\n\n") + why.join(QLatin1Char('\n'));
+    m_manager->m_peers->warningBox(QStringLiteral("Image load failed"), text);
 }
 
 int ovCore_ImageManager::buildNumber()

@@ -77,6 +77,22 @@ public:
     // machines can raise it.
     static int memoryGuardKB();
     bool checkMemoryForLoading();
+    // The warning box's words for a refusal while the program uses `kb` KiB.
+    static QString memoryBoxText(int kb);
+    // Held while an action of the user at the window loads or shows pictures: when the last one
+    // ends, the pictures it refused for memory are told in one warning box. A remote request
+    // answers its line instead and shows no box.
+    class MemoryRefusalBox
+    {
+    public:
+        explicit MemoryRefusalBox(ovCore_ImageManager* manager);
+        ~MemoryRefusalBox();
+        MemoryRefusalBox(const MemoryRefusalBox&) = delete;
+        MemoryRefusalBox& operator=(const MemoryRefusalBox&) = delete;
+
+    private:
+        ovCore_ImageManager* m_manager;
+    };
     static int versionMajor() { return 2; }
     static int versionMinor() { return 7; }
     static int buildNumber();
@@ -469,6 +485,9 @@ signals:
     void sigShowPixelPreview(bool show);
     void sigTempShowPixelPreview(bool show);
     void sigShow3DPlotting(QList<QRectF> regions);
+    // An image was asked to be shown and could not be (memory, unreadable pixels): the views keep
+    // the processing image, which lists follow again.
+    void sigImageNotShown(ovImage* image);
     void sigHide3DPlotting();
     void sigPreCloseORVI();
     // Asks the viewshot cache to delete its folder (emitted by prepareQuit before
@@ -559,6 +578,10 @@ private:
     int m_playMode = -1;
     bool m_debugMode = false;
     bool m_remoteTaskRunning = false;
+    // The user's actions that load pictures, nested, and the refusals counted when the outermost began.
+    int m_memoryBoxDepth = 0;
+    int m_memoryBoxRefusalsBefore = 0;
+    bool m_memoryBoxShown = false;
     bool m_autoSelectSuppressed = false;
     QList<ovImage*> m_images;
     QList<ovImage*> m_templates;

@@ -296,6 +296,7 @@ cv::Mat ovCore_ImageManager::readPictureToShow(const QString& path, QString* ref
 
 QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, bool announceOnly, bool loadAsNew)
 {
+    const MemoryRefusalBox refusals(this);
     m_raw.applyToNext = false;
     const RecentBefore recent = recentBefore(m_settings, m_images.size());
     QList<ovImage*> loaded;
@@ -381,7 +382,10 @@ QList<ovImage*> ovCore_ImageManager::importImageFiles(const QStringList& files, 
     {
         // The images are added whatever the memory: only showing them waits.
         if (!checkMemoryForLoading(false))
+        {
+            emit sigImageNotShown(loaded.last());
             return loaded;
+        }
         ovImage* last = loaded.last();
         last->setProperty("ImageRescaled", false);
         setProcessingImage(last, true);
@@ -396,6 +400,7 @@ void ovCore_ImageManager::slotImportImages()
 
 void ovCore_ImageManager::slotImportImages(QString defaultPath)
 {
+    const MemoryRefusalBox refusals(this);
     if (!checkMemoryForLoading())
         return;
     const QStringList files =
@@ -408,7 +413,6 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
     }
     m_settings->setLastDir(ovSettings::LastDirImage, folderOf(files.first()));
     const RecentBefore recent = recentBefore(m_settings, m_images.size());
-    const int refusalsBefore = ovMemoryManager::refusals();
     QList<ovImage*> loaded;
     for (const QString& file : files)
     {
@@ -420,11 +424,6 @@ void ovCore_ImageManager::slotImportImages(QString defaultPath)
     dropUnshowableTail(loaded);
     if (loaded.size() != candidates)
         rebuildRecent(m_settings, recent, m_images);
-    // The log hub's refusals reach the user in the status bar, which the image library hides
-    // while it is shown: there the same words come in a box like that of the memory check.
-    const QStringList refused = ovMemoryManager::explanationsSince(refusalsBefore);
-    if (!refused.isEmpty() && m_peers->isLibraryVisible())
-        m_peers->warningBox(QStringLiteral("Image load failed"), refused.join(QLatin1Char('\n')));
     QStringList paths;
     for (ovImage* image : qAsConst(loaded))
     {
@@ -527,7 +526,9 @@ ovImage* ovCore_ImageManager::loadRawImage(const QString& path)
     if (std::max(ovRawFile::expectedBytes(m_raw.width, m_raw.height, m_raw.typeIndex), shownBytes) >
         ovMemoryManager::allowanceBytes(m_peers->processMemoryKB()))
     {
-        ovLog::log(tr("Cannot load image [%1]: not enough memory").arg(path), 2);
+        const QString refusal = tr("Cannot load image [%1]: not enough memory").arg(path);
+        ovMemoryManager::noteRefusal(refusal);
+        ovLog::log(refusal, 2);
         return nullptr;
     }
     cv::Mat pixels;
@@ -615,6 +616,7 @@ QList<ovImage*> ovCore_ImageManager::loadDicomImages(const QStringList& files)
 
 void ovCore_ImageManager::slotImportRawImages()
 {
+    const MemoryRefusalBox refusals(this);
     if (!checkMemoryForLoading())
         return;
     loadRawImages(m_peers->openFileNames(QStringLiteral("Select one or more files to open"),
@@ -624,6 +626,7 @@ void ovCore_ImageManager::slotImportRawImages()
 
 void ovCore_ImageManager::slotImportDicomImages()
 {
+    const MemoryRefusalBox refusals(this);
     if (!checkMemoryForLoading())
         return;
     loadDicomImages(m_peers->openFileNames(QStringLiteral("Select one or more files to open"),

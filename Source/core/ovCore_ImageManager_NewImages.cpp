@@ -99,6 +99,7 @@ ovImage* ovCore_ImageManager::createBlankImage(const QString& name, int height, 
 
 void ovCore_ImageManager::slotNewImageFromClipboard()
 {
+    const MemoryRefusalBox refusals(this);
     QClipboard* clipboard = QApplication::clipboard();
     const QPixmap pixmap = clipboard->pixmap(QClipboard::Clipboard);
     if (!pixmap.isNull())

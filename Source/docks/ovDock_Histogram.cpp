@@ -88,7 +88,32 @@ void ovDock_Histogram::updateHistogram(const cv::Mat& image, const cv::Mat& mask
 {
     ovDockHistogram::Result result;
     const ovDockHistogram::Status status = ovDockHistogram::compute(image, mask, result);
-    if (status != ovDockHistogram::Status::Ok)
+    showResult(result, status == ovDockHistogram::Status::Ok);
+}
+
+void ovDock_Histogram::showWholeHistogram(const cv::Mat& pixels)
+{
+    WholeCount& w = m_whole;
+    const bool same = w.valid && w.image == m_image.data() && w.data == pixels.data && w.rows == pixels.rows &&
+                      w.cols == pixels.cols && w.type == pixels.type();
+    if (!same)
+    {
+        w = WholeCount();
+        w.image = m_image.data();
+        w.data = pixels.data;
+        w.rows = pixels.rows;
+        w.cols = pixels.cols;
+        w.type = pixels.type();
+        w.valid = ovDockHistogram::compute(pixels, cv::Mat(), w.result) == ovDockHistogram::Status::Ok;
+        if (!w.valid)
+            w.data = nullptr;
+    }
+    showResult(w.result, w.valid);
+}
+
+void ovDock_Histogram::showResult(const ovDockHistogram::Result& result, bool ok)
+{
+    if (!ok)
     {
         // Nothing to draw (no pixels, a type without a histogram or a mask of another size):
         // the curves are emptied so no earlier image's curve stays on screen.
@@ -151,16 +176,23 @@ void ovDock_Histogram::slotSetProcessingImage(ovImage* image)
     m_image = image;
     // A filter replaces the pixels of the image on show: its curve and numbers follow.
     if (image)
-        connect(image, &ovImage::sigPropertyChanged, this, QOverload<>::of(&ovDock_Histogram::slotSetMTSelected),
-                Qt::UniqueConnection);
+        connect(image, &ovImage::sigPropertyChanged, this, &ovDock_Histogram::slotPixelsChanged, Qt::UniqueConnection);
     if (!isVisible() || !image)
         return;
     setWindowTitle(tr("Histogram"));
-    updateHistogram(image->originalMat(), cv::Mat());
+    showWholeHistogram(image->originalMat());
+}
+
+void ovDock_Histogram::slotPixelsChanged()
+{
+    m_whole = WholeCount();
+    slotSetMTSelected();
 }
 
 void ovDock_Histogram::slotRemoveVImage(ovImage* image)
 {
+    if (m_whole.image == image)
+        m_whole = WholeCount();
     if (!image || image != m_image)
         return;
     m_image = nullptr;
@@ -181,14 +213,21 @@ void ovDock_Histogram::slotSetMTSelected()
     if (tools.size() != 1)
     {
         setWindowTitle(tr("Histogram"));
-        updateHistogram(pixels, cv::Mat());
+        showWholeHistogram(pixels);
         return;
     }
     ovMTBase* tool = tools.first();
     if (tool->isClosedShape())
     {
         setWindowTitle(tr("Histogram"));
-        updateHistogram(pixels, tool->regionMask(pixels));
+        // Counted over the tool's own box: a click on a small region of a detector picture
+        // neither makes a mask of the whole picture nor goes over every pixel.
+        cv::Rect box;
+        const cv::Mat mask = tool->regionMaskInBox(pixels, &box);
+        if (mask.empty())
+            updateHistogram(cv::Mat(), cv::Mat());
+        else
+            updateHistogram(pixels(box), mask);
         return;
     }
     setWindowTitle(tr("Profile"));

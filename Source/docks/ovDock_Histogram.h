@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docks/imaging/ovDockHistogram.h"
 #include "docks/ovDockBase.h"
 #include "image/ovImage.h"
 
@@ -37,6 +38,8 @@ public slots:
     void slotSetMTSelected(ovMTBase* base);
     void slotSetMTSelected();
     void slotChangeShowRGB();
+    // The image's pixels were replaced or changed (a filter): counted again.
+    void slotPixelsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,4 +53,19 @@ private:
     QLabel* m_values[4] = {};
     ovWidget_DockHistogram* m_painter = nullptr;
     QPointer<ovImage> m_image;
+    // The whole picture's histogram, kept while the pixels it was counted from stay: a click that
+    // leaves no single tool selected shows it again without counting every pixel once more.
+    struct WholeCount
+    {
+        const ovImage* image = nullptr;
+        const uchar* data = nullptr;
+        int rows = 0;
+        int cols = 0;
+        int type = -1;
+        bool valid = false;
+        ovDockHistogram::Result result;
+    };
+    WholeCount m_whole;
+    void showWholeHistogram(const cv::Mat& pixels);
+    void showResult(const ovDockHistogram::Result& result, bool ok);
 };

@@ -61,6 +61,7 @@ ovTreeWidget_DockImages::ovTreeWidget_DockImages(ovDock_Images* parent) : QTreeW
     connect(manager, &ovCore_ImageManager::sigRemoveVImage, this, &ovTreeWidget_DockImages::slotRemoveVImage);
     connect(manager, &ovCore_ImageManager::sigSetProcessingImage, this,
             &ovTreeWidget_DockImages::slotSetProcessingImage);
+    connect(manager, &ovCore_ImageManager::sigImageNotShown, this, &ovTreeWidget_DockImages::slotImageNotShown);
     connect(manager, &ovCore_ImageManager::sigImageRenamed, this, &ovTreeWidget_DockImages::slotImageRenamed);
     connect(manager, &ovCore_ImageManager::sigImageStatusChanged, this,
             &ovTreeWidget_DockImages::slotImageStatusChanged);
@@ -236,6 +237,23 @@ void ovTreeWidget_DockImages::slotSetProcessingImage(ovImage* image)
             record->rootItem()->setSelected(true);
             setCurrentItem(record->rootItem());
         }
+}
+
+void ovTreeWidget_DockImages::slotImageNotShown(ovImage* image)
+{
+    if (!image || image->kind() != m_imageKind)
+        return;
+    image->setSelected(false);
+    ovImage* shown = ovCore_ImageManager::instance()->processingImage();
+    if (shown && shown != image && shown->kind() == m_imageKind)
+    {
+        shown->setSelected(true);
+        slotSetProcessingImage(shown);
+        return;
+    }
+    const QSignalBlocker blocker(this);
+    clearSelection();
+    setCurrentItem(nullptr);
 }
 
 void ovTreeWidget_DockImages::slotImageStatusChanged(ovImage* image)

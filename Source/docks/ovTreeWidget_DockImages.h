@@ -60,6 +60,9 @@ public slots:
     void slotAddVImage(ovImage* image);
     void slotRemoveVImage(ovImage* image);
     void slotSetProcessingImage(ovImage* image);
+    // An image added and highlighted that could not be shown: the highlight goes back to the
+    // image the views still show.
+    void slotImageNotShown(ovImage* image);
     void slotImageStatusChanged(ovImage* image);
     void slotImageRenamed(ovImage* image);
     void slotRenameImage();

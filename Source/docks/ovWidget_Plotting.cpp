@@ -12,12 +12,14 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <qwtplot3d/qwt3d_color.h>
 #include <qwtplot3d/qwt3d_surfaceplot.h>
@@ -57,6 +59,8 @@ ovWidget_Plotting::ovWidget_Plotting(QWidget* parent) : ovViewPlot(parent), m_ow
             &ovWidget_Plotting::slotUpdateColorMap);
     connect(cb_invert, &QCheckBox::clicked, this, &ovWidget_Plotting::slotInvertData);
     connect(tb_float, &QToolButton::clicked, this, &ovWidget_Plotting::slotFloat);
+    m_gridWatcher = new QFutureWatcher<std::shared_ptr<Build>>(this);
+    connect(m_gridWatcher, &QFutureWatcher<std::shared_ptr<Build>>::finished, this, &ovWidget_Plotting::slotGridReady);
 }
 
 ovWidget_Plotting::~ovWidget_Plotting() = default;
@@ -101,6 +105,16 @@ void ovWidget_Plotting::setupUi()
     for (QWidget* w : std::initializer_list<QWidget*>{cb_invert, cb_ortho, cb_image, cb_colorMap, cb_animation})
         bar->addWidget(w);
     bar->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // Averaging a detector picture down to the plot's samples takes a moment, done beside the
+    // window: the bar says the plot is on its way.
+    m_progress = new QProgressBar(frame);
+    m_progress->setObjectName(QStringLiteral("pb_preparing"));
+    m_progress->setRange(0, 0);
+    m_progress->setMaximumWidth(120);
+    m_progress->setMaximumHeight(12);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    bar->addWidget(m_progress);
     bar->addWidget(tb_float);
     bar->addWidget(tb_close);
     layout->addWidget(frame);
@@ -229,22 +243,60 @@ void ovWidget_Plotting::setData(const cv::Mat& gray8)
         return;
     clearData();
     ensureSurface();
-    const cv::Rect2d roi = m_regions.isEmpty() ? cv::Rect2d()
-                                               : cv::Rect2d(m_regions.first().x(), m_regions.first().y(),
-                                                            m_regions.first().width(), m_regions.first().height());
-    if (m_grid.build(gray8, m_regions.isEmpty() ? nullptr : &roi) != ovPlotGrid::Status::Ok)
+    const bool hasRoi = !m_regions.isEmpty();
+    const cv::Rect2d roi = hasRoi ? cv::Rect2d(m_regions.first().x(), m_regions.first().y(), m_regions.first().width(),
+                                               m_regions.first().height())
+                                  : cv::Rect2d();
+    // The worker reads its own reference to the pixels: an image given new pixels meanwhile
+    // keeps the old buffer alive until the worker is done with it.
+    const cv::Mat pixels = gray8;
+    m_preparing = true;
+    m_progress->show();
+    m_gridWatcher->setFuture(QtConcurrent::run([pixels, roi, hasRoi] {
+        auto build = std::make_shared<Build>();
+        build->status = build->grid.build(pixels, hasRoi ? &roi : nullptr);
+        return build;
+    }));
+}
+
+void ovWidget_Plotting::slotGridReady()
+{
+    const QFuture<std::shared_ptr<Build>> future = m_gridWatcher->future();
+    if (!m_preparing || future.resultCount() == 0)
         return;
+    m_preparing = false;
+    m_progress->hide();
+    const std::shared_ptr<Build> build = future.result();
+    if (!build || build->status != ovPlotGrid::Status::Ok)
+        return;
+    // Moved, not copied: the vectors keep their buffers and the column pointers stay valid.
+    m_grid = std::move(build->grid);
     if (cb_invert->isChecked())
-        slotInvertData();
+        m_grid.invert();
+    if (m_updateWhenReady)
+    {
+        m_updateWhenReady = false;
+        slotUpdateData();
+    }
 }
 
 void ovWidget_Plotting::updateData()
 {
+    if (m_preparing)
+    {
+        m_updateWhenReady = true;
+        return;
+    }
     slotUpdateData();
 }
 
 void ovWidget_Plotting::clearData()
 {
+    // A build under way is left to end on its own; its grid is no longer wanted.
+    m_preparing = false;
+    m_updateWhenReady = false;
+    if (m_progress)
+        m_progress->hide();
     m_grid.clear();
 }
 

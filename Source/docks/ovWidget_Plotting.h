@@ -4,12 +4,16 @@
 #include "views/ovGraphicsView.h"
 
 #include <QColor>
+#include <QFutureWatcher>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QVector>
 
+#include <memory>
+
 class QCheckBox;
+class QProgressBar;
 class QComboBox;
 class QFrame;
 class QTimer;
@@ -35,6 +39,9 @@ public:
     void clearData() override;
 
     const ovPlotGrid& grid() const { return m_grid; }
+    // True while the grid of the data last given is being built off the window's thread; the
+    // surface shows it once it is ready.
+    bool isPreparing() const { return m_preparing; }
     bool isFloating() const { return m_floating; }
     Qwt3D::SurfacePlot* surface() const { return m_surface; }
 
@@ -78,7 +85,21 @@ private:
     void releaseSurface();
     bool applyColorMap(const QString& name);
 
+    void slotGridReady();
+
     ovPlotGrid m_grid;
+    // The grid being built from the data last given; a later setData or clearData leaves an
+    // older build's result unused. Held by pointer: the grid's column pointers point into its own
+    // values, which a copy would leave behind.
+    struct Build
+    {
+        ovPlotGrid grid;
+        ovPlotGrid::Status status = ovPlotGrid::Status::EmptyInput;
+    };
+    QFutureWatcher<std::shared_ptr<Build>>* m_gridWatcher = nullptr;
+    QProgressBar* m_progress = nullptr;
+    bool m_preparing = false;
+    bool m_updateWhenReady = false;
     QList<QRectF> m_regions;
     QPointer<QTimer> m_timer;
     QWidget* m_owner = nullptr;

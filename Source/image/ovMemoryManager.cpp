@@ -21,10 +21,11 @@ thread_local int t_refusals = 0;
 thread_local QList<QPair<int, QString>> t_explanations;
 constexpr int kKeptExplanations = 16;
 
-QString megabytes(qint64 bytes)
+// In the unit of the guard itself, so that what a picture needs, what is left and the limit
+// read as one sum. Rounded up, without overflowing for the largest claims a header can make.
+QString kilobytes(qint64 bytes)
 {
-    // Rounded up, without overflowing for the largest claims a header can make.
-    return QString::number(bytes / (1 << 20) + (bytes % (1 << 20) ? 1 : 0));
+    return QString::number(bytes / 1024 + (bytes % 1024 ? 1 : 0));
 }
 } // namespace
 
@@ -55,12 +56,21 @@ QString ovMemoryManager::pictureRefusal(int width, int height, qint64 bytes, qin
 {
     if (bytes <= allowance)
         return QString();
+    // Removing images helps only a picture that fits below the limit at all.
+    if (bytes > qint64(guardKB()) * 1024)
+        return QCoreApplication::translate("ovMemoryManager",
+                                           "its %1 x %2 pixels need %3 KB, more than the memory limit of %4 KB: it "
+                                           "cannot be opened")
+            .arg(width)
+            .arg(height)
+            .arg(kilobytes(bytes))
+            .arg(guardKB());
     return QCoreApplication::translate("ovMemoryManager",
-                                       "its %1 x %2 pixels need %3 MB, more than the %4 MB left below the memory "
-                                       "limit of %5 KB")
+                                       "its %1 x %2 pixels need %3 KB, more than the %4 KB left below the memory "
+                                       "limit of %5 KB: remove images first")
         .arg(width)
         .arg(height)
-        .arg(megabytes(bytes), megabytes(std::max<qint64>(0, allowance)))
+        .arg(kilobytes(bytes), kilobytes(std::max<qint64>(0, allowance)))
         .arg(guardKB());
 }
 

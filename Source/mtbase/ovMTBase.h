@@ -279,6 +279,10 @@ public:
     virtual void setShowAnnotation(bool show, bool notify = true);
     virtual void updateInfoText() {}
     virtual cv::Mat regionMask(cv::Mat image) { return cv::Mat(); }
+    // The region of regionMask within the smallest box of `image` that holds it: a mask of the
+    // box's size (255 inside), and the box in image pixels through `box`. Work and memory follow
+    // the tool's size, not the picture's. Empty (and an empty box) when the tool covers no pixel.
+    virtual cv::Mat regionMaskInBox(const cv::Mat& image, cv::Rect* box);
     virtual QList<double> lineProfile(cv::Mat image) { return QList<double>(); }
     virtual double area() const { return 0.0; }
     virtual void moveItemBy(double dx, double dy);

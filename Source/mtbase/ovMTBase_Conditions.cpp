@@ -3,10 +3,10 @@
 
 #include "mtbase/ovMTBase.h"
 
+#include "base/ovLog.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "mtbase/ovDefectCondition.h"
-#include "base/ovLog.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -248,6 +248,22 @@ void ovMTBase::roiStatistics(int* min, int* max, int* mean, int* stdDev) const
     {
         return;
     }
+}
+
+cv::Mat ovMTBase::regionMaskInBox(const cv::Mat& image, cv::Rect* box)
+{
+    // Tools that know their own box override this; the rest cut it from their whole mask.
+    if (box)
+        *box = cv::Rect();
+    const cv::Mat whole = regionMask(image);
+    if (whole.empty() || whole.type() != CV_8UC1)
+        return cv::Mat();
+    const cv::Rect inside = cv::boundingRect(whole);
+    if (inside.empty())
+        return cv::Mat();
+    if (box)
+        *box = inside;
+    return whole(inside).clone();
 }
 
 cv::Mat ovMTBase::roiMat() const

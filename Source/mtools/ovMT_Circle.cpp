@@ -223,49 +223,72 @@ cv::Mat ovMT_Circle::regionMask(cv::Mat image)
     if (image.empty() || !isFinished() || m_points.size() < 6)
         return cv::Mat();
     cv::Mat mask = cv::Mat::zeros(image.rows, image.cols, CV_8UC1);
+    cv::Rect box;
+    const cv::Mat inside = regionMaskInBox(image, &box);
+    if (!inside.empty())
+        inside.copyTo(mask(box));
+    return mask;
+}
+
+cv::Mat ovMT_Circle::regionMaskInBox(const cv::Mat& image, cv::Rect* box)
+{
+    if (box)
+        *box = cv::Rect();
+    if (image.empty() || !isFinished() || m_points.size() < 6)
+        return cv::Mat();
     const QPointF c = centerPosInParent();
     const double cx = c.x();
     const double cy = c.y();
     const double rx = radiusX();
     const double ry = radiusY();
     if (cy + ry < 0.0 || cx + rx < 0.0 || cy - ry >= image.rows || cx - rx >= image.cols)
-        return mask;
-    if (rx == ry)
+        return cv::Mat();
+    const bool round = rx == ry;
+    // A circle is tested over its own square, an ellipse over the square of its longer radius.
+    const double reachX = round ? rx : std::max(rx, ry);
+    const double reachY = round ? ry : std::max(rx, ry);
+    const int i0 = std::max(0, static_cast<int>(std::trunc(cy - reachY)));
+    const int j0 = std::max(0, static_cast<int>(std::trunc(cx - reachX)));
+    const int i1 = static_cast<int>(std::min<double>(image.rows, std::ceil(cy + reachY)));
+    const int j1 = static_cast<int>(std::min<double>(image.cols, std::ceil(cx + reachX)));
+    if (i1 <= i0 || j1 <= j0)
+        return cv::Mat();
+    cv::Mat mask = cv::Mat::zeros(i1 - i0, j1 - j0, CV_8UC1);
+    if (round)
     {
         const double limit = std::fabs(rx * ry);
-        const int i0 = std::max(0, static_cast<int>(std::trunc(cy - ry)));
-        const int j0 = std::max(0, static_cast<int>(std::trunc(cx - rx)));
-        for (int i = i0; i < cy + ry && i < image.rows; ++i)
+        for (int i = i0; i < i1; ++i)
         {
-            uchar* row = mask.ptr<uchar>(i);
+            uchar* row = mask.ptr<uchar>(i - i0);
             const double dy2 = (i - cy) * (i - cy);
-            for (int j = j0; j < cx + rx && j < image.cols; ++j)
+            for (int j = j0; j < j1; ++j)
             {
                 if (dy2 + (j - cx) * (j - cx) <= limit)
-                    row[j] = 255;
+                    row[j - j0] = 255;
             }
         }
-        return mask;
     }
-    const double a = rotationAngle() * ovMToolsCommon::kPi / 180.0;
-    const double ca = std::cos(a);
-    const double sa = std::sin(a);
-    const double r = std::max(rx, ry);
-    const int i0 = std::max(0, static_cast<int>(std::trunc(cy - r)));
-    const int j0 = std::max(0, static_cast<int>(std::trunc(cx - r)));
-    for (int i = i0; i < cy + r && i < image.rows; ++i)
+    else
     {
-        uchar* row = mask.ptr<uchar>(i);
-        const double dy = i - cy;
-        for (int j = j0; j < cx + r && j < image.cols; ++j)
+        const double a = rotationAngle() * ovMToolsCommon::kPi / 180.0;
+        const double ca = std::cos(a);
+        const double sa = std::sin(a);
+        for (int i = i0; i < i1; ++i)
         {
-            const double dx = j - cx;
-            const double u = ca * dx + sa * dy;
-            const double v = sa * dx - ca * dy;
-            if (v * v / (ry * ry) + u * u / (rx * rx) <= 1.0)
-                row[j] = 255;
+            uchar* row = mask.ptr<uchar>(i - i0);
+            const double dy = i - cy;
+            for (int j = j0; j < j1; ++j)
+            {
+                const double dx = j - cx;
+                const double u = ca * dx + sa * dy;
+                const double v = sa * dx - ca * dy;
+                if (v * v / (ry * ry) + u * u / (rx * rx) <= 1.0)
+                    row[j - j0] = 255;
+            }
         }
     }
+    if (box)
+        *box = cv::Rect(j0, i0, j1 - j0, i1 - i0);
     return mask;
 }
 

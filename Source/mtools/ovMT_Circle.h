@@ -38,6 +38,7 @@ public:
     void setHeight(double h) override;
     void updateInfoText() override;
     cv::Mat regionMask(cv::Mat image) override;
+    cv::Mat regionMaskInBox(const cv::Mat& image, cv::Rect* box) override;
     void movePointBy(int index, double dx, double dy) override;
     void notifyChanged() override;
     QRectF boundingRect() const override;

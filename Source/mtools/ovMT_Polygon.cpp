@@ -1,9 +1,9 @@
 #include "mtools/ovMT_Polygon.h"
 
+#include "base/ovLog.h"
 #include "core/ovCore_MTFactory.h"
 #include "image/ovImage.h"
 #include "mtools/ovMToolsCommon.h"
-#include "base/ovLog.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -81,8 +81,35 @@ cv::Mat ovMT_Polygon::regionMask(cv::Mat image)
     if (image.empty() || image.total() == 0 || !isFinished())
         return cv::Mat();
     cv::Mat mask = cv::Mat::zeros(image.rows, image.cols, CV_8UC1);
-    // The corners in image coordinates decide, so a moved or rotated tool masks where it lies.
-    ovMToolsCommon::fillPolygonMask(polygonInParent(), mask);
+    cv::Rect box;
+    const cv::Mat inside = regionMaskInBox(image, &box);
+    if (!inside.empty())
+        inside.copyTo(mask(box));
+    return mask;
+}
+
+cv::Mat ovMT_Polygon::regionMaskInBox(const cv::Mat& image, cv::Rect* box)
+{
+    if (box)
+        *box = cv::Rect();
+    if (image.empty() || image.total() == 0 || !isFinished())
+        return cv::Mat();
+    // The corners in image coordinates decide, so a moved or rotated tool masks where it lies;
+    // shifted by whole pixels into the box, they fill the same pixels.
+    const QPolygonF corners = polygonInParent();
+    if (corners.isEmpty())
+        return cv::Mat();
+    const QRectF bounds = corners.boundingRect();
+    const int x0 = std::max(0, static_cast<int>(std::floor(bounds.left())) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.top())) - 1);
+    const int x1 = static_cast<int>(std::min<double>(image.cols, std::ceil(bounds.right()) + 2));
+    const int y1 = static_cast<int>(std::min<double>(image.rows, std::ceil(bounds.bottom()) + 2));
+    if (x1 <= x0 || y1 <= y0)
+        return cv::Mat();
+    cv::Mat mask = cv::Mat::zeros(y1 - y0, x1 - x0, CV_8UC1);
+    ovMToolsCommon::fillPolygonMask(corners.translated(-x0, -y0), mask);
+    if (box)
+        *box = cv::Rect(x0, y0, x1 - x0, y1 - y0);
     return mask;
 }
 

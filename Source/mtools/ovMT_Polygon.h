@@ -26,6 +26,7 @@ public:
     QRectF boundingRect() const override;
     QPolygonF outlineInParent() const override { return polygonInParent(); }
     cv::Mat regionMask(cv::Mat image) override;
+    cv::Mat regionMaskInBox(const cv::Mat& image, cv::Rect* box) override;
     double area() const override;
     void fromXml(QDomNamedNodeMap attributes, QDomElement element) override;
     QMap<QString, ovAttribute> toAttributes() override;

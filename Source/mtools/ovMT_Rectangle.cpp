@@ -237,30 +237,51 @@ cv::Mat ovMT_Rectangle::regionMask(cv::Mat image)
     if (image.empty() || !isFinished() || m_points.size() < 4)
         return cv::Mat();
     cv::Mat mask = cv::Mat::zeros(image.rows, image.cols, CV_8UC1);
+    cv::Rect box;
+    const cv::Mat inside = regionMaskInBox(image, &box);
+    if (!inside.empty())
+        inside.copyTo(mask(box));
+    return mask;
+}
+
+cv::Mat ovMT_Rectangle::regionMaskInBox(const cv::Mat& image, cv::Rect* box)
+{
+    if (box)
+        *box = cv::Rect();
+    if (image.empty() || !isFinished() || m_points.size() < 4)
+        return cv::Mat();
     const QPointF c = centerPosInParent();
     const double w = width();
     const double h = height();
     const double m = std::max(w, h);
     const double a = rotationAngle() * 3.141592653589793 / 180.0;
     if (c.y() + h < 0 || c.x() + w < 0 || c.y() - h >= image.rows || c.x() - w >= image.cols)
-        return mask;
+        return cv::Mat();
     const double ca = std::cos(a);
     const double sa = std::sin(a);
+    // The pixels tested are those of the square about the centre that holds the turned rectangle.
     const int y0 = std::max(0, static_cast<int>(c.y() - m));
     const int x0 = std::max(0, static_cast<int>(c.x() - m));
-    for (int y = y0; y < c.y() + m && y < image.rows; ++y)
+    const int y1 = static_cast<int>(std::min<double>(image.rows, std::ceil(c.y() + m)));
+    const int x1 = static_cast<int>(std::min<double>(image.cols, std::ceil(c.x() + m)));
+    if (y1 <= y0 || x1 <= x0)
+        return cv::Mat();
+    cv::Mat mask = cv::Mat::zeros(y1 - y0, x1 - x0, CV_8UC1);
+    for (int y = y0; y < y1; ++y)
     {
-        uchar* row = mask.ptr<uchar>(y);
+        uchar* row = mask.ptr<uchar>(y - y0);
         const double dy = y - c.y();
-        for (int x = x0; x < c.x() + m && x < image.cols; ++x)
+        for (int x = x0; x < x1; ++x)
         {
             const double dx = x - c.x();
             const double u = ca * dx + sa * dy;
             const double v = ca * dy - sa * dx;
             if (-w / 2.0 < u && u < w / 2.0 && -h / 2.0 < v && v < h / 2.0)
-                row[x] = 255;
+                row[x - x0] = 255;
         }
     }
+    if (box)
+        *box = cv::Rect(x0, y0, x1 - x0, y1 - y0);
     return mask;
 }
 

@@ -33,6 +33,7 @@ public:
     void movePointBy(int index, double dx, double dy) override;
     void updateInfoText() override;
     cv::Mat regionMask(cv::Mat image) override;
+    cv::Mat regionMaskInBox(const cv::Mat& image, cv::Rect* box) override;
     QPolygonF outlineInParent() const override;
     void fromXml(QDomNamedNodeMap attributes, QDomElement element) override;
     QMap<QString, ovAttribute> toAttributes() override;

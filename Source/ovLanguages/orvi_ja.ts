@@ -3956,12 +3956,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
 <context>
     <name>ovMemoryManager</name>
     <message>
-        <source>its %1 x %2 pixels need %3 MB, more than the %4 MB left below the memory limit of %5 KB</source>
-        <translation>%1 x %2 ピクセルには %3 MB が必要で、メモリ上限 %5 KB までに残る %4 MB を超えます</translation>
-    </message>
-    <message>
         <source>ORVI uses %1 KB of memory, more than its limit of %2 KB: remove images first</source>
         <translation>ORVI のメモリ使用量は %1 KB で、上限 %2 KB を超えています: 先に画像を削除してください</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels need %3 KB, more than the memory limit of %4 KB: it cannot be opened</source>
+        <translation>%1 x %2 ピクセルには %3 KB が必要で、メモリ上限 %4 KB を超えます: 開けません</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels need %3 KB, more than the %4 KB left below the memory limit of %5 KB: remove images first</source>
+        <translation>%1 x %2 ピクセルには %3 KB が必要で、メモリ上限 %5 KB までに残る %4 KB を超えます: 先に画像を削除してください</translation>
     </message>
 </context>
 <context>

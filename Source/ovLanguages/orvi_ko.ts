@@ -3956,12 +3956,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
 <context>
     <name>ovMemoryManager</name>
     <message>
-        <source>its %1 x %2 pixels need %3 MB, more than the %4 MB left below the memory limit of %5 KB</source>
-        <translation>%1 x %2 픽셀에 %3 MB가 필요하며, 메모리 한도 %5 KB 아래에 남은 %4 MB보다 많습니다</translation>
-    </message>
-    <message>
         <source>ORVI uses %1 KB of memory, more than its limit of %2 KB: remove images first</source>
         <translation>ORVI가 메모리 %1 KB를 사용 중이며 한도 %2 KB를 초과했습니다: 먼저 이미지를 제거하십시오</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels need %3 KB, more than the memory limit of %4 KB: it cannot be opened</source>
+        <translation>%1 x %2 픽셀에 %3 KB가 필요하며, 메모리 한도 %4 KB보다 많습니다: 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels need %3 KB, more than the %4 KB left below the memory limit of %5 KB: remove images first</source>
+        <translation>%1 x %2 픽셀에 %3 KB가 필요하며, 메모리 한도 %5 KB 아래에 남은 %4 KB보다 많습니다: 먼저 이미지를 제거하십시오</translation>
     </message>
 </context>
 <context>

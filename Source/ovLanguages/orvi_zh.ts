@@ -3956,12 +3956,16 @@ Open the editing lock (the padlock beside this button) first, then click the gea
 <context>
     <name>ovMemoryManager</name>
     <message>
-        <source>its %1 x %2 pixels need %3 MB, more than the %4 MB left below the memory limit of %5 KB</source>
-        <translation>其 %1 x %2 像素需要 %3 MB，超过内存上限 %5 KB 以下剩余的 %4 MB</translation>
-    </message>
-    <message>
         <source>ORVI uses %1 KB of memory, more than its limit of %2 KB: remove images first</source>
         <translation>ORVI 已使用 %1 KB 内存，超过上限 %2 KB：请先移除图像</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels need %3 KB, more than the memory limit of %4 KB: it cannot be opened</source>
+        <translation>其 %1 x %2 像素需要 %3 KB，超过内存上限 %4 KB：无法打开</translation>
+    </message>
+    <message>
+        <source>its %1 x %2 pixels need %3 KB, more than the %4 KB left below the memory limit of %5 KB: remove images first</source>
+        <translation>其 %1 x %2 像素需要 %3 KB，超过内存上限 %5 KB 以下剩余的 %4 KB：请先移除图像</translation>
     </message>
 </context>
 <context>

@@ -216,6 +216,7 @@ void tst_plotting::widgetLoadsAndAnimates()
     plot.setData(ovTest::makeRamp(120, 160, CV_8UC1, 0, 255));
     plot.updateData();
     plot.show();
+    QTRY_VERIFY(!plot.isPreparing());
     QVERIFY(plot.grid().hasRegion());
     plot.setROIs({});
     QVERIFY(plot.cb_image->isChecked());
@@ -250,6 +251,7 @@ void tst_plotting::closingThePlotFreesItsMemory()
         plot.updateData();
         plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QTRY_VERIFY(!plot.isPreparing());
         QVERIFY(plot.surface());
         const size_t open = heapInUse();
         QVERIFY2(open > before + 8 * MB, qPrintable(QStringLiteral("%1 MB").arg(double(open - before) / MB)));

@@ -12,6 +12,7 @@
 #include "mtools/ovMT_Ellipse.h"
 #include "mtools/ovMT_Perpendicular.h"
 #include "mtools/ovMT_Polygon.h"
+#include "mtools/ovMT_Rectangle.h"
 #include "mtools/ovMT_Spline.h"
 #include "mtools/ovMT_Star.h"
 #include "mtools/ovMToolsCommon.h"
@@ -239,6 +240,75 @@ private slots:
         QCOMPARE(results.value(QStringLiteral("Height")), height);
         QCOMPARE(results.value(QStringLiteral("Area")), resultArea);
         QVERIFY(std::fabs(circle->area() - area) < 1e-9);
+    }
+
+    // What the histogram of a selected tool counts: the tool's region within a box of the tool's
+    // own size, the same pixels its whole-picture mask holds, however large the picture is.
+    void regionMaskInBoxIsBoundedByTheTool_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 rectangle, 1 circle or ellipse, 2 polygon
+        QTest::addColumn<QRectF>("shape");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("rectangle") << 0 << QRectF(1200.5, 900.5, 60, 40) << 0.0;
+        QTest::newRow("rectangle turned") << 0 << QRectF(2000, 1500, 90, 30) << 30.0;
+        QTest::newRow("rectangle over the corner") << 0 << QRectF(-20, -10, 60, 40) << 0.0;
+        QTest::newRow("rectangle past the far corner") << 0 << QRectF(3980, 3990, 60, 40) << 0.0;
+        QTest::newRow("rectangle outside") << 0 << QRectF(-300, 50, 60, 40) << 0.0;
+        QTest::newRow("circle") << 1 << QRectF(3000, 2500, 25, 25) << 0.0;
+        QTest::newRow("ellipse turned") << 1 << QRectF(1000, 3000, 40, 12) << 60.0;
+        QTest::newRow("circle over the edge") << 1 << QRectF(5, 1800, 30, 30) << 0.0;
+        QTest::newRow("polygon") << 2 << QRectF(2500, 700, 80, 50) << 0.0;
+        QTest::newRow("polygon over the edge") << 2 << QRectF(3970, 100, 80, 50) << 0.0;
+    }
+    void regionMaskInBoxIsBoundedByTheTool()
+    {
+        QFETCH(int, kind);
+        QFETCH(QRectF, shape);
+        QFETCH(double, angle);
+        std::unique_ptr<ovMTBase> tool;
+        if (kind == 0)
+        {
+            auto* rect = new ovMT_Rectangle;
+            rect->setRect(shape.x(), shape.y(), shape.width(), shape.height(), false);
+            rect->setRotationAngle(angle);
+            tool.reset(rect);
+        }
+        else if (kind == 1)
+        {
+            auto* ellipse = new ovMT_Ellipse;
+            ellipse->setCircle(shape.x(), shape.y(), shape.width(), shape.height(), angle);
+            tool.reset(ellipse);
+        }
+        else
+        {
+            auto* polygon = new ovMT_Polygon;
+            const QPointF o = shape.topLeft();
+            polygon->setPolygon(
+                polygonOf({o, o + QPointF(shape.width(), 10), o + QPointF(shape.width() / 2, shape.height()),
+                           o + QPointF(-5, shape.height() / 2)}));
+            tool.reset(polygon);
+        }
+        const cv::Mat picture(4000, 4000, CV_8UC1, cv::Scalar(7));
+        const cv::Mat whole = tool->regionMask(picture);
+        cv::Rect box(1, 2, 3, 4);
+        const cv::Mat inBox = tool->regionMaskInBox(picture, &box);
+        const int count = whole.empty() ? 0 : cv::countNonZero(whole);
+        if (count == 0)
+        {
+            QVERIFY(inBox.empty() || cv::countNonZero(inBox) == 0);
+            return;
+        }
+        QCOMPARE(inBox.type(), CV_8UC1);
+        QCOMPARE(inBox.size(), box.size());
+        QCOMPARE(box & cv::Rect(0, 0, picture.cols, picture.rows), box);
+        // The box follows the tool: no larger than the square about its longer side, with a pixel
+        // or two for rounding; nothing near the picture's size.
+        const double reach = 2.0 * std::max(shape.width(), shape.height()) + 4.0;
+        QVERIFY2(box.width <= reach && box.height <= reach,
+                 qPrintable(QStringLiteral("%1 x %2").arg(box.width).arg(box.height)));
+        // The same pixels as the whole mask, all of them inside the box.
+        QCOMPARE(cv::countNonZero(inBox), count);
+        QCOMPARE(cv::norm(whole(box), inBox, cv::NORM_INF), 0.0);
     }
 
     void circleMask()

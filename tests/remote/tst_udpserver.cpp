@@ -1189,18 +1189,10 @@ void tst_udpserver::memoryShortageIsAnsweredWithoutWaiting()
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     QCOMPARE(manager->allImages().size(), listed ? 1 : 0);
     QCOMPARE(manager->processingImage(), static_cast<ovImage*>(nullptr));
-    // The user is told by a box that holds nothing.
-    QMessageBox* notice = nullptr;
+    // A line's request leaves no box behind: the line hears of the shortage in the reply.
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-            notice = box;
-    QCOMPARE(notice != nullptr, guardKB > 0);
-    if (notice)
-    {
-        QVERIFY(notice->text().startsWith(QStringLiteral("Remove images (Memory usage : ")));
-        QCOMPARE(notice->windowModality(), Qt::NonModal);
-        notice->close();
-    }
+        if (auto* box = qobject_cast<QMessageBox*>(widget))
+            QVERIFY2(!box->isVisible(), qPrintable(box->text()));
 }
 
 // The files crafted against the reading of headers, one request each: answered at once, with

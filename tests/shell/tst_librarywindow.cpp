@@ -128,14 +128,28 @@ private slots:
     }
 
     // A header that claims more pixels than the memory guard holds: FILE > Load Images says why in
-    // the status bar; the library, which hides the status bar, says the same in a box.
+    // the status bar and in the warning box; the library, which hides the status bar, in the same box.
     void memoryRefusalIsExplainedOnBothRoads()
     {
         const QString path = m_folder + QStringLiteral("/claims too much.png");
         QVERIFY(ovTest::writeFile(path, ovTest::pngClaiming(60000, 60000)));
 
         QSignalSpy status(ovMainWindow::instance()->statusBar(), &QStatusBar::messageChanged);
-        road::importImage(path);
+        QStringList windowBoxes;
+        {
+            QTimer watch;
+            watch.setInterval(30);
+            QObject::connect(&watch, &QTimer::timeout, [&windowBoxes] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+                {
+                    windowBoxes << box->text();
+                    box->done(QMessageBox::Ok);
+                }
+            });
+            watch.start();
+            road::importImage(path);
+            QTRY_COMPARE(windowBoxes.size(), 1);
+        }
         const QString prefix = QStringLiteral("Image not loaded [%1]: ").arg(path);
         QString explained;
         QTRY_VERIFY([&] {
@@ -145,14 +159,15 @@ private slots:
             return !explained.isEmpty();
         }());
         QVERIFY2(explained.contains(QStringLiteral("60000 x 60000")), qPrintable(explained));
+        const QString advice = QStringLiteral("Remove images (Memory usage : ");
+        QVERIFY2(windowBoxes.first().startsWith(advice), qPrintable(windowBoxes.first()));
+        QVERIFY2(windowBoxes.first().contains(explained), qPrintable(windowBoxes.first()));
 
         QVERIFY(showLibrary(true));
-        // The same words; only what memory is left may differ between the two moments.
-        const QRegularExpression left(QStringLiteral("the \\d+ MB left"));
-        auto words = [&left](QString text) { return text.replace(left, QStringLiteral("the N MB left")); };
         const QStringList boxes = importThroughLibrary(path);
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(words(boxes.first()), words(explained));
+        QVERIFY2(boxes.first().startsWith(advice), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(explained), qPrintable(boxes.first()));
         for (const ovImage* image : ovCore_ImageManager::instance()->allImages())
             QVERIFY(image->fullPath() != path);
     }

@@ -41,10 +41,7 @@ public:
     // All of it, in every build: the address sanitizer's shadow of the large buffers stays
     // untouched zero pages and adds next to nothing.
     qint64 growthBytes() const { return (now() - m_start) * 1024; }
-    bool isPeak() const
-    {
-        return m_known;
-    }
+    bool isPeak() const { return m_known; }
 
 private:
     static bool trimmed()
@@ -234,12 +231,18 @@ void tst_pictureweight::largeSixteenBitPictureKeepsTheGuard()
     ovSettings::instance()->setValue(QLatin1String(kGuardKey), int(ovProcessResidentKB() + tight / 1024));
     {
         ovLogCatcher log;
+        // The refusal is told in a warning box, closed as the user closes it.
+        QTimer watch;
+        watch.setInterval(30);
+        QObject::connect(&watch, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+                box->done(QMessageBox::Ok);
+        });
+        watch.start();
         const PeakMeter peak;
         const QList<ovImage*> loaded = manager->importImageFiles({path});
+        watch.stop();
         settle(m_window);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-                box->close();
         QVERIFY(loaded.isEmpty() || loaded.first()->originalMat().empty());
         QVERIFY(manager->processingImage() == nullptr || manager->processingImage()->fullPath() != path ||
                 manager->processingImage()->originalMat().empty());
@@ -338,12 +341,26 @@ void tst_pictureweight::pictureAboveTheGuardIsRefusedBeforeItIsRead()
     ovLogCatcher log;
     const PeakMeter peak;
     const int listed = ovCore_ImageManager::instance()->allImages().size();
+    QStringList boxes;
+    QTimer watch;
+    watch.setInterval(30);
+    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+        {
+            boxes << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    watch.start();
     road::importImage(path);
+    QTRY_COMPARE(boxes.size(), 1);
+    watch.stop();
     settle(m_window);
     QCOMPARE(ovCore_ImageManager::instance()->allImages().size(), listed);
-    const QString needs = QStringLiteral("Image not loaded [%1]: its 13000 x 13000 pixels need %2 MB")
+    const QString needs = QStringLiteral("Image not loaded [%1]: its 13000 x 13000 pixels need %2 KB")
                               .arg(path)
-                              .arg((header.displayBytes() + (1 << 20) - 1) >> 20);
+                              .arg((header.displayBytes() + 1023) >> 10);
+    QVERIFY2(boxes.first().contains(needs), qPrintable(boxes.first()));
     QVERIFY2(log.hasPrefix(needs, 2), qPrintable(needs + QLatin1Char('\n') + log.texts.join(QLatin1Char('\n'))));
     QVERIFY2(road::statusText().startsWith(needs), qPrintable(road::statusText()));
     QFile::remove(path);

@@ -1,0 +1,240 @@
+// What a user's hand costs on a large picture in the running window: the main window shows an
+// 8- or 16-bit picture of 4000, 8000 or 11000 pixels a side, with a drawn line, a drawn rectangle
+// and a rectangle robot on it, and the mouse and the keys reach the view's viewport as the window
+// system delivers them. Each case is one gesture: a click on the end of the line, a drag of that
+// end, a drag of the rectangle's corner, a drag of the robot, an arrow key on the selected line.
+// The time is that of the gesture until the window is idle again (every panel that follows the
+// tool has answered); "peak_MB" is how far the resident set's peak rose over the gesture.
+// Figures come from the release build.
+#include "benchIsolatedMain.h"
+
+#include "board/chiptools/ovb_Rect.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "image/ovPixmapItem_Image.h"
+#include "mtbase/ovMTBase.h"
+#include "mtools/ovMT_Line.h"
+#include "mtools/ovMT_Rectangle.h"
+#include "platform/ovProcessMemory.h"
+#include "shell/ovMainWindow.h"
+#include "views/ovGraphicsView.h"
+#include "views/ovSceneProcessingBase.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <malloc.h>
+
+#include <map>
+
+namespace {
+enum Tool
+{
+    LineEnd,
+    RectangleCorner,
+    Robot
+};
+
+struct Picture
+{
+    int side = 0;
+    int depth = CV_8U;
+    ovImage* image = nullptr;
+    QPointer<ovMTBase> line;
+    QPointer<ovMTBase> rectangle;
+    QPointer<ovMTBase> robot;
+};
+
+ovMainWindow* window()
+{
+    static ovMainWindow* shown = nullptr;
+    if (!shown)
+    {
+        ovMainWindow::setQuestionHook([](const QString&) { return QMessageBox::Ok; });
+        shown = ovMainWindow::instance();
+        shown->resize(1600, 900);
+        shown->showDockWidgets();
+        shown->show();
+        QTest::qWaitForWindowExposed(shown);
+    }
+    return shown;
+}
+
+ovGraphicsView* view()
+{
+    for (ovGraphicsView* v : window()->findChildren<ovGraphicsView*>())
+        if (v->isVisible() && v->scene())
+            return v;
+    return nullptr;
+}
+
+QPoint at(const Picture& picture, const QPointF& pixel)
+{
+    ovGraphicsView* v = view();
+    return v->mapFromScene(picture.image->pixmapItem()->mapToScene(pixel));
+}
+
+void moveHeld(QWidget* viewport, const QPoint& p, Qt::MouseButtons held)
+{
+    QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+void drag(const Picture& picture, const QPointF& from, const QPointF& to, int steps)
+{
+    QWidget* viewport = view()->viewport();
+    const QPoint a = at(picture, from);
+    const QPoint b = at(picture, to);
+    moveHeld(viewport, a, Qt::NoButton);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, a);
+    for (int i = 1; i <= steps; ++i)
+        moveHeld(viewport, a + (b - a) * i / steps, Qt::LeftButton);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
+    QApplication::processEvents();
+}
+
+ovMTBase* draw(const Picture& picture, int type, const QPointF& from, const QPointF& to)
+{
+    auto* scene = qobject_cast<ovSceneProcessingBase*>(view()->scene());
+    ovMTBase* tool = scene->slotDrawMeasurementTool(type);
+    drag(picture, from, to, 4);
+    return tool;
+}
+
+Picture& picture(int side, int depth)
+{
+    static std::map<std::pair<int, int>, Picture> made;
+    static std::pair<int, int> current;
+    Picture& p = made[{side, depth}];
+    if (current != std::make_pair(side, depth))
+    {
+        // One large picture at a time: the others are let go first.
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        manager->slotRemoveAllVImages();
+        for (auto& entry : made)
+            entry.second = Picture();
+        window();
+        cv::Mat pixels(side, side, depth == CV_8U ? CV_8UC1 : CV_16UC1);
+        cv::randu(pixels, 0, depth == CV_8U ? 256 : 65536);
+        p.side = side;
+        p.depth = depth;
+        p.image = manager->newImageFromMat(pixels, QStringLiteral("large"), QString());
+        pixels.release();
+        manager->addImage(p.image, false);
+        QApplication::processEvents();
+        const double s = side;
+        p.line = draw(p, ovMT_Line::kTypeId, {0.30 * s, 0.30 * s}, {0.60 * s, 0.45 * s});
+        p.rectangle = draw(p, ovMT_Rectangle::kTypeId, {0.55 * s, 0.60 * s}, {0.70 * s, 0.75 * s});
+        p.robot = draw(p, 102, {0.15 * s, 0.60 * s}, {0.30 * s, 0.70 * s});
+        current = {side, depth};
+        malloc_trim(0);
+    }
+    return p;
+}
+
+QPointF endOf(ovMTBase* tool, int index)
+{
+    return tool->mapToParent(tool->points().at(index)->pos());
+}
+
+template <class Gesture> void measure(benchmark::State& state, Gesture gesture)
+{
+    double peak = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        malloc_trim(0);
+        ovResetPeakResident();
+        const long long before = ovProcessResidentKB();
+        state.ResumeTiming();
+        gesture();
+        state.PauseTiming();
+        peak = std::max(peak, double(ovProcessPeakResidentKB() - before) / 1024.0);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak;
+}
+
+void BM_ClickLineEnd(benchmark::State& state)
+{
+    Picture& p = picture(int(state.range(0)), int(state.range(1)));
+    if (!p.line)
+        return state.SkipWithError("no line drawn");
+    measure(state, [&p] {
+        const QPoint end = at(p, endOf(p.line, 1));
+        QWidget* viewport = view()->viewport();
+        moveHeld(viewport, end, Qt::NoButton);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, end);
+        QApplication::processEvents();
+    });
+}
+
+// The same end dragged a few pixels and back, each way in four steps.
+void dragAndBack(Picture& p, ovMTBase* tool, int index)
+{
+    const QPointF from = endOf(tool, index);
+    const QPointF to = from + QPointF(p.side / 100.0, p.side / 150.0);
+    drag(p, from, to, 4);
+    drag(p, endOf(tool, index), from, 4);
+}
+
+void BM_DragLineEnd(benchmark::State& state)
+{
+    Picture& p = picture(int(state.range(0)), int(state.range(1)));
+    if (!p.line)
+        return state.SkipWithError("no line drawn");
+    measure(state, [&p] { dragAndBack(p, p.line, 1); });
+}
+
+void BM_DragRectangleCorner(benchmark::State& state)
+{
+    Picture& p = picture(int(state.range(0)), int(state.range(1)));
+    if (!p.rectangle)
+        return state.SkipWithError("no rectangle drawn");
+    measure(state, [&p] { dragAndBack(p, p.rectangle, 0); });
+}
+
+void BM_DragRobot(benchmark::State& state)
+{
+    Picture& p = picture(int(state.range(0)), int(state.range(1)));
+    if (!p.robot)
+        return state.SkipWithError("no robot drawn");
+    measure(state, [&p] { dragAndBack(p, p.robot, 0); });
+}
+
+void BM_KeyMoveLine(benchmark::State& state)
+{
+    Picture& p = picture(int(state.range(0)), int(state.range(1)));
+    if (!p.line)
+        return state.SkipWithError("no line drawn");
+    ovCore_ImageManager::instance()->selectMeasurementTool(p.line, true, false);
+    QApplication::processEvents();
+    measure(state, [] {
+        QWidget* viewport = view()->viewport();
+        QTest::keyClick(viewport, Qt::Key_Right);
+        QTest::keyClick(viewport, Qt::Key_Left);
+        QApplication::processEvents();
+    });
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    for (int side : {4000, 8000, 11000})
+        for (int depth : {CV_8U, CV_16U})
+            b->Args({side, depth});
+    b->ArgNames({"side", "depth"})->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+} // namespace
+
+BENCHMARK(BM_ClickLineEnd)->Apply(sizes);
+BENCHMARK(BM_DragLineEnd)->Apply(sizes);
+BENCHMARK(BM_DragRectangleCorner)->Apply(sizes);
+BENCHMARK(BM_DragRobot)->Apply(sizes);
+BENCHMARK(BM_KeyMoveLine)->Apply(sizes);
+
+int main(int argc, char** argv)
+{
+    return ovBenchIsolatedMain(argc, argv);
+}

@@ -1,0 +1,168 @@
+// A picture refused for lack of memory, as the user meets it at the window and as a line meets it:
+// the user opened it and is told in a warning box what it needed and what to do, in one unit, and
+// the image list keeps pointing at the picture the view still shows; a line's request is answered
+// that memory is short and leaves no box behind on a machine nobody watches.
+#include "windowRoad.h"
+
+#include "ovRemoteLine.h"
+
+#include "base/ovSettings.h"
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
+#include "platform/ovProcessMemory.h"
+#include "platform/ovRemoteProtocol.h"
+
+#include <QMessageBox>
+#include <QTreeWidget>
+
+namespace {
+const char* const kGuardKey = "OVSETTING_MemoryGuardKB";
+
+// Every message box that shows while the catcher lives, closed as soon as it is seen; modal boxes
+// are found as the active modal widget, so no window needs the focus.
+class BoxCatcher
+{
+public:
+    BoxCatcher()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { closeShown(); });
+        m_timer.start();
+    }
+    ~BoxCatcher() { closeShown(); }
+
+    struct Box
+    {
+        QString title;
+        QString text;
+        bool modal = false;
+    };
+    QList<Box> boxes;
+
+    void closeShown()
+    {
+        QList<QMessageBox*> shown;
+        if (auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            shown << modal;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible() && !shown.contains(box))
+                shown << box;
+        for (QMessageBox* box : shown)
+        {
+            boxes.append({box->windowTitle(), box->text(), box->isModal() || QApplication::activeModalWidget() == box});
+            box->done(QMessageBox::Ok);
+            box->close();
+        }
+    }
+
+private:
+    QTimer m_timer;
+};
+
+QTreeWidget* imageTree()
+{
+    auto* dock = road::named<QDockWidget>(QStringLiteral("ovDock_Images"));
+    return dock ? dock->findChild<QTreeWidget*>() : nullptr;
+}
+
+// The names of the rows the image list highlights.
+QStringList highlightedRows()
+{
+    QStringList names;
+    if (QTreeWidget* tree = imageTree())
+        for (QTreeWidgetItem* item : tree->selectedItems())
+            names << item->text(0);
+    return names;
+}
+} // namespace
+
+class tst_memorybox : public QObject
+{
+    Q_OBJECT
+    QString m_folder;
+    ovTest::RemoteLine m_line;
+
+    // A guard just above what the program uses now: no import is refused outright, but a picture
+    // of tens of megabytes no longer fits below it.
+    static void tightenGuard()
+    {
+        ovSettings::instance()->setValue(QLatin1String(kGuardKey), int(ovProcessResidentKB() + 24 * 1024));
+    }
+    static void looseGuard() { ovSettings::instance()->remove(QLatin1String(kGuardKey)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_line.open());
+        m_line.serveFromSettings();
+        QVERIFY(QTest::qWaitForWindowExposed(road::startWindowWithDocks()));
+        m_folder = ovTest::makeTempFolder(QStringLiteral("memorybox"));
+    }
+
+    void cleanup() { looseGuard(); }
+
+    // File > Load Images of a picture that no longer fits: one box with the warning's words, the
+    // view and the list stay on the picture shown before.
+    void windowImportIsRefusedInABox()
+    {
+        const QString small =
+            road::writePicture(m_folder, QStringLiteral("shown first.png"), ovTest::makeRamp(64, 64, CV_8UC1, 0, 255));
+        // 3000 x 3000 at 16 bits: some 70 MB to show, well past the room the guard leaves.
+        const QString large = road::writePicture(m_folder, QStringLiteral("too large.png"),
+                                                 ovTest::makeRamp(3000, 3000, CV_16UC1, 0, 60000));
+        QVERIFY(!small.isEmpty() && !large.isEmpty());
+        road::importImage(small);
+        ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+        QTRY_VERIFY(manager->processingImage() && manager->processingImage()->fullPath() == small);
+        const QString shownName = manager->processingImage()->name();
+        QCOMPARE(highlightedRows(), QStringList(shownName));
+
+        tightenGuard();
+        BoxCatcher catcher;
+        road::importImage(large);
+        QTRY_COMPARE(catcher.boxes.size(), 1);
+        const BoxCatcher::Box box = catcher.boxes.first();
+        QCOMPARE(box.title, QStringLiteral("Image load failed"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("Remove images (Memory usage : ")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("3000 x 3000")) || !box.text.contains(QLatin1Char('\n')),
+                 qPrintable(box.text));
+        // One unit throughout, the box and the status line alike.
+        QVERIFY2(!box.text.contains(QStringLiteral(" MB")), qPrintable(box.text));
+        QVERIFY2(!road::statusText().contains(QStringLiteral(" MB")), qPrintable(road::statusText()));
+        QTest::qWait(100);
+        QCOMPARE(catcher.boxes.size(), 1);
+
+        // The view still shows the picture before, and the list says so.
+        QCOMPARE(manager->processingImage()->fullPath(), small);
+        QCOMPARE(highlightedRows(), QStringList(shownName));
+        QTreeWidgetItem* current = imageTree()->currentItem();
+        QVERIFY(current);
+        QCOMPARE(current->text(0), shownName);
+        for (ovImage* image : manager->allImages())
+            QCOMPARE(image->isSelected(), image->fullPath() == small);
+    }
+
+    // The same picture asked for by a line: answered that memory is short, no box.
+    void requestIsAnsweredWithoutABox()
+    {
+        const QString large = road::writePicture(m_folder, QStringLiteral("line board.png"),
+                                                 ovTest::makeRamp(3000, 3000, CV_16UC1, 0, 60000));
+        QVERIFY(!large.isEmpty());
+        tightenGuard();
+        BoxCatcher catcher;
+        bool answered = false;
+        const ovRemote::Reply reply = m_line.request(ovRemote::AddImage, large, 60000, &answered);
+        QVERIFY(answered);
+        QCOMPARE(reply.result, quint16(ovRemote::ErrMemory));
+        QTest::qWait(100);
+        catcher.closeShown();
+        QStringList texts;
+        for (const BoxCatcher::Box& box : catcher.boxes)
+            texts << box.title + QLatin1Char('|') + box.text;
+        QVERIFY2(catcher.boxes.isEmpty(), qPrintable(texts.join(QLatin1Char('\n'))));
+    }
+};
+
+OV_TEST_MAIN(tst_memorybox)
+#include "tst_memorybox.moc"
