@@ -17,6 +17,7 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <functional>
@@ -25,44 +26,22 @@
 using namespace ovAlignmentKeys;
 
 namespace {
-// The pixels of an image as first loaded, kept beside the image (as its child, so they go with
-// it) for the preprocessing script: every run starts from them, so runs never compound, and an
-// image whose file cannot be read again (clipboard, capture, a RAW sized by hand) keeps working.
-class ovKeptPixels : public QObject
-{
-public:
-    ovKeptPixels(QObject* owner, const cv::Mat& pixels) : QObject(owner), m_pixels(pixels)
-    {
-        setObjectName(QStringLiteral("ovKeptPixels"));
-    }
-    const cv::Mat& pixels() const { return m_pixels; }
-
-private:
-    cv::Mat m_pixels;
-};
-
-ovKeptPixels* findKeptPixels(ovImage* image)
-{
-    for (QObject* child : image->children())
-    {
-        if (auto* kept = dynamic_cast<ovKeptPixels*>(child))
-            return kept;
-    }
-    return nullptr;
-}
-
+// The pixels of an image as first read or made: those it keeps beside the ones it holds (see
+// ovImage::keptOriginal), else those it holds, read from its file when it was never shown. Every
+// script run starts from them, so runs never compound, and an image whose file cannot be read
+// again (clipboard, capture, a RAW sized by hand) keeps working.
 cv::Mat keptPixels(ovImage* image)
 {
-    if (const ovKeptPixels* kept = findKeptPixels(image))
-        return kept->pixels();
-    // Images are read lazily: one that was never shown has no pixels yet, and this first read is
-    // the as-loaded state.
+    if (!image->keptOriginal().empty())
+        return image->keptOriginal();
     if (image->originalMat().empty())
         image->reloadFromFile();
-    if (image->originalMat().empty())
-        return cv::Mat();
-    auto* kept = new ovKeptPixels(image, image->originalMat().clone());
-    return kept->pixels();
+    return image->originalMat();
+}
+
+bool findKeptPixels(const ovImage* image)
+{
+    return !image->keptOriginal().empty();
 }
 
 void logInfo(const QString& text, int level)
@@ -296,13 +275,76 @@ void ovCore_ImageManager::applyFilterScript(ovImage* image, const QString& scrip
         logInfo(tr("The preprocessing script cannot run: image %1 has no pixels").arg(image->name()), 2);
         return;
     }
+    if (script.trimmed().isEmpty())
+    {
+        // Nothing to run: the image holds its original pixels again, and no second copy.
+        if (findKeptPixels(image))
+        {
+            image->setOriginalMat(source, false);
+            image->dropKeptOriginal();
+        }
+        return;
+    }
     cv::Mat pixels = source.clone();
     const ovImageFilters::ScriptReport report = ovImageFilters::runScript(pixels, script);
     for (const QString& line : report.refused)
         logInfo(tr("Preprocessing line skipped: %1").arg(line), 0);
     if (pixels.empty())
         return;
+    // The original stays beside the scripted copy: writers store it, the next run starts from it.
+    if (!findKeptPixels(image))
+        image->keepOriginal(source);
     image->setOriginalMat(pixels, false);
+    image->setWarpedFromOriginal(false);
+}
+
+cv::Mat ovCore_ImageManager::originalPixels(ovImage* image)
+{
+    if (!image)
+        return cv::Mat();
+    return keptPixels(image);
+}
+
+cv::Mat ovCore_ImageManager::pixelsToStore(ovImage* image)
+{
+    if (!image)
+        return cv::Mat();
+    if (image->originalMat().empty() && !findKeptPixels(image))
+        image->refreshDisplay();
+    // A template's file holds its original; so does a scene of a board that a template's script
+    // changed, as long as the pixels were not moved into the template's frame.
+    const bool derivedByTemplate = image->isTemplate() || image->property("TransformedByTemplate").toBool() ||
+                                   !image->property("UsingTemplate").toString().isEmpty();
+    if (derivedByTemplate && findKeptPixels(image) && !image->isWarpedFromOriginal())
+        return image->keptOriginal();
+    return image->originalMat();
+}
+
+bool ovCore_ImageManager::restoreOriginalPixels(ovImage* image)
+{
+    if (!image)
+        return false;
+    if (findKeptPixels(image))
+    {
+        image->setOriginalMat(image->keptOriginal(), false);
+        image->dropKeptOriginal();
+    }
+    else
+    {
+        // Only a picture file gives the pixels again; an image made in the program (clipboard,
+        // capture, blank) or a RAW whose size was typed in has none to give.
+        const QFileInfo file(image->fullPath());
+        if (image->fullPath().isEmpty() || !file.isFile() ||
+            file.suffix().compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0 || !image->reloadFromFile())
+            return false;
+    }
+    if (!image->isTemplate() && image->property("TransformedByTemplate").toBool())
+    {
+        // Neither scripted nor aligned any more: the next template application starts afresh.
+        image->setProperty("TransformedByTemplate", false);
+        image->setProperty("AlignedToTemplate", QString());
+    }
+    return true;
 }
 
 void ovCore_ImageManager::applyAlignmentScript(ovImage* image, const ovImage* templ)
@@ -433,11 +475,11 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() && !findKeptPixels(image) &&
         !pixels.empty() && pixels.u && pixels.u->refcount == 1)
         keepWhenDone = pixels;
-    const cv::Mat asLoaded = keepWhenDone.empty() ? keptPixels(image) : cv::Mat();
     if (!script.isEmpty())
         applyFilterScript(image, script);
-    else if (image->property("TransformedByTemplate").toBool() && !asLoaded.empty())
-        image->setOriginalMat(asLoaded.clone(), false);
+    else if (image->property("TransformedByTemplate").toBool() && findKeptPixels(image))
+        image->setOriginalMat(image->keptOriginal().clone(), false);
+    image->setWarpedFromOriginal(false);
 
     image->setProperty("TransformedByTemplate", true);
     image->setProperty("AlignedToTemplate", templ->name());
@@ -494,13 +536,16 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
     {
         ovImage* image;
         cv::Mat& pixels;
+        bool warped = false;
         ~Keep()
         {
-            if (pixels.empty())
-                return;
-            if (!findKeptPixels(image))
-                new ovKeptPixels(image, image->originalMat().data == pixels.data ? pixels.clone() : pixels);
-            pixels.release();
+            if (!pixels.empty())
+            {
+                if (!findKeptPixels(image))
+                    image->keepOriginal(image->originalMat().data == pixels.data ? pixels.clone() : pixels);
+                pixels.release();
+            }
+            image->setWarpedFromOriginal(warped);
         }
     } keep{image, run.keepWhenDone};
     const ovAlignmentResult& result = run.result;
@@ -519,6 +564,7 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
     image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
     if (warped)
         image->setOriginalMat(result.warped, false);
+    keep.warped = warped;
     if (run.status == ovAlignmentStatus::WarpFailed)
     {
         logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error)), 2);

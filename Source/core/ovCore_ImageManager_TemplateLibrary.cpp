@@ -21,9 +21,8 @@ qint64 g_templatePixelBudget = 0;
 
 qint64 heldBytes(const ovImage* templ)
 {
-    const cv::Mat& pixels = templ->originalMat();
-    const cv::Mat& grey = const_cast<ovImage*>(templ)->mat8();
-    return qint64(pixels.total() * pixels.elemSize()) + qint64(grey.total() * grey.elemSize());
+    // The scripted copy and the original kept beside it both count.
+    return templ->heldPixelBytes();
 }
 
 QString xmlPathOf(const ovImage* templ)

@@ -93,6 +93,19 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
         return nullptr;
 
     ovImage* templ = new ovImage(source, region);
+    // A template made from a scripted template, or from a board a template's script changed,
+    // starts from the original pixels; its own script is run on them once it is written.
+    const cv::Mat original = pixelsToStore(source);
+    if (!original.empty() && original.data != source->originalMat().data &&
+        original.size() == source->originalMat().size())
+    {
+        const bool valid = region.left() <= region.right() && region.top() <= region.bottom();
+        const cv::Rect inside = valid ? cv::Rect(region.left(), region.top(), region.width(), region.height()) &
+                                            cv::Rect(0, 0, original.cols, original.rows)
+                                      : cv::Rect(0, 0, original.cols, original.rows);
+        if (inside.area() > 0)
+            templ->setOriginalMat(original(inside).clone(), false);
+    }
     templ->refreshDisplay();
     templ->resetDisplayWindow();
     const int sourceType = source->originalMat().type();
@@ -144,6 +157,8 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
 
     connect(templ, &ovImage::sigUpdateCalibrationInfo, this, &ovCore_ImageManager::slotUpdateCalibrationInfo);
     m_templates.append(templ);
+    // Written as the original; judged, like every template read from its file, through its script.
+    applyAlignmentScript(templ, templ);
     QList<ovImage*> added{templ};
     emit sigAddVImages(added);
     setProcessingImage(templ, true);
@@ -408,6 +423,45 @@ void ovCore_ImageManager::slotUpdateTemplateFileWithImage(ovImage* templ)
         return;
     if (writeTemplateFile(templ, m_settings->templateDir(), templ->name(), true))
         emit sigTemplateUpdated(templ);
+}
+
+bool ovCore_ImageManager::replaceTemplatePicture(ovImage* templ, const cv::Mat& pixels)
+{
+    if (!templ || !templ->isTemplate() || pixels.empty() || refusedWithoutRights())
+        return false;
+    if (isTemplateUnread(templ) && !readListedTemplate(templ))
+        return false;
+    const QString oldPicture = QFileInfo(templ->fullPath()).absoluteFilePath();
+    const QString oldType = ovCore_TemplateFile::templatePictureType(templ);
+    const cv::Mat oldPixels = templ->originalMat();
+    const cv::Mat oldKept = templ->keptOriginal();
+    const bool oldWarped = templ->isWarpedFromOriginal();
+    // The writer stores what the template holds as its original: the new pixels, unscripted.
+    templ->dropKeptOriginal();
+    templ->setOriginalMat(pixels, false);
+    if (!writeTemplateFile(templ, m_settings->templateDir(), templ->name(), true))
+    {
+        templ->setOriginalMat(oldPixels, false);
+        if (!oldKept.empty())
+            templ->keepOriginal(oldKept);
+        templ->setWarpedFromOriginal(oldWarped);
+        ovLog::log(tr("The picture of template %1 was not replaced.").arg(templ->name()), 2);
+        return false;
+    }
+    const QString type = ovCore_TemplateFile::templatePictureType(templ);
+    if (type != oldType)
+    {
+        // The former picture's type could not hold these pixels: the file names the new one, and
+        // the former picture is not left behind to be taken for it.
+        ovLog::log(tr("Template %1 keeps its new picture as %2, which holds its pixels as they are.")
+                       .arg(templ->name(), type.toUpper()),
+                   1);
+        if (QFileInfo(oldPicture).isFile() && oldPicture != QFileInfo(templ->fullPath()).absoluteFilePath())
+            removeFileReported(oldPicture);
+    }
+    applyAlignmentScript(templ, templ);
+    emit sigTemplateUpdated(templ);
+    return true;
 }
 
 void ovCore_ImageManager::setTemplateDock(QObject* dock)

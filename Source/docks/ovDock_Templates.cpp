@@ -976,8 +976,6 @@ void ovDock_Templates::slotReplaceImage()
         return;
     }
     cv::Mat pixels;
-    std::vector<uchar> encoded;
-    const QString target = templ->fullPath();
     try
     {
         pixels =
@@ -987,30 +985,15 @@ void ovDock_Templates::slotReplaceImage()
             ovLog::log(tr("The picture %1 cannot be read.").arg(files.first()), 2);
             return;
         }
-        const std::string extension = "." + QFileInfo(target).suffix().toStdString();
-        if (!cv::imencode(extension, pixels, encoded))
-            encoded.clear();
     }
     catch (const cv::Exception& e)
     {
         ovLog::log(tr("The picture %1 cannot be used: %2").arg(files.first(), QString::fromStdString(e.msg)), 2);
         return;
     }
-    if (encoded.empty())
-    {
-        ovLog::log(tr("The picture cannot be written as %1.").arg(target), 2);
-        return;
-    }
-    // The picture is written first; the template shows the new pixels only when it is saved.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(encoded.data()), qint64(encoded.size())) != qint64(encoded.size()) ||
-        !ovCommitSaveFile(out))
-    {
-        ovLog::log(tr("The picture of template %1 cannot be written: %2").arg(templ->name(), out.errorString()), 2);
-        return;
-    }
-    templ->setOriginalMat(pixels, false);
+    // The new picture becomes the template's original: its file is written first, in a type that
+    // keeps its pixels, and only then does the template take it (and its script run on it).
+    ovCore_ImageManager::instance()->replaceTemplatePicture(templ, pixels);
 }
 
 void ovDock_Templates::slotShowInExplorer()
