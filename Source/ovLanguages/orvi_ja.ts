@@ -739,6 +739,14 @@
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>テンプレート %1 を読み込めないため、使用しません。</translation>
     </message>
+    <message>
+        <source>The picture of template %1 was not replaced.</source>
+        <translation>テンプレート %1 の画像は置き換えられませんでした。</translation>
+    </message>
+    <message>
+        <source>Template %1 keeps its new picture as %2, which holds its pixels as they are.</source>
+        <translation>テンプレート %1 は新しい画像を、画素をそのまま保持できる %2 形式で保存します。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -1850,14 +1858,6 @@
     <message>
         <source>The picture %1 cannot be used: %2</source>
         <translation>画像 %1 は使用できません: %2</translation>
-    </message>
-    <message>
-        <source>The picture cannot be written as %1.</source>
-        <translation>画像を %1 として書き込めません。</translation>
-    </message>
-    <message>
-        <source>The picture of template %1 cannot be written: %2</source>
-        <translation>テンプレート %1 の画像を書き込めません: %2</translation>
     </message>
     <message>
         <source>The template library index %1 is damaged; it was set aside as %2 and is rebuilt.</source>
@@ -4398,6 +4398,10 @@ Are you sure to restore image?</source>
     <message>
         <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>フィルター「%1」は 8 ビット・16 ビットグレーと 8 ビットカラーのピクセルに適用されます：%2 は変更されません（%3）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reverted: it has no picture file to read again and no pixels kept from when it was made. Its pixels and the undo history stay as they are.</source>
+        <translation>%1 は元に戻せません: 読み直す画像ファイルも、作成時の画素も残っていません。画素と元に戻す履歴はそのまま残ります。</translation>
     </message>
 </context>
 <context>

@@ -739,6 +739,14 @@
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>템플릿 %1을(를) 읽을 수 없어 사용하지 않습니다.</translation>
     </message>
+    <message>
+        <source>The picture of template %1 was not replaced.</source>
+        <translation>템플릿 %1의 그림이 교체되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Template %1 keeps its new picture as %2, which holds its pixels as they are.</source>
+        <translation>템플릿 %1은(는) 새 그림을 픽셀 그대로 담을 수 있는 %2 형식으로 보관합니다.</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -1850,14 +1858,6 @@
     <message>
         <source>The picture %1 cannot be used: %2</source>
         <translation>그림 %1을(를) 사용할 수 없습니다: %2</translation>
-    </message>
-    <message>
-        <source>The picture cannot be written as %1.</source>
-        <translation>그림을 %1(으)로 저장할 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>The picture of template %1 cannot be written: %2</source>
-        <translation>템플릿 %1의 그림을 저장할 수 없습니다: %2</translation>
     </message>
     <message>
         <source>The template library index %1 is damaged; it was set aside as %2 and is rebuilt.</source>
@@ -4398,6 +4398,10 @@ Are you sure to restore image?</source>
     <message>
         <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>필터 &quot;%1&quot;은(는) 8비트·16비트 그레이와 8비트 컬러 픽셀에만 적용됩니다: %2은(는) 변경되지 않습니다 (%3).</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reverted: it has no picture file to read again and no pixels kept from when it was made. Its pixels and the undo history stay as they are.</source>
+        <translation>%1을(를) 되돌릴 수 없습니다: 다시 읽을 그림 파일도, 만들어질 때의 픽셀도 남아 있지 않습니다. 픽셀과 실행 취소 기록은 그대로 유지됩니다.</translation>
     </message>
 </context>
 <context>

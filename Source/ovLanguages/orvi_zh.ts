@@ -739,6 +739,14 @@
         <source>Template %1 cannot be read; it is not used.</source>
         <translation>无法读取模板 %1，不使用该模板。</translation>
     </message>
+    <message>
+        <source>The picture of template %1 was not replaced.</source>
+        <translation>模板 %1 的图片未被替换。</translation>
+    </message>
+    <message>
+        <source>Template %1 keeps its new picture as %2, which holds its pixels as they are.</source>
+        <translation>模板 %1 将新图片保存为 %2 格式，以原样保留其像素。</translation>
+    </message>
 </context>
 <context>
     <name>ovCore_TemplateFile</name>
@@ -1850,14 +1858,6 @@
     <message>
         <source>The picture %1 cannot be used: %2</source>
         <translation>无法使用图片 %1：%2</translation>
-    </message>
-    <message>
-        <source>The picture cannot be written as %1.</source>
-        <translation>无法将图片写入为 %1。</translation>
-    </message>
-    <message>
-        <source>The picture of template %1 cannot be written: %2</source>
-        <translation>无法写入模板 %1 的图片：%2</translation>
     </message>
     <message>
         <source>The template library index %1 is damaged; it was set aside as %2 and is rebuilt.</source>
@@ -4398,6 +4398,10 @@ Are you sure to restore image?</source>
     <message>
         <source>The filter &quot;%1&quot; works on 8- and 16-bit grey and 8-bit colour pixels: %2 is left unchanged (%3).</source>
         <translation>滤波器“%1”仅适用于 8 位和 16 位灰度及 8 位彩色像素：%2 保持不变（%3）。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reverted: it has no picture file to read again and no pixels kept from when it was made. Its pixels and the undo history stay as they are.</source>
+        <translation>无法还原 %1：没有可重新读取的图片文件，也没有保留创建时的像素。其像素和撤销历史保持不变。</translation>
     </message>
 </context>
 <context>
