@@ -15,6 +15,7 @@
 #include "core/ovCore_TemplateFile.h"
 #include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
+#include "image/ovMemoryManager.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
 #include "base/ovLog.h"
@@ -449,6 +450,22 @@ bool ovCore_ImageManager::replaceTemplatePicture(ovImage* templ, const cv::Mat& 
         return false;
     }
     const QString type = ovCore_TemplateFile::templatePictureType(templ);
+    if (type.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
+        type.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0)
+    {
+        // A JPEG does not give back what it was given: the template holds what its file gives,
+        // as it will after the next start.
+        try
+        {
+            const cv::Mat stored = ovImage::readPictureFile(templ->fullPath(), ovMemoryManager::allowanceBytes());
+            if (!stored.empty())
+                templ->setOriginalMat(stored, false);
+        }
+        catch (const std::exception&)
+        {
+            // Memory short: the template keeps the pixels as given until it is read again.
+        }
+    }
     if (type != oldType)
     {
         // The former picture's type could not hold these pixels: the file names the new one, and
