@@ -183,22 +183,6 @@ public:
     void runAlignmentScript(ovImage* image, const QString& script) { applyFilterScript(image, script); }
     // The template's script on the image, unless it is empty or the image is already transformed.
     void applyAlignmentScript(ovImage* image, const ovImage* templ);
-    // A template's original pixels have one home: the file holds them, the image keeps them
-    // beside a scripted copy (ovImage::keptOriginal), and the script runs once, on that copy.
-    // The pixels an image was read or made with (read from its file when never shown).
-    cv::Mat originalPixels(ovImage* image);
-    // What a template or scene file stores of the image: a template's original, and a board's
-    // pixels before a template's script (unless an alignment moved them); else the pixels held.
-    cv::Mat pixelsToStore(ovImage* image);
-    // Gives the image the pixels it was read or made with: the kept ones, else its picture file
-    // read again. False, the image unchanged, when it has neither (clipboard, capture, a RAW
-    // sized by hand). A board is no longer marked as transformed by a template afterwards.
-    bool restoreOriginalPixels(ovImage* image);
-    // Replace Image: the pixels become the template's original, written first by the template
-    // writer in a picture type that holds them (16-bit grey goes to TIFF, and the file's picture
-    // type follows), then its script runs on them. On a failed write the template stays as it
-    // was. Needs the template rights.
-    bool replaceTemplatePicture(ovImage* templ, const cv::Mat& pixels);
     // End of template alignment
 
     // Templates and scenes

@@ -7,6 +7,8 @@
 
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageFilters.h"
+#include "core/ovCore_TemplateOriginal.h"
+#include "image/ovKeptOriginal.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "base/ovUserDatabase.h"
 #include "core/ovvDialog_AlignmentSetting.h"
@@ -17,7 +19,6 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 
-#include <QFileInfo>
 #include <QPointer>
 
 #include <functional>
@@ -26,22 +27,17 @@
 using namespace ovAlignmentKeys;
 
 namespace {
-// The pixels of an image as first read or made: those it keeps beside the ones it holds (see
-// ovImage::keptOriginal), else those it holds, read from its file when it was never shown. Every
-// script run starts from them, so runs never compound, and an image whose file cannot be read
-// again (clipboard, capture, a RAW sized by hand) keeps working.
+// The pixels of an image as first read or made: every script run starts from them, so runs never
+// compound, and an image whose file cannot be read again (clipboard, capture, a RAW sized by
+// hand) keeps working.
 cv::Mat keptPixels(ovImage* image)
 {
-    if (!image->keptOriginal().empty())
-        return image->keptOriginal();
-    if (image->originalMat().empty())
-        image->reloadFromFile();
-    return image->originalMat();
+    return ovTemplateOriginal::originalPixels(image);
 }
 
 bool findKeptPixels(const ovImage* image)
 {
-    return !image->keptOriginal().empty();
+    return ovKeptOriginal::isKept(image);
 }
 
 void logInfo(const QString& text, int level)
@@ -281,7 +277,7 @@ void ovCore_ImageManager::applyFilterScript(ovImage* image, const QString& scrip
         if (findKeptPixels(image))
         {
             image->setOriginalMat(source, false);
-            image->dropKeptOriginal();
+            ovKeptOriginal::drop(image);
         }
         return;
     }
@@ -293,58 +289,9 @@ void ovCore_ImageManager::applyFilterScript(ovImage* image, const QString& scrip
         return;
     // The original stays beside the scripted copy: writers store it, the next run starts from it.
     if (!findKeptPixels(image))
-        image->keepOriginal(source);
+        ovKeptOriginal::keep(image, source);
     image->setOriginalMat(pixels, false);
-    image->setWarpedFromOriginal(false);
-}
-
-cv::Mat ovCore_ImageManager::originalPixels(ovImage* image)
-{
-    if (!image)
-        return cv::Mat();
-    return keptPixels(image);
-}
-
-cv::Mat ovCore_ImageManager::pixelsToStore(ovImage* image)
-{
-    if (!image)
-        return cv::Mat();
-    if (image->originalMat().empty() && !findKeptPixels(image))
-        image->refreshDisplay();
-    // A template's file holds its original; so does a scene of a board that a template's script
-    // changed, as long as the pixels were not moved into the template's frame.
-    const bool derivedByTemplate = image->isTemplate() || image->property("TransformedByTemplate").toBool() ||
-                                   !image->property("UsingTemplate").toString().isEmpty();
-    if (derivedByTemplate && findKeptPixels(image) && !image->isWarpedFromOriginal())
-        return image->keptOriginal();
-    return image->originalMat();
-}
-
-bool ovCore_ImageManager::restoreOriginalPixels(ovImage* image)
-{
-    if (!image)
-        return false;
-    if (findKeptPixels(image))
-    {
-        image->setOriginalMat(image->keptOriginal(), false);
-        image->dropKeptOriginal();
-    }
-    else
-    {
-        // Only a picture file gives the pixels again; an image made in the program (clipboard,
-        // capture, blank) or a RAW whose size was typed in has none to give.
-        const QFileInfo file(image->fullPath());
-        if (image->fullPath().isEmpty() || !file.isFile() ||
-            file.suffix().compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0 || !image->reloadFromFile())
-            return false;
-    }
-    if (!image->isTemplate() && image->property("TransformedByTemplate").toBool())
-    {
-        // Neither scripted nor aligned any more: the next template application starts afresh.
-        image->setProperty("TransformedByTemplate", false);
-        image->setProperty("AlignedToTemplate", QString());
-    }
-    return true;
+    ovKeptOriginal::setWarped(image, false);
 }
 
 void ovCore_ImageManager::applyAlignmentScript(ovImage* image, const ovImage* templ)
@@ -478,8 +425,8 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     if (!script.isEmpty())
         applyFilterScript(image, script);
     else if (image->property("TransformedByTemplate").toBool() && findKeptPixels(image))
-        image->setOriginalMat(image->keptOriginal().clone(), false);
-    image->setWarpedFromOriginal(false);
+        image->setOriginalMat(ovKeptOriginal::pixels(image).clone(), false);
+    ovKeptOriginal::setWarped(image, false);
 
     image->setProperty("TransformedByTemplate", true);
     image->setProperty("AlignedToTemplate", templ->name());
@@ -542,10 +489,10 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
             if (!pixels.empty())
             {
                 if (!findKeptPixels(image))
-                    image->keepOriginal(image->originalMat().data == pixels.data ? pixels.clone() : pixels);
+                    ovKeptOriginal::keep(image, image->originalMat().data == pixels.data ? pixels.clone() : pixels);
                 pixels.release();
             }
-            image->setWarpedFromOriginal(warped);
+            ovKeptOriginal::setWarped(image, warped);
         }
     } keep{image, run.keepWhenDone};
     const ovAlignmentResult& result = run.result;

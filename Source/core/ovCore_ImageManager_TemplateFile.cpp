@@ -16,6 +16,7 @@
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
@@ -96,7 +97,7 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
         return false;
     }
     // The original is what the file holds, never a copy a script or filter made of it.
-    const cv::Mat pixels = savePicture ? pixelsToStore(image) : cv::Mat();
+    const cv::Mat pixels = savePicture ? ovTemplateOriginal::pixelsToStore(image) : cv::Mat();
     // Without a new picture the file must keep naming the picture that is already there.
     const QString type = savePicture ? ovCore_TemplateFile::pictureTypeForWriting(image, pixels)
                                      : ovCore_TemplateFile::templatePictureType(image);

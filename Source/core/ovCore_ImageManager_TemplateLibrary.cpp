@@ -14,6 +14,7 @@
 #include "core/ovCore_TemplateFile.h"
 #include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
+#include "image/ovKeptOriginal.h"
 #include "image/ovMemoryManager.h"
 
 namespace {
@@ -22,7 +23,7 @@ qint64 g_templatePixelBudget = 0;
 qint64 heldBytes(const ovImage* templ)
 {
     // The scripted copy and the original kept beside it both count.
-    return templ->heldPixelBytes();
+    return ovKeptOriginal::heldPixelBytes(const_cast<ovImage*>(templ));
 }
 
 QString xmlPathOf(const ovImage* templ)
@@ -163,6 +164,8 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
             continue;
         held -= heldBytes(templ);
         templ->releasePixels();
+        // What the file gives is the original again at the next read.
+        ovKeptOriginal::drop(templ);
         m_templatesLetGo.insert(templ);
     }
 }

@@ -14,8 +14,8 @@
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "image/ovImage.h"
-#include "image/ovMemoryManager.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
 #include "base/ovLog.h"
@@ -96,7 +96,7 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
     ovImage* templ = new ovImage(source, region);
     // A template made from a scripted template, or from a board a template's script changed,
     // starts from the original pixels; its own script is run on them once it is written.
-    const cv::Mat original = pixelsToStore(source);
+    const cv::Mat original = ovTemplateOriginal::pixelsToStore(source);
     if (!original.empty() && original.data != source->originalMat().data &&
         original.size() == source->originalMat().size())
     {
@@ -424,61 +424,6 @@ void ovCore_ImageManager::slotUpdateTemplateFileWithImage(ovImage* templ)
         return;
     if (writeTemplateFile(templ, m_settings->templateDir(), templ->name(), true))
         emit sigTemplateUpdated(templ);
-}
-
-bool ovCore_ImageManager::replaceTemplatePicture(ovImage* templ, const cv::Mat& pixels)
-{
-    if (!templ || !templ->isTemplate() || pixels.empty() || refusedWithoutRights())
-        return false;
-    if (isTemplateUnread(templ) && !readListedTemplate(templ))
-        return false;
-    const QString oldPicture = QFileInfo(templ->fullPath()).absoluteFilePath();
-    const QString oldType = ovCore_TemplateFile::templatePictureType(templ);
-    const cv::Mat oldPixels = templ->originalMat();
-    const cv::Mat oldKept = templ->keptOriginal();
-    const bool oldWarped = templ->isWarpedFromOriginal();
-    // The writer stores what the template holds as its original: the new pixels, unscripted.
-    templ->dropKeptOriginal();
-    templ->setOriginalMat(pixels, false);
-    if (!writeTemplateFile(templ, m_settings->templateDir(), templ->name(), true))
-    {
-        templ->setOriginalMat(oldPixels, false);
-        if (!oldKept.empty())
-            templ->keepOriginal(oldKept);
-        templ->setWarpedFromOriginal(oldWarped);
-        ovLog::log(tr("The picture of template %1 was not replaced.").arg(templ->name()), 2);
-        return false;
-    }
-    const QString type = ovCore_TemplateFile::templatePictureType(templ);
-    if (type.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
-        type.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0)
-    {
-        // A JPEG does not give back what it was given: the template holds what its file gives,
-        // as it will after the next start.
-        try
-        {
-            const cv::Mat stored = ovImage::readPictureFile(templ->fullPath(), ovMemoryManager::allowanceBytes());
-            if (!stored.empty())
-                templ->setOriginalMat(stored, false);
-        }
-        catch (const std::exception&)
-        {
-            // Memory short: the template keeps the pixels as given until it is read again.
-        }
-    }
-    if (type != oldType)
-    {
-        // The former picture's type could not hold these pixels: the file names the new one, and
-        // the former picture is not left behind to be taken for it.
-        ovLog::log(tr("Template %1 keeps its new picture as %2, which holds its pixels as they are.")
-                       .arg(templ->name(), type.toUpper()),
-                   1);
-        if (QFileInfo(oldPicture).isFile() && oldPicture != QFileInfo(templ->fullPath()).absoluteFilePath())
-            removeFileReported(oldPicture);
-    }
-    applyAlignmentScript(templ, templ);
-    emit sigTemplateUpdated(templ);
-    return true;
 }
 
 void ovCore_ImageManager::setTemplateDock(QObject* dock)

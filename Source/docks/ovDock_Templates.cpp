@@ -1,6 +1,7 @@
 #include "docks/ovDock_Templates.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "base/ovUserDatabase.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
@@ -993,7 +994,7 @@ void ovDock_Templates::slotReplaceImage()
     }
     // The new picture becomes the template's original: its file is written first, in a type that
     // keeps its pixels, and only then does the template take it (and its script run on it).
-    ovCore_ImageManager::instance()->replaceTemplatePicture(templ, pixels);
+    ovTemplateOriginal::replacePicture(ovCore_ImageManager::instance(), templ, pixels);
 }
 
 void ovDock_Templates::slotShowInExplorer()

@@ -3,12 +3,14 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "docks/ovDockBase.h"
 #include "filters/imaging/ovFilterOps.h"
 #include "filters/ovIFCurves.h"
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFUndoCommand.h"
 #include "image/ovImage.h"
+#include "image/ovKeptOriginal.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QEvent>
@@ -285,8 +287,8 @@ void ovRibbon_ImageFilters::pushFilterStep(const cv::Mat& before, const cv::Mat&
     }
     // The pixels the image was made with stay beside the filtered ones, for Revert and, on a
     // template, for its file.
-    if (image->keptOriginal().empty())
-        image->keepOriginal(before);
+    if (!ovKeptOriginal::isKept(image))
+        ovKeptOriginal::keep(image, before);
     m_stackImage = image;
     m_stack.push(new ovIFUndoCommand(image, before, after, name, scriptBefore, scriptAfter));
     updateButtons();
@@ -432,7 +434,7 @@ void ovRibbon_ImageFilters::revertToFile()
         }
     }
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
-    if (!manager->restoreOriginalPixels(image))
+    if (!ovTemplateOriginal::restoreOriginalPixels(image))
     {
         // Clearing the history would leave the filtered pixels with no way back.
         ovLog::log(tr("%1 cannot be reverted: it has no picture file to read again and no pixels kept from when it "

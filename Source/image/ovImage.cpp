@@ -890,30 +890,10 @@ void ovImage::releasePicture()
 void ovImage::releasePixels()
 {
     m_greyAhead = nullptr;
-    // What the file gives is the original again at the next read.
-    dropKeptOriginal();
     m_original.release();
     m_mat8.release();
     m_lookup.clear();
     releasePicture();
-}
-
-qint64 ovImage::heldPixelBytes() const
-{
-    std::vector<const cv::UMatData*> counted;
-    qint64 bytes = 0;
-    for (const cv::Mat* mat : {&m_original, &m_mat8, &m_keptOriginal})
-    {
-        if (mat->empty())
-            continue;
-        // A matrix without allocation data points into memory someone else owns and counts.
-        if (mat->u && std::find(counted.begin(), counted.end(), mat->u) != counted.end())
-            continue;
-        if (mat->u)
-            counted.push_back(mat->u);
-        bytes += qint64(mat->u ? mat->u->size : mat->total() * mat->elemSize());
-    }
-    return bytes;
 }
 
 QString ovImage::pixelValueText(int x, int y)

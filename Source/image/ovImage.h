@@ -204,30 +204,6 @@ public:
     // whose pixels are what its file gives.
     void releasePixels();
 
-    // --- the pixels the image was read or made with
-    // Kept while the pixels it holds are derived from them (a template's preprocessing script,
-    // a filter, an alignment): a script always starts again from them, and template and scene
-    // writers store them rather than a derived copy. Empty while the pixels held are those very
-    // pixels. The buffer given is shared, never written.
-    const cv::Mat& keptOriginal() const { return m_keptOriginal; }
-    void keepOriginal(const cv::Mat& pixels)
-    {
-        m_keptOriginal = pixels;
-        m_warpedFromOriginal = false;
-    }
-    void dropKeptOriginal()
-    {
-        m_keptOriginal.release();
-        m_warpedFromOriginal = false;
-    }
-    // The pixels held lie in another frame than the kept ones (an accepted alignment moved
-    // them), so the kept ones cannot stand in for them under the same tools.
-    bool isWarpedFromOriginal() const { return m_warpedFromOriginal; }
-    void setWarpedFromOriginal(bool warped) { m_warpedFromOriginal = warped && !m_keptOriginal.empty(); }
-    // Bytes of pixel data the image holds: its pixels, its 8-bit copy and the kept pixels, each
-    // buffer counted once however many of them share it.
-    qint64 heldPixelBytes() const;
-
     // --- calibration
     static QStringList unitNames();
     static QString unitAbbreviation(const QString& unit);
@@ -307,8 +283,6 @@ private:
     double m_defaultMax = 0.0;
     std::vector<int> m_lookup;
     cv::Mat m_original;
-    cv::Mat m_keptOriginal;
-    bool m_warpedFromOriginal = false;
     cv::Mat m_mat8;
     // The pixels of a grey rendered ahead with the first picture, until the grey is asked for.
     const uchar* m_greyAhead = nullptr;

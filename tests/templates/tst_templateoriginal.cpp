@@ -16,6 +16,7 @@
 #include "docks/ovDock_Templates.h"
 #include "docks/ovTreeView_Templates.h"
 #include "image/ovImage.h"
+#include "image/ovKeptOriginal.h"
 #include "platform/ovRemoteProtocol.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
 #include "shell/ovMainWindow.h"
@@ -519,7 +520,7 @@ void tst_templateoriginal::revertWithoutAFileKeepsWhatItCannotUndo()
     QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_invert")), Qt::LeftButton);
     QTRY_VERIFY(undo->isEnabled());
     const cv::Mat inverted = image->originalMat().clone();
-    image->dropKeptOriginal();
+    ovKeptOriginal::drop(image);
     answerInTurn({boxButton(QMessageBox::Ok)});
     QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_revert")), Qt::LeftButton);
     QTRY_VERIFY(road::statusText().contains(QStringLiteral("cannot be reverted")));
