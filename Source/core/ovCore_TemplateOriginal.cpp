@@ -87,9 +87,14 @@ bool replacePicture(ovCore_ImageManager* manager, ovImage* templ, const cv::Mat&
     // The writer stores what the template holds as its original: the new pixels, unscripted, and
     // no former original is left to come back through a later run of the script.
     ovKeptOriginal::drop(templ);
-    templ->setOriginalMat(pixels, false);
+    // The display window (and with it the 8-bit copy that inspection reads) is the new picture's,
+    // as it is when the file is read again; the file records it.
+    const double oldMin = templ->displayMin();
+    const double oldMax = templ->displayMax();
+    templ->setOriginalMat(pixels, true);
     if (!manager->writeTemplateFile(templ, ovSettings::instance()->templateDir(), templ->name(), true))
     {
+        templ->setDisplayWindow(oldMin, oldMax);
         templ->setOriginalMat(oldPixels, false);
         ovKeptOriginal::keep(templ, oldKept);
         ovKeptOriginal::setWarped(templ, oldWarped);

@@ -82,7 +82,8 @@ qint64 heldPixelBytes(ovImage* image)
     std::vector<const cv::UMatData*> counted;
     qint64 bytes = 0;
     const cv::Mat kept = pixels(image);
-    for (const cv::Mat* mat : {&image->originalMat(), &image->mat8(), &kept})
+    for (const cv::Mat* mat :
+         {static_cast<const cv::Mat*>(&image->originalMat()), static_cast<const cv::Mat*>(&image->mat8()), &kept})
     {
         if (mat->empty())
             continue;
