@@ -134,6 +134,11 @@ void ovCore_ImageManager::registerTemplate(ovImage* templ)
     templ->markAsTemplate();
     connect(templ, &ovImage::sigUpdateCalibrationInfo, this, &ovCore_ImageManager::slotUpdateCalibrationInfo);
     m_templates.append(templ);
+    // A template read whole holds what its file gives: its own script runs on it now, as on one
+    // read at its first use, so it judges alike before and after a restart. One only listed has
+    // no pixels yet and runs it when it is read.
+    if (!templ->originalMat().empty())
+        applyAlignmentScript(templ, templ);
 }
 
 ovImage* ovCore_ImageManager::findImageByName(const QString& name) const

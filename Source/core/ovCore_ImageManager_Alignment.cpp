@@ -7,6 +7,8 @@
 
 #include "core/ovCore_AlignmentSettings.h"
 #include "core/ovCore_ImageFilters.h"
+#include "core/ovCore_TemplateOriginal.h"
+#include "image/ovKeptOriginal.h"
 #include "core/ovCore_ImageManagerPeers.h"
 #include "base/ovUserDatabase.h"
 #include "core/ovvDialog_AlignmentSetting.h"
@@ -25,44 +27,17 @@
 using namespace ovAlignmentKeys;
 
 namespace {
-// The pixels of an image as first loaded, kept beside the image (as its child, so they go with
-// it) for the preprocessing script: every run starts from them, so runs never compound, and an
-// image whose file cannot be read again (clipboard, capture, a RAW sized by hand) keeps working.
-class ovKeptPixels : public QObject
-{
-public:
-    ovKeptPixels(QObject* owner, const cv::Mat& pixels) : QObject(owner), m_pixels(pixels)
-    {
-        setObjectName(QStringLiteral("ovKeptPixels"));
-    }
-    const cv::Mat& pixels() const { return m_pixels; }
-
-private:
-    cv::Mat m_pixels;
-};
-
-ovKeptPixels* findKeptPixels(ovImage* image)
-{
-    for (QObject* child : image->children())
-    {
-        if (auto* kept = dynamic_cast<ovKeptPixels*>(child))
-            return kept;
-    }
-    return nullptr;
-}
-
+// The pixels of an image as first read or made: every script run starts from them, so runs never
+// compound, and an image whose file cannot be read again (clipboard, capture, a RAW sized by
+// hand) keeps working.
 cv::Mat keptPixels(ovImage* image)
 {
-    if (const ovKeptPixels* kept = findKeptPixels(image))
-        return kept->pixels();
-    // Images are read lazily: one that was never shown has no pixels yet, and this first read is
-    // the as-loaded state.
-    if (image->originalMat().empty())
-        image->reloadFromFile();
-    if (image->originalMat().empty())
-        return cv::Mat();
-    auto* kept = new ovKeptPixels(image, image->originalMat().clone());
-    return kept->pixels();
+    return ovTemplateOriginal::originalPixels(image);
+}
+
+bool findKeptPixels(const ovImage* image)
+{
+    return ovKeptOriginal::isKept(image);
 }
 
 } // namespace
@@ -311,13 +286,27 @@ void ovCore_ImageManager::applyFilterScript(ovImage* image, const QString& scrip
         logInfo(tr("The preprocessing script cannot run: image %1 has no pixels").arg(image->name()), 2);
         return;
     }
+    if (script.trimmed().isEmpty())
+    {
+        // Nothing to run: the image holds its original pixels again, and no second copy.
+        if (findKeptPixels(image))
+        {
+            image->setOriginalMat(source, false);
+            ovKeptOriginal::drop(image);
+        }
+        return;
+    }
     cv::Mat pixels = source.clone();
     const ovImageFilters::ScriptReport report = ovImageFilters::runScript(pixels, script);
     for (const QString& line : report.refused)
         logInfo(tr("Preprocessing line skipped: %1").arg(line), 0);
     if (pixels.empty())
         return;
+    // The original stays beside the scripted copy: writers store it, the next run starts from it.
+    if (!findKeptPixels(image))
+        ovKeptOriginal::keep(image, source);
     image->setOriginalMat(pixels, false);
+    ovKeptOriginal::setWarped(image, false);
 }
 
 void ovCore_ImageManager::applyAlignmentScript(ovImage* image, const ovImage* templ)
@@ -448,11 +437,11 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() && !findKeptPixels(image) &&
         !pixels.empty() && pixels.u && pixels.u->refcount == 1)
         keepWhenDone = pixels;
-    const cv::Mat asLoaded = keepWhenDone.empty() ? keptPixels(image) : cv::Mat();
     if (!script.isEmpty())
         applyFilterScript(image, script);
-    else if (image->property("TransformedByTemplate").toBool() && !asLoaded.empty())
-        image->setOriginalMat(asLoaded.clone(), false);
+    else if (image->property("TransformedByTemplate").toBool() && findKeptPixels(image))
+        image->setOriginalMat(ovKeptOriginal::pixels(image).clone(), false);
+    ovKeptOriginal::setWarped(image, false);
 
     image->setProperty("TransformedByTemplate", true);
     image->setProperty("AlignedToTemplate", templ->name());
@@ -509,13 +498,16 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
     {
         ovImage* image;
         cv::Mat& pixels;
+        bool warped = false;
         ~Keep()
         {
-            if (pixels.empty())
-                return;
-            if (!findKeptPixels(image))
-                new ovKeptPixels(image, image->originalMat().data == pixels.data ? pixels.clone() : pixels);
-            pixels.release();
+            if (!pixels.empty())
+            {
+                if (!findKeptPixels(image))
+                    ovKeptOriginal::keep(image, image->originalMat().data == pixels.data ? pixels.clone() : pixels);
+                pixels.release();
+            }
+            ovKeptOriginal::setWarped(image, warped);
         }
     } keep{image, run.keepWhenDone};
     const ovAlignmentResult& result = run.result;
@@ -534,6 +526,7 @@ ovCore_ImageManager::TemplateAlignment ovCore_ImageManager::completeTemplateAlig
     image->setRegistration(m_lastAlignmentTransform, m_imageToTemplate);
     if (warped)
         image->setOriginalMat(result.warped, false);
+    keep.warped = warped;
     if (run.status == ovAlignmentStatus::WarpFailed)
     {
         logInfo(tr("[Alignment Tool Error] %1").arg(QString::fromStdString(result.error)), 2);

@@ -16,6 +16,7 @@
 #include "base/ovUserDatabase.h"
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
 #include "image/ovPixmapItem_Image.h"
@@ -95,18 +96,18 @@ bool ovCore_ImageManager::writeTemplateFile(ovImage* image, const QString& folde
         ovLog::log(QStringLiteral("Invalid template name (%1)").arg(name), 2);
         return false;
     }
+    // The original is what the file holds, never a copy a script or filter made of it.
+    const cv::Mat pixels = savePicture ? ovTemplateOriginal::pixelsToStore(image) : cv::Mat();
     // Without a new picture the file must keep naming the picture that is already there.
-    const QString type = savePicture ? ovCore_TemplateFile::pictureTypeForWriting(image)
+    const QString type = savePicture ? ovCore_TemplateFile::pictureTypeForWriting(image, pixels)
                                      : ovCore_TemplateFile::templatePictureType(image);
     const QString picture = ovCore_TemplateFile::picturePath(folder, name, type);
 
     QString error;
     if (savePicture)
     {
-        if (image->originalMat().empty())
-            image->refreshDisplay();
         QByteArray bytes;
-        if (!ovCore_TemplateFile::encodePicture(image->originalMat(), type, &bytes, &error) ||
+        if (!ovCore_TemplateFile::encodePicture(pixels, type, &bytes, &error) ||
             !ovCore_TemplateFile::saveBytes(picture, bytes, &error))
         {
             ovLog::log(QStringLiteral("Picture write error(%1): %2").arg(picture, error), 2);

@@ -15,6 +15,7 @@
 #include "core/ovCore_TemplateFile.h"
 #include "core/ovCore_TemplateReading.h"
 #include "image/ovImage.h"
+#include "image/ovKeptOriginal.h"
 #include "image/ovMemoryManager.h"
 
 namespace {
@@ -175,8 +176,8 @@ void ovCore_ImageManager::limitTemplatePixels(const ovImage* keep)
             continue;
         held -= heldBytes(templ);
         templ->releasePixels();
-        // The pixels kept as read for its script go too: the file gives them again.
-        releaseKeptPixels(templ);
+        // What the file gives is the original again at the next read.
+        ovKeptOriginal::drop(templ);
         m_templatesLetGo.insert(templ);
         letGo = true;
     }
@@ -204,7 +205,9 @@ qint64 ovCore_ImageManager::templateHeldBytes(ovImage* templ)
     if (!templ->originalMat().empty())
         add(templ->mat8());
     add(templ->displayBuffer());
-    return bytes + keptPixelBytes(templ);
+    // The original kept beside a scripted copy.
+    add(ovKeptOriginal::pixels(templ));
+    return bytes;
 }
 
 qint64 ovCore_ImageManager::templatePixelBudget()

@@ -14,6 +14,7 @@
 #include "core/ovCore_MTFactory.h"
 #include "core/ovCore_TemplateFile.h"
 #include "base/ovUserDatabase.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "platform/ovTrace.h"
@@ -93,6 +94,19 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
         return nullptr;
 
     ovImage* templ = new ovImage(source, region);
+    // A template made from a scripted template, or from a board a template's script changed,
+    // starts from the original pixels; its own script is run on them once it is written.
+    const cv::Mat original = ovTemplateOriginal::pixelsToStore(source);
+    if (!original.empty() && original.data != source->originalMat().data &&
+        original.size() == source->originalMat().size())
+    {
+        const bool valid = region.left() <= region.right() && region.top() <= region.bottom();
+        const cv::Rect inside = valid ? cv::Rect(region.left(), region.top(), region.width(), region.height()) &
+                                            cv::Rect(0, 0, original.cols, original.rows)
+                                      : cv::Rect(0, 0, original.cols, original.rows);
+        if (inside.area() > 0)
+            templ->setOriginalMat(original(inside).clone(), false);
+    }
     templ->refreshDisplay();
     templ->resetDisplayWindow();
     const int sourceType = source->originalMat().type();
@@ -144,6 +158,8 @@ ovImage* ovCore_ImageManager::createTemplate(ovImage* source, const QRect& regio
 
     connect(templ, &ovImage::sigUpdateCalibrationInfo, this, &ovCore_ImageManager::slotUpdateCalibrationInfo);
     m_templates.append(templ);
+    // Written as the original; judged, like every template read from its file, through its script.
+    applyAlignmentScript(templ, templ);
     QList<ovImage*> added{templ};
     emit sigAddVImages(added);
     setProcessingImage(templ, true);

@@ -345,12 +345,17 @@ QString ovCore_TemplateFile::templatePictureType(const ovImage* image)
 
 QString ovCore_TemplateFile::pictureTypeForWriting(const ovImage* image)
 {
+    return image ? pictureTypeForWriting(image, image->originalMat()) : QStringLiteral("bmp");
+}
+
+QString ovCore_TemplateFile::pictureTypeForWriting(const ovImage* image, const cv::Mat& pixels)
+{
     if (!image)
         return QStringLiteral("bmp");
     QString type = image->property("ImageType").toString().toLower();
     if (type.isEmpty())
         type = QStringLiteral("bmp");
-    if (type == QLatin1String("raw") || isSixteenBitGrey(image->originalMat()))
+    if (type == QLatin1String("raw") || isSixteenBitGrey(pixels))
         type = QStringLiteral("tif");
     // Types from files (or ones OpenCV reads but cannot write, such as gif) become bmp, so
     // the picture lands beside the XML file under a name we chose.

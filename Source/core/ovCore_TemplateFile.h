@@ -76,6 +76,8 @@ public:
     // The extension the writer gives a picture: "ImageType" (lower case) when it is a known
     // type that OpenCV can write, "tif" for "raw" and for 16-bit pixels, else "bmp".
     static QString pictureTypeForWriting(const ovImage* image);
+    // The same for the pixels that are written, which may be other than those the image holds.
+    static QString pictureTypeForWriting(const ovImage* image, const cv::Mat& pixels);
 
     // --- writing
     // Where the element of one tool lies in the bytes of a file: from the "<" of its start tag

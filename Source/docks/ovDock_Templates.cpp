@@ -2,6 +2,7 @@
 
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_PicturePreview.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "base/ovUserDatabase.h"
 #include "docks/ThumbnailView.h"
 #include "docks/ovDock_TemplatesPeers.h"
@@ -963,8 +964,6 @@ void ovDock_Templates::slotReplaceImage()
         return;
     }
     cv::Mat pixels;
-    std::vector<uchar> encoded;
-    const QString target = templ->fullPath();
     try
     {
         QString refusal;
@@ -974,30 +973,15 @@ void ovDock_Templates::slotReplaceImage()
             ovLog::log(tr("Image not loaded [%1]: %2").arg(source, refusal), 2);
             return;
         }
-        const std::string extension = "." + QFileInfo(target).suffix().toStdString();
-        if (!cv::imencode(extension, pixels, encoded))
-            encoded.clear();
     }
     catch (const std::exception& e)
     {
         ovLog::log(tr("The picture %1 cannot be used: %2").arg(source, QString::fromLocal8Bit(e.what()).trimmed()), 2);
         return;
     }
-    if (encoded.empty())
-    {
-        ovLog::log(tr("The picture cannot be written as %1.").arg(target), 2);
-        return;
-    }
-    // The picture is written first; the template shows the new pixels only when it is saved.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(encoded.data()), qint64(encoded.size())) != qint64(encoded.size()) ||
-        !ovCommitSaveFile(out))
-    {
-        ovLog::log(tr("The picture of template %1 cannot be written: %2").arg(templ->name(), out.errorString()), 2);
-        return;
-    }
-    templ->setOriginalMat(pixels, false);
+    // The new picture becomes the template's original: its file is written first, in a type that
+    // keeps its pixels, and only then does the template take it (and its script run on it).
+    ovTemplateOriginal::replacePicture(ovCore_ImageManager::instance(), templ, pixels);
 }
 
 void ovDock_Templates::slotShowInExplorer()

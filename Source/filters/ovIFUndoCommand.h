@@ -27,6 +27,7 @@ public:
     ovImage* image() const;
     QString name() const { return m_name; }
     bool changesScript() const { return m_scriptBefore != m_scriptAfter; }
+    QString scriptBefore() const { return m_scriptBefore; }
 
 private:
     void install(const cv::Mat& pixels, const QString& script);

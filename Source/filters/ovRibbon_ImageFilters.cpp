@@ -3,12 +3,14 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateOriginal.h"
 #include "docks/ovDockBase.h"
 #include "filters/imaging/ovFilterOps.h"
 #include "filters/ovIFCurves.h"
 #include "filters/ovIFPanels.h"
 #include "filters/ovIFUndoCommand.h"
 #include "image/ovImage.h"
+#include "image/ovKeptOriginal.h"
 #include "views/ovCore_DisplayFramework.h"
 
 #include <QEvent>
@@ -283,6 +285,10 @@ void ovRibbon_ImageFilters::pushFilterStep(const cv::Mat& before, const cv::Mat&
             scriptAfter += QLatin1Char('\n');
         scriptAfter += scriptLine;
     }
+    // The pixels the image was made with stay beside the filtered ones, for Revert and, on a
+    // template, for its file.
+    if (!ovKeptOriginal::isKept(image))
+        ovKeptOriginal::keep(image, before);
     m_stackImage = image;
     m_stack.push(new ovIFUndoCommand(image, before, after, name, scriptBefore, scriptAfter));
     updateButtons();
@@ -415,13 +421,35 @@ void ovRibbon_ImageFilters::revertToFile()
         return;
     if (m_dialog->isVisible())
         m_dialog->reject();
-    image->reloadFromFile();
-    const bool hadScript = !image->property(kScriptProperty).toString().isEmpty();
-    image->setProperty(kScriptProperty, QString());
+    const QString scriptNow = image->property(kScriptProperty).toString();
+    // A template keeps its alignment script: only the lines its filter steps here added go.
+    QString scriptAfter;
+    if (image->isTemplate())
+    {
+        scriptAfter = scriptNow;
+        if (m_stackImage == image && m_stack.count() > 0)
+        {
+            if (const auto* first = dynamic_cast<const ovIFUndoCommand*>(m_stack.command(0)))
+                scriptAfter = first->scriptBefore();
+        }
+    }
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (!ovTemplateOriginal::restoreOriginalPixels(image))
+    {
+        // Clearing the history would leave the filtered pixels with no way back.
+        ovLog::log(tr("%1 cannot be reverted: it has no picture file to read again and no pixels kept from when it "
+                      "was made. Its pixels and the undo history stay as they are.")
+                       .arg(image->name()),
+                   2);
+        return;
+    }
+    image->setProperty(kScriptProperty, scriptAfter);
     clearHistory();
+    if (image->isTemplate())
+        manager->applyAlignmentScript(image, image);
     ovCore_DisplayFramework::instance()->refreshViewInfo();
-    // The template must not keep replaying the filters just thrown away.
-    if (hadScript)
+    // The template file keeps the script the template now runs.
+    if (scriptAfter != scriptNow)
         updateTemplate(image);
 }
 

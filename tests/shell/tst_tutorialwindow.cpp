@@ -5,6 +5,7 @@
 // open without the rights, and the status bar following the editing lock.
 #include "ovProgramHome.h"
 #include "ovRemoteLine.h"
+#include "ovSecondOrvi.h"
 #include "ovTestSupport.h"
 
 #include "windowRoad.h"
@@ -27,7 +28,6 @@
 #include <QTreeView>
 
 namespace {
-constexpr int kStartTimeoutMs = 180000;
 const QString kTutorialTemplate = QStringLiteral("PCB_Tutorial");
 
 int robotsOfType(const QString& xmlPath, int type)
@@ -37,57 +37,6 @@ int robotsOfType(const QString& xmlPath, int type)
         return -1;
     return QString::fromUtf8(file.readAll()).count(QStringLiteral("Type=\"%1\"").arg(type));
 }
-
-// The real ORVI started again over the same template folder, asked over the remote control.
-class SecondOrvi
-{
-public:
-    explicit SecondOrvi(const QString& templateFolder)
-    {
-        m_line.open();
-        const QString home = ovTest::makeProgramHome(QStringLiteral("secondhome"));
-        {
-            QSettings store(ovTest::programSettingsFile(home), QSettings::IniFormat);
-            store.setValue(QStringLiteral("setTemplateDirName"), templateFolder);
-            store.setValue(QStringLiteral("RemoteControl_ServerPort"), m_line.serverPort());
-            store.setValue(QStringLiteral("RemoteControl_ReplyPort"), m_line.replyPort());
-        }
-        ovTest::startProgram(m_orvi, home, QStringLiteral(ORVI_BINARY));
-    }
-    ~SecondOrvi()
-    {
-        if (m_orvi.state() != QProcess::NotRunning)
-        {
-            m_orvi.kill();
-            m_orvi.waitForFinished(10000);
-        }
-    }
-
-    // Up once it answers and its template library is built (the names are refused before).
-    bool waitUntilReady()
-    {
-        if (!m_orvi.waitForStarted(kStartTimeoutMs))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < kStartTimeoutMs && m_orvi.state() == QProcess::Running)
-        {
-            if (request(ovRemote::GetAllTemplateNames, QString(), 2000).result == 0)
-                return true;
-            QTest::qWait(200);
-        }
-        return false;
-    }
-
-    ovRemote::Reply request(quint16 command, const QString& payload, int timeoutMs = 120000)
-    {
-        return m_line.request(command, payload, timeoutMs);
-    }
-
-private:
-    QProcess m_orvi;
-    ovTest::RemoteLine m_line;
-};
 } // namespace
 
 class tst_tutorialwindow : public QObject
@@ -256,7 +205,7 @@ void tst_tutorialwindow::tutorialTemplateEditSurvivesARestart()
     QVERIFY(indexed);
 
     // ORVI started again over the same template folder.
-    SecondOrvi second(folder);
+    ovTest::SecondOrvi second(folder, QStringLiteral(ORVI_BINARY));
     QVERIFY(second.waitUntilReady());
     const ovRemote::Reply names = second.request(ovRemote::GetAllTemplateNames, QString());
     QCOMPARE(names.result, quint16(0));

@@ -1,0 +1,530 @@
+// A scripted template's original pixels in the main window: whichever road makes, copies, writes
+// or changes a template whose alignment script inverts and smooths its picture, the picture file
+// holds the original pixels, and the line gets the same verdict and robot list from this ORVI as
+// from a second ORVI started on the same template folder (what a restart makes of the files).
+#include "ovRemoteLine.h"
+#include "ovSecondOrvi.h"
+#include "ovTestSupport.h"
+#include "windowRoad.h"
+
+#include "base/ovSettings.h"
+#include "base/ovUserDatabase.h"
+#include "board/engine/ovbInspection.h"
+#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_TemplateFile.h"
+#include "core/ovvDialog_AlignmentSetting.h"
+#include "docks/ovDock_Templates.h"
+#include "docks/ovTreeView_Templates.h"
+#include "image/ovImage.h"
+#include "image/ovKeptOriginal.h"
+#include "platform/ovRemoteProtocol.h"
+#include "ribbons/ovRibbon_PCBInspection.h"
+#include "shell/ovMainWindow.h"
+
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QMessageBox>
+#include <QTreeView>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <functional>
+
+namespace {
+const QString kScript = QStringLiteral("Invert\nSmooth 3 1");
+
+QString tutorialFile(const QString& name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tutorials/pcb/") + name);
+}
+
+cv::Mat readPicture(const QString& path)
+{
+    return cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_UNCHANGED);
+}
+
+// The tutorial's template under another name in `folder`, with the script (or none) and the
+// alignment as given.
+bool writeTemplate(const QString& folder, const QString& name, const QString& script, bool aligned)
+{
+    QFile source(tutorialFile(QStringLiteral("PCB_Tutorial.xml")));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QString xml = QString::fromUtf8(source.readAll());
+    QString settings = QStringLiteral("DPN_REM_Defect_ImageAlignment=\"%1\"").arg(aligned ? "true" : "false");
+    if (!script.isEmpty())
+        settings += QStringLiteral(" DPN_REM_Alignment_Script=\"%1\"").arg(QString(script).replace('\n', "&#10;"));
+    xml.replace(QStringLiteral("DPN_REM_Defect_ImageAlignment=\"true\""), settings);
+    return ovTest::writeFile(QDir(folder).filePath(name + QStringLiteral(".xml")), xml.toUtf8()) &&
+           QFile::copy(tutorialFile(QStringLiteral("PCB_Tutorial.bmp")), QDir(folder).filePath(name + ".bmp"));
+}
+
+// The "Template_Info" attribute of a template file.
+QString infoAttribute(const QString& xmlPath, const QString& attribute)
+{
+    QFile file(xmlPath);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return QStringLiteral("<unreadable>");
+    return document.documentElement().firstChildElement().attribute(attribute);
+}
+
+QString picturePathOf(const QString& folder, const QString& name)
+{
+    const QString type = infoAttribute(ovCore_TemplateFile::xmlPath(folder, name), QStringLiteral("DPN_ImageType"));
+    return ovCore_TemplateFile::picturePath(folder, name, type.isEmpty() ? QStringLiteral("bmp") : type);
+}
+
+// Answers the menus and dialogs that come up one after the other. Each step has a watch of its
+// own: a later dialog opens from within the answer to an earlier one (a menu entry's action runs
+// while the click on it is handled), where that watch cannot run again.
+void answerInTurn(const QList<std::function<bool(QWidget*)>>& steps)
+{
+    for (const auto& step : steps)
+        road::whenShown(step);
+}
+
+std::function<bool(QWidget*)> menuEntry(const QString& text)
+{
+    return [text](QWidget* shown) { return road::clickMenuEntry(shown, text); };
+}
+
+std::function<bool(QWidget*)> fileTyped(const QString& path)
+{
+    return [path](QWidget* shown) { return road::typeIntoFileDialog(shown, path); };
+}
+
+std::function<bool(QWidget*)> boxButton(QMessageBox::StandardButton which)
+{
+    return [which](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        if (!box || !box->button(which))
+            return false;
+        QTest::mouseClick(box->button(which), Qt::LeftButton);
+        return true;
+    };
+}
+
+struct Verdict
+{
+    quint16 result = 0xFFFF;
+    QString verdict;
+    QString robots;
+};
+} // namespace
+
+class tst_templateoriginal : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyRoadStoresTheOriginal();
+    void revertWithoutAFileKeepsWhatItCannotUndo();
+
+private:
+    // One way of making or changing a scripted template: the template it leaves in the folder,
+    // and the pixels its picture file must hold.
+    struct Road
+    {
+        const char* name;
+        std::function<QString()> run;
+        cv::Mat original;
+    };
+
+    bool clickLock();
+    QModelIndex templateRow(const QString& name) const;
+    bool clickTemplateRow(const QString& name);
+    bool showTemplate(const QString& name);
+    void openRowMenu(const QString& name);
+    QStringList templateNames() const;
+    QString newTemplateAfter(const QStringList& before) const;
+    Verdict judge(ovTest::RemoteLine& line, const QString& templateName, const QString& tag);
+
+    ovMainWindow* m_window = nullptr;
+    ovRibbon_PCBInspection* m_tab = nullptr;
+    road::PasswordAnswers m_passwords;
+    ovTest::RemoteLine m_line;
+    QString m_folder;
+    QString m_outside;
+    cv::Mat m_tutorial;
+};
+
+void tst_templateoriginal::initTestCase()
+{
+    qRegisterMetaType<ovImage*>("ovImage*");
+    QVERIFY(m_line.open());
+    m_line.serveFromSettings();
+    ovbInspection::instance()->setErrorNotifier([](ovbRobot*, const QString&) {});
+    m_tutorial = readPicture(tutorialFile(QStringLiteral("PCB_Tutorial.bmp")));
+    QVERIFY(!m_tutorial.empty());
+
+    m_folder = ovTest::makeTempFolder(QStringLiteral("templates"));
+    m_outside = ovTest::makeTempFolder(QStringLiteral("elsewhere"));
+    for (const char* name : {"Scripted", "Reverted", "Settled", "ReplaceEight", "ReplaceSixteen"})
+        QVERIFY(writeTemplate(m_folder, QLatin1String(name), kScript, true));
+    QVERIFY(writeTemplate(m_folder, QStringLiteral("ScriptedUnaligned"), kScript, false));
+    // Taken over by an import of the same name.
+    QVERIFY(writeTemplate(m_folder, QStringLiteral("ImportedOver"), QString(), true));
+    QVERIFY(writeTemplate(m_outside, QStringLiteral("ImportedOver"), kScript, true));
+    QVERIFY(writeTemplate(m_outside, QStringLiteral("ImportedNew"), kScript, true));
+    ovSettings::instance()->setTemplateDir(m_folder);
+
+    m_tab = road::startWindowAt<ovRibbon_PCBInspection>(QStringLiteral("PCB INSPECTION"));
+    QVERIFY(m_tab);
+    m_window = ovMainWindow::instance();
+    QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
+    QVERIFY(road::showDock(QStringLiteral("cb_showTemplate"), QStringLiteral("ovDock_Templates")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->templatesDock()->isLibraryReady(), 60000);
+    QVERIFY(clickLock());
+}
+
+bool tst_templateoriginal::clickLock()
+{
+    ovUserDatabase* users = ovUserDatabase::instance();
+    const bool before = users->isAdministrator();
+    if (!before)
+        road::whenShown([this](QWidget* shown) { return road::answerPassword(shown, &m_passwords); }, 10000);
+    QTest::mouseClick(m_window->templatesDock()->lockButton(), Qt::LeftButton);
+    return QTest::qWaitFor([&] { return users->isAdministrator() != before; }, 10000);
+}
+
+QModelIndex tst_templateoriginal::templateRow(const QString& name) const
+{
+    QTreeView* tree = m_window->templatesDock()->treeView();
+    QAbstractItemModel* model = tree->model();
+    const QModelIndexList found =
+        model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return QModelIndex();
+    tree->expand(found.first().parent());
+    tree->scrollTo(found.first());
+    return found.first();
+}
+
+bool tst_templateoriginal::clickTemplateRow(const QString& name)
+{
+    const QModelIndex row = templateRow(name);
+    if (!row.isValid())
+        return false;
+    QTreeView* tree = m_window->templatesDock()->treeView();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row).center());
+    return true;
+}
+
+bool tst_templateoriginal::showTemplate(const QString& name)
+{
+    const QModelIndex row = templateRow(name);
+    if (!row.isValid())
+        return false;
+    QTreeView* tree = m_window->templatesDock()->treeView();
+    const QPoint at = tree->visualRect(row).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return QTest::qWaitFor(
+        [name] {
+            ovImage* shown = ovCore_ImageManager::instance()->processingImage();
+            return shown && shown->isTemplate() && shown->name() == name;
+        },
+        10000);
+}
+
+// The right button on the template's row (after a press that selects it); the answers for the
+// menu and what follows it must be armed before.
+void tst_templateoriginal::openRowMenu(const QString& name)
+{
+    QVERIFY(clickTemplateRow(name));
+    QTreeView* tree = m_window->templatesDock()->treeView();
+    const QPoint at = tree->visualRect(templateRow(name)).center();
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &press);
+}
+
+QStringList tst_templateoriginal::templateNames() const
+{
+    QStringList names;
+    for (const ovImage* templ : ovCore_ImageManager::instance()->templates())
+        names << templ->name();
+    return names;
+}
+
+QString tst_templateoriginal::newTemplateAfter(const QStringList& before) const
+{
+    for (const QString& name : templateNames())
+        if (!before.contains(name))
+            return name;
+    return QString();
+}
+
+// 101 with a board of its own file name, then 204 for that board.
+Verdict tst_templateoriginal::judge(ovTest::RemoteLine& line, const QString& templateName, const QString& tag)
+{
+    const QString board = QDir(ovTest::makeTempFolder(QStringLiteral("boards"))).filePath("board_" + tag + ".png");
+    Verdict verdict;
+    if (!QFile::copy(tutorialFile(QStringLiteral("board_good.png")), board))
+        return verdict;
+    line.dropReplies();
+    const ovRemote::Reply judged =
+        line.request(ovRemote::AddImageWithTemplate, board + QLatin1Char(';') + templateName, 120000);
+    verdict.result = judged.result;
+    verdict.verdict = judged.text.section(QLatin1Char(';'), 1);
+    verdict.robots = line.request(ovRemote::GetRoiList, QFileInfo(board).fileName(), 120000).text;
+    return verdict;
+}
+
+// Every road that makes, copies, writes or changes a template whose script is "Invert" then
+// "Smooth 3 1": its picture file holds the original pixels, and a second ORVI reading the same
+// folder judges a board with it exactly as this one does.
+void tst_templateoriginal::everyRoadStoresTheOriginal()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    cv::Mat eight;
+    cv::flip(m_tutorial, eight, 1);
+    cv::Mat sixteen;
+    m_tutorial.convertTo(sixteen, CV_16U, 257.0);
+    // The row the issue names: a .bmp of 8 bits cannot hold these values.
+    sixteen.at<quint16>(0, 0) = 100;
+    sixteen.at<quint16>(0, 1) = 1000;
+    sixteen.at<quint16>(0, 2) = 30000;
+    sixteen.at<quint16>(0, 3) = 65535;
+    const QString eightPath = road::writePicture(m_outside, QStringLiteral("eight.png"), eight);
+    const QString sixteenPath = road::writePicture(m_outside, QStringLiteral("sixteen.png"), sixteen);
+    QVERIFY(!eightPath.isEmpty() && !sixteenPath.isEmpty());
+    const cv::Mat board = readPicture(tutorialFile(QStringLiteral("board_good.png")));
+
+    const QList<Road> roads = {
+        {"Import Template under a new name",
+         [this] {
+             answerInTurn({menuEntry(QStringLiteral("Import Template")),
+                           fileTyped(QDir(m_outside).filePath(QStringLiteral("ImportedNew.xml")))});
+             openRowMenu(QStringLiteral("Scripted"));
+             return QTest::qWaitFor([this] { return templateNames().contains(QStringLiteral("ImportedNew")); }, 20000)
+                        ? QStringLiteral("ImportedNew")
+                        : QString();
+         },
+         m_tutorial},
+        {"Import Template over an existing name",
+         [this] {
+             ovImage* before = ovCore_ImageManager::instance()->usableTemplate(QStringLiteral("ImportedOver"));
+             answerInTurn({menuEntry(QStringLiteral("Import Template")),
+                           fileTyped(QDir(m_outside).filePath(QStringLiteral("ImportedOver.xml"))),
+                           boxButton(QMessageBox::Yes)});
+             openRowMenu(QStringLiteral("Scripted"));
+             const auto taken = [before] {
+                 for (ovImage* templ : ovCore_ImageManager::instance()->templates())
+                     if (templ->name() == QLatin1String("ImportedOver") && templ != before)
+                         return true;
+                 return false;
+             };
+             return QTest::qWaitFor(taken, 20000) ? QStringLiteral("ImportedOver") : QString();
+         },
+         m_tutorial},
+        {"New Template From Current, from a scripted template",
+         [this] {
+             if (!showTemplate(QStringLiteral("Scripted")))
+                 return QString();
+             const QStringList before = templateNames();
+             answerInTurn({menuEntry(QStringLiteral("New Template From Current"))});
+             openRowMenu(QStringLiteral("Scripted"));
+             QTest::qWaitFor([&] { return !newTemplateAfter(before).isEmpty(); }, 20000);
+             return newTemplateAfter(before);
+         },
+         m_tutorial},
+        {"New Template From Current, from a board the script changed",
+         [this, manager] {
+             const QString path = QDir(ovTest::makeTempFolder(QStringLiteral("current"))).filePath("fromboard.png");
+             if (!QFile::copy(tutorialFile(QStringLiteral("board_good.png")), path))
+                 return QString();
+             road::importImage(path);
+             if (!road::pickImage(QStringLiteral("fromboard")))
+                 return QString();
+             ovImage* shown = manager->processingImage();
+             const cv::Mat loaded = shown->originalMat().clone();
+             // Applied without alignment: the board holds the scripted copy of its pixels.
+             answerInTurn({menuEntry(QStringLiteral("Apply Template"))});
+             openRowMenu(QStringLiteral("ScriptedUnaligned"));
+             if (!QTest::qWaitFor([&] { return !ovTest::sameMat(shown->originalMat(), loaded); }, 20000))
+                 return QString();
+             if (!road::pickImage(QStringLiteral("fromboard")))
+                 return QString();
+             const QStringList before = templateNames();
+             answerInTurn({menuEntry(QStringLiteral("New Template From Current"))});
+             openRowMenu(QStringLiteral("ScriptedUnaligned"));
+             QTest::qWaitFor([&] { return !newTemplateAfter(before).isEmpty(); }, 20000);
+             return newTemplateAfter(before);
+         },
+         board},
+        {"Save Scene, loaded again and made a template",
+         [this, manager] {
+             if (!showTemplate(QStringLiteral("Scripted")))
+                 return QString();
+             const QString scene = QDir(m_outside).filePath(QStringLiteral("Scripted_Scene.xml"));
+             answerInTurn({fileTyped(scene)});
+             manager->slotSaveCurrentScene();
+             if (!QTest::qWaitFor([&] { return QFileInfo::exists(scene); }, 20000))
+                 return QString();
+             // The scene's own picture is the original as well.
+             if (!ovTest::sameMat(readPicture(picturePathOf(m_outside, QStringLiteral("Scripted_Scene"))), m_tutorial))
+                 return QStringLiteral("<scene picture not the original>");
+             road::openTab(QStringLiteral("FILE"));
+             answerInTurn({menuEntry(QStringLiteral("Load Scenes")), fileTyped(scene)});
+             QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_importImages")), Qt::LeftButton);
+             if (!QTest::qWaitFor(
+                     [manager] {
+                         ovImage* shown = manager->processingImage();
+                         return shown && !shown->isTemplate() && shown->name().startsWith("Scripted_Scene");
+                     },
+                     20000))
+                 return QString();
+             road::openTab(QStringLiteral("PCB INSPECTION"));
+             const QStringList before = templateNames();
+             answerInTurn({menuEntry(QStringLiteral("New Template From Current"))});
+             openRowMenu(QStringLiteral("Scripted"));
+             QTest::qWaitFor([&] { return !newTemplateAfter(before).isEmpty(); }, 20000);
+             return newTemplateAfter(before);
+         },
+         m_tutorial},
+        {"Replace Image with an 8-bit picture into a .bmp template",
+         [this, eightPath] {
+             answerInTurn({menuEntry(QStringLiteral("Replace Image")), fileTyped(eightPath)});
+             openRowMenu(QStringLiteral("ReplaceEight"));
+             const QString picture = QDir(m_folder).filePath(QStringLiteral("ReplaceEight.bmp"));
+             const cv::Mat wanted = readPicture(eightPath);
+             return QTest::qWaitFor([&] { return ovTest::sameMat(readPicture(picture), wanted); }, 20000)
+                        ? QStringLiteral("ReplaceEight")
+                        : QString();
+         },
+         eight},
+        {"Replace Image with a 16-bit picture into a .bmp template",
+         [this, sixteenPath] {
+             answerInTurn({menuEntry(QStringLiteral("Replace Image")), fileTyped(sixteenPath)});
+             openRowMenu(QStringLiteral("ReplaceSixteen"));
+             const QString xml = ovCore_TemplateFile::xmlPath(m_folder, QStringLiteral("ReplaceSixteen"));
+             return QTest::qWaitFor([&] { return infoAttribute(xml, "DPN_ImageType") != "bmp"; }, 20000)
+                        ? QStringLiteral("ReplaceSixteen")
+                        : QString();
+         },
+         sixteen},
+        {"Revert after a filter step",
+         [this] {
+             if (!showTemplate(QStringLiteral("Reverted")) ||
+                 !road::showDock(QStringLiteral("cb_showFilters"), QStringLiteral("ovDock_ImageFilters")))
+                 return QString();
+             const QString xml = ovCore_TemplateFile::xmlPath(m_folder, QStringLiteral("Reverted"));
+             QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_invert")), Qt::LeftButton);
+             if (!QTest::qWaitFor([&] { return infoAttribute(xml, "DPN_REM_Alignment_Script") != kScript; }, 20000))
+                 return QString();
+             answerInTurn({boxButton(QMessageBox::Ok)});
+             QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_revert")), Qt::LeftButton);
+             // The alignment script stays, in the template and in its file.
+             return QTest::qWaitFor([&] { return infoAttribute(xml, "DPN_REM_Alignment_Script") == kScript; }, 20000)
+                        ? QStringLiteral("Reverted")
+                        : QString();
+         },
+         m_tutorial},
+        {"OK in Alignment Settings with another script",
+         [this] {
+             if (!showTemplate(QStringLiteral("Settled")))
+                 return QString();
+             road::openTab(QStringLiteral("PCB INSPECTION"));
+             const QString changed = QStringLiteral("Smooth 5 2\nInvert");
+             answerInTurn({[changed](QWidget* shown) {
+                 auto* dialog = qobject_cast<ovvDialog_AlignmentSetting*>(shown);
+                 auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+                 if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+                     return false;
+                 dialog->setScript(changed);
+                 QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                 return true;
+             }});
+             QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_alignmentSettings")), Qt::LeftButton);
+             const QString xml = ovCore_TemplateFile::xmlPath(m_folder, QStringLiteral("Settled"));
+             // The dialog writes the script from its rows, in its own layout.
+             return QTest::qWaitFor([&] { return infoAttribute(xml, "DPN_REM_Alignment_Script").contains("Smooth 5"); },
+                                    20000)
+                        ? QStringLiteral("Settled")
+                        : QString();
+         },
+         m_tutorial},
+    };
+
+    struct Made
+    {
+        QString road;
+        QString templ;
+        Verdict here;
+    };
+    QList<Made> made;
+    int tag = 0;
+    for (const Road& road : roads)
+    {
+        const QString templ = road.run();
+        QVERIFY2(!templ.isEmpty() && !templ.startsWith('<'),
+                 qPrintable(QStringLiteral("%1: %2").arg(road.name, templ)));
+        const cv::Mat stored = readPicture(picturePathOf(m_folder, templ));
+        QVERIFY2(ovTest::sameMat(stored, road.original), road.name);
+        // The template in use is the scripted copy of what its file holds (a template made from a
+        // board takes the last script chosen, none here).
+        ovImage* used = manager->usableTemplate(templ);
+        QVERIFY2(used, road.name);
+        const QString script = used->property("REM_Alignment_Script").toString();
+        QCOMPARE(infoAttribute(ovCore_TemplateFile::xmlPath(m_folder, templ), "DPN_REM_Alignment_Script"), script);
+        QVERIFY2(ovTest::sameMat(used->originalMat(), road.original) == script.isEmpty(), road.name);
+        const Verdict here = judge(m_line, templ, QString::number(++tag));
+        QVERIFY2(here.result == 0 && !here.verdict.isEmpty(), road.name);
+        made.append({QLatin1String(road.name), templ, here});
+    }
+
+    ovTest::SecondOrvi second(m_folder, QStringLiteral(ORVI_BINARY));
+    QVERIFY(second.waitUntilReady());
+    for (const Made& entry : qAsConst(made))
+    {
+        const QString board =
+            QDir(ovTest::makeTempFolder(QStringLiteral("second"))).filePath("again_" + entry.templ + ".png");
+        QVERIFY(QFile::copy(tutorialFile(QStringLiteral("board_good.png")), board));
+        const ovRemote::Reply judged = second.request(ovRemote::AddImageWithTemplate, board + ';' + entry.templ);
+        const QString robots = second.request(ovRemote::GetRoiList, QFileInfo(board).fileName()).text;
+        const QString where = QStringLiteral("%1 (%2)").arg(entry.road, entry.templ);
+        QCOMPARE(judged.result, entry.here.result);
+        QVERIFY2(judged.text.section(';', 1) == entry.here.verdict,
+                 qPrintable(where + ": " + judged.text + " against " + entry.here.verdict));
+        QVERIFY2(robots == entry.here.robots, qPrintable(where + ":\n" + robots + "\nagainst\n" + entry.here.robots));
+    }
+}
+
+// Filters > Revert on an image that has no file behind it: the pixels it was made with come back
+// after a filter step; where none are kept, nothing is cleared and the status bar says why.
+void tst_templateoriginal::revertWithoutAFileKeepsWhatItCannotUndo()
+{
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    const cv::Mat made = ovTest::boardPicture(CV_8UC1);
+    auto* image = new ovImage(made.clone(), QStringLiteral("Clipboard-Image"));
+    manager->addImage(image, true);
+    QVERIFY(road::pickImage(QStringLiteral("Clipboard-Image")) || manager->processingImage() == image);
+    QVERIFY(road::showDock(QStringLiteral("cb_showFilters"), QStringLiteral("ovDock_ImageFilters")));
+    auto* undo = road::named<QToolButton>(QStringLiteral("tb_undo"));
+
+    QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_invert")), Qt::LeftButton);
+    QTRY_VERIFY(!ovTest::sameMat(image->originalMat(), made));
+    QVERIFY(undo->isEnabled());
+    answerInTurn({boxButton(QMessageBox::Ok)});
+    QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_revert")), Qt::LeftButton);
+    QTRY_VERIFY(ovTest::sameMat(image->originalMat(), made));
+    QVERIFY(!undo->isEnabled());
+
+    // Pixels changed by no filter step leave nothing kept to go back to.
+    QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_invert")), Qt::LeftButton);
+    QTRY_VERIFY(undo->isEnabled());
+    const cv::Mat inverted = image->originalMat().clone();
+    ovKeptOriginal::drop(image);
+    answerInTurn({boxButton(QMessageBox::Ok)});
+    QTest::mouseClick(road::named<QToolButton>(QStringLiteral("tb_revert")), Qt::LeftButton);
+    QTRY_VERIFY(road::statusText().contains(QStringLiteral("cannot be reverted")));
+    QVERIFY(ovTest::sameMat(image->originalMat(), inverted));
+    QVERIFY(undo->isEnabled());
+}
+
+OV_TEST_MAIN(tst_templateoriginal)
+#include "tst_templateoriginal.moc"
