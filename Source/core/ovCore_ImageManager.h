@@ -281,11 +281,6 @@ public:
     // The bytes a template holds of pixels: its pixels, 8-bit copy, display buffer and the pixels
     // kept as read for its preprocessing script, each buffer once.
     static qint64 templateHeldBytes(ovImage* templ);
-    // The pixels an image keeps as first loaded for its preprocessing script: their bytes (0 when
-    // none are kept), and letting go of them (the next run of a script takes the pixels the
-    // image then holds as loaded).
-    static qint64 keptPixelBytes(ovImage* image);
-    static void releaseKeptPixels(ovImage* image);
     // Unloads every template; no file is touched.
     void clearAllTemplates();
     // Deletes the template's files and unloads it. A template that has no file in the

@@ -42,18 +42,6 @@ bool findKeptPixels(const ovImage* image)
 
 } // namespace
 
-qint64 ovCore_ImageManager::keptPixelBytes(ovImage* image)
-{
-    const ovKeptPixels* kept = image ? findKeptPixels(image) : nullptr;
-    return kept ? qint64(kept->pixels().total() * kept->pixels().elemSize()) : 0;
-}
-
-void ovCore_ImageManager::releaseKeptPixels(ovImage* image)
-{
-    if (image)
-        delete findKeptPixels(image);
-}
-
 namespace {
 void logInfo(const QString& text, int level)
 {

@@ -236,7 +236,7 @@ QPixmap noisyPicture()
 
 Q_DECLARE_METATYPE(Fault)
 
-class tst_storefaults : public QObject
+class tst_windowstores : public QObject
 {
     Q_OBJECT
 private slots:
@@ -257,7 +257,7 @@ private:
     QStringList m_loggedAtStart;
 };
 
-void tst_storefaults::initTestCase()
+void tst_windowstores::initTestCase()
 {
     // ORVI's own settings file made of NUL bytes before ORVI first starts.
     m_settingsFile =
@@ -275,7 +275,7 @@ void tst_storefaults::initTestCase()
 
 // The settings store is made before the window listens to the log hub: what it found is said
 // again once the window stands, in its status line.
-void tst_storefaults::settingsDamagedAtStartAreToldInTheWindow()
+void tst_windowstores::settingsDamagedAtStartAreToldInTheWindow()
 {
     const QStringList aside = asideFiles(m_settingsFile);
     QCOMPARE(aside.size(), 1);
@@ -290,7 +290,7 @@ void tst_storefaults::settingsDamagedAtStartAreToldInTheWindow()
     QVERIFY(ovIniFile::storedKeys(m_settingsFile).contains(QStringLiteral("OVSETTING_UDP_NO_OBJECT")));
 }
 
-void tst_storefaults::storeKeepsWhatItWasGiven_data()
+void tst_windowstores::storeKeepsWhatItWasGiven_data()
 {
     QTest::addColumn<QString>("store");
     QTest::addColumn<Fault>("fault");
@@ -305,7 +305,7 @@ void tst_storefaults::storeKeepsWhatItWasGiven_data()
 }
 
 // Units given before, during and after the fault are all in the store the next start reads.
-void tst_storefaults::storeKeepsWhatItWasGiven()
+void tst_windowstores::storeKeepsWhatItWasGiven()
 {
     QFETCH(QString, store);
     QFETCH(Fault, fault);
@@ -369,7 +369,7 @@ void tst_storefaults::storeKeepsWhatItWasGiven()
         QCOMPARE(trays->panel()->model()->item(0, 1)->text(), QStringLiteral("1"));
 }
 
-void tst_storefaults::damagedStoreIsSetAside_data()
+void tst_windowstores::damagedStoreIsSetAside_data()
 {
     QTest::addColumn<QString>("store");
     QTest::addColumn<Fault>("fault");
@@ -385,7 +385,7 @@ void tst_storefaults::damagedStoreIsSetAside_data()
 
 // A file that is no store of ours is kept beside its place as it was and a new one is started,
 // with what could still be read; the log says where the old one is.
-void tst_storefaults::damagedStoreIsSetAside()
+void tst_windowstores::damagedStoreIsSetAside()
 {
     QFETCH(QString, store);
     QFETCH(Fault, fault);
@@ -455,7 +455,7 @@ void tst_storefaults::damagedStoreIsSetAside()
 // A rename typed into the tray table that cannot be carried out leaves the tray as it was: its
 // name in the table and the list, its records in its file, the recording going on there; the
 // user is told. With the folder back, the same rename goes through and nothing is lost.
-void tst_storefaults::trayRenameThatFailsKeepsTheTray()
+void tst_windowstores::trayRenameThatFailsKeepsTheTray()
 {
     TrayRig rig;
     rig.start();
@@ -505,7 +505,7 @@ void tst_storefaults::trayRenameThatFailsKeepsTheTray()
     QVERIFY(!QFileInfo::exists(rig.file()));
 }
 
-void tst_storefaults::outputKeepsTheEarlierFile_data()
+void tst_windowstores::outputKeepsTheEarlierFile_data()
 {
     QTest::addColumn<QString>("store");
     QTest::addColumn<Fault>("fault");
@@ -520,7 +520,7 @@ void tst_storefaults::outputKeepsTheEarlierFile_data()
 // A PDF report (as the line's 109 and the console's -g write it) or a saved capture that cannot
 // be written whole answers failure, says so, and leaves the earlier file byte for byte; with room
 // again the next one is written whole.
-void tst_storefaults::outputKeepsTheEarlierFile()
+void tst_windowstores::outputKeepsTheEarlierFile()
 {
     QFETCH(QString, store);
     QFETCH(Fault, fault);
@@ -586,5 +586,5 @@ void tst_storefaults::outputKeepsTheEarlierFile()
         manager->slotRemoveVImage(image);
 }
 
-OV_TEST_MAIN(tst_storefaults)
-#include "tst_storefaults.moc"
+OV_TEST_MAIN(tst_windowstores)
+#include "tst_windowstores.moc"
