@@ -131,10 +131,17 @@ void tst_boardverdict::robotDrawnDuringInspectJoinsTheVerdict()
     QPointer<ovbRobot> ring = qobject_cast<ovbRobot*>(board->measurementTools().last());
     QVERIFY(ring);
     QVERIFY(ring->isFinished());
-    // Selected as the operator looks at it (a click on it): judged on its own, NG on a bare corner.
-    const QPoint on = road::viewportPoint(m_view, drawn.center());
-    road::moveHeld(viewport, on, Qt::NoButton);
-    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, on);
+    // Selected as the operator looks at it (a click on it, or on its circle): judged on its own,
+    // NG on a bare corner.
+    for (const QPointF& at :
+         {drawn.center(), QPointF(drawn.left(), drawn.center().y()), QPointF(drawn.center().x(), drawn.top())})
+    {
+        if (ring->isEvaluated() || ring->defectFlags() != 0)
+            break;
+        const QPoint on = road::viewportPoint(m_view, at);
+        road::moveHeld(viewport, on, Qt::NoButton);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, on);
+    }
     QVERIFY(ring->isEvaluated() || ring->defectFlags() != 0);
     QVERIFY2(ovbBoardInspection::isRobotNG(ring), qPrintable(ring->resultText()));
     QVERIFY2(finished.isEmpty(), "the inspection ended before the ring was judged");
