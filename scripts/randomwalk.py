@@ -157,6 +157,8 @@ class RemoteLine(threading.Thread):
                 verdict = self.ask(203, name, 10.0)
                 robots = self.ask(204, name, 10.0)
                 if not verdict or not robots or verdict[0] != 0 or robots[0] != 0:
+                    self.log("%s: 203 and 204 not compared: answered %s and %s"
+                             % (name, verdict and verdict[0], robots and robots[0]))
                     return None
                 pairs.append((verdict[1], robots[1]))
             if pairs[0] == pairs[1]:
@@ -164,6 +166,7 @@ class RemoteLine(threading.Thread):
             self.log("%s changed while 203 and 204 were asked: asked again" % name)
             if self.stop.is_set():
                 return None
+        self.log("%s: 203 and 204 not compared: the board kept changing" % name)
         return None
 
     def check(self, command, board, first, judged_before=0):
@@ -192,7 +195,6 @@ class RemoteLine(threading.Thread):
         # 203 and 204 asked while the board stood still tell one verdict, whatever happened to
         # the board before: a board called GOOD lists no robot with a defect.
         if settled is None:
-            self.log("%s: 203 and 204 not compared: the board kept changing" % name)
             return
         if settled[0] == "GOOD":
             bad = ["%s:%s:%s" % e for e in robot_entries(settled[1]) if e[2].upper() != "GOOD"]
