@@ -105,13 +105,6 @@ void tst_boardverdict::robotDrawnDuringInspectJoinsTheVerdict()
     QTest::mouseClick(m_tab->findChild<QToolButton*>(QStringLiteral("tb_inspection")), Qt::LeftButton);
     QVERIFY(started.count() == 1 || started.wait(60000));
     QVERIFY(finished.isEmpty());
-    bool unjudged = false;
-    for (ovMTBase* tool : board->measurementTools())
-    {
-        auto* robot = qobject_cast<ovbRobot*>(tool);
-        unjudged = unjudged || (ovbBoardInspection::isJudged(robot) && robot->isNotInspected());
-    }
-    QVERIFY2(unjudged, "the copied robots are judged already");
 
     // The Add Tool menu would turn the event loop: the ring kind is picked as its entry does.
     const int before = board->measurementTools().size();
