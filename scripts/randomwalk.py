@@ -16,8 +16,9 @@ disagreement as a FINDING (the exit status is then 1):
 - ORVI's developer trace "[records]" after each inspection (switched on for the walk): the
   robot table has one row per tool of the image, every robot of the image is drawn to the end,
   and the word on the image tells the image's verdict;
-- the replies: a board 101 or 203 calls GOOD has no robot that 204 lists with a defect, and
-  101 and 203 tell the same verdict.
+- the replies: a board 203 calls GOOD has no robot that 204 lists with a defect (203 and 204
+  are asked twice in a row and compared only when both pairs are alike, so the board did not
+  change between them), and 101 and 203 tell the same verdict.
 
 Every step is written to <out>/walk-<seed>.log with its time, so a failure replays with the
 same --seed (the remote-control requests follow their own generator of the same seed).
@@ -146,33 +147,57 @@ class RemoteLine(threading.Thread):
                     break
         return answer
 
+    def settled(self, name):
+        """203 and 204 about the board while nothing changed it: the pair asked twice in a row
+        and both times alike, or None when the board kept changing (a robot drawn, an Inspect in
+        the window) or a request was not answered."""
+        for _ in range(3):
+            pairs = []
+            for _ in range(2):
+                verdict = self.ask(203, name, 10.0)
+                robots = self.ask(204, name, 10.0)
+                if not verdict or not robots or verdict[0] != 0 or robots[0] != 0:
+                    self.log("%s: 203 and 204 not compared: answered %s and %s"
+                             % (name, verdict and verdict[0], robots and robots[0]))
+                    return None
+                pairs.append((verdict[1], robots[1]))
+            if pairs[0] == pairs[1]:
+                return pairs[1]
+            self.log("%s changed while 203 and 204 were asked: asked again" % name)
+            if self.stop.is_set():
+                return None
+        self.log("%s: 203 and 204 not compared: the board kept changing" % name)
+        return None
+
     def check(self, command, board, first, judged_before=0):
         """203 and 204 about the board right after 101 or 104, and whether they agree."""
         name = os.path.basename(board)
-        verdict = self.ask(203, name, 10.0)
-        robots = self.ask(204, name, 10.0)
-        if not verdict or not robots or verdict[0] != 0 or robots[0] != 0:
+        said_first = self.ask(203, name, 10.0)
+        settled = self.settled(name)
+        if not said_first or said_first[0] != 0:
             return
-        said = verdict[1]
+        said = said_first[1]
         # The window may judge the board again between the reply and 203 (an Inspect of the
-        # walk's): 203 then tells that later verdict, which the trace has checked on its own.
+        # walk's, a robot drawn by hand): 203 then tells that later verdict, which the trace has
+        # checked on its own.
         again = self.records and self.records.judged(name) - judged_before > 1
         if again:
             self.log("%s judged again in the window before 203" % name)
-        # A robot the walk finished drawing on the board meanwhile is judged on its own and
-        # joins the board's verdict: 204 then lists more robots than the inspection had.
-        entries = robot_entries(robots[1])
         inspected = self.records.tools(name) if self.records else None
-        if not again and inspected is not None and len(entries) != inspected:
+        if not again and settled and inspected is not None and len(robot_entries(settled[1])) != inspected:
             self.log("%s: %d robots in 204, %d inspected: changed in the window before 203"
-                     % (name, len(entries), inspected))
+                     % (name, len(robot_entries(settled[1])), inspected))
             again = True
         if command == 101 and first and first[0] == 0 and ";" in first[1] and not again:
             told = first[1].split(";", 1)[1]
             if told != said:
                 self.findings("%s: 101 answered %s, 203 right after %s" % (name, told, said))
-        if said == "GOOD":
-            bad = ["%s:%s:%s" % e for e in entries if e[2].upper() != "GOOD"]
+        # 203 and 204 asked while the board stood still tell one verdict, whatever happened to
+        # the board before: a board called GOOD lists no robot with a defect.
+        if settled is None:
+            return
+        if settled[0] == "GOOD":
+            bad = ["%s:%s:%s" % e for e in robot_entries(settled[1]) if e[2].upper() != "GOOD"]
             if bad:
                 self.findings("%s: 203 GOOD but 204 lists %s" % (name, ", ".join(bad)))
 

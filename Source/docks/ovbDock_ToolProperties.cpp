@@ -356,23 +356,20 @@ void ovbDock_ToolProperties::updateImageVerdict(ovImage* image)
 {
     if (!image)
         return;
-    bool ng = false;
+    bool unjudged = false;
     for (ovMTBase* tool : image->measurementTools())
     {
         auto* robot = qobject_cast<ovbRobot*>(tool);
-        // A board with robots no inspection judged (not yet inspected, stopped, or waiting for
-        // its alignment) gets no verdict from the few judged by hand.
         if (ovbBoardInspection::isJudged(robot) && robot->isNotInspected())
-            return;
+            unjudged = true;
     }
-    for (ovMTBase* tool : image->measurementTools())
-    {
-        auto* robot = qobject_cast<ovbRobot*>(tool);
-        if (ovbBoardInspection::isJudged(robot) && robot->isEvaluated() && ovbBoardInspection::isRobotNG(robot))
-            ng = true;
-        else if (ovbBoardInspection::isJudged(robot) && !robot->isEvaluated() && robot->defectFlags() != 0)
-            ng = true;
-    }
+    bool ng = ovbBoardInspection::hasNGRobot(image);
+    // A board with robots no inspection judged (not yet inspected, stopped, or waiting for its
+    // alignment) gets no GOOD from the few judged by hand. One it already has a verdict for
+    // turns NG when one of them is NG: the line, the table and the tray then tell the same.
+    // An inspection still running takes the robot into the verdict it gives at its end.
+    if (unjudged && !(image->isInspected() && ng))
+        return;
     image->setInspected(true);
     const int flags = image->statusFlags();
     // A verdict the line gave by hand ("Manually set GOOD" 0x8, "Manually set NG" 0x10) is the

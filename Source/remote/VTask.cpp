@@ -65,11 +65,12 @@ QString robotList(const ovImage* image, bool withName)
     return text;
 }
 
-// A board the template could not be mapped onto carries none of its robots: an empty list with
-// success would read as a board without a fault, while the image is NG for that reason.
+// A board the template could not be mapped onto, or inspected with no template chosen (its
+// robots of an earlier judgement went), carries none of its robots: an empty list with success
+// would read as a board without a fault, while the image is NG for that reason.
 bool unmapped(const ovImage* image, const QString& robots)
 {
-    return robots.isEmpty() && (image->statusFlags() & ovImage::StatusAlignmentError);
+    return robots.isEmpty() && (image->statusFlags() & (ovImage::StatusAlignmentError | ovImage::StatusNoTemplate));
 }
 
 ovRibbonBase* voidTab()

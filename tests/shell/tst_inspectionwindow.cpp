@@ -1195,6 +1195,8 @@ void tst_inspectionwindow::inspectWithoutTemplateReadsNoTemplate()
     m_dock->refreshRobotTable();
     QCOMPARE(m_table->model()->rowCount(), 0);
     QCOMPARE(remote(ovRemote::GetDefectInfo, judged->fileName()).text, QStringLiteral("NG"));
+    // No robot is left to list: the line hears a failure, not an empty list that reads as no fault.
+    QCOMPARE(remote(ovRemote::GetRoiList, judged->fileName()).result, quint16(ovRemote::Failure));
 
     // With the template chosen again the board is judged as before.
     m->selectTemplate(t->name());

@@ -1,5 +1,6 @@
 #include "board/pcb/ovbBoardInspection.h"
 
+#include "base/ovLog.h"
 #include "board/engine/ovEngineDebug.h"
 #include "board/engine/ovImagaePreprocessor.h"
 #include "board/engine/ovbInspection.h"
@@ -10,7 +11,6 @@
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
 #include "mtbase/ovUndo_MTBase.h"
-#include "base/ovLog.h"
 
 #include <QDateTime>
 #include <QFutureInterface>
@@ -502,6 +502,21 @@ bool ovbBoardInspection::isRobotNG(const ovbRobot* robot)
     return robot && (!robot->isResultGood() || robot->property("IsDefect").toBool());
 }
 
+bool ovbBoardInspection::hasNGRobot(const ovImage* image)
+{
+    if (!image)
+        return false;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        const auto* robot = qobject_cast<const ovbRobot*>(tool);
+        if (!isJudged(robot) || robot->isNotInspected())
+            continue;
+        if (robot->isEvaluated() ? isRobotNG(robot) : robot->defectFlags() != 0)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 void applyFailureRule(ovbRobot* robot)
 {
@@ -592,9 +607,11 @@ bool ovbBoardInspection::writeBack(const std::shared_ptr<Run>& run)
         if (!run->written[i])
             run->writeBackRobot(i);
     }
-    const bool ng = run->ng;
-
     ovImage* image = run->image.data();
+    // A robot drawn by hand while the run went on was judged on its own, outside the run: the
+    // board's verdict takes it in, or the line hears GOOD of a board that lists a defect.
+    const bool ng = run->ng || hasNGRobot(image);
+
     if (!image)
     {
         emit sigFinished(nullptr, false, cancelled);

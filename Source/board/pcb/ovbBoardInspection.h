@@ -70,6 +70,9 @@ public:
     static bool isJudged(const ovbRobot* robot);
     // A robot is NG when it is not good or carries the "IsDefect" mark.
     static bool isRobotNG(const ovbRobot* robot);
+    // Whether a judged robot of the image, whoever judged it (a whole inspection or a look at
+    // one robot), says NG now. Robots not inspected say nothing.
+    static bool hasNGRobot(const ovImage* image);
 
     // Judges every robot of the image (mapped first when `remap`) before returning; the robots'
     // work still runs on all cores. True when the robots were judged (the image has no status
