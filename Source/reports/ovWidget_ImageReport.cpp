@@ -34,6 +34,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -120,6 +122,29 @@ public:
         return QSize(qMax(QLineEdit::sizeHint().width(), minimumSizeHint().width()), QLineEdit::sizeHint().height());
     }
 };
+
+// Holds the settings column. Where the screen is too low for the column (a laptop's 768 lines, or
+// the measurement tools dock open under the panel) the column scrolls rather than squeezing the
+// cover's fields below one line of text; it is as wide as the column asks, its scroll bar beside it.
+class SettingsScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        return widget() ? QSize(widget()->sizeHint().width() + barWidth(), widget()->sizeHint().height())
+                        : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        return widget()
+                   ? QSize(widget()->minimumSizeHint().width() + barWidth(), QScrollArea::minimumSizeHint().height())
+                   : QScrollArea::minimumSizeHint();
+    }
+
+private:
+    int barWidth() const { return verticalScrollBar()->sizeHint().width(); }
+};
 } // namespace
 
 void ovWidget_ImageReport::setupUi()
@@ -132,10 +157,18 @@ void ovWidget_ImageReport::setupUi()
     grid->setContentsMargins(11, 11, 11, 11);
     grid->setVerticalSpacing(0);
 
-    groupBox = new QGroupBox(this);
+    auto* settingsArea = new SettingsScrollArea(this);
+    settingsArea->setObjectName(QStringLiteral("sa_settings"));
+    settingsArea->setFrameShape(QFrame::NoFrame);
+    settingsArea->setWidgetResizable(true);
+    settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settingsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    settingsArea->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    groupBox = new QGroupBox(settingsArea);
     groupBox->setObjectName(QStringLiteral("groupBox"));
     // As wide as its cover texts ask (up to a limit), the preview taking the rest.
     groupBox->setMaximumWidth(460);
+    settingsArea->setMaximumWidth(460 + settingsArea->verticalScrollBar()->sizeHint().width());
     groupBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(groupBox);
     column->setSpacing(6);
@@ -186,6 +219,10 @@ void ovWidget_ImageReport::setupUi()
     le_coverDate = makeEdit("le_coverDate");
     te_coverDescription = new QTextEdit(gb_coverPage);
     te_coverDescription->setObjectName(QStringLiteral("te_coverDescription"));
+    // Room for a few lines of the description wherever the panel is shown.
+    te_coverDescription->setMinimumHeight(4 * te_coverDescription->fontMetrics().lineSpacing() +
+                                          2 * te_coverDescription->frameWidth() +
+                                          2 * int(te_coverDescription->document()->documentMargin()));
     addRow(label, "label", le_coverCompany, 0);
     addRow(label_2, "label_2", le_coverTitle, 1);
     addRow(label_3, "label_3", le_coverSubtitle, 2);
@@ -224,7 +261,8 @@ void ovWidget_ImageReport::setupUi()
     btn_update->setObjectName(QStringLiteral("btn_update"));
     column->addWidget(btn_update);
     column->addStretch(1);
-    grid->addWidget(groupBox, 0, 0, 5, 1);
+    settingsArea->setWidget(groupBox);
+    grid->addWidget(settingsArea, 0, 0, 5, 1);
 
     groupBox_2 = new QGroupBox(this);
     groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
