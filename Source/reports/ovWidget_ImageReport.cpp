@@ -142,6 +142,16 @@ public:
                    : QScrollArea::minimumSizeHint();
     }
 
+protected:
+    // The column asks for more room when its texts change (another language): the panel's grid
+    // must hear of it.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
 private:
     int barWidth() const { return verticalScrollBar()->sizeHint().width(); }
 };

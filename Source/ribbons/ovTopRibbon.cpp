@@ -52,7 +52,8 @@ const int kMinimumTabWidth = 40;
 const char* const kLogo = ":/ORVI/Icons/ORVI_Logo.png";
 
 // Holds the open ribbon. It is never narrower than the ribbon asks to be, so no group is squeezed
-// and no text cut on a small screen: the ribbon scrolls sideways there instead.
+// and no text cut on a small screen: the ribbon scrolls sideways there instead. Its height is the
+// container's.
 class RibbonContent : public QWidget
 {
 public:
@@ -61,7 +62,7 @@ public:
     {
         if (!layout())
             return QWidget::minimumSizeHint();
-        return QSize(layout()->sizeHint().width(), layout()->minimumSize().height());
+        return QSize(layout()->sizeHint().width(), 0);
     }
 };
 

@@ -1,9 +1,9 @@
 // ORVI started in a language other than English (Korean, or the language the CTest entry names in
 // ORVI_START_LANGUAGE), then switched live to every other language, as a user does it: the MEASURE
 // tab's font button names the font family new tools write in, never the word "Font"; the
-// parameter panels' tool tips read in the language; and the Templates dock's context menu is read
-// through the accessibility interface as a screen reader reads it, under the dock, with its
-// entries in the language.
+// parameter panels' tool tips read in the language; and the Templates dock's context menu belongs
+// to the dock and is read through the accessibility interface as a screen reader reads it, named,
+// with its entries in the language.
 #include "windowLayout.h"
 #include "windowRoad.h"
 
@@ -202,9 +202,11 @@ void tst_languagestart::inEveryLanguage()
                 if (QAccessibleInterface* child = face->child(i);
                     child && child->role() == QAccessible::MenuItem && !child->text(QAccessible::Name).isEmpty())
                     entries << child->text(QAccessible::Name);
-            for (QAccessibleInterface* up = face->parent(); up && !underDock; up = up->parent())
-                underDock = up->object() == dock;
         }
+        // Found from the dock as the window's other menus are found from their owners (a menu
+        // without a parent belongs to no window a reader walks).
+        for (QObject* up = menu->parent(); up && !underDock; up = up->parent())
+            underDock = up == dock;
         menu->close();
         return true;
     });

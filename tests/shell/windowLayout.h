@@ -237,6 +237,9 @@ inline QString heightCut(QWidget* w)
 inline QString outOfReach(QWidget* w, QScrollArea* area)
 {
     QWidget* content = area->widget();
+    // The scrolled content itself (a group scrolled as a whole) is read a control at a time.
+    if (!content || content == w)
+        return QString();
     QRect seen(w->mapTo(content, QPoint(0, 0)), w->size());
     const QRect whole = seen;
     for (QWidget* p = w->parentWidget(); p && p != content; p = p->parentWidget())
