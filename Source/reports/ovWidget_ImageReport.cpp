@@ -135,11 +135,14 @@ public:
         return widget() ? QSize(widget()->sizeHint().width() + barWidth(), widget()->sizeHint().height())
                         : QScrollArea::sizeHint();
     }
+    // Low enough for a laptop's screen with the docks open, high enough that the window never
+    // gives the panel a mere strip: the printer and most of the cover stay in sight.
     QSize minimumSizeHint() const override
     {
-        return widget()
-                   ? QSize(widget()->minimumSizeHint().width() + barWidth(), QScrollArea::minimumSizeHint().height())
-                   : QScrollArea::minimumSizeHint();
+        const int lowest = 320;
+        return widget() ? QSize(widget()->minimumSizeHint().width() + barWidth(),
+                                qMin(lowest, widget()->sizeHint().height()))
+                        : QScrollArea::minimumSizeHint();
     }
 
 protected:
@@ -171,7 +174,8 @@ void ovWidget_ImageReport::setupUi()
     settingsArea->setObjectName(QStringLiteral("sa_settings"));
     settingsArea->setFrameShape(QFrame::NoFrame);
     settingsArea->setWidgetResizable(true);
-    settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Beside wide docks the column may be given less than its width: it then scrolls across too.
+    settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     settingsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     settingsArea->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     groupBox = new QGroupBox(settingsArea);
