@@ -14,26 +14,17 @@ cmake --build "$build" -j3 --target ovScreenshots orvi_translations orvi_tutoria
 mkdir -p "$out"
 status=0
 # The window manager, when there is one, runs beside the program on the same display.
-run_on_display() {
-    if command -v openbox >/dev/null; then
-        openbox >/dev/null 2>&1 &
-        local manager=$!
-        sleep 1
-        "$@"
-        local result=$?
-        kill "$manager" 2>/dev/null || true
-        return $result
-    fi
-    "$@"
-}
-export -f run_on_display
+on_display='if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & manager=$!; sleep 1; fi
+"$@"; result=$?
+if [ -n "${manager:-}" ]; then kill "$manager" 2>/dev/null || true; fi
+exit $result'
 for size in ${SIZES:-1366x768 1600x900 1920x1080}; do
     for language in ${LANGUAGES:-English Korean Japanese}; do
         folder="$out/$language-$size"
         echo "== $language $size"
         QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
             xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" \
-            bash -c 'run_on_display "$@"' run "$build/bin/ovScreenshots" "$folder" "$language" ||
+            bash -c "$on_display" run "$build/bin/ovScreenshots" "$folder" "$language" ||
             status=1
     done
 done
