@@ -135,13 +135,11 @@ public:
         return widget() ? QSize(widget()->sizeHint().width() + barWidth(), widget()->sizeHint().height())
                         : QScrollArea::sizeHint();
     }
-    // Low enough for a laptop's screen with the docks open, high enough that the window never
-    // gives the panel a mere strip: the printer and most of the cover stay in sight.
+    // The column asks for its whole height, so the window gives it that wherever it can; where
+    // it cannot (a low screen) the column scrolls instead of squeezing its fields.
     QSize minimumSizeHint() const override
     {
-        const int lowest = 320;
-        return widget() ? QSize(widget()->minimumSizeHint().width() + barWidth(),
-                                qMin(lowest, widget()->sizeHint().height()))
+        return widget() ? QSize(widget()->minimumSizeHint().width() + barWidth(), widget()->minimumSizeHint().height())
                         : QScrollArea::minimumSizeHint();
     }
 
