@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -136,11 +137,14 @@ public:
                         : QScrollArea::sizeHint();
     }
     // The column asks for its whole height, so the window gives it that wherever it can; where
-    // it cannot (a low screen) the column scrolls instead of squeezing its fields.
+    // it cannot (a low screen) the column scrolls instead of squeezing its fields, down to a
+    // height that still shows several of them.
     QSize minimumSizeHint() const override
     {
-        return widget() ? QSize(widget()->minimumSizeHint().width() + barWidth(), widget()->minimumSizeHint().height())
-                        : QScrollArea::minimumSizeHint();
+        if (!widget())
+            return QScrollArea::minimumSizeHint();
+        const QSize content = widget()->minimumSizeHint();
+        return QSize(content.width() + barWidth(), qMin(content.height(), leastHeight()));
     }
 
 protected:
@@ -155,6 +159,9 @@ protected:
 
 private:
     int barWidth() const { return verticalScrollBar()->sizeHint().width(); }
+    // Never lower than the printer's choices and the first cover fields: a strip of the
+    // column cannot be worked with, however it scrolls.
+    int leastHeight() const { return 18 * fontMetrics().height(); }
 };
 } // namespace
 
@@ -212,12 +219,16 @@ void ovWidget_ImageReport::setupUi()
     // At least as wide as its fields ask (a fixed least width let the column squeeze them).
     gb_coverPage->setCheckable(true);
     gb_coverPage->setChecked(true);
-    auto* coverGrid = new QGridLayout(gb_coverPage);
-    auto addRow = [&](QLabel*& l, const char* ln, QWidget* edit, int row) {
+    // Beside wide docks the column is narrow: a field then goes under its label rather than
+    // being cut, and where there is room the label stands beside it.
+    auto* coverForm = new QFormLayout(gb_coverPage);
+    coverForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    coverForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    coverForm->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto addRow = [&](QLabel*& l, const char* ln, QWidget* edit, int) {
         l = new QLabel(gb_coverPage);
         l->setObjectName(QLatin1String(ln));
-        coverGrid->addWidget(l, row, 0);
-        coverGrid->addWidget(edit, row, 1);
+        coverForm->addRow(l, edit);
     };
     auto makeEdit = [&](const char* name) {
         auto* e = new CoverEdit(gb_coverPage);
