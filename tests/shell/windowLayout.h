@@ -157,7 +157,12 @@ inline QToolButton* showReportPanel(ovMainWindow* window)
     if (!panel || !panel->isVisible())
         QTest::mouseClick(report, Qt::LeftButton);
     panel = window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
-    return panel && QTest::qWaitFor([panel] { return panel->isVisible(); }, 5000) ? report : nullptr;
+    if (!panel || !QTest::qWaitFor([panel] { return panel->isVisible(); }, 5000))
+        return nullptr;
+    // The docks the panel replaces slide away before it has its room: it is read once it has
+    // the height it asks for (a panel that never gets it is then found cut).
+    (void)QTest::qWaitFor([panel] { return panel->height() >= panel->minimumSizeHint().height(); }, 5000);
+    return report;
 }
 
 // The tokens of a shown text that a reader takes for words of the language, markup left out.
