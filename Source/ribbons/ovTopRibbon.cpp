@@ -21,6 +21,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 #include "core/ovCore_ImageManager.h"
 #include "filters/ovRibbon_ImageFilters.h"
 #include "image/ovImage.h"
@@ -31,8 +33,6 @@
 #include "ribbons/ovRibbon_Measurement.h"
 #include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovRibbon_View.h"
-#include "base/ovSettings.h"
-#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovViewsHooks.h"
 
@@ -426,7 +426,11 @@ void ovTopRibbon::slotSceneButtonClicked(QAbstractButton* button)
 int ovTopRibbon::openHeight() const
 {
     QScrollBar* bar = sa_ribbon->horizontalScrollBar();
-    return kOpenHeight + (bar->maximum() > 0 ? bar->sizeHint().height() : 0);
+    // Measured on the ribbon just opened: the bar's range still tells of the one before until the
+    // layout has run, and a height taken from it would leave the new ribbon taller than its room.
+    const bool scrolls = sa_ribbon->isVisible() ? sa_ribbon->widget()->minimumSizeHint().width() > sa_ribbon->width()
+                                                : bar->maximum() > 0;
+    return kOpenHeight + (scrolls ? bar->sizeHint().height() : 0);
 }
 
 void ovTopRibbon::slotRibbonRangeChanged()
