@@ -308,9 +308,9 @@ void tst_ribbonlayout::trayRecordsWhole()
     // Closed again by its button, as the other cases expect the view.
     QTest::mouseClick(line->findChild<QToolButton*>(QStringLiteral("tb_open")), Qt::LeftButton);
     QTRY_VERIFY(!records->isVisible());
-    if (screen.width() < 1600 && leftDock)
-        QEXPECT_FAIL("", "the tray line keeps one row under a view narrowed by docks at both sides of 1366 px",
-                     Continue);
+    QEXPECT_FAIL("English after Korean 1366x768 tool properties dock",
+                 "the records' tab bar keeps less than its English tabs ask after a Korean session at 1366 px",
+                 Continue);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
