@@ -67,10 +67,9 @@ int main(int argc, char** argv)
     // No side programs (update checker, crash reporter) from a picture run.
     ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
     ovMainWindow* window = ovMainWindow::instance();
-    // Without a window manager on the virtual display the window is given the whole screen
-    // itself; with one, it is maximised as a user leaves it.
+    // No window manager runs on a virtual display: the window is given the whole screen itself.
     window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    window->showMaximized();
+    window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
     settle(500);
@@ -166,14 +165,6 @@ int main(int argc, char** argv)
             settle(200);
         }
         everyTab(QStringLiteral("bottom-"));
-        // The report panel above the measurement tools' table.
-        window->slotReportImages();
-        settle(400);
-        if (!save(window, out.filePath(QStringLiteral("bottom-report.png"))))
-            ++failures;
-        closeReport();
-        ribbon->switchToTab(QStringLiteral("VIEW"));
-        settle(200);
         bottomBox->click();
         settle(200);
     }
