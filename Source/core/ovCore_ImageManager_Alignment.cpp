@@ -425,6 +425,14 @@ ovCore_ImageManager::beginTemplateAlignment(ovImage* image, ovImage* templ, Temp
     if (aligning && script.isEmpty() && !image->property("TransformedByTemplate").toBool() && !findKeptPixels(image) &&
         !pixels.empty() && pixels.u && pixels.u->refcount == 1)
         keepWhenDone = pixels;
+    if (keepWhenDone.empty() && !findKeptPixels(image))
+    {
+        // The pixels as loaded are kept before a script or an alignment changes them: another
+        // template later aligns the board again from them, not from this template's frame.
+        const cv::Mat asLoaded = keptPixels(image);
+        if (!asLoaded.empty())
+            ovKeptOriginal::keep(image, asLoaded.clone());
+    }
     if (!script.isEmpty())
         applyFilterScript(image, script);
     else if (image->property("TransformedByTemplate").toBool() && findKeptPixels(image))

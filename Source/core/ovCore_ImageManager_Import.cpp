@@ -271,24 +271,8 @@ cv::Mat ovCore_ImageManager::readPictureToShow(const QString& path, QString* ref
     if (header.isValid() && header.displayBytes() > allowance)
         why = ovMemoryManager::pictureRefusal(header.width, header.height, header.displayBytes(), allowance);
     else
-    {
-        try
-        {
-            pixels = ovImage::readPictureFile(path, allowance, &why);
-        }
-        catch (const std::bad_alloc&)
-        {
-            pixels.release();
-            why = tr("not enough memory");
-        }
-        catch (const std::exception& e)
-        {
-            pixels.release();
-            why = QString::fromLocal8Bit(e.what()).trimmed();
-        }
-    }
-    if (pixels.empty() && why.isEmpty())
-        why = ovImage::tr("its pixels cannot be read");
+        // The reader turns what a library throws, or the allocator refuses, into its refusal.
+        pixels = ovImage::readPictureFile(path, allowance, &why);
     if (refusal)
         *refusal = why;
     return pixels;

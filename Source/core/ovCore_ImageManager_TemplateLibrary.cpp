@@ -20,6 +20,8 @@
 
 namespace {
 qint64 g_templatePixelBudget = 0;
+// Set on a template once its XML file and picture were seen in the template folder.
+const char* const kTemplateFilesSeen = "TemplateFilesSeen";
 
 qint64 heldBytes(ovImage* templ)
 {
@@ -75,6 +77,7 @@ ovImage* ovCore_ImageManager::listTemplate(const QString& xmlPath)
         m_templatesLetGo.remove(templ);
         m_templatesShown.remove(templ);
     });
+    templ->setProperty(kTemplateFilesSeen, true);
     if (m_holdAnnouncements)
     {
         m_heldAnnouncements.append(templ);
@@ -242,10 +245,14 @@ ovImage* ovCore_ImageManager::usableTemplate(const QString& name)
 
 bool ovCore_ImageManager::templateFilesPresent(const ovImage* templ) const
 {
-    // Only templates of a folder have files to lose; one made in memory has none yet.
+    // Only a template whose files were once seen in the folder (listed from them, or found with
+    // them at a use) has files to lose; one made in memory, or not written yet, has none.
     if (templ->fullPath().isEmpty())
         return true;
-    return QFileInfo::exists(xmlPathOf(templ)) && QFileInfo::exists(templ->fullPath());
+    const bool present = QFileInfo::exists(xmlPathOf(templ)) && QFileInfo::exists(templ->fullPath());
+    if (present)
+        const_cast<ovImage*>(templ)->setProperty(kTemplateFilesSeen, true);
+    return present || !templ->property(kTemplateFilesSeen).toBool();
 }
 
 void ovCore_ImageManager::dropLostTemplate(ovImage* templ)

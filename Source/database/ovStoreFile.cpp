@@ -1,5 +1,7 @@
 #include "database/ovStoreFile.h"
 
+#include "platform/ovDamagedFile.h"
+
 #include <sys/stat.h>
 
 #include <QCryptographicHash>
@@ -115,12 +117,8 @@ bool isCutShort(const QString& path)
 
 QString setAside(const QString& path)
 {
-    const QString base =
-        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, aside))
+    const QString aside = ovDamagedFile::setAside(path);
+    if (aside.isEmpty())
         return QString();
     // A journal left beside the damaged file belongs to it, not to the new one.
     for (const char* suffix : {"-journal", "-wal", "-shm"})

@@ -143,7 +143,8 @@ private slots:
             QCOMPARE(image->isSelected(), image->fullPath() == small);
     }
 
-    // The same picture asked for by a line: answered that memory is short, no box.
+    // The same picture asked for by a line: no box. The picture is listed for the line, only its
+    // showing waits for memory, so the reply names it rather than saying memory was short.
     void requestIsAnsweredWithoutABox()
     {
         const QString large = road::writePicture(m_folder, QStringLiteral("line board.png"),
@@ -154,7 +155,10 @@ private slots:
         bool answered = false;
         const ovRemote::Reply reply = m_line.request(ovRemote::AddImage, large, 60000, &answered);
         QVERIFY(answered);
-        QCOMPARE(reply.result, quint16(ovRemote::ErrMemory));
+        QCOMPARE(reply.result, quint16(ovRemote::Success));
+        QVERIFY2(!reply.text.isEmpty(), "the reply names the image it added");
+        QVERIFY(ovCore_ImageManager::instance()->processingImage() == nullptr ||
+                ovCore_ImageManager::instance()->processingImage()->fullPath() != large);
         QTest::qWait(100);
         catcher.closeShown();
         QStringList texts;

@@ -408,11 +408,14 @@ tst_pictureroads::Outcome tst_pictureroads::dropRoad(const QList<QUrl>& urls, co
     auto* data = new QMimeData;
     data->setUrls(urls);
     const QPoint at = viewport->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    QTest::qWaitFor(done, 20000);
+    // A picture refused for memory at the window is told in a box, closed as the user closes it.
+    closingBoxes([&] {
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QTest::qWaitFor(done, 20000);
+    });
     delete data;
     Outcome outcome;
     if (ovImage* image = which())

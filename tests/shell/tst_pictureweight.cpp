@@ -213,7 +213,7 @@ void tst_pictureweight::shownPictureStaysWithinItsWeight()
 }
 
 // A 16-bit grey picture as a detector gives it, under a guard that leaves less than showing it
-// takes: refused before it is read, the program no larger. With room enough, it is shown and the
+// takes: refused for showing, the program kept below its limit. With room enough, it is shown and the
 // program stays under its limit.
 void tst_pictureweight::largeSixteenBitPictureKeepsTheGuard()
 {
@@ -246,7 +246,9 @@ void tst_pictureweight::largeSixteenBitPictureKeepsTheGuard()
         QVERIFY(loaded.isEmpty() || loaded.first()->originalMat().empty());
         QVERIFY(manager->processingImage() == nullptr || manager->processingImage()->fullPath() != path ||
                 manager->processingImage()->originalMat().empty());
-        QVERIFY2(peak.growthBytes() < qint64(side) * side,
+        // Its data are looked through for damage (a damaged file is refused whatever the memory),
+        // within the room the guard leaves, and let go at once: the program stays below its limit.
+        QVERIFY2(peak.growthBytes() < tight,
                  qPrintable(QStringLiteral("the peak rose by %1 MB").arg(peak.growthBytes() >> 20)));
         QVERIFY2(
             log.hasPrefix(QStringLiteral("Cannot read image file [%1]: its 4000 x 4000 pixels need").arg(path), 2) ||
