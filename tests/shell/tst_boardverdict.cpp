@@ -23,8 +23,10 @@
 
 #include <QGraphicsTextItem>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QThreadPool>
 #include <QToolButton>
 
 class tst_boardverdict : public QObject
@@ -33,6 +35,7 @@ class tst_boardverdict : public QObject
 private slots:
     void initTestCase();
     void robotDrawnDuringInspectJoinsTheVerdict();
+    void boardJudgedAnewHasNoVerdictUntilItsRunEnds();
 
 private:
     ovRemote::Reply remote(quint16 command, const QString& payload)
@@ -155,6 +158,46 @@ void tst_boardverdict::robotDrawnDuringInspectJoinsTheVerdict()
     // Inspected again, the ring is one of the board's robots and keeps it NG.
     QVERIFY(road::inspect(m_tab));
     QVERIFY(board->isNG());
+    QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, QStringLiteral("NG"));
+}
+
+// While Inspect judges a board again, its robots are copied from the template and not judged
+// yet: a line asking then hears "not inspected", not GOOD beside robots still waiting. The
+// workers are held, so the run cannot end before the line has asked.
+void tst_boardverdict::boardJudgedAnewHasNoVerdictUntilItsRunEnds()
+{
+    QVERIFY(road::pickImage(QStringLiteral("board_bad")));
+    ovImage* board = ovCore_ImageManager::instance()->processingImage();
+    QVERIFY(road::pickTemplate(m_tab, QStringLiteral("PCB_Tutorial")));
+    QVERIFY(road::openTab(QStringLiteral("PCB INSPECTION")));
+    QVERIFY(road::inspect(m_tab));
+    QVERIFY(board->isNG());
+    const QString name = board->fileName();
+    QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, QStringLiteral("NG"));
+
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore release;
+    const int held = pool->maxThreadCount();
+    QSemaphore holding;
+    for (int i = 0; i < held; ++i)
+        pool->start([&] {
+            holding.release();
+            release.acquire();
+        });
+    holding.acquire(held);
+    ovbBoardInspection* inspection = m_tab->boardInspection();
+    QSignalSpy finished(inspection, &ovbBoardInspection::sigFinished);
+    QTest::mouseClick(m_tab->findChild<QToolButton*>(QStringLiteral("tb_inspection")), Qt::LeftButton);
+    const ovRemote::Reply verdict = remote(ovRemote::GetDefectInfo, name);
+    const ovRemote::Reply robots = remote(ovRemote::GetRoiList, name);
+    const bool ended = !finished.isEmpty();
+    release.release(held);
+    QVERIFY2(!ended, "the inspection ended while its workers were held");
+    QCOMPARE(verdict.result, quint16(ovRemote::ErrNotInspected));
+    QCOMPARE(robots.result, quint16(ovRemote::ErrNotInspected));
+
+    QVERIFY(finished.wait(60000));
+    QVERIFY(board->isInspected());
     QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, QStringLiteral("NG"));
 }
 

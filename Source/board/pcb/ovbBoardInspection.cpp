@@ -121,6 +121,16 @@ void judgeUnmapped(ovImage* image)
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
+// A board judged anew has no verdict until its run ends: a line asking meanwhile hears "not
+// inspected", never GOOD from the cleared flag beside robots not yet judged.
+void beginJudgement(ovImage* image)
+{
+    if (image->isTemplate() || !image->isInspected())
+        return;
+    image->setInspected(false);
+    ovCore_ImageManager::instance()->emitImageStatusChanged(image);
+}
+
 void applyFailureRule(ovbRobot* robot);
 
 // A ball array's work is by far the longest of a board's robots.
@@ -575,6 +585,7 @@ std::shared_ptr<ovbBoardInspection::Run> ovbBoardInspection::prepare(ovImage* im
         return nullptr;
     }
     mapped = true;
+    beginJudgement(image);
     auto run = std::make_shared<Run>();
     run->image = image;
     if (cannotBeJudged(image))
@@ -751,6 +762,7 @@ bool ovbBoardInspection::start(ovImage* image, bool remap)
         emit sigFinished(image, false, false);
         return false;
     }
+    beginJudgement(image);
     // The debug viewer opens windows from the routines: those runs stay on this thread.
     if (mapping->alignment && ovEngineDebug::isDebugMode())
     {
