@@ -232,7 +232,9 @@ void tst_boardverdict::handChangesReachEveryRecord()
     QTRY_COMPARE(m_view->image(), board);
 
     // Every record of the board, after each change.
-    const auto compareRecords = [&](bool ng, ovbRobot* ring, const QString& ringName) {
+    const int robots = remote(ovRemote::GetRoiList, name).text.split(QLatin1Char(';'), Qt::SkipEmptyParts).size();
+    QVERIFY(robots > 0);
+    const auto compareRecords = [&](bool ng, ovbRobot* ring, const QString& chipKey) {
         const QString verdict = ng ? QStringLiteral("NG") : QStringLiteral("GOOD");
         QCOMPARE(board->isNG(), ng);
         QTRY_VERIFY2(banner().contains(verdict), qPrintable(banner()));
@@ -240,8 +242,9 @@ void tst_boardverdict::handChangesReachEveryRecord()
         if (ring)
             QVERIFY2(rowOf(ring->id()).contains(QStringLiteral("NG")), qPrintable(rowOf(ring->id())));
         QCOMPARE(remote(ovRemote::GetDefectInfo, name).text, verdict);
+        // One entry per robot of the board, the ring's among them while it is there.
         const QString listed = remote(ovRemote::GetRoiList, name).text;
-        QCOMPARE(listed.contains(ringName + QLatin1Char(':')), ring != nullptr);
+        QCOMPARE(listed.split(QLatin1Char(';'), Qt::SkipEmptyParts).size(), robots + (ring ? 1 : 0));
         // The tray: the frame of the board in its file, and the board counted once.
         QCOMPARE(m_tab->traySimple()->counts(), ng ? QStringLiteral("5/4/1") : QStringLiteral("5/5/0"));
         const QList<QStandardItem*> rows = tray->model()->findItems(trayName, Qt::MatchExactly, 0);
@@ -254,8 +257,7 @@ void tst_boardverdict::handChangesReachEveryRecord()
         QSettings file(trayFile, QSettings::IniFormat);
         file.beginGroup(QStringLiteral("Board2/Frame0"));
         QCOMPARE(file.value(QStringLiteral("IsGood")).toBool(), !ng);
-        const QStringList chips = file.childKeys().filter(QStringLiteral("_%1_%2").arg(RobotRing).arg(ringName));
-        QCOMPARE(chips.size(), ring ? 1 : 0);
+        QCOMPARE(file.childKeys().contains(chipKey), ring != nullptr);
         file.endGroup();
         // The statistics row changed in place: no second row, the same tray.
         ImageInfo now;
@@ -273,8 +275,8 @@ void tst_boardverdict::handChangesReachEveryRecord()
     selectByClick(ring, drawn);
     QTRY_VERIFY(ovCore_ImageManager::instance()->selectedMTs().contains(ring.data()));
     QVERIFY2(ovbBoardInspection::isRobotNG(ring), qPrintable(ring->resultText()));
-    const QString ringName = ring->name();
-    compareRecords(true, ring, ringName);
+    const QString chipKey = QStringLiteral("Chip_%1_%2_%3").arg(ring->id()).arg(RobotRing).arg(ring->name());
+    compareRecords(true, ring, chipKey);
     if (QTest::currentTestFailed())
         return;
 
@@ -282,7 +284,7 @@ void tst_boardverdict::handChangesReachEveryRecord()
     QTest::keyClick(m_view->viewport(), Qt::Key_Delete);
     QTRY_VERIFY(!ring || !board->measurementTools().contains(ring.data()));
     QTRY_VERIFY(!board->isNG());
-    compareRecords(false, nullptr, ringName);
+    compareRecords(false, nullptr, chipKey);
 }
 
 OV_TEST_MAIN(tst_boardverdict)
