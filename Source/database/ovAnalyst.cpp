@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QMultiMap>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -37,8 +38,15 @@ void ovAnalyst::installHandOffs()
     };
     h.updateStatisticsTables = [] { instance()->slotUpdateTables(); };
     // A board the line has counted already is counted again under its new verdict, in its row.
-    QObject::connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigBoardVerdictChanged, instance(),
-                     &ovAnalyst::slotBoardVerdictChanged, Qt::UniqueConnection);
+    // The collector is made when first needed, as for the hand-offs above; installed once per
+    // image manager.
+    static QPointer<ovCore_ImageManager> connected;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (connected == manager)
+        return;
+    connected = manager;
+    QObject::connect(manager, &ovCore_ImageManager::sigBoardVerdictChanged, manager,
+                     [](ovImage* image) { instance()->slotBoardVerdictChanged(image); });
 }
 
 ovAnalyst::ovAnalyst(ovAnalystDataBase* store, QObject* parent) : QObject(parent), m_store(store)
