@@ -306,6 +306,7 @@ public:
     // --- relays
     void emitImageInspected(ovImage* image) { emit sigImageInspected(image); }
     void emitImageStatusChanged(ovImage* image) { emit sigImageStatusChanged(image); }
+    void emitBoardVerdictChanged(ovImage* image) { emit sigBoardVerdictChanged(image); }
     void emitImageSelectionChanged() { emit sigImageSelectionChanged(); }
     void emitSetWindowState(Qt::WindowState state) { emit sigSetWindowState(state); }
     void emitMouseMoved(ovMTBase* mt, QPointF position) { emit sigMouseMoved(mt, position); }
@@ -473,6 +474,9 @@ signals:
     void sigTemplateLost(const QString& name);
     void sigSetWindowState(Qt::WindowState state);
     void sigImageStatusChanged(ovImage* image);
+    // An inspected board's verdict turned (GOOD to NG or back) by a change to its robots made by
+    // hand after the inspection: records kept of the board take the new verdict.
+    void sigBoardVerdictChanged(ovImage* image);
     void sigImageInspected(ovImage* image);
     void sigChangePlayPauseBtn(int playing);
     void sigAddRobot(CalledBy calledBy, int xPos, int yPos);

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QMultiMap>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -36,6 +37,16 @@ void ovAnalyst::installHandOffs()
             instance()->slotSetManualGoodOrNG(image, static_cast<IMAGE_READY_FOR_INSPECTION>(judgement));
     };
     h.updateStatisticsTables = [] { instance()->slotUpdateTables(); };
+    // A board the line has counted already is counted again under its new verdict, in its row.
+    // The collector is made when first needed, as for the hand-offs above; installed once per
+    // image manager.
+    static QPointer<ovCore_ImageManager> connected;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (connected == manager)
+        return;
+    connected = manager;
+    QObject::connect(manager, &ovCore_ImageManager::sigBoardVerdictChanged, manager,
+                     [](ovImage* image) { instance()->slotBoardVerdictChanged(image); });
 }
 
 ovAnalyst::ovAnalyst(ovAnalystDataBase* store, QObject* parent) : QObject(parent), m_store(store)
@@ -257,18 +268,44 @@ void ovAnalyst::slotSetManualGoodOrNG(ovImage* image, IMAGE_READY_FOR_INSPECTION
     runOrKeep(w);
 }
 
+void ovAnalyst::slotBoardVerdictChanged(ovImage* image)
+{
+    if (!image || !m_store)
+        return;
+    Write w;
+    w.isTray = false;
+    w.imageID = image->id();
+    w.flags = image->statusFlags();
+    w.isNG = image->isNG();
+    w.judgement = 0;
+    runOrKeep(w);
+}
+
+int ovAnalyst::resultAfterVerdictChange(int statusFlags, bool isNG, int storedResult)
+{
+    // Only an inspection's own GOOD or NG follows the board: an operator's judgement and the
+    // alignment results stand as they were stored.
+    if (storedResult != ANALYST_GOOD && storedResult != ANALYST_NG)
+        return 0;
+    const int now = resultAtRecording(statusFlags, isNG);
+    return (now == ANALYST_GOOD || now == ANALYST_NG) && now != storedResult ? now : 0;
+}
+
 ovAnalyst::WriteOutcome ovAnalyst::writeJudgement(const Write& w)
 {
     if (!m_store->beginRecording())
         return m_store->mayRetry() ? WriteOutcome::Busy : WriteOutcome::Failed;
     ImageInfo row;
-    // An image that was never recorded takes no judgement.
+    // An image that was never recorded takes no judgement; one not recorded yet is recorded
+    // with its verdict of that time.
     if (!m_store->imageTableInfo(row, w.imageID))
     {
         m_store->endRecording(false);
         return WriteOutcome::Written;
     }
-    const int result = resultAfterJudgement(w.flags, w.isNG, row.inspectionResult, w.judgement);
+    const bool verdict = w.judgement == 0;
+    const int result = verdict ? resultAfterVerdictChange(w.flags, w.isNG, row.inspectionResult)
+                               : resultAfterJudgement(w.flags, w.isNG, row.inspectionResult, w.judgement);
     if (result == 0)
     {
         m_store->endRecording(false);
@@ -283,7 +320,12 @@ ovAnalyst::WriteOutcome ovAnalyst::writeJudgement(const Write& w)
             m_warn(tr("Warning"), tr("Database update error!"));
         return WriteOutcome::Failed;
     }
-    if (m_writingKept)
+    if (verdict)
+    {
+        // The row keeps its tray: the viewer reads the trays it shows again.
+        emit sigUpdateViewer(false);
+    }
+    else if (m_writingKept)
     {
         // Written later, while the image has moved on (the remote control set its status to
         // the judgement at once, or it was inspected again or closed): the viewer reads the
@@ -428,7 +470,8 @@ bool ovAnalyst::fromJson(const QJsonObject& o, Write* w)
         w->imageID = o.value(QStringLiteral("image")).toString();
         w->flags = o.value(QStringLiteral("flags")).toInt();
         w->isNG = o.value(QStringLiteral("ng")).toBool();
-        return !w->imageID.isEmpty() && (w->judgement == IMAGE_JUDGED_GOOD || w->judgement == IMAGE_JUDGED_NG);
+        return !w->imageID.isEmpty() &&
+               (w->judgement == 0 || w->judgement == IMAGE_JUDGED_GOOD || w->judgement == IMAGE_JUDGED_NG);
     }
     w->start = QDateTime::fromMSecsSinceEpoch(o.value(QStringLiteral("start")).toString().toLongLong());
     w->end = QDateTime::fromMSecsSinceEpoch(o.value(QStringLiteral("end")).toString().toLongLong());

@@ -81,6 +81,9 @@ public:
     static int resultAtRecording(int statusFlags, bool isNG);
     // The result type after an operator's judgement; 0 when nothing changes.
     static int resultAfterJudgement(int statusFlags, bool isNG, int storedResult, int judgement);
+    // The stored result of a board whose verdict turned by hand after it was recorded: its GOOD
+    // or NG follows the board; 0 when the row stays as stored.
+    static int resultAfterVerdictChange(int statusFlags, bool isNG, int storedResult);
 
 signals:
     // True: rebuild everything for the viewer's period; false: read the trays shown again and
@@ -94,6 +97,9 @@ signals:
 public slots:
     void slotUpdateTables();
     void slotSetManualGoodOrNG(ovImage* image, IMAGE_READY_FOR_INSPECTION judgement);
+    // An inspected board's verdict turned by a change to its robots: its stored GOOD or NG row,
+    // when the board was recorded, is the new verdict (the row changes, no row is added).
+    void slotBoardVerdictChanged(ovImage* image);
     void slotRemoveRecords(QDateTime dateTime1, QDateTime dateTime2 = QDateTime());
     void slotClearAllTables();
 
@@ -115,7 +121,8 @@ private:
         QList<ImageInfo> rows;
         QStringList templateOfRow;
         QMap<QString, QString> groupOfTemplate;
-        // A judgement, with the image's state when it was given.
+        // A judgement, with the image's state when it was given (judgement 0: the board's
+        // verdict turned by hand, its stored GOOD or NG follows).
         QString imageID;
         int flags = 0;
         bool isNG = false;

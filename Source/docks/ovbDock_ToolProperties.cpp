@@ -370,6 +370,8 @@ void ovbDock_ToolProperties::updateImageVerdict(ovImage* image)
     // An inspection still running takes the robot into the verdict it gives at its end.
     if (unjudged && !(image->isInspected() && ng))
         return;
+    const bool wasInspected = image->isInspected();
+    const bool wasNG = image->isNG();
     image->setInspected(true);
     const int flags = image->statusFlags();
     // A verdict the line gave by hand ("Manually set GOOD" 0x8, "Manually set NG" 0x10) is the
@@ -382,7 +384,33 @@ void ovbDock_ToolProperties::updateImageVerdict(ovImage* image)
     image->setNG(ng || (flags & ovImage::StatusAlignmentError));
     image->setProperty("Time_InspectionFinished",
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    ovCore_ImageManager::instance()->emitImageStatusChanged(image);
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    manager->emitImageStatusChanged(image);
+    // The tray record and the statistics counted the board under its earlier verdict.
+    if (wasInspected && wasNG != image->isNG())
+        manager->emitBoardVerdictChanged(image);
+}
+
+void ovbDock_ToolProperties::updateVerdictAfterRemoval(ovImage* image)
+{
+    // Only a board judged whole, all of whose robots are judged: robots removed while an
+    // inspection replaces them (its copies not judged yet) leave the verdict to that inspection.
+    // A board no template judged (no template, not aligned, no object) keeps its verdict, and so
+    // does one left without any judged robot: there is nothing to judge it by.
+    if (!image || image->isTemplate() || !image->isInspected() || ovbBoardInspection::cannotBeJudged(image))
+        return;
+    bool judged = false;
+    for (ovMTBase* tool : image->measurementTools())
+    {
+        auto* robot = qobject_cast<ovbRobot*>(tool);
+        if (!ovbBoardInspection::isJudged(robot))
+            continue;
+        if (robot->isNotInspected())
+            return;
+        judged = true;
+    }
+    if (judged)
+        updateImageVerdict(image);
 }
 
 void ovbDock_ToolProperties::refreshRobotTable()

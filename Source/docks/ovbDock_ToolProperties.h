@@ -140,6 +140,9 @@ private:
     // The image's inspected flag, NG flag and stamp agree with its robots after one robot was
     // inspected on its own.
     void updateImageVerdict(ovImage* image);
+    // The verdict of an inspected board whose robots were removed by hand (deleted, undone): an NG
+    // robot gone may leave it GOOD.
+    void updateVerdictAfterRemoval(ovImage* image);
     bool refusedOnTemplate(const QList<ovbRobot*>& robots) const;
 
     QScrollArea* m_scroll = nullptr;

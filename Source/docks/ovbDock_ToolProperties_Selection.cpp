@@ -95,12 +95,23 @@ void ovbDock_ToolProperties::slotAddMeasurementTools(ovMTBase*)
     refreshRobotTable();
 }
 
-void ovbDock_ToolProperties::slotRemoveMeasurementTools(QList<ovMTBase*>)
+void ovbDock_ToolProperties::slotRemoveMeasurementTools(QList<ovMTBase*> tools)
 {
+    // The boards that lose a robot: one that was NG for it alone is GOOD once it is gone.
+    QList<QPointer<ovImage>> boards;
+    for (ovMTBase* tool : tools)
+    {
+        auto* robot = qobject_cast<ovbRobot*>(tool);
+        ovImage* image = robot ? robot->image() : nullptr;
+        if (image && !boards.contains(image))
+            boards.append(image);
+    }
     // The tools are announced before they leave their image's list: the table is read again
     // once they are gone, or it would keep a row for each of them, and a shown robot that went
     // (inspected again, Clear All, deleted) leaves the panel and the previews.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, boards] {
+        for (const QPointer<ovImage>& board : boards)
+            updateVerdictAfterRemoval(board.data());
         refreshRobotTable();
         followSelection(false);
     });

@@ -185,6 +185,8 @@ ovRibbon_PCBInspection::ovRibbon_PCBInspection(QWidget* parent) : ovRibbonBase(p
     m_traySimple->hide();
     m_trayDetail->hide();
     connect(m_traySimple, &ovbStatus_Simple::sigShowDetail, this, &ovRibbon_PCBInspection::slotSwitchDeailStat);
+    connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigBoardVerdictChanged, m_trayDetail,
+            &ovbStatus_Detail::slotBoardVerdictChanged);
 
     // The statistics: the remote control's hand-offs reach the collector, and the viewer waits
     // hidden at the bottom of the main window (it prunes the database to the keep period now).

@@ -446,6 +446,33 @@ private slots:
         QCOMPARE(ovAnalyst::resultAfterJudgement(flags, ng, stored, judgement), afterJudgement);
     }
 
+    // A board whose verdict turned by hand after it was recorded: an inspection's GOOD or NG
+    // follows it; an operator's judgement and the alignment results stay as stored.
+    void resultAfterVerdictChange_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("ng");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("after");
+        using namespace ovAnalystFlags;
+        QTest::newRow("GOOD turned NG") << 0 << true << 1 << 2;
+        QTest::newRow("NG turned GOOD") << 0 << false << 2 << 1;
+        QTest::newRow("GOOD still GOOD") << 0 << false << 1 << 0;
+        QTest::newRow("over kill stays") << 0 << true << 3 << 0;
+        QTest::newRow("under kill stays") << 0 << false << 4 << 0;
+        QTest::newRow("alignment to GOOD stays") << 0 << true << 7 << 0;
+        QTest::newRow("manual GOOD board") << ManualGood << false << 1 << 0;
+        QTest::newRow("alignment error") << AlignmentError << true << 1 << 0;
+    }
+    void resultAfterVerdictChange()
+    {
+        QFETCH(int, flags);
+        QFETCH(bool, ng);
+        QFETCH(int, stored);
+        QFETCH(int, after);
+        QCOMPARE(ovAnalyst::resultAfterVerdictChange(flags, ng, stored), after);
+    }
+
     // The remote judgement through the image manager's hand-off stores the new result and
     // tells the viewer the result before it; an image never recorded takes none.
     void judgementStoresAndAnnounces()

@@ -14,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QUuid>
 
 #include <memory>
 
@@ -65,6 +66,28 @@ public:
         detail->addInspectedImage(image.get());
         qDeleteAll(image->measurementTools());
         image->measurementTools().clear();
+    }
+    // The same, the image and its robots kept (for a later change by hand).
+    ovImage* addKept(const QString& name, bool ng)
+    {
+        const QString path = QDir(images).filePath(name);
+        ovTest::writeFile(path, "x");
+        auto image = std::make_shared<ovImage>(cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)), name);
+        image->setSourceFile(path);
+        // Its key, as the image manager gives every image it loads.
+        image->setId(QUuid::createUuid().toString());
+        image->setNG(ng);
+        for (auto [type, id, good] : {std::tuple<int, int, bool>{RobotRect, 7, true}, {RobotBGA, 9, !ng}})
+        {
+            ovbRobot* robot = ovRobotFactory::instance()->makeRobot(type);
+            robot->setId(id);
+            robot->setName(QStringLiteral("R%1").arg(id));
+            robot->resultGood = good;
+            image->measurementTools().append(robot);
+        }
+        detail->addInspectedImage(image.get());
+        kept.append(image);
+        return image.get();
     }
     QString tray(const QString& name) const { return QDir(records).filePath(name + QStringLiteral(".ini")); }
     Flat list() const { return read(QDir(records).filePath(QStringLiteral(".orviTrayRecord.ini"))); }
@@ -375,6 +398,92 @@ private slots:
                 QVERIFY2(row.endsWith(QLatin1String("|0|0|0")), qPrintable(row));
         }
         QCOMPARE(run.simple->currentTray(), QStringLiteral("Tray_1"));
+    }
+
+    // A board's verdict turned by hand after its frame was recorded (a robot drawn NG, an NG
+    // robot deleted): the frame in the file and in memory takes the new verdict and robots, and
+    // the tray counts the board once, under its verdict now. Frames still waiting for their tray
+    // are recorded as they are when it starts.
+    void verdictChangeReachesItsFrames_data()
+    {
+        QTest::addColumn<int>("recorded");   // frames added before the change
+        QTest::addColumn<bool>("wasNG");     // the verdict of Module2_Frame0 when it was recorded
+        QTest::addColumn<bool>("drawnRing"); // a ring robot added (NG) or, when it was NG, removed
+        QTest::addColumn<QString>("counts");
+        QTest::newRow("good board turned NG by a drawn robot") << 5 << false << true << "5/4/1";
+        QTest::newRow("NG board turned GOOD by a deleted robot") << 5 << true << false << "5/5/0";
+        QTest::newRow("frame still waiting for its tray") << 3 << false << true << "5/4/1";
+    }
+    void verdictChangeReachesItsFrames()
+    {
+        QFETCH(int, recorded);
+        QFETCH(bool, wasNG);
+        QFETCH(bool, drawnRing);
+        QFETCH(QString, counts);
+        Run run;
+        ovImage* board = nullptr;
+        for (int b = 0; b < recorded; ++b)
+        {
+            ovImage* image = run.addKept(QStringLiteral("Module%1_Frame0.png").arg(b), b == 2 && wasNG);
+            if (b == 2)
+                board = image;
+        }
+        QVERIFY(board);
+        if (wasNG)
+        {
+            // Its NG came from a ring that is deleted by hand; the other robots are good.
+            ovbRobot* ring = ovRobotFactory::instance()->makeRobot(RobotRing);
+            ring->setId(11);
+            ring->setName(QStringLiteral("R11"));
+            ring->resultGood = false;
+            board->measurementTools().append(ring);
+            run.detail->slotBoardVerdictChanged(board);
+            delete board->measurementTools().takeLast();
+            qobject_cast<ovbRobot*>(board->measurementTools().at(1))->resultGood = true;
+        }
+        if (drawnRing)
+        {
+            ovbRobot* ring = ovRobotFactory::instance()->makeRobot(RobotRing);
+            ring->setId(11);
+            ring->setName(QStringLiteral("R11"));
+            ring->resultGood = false;
+            board->measurementTools().append(ring);
+        }
+        board->setNG(drawnRing);
+        run.detail->slotBoardVerdictChanged(board);
+        for (int b = recorded; b < 5; ++b)
+            run.addKept(QStringLiteral("Module%1_Frame0.png").arg(b), false);
+
+        QCOMPARE(run.detail->state(), ovbStatus_Detail::Recording);
+        QCOMPARE(run.simple->counts(), counts);
+        QCOMPARE(run.row(0), QStringLiteral("Tray_1|") + QString(counts).replace(QLatin1Char('/'), QLatin1Char('|')));
+        const Flat file = read(run.tray(QStringLiteral("Tray_1")));
+        QCOMPARE(file.value(QStringLiteral("Board2/Frame0/IsGood")), drawnRing ? "false" : "true");
+        QCOMPARE(file.value(QStringLiteral("Board2/Frame0/Chip_11_104_R11")), drawnRing ? "false" : QString());
+        QCOMPARE(file.value(QStringLiteral("Board2/Frame0/Chip_7_102_R7")), QStringLiteral("true"));
+        // Read back from the file, the tray counts the same.
+        run.reopen();
+        QCOMPARE(run.row(0), QStringLiteral("Tray_1|") + QString(counts).replace(QLatin1Char('/'), QLatin1Char('|')));
+    }
+
+    // A board that began again at frame 0 after an NG frame stays NG, as its earlier frame in the
+    // file says: a later change of its new frame's verdict does not count it GOOD.
+    void boardBegunAgainKeepsItsEarlierNG()
+    {
+        Run run;
+        for (int f = 0; f < 5; ++f)
+            run.addKept(QStringLiteral("Module0_Frame%1.png").arg(f), false);
+        run.addKept(QStringLiteral("Module1_Frame5.png"), true);
+        ovImage* again = run.addKept(QStringLiteral("Module1_Frame0.png"), true);
+        QCOMPARE(run.simple->counts(), QStringLiteral("2/1/1"));
+        again->setNG(false);
+        qobject_cast<ovbRobot*>(again->measurementTools().at(1))->resultGood = true;
+        run.detail->slotBoardVerdictChanged(again);
+        QCOMPARE(read(run.tray(QStringLiteral("Tray_1"))).value(QStringLiteral("Board1/Frame0/IsGood")),
+                 QStringLiteral("true"));
+        QCOMPARE(run.simple->counts(), QStringLiteral("2/1/1"));
+        run.reopen();
+        QCOMPARE(run.row(0), QStringLiteral("Tray_1|2|1|1"));
     }
 };
 

@@ -46,6 +46,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 // A tray's record file, or the tray list, held whole in memory. Every save writes all of it, so a
 // file removed underneath (or its folder) comes back whole at the next save, and a save that
@@ -808,6 +809,7 @@ ovbTrayFrame ovbStatus_Detail::makeFrameRecord(int frame, int board, ovImage* im
     record.board = board;
     record.good = !image->isNG();
     record.path = image->fullPath().isEmpty() ? image->name() : image->fullPath();
+    record.image = image->id();
     for (ovMTBase* tool : image->measurementTools())
     {
         auto* robot = qobject_cast<ovbRobot*>(tool);
@@ -887,7 +889,10 @@ void ovbStatus_Detail::addInspectedImage(ovImage* image)
     }
     ovbTrayBoard* record = boardRecord(board);
     if (frameNumber == 0 && record)
+    {
+        record->droppedNG = !record->good;
         record->frames.clear();
+    }
     if (!record)
     {
         // A board first seen above frame 0 is counted as well, so the live counts agree with
@@ -1032,6 +1037,53 @@ void ovbStatus_Detail::writeFrame(const ovbTrayFrame& frame)
         save(*m_list);
         slotRetrySaves();
     }
+}
+
+void ovbStatus_Detail::rewriteFrame(const ovbTrayFrame& frame)
+{
+    if (!m_current)
+        return;
+    const QString group = QStringLiteral("Board%1/Frame%2/").arg(frame.board).arg(frame.frame);
+    for (auto it = m_current->keys.begin(); it != m_current->keys.end();)
+        it = it.key().startsWith(group) ? m_current->keys.erase(it) : std::next(it);
+    writeFrame(frame);
+}
+
+void ovbStatus_Detail::slotBoardVerdictChanged(ovImage* image)
+{
+    if (!image || image->id().isEmpty())
+        return;
+    const QString id = image->id();
+    const auto follow = [this, image](ovbTrayFrame& frame) {
+        ovbTrayFrame now = makeFrameRecord(frame.frame, frame.board, image);
+        now.path = frame.path;
+        frame = now;
+    };
+    // Frames still waiting for their tray are written as they are now when it starts.
+    for (ovbTrayFrame& frame : m_pending)
+        if (frame.image == id)
+            follow(frame);
+    bool changed = false;
+    for (ovbTrayBoard& board : m_boards)
+    {
+        bool touched = false;
+        for (ovbTrayFrame& frame : board.frames)
+        {
+            if (frame.image != id)
+                continue;
+            follow(frame);
+            rewriteFrame(frame);
+            touched = true;
+        }
+        if (!touched)
+            continue;
+        // One board, one count, under the verdict its frames give now.
+        board.good = !board.droppedNG && std::all_of(board.frames.cbegin(), board.frames.cend(),
+                                                     [](const ovbTrayFrame& frame) { return frame.good; });
+        changed = true;
+    }
+    if (changed)
+        updateCurrentTray();
 }
 
 void ovbStatus_Detail::stopRecording()

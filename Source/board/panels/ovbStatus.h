@@ -46,6 +46,9 @@ struct ovbTrayFrame
     bool good = true;
     QList<ovbTrayChip> chips;
     QString path;
+    // The image the frame was recorded from (its id), so that a later change of its verdict
+    // reaches the frame.
+    QString image;
 };
 
 struct ovbTrayBoard
@@ -53,6 +56,9 @@ struct ovbTrayBoard
     int board = 0;
     bool good = true;
     QList<ovbTrayFrame> frames;
+    // An NG frame of the board was dropped when the board began again at frame 0: the board
+    // stays NG whatever its frames now say.
+    bool droppedNG = false;
 };
 
 class ovbStatus_Simple : public QWidget
@@ -139,6 +145,10 @@ public slots:
     void slotRemoveRecords();
     void slotRemoveAllRecords();
     void slotItemChanged(QStandardItem* item);
+    // The verdict of an inspected image turned after its inspection (robots drawn or deleted by
+    // hand): its frames of the tray being recorded take the new verdict and robots, and the
+    // board is counted under its verdict now.
+    void slotBoardVerdictChanged(ovImage* image);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -154,6 +164,8 @@ private:
     void clearBoards();
     void startTray();
     void writeFrame(const ovbTrayFrame& frame);
+    // The frame written anew: robots it no longer has leave the file.
+    void rewriteFrame(const ovbTrayFrame& frame);
     void beginTray(const ovbTrayFrame& first);
     void appendRow(const QString& name, int boards, int good, int ng, const QString& time);
     ovbTrayBoard* boardRecord(int number);
