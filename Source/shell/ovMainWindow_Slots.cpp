@@ -143,6 +143,8 @@ void ovMainWindow::togglePanel(QWidget* panel, QWidget* other)
             other->hide();
         m_workSplitter->hide();
         m_mainSplitter->addWidget(panel);
+        // Never left a strip by the splitter: the panel keeps at least the height it asks.
+        m_mainSplitter->setCollapsible(m_mainSplitter->indexOf(panel), false);
         panel->show();
         if (reportDock)
             reportDock->hide();

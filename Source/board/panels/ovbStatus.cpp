@@ -265,6 +265,7 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
         label->setObjectName(QString::fromLatin1(name));
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         m_texts.append({label, QByteArray(text)});
+        m_captions.append(label);
         label->setToolTip(tr(tip));
         return label;
     };
@@ -330,8 +331,34 @@ void ovbStatus_Simple::retranslateUi()
 void ovbStatus_Simple::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        fitCaptions();
+    }
     QWidget::changeEvent(event);
+}
+
+void ovbStatus_Simple::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitCaptions();
+}
+
+void ovbStatus_Simple::fitCaptions()
+{
+    // Under a view that docks at both sides leave narrow the captions would be cut: the icons
+    // then stand alone before their numbers, each naming its count in its tool tip.
+    auto* frame = findChild<QFrame*>(QStringLiteral("frame"), Qt::FindDirectChildrenOnly);
+    QLayout* row = frame ? frame->layout() : nullptr;
+    if (!row)
+        return;
+    int needed = row->minimumSize().width() + frame->frameWidth() * 2;
+    for (QLabel* label : qAsConst(m_captions))
+        if (label->isHidden())
+            needed += label->sizeHint().width() + row->spacing();
+    const bool shown = width() >= needed;
+    for (QLabel* label : qAsConst(m_captions))
+        label->setVisible(shown);
 }
 
 void ovbStatus_Simple::setCurrentTray(const QString& name)

@@ -75,9 +75,12 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslateUi();
+    // Shows the captions beside the icons while the whole row fits the line's width.
+    void fitCaptions();
 
     QLabel* lb_current = nullptr;
     QLabel* lb_total = nullptr;
@@ -85,6 +88,7 @@ private:
     QLabel* lb_ng = nullptr;
     QToolButton* tb_open = nullptr;
     QList<QPair<QWidget*, QByteArray>> m_texts;
+    QList<QLabel*> m_captions;
 };
 
 class ovbStatus_Detail : public QWidget
