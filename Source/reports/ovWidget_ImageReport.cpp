@@ -178,6 +178,8 @@ void ovWidget_ImageReport::setupUi()
 
     auto* settingsArea = new SettingsScrollArea(this);
     settingsArea->setObjectName(QStringLiteral("sa_settings"));
+    // Not a stop of its own between the cover's fields, nor the taker of a click beside them.
+    settingsArea->setFocusPolicy(Qt::NoFocus);
     settingsArea->setFrameShape(QFrame::NoFrame);
     settingsArea->setWidgetResizable(true);
     // Beside wide docks the column may be given less than its width: it then scrolls across too.

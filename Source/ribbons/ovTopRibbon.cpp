@@ -212,6 +212,9 @@ void ovTopRibbon::setupUi()
     frameLayout->setContentsMargins(0, 0, 0, 0);
     sa_ribbon = new RibbonScrollArea(frame);
     sa_ribbon->setObjectName(QStringLiteral("sa_ribbon"));
+    // A click on the ribbon must leave the keyboard with the view: Escape stops a running
+    // inspection there, and the arrow keys move the selected tools.
+    sa_ribbon->setFocusPolicy(Qt::NoFocus);
     sa_ribbon->setFrameShape(QFrame::NoFrame);
     sa_ribbon->setWidgetResizable(true);
     sa_ribbon->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

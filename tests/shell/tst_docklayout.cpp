@@ -346,9 +346,6 @@ void tst_docklayout::everyRobotPanelWhole()
         trayCut << QStringLiteral("tray line: ") + c;
     for (const QString& c : layout::overlappedControls(line))
         trayCut << QStringLiteral("tray line: ") + c;
-    if (screen.width() < 1600)
-        QEXPECT_FAIL("", "the tray line keeps one row under a view narrowed by docks at both sides of 1366 px",
-                     Continue);
     QVERIFY2(trayCut.isEmpty(), qPrintable(trayCut.join(QLatin1Char('\n'))));
 }
 
@@ -580,9 +577,6 @@ void tst_docklayout::statisticsViewerWhole()
         cut << QStringLiteral("the summary is %1 px wide").arg(summary->viewport()->width());
     pcb->slotShowStatistics();
     QTRY_VERIFY(!viewer->isVisible());
-    if (screen.width() < 1600)
-        QEXPECT_FAIL("", "the statistics viewer's commands need more than the bottom dock's width at 1366 px",
-                     Continue);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 

@@ -249,6 +249,8 @@ void tst_ribbonlayout::trayRecordsWhole_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("leftDock");
+    // The language the window shows before the case's own (the docks keep the widths it gave).
+    QTest::addColumn<QString>("before");
     const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
                                                               {"Korean", "Korean"},
                                                               {"Chinese", "Chinese"},
@@ -259,18 +261,23 @@ void tst_ribbonlayout::trayRecordsWhole_data()
             for (bool left : {true, false})
                 QTest::addRow("%s %dx%d %s", language.first, size.width(), size.height(),
                               left ? "tool properties dock" : "no left dock")
-                    << QString::fromLatin1(language.second) << size << left;
+                    << QString::fromLatin1(language.second) << size << left
+                    << QString::fromLatin1(qstrcmp(language.first, language.second) ? "Korean" : "");
 }
 
 // The tray records opened from the tray line's "Open" button under the images, the view at its
-// narrowest (the tool properties dock open at the left of a 1600x900 screen) and wider: the
-// line and the records panel fit in the view and every caption in them reads whole.
+// narrowest (the tool properties dock open at the left of a 1366x768 screen, after a session in
+// Korean whose docks took more of it) and wider: the line and the records panel fit in the view
+// and every caption in them reads whole.
 void tst_ribbonlayout::trayRecordsWhole()
 {
     QFETCH(QString, language);
     QFETCH(QSize, screen);
     QFETCH(bool, leftDock);
+    QFETCH(QString, before);
     // The PCB tab shows the tray line; its properties button opens the dock at the left.
+    if (!before.isEmpty())
+        arrange(before, screen, false, leftDock);
     arrange(language, screen, false, leftDock);
     if (QTest::currentTestFailed())
         return;
@@ -308,9 +315,6 @@ void tst_ribbonlayout::trayRecordsWhole()
     // Closed again by its button, as the other cases expect the view.
     QTest::mouseClick(line->findChild<QToolButton*>(QStringLiteral("tb_open")), Qt::LeftButton);
     QTRY_VERIFY(!records->isVisible());
-    QEXPECT_FAIL("English after Korean 1366x768 tool properties dock",
-                 "the records' tab bar keeps less than its English tabs ask after a Korean session at 1366 px",
-                 Continue);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 

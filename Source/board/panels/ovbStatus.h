@@ -17,6 +17,7 @@
 #include <vector>
 
 class ovImage;
+class QGridLayout;
 class QItemSelection;
 class QItemSelectionModel;
 class QLabel;
@@ -29,6 +30,7 @@ class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class ovbTrayStore;
 
 struct ovbTrayChip
@@ -147,9 +149,12 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setupUi();
+    // The tabs beside the table while both fit across at their least widths, under it otherwise.
+    void arrangeColumns();
     void retranslateUi();
     // Least widths of the table, its columns and the tab widget from the texts they show;
     // `resetColumns` also narrows the columns to those widths.
@@ -194,6 +199,9 @@ private:
     QMenu* m_menu = nullptr;
     QTableView* m_table = nullptr;
     QTabWidget* m_tabs = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QVBoxLayout* m_tableColumn = nullptr;
+    QVBoxLayout* m_tabColumn = nullptr;
     QTextEdit* m_text = nullptr;
     QTextEdit* m_parameters = nullptr;
     // What the statistics tab shows, written in the language of the moment.
