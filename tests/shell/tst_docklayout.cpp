@@ -661,8 +661,7 @@ void tst_docklayout::reportPanelWhole()
     QVERIFY(report);
     QWidget* panel = m_window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
     QVERIFY(panel && panel->isVisible());
-    QTest::qWait(100);
-    QStringList cut = layout::cutControls(panel, m_window);
+    QStringList cut = layout::settledCut(panel, m_window);
     for (const char* name : {"le_coverCompany", "le_coverTitle", "le_coverSubtitle", "le_coverName"})
         if (auto* edit = panel->findChild<QLineEdit*>(QLatin1String(name)); edit && edit->cursorPosition() != 0)
             cut << QStringLiteral("%1 shows \"%2\" from its character %3")

@@ -176,8 +176,7 @@ void tst_ribbonlayout::everyControlWhole()
     QVERIFY(report);
     auto* panel = m_window->findChild<ovWidget_ImageReport*>();
     QVERIFY(panel && panel->isVisible());
-    QTest::qWait(50);
-    for (const QString& c : layout::cutControls(panel, m_window))
+    for (const QString& c : layout::settledCut(panel, m_window))
         cut << QStringLiteral("image report: ") + c;
     // The report command toggles the panel.
     QTest::mouseClick(report, Qt::LeftButton);

@@ -157,11 +157,8 @@ inline QToolButton* showReportPanel(ovMainWindow* window)
     if (!panel || !panel->isVisible())
         QTest::mouseClick(report, Qt::LeftButton);
     panel = window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
-    if (!panel || !QTest::qWaitFor([panel] { return panel->isVisible(); }, 5000))
+    if (!panel || !QTest::qWaitFor([panel] { return panel->isVisible(); }, 30000))
         return nullptr;
-    // The docks the panel replaces slide away before it has its room: it is read once it has
-    // the height it asks for (a panel that never gets it is then found cut).
-    (void)QTest::qWaitFor([panel] { return panel->height() >= panel->minimumSizeHint().height(); }, 5000);
     return report;
 }
 
@@ -509,6 +506,22 @@ inline bool setDockShown(ovMainWindow* window, const char* box, const char* dock
         QTest::mouseClick(ribbon->tabButton(before), Qt::LeftButton);
     QApplication::processEvents();
     return panel->isVisible() == shown;
+}
+
+// What of `root` is cut once the window has settled. A panel just opened gets its room in steps
+// (the ribbon takes its new height, the docks it replaces go, the splitter shares out the rest),
+// each at a later turn of the event loop, and a busy machine takes long over them: the check is
+// repeated until it holds, and what it finds at the end of a generous time is a real fault.
+inline QStringList settledCut(QWidget* root, QWidget* window)
+{
+    QStringList cut;
+    (void)QTest::qWaitFor(
+        [&] {
+            cut = cutControls(root, window);
+            return cut.isEmpty();
+        },
+        60000);
+    return cut;
 }
 
 // Gives the window the whole screen, as it is on a laptop's 1366x768 and the line's 1600x900 and
