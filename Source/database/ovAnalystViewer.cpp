@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpacerItem>
 #include <QTabWidget>
@@ -52,6 +53,24 @@ QList<int> sumTotals(const QMap<int, QList<int>>& trayTotals)
     }
     return sum;
 }
+
+// The summary asks for room for its longest lines, and where the dock is narrow (beside the docks
+// at both sides of a laptop's screen) it gives way down to its shortest: its lines then wrap,
+// rather than the whole viewer scrolling its commands out of sight.
+class SummaryEdit : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+    QSize sizeHint() const override { return QSize(columns(48), QTextEdit::sizeHint().height()); }
+    QSize minimumSizeHint() const override { return QSize(columns(24), QTextEdit::minimumSizeHint().height()); }
+
+private:
+    int columns(int count) const
+    {
+        return fontMetrics().horizontalAdvance(QLatin1Char('x')) * count + 2 * frameWidth() +
+               verticalScrollBar()->sizeHint().width();
+    }
+};
 } // namespace
 
 ovAnalystViewer::ovAnalystViewer(QWidget* parent, ovAnalyst* collector)
@@ -161,12 +180,10 @@ void ovAnalystViewer::setupUi()
     m_tabWidget->setObjectName(QStringLiteral("tabWidget"));
     m_tabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_gridLayout6->addWidget(m_tabWidget, 1, 0);
-    m_textEdit = new QTextEdit(m_widget);
+    m_textEdit = new SummaryEdit(m_widget);
     m_textEdit->setObjectName(QStringLiteral("textEdit"));
     m_textEdit->setReadOnly(true);
     m_textEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    // Wide enough for the summary's lines, whatever the tray table claims.
-    m_textEdit->setMinimumWidth(m_textEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
     m_gridLayout6->addWidget(m_textEdit, 1, 1);
     m_gridLayout6->setColumnStretch(0, 3);
     m_gridLayout6->setColumnStretch(1, 1);

@@ -260,6 +260,8 @@ void ovDock_Templates::setupUi()
 void ovDock_Templates::retranslateUi()
 {
     setWindowTitle(tr("Templates"));
+    if (m_view)
+        m_view->contextMenu()->setAccessibleName(tr("Templates"));
     toolButton->setToolTip(tr("Add Group"));
     toolButton->setText(QString());
     // The filter row is built after the form (and given its texts then).

@@ -32,8 +32,11 @@ public:
 } // namespace
 
 ovTreeView_Templates::ovTreeView_Templates(QWidget* parent)
-    : QTreeView(parent), m_menu(new QMenu), m_progressTimer(new QTimer)
+    : QTreeView(parent), m_menu(new QMenu(this)), m_progressTimer(new QTimer)
 {
+    // Parented to the view, the menu is found under the dock by screen readers and closes with
+    // it, like the window's other menus.
+    m_menu->setObjectName(QStringLiteral("templatesContextMenu"));
     setHeaderHidden(true);
     setExpandsOnDoubleClick(true);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
@@ -47,7 +50,6 @@ ovTreeView_Templates::ovTreeView_Templates(QWidget* parent)
 ovTreeView_Templates::~ovTreeView_Templates()
 {
     delete m_progressTimer;
-    delete m_menu;
 }
 
 QString ovTreeView_Templates::normalStyle()

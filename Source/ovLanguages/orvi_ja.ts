@@ -8569,6 +8569,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>set max solder height  = </source>
             <translation>最大はんだ高さの設定  = </translation>
         </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Check the roundness of segmented area.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;分割した領域の真円度を検査します。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Check Wrong Part by solder height.&lt;/p&gt;&lt;p&gt;C-Chip has lower solder height (intensity difference)&lt;/p&gt;&lt;p&gt;Other chips (R,L) have higher solder height.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;はんだの高さで異品を検査します。&lt;/p&gt;&lt;p&gt;コンデンサチップ（C）ははんだの高さ（輝度差）が低くなります&lt;/p&gt;&lt;p&gt;その他のチップ（R、L）ははんだの高さが高くなります。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
     </context>
     <context>
         <name>ovbPara_Info</name>

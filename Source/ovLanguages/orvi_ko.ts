@@ -8569,6 +8569,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>set max solder height  = </source>
             <translation>최대 솔더 높이 설정  = </translation>
         </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Check the roundness of segmented area.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;분할된 영역의 진원도를 검사합니다.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Check Wrong Part by solder height.&lt;/p&gt;&lt;p&gt;C-Chip has lower solder height (intensity difference)&lt;/p&gt;&lt;p&gt;Other chips (R,L) have higher solder height.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;솔더 높이로 오품을 검사합니다.&lt;/p&gt;&lt;p&gt;커패시터 칩(C)은 솔더 높이(밝기 차이)가 낮습니다&lt;/p&gt;&lt;p&gt;다른 칩(R, L)은 솔더 높이가 높습니다.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
     </context>
     <context>
         <name>ovbPara_Info</name>

@@ -8569,6 +8569,14 @@ If enabled, ORVI can load and inspect about 400 images.</source>
             <source>set max solder height  = </source>
             <translation>设置最大焊料高度  = </translation>
         </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Check the roundness of segmented area.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;检查分割区域的圆度。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Check Wrong Part by solder height.&lt;/p&gt;&lt;p&gt;C-Chip has lower solder height (intensity difference)&lt;/p&gt;&lt;p&gt;Other chips (R,L) have higher solder height.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;按焊料高度检查错件。&lt;/p&gt;&lt;p&gt;电容芯片（C）的焊料高度较低（亮度差）&lt;/p&gt;&lt;p&gt;其他芯片（R、L）的焊料高度较高。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
     </context>
     <context>
         <name>ovbPara_Info</name>

@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,6 +36,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -121,6 +124,46 @@ public:
         return QSize(qMax(QLineEdit::sizeHint().width(), minimumSizeHint().width()), QLineEdit::sizeHint().height());
     }
 };
+
+// Holds the settings column. Where the screen is too low for the column (a laptop's 768 lines, or
+// the measurement tools dock open under the panel) the column scrolls rather than squeezing the
+// cover's fields below one line of text; it is as wide as the column asks, its scroll bar beside it.
+class SettingsScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        return widget() ? QSize(widget()->sizeHint().width() + barWidth(), widget()->sizeHint().height())
+                        : QScrollArea::sizeHint();
+    }
+    // The column asks for its whole height, so the window gives it that wherever it can; where
+    // it cannot (a low screen) the column scrolls instead of squeezing its fields, down to a
+    // height that still shows several of them.
+    QSize minimumSizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::minimumSizeHint();
+        const QSize content = widget()->minimumSizeHint();
+        return QSize(content.width() + barWidth(), qMin(content.height(), leastHeight()));
+    }
+
+protected:
+    // The column asks for more room when its texts change (another language): the panel's grid
+    // must hear of it.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int barWidth() const { return verticalScrollBar()->sizeHint().width(); }
+    // Never lower than the printer's choices and the first cover fields: a strip of the
+    // column cannot be worked with, however it scrolls.
+    int leastHeight() const { return 18 * fontMetrics().height(); }
+};
 } // namespace
 
 void ovWidget_ImageReport::setupUi()
@@ -133,10 +176,21 @@ void ovWidget_ImageReport::setupUi()
     grid->setContentsMargins(11, 11, 11, 11);
     grid->setVerticalSpacing(0);
 
-    groupBox = new QGroupBox(this);
+    auto* settingsArea = new SettingsScrollArea(this);
+    settingsArea->setObjectName(QStringLiteral("sa_settings"));
+    // Not a stop of its own between the cover's fields, nor the taker of a click beside them.
+    settingsArea->setFocusPolicy(Qt::NoFocus);
+    settingsArea->setFrameShape(QFrame::NoFrame);
+    settingsArea->setWidgetResizable(true);
+    // Beside wide docks the column may be given less than its width: it then scrolls across too.
+    settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    settingsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    settingsArea->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    groupBox = new QGroupBox(settingsArea);
     groupBox->setObjectName(QStringLiteral("groupBox"));
     // As wide as its cover texts ask (up to a limit), the preview taking the rest.
     groupBox->setMaximumWidth(460);
+    settingsArea->setMaximumWidth(460 + settingsArea->verticalScrollBar()->sizeHint().width());
     groupBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(groupBox);
     column->setSpacing(6);
@@ -168,12 +222,16 @@ void ovWidget_ImageReport::setupUi()
     // At least as wide as its fields ask (a fixed least width let the column squeeze them).
     gb_coverPage->setCheckable(true);
     gb_coverPage->setChecked(true);
-    auto* coverGrid = new QGridLayout(gb_coverPage);
-    auto addRow = [&](QLabel*& l, const char* ln, QWidget* edit, int row) {
+    // Beside wide docks the column is narrow: a field then goes under its label rather than
+    // being cut, and where there is room the label stands beside it.
+    auto* coverForm = new QFormLayout(gb_coverPage);
+    coverForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    coverForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    coverForm->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto addRow = [&](QLabel*& l, const char* ln, QWidget* edit, int) {
         l = new QLabel(gb_coverPage);
         l->setObjectName(QLatin1String(ln));
-        coverGrid->addWidget(l, row, 0);
-        coverGrid->addWidget(edit, row, 1);
+        coverForm->addRow(l, edit);
     };
     auto makeEdit = [&](const char* name) {
         auto* e = new CoverEdit(gb_coverPage);
@@ -187,6 +245,10 @@ void ovWidget_ImageReport::setupUi()
     le_coverDate = makeEdit("le_coverDate");
     te_coverDescription = new QTextEdit(gb_coverPage);
     te_coverDescription->setObjectName(QStringLiteral("te_coverDescription"));
+    // Room for a few lines of the description wherever the panel is shown.
+    te_coverDescription->setMinimumHeight(4 * te_coverDescription->fontMetrics().lineSpacing() +
+                                          2 * te_coverDescription->frameWidth() +
+                                          2 * int(te_coverDescription->document()->documentMargin()));
     addRow(label, "label", le_coverCompany, 0);
     addRow(label_2, "label_2", le_coverTitle, 1);
     addRow(label_3, "label_3", le_coverSubtitle, 2);
@@ -225,7 +287,8 @@ void ovWidget_ImageReport::setupUi()
     btn_update->setObjectName(QStringLiteral("btn_update"));
     column->addWidget(btn_update);
     column->addStretch(1);
-    grid->addWidget(groupBox, 0, 0, 5, 1);
+    settingsArea->setWidget(groupBox);
+    grid->addWidget(settingsArea, 0, 0, 5, 1);
 
     groupBox_2 = new QGroupBox(this);
     groupBox_2->setObjectName(QStringLiteral("groupBox_2"));

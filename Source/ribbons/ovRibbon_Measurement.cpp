@@ -265,7 +265,9 @@ void ovRibbon_Measurement::retranslateUi()
     cb_infoBounding->setText(tr("Bounding"));
     cb_infoAnnotations->setText(tr("Annotation"));
     groupBox_4->setTitle(tr("Font"));
-    tb_infoFont->setText(tr("Font"));
+    // The button names the family new tools write in; a language change must not put a word in
+    // its place.
+    tb_infoFont->setText(m_infoFont.family());
     groupBox_5->setTitle(tr("Precision"));
     label_3->setText(tr("Precision:"));
     gb_parameters_3->setTitle(tr("View"));

@@ -279,6 +279,17 @@ void ovToolBar_MTProperty::setupUi()
     layoutForCoord->setObjectName(QStringLiteral("layoutForCoord"));
     layoutForCoord->setSpacing(4);
     layoutForCoord->setContentsMargins(0, 0, 9, 0);
+    // The size is a group of its own: on a laptop's screen with the tool properties dock open the
+    // place and the size run on into two rows rather than past the bar's end.
+    frame_size = new QFrame(frame);
+    frame_size->setObjectName(QStringLiteral("frame_size"));
+    frame_size->setFrameShape(QFrame::StyledPanel);
+    frame_size->setFrameShadow(QFrame::Raised);
+    frame_size->setFixedHeight(kRowHeight - kFrameEdge);
+    auto* layoutForSize = new QHBoxLayout(frame_size);
+    layoutForSize->setObjectName(QStringLiteral("layoutForSize"));
+    layoutForSize->setSpacing(4);
+    layoutForSize->setContentsMargins(0, 0, 9, 0);
     auto makeSpin = [this](const char* name, double low) {
         auto* spin = new QDoubleSpinBox(frame_coords);
         spin->setObjectName(QString::fromLatin1(name));
@@ -306,10 +317,15 @@ void ovToolBar_MTProperty::setupUi()
                                           "Icons/link.png)}"));
     label_8 = makeLabel("label_8");
     spin_h = makeSpin("spin_h", 0.0);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{label_5, spin_x, label_6, spin_y, label_7, spin_w, tb_link, label_8, spin_h})
+    for (QWidget* w : std::initializer_list<QWidget*>{label_5, spin_x, label_6, spin_y})
         layoutForCoord->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{label_7, spin_w, tb_link, label_8, spin_h})
+    {
+        w->setParent(frame_size);
+        layoutForSize->addWidget(w);
+    }
     layoutTop->addWidget(frame_coords);
+    layoutTop->addWidget(frame_size);
     // The grey statistics may take a row of their own.
     label_statistics = new QLabel(frame);
     label_statistics->setObjectName(QStringLiteral("label_statistics"));
@@ -318,7 +334,7 @@ void ovToolBar_MTProperty::setupUi()
     // The position, size and statistics keep their room while no tool is selected: the bar then
     // has as many rows for a selection as without one, and the view under it does not move and
     // rescale each time a selection comes or goes (picking a robot kind and drawing it, say).
-    for (QWidget* w : std::initializer_list<QWidget*>{frame_coords, label_statistics})
+    for (QWidget* w : std::initializer_list<QWidget*>{frame_coords, frame_size, label_statistics})
     {
         QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -395,6 +411,7 @@ void ovToolBar_MTProperty::retranslateUi()
 void ovToolBar_MTProperty::setGeometryShown(bool shown)
 {
     frame_coords->setVisible(shown);
+    frame_size->setVisible(shown);
     label_statistics->setVisible(shown);
 }
 

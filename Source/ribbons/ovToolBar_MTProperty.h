@@ -65,6 +65,7 @@ public:
     QComboBox* cb_fontSize = nullptr;
     QFrame* line_3 = nullptr;
     QFrame* frame_coords = nullptr;
+    QFrame* frame_size = nullptr;
     QHBoxLayout* layoutForCoord = nullptr;
     QLabel* label_5 = nullptr;
     QDoubleSpinBox* spin_x = nullptr;

@@ -10,14 +10,19 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <opencv2/core.hpp>
 
+#include "base/ovSettings.h"
+#include "base/ovStyles.h"
 #include "core/ovCore_ImageManager.h"
 #include "filters/ovRibbon_ImageFilters.h"
 #include "image/ovImage.h"
@@ -28,8 +33,6 @@
 #include "ribbons/ovRibbon_Measurement.h"
 #include "ribbons/ovRibbon_Tutorials.h"
 #include "ribbons/ovRibbon_View.h"
-#include "base/ovSettings.h"
-#include "base/ovStyles.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovViewsHooks.h"
 
@@ -47,6 +50,42 @@ const int kOpenHeight = 121;
 const int kInitialHeight = 50;
 const int kMinimumTabWidth = 40;
 const char* const kLogo = ":/ORVI/Icons/ORVI_Logo.png";
+
+// Holds the open ribbon. It is never narrower than the ribbon asks to be, so no group is squeezed
+// and no text cut on a small screen: the ribbon scrolls sideways there instead. Its height is the
+// container's.
+class RibbonContent : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override
+    {
+        if (!layout())
+            return QWidget::minimumSizeHint();
+        return QSize(layout()->sizeHint().width(), 0);
+    }
+};
+
+// The wheel over a ribbon too wide for the screen moves it sideways: there is nothing to scroll
+// up or down.
+class RibbonScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        QScrollBar* bar = horizontalScrollBar();
+        if (bar->maximum() > 0 && event->angleDelta().y() != 0 && event->angleDelta().x() == 0)
+        {
+            bar->setValue(bar->value() - event->angleDelta().y() * bar->singleStep() / 40);
+            event->accept();
+            return;
+        }
+        QScrollArea::wheelEvent(event);
+    }
+};
 } // namespace
 
 ovTopRibbon::ovTopRibbon(QMainWindow* parent) : QDockWidget(parent)
@@ -168,10 +207,27 @@ void ovTopRibbon::setupUi()
     frame->setFrameShape(QFrame::NoFrame);
     frame->setFrameShadow(QFrame::Plain);
     frame->setLineWidth(0);
-    horizontalLayout_2 = new QHBoxLayout(frame);
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->setSpacing(0);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    sa_ribbon = new RibbonScrollArea(frame);
+    sa_ribbon->setObjectName(QStringLiteral("sa_ribbon"));
+    // A click on the ribbon must leave the keyboard with the view: Escape stops a running
+    // inspection there, and the arrow keys move the selected tools.
+    sa_ribbon->setFocusPolicy(Qt::NoFocus);
+    sa_ribbon->setFrameShape(QFrame::NoFrame);
+    sa_ribbon->setWidgetResizable(true);
+    sa_ribbon->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sa_ribbon->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new RibbonContent;
+    content->setObjectName(QStringLiteral("ribbonContent"));
+    horizontalLayout_2 = new QHBoxLayout(content);
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
     horizontalLayout_2->setSpacing(0);
     horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
+    sa_ribbon->setWidget(content);
+    connect(sa_ribbon->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ovTopRibbon::slotRibbonRangeChanged);
+    frameLayout->addWidget(sa_ribbon);
     verticalLayout_2->addWidget(frame);
 
     setWidget(dockWidgetContents);
@@ -357,7 +413,9 @@ void ovTopRibbon::slotSceneButtonClicked(QAbstractButton* button)
         horizontalLayout_2->addWidget(tab.ribbon);
         tab.ribbon->show();
         tab.button->setFixedHeight(25);
-        setFixedHeight(kOpenHeight);
+        // The ribbon opened earlier may have been wider; it starts at its left end.
+        sa_ribbon->horizontalScrollBar()->setValue(0);
+        setFixedHeight(openHeight());
         ovSettings::instance()->setValue(QStringLiteral("StartupTab"), tab.key);
         if (tab.key == QLatin1String(kImageTab) && m_blinkTimer && m_blinkTimer->isActive())
         {
@@ -366,6 +424,26 @@ void ovTopRibbon::slotSceneButtonClicked(QAbstractButton* button)
             setProperty("Got16BitHints", true);
         }
     }
+}
+
+int ovTopRibbon::openHeight() const
+{
+    QScrollBar* bar = sa_ribbon->horizontalScrollBar();
+    // Measured on the ribbon just opened: the bar's range still tells of the one before until the
+    // layout has run, and a height taken from it would leave the new ribbon taller than its room.
+    const bool scrolls = sa_ribbon->isVisible() ? sa_ribbon->widget()->minimumSizeHint().width() > sa_ribbon->width()
+                                                : bar->maximum() > 0;
+    return kOpenHeight + (scrolls ? bar->sizeHint().height() : 0);
+}
+
+void ovTopRibbon::slotRibbonRangeChanged()
+{
+    // Only an open ribbon changes the height; a closed row of tabs stays closed.
+    bool open = false;
+    for (const TabEntry& tab : qAsConst(m_tabs))
+        open = open || tab.button->isChecked();
+    if (open && height() != openHeight())
+        setFixedHeight(openHeight());
 }
 
 void ovTopRibbon::restoreLastTab()

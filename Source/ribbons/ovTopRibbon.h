@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QMainWindow;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSpacerItem;
 class QTimer;
 class QToolButton;
@@ -89,6 +90,9 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
 
+private slots:
+    void slotRibbonRangeChanged();
+
 private:
     struct TabEntry
     {
@@ -103,6 +107,9 @@ private:
     void buildMenus();
     void loadTranslators();
     void createTabs();
+    // The open height: the ribbon, and below it the scroll bar while the screen is narrower than
+    // the ribbon.
+    int openHeight() const;
     void toggleDockSetting(const QString& key, const QString& dockName);
     const TabEntry* findEntry(const QString& name) const;
     const TabEntry* findEntryByKey(const QString& key) const;
@@ -126,6 +133,7 @@ private:
     QHBoxLayout* horizontalLayout_4 = nullptr;
     QToolButton* tb_language = nullptr;
     QFrame* frame = nullptr;
+    QScrollArea* sa_ribbon = nullptr;
     QHBoxLayout* horizontalLayout_2 = nullptr;
 
     QButtonGroup m_buttonGroup;

@@ -3,14 +3,14 @@
 
 #include "shell/ovMainWindow.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "base/ovSidePrograms.h"
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_SceneManagement.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "ribbons/ovRibbon_PCBInspection.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
-#include "base/ovSidePrograms.h"
 #include "views/ovCore_DisplayFramework.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneBase.h"
@@ -141,11 +141,15 @@ void ovMainWindow::togglePanel(QWidget* panel, QWidget* other)
             setProperty("BeforePrintingImageName", image->name());
         if (other && other->isVisible())
             other->hide();
-        m_workSplitter->hide();
-        m_mainSplitter->addWidget(panel);
-        panel->show();
+        // The measurement tools dock goes first: the panel is then shared out the room it keeps,
+        // not first squeezed to a strip above the dock.
         if (reportDock)
             reportDock->hide();
+        m_workSplitter->hide();
+        m_mainSplitter->addWidget(panel);
+        // Never left a strip by the splitter: the panel keeps at least the height it asks.
+        m_mainSplitter->setCollapsible(m_mainSplitter->indexOf(panel), false);
+        panel->show();
         return;
     }
 

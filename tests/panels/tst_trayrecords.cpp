@@ -10,8 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QUuid>
@@ -127,6 +131,64 @@ private slots:
         QWidget* shown = line.findChild<QWidget*>(label);
         QVERIFY(shown);
         QCOMPARE(shown->toolTip(), tip);
+    }
+
+    // The records panel at the widths the view leaves it, from a wide screen down to a laptop's
+    // with docks at both sides (placed by its host as the view places it, whatever it asks): both
+    // tabs whole in sight - under the table where the two no longer fit side by side - and the
+    // table at least as wide as its widest column.
+    void panelWholeAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {1000, 480, 400, 370, 300, 260})
+            QTest::addRow("%d px", width) << width;
+    }
+    void panelWholeAtEveryWidth()
+    {
+        QFETCH(int, width);
+        Run run;
+        QWidget host;
+        host.resize(1100, 400);
+        run.detail->setParent(&host);
+        // The run owns the panel: the host gives it back before it goes, however the case ends.
+        const auto giveBack = qScopeGuard([&] { run.detail->setParent(nullptr); });
+        run.detail->setGeometry(0, 0, width, 300);
+        run.detail->show();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* tabs = run.detail->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        QTableView* table = run.detail->tableView();
+        QVERIFY(tabs && table);
+        const auto whole = [&] {
+            QStringList cut;
+            const QRect seen = tabs->tabBar()->visibleRegion().boundingRect();
+            for (int i = 0; i < tabs->count(); ++i)
+                if (!seen.contains(tabs->tabBar()->tabRect(i)))
+                    cut << QStringLiteral("tab %1 at %2 px, %3 px of the bar in sight")
+                               .arg(tabs->tabText(i))
+                               .arg(tabs->tabBar()->tabRect(i).x())
+                               .arg(seen.width());
+            int widest = 0;
+            for (int c = 0; c + 1 < table->horizontalHeader()->count(); ++c)
+                widest = qMax(widest, table->horizontalHeader()->sectionSize(c));
+            if (table->viewport()->width() < widest)
+                cut << QStringLiteral("the table is %1 px wide, its widest column %2")
+                           .arg(table->viewport()->width())
+                           .arg(widest);
+            const QRect frame = run.detail->rect();
+            for (QWidget* part : {static_cast<QWidget*>(tabs), static_cast<QWidget*>(table)})
+                if (!frame.contains(QRect(part->mapTo(run.detail.get(), QPoint(0, 0)), part->size())))
+                    cut << part->objectName() + QStringLiteral(" runs past the panel");
+            return cut;
+        };
+        QStringList cut;
+        QTest::qWaitFor(
+            [&] {
+                cut = whole();
+                return cut.isEmpty();
+            },
+            30000);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // Five frames in sequence start the tray; later frames are added as they come; the file

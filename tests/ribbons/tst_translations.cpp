@@ -166,6 +166,13 @@ void tst_translations::textsBuiltWithHelpersAreExtracted_data()
                                      << "Pin Segmentation";
     QTest::newRow("general panel combo") << "ovbPara_General"
                                          << "Ratio";
+    QTest::newRow("general panel roundness tip")
+        << "ovbPara_General"
+        << "<html><head/><body><p>Check the roundness of segmented area.</p></body></html>";
+    QTest::newRow("general panel wrong part tip")
+        << "ovbPara_General"
+        << "<html><head/><body><p>Check Wrong Part by solder height.</p><p>C-Chip has lower solder height (intensity "
+           "difference)</p><p>Other chips (R,L) have higher solder height.</p></body></html>";
     QTest::newRow("board status caption") << "ovbStatus_Simple"
                                           << "Good Count";
     QTest::newRow("template menu") << "ovDock_Templates"

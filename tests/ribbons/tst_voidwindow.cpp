@@ -371,10 +371,13 @@ void tst_voidwindow::everyControlIsReadable_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("bottomDock");
     // English again after Korean: the widths Korean texts took must not stay.
-    const QList<QPair<const char*, const char*>> languages = {
-        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
+                                                              {"Korean", "Korean"},
+                                                              {"Chinese", "Chinese"},
+                                                              {"Japanese", "Japanese"},
+                                                              {"English after Korean", "English"}};
     for (const auto& language : languages)
-        for (const QSize& screen : {QSize(1600, 900), QSize(1920, 1080)})
+        for (const QSize& screen : {QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080)})
             for (bool bottom : {false, true})
                 QTest::addRow("%s %dx%d%s", language.first, screen.width(), screen.height(),
                               bottom ? " bottom dock" : "")
@@ -383,8 +386,9 @@ void tst_voidwindow::everyControlIsReadable_data()
 
 // Every control of the tab, in the window filling the screen with the docks a first start shows
 // (and the bottom dock), gets at least the room its text and frame ask for, lies wholly inside
-// the ribbon and clear of the screen's edge: nothing is elided or cut. The tools of the column
-// left of the view stay in reach.
+// the ribbon and in sight - clear of the screen's edge, or where the ribbon scrolls to on a
+// screen narrower than the tab: nothing is elided or cut. The tools of the column left of the
+// view stay in reach.
 void tst_voidwindow::everyControlIsReadable()
 {
     QFETCH(QString, language);
@@ -413,6 +417,14 @@ void tst_voidwindow::everyControlIsReadable()
     QVERIFY(tab->isVisible());
 
     QStringList cut;
+    auto* scroll = ribbon->findChild<QScrollArea*>(QStringLiteral("sa_ribbon"));
+    QVERIFY(scroll);
+    const bool scrolls = tab->width() > scroll->viewport()->width();
+    if (scrolls && scroll->horizontalScrollBar()->maximum() < tab->width() - scroll->viewport()->width())
+        cut << QStringLiteral("the tab is %1 px wide and scrolls %2 px in %3")
+                   .arg(tab->width())
+                   .arg(scroll->horizontalScrollBar()->maximum())
+                   .arg(scroll->viewport()->width());
     for (QWidget* w : tab->findChildren<QWidget*>())
     {
         const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
@@ -423,7 +435,8 @@ void tst_voidwindow::everyControlIsReadable()
         const QSize hint = w->sizeHint();
         const QRect inTab(w->mapTo(tab, QPoint(0, 0)), w->size());
         const bool roomy = !hint.isValid() || (w->width() >= hint.width() && w->height() >= hint.height());
-        const bool inside = tab->rect().contains(inTab) && w->visibleRegion().boundingRect() == w->rect();
+        const bool inside = tab->rect().contains(inTab) && (scrolls ? layout::outOfReach(w, scroll).isEmpty()
+                                                                    : w->visibleRegion().boundingRect() == w->rect());
         if (!roomy || !inside)
         {
             QString text;
@@ -448,7 +461,7 @@ void tst_voidwindow::everyControlIsReadable()
     for (QGroupBox* group : tab->findChildren<QGroupBox*>())
     {
         const QRect onScreen(group->mapTo(m_window, QPoint(0, 0)), group->size());
-        if (group->isVisible() && onScreen.right() > m_window->width() - 1 - kEdge)
+        if (group->isVisible() && !scrolls && onScreen.right() > m_window->width() - 1 - kEdge)
             cut << QStringLiteral("%1 \"%2\" ends at %3, at the screen's edge %4")
                        .arg(group->objectName(), group->title())
                        .arg(onScreen.right())
@@ -458,7 +471,7 @@ void tst_voidwindow::everyControlIsReadable()
     QVERIFY2(cut.isEmpty(),
              qPrintable(QStringLiteral("tab %1 wide, wants %2:\n").arg(tab->width()).arg(tab->sizeHint().width()) +
                         cut.join(QLatin1Char('\n'))));
-    QVERIFY(tab->minimumSizeHint().width() <= screen.width());
+    QVERIFY(scrolls || tab->minimumSizeHint().width() <= screen.width());
 }
 
 // The Export menu reads as a menu whose entries can be chosen: dark text on its light grey (the

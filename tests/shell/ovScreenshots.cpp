@@ -67,9 +67,10 @@ int main(int argc, char** argv)
     // No side programs (update checker, crash reporter) from a picture run.
     ovSidePrograms::setStarter([](const QString&, const QStringList&, QObject*) { return true; });
     ovMainWindow* window = ovMainWindow::instance();
-    // No window manager runs on a virtual display: the window is given the whole screen itself.
+    // Without a window manager on the virtual display the window is given the whole screen
+    // itself; with one, it is maximised as a user leaves it.
     window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    window->show();
+    window->showMaximized();
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
     settle(500);
@@ -165,6 +166,14 @@ int main(int argc, char** argv)
             settle(200);
         }
         everyTab(QStringLiteral("bottom-"));
+        // The report panel above the measurement tools' table.
+        window->slotReportImages();
+        settle(400);
+        if (!save(window, out.filePath(QStringLiteral("bottom-report.png"))))
+            ++failures;
+        closeReport();
+        ribbon->switchToTab(QStringLiteral("VIEW"));
+        settle(200);
         bottomBox->click();
         settle(200);
     }

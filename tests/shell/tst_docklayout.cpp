@@ -1,10 +1,9 @@
-// The docks, panels and dialogs the main window opens, on the 1600x900 screen of the line, in
-// English, in Korean and in English again after Korean: the tool properties dock with a robot of
-// each kind selected on a template, the tray line under the view, the tool property dialog of
-// the image list and the statistics viewer show every control whole or within reach of a scroll
-// bar, overlap nothing and stay on the screen; and a robot drawn right after a robot kind was
-// picked lands under the mouse, the view keeping its scale and place while the dock beside it
-// changes its panel.
+// The docks, panels and dialogs the main window opens, on a laptop's 1366x768 screen and on the
+// 1600x900 screen of the line, in every language and in English again after Korean: the tool properties dock with a
+// robot of each kind selected on a template, the tray line under the view, the tool property dialog of the image list
+// and the statistics viewer show every control whole or within reach of a scroll bar, overlap nothing and stay on the
+// screen; and a robot drawn right after a robot kind was picked lands under the mouse, the view keeping its scale and
+// place while the dock beside it changes its panel.
 #include "windowLayout.h"
 #include "windowRoad.h"
 
@@ -37,6 +36,13 @@
 
 namespace {
 const QSize kScreen(1600, 900);
+// The screens every case runs on: the smallest the workstation is used on, and the line's.
+const QList<QSize> kScreens = {QSize(1366, 768), QSize(1600, 900)};
+const QList<QPair<const char*, const char*>> kLanguages = {{"English", "English"},
+                                                           {"Korean", "Korean"},
+                                                           {"Chinese", "Chinese"},
+                                                           {"Japanese", "Japanese"},
+                                                           {"English after Korean", "English"}};
 
 struct RobotKind
 {
@@ -90,7 +96,7 @@ private slots:
     void robotLandsUnderTheMouse();
 
 private:
-    void arrange(const QString& language);
+    void arrange(const QString& language, const QSize& screen = kScreen);
     QDockWidget* propertiesDock() const;
     // Selects the robot drawn for a kind by a click on its row of the robot table.
     bool selectRobot(const QString& entry);
@@ -154,14 +160,14 @@ ovbRobot* tst_docklayout::robotOf(const QString& entry) const
 
 // The language chosen from the ribbon's menu, the window filling the screen, the PCB tab open
 // with the tool properties dock.
-void tst_docklayout::arrange(const QString& language)
+void tst_docklayout::arrange(const QString& language, const QSize& screen)
 {
     QAction* choice = m_window->topRibbon()->languageAction(language);
     QVERIFY(choice);
     if (!choice->isChecked())
         choice->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    QVERIFY(layout::fillScreen(m_window, kScreen));
+    QVERIFY(layout::fillScreen(m_window, screen));
     QWidget* pcb = m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION"));
     QVERIFY(pcb);
     m_window->topRibbon()->switchToTab(QStringLiteral("PCB INSPECTION"));
@@ -169,7 +175,7 @@ void tst_docklayout::arrange(const QString& language)
     if (!propertiesDock()->isVisible())
         QTest::mouseClick(pcb->findChild<QToolButton*>(QStringLiteral("tb_showProperties")), Qt::LeftButton);
     QTRY_VERIFY(propertiesDock()->isVisible());
-    QTRY_COMPARE(m_window->size(), kScreen);
+    QTRY_COMPARE(m_window->size(), screen);
     QTest::qWait(50);
 }
 
@@ -200,15 +206,12 @@ void tst_docklayout::everyRobotPanelWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("kind");
-    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
-                                                              {"Korean", "Korean"},
-                                                              {"Chinese", "Chinese"},
-                                                              {"Japanese", "Japanese"},
-                                                              {"English after Korean", "English"}};
-    for (const auto& language : languages)
-        for (const RobotKind& kind : kKinds)
-            QTest::addRow("%s %s", language.first, kind.entry)
-                << QString::fromLatin1(language.second) << QString::fromLatin1(kind.entry);
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : kScreens)
+        for (const auto& language : kLanguages)
+            for (const RobotKind& kind : kKinds)
+                QTest::addRow("%s %s %dx%d", language.first, kind.entry, screen.width(), screen.height())
+                    << QString::fromLatin1(language.second) << QString::fromLatin1(kind.entry) << screen;
 }
 
 // Each robot kind selected in turn: its panel, the previews and the robot table show every
@@ -220,7 +223,8 @@ void tst_docklayout::everyRobotPanelWhole()
 {
     QFETCH(QString, language);
     QFETCH(QString, kind);
-    arrange(language);
+    QFETCH(QSize, screen);
+    arrange(language, screen);
     if (QTest::currentTestFailed())
         return;
     QDockWidget* dock = propertiesDock();
@@ -327,20 +331,22 @@ void tst_docklayout::everyRobotPanelWhole()
                        .arg(before)
                        .arg(down->maximum());
     }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     QWidget* line = m_window->findChild<QWidget*>(QStringLiteral("ovbStatus_Simple"));
     QVERIFY(line && line->isVisible());
+    QStringList trayCut;
     // The tray line shows the tray's name whole.
     if (auto* simple = qobject_cast<ovbStatus_Simple*>(line))
     {
         auto* name = simple->findChild<QLabel*>(QStringLiteral("lb_current"));
         if (name && name->text() != simple->currentTray())
-            cut << QStringLiteral("tray line: \"%1\" shown as \"%2\"").arg(simple->currentTray(), name->text());
+            trayCut << QStringLiteral("tray line: \"%1\" shown as \"%2\"").arg(simple->currentTray(), name->text());
     }
     for (const QString& c : layout::cutControls(line, m_window))
-        cut << QStringLiteral("tray line: ") + c;
+        trayCut << QStringLiteral("tray line: ") + c;
     for (const QString& c : layout::overlappedControls(line))
-        cut << QStringLiteral("tray line: ") + c;
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        trayCut << QStringLiteral("tray line: ") + c;
+    QVERIFY2(trayCut.isEmpty(), qPrintable(trayCut.join(QLatin1Char('\n'))));
 }
 
 void tst_docklayout::everyDockWhole_data()
@@ -348,18 +354,15 @@ void tst_docklayout::everyDockWhole_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("dock");
-    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
-                                                              {"Korean", "Korean"},
-                                                              {"Chinese", "Chinese"},
-                                                              {"Japanese", "Japanese"},
-                                                              {"English after Korean", "English"}};
+    QTest::addColumn<QSize>("screen");
     const QList<QPair<const char*, const char*>> docks = {
         {"cb_showImages", "ovDock_Images"}, {"cb_showTemplate", "ovDock_Templates"}, {"cb_showMTs", "ovDock_MTReport"}};
-    for (const auto& language : languages)
-        for (const auto& dock : docks)
-            QTest::addRow("%s %s", language.first, dock.second)
-                << QString::fromLatin1(language.second) << QString::fromLatin1(dock.first)
-                << QString::fromLatin1(dock.second);
+    for (const QSize& screen : kScreens)
+        for (const auto& language : kLanguages)
+            for (const auto& dock : docks)
+                QTest::addRow("%s %s %dx%d", language.first, dock.second, screen.width(), screen.height())
+                    << QString::fromLatin1(language.second) << QString::fromLatin1(dock.first)
+                    << QString::fromLatin1(dock.second) << screen;
 }
 
 // Each dock of the VIEW tab opened beside the tool properties dock (a chip robot selected):
@@ -370,7 +373,8 @@ void tst_docklayout::everyDockWhole()
     QFETCH(QString, language);
     QFETCH(QString, box);
     QFETCH(QString, dock);
-    arrange(language);
+    QFETCH(QSize, screen);
+    arrange(language, screen);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(selectRobot(QStringLiteral("R/L Chip")));
@@ -382,7 +386,7 @@ void tst_docklayout::everyDockWhole()
     QTest::qWait(100);
     QCoreApplication::processEvents();
     QStringList cut;
-    if (m_window->size() != kScreen)
+    if (m_window->size() != screen)
         cut << QStringLiteral("the window grew to %1x%2").arg(m_window->width()).arg(m_window->height());
     if (propertiesDock()->width() != width)
         cut << QStringLiteral("the tool properties dock went from %1 to %2 px wide")
@@ -402,9 +406,11 @@ void tst_docklayout::everyDockWhole()
 void tst_docklayout::toolPropertyDialogWhole_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("English") << QStringLiteral("English");
-    QTest::newRow("Korean") << QStringLiteral("Korean");
-    QTest::newRow("English after Korean") << QStringLiteral("English");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : kScreens)
+        for (const auto& language : kLanguages)
+            QTest::addRow("%s %dx%d", language.first, screen.width(), screen.height())
+                << QString::fromLatin1(language.second) << screen;
 }
 
 // The image list's Properties on a robot's row: the dialog fits on the screen, its rows can be
@@ -412,7 +418,8 @@ void tst_docklayout::toolPropertyDialogWhole_data()
 void tst_docklayout::toolPropertyDialogWhole()
 {
     QFETCH(QString, language);
-    arrange(language);
+    QFETCH(QSize, screen);
+    arrange(language, screen);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(road::showDock(QStringLiteral("cb_showImages"), QStringLiteral("ovDock_Images")));
@@ -441,14 +448,14 @@ void tst_docklayout::toolPropertyDialogWhole()
             seen = true;
             QTest::qWait(50);
             const QRect available = shown->screen()->availableGeometry();
-            const QRect screen(QPoint(0, 0), kScreen);
-            if (shown->frameGeometry().height() > qMin(available.height(), screen.height()) ||
-                shown->frameGeometry().width() > qMin(available.width(), screen.width()))
+            const QRect whole(QPoint(0, 0), screen);
+            if (shown->frameGeometry().height() > qMin(available.height(), whole.height()) ||
+                shown->frameGeometry().width() > qMin(available.width(), whole.width()))
                 cut << QStringLiteral("the dialog is %1x%2 on a screen of %3x%4")
                            .arg(shown->frameGeometry().width())
                            .arg(shown->frameGeometry().height())
-                           .arg(qMin(available.width(), screen.width()))
-                           .arg(qMin(available.height(), screen.height()));
+                           .arg(qMin(available.width(), whole.width()))
+                           .arg(qMin(available.height(), whole.height()));
             cut << layout::cutControls(shown, shown);
             cut << layout::overlappedControls(shown);
             auto* buttons = shown->findChild<QDialogButtonBox*>();
@@ -477,13 +484,8 @@ void tst_docklayout::statisticsViewerWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("screen");
-    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
-                                                              {"Korean", "Korean"},
-                                                              {"Chinese", "Chinese"},
-                                                              {"Japanese", "Japanese"},
-                                                              {"English after Korean", "English"}};
-    for (const auto& language : languages)
-        for (const QSize& size : {QSize(1600, 900), QSize(1920, 1080)})
+    for (const auto& language : kLanguages)
+        for (const QSize& size : {QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080)})
             QTest::addRow("%s %dx%d", language.first, size.width(), size.height())
                 << QString::fromLatin1(language.second) << size;
 }
@@ -495,10 +497,9 @@ void tst_docklayout::statisticsViewerWhole()
 {
     QFETCH(QString, language);
     QFETCH(QSize, screen);
-    arrange(language);
+    arrange(language, screen);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(layout::fillScreen(m_window, screen));
     auto* pcb = qobject_cast<ovRibbon_PCBInspection*>(m_window->ribbonTabs().value(QStringLiteral("PCB INSPECTION")));
     QVERIFY(pcb);
     ovAnalystViewer* viewer = pcb->statisticsViewer();
@@ -576,15 +577,17 @@ void tst_docklayout::statisticsViewerWhole()
         cut << QStringLiteral("the summary is %1 px wide").arg(summary->viewport()->width());
     pcb->slotShowStatistics();
     QTRY_VERIFY(!viewer->isVisible());
-    QVERIFY(layout::fillScreen(m_window, kScreen));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void tst_docklayout::voidGraphDockWhole_data()
 {
     QTest::addColumn<QString>("language");
-    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
-        QTest::newRow(language) << QString::fromLatin1(language);
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : kScreens)
+        for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+            QTest::addRow("%s %dx%d", language, screen.width(), screen.height())
+                << QString::fromLatin1(language) << screen;
 }
 
 // The void graph dock opened from the VOID INSPECTION tab at the bottom, beside the tool
@@ -592,7 +595,8 @@ void tst_docklayout::voidGraphDockWhole_data()
 void tst_docklayout::voidGraphDockWhole()
 {
     QFETCH(QString, language);
-    arrange(language);
+    QFETCH(QSize, screen);
+    arrange(language, screen);
     if (QTest::currentTestFailed())
         return;
     ovTopRibbon* ribbon = m_window->topRibbon();
@@ -615,7 +619,7 @@ void tst_docklayout::voidGraphDockWhole()
     if (!find())
         QTest::mouseClick(graphs, Qt::LeftButton);
     QTRY_VERIFY(find());
-    QTRY_COMPARE(m_window->size(), kScreen);
+    QTRY_COMPARE(m_window->size(), screen);
     QTest::qWait(100);
     QCoreApplication::processEvents();
     QStringList cut = layout::cutControls(dock, m_window);
@@ -630,24 +634,34 @@ void tst_docklayout::voidGraphDockWhole()
 void tst_docklayout::reportPanelWhole_data()
 {
     QTest::addColumn<QString>("language");
-    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
-        QTest::newRow(language) << QString::fromLatin1(language);
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("measurements");
+    for (const QSize& screen : kScreens)
+        for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+            for (bool measurements : {false, true})
+                QTest::addRow("%s %dx%d%s", language, screen.width(), screen.height(),
+                              measurements ? " measurement tools dock" : "")
+                    << QString::fromLatin1(language) << screen << measurements;
 }
 
-// The image report opened from the FILE tab beside the tool properties dock: its cover texts
-// read whole from their start, and every other control is whole.
+// The image report opened from the FILE tab beside the tool properties dock, and with the
+// measurement tools dock open under it: its cover texts read whole from their start, each cover
+// field a whole line high and the description a few lines (or the settings column scrolls to
+// them), and every other control is whole.
 void tst_docklayout::reportPanelWhole()
 {
     QFETCH(QString, language);
-    arrange(language);
+    QFETCH(QSize, screen);
+    QFETCH(bool, measurements);
+    arrange(language, screen);
     if (QTest::currentTestFailed())
         return;
+    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", measurements));
     QToolButton* report = layout::showReportPanel(m_window);
     QVERIFY(report);
     QWidget* panel = m_window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
     QVERIFY(panel && panel->isVisible());
-    QTest::qWait(100);
-    QStringList cut = layout::cutControls(panel, m_window);
+    QStringList cut = layout::settledCut(panel, m_window);
     for (const char* name : {"le_coverCompany", "le_coverTitle", "le_coverSubtitle", "le_coverName"})
         if (auto* edit = panel->findChild<QLineEdit*>(QLatin1String(name)); edit && edit->cursorPosition() != 0)
             cut << QStringLiteral("%1 shows \"%2\" from its character %3")
@@ -655,6 +669,7 @@ void tst_docklayout::reportPanelWhole()
                        .arg(edit->cursorPosition());
     QTest::mouseClick(report, Qt::LeftButton);
     QTRY_VERIFY(!panel->isVisible());
+    QVERIFY(layout::setDockShown(m_window, "cb_showMTs", "ovDock_MTReport", false));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
@@ -662,10 +677,13 @@ void tst_docklayout::dialogWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("dialog");
-    for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
-        for (const char* dialog :
-             {"calibration of a robot", "calibration of the picture", "settings", "log-in", "template folder"})
-            QTest::addRow("%s %s", language, dialog) << QString::fromLatin1(language) << QString::fromLatin1(dialog);
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : kScreens)
+        for (const char* language : {"English", "Korean", "Chinese", "Japanese"})
+            for (const char* dialog :
+                 {"calibration of a robot", "calibration of the picture", "settings", "log-in", "template folder"})
+                QTest::addRow("%s %s %dx%d", language, dialog, screen.width(), screen.height())
+                    << QString::fromLatin1(language) << QString::fromLatin1(dialog) << screen;
 }
 
 // What a dialog shows but cannot be read: a box without a title that keeps an empty band above
@@ -696,7 +714,8 @@ void tst_docklayout::dialogWhole()
 {
     QFETCH(QString, language);
     QFETCH(QString, dialog);
-    arrange(language);
+    QFETCH(QSize, screen);
+    arrange(language, screen);
     if (QTest::currentTestFailed())
         return;
     ovTopRibbon* ribbon = m_window->topRibbon();

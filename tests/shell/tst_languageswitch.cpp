@@ -137,7 +137,11 @@ QStringList shownTexts(QWidget* root)
         if (auto* label = qobject_cast<QLabel*>(w))
             add(label->text());
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            add(button->text());
+        {
+            // The MEASURE tab's font button shows a font family's name.
+            if (w->objectName() != QLatin1String("tb_infoFont"))
+                add(button->text());
+        }
         else if (auto* box = qobject_cast<QGroupBox*>(w))
             add(box->title());
         else if (auto* combo = qobject_cast<QComboBox*>(w))

@@ -1,11 +1,12 @@
-// The ribbon tabs of the real main window on the screens the workstation is used on (1600x900
-// and 1920x1080), in English, in Korean and in English again after Korean, with the docks a
-// first start shows, with the bottom dock open and with the tool properties dock open at the
-// left: each tab opened from its button shows every control whole - no button, label, check box
-// or combo box narrower or lower than it asks to be, none running past the ribbon's or the
-// screen's edge, no group title wider than its group - every tool of the column left of the view
-// can be clicked, and the property bar above the view, the image report beside the docks and the
-// tray records under the view show every control whole.
+// The ribbon tabs of the real main window on the screens the workstation is used on (a laptop's
+// 1366x768, the line's 1600x900 and 1920x1080), in every language and in English again after
+// Korean, with the docks a first start shows, with the bottom (measurement tools) dock open and
+// with the tool properties dock open at the left: each tab opened from its button shows every
+// control whole - no button, label, check box or combo box narrower or lower than it asks to be,
+// none running past the ribbon's or the screen's edge unless the ribbon scrolls to it, no group
+// title wider than its group - every tool of the column left of the view can be clicked, and the
+// property bar above the view, the image report beside the docks and the tray records under the
+// view show every control whole.
 #include "windowLayout.h"
 
 #include "base/ovSettings.h"
@@ -24,6 +25,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 
@@ -111,10 +114,13 @@ void tst_ribbonlayout::everyControlWhole_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QString>("docks");
     // English again after Korean: the widths Korean texts took must not stay.
-    const QList<QPair<const char*, const char*>> languages = {
-        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
+                                                              {"Korean", "Korean"},
+                                                              {"Chinese", "Chinese"},
+                                                              {"Japanese", "Japanese"},
+                                                              {"English after Korean", "English"}};
     for (const auto& language : languages)
-        for (const QSize& size : {QSize(1600, 900), QSize(1920, 1080)})
+        for (const QSize& size : {QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080)})
             for (const char* docks : {"first start", "bottom dock", "tool properties dock"})
                 QTest::addRow("%s %dx%d %s", language.first, size.width(), size.height(), docks)
                     << QString::fromLatin1(language.second) << size << QString::fromLatin1(docks);
@@ -130,25 +136,28 @@ void tst_ribbonlayout::everyControlWhole()
     if (QTest::currentTestFailed())
         return;
 
-    // The void inspection tab is laid out by its own tests.
-    QWidget* voids = m_window->ribbonTabs().value(QStringLiteral("VOID INSPECTION"));
     QStringList cut;
+    auto* scroll = ribbon->findChild<QScrollArea*>(QStringLiteral("sa_ribbon"));
+    QVERIFY(scroll);
     for (const QString& tab : ribbon->tabNames())
     {
         QWidget* shown = ribbon->ribbonByName(tab);
         QPushButton* button = ribbon->tabButton(tab);
         QVERIFY(shown && button);
-        if (shown == voids)
-            continue;
         if (!button->isChecked())
             QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(shown->isVisible());
         QCoreApplication::processEvents();
-        if (shown->width() > m_window->width())
-            cut << QStringLiteral("%1: the ribbon is %2 px wide in a window of %3")
+        // A ribbon wider than the screen scrolls sideways to its end, its scroll bar in sight.
+        QScrollBar* bar = scroll->horizontalScrollBar();
+        const int hidden = shown->width() - scroll->viewport()->width();
+        const QRect barOnScreen(bar->mapTo(m_window, QPoint(0, 0)), bar->size());
+        if (hidden > 0 && (!bar->isVisible() || bar->maximum() < hidden || !m_window->rect().contains(barOnScreen)))
+            cut << QStringLiteral("%1: the ribbon is %2 px wide in a window of %3 and scrolls %4 px")
                        .arg(tab)
                        .arg(shown->width())
-                       .arg(m_window->width());
+                       .arg(m_window->width())
+                       .arg(bar->isVisible() ? bar->maximum() : 0);
         for (const QString& c : layout::cutControls(shown, m_window))
             cut << tab + QStringLiteral(": ") + c;
     }
@@ -167,8 +176,7 @@ void tst_ribbonlayout::everyControlWhole()
     QVERIFY(report);
     auto* panel = m_window->findChild<ovWidget_ImageReport*>();
     QVERIFY(panel && panel->isVisible());
-    QTest::qWait(50);
-    for (const QString& c : layout::cutControls(panel, m_window))
+    for (const QString& c : layout::settledCut(panel, m_window))
         cut << QStringLiteral("image report: ") + c;
     // The report command toggles the panel.
     QTest::mouseClick(report, Qt::LeftButton);
@@ -240,25 +248,35 @@ void tst_ribbonlayout::trayRecordsWhole_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("leftDock");
-    const QList<QPair<const char*, const char*>> languages = {
-        {"English", "English"}, {"Korean", "Korean"}, {"English after Korean", "English"}};
+    // The language the window shows before the case's own (the docks keep the widths it gave).
+    QTest::addColumn<QString>("before");
+    const QList<QPair<const char*, const char*>> languages = {{"English", "English"},
+                                                              {"Korean", "Korean"},
+                                                              {"Chinese", "Chinese"},
+                                                              {"Japanese", "Japanese"},
+                                                              {"English after Korean", "English"}};
     for (const auto& language : languages)
-        for (const QSize& size : {QSize(1600, 900), QSize(1920, 1080)})
+        for (const QSize& size : {QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080)})
             for (bool left : {true, false})
                 QTest::addRow("%s %dx%d %s", language.first, size.width(), size.height(),
                               left ? "tool properties dock" : "no left dock")
-                    << QString::fromLatin1(language.second) << size << left;
+                    << QString::fromLatin1(language.second) << size << left
+                    << QString::fromLatin1(qstrcmp(language.first, language.second) ? "Korean" : "");
 }
 
 // The tray records opened from the tray line's "Open" button under the images, the view at its
-// narrowest (the tool properties dock open at the left of a 1600x900 screen) and wider: the
-// line and the records panel fit in the view and every caption in them reads whole.
+// narrowest (the tool properties dock open at the left of a 1366x768 screen, after a session in
+// Korean whose docks took more of it) and wider: the line and the records panel fit in the view
+// and every caption in them reads whole.
 void tst_ribbonlayout::trayRecordsWhole()
 {
     QFETCH(QString, language);
     QFETCH(QSize, screen);
     QFETCH(bool, leftDock);
+    QFETCH(QString, before);
     // The PCB tab shows the tray line; its properties button opens the dock at the left.
+    if (!before.isEmpty())
+        arrange(before, screen, false, leftDock);
     arrange(language, screen, false, leftDock);
     if (QTest::currentTestFailed())
         return;

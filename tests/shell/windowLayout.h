@@ -1,9 +1,8 @@
 // The main window laid out as a user finds it on the screens the workstation is used on: the
-// window filling a 1600x900 or 1920x1080 screen, the docks a first start shows, the bottom
-// (measurement tools) dock or the left (tool properties) dock opened, and what of it cannot be
-// read or reached: a control narrower or lower than its text and frame ask, one not wholly in
-// sight (cut by its parent or the screen's edge), a tool of the left column out of reach.
-// Shared by the layout tests of the shell and the ribbons.
+// window filling a laptop's 1366x768 screen or the line's 1600x900 or 1920x1080 screen, the docks a first start shows,
+// the bottom (measurement tools) dock or the left (tool properties) dock opened, and what of it cannot be read or
+// reached: a control narrower or lower than its text and frame ask, one not wholly in sight (cut by its parent or the
+// screen's edge), a tool of the left column out of reach. Shared by the layout tests of the shell and the ribbons.
 #pragma once
 
 #include "ovTestSupport.h"
@@ -31,6 +30,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace layout {
@@ -157,7 +157,9 @@ inline QToolButton* showReportPanel(ovMainWindow* window)
     if (!panel || !panel->isVisible())
         QTest::mouseClick(report, Qt::LeftButton);
     panel = window->findChild<QWidget*>(QStringLiteral("ovWidget_ImageReport"));
-    return panel && QTest::qWaitFor([panel] { return panel->isVisible(); }, 5000) ? report : nullptr;
+    if (!panel || !QTest::qWaitFor([panel] { return panel->isVisible(); }, 30000))
+        return nullptr;
+    return report;
 }
 
 // The tokens of a shown text that a reader takes for words of the language, markup left out.
@@ -200,12 +202,46 @@ inline QScrollArea* scrollingParent(QWidget* w, QWidget* root)
     return nullptr;
 }
 
+// The scroll area that scrolls `w`, under `root` or around it (a ribbon too wide for a small
+// screen scrolls sideways inside the ribbon container).
+inline QScrollArea* anyScrollingParent(QWidget* w, QWidget* root)
+{
+    if (QScrollArea* inner = scrollingParent(w, root))
+        return inner;
+    for (QWidget* p = root; p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+            return area;
+    return nullptr;
+}
+
+// Why a text box is too low to be typed into (empty when it is not): a line edit lower than one
+// line of its text with its frame, a box for a text of several lines that shows fewer than three.
+inline QString heightCut(QWidget* w)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+    {
+        const int needed = edit->minimumSizeHint().height();
+        if (edit->height() < needed)
+            return QStringLiteral("%1 px high, a line of its text needs %2").arg(edit->height()).arg(needed);
+    }
+    else if (auto* text = qobject_cast<QTextEdit*>(w); text && !text->isReadOnly())
+    {
+        const int needed = 3 * text->fontMetrics().lineSpacing() + 2 * text->frameWidth();
+        if (text->height() < needed)
+            return QStringLiteral("%1 px high, three lines of its text need %2").arg(text->height()).arg(needed);
+    }
+    return QString();
+}
+
 // What of `w` inside a scroll area's content cannot be brought into sight: parts clipped by its
 // parents below the content, or lying where the scroll bars cannot reach (a bar switched off, or
 // a range too short). Empty when every part can be scrolled to.
 inline QString outOfReach(QWidget* w, QScrollArea* area)
 {
     QWidget* content = area->widget();
+    // The scrolled content itself (a group scrolled as a whole) is read a control at a time.
+    if (!content || content == w)
+        return QString();
     QRect seen(w->mapTo(content, QPoint(0, 0)), w->size());
     const QRect whole = seen;
     for (QWidget* p = w->parentWidget(); p && p != content; p = p->parentWidget())
@@ -277,9 +313,17 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
         if (auto* edit = qobject_cast<QLineEdit*>(w);
             edit && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget()))
         {
-            // A line edit shows the text it holds from its start to its end.
+            // A line edit shows the text it holds from its start to its end, a whole line high.
             if (const QString text = textCut(edit); !text.isEmpty())
                 cut << QStringLiteral("line edit %1: ").arg(edit->objectName()) + text;
+            if (const QString text = heightCut(edit); !text.isEmpty())
+                cut << QStringLiteral("line edit %1: ").arg(edit->objectName()) + text;
+            continue;
+        }
+        if (auto* text = qobject_cast<QTextEdit*>(w))
+        {
+            if (const QString low = heightCut(text); !low.isEmpty())
+                cut << QStringLiteral("text box %1: ").arg(text->objectName()) + low;
             continue;
         }
         if (!isControl(w))
@@ -354,7 +398,7 @@ inline QStringList cutControls(QWidget* root, QWidget* window)
                            .arg(tool->width())
                            .arg(needed);
         }
-        if (QScrollArea* scroll = scrollingParent(w, root))
+        if (QScrollArea* scroll = anyScrollingParent(w, root))
         {
             const QString reach = outOfReach(w, scroll);
             if (!reach.isEmpty())
@@ -464,7 +508,24 @@ inline bool setDockShown(ovMainWindow* window, const char* box, const char* dock
     return panel->isVisible() == shown;
 }
 
-// Gives the window the whole screen, as it is on the line's 1600x900 and 1920x1080 screens.
+// What of `root` is cut once the window has settled. A panel just opened gets its room in steps
+// (the ribbon takes its new height, the docks it replaces go, the splitter shares out the rest),
+// each at a later turn of the event loop, and a busy machine takes long over them: the check is
+// repeated until it holds, and what it finds at the end of a generous time is a real fault.
+inline QStringList settledCut(QWidget* root, QWidget* window)
+{
+    QStringList cut;
+    (void)QTest::qWaitFor(
+        [&] {
+            cut = cutControls(root, window);
+            return cut.isEmpty();
+        },
+        60000);
+    return cut;
+}
+
+// Gives the window the whole screen, as it is on a laptop's 1366x768 and the line's 1600x900 and
+// 1920x1080 screens.
 inline bool fillScreen(ovMainWindow* window, const QSize& screen)
 {
     window->setGeometry(QRect(QPoint(0, 0), screen));

@@ -14,10 +14,14 @@
 #include <QSpinBox>
 
 namespace {
-const char* kRoundnessTip = "<html><head/><body><p>Check the roundness of segmented area.</p></body></html>";
-const char* kWrongPartTip =
+// Marked for extraction: the panel translates them itself, with every other text, at each
+// language change.
+const char* kRoundnessTip = QT_TRANSLATE_NOOP(
+    "ovbPara_General", "<html><head/><body><p>Check the roundness of segmented area.</p></body></html>");
+const char* kWrongPartTip = QT_TRANSLATE_NOOP(
+    "ovbPara_General",
     "<html><head/><body><p>Check Wrong Part by solder height.</p><p>C-Chip has lower solder height (intensity "
-    "difference)</p><p>Other chips (R,L) have higher solder height.</p></body></html>";
+    "difference)</p><p>Other chips (R,L) have higher solder height.</p></body></html>");
 } // namespace
 
 ovbPara_General::ovbPara_General(QWidget* parent) : ovbParaPanel(QStringLiteral("ovbPara_General"), parent)

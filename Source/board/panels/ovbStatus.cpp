@@ -266,6 +266,7 @@ ovbStatus_Simple::ovbStatus_Simple(QWidget* parent) : QWidget(parent)
         label->setObjectName(QString::fromLatin1(name));
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         m_texts.append({label, QByteArray(text)});
+        m_captions.append(label);
         label->setToolTip(tr(tip));
         return label;
     };
@@ -331,8 +332,34 @@ void ovbStatus_Simple::retranslateUi()
 void ovbStatus_Simple::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
         retranslateUi();
+        fitCaptions();
+    }
     QWidget::changeEvent(event);
+}
+
+void ovbStatus_Simple::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitCaptions();
+}
+
+void ovbStatus_Simple::fitCaptions()
+{
+    // Under a view that docks at both sides leave narrow the captions would be cut: the icons
+    // then stand alone before their numbers, each naming its count in its tool tip.
+    auto* frame = findChild<QFrame*>(QStringLiteral("frame"), Qt::FindDirectChildrenOnly);
+    QLayout* row = frame ? frame->layout() : nullptr;
+    if (!row)
+        return;
+    int needed = row->minimumSize().width() + frame->frameWidth() * 2;
+    for (QLabel* label : qAsConst(m_captions))
+        if (label->isHidden())
+            needed += label->sizeHint().width() + row->spacing();
+    const bool shown = width() >= needed;
+    for (QLabel* label : qAsConst(m_captions))
+        label->setVisible(shown);
 }
 
 void ovbStatus_Simple::setCurrentTray(const QString& name)
@@ -612,7 +639,9 @@ void ovbStatus_Detail::setupUi()
     frame->setFrameShadow(QFrame::Raised);
     outer->addWidget(frame);
     auto* grid = new QGridLayout(frame);
+    m_grid = grid;
     auto* left = new QVBoxLayout();
+    m_tableColumn = left;
     left->setSpacing(0);
     auto* strip = new QFrame(frame);
     strip->setObjectName(QStringLiteral("frame_3"));
@@ -633,6 +662,7 @@ void ovbStatus_Detail::setupUi()
     left->addWidget(m_table);
     grid->addLayout(left, 0, 0);
     auto* right = new QVBoxLayout();
+    m_tabColumn = right;
     auto* tabFrame = new QFrame(frame);
     tabFrame->setObjectName(QStringLiteral("frame_2"));
     tabFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -718,6 +748,33 @@ void ovbStatus_Detail::fitToTexts(bool resetColumns)
     // Both tabs in sight, never behind scroll arrows: the tab widget is as wide as the indented
     // tab bar asks.
     m_tabs->setMinimumWidth(kTabBarIndent + m_tabs->tabBar()->sizeHint().width());
+    arrangeColumns();
+}
+
+void ovbStatus_Detail::arrangeColumns()
+{
+    // Under a view that docks at both sides of a laptop's screen leave narrow, the table and the
+    // tabs side by side would squeeze each other below what their captions need: the tabs then go
+    // under the table, each at the panel's whole width.
+    const QMargins margins = m_grid->contentsMargins();
+    const int beside = m_tableColumn->minimumSize().width() + m_tabColumn->minimumSize().width() +
+                       qMax(0, m_grid->horizontalSpacing()) + margins.left() + margins.right() +
+                       2 * static_cast<QFrame*>(m_grid->parentWidget())->frameWidth();
+    const bool under = width() < beside;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    m_grid->getItemPosition(m_grid->indexOf(m_tabColumn), &row, &column, &rowSpan, &columnSpan);
+    if (under == (row == 1))
+        return;
+    m_grid->removeItem(m_tabColumn);
+    if (under)
+        m_grid->addLayout(m_tabColumn, 1, 0);
+    else
+        m_grid->addLayout(m_tabColumn, 0, 3);
+    m_grid->setColumnStretch(3, under ? 0 : 2);
+    m_grid->setRowStretch(0, 1);
+    m_grid->setRowStretch(1, under ? 1 : 0);
+    // Laid out at once: the panel is read (and painted) at the width that chose the arrangement.
+    m_grid->activate();
 }
 
 void ovbStatus_Detail::showEvent(QShowEvent* event)
@@ -725,6 +782,12 @@ void ovbStatus_Detail::showEvent(QShowEvent* event)
     // The style sheets and the fonts are the window's by now.
     fitToTexts(false);
     QWidget::showEvent(event);
+}
+
+void ovbStatus_Detail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeColumns();
 }
 
 void ovbStatus_Detail::retranslateUi()

@@ -17,6 +17,7 @@
 #include <vector>
 
 class ovImage;
+class QGridLayout;
 class QItemSelection;
 class QItemSelectionModel;
 class QLabel;
@@ -29,6 +30,7 @@ class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class ovbTrayStore;
 
 struct ovbTrayChip
@@ -81,9 +83,12 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslateUi();
+    // Shows the captions beside the icons while the whole row fits the line's width.
+    void fitCaptions();
 
     QLabel* lb_current = nullptr;
     QLabel* lb_total = nullptr;
@@ -91,6 +96,7 @@ private:
     QLabel* lb_ng = nullptr;
     QToolButton* tb_open = nullptr;
     QList<QPair<QWidget*, QByteArray>> m_texts;
+    QList<QLabel*> m_captions;
 };
 
 class ovbStatus_Detail : public QWidget
@@ -153,9 +159,12 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setupUi();
+    // The tabs beside the table while both fit across at their least widths, under it otherwise.
+    void arrangeColumns();
     void retranslateUi();
     // Least widths of the table, its columns and the tab widget from the texts they show;
     // `resetColumns` also narrows the columns to those widths.
@@ -202,6 +211,9 @@ private:
     QMenu* m_menu = nullptr;
     QTableView* m_table = nullptr;
     QTabWidget* m_tabs = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QVBoxLayout* m_tableColumn = nullptr;
+    QVBoxLayout* m_tabColumn = nullptr;
     QTextEdit* m_text = nullptr;
     QTextEdit* m_parameters = nullptr;
     // What the statistics tab shows, written in the language of the moment.
