@@ -53,7 +53,10 @@ ovCore_ImageManager::ovCore_ImageManager() : QObject(nullptr), m_peers(new ovCor
     ovViewsHooks::setReferenceTool = [](ovMTBase* mt) { ovCore_MTManager::instance()->setReferenceMT(mt); };
 }
 
-ovCore_ImageManager::~ovCore_ImageManager() = default;
+ovCore_ImageManager::~ovCore_ImageManager()
+{
+    endShowing();
+}
 
 void ovCore_ImageManager::setPeers(ovCore_ImageManagerPeers* peers)
 {
@@ -64,6 +67,8 @@ void ovCore_ImageManager::setPeers(ovCore_ImageManagerPeers* peers)
 
 void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
 {
+    // Shown at once: a picture still being drawn for an earlier showing would show the wrong image.
+    giveUpShowing();
     if (!image || isDisplayHidden())
         return;
     // A template is shown with its tools: one listed but not read yet is read first.

@@ -495,8 +495,9 @@ void ovTreeWidget_DockImages::mouseReleaseEvent(QMouseEvent* event)
         if (auto* image = qobject_cast<ovImage*>(objectForItem(itemAt(event->pos()))))
         {
             manager->clearImageSelection();
+            // A large picture is drawn beside the window: the list keeps answering meanwhile.
             if (selectedItems().size() == 1)
-                manager->setProcessingImage(image, true);
+                manager->showProcessingImage(image);
         }
     }
     for (QTreeWidgetItem* row : selectedItems())

@@ -555,7 +555,9 @@ void VTask::showImage()
     ovImage* image = ovNewestImageByName(*manager(), m_payload);
     if (!image)
         return answer(Failure);
-    manager()->setProcessingImage(image, true);
+    // A large picture is drawn beside the window: the reply waits until it is shown.
+    manager()->showProcessingImage(image);
+    m_waitsForShowing = manager()->isShowingAside();
     answer(Success);
 }
 

@@ -141,6 +141,9 @@ ovCore_DisplayFramework::ovCore_DisplayFramework() : QWidget(nullptr)
 
     connect(manager, &ovCore_ImageManager::sigSetProcessingImage, this,
             &ovCore_DisplayFramework::slotSetProcessingImage);
+    // A large picture drawn beside the window: the views say they are busy, and keep answering.
+    connect(manager, &ovCore_ImageManager::sigShowingStarted, this, [this] { setCursor(Qt::BusyCursor); });
+    connect(manager, &ovCore_ImageManager::sigShowingFinished, this, [this] { unsetCursor(); });
 
     m_logPanel = new QTextEdit(this);
     m_logPanel->setReadOnly(true);
