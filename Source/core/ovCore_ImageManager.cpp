@@ -1,5 +1,6 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageLookup.h"
+#include "core/ovCore_PictureShowing.h"
 #include "core/ovCore_TemplateLock.h"
 
 #include <QCoreApplication>
@@ -53,10 +54,7 @@ ovCore_ImageManager::ovCore_ImageManager() : QObject(nullptr), m_peers(new ovCor
     ovViewsHooks::setReferenceTool = [](ovMTBase* mt) { ovCore_MTManager::instance()->setReferenceMT(mt); };
 }
 
-ovCore_ImageManager::~ovCore_ImageManager()
-{
-    endShowing();
-}
+ovCore_ImageManager::~ovCore_ImageManager() = default;
 
 void ovCore_ImageManager::setPeers(ovCore_ImageManagerPeers* peers)
 {
@@ -68,7 +66,7 @@ void ovCore_ImageManager::setPeers(ovCore_ImageManagerPeers* peers)
 void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
 {
     // Shown at once: a picture still being drawn for an earlier showing would show the wrong image.
-    giveUpShowing();
+    ovCore_PictureShowing::instance()->giveUp();
     if (!image || isDisplayHidden())
         return;
     // A template is shown with its tools: one listed but not read yet is read first.

@@ -28,7 +28,6 @@ class ovDock_MTReport;
 class ovCore_ImageManagerPeers;
 class ovCore_BoardInspector;
 class QGraphicsSceneMouseEvent;
-class QThreadPool;
 class QGraphicsSceneWheelEvent;
 class QImage;
 class QPixmap;
@@ -56,15 +55,6 @@ public:
     QList<ovImage*> templates() const { return m_templates; }
     ovImage* processingImage() const { return m_processingImage; }
     void setProcessingImage(ovImage* image, bool emitSignals = true);
-    // Shows the image as setProcessingImage does, except that a large picture that must be drawn
-    // first is drawn beside the window, which keeps answering, and the image becomes the
-    // processing image once its picture is ready. sigShowingFinished follows in every case: at
-    // once when nothing had to be drawn, else when the image is shown or the showing was given
-    // up (another image shown first, the image removed).
-    void showProcessingImage(ovImage* image);
-    bool isShowingAside() const;
-    // The thread that draws such pictures.
-    QThreadPool* showingPool();
     void addImage(ovImage* image, bool keepProcessingImage);
     // Takes a template read or cut elsewhere into the template list (marks it as template).
     void registerTemplate(ovImage* templ);
@@ -493,10 +483,6 @@ signals:
     // An image was asked to be shown and could not be (memory, unreadable pixels): the views keep
     // the processing image, which lists follow again.
     void sigImageNotShown(ovImage* image);
-    // A picture is being drawn beside the window before the image is shown.
-    void sigShowingStarted(ovImage* image);
-    // The showing asked for by showProcessingImage is over (the image, or null when it was removed).
-    void sigShowingFinished(ovImage* image);
     void sigHide3DPlotting();
     void sigPreCloseORVI();
     // Asks the viewshot cache to delete its folder (emitted by prepareQuit before
@@ -566,11 +552,6 @@ protected:
     ovCore_ImageManager();
 
 private:
-    struct Showing;
-    Showing& showing();
-    void giveUpShowing();
-    void endShowing();
-    void slotShowingMade();
     bool qualifies(const ovImage* image) const;
     // A file whose reading threw (no memory, a library's exception): logged as a failed import.
     static void reportFailedImport(const QString& path, const std::exception& e);
@@ -632,6 +613,4 @@ private:
     ovDock_MTReport* m_mtReportDock = nullptr;
     std::unique_ptr<ovCore_ImageManagerPeers> m_peers;
     RawSettings m_raw;
-    // Made on the first showing beside the window, deleted with the manager (endShowing).
-    Showing* m_showing = nullptr;
 };

@@ -669,11 +669,6 @@ void ovImage::renderPicture(bool withGrey)
         return;
     if (withSixteenBitGrey)
         m_mat8 = grey;
-    showBuffer(buffer);
-}
-
-void ovImage::showBuffer(const cv::Mat& buffer)
-{
     m_display = buffer;
     // The pixmap shares the buffer rather than copying it (the raster backend keeps the image it
     // is made from), and copies of the pixmap outlive the next rendering: the picture holds its
@@ -684,112 +679,6 @@ void ovImage::showBuffer(const cv::Mat& buffer)
         static_cast<const uchar*>(keep->data), keep->cols, keep->rows, static_cast<int>(keep->step),
         QImage::Format_RGB32, [](void* mat) { delete static_cast<cv::Mat*>(mat); }, keep);
     m_pixmapItem->setPixmap(QPixmap::fromImage(view));
-}
-
-bool ovImage::canMakeDisplayAside() const
-{
-    return m_kind == KindImage && !m_original.empty() && isDrawnType(m_original.type()) && !isDisplayReady();
-}
-
-std::function<ovImage::MadeDisplay()> ovImage::displayMaker() const
-{
-    MadeDisplay job;
-    job.pixels = m_original;
-    job.adjustment = ovImageRender::Adjustment{m_brightness, m_contrast, m_gamma};
-    job.windowFromData = m_displayMin == 0.0 && m_displayMax == 0.0;
-    job.min = m_displayMin;
-    job.max = m_displayMax;
-    job.lookup = m_lookup;
-    job.withGrey = m_original.type() == CV_16UC1 && m_mat8.empty();
-    // Reads nothing of the image itself: the pixels are held by their own reference, so the work
-    // may run on another thread while the image is changed, shown or removed.
-    return [job]() mutable {
-        const int type = job.pixels.type();
-        if (job.windowFromData)
-        {
-            if (type == CV_8UC1 || type == CV_8UC3 || type == CV_8UC4)
-            {
-                job.min = 0.0;
-                job.max = 255.0;
-            }
-            else
-            {
-                cv::minMaxLoc(job.pixels.reshape(1), &job.min, &job.max);
-            }
-            job.lookup.clear();
-        }
-        job.dataMin = job.min;
-        job.dataMax = job.max;
-        if (job.lookup.empty())
-            job.lookup = ovImageRender::windowLookup(job.min, job.max);
-        double min = job.min;
-        double max = job.max;
-        if (type == CV_8UC4)
-        {
-            min = 0.0;
-            max = 255.0;
-        }
-        try
-        {
-            job.made = ovImageRender::renderShown(job.pixels, job.adjustment, min, max, job.lookup, job.bgra,
-                                                  job.withGrey ? &job.grey : nullptr) == ovImageRender::Ok;
-        }
-        catch (const std::exception&)
-        {
-            // Out of memory for the picture: nothing is installed; showing it the usual way reports it.
-            job.bgra.release();
-            job.grey.release();
-            job.made = false;
-        }
-        return job;
-    };
-}
-
-bool ovImage::takeMadeDisplay(const MadeDisplay& made)
-{
-    // Pixels, window or adjustment changed while the picture was being made: it is not the
-    // picture of the image any more.
-    if (!made.made || isDisplayReady() || m_original.data != made.pixels.data || m_original.size != made.pixels.size ||
-        m_original.type() != made.pixels.type() || m_brightness != made.adjustment.brightness ||
-        m_contrast != made.adjustment.contrast || m_gamma != made.adjustment.gamma)
-        return false;
-    if (made.windowFromData)
-    {
-        if (!(m_displayMin == 0.0 && m_displayMax == 0.0))
-            return false;
-        m_defaultMin = made.dataMin;
-        m_defaultMax = made.dataMax;
-        m_displayMin = made.min;
-        m_displayMax = made.max;
-    }
-    else if (m_displayMin != made.min || m_displayMax != made.max)
-    {
-        return false;
-    }
-    if (m_greyAhead && m_greyAhead == m_mat8.data)
-        m_mat8.release();
-    m_greyAhead = nullptr;
-    m_lookup = made.lookup;
-    if (m_original.type() == CV_8UC4)
-    {
-        m_displayMin = 0.0;
-        m_displayMax = 255.0;
-    }
-    // As a display made in place (initDisplay): the view frames the new picture afresh.
-    m_scenePosX = 0.0;
-    m_scenePosY = 0.0;
-    m_scaled = 1.0;
-    if (!m_pixmapItem)
-        m_pixmapItem = new ovPixmapItem_Image(QPixmap());
-    m_pixmapItem->setPixmap(QPixmap());
-    m_display.release();
-    if (made.withGrey && m_mat8.empty() && !made.grey.empty())
-        m_mat8 = made.grey;
-    showBuffer(made.bgra);
-    mat8();
-    if (m_kind == KindImage)
-        emit sigPropertyChanged();
-    return isDisplayReady();
 }
 
 bool ovImage::refreshDisplay()

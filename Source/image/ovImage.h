@@ -16,7 +16,6 @@
 
 #include "image/ovAttribute.h"
 #include "image/ovImageHeader.h"
-#include "image/ovImageRendering.h"
 
 class ovMTBase;
 class ovPixmapItem_Image;
@@ -155,30 +154,6 @@ public:
     static cv::Mat readPictureFile(const QString& path, qint64 maxPixelBytes, QString* refusal);
     void initDisplay();
     void renderDisplay();
-    // The display picture drawn away from the window (a worker thread): displayMaker gives work
-    // that reads only what it took along (the pixels by their own reference, the window and the
-    // adjustment), and takeMadeDisplay installs what it made, in the GUI thread, unless the pixels,
-    // the window or the adjustment changed meanwhile (false: the picture is drawn the usual way
-    // when it is next needed).
-    struct MadeDisplay
-    {
-        cv::Mat pixels;
-        ovImageRender::Adjustment adjustment;
-        bool windowFromData = false;
-        bool withGrey = false;
-        double min = 0.0;
-        double max = 0.0;
-        double dataMin = 0.0;
-        double dataMax = 0.0;
-        std::vector<int> lookup;
-        cv::Mat bgra;
-        cv::Mat grey;
-        bool made = false;
-    };
-    // Pixels held in memory, of a kind drawn, with no picture yet.
-    bool canMakeDisplayAside() const;
-    std::function<MadeDisplay()> displayMaker() const;
-    bool takeMadeDisplay(const MadeDisplay& made);
     bool refreshDisplay();
     bool isDisplayReady() const;
     // Why the image cannot be shown, for the user: empty when it can. Images without pixels
@@ -280,8 +255,6 @@ private:
     void commonInit(const QString& path);
     // renderDisplay; `withGrey`: 16-bit pixels without a grey get theirs from the same pass.
     void renderPicture(bool withGrey);
-    // Shows a drawn picture buffer through the item, sharing it.
-    void showBuffer(const cv::Mat& buffer);
     void rebuildLookup();
     void windowFromDataRange();
     void applyXmlValues(const std::function<QString(const QString&)>& valueOf,

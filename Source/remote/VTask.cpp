@@ -5,6 +5,7 @@
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
@@ -556,8 +557,8 @@ void VTask::showImage()
     if (!image)
         return answer(Failure);
     // A large picture is drawn beside the window: the reply waits until it is shown.
-    manager()->showProcessingImage(image);
-    m_waitsForShowing = manager()->isShowingAside();
+    ovCore_PictureShowing::instance()->show(image);
+    m_waitsForShowing = ovCore_PictureShowing::instance()->isShowing();
     answer(Success);
 }
 

@@ -2,7 +2,7 @@
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
-#include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "platform/ovLoopbackPeer.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
@@ -99,7 +99,7 @@ void VUDPServer::slotShowingFinished()
 {
     if (!m_waiting)
         return;
-    disconnect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigShowingFinished, this,
+    disconnect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
                &VUDPServer::slotShowingFinished);
     const std::unique_ptr<VTask> task = std::move(m_waiting);
     send(*task);
@@ -146,7 +146,7 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
     {
         // Shown later: the window keeps answering while the picture is drawn.
         m_waiting = std::move(task);
-        connect(ovCore_ImageManager::instance(), &ovCore_ImageManager::sigShowingFinished, this,
+        connect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
                 &VUDPServer::slotShowingFinished);
         return;
     }

@@ -7,6 +7,7 @@
 #include "ovRemoteLine.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "docks/ovbDock_ToolProperties.h"
 #include "image/ovImage.h"
 #include "mtools/ovMT_Line.h"
@@ -72,7 +73,7 @@ void tst_largeshowing::init()
 void tst_largeshowing::cleanup()
 {
     if (m_threadHeld)
-        ovCore_ImageManager::instance()->showingPool()->releaseThread();
+        ovCore_PictureShowing::instance()->pool()->releaseThread();
     m_threadHeld = false;
     ovCore_ImageManager::instance()->slotRemoveAllVImages();
 }
@@ -112,7 +113,8 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
 
     // The drawing thread is held, so that what follows happens while the picture is being drawn
     // however fast or slow the machine is.
-    QThreadPool* pool = manager->showingPool();
+    ovCore_PictureShowing* showing = ovCore_PictureShowing::instance();
+    QThreadPool* pool = showing->pool();
     QCOMPARE(pool->maxThreadCount(), 1);
     pool->reserveThread();
     m_threadHeld = true;
@@ -125,7 +127,7 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
         QVERIFY(road::clickImageRow(QStringLiteral("largeboard")));
     else
         m_line.send(ovRemote::ShowImage, QStringLiteral("largeboard"));
-    QTRY_VERIFY(manager->isShowingAside());
+    QTRY_VERIFY(showing->isShowing());
     const quint16 showId = m_line.lastId();
     // A query sent meanwhile waits for the reply of the request before it.
     if (!byListClick)
@@ -133,7 +135,7 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
     const quint16 queryId = m_line.lastId();
     const int ticksAtStart = ticks;
     QTRY_VERIFY(ticks >= ticksAtStart + 5);
-    QVERIFY(manager->isShowingAside());
+    QVERIFY(showing->isShowing());
     QCOMPARE(manager->processingImage(), small);
     QVERIFY(takeReplies(m_line).isEmpty());
 
@@ -141,7 +143,7 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
         QVERIFY(road::clickImageRow(QStringLiteral("smallboard")));
     pool->releaseThread();
     m_threadHeld = false;
-    QTRY_VERIFY(!manager->isShowingAside());
+    QTRY_VERIFY(!showing->isShowing());
     ovImage* expected = otherShownMeanwhile ? small : large;
     QTRY_COMPARE(manager->processingImage(), expected);
     QVERIFY(expected->isDisplayReady());
