@@ -3,6 +3,7 @@
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
 #include "core/ovCore_PictureShowing.h"
+#include "image/ovImage.h"
 #include "platform/ovLoopbackPeer.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"

@@ -107,6 +107,8 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
     ovCore_ImageManager* manager = ovCore_ImageManager::instance();
     ovImage* large = addPicture(QStringLiteral("largeboard"), kSide, type);
     ovImage* small = addPicture(QStringLiteral("smallboard"), 300, CV_8UC1);
+    manager->setProcessingImage(large, true);
+    QVERIFY(large->isDisplayReady());
     manager->setProcessingImage(small, true);
     // Showing the small one let go of the large one's display: it is drawn again when shown.
     QVERIFY(!large->isDisplayReady());
