@@ -629,16 +629,11 @@ void ovImage::renderPicture(bool withGrey)
         return;
     }
 
-    if (m_displayMin == 0.0 && m_displayMax == 0.0)
+    if ((m_displayMin == 0.0 && m_displayMax == 0.0) || m_lookup.empty())
     {
         // Without a window the data range becomes the window; a uniform image (window of zero
         // width) is still drawn, as a step at its value, so it never leaves an empty pixmap.
         windowFromDataRange();
-    }
-    else if (m_lookup.empty())
-    {
-        // The user's window outlives the picture drawn through it: shown again, the image keeps it.
-        rebuildLookup();
     }
 
     if (type == CV_8UC4)
@@ -941,7 +936,7 @@ void ovImage::releaseDisplayMemory()
         return;
     m_greyAhead = nullptr;
     m_mat8.release();
-    // The window's table stays: it is small, and the image shown again keeps the window it had.
+    m_lookup.clear();
     m_defectImage = QImage();
     m_display.release();
     // Measurement-tool display memory: the voids of each tool release their items and masks.
