@@ -5,6 +5,8 @@
 // end, a drag of the rectangle's corner, a drag of the robot, an arrow key on the selected line.
 // The time is that of the gesture until the window is idle again (every panel that follows the
 // tool has answered); "peak_MB" is how far the resident set's peak rose over the gesture.
+// Showing the picture by a line's request (108) is timed until it is shown, with "held_ms" the
+// longest stretch in which the window's event loop did not turn meanwhile.
 // Figures come from the release build.
 #include "benchIsolatedMain.h"
 
@@ -16,14 +18,18 @@
 #include "mtools/ovMT_Line.h"
 #include "mtools/ovMT_Rectangle.h"
 #include "platform/ovProcessMemory.h"
+#include "platform/ovRemoteProtocol.h"
+#include "remote/VTask.h"
 #include "shell/ovMainWindow.h"
 #include "views/ovGraphicsView.h"
 #include "views/ovSceneProcessingBase.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -219,6 +225,58 @@ void BM_KeyMoveLine(benchmark::State& state)
     });
 }
 
+// 108 on the large picture while a small one is shown, so that the large one's display is made
+// again each time, as on a line that shows its pictures in turn.
+void BM_ShowByRequest(benchmark::State& state)
+{
+    Picture& p = picture(int(state.range(0)), int(state.range(1)));
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    static QPointer<ovImage> small;
+    if (!small)
+    {
+        cv::Mat pixels(400, 400, CV_8UC1, cv::Scalar(90));
+        small = manager->newImageFromMat(pixels, QStringLiteral("small"), QString());
+        manager->addImage(small, true);
+    }
+    double held = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        manager->setProcessingImage(small, true);
+        QApplication::processEvents();
+        malloc_trim(0);
+        ovResetPeakResident();
+        ovRemote::Request request;
+        request.id = 1;
+        request.command = 108;
+        request.payload = ovRemote::encodePayload(p.image->name());
+        request.length = request.payload.size();
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(2);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        state.ResumeTiming();
+        clock.start();
+        tick.start();
+        VTask task(request);
+        task.execute();
+        while (!(manager->processingImage() == p.image && p.image->isDisplayReady()))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        longest = std::max(longest, clock.elapsed() - last);
+        state.PauseTiming();
+        tick.stop();
+        held = std::max(held, double(longest));
+        state.ResumeTiming();
+    }
+    state.counters["held_ms"] = held;
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int side : {4000, 8000, 11000})
@@ -233,6 +291,7 @@ BENCHMARK(BM_DragLineEnd)->Apply(sizes);
 BENCHMARK(BM_DragRectangleCorner)->Apply(sizes);
 BENCHMARK(BM_DragRobot)->Apply(sizes);
 BENCHMARK(BM_KeyMoveLine)->Apply(sizes);
+BENCHMARK(BM_ShowByRequest)->Apply(sizes);
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,6 @@
 #include "core/ovCore_ImageManager.h"
 #include "core/ovCore_ImageLookup.h"
+#include "core/ovCore_PictureShowing.h"
 #include "core/ovCore_TemplateLock.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,8 @@ void ovCore_ImageManager::setPeers(ovCore_ImageManagerPeers* peers)
 
 void ovCore_ImageManager::setProcessingImage(ovImage* image, bool emitSignals)
 {
+    // Shown at once: a picture still being drawn for an earlier showing would show the wrong image.
+    ovCore_PictureShowing::instance()->giveUp();
     if (!image || isDisplayHidden())
         return;
     // A template is shown with its tools: one listed but not read yet is read first.

@@ -2,6 +2,7 @@
 
 #include "base/ovStyles.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "docks/VTreeRootItem.h"
 #include "docks/ovDock_Images.h"
 #include "image/ovImage.h"
@@ -495,8 +496,9 @@ void ovTreeWidget_DockImages::mouseReleaseEvent(QMouseEvent* event)
         if (auto* image = qobject_cast<ovImage*>(objectForItem(itemAt(event->pos()))))
         {
             manager->clearImageSelection();
+            // A large picture is drawn beside the window: the list keeps answering meanwhile.
             if (selectedItems().size() == 1)
-                manager->setProcessingImage(image, true);
+                ovCore_PictureShowing::instance()->show(image);
         }
     }
     for (QTreeWidgetItem* row : selectedItems())

@@ -78,6 +78,10 @@ public:
     // The inspection preview's colours: mask 0 dark red (not solder), 1..199 green, 200 and above
     // the grey picture's value. The grey picture is read only where it has pixels.
     static QImage colourPreview(const cv::Mat& mask, const cv::Mat& grey);
+    // The longest side, in pixels, of a measurement tool's box as the preview draws it.
+    static constexpr int kPreviewSide = 1024;
+    // A region of the picture as the preview draws it: itself, or sampled down to kPreviewSide.
+    static cv::Mat previewSample(const cv::Mat& region);
 
     int animationValue() const { return m_animationValue; }
     void setAnimationValue(int value);

@@ -17,6 +17,9 @@
 #include <QGraphicsView>
 #include <QPen>
 
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace ovbToolPropertiesPrivate;
@@ -52,6 +55,19 @@ QRect clampedRect(const QRectF& r, const cv::Mat& picture)
 } // namespace
 
 // --- previews
+
+cv::Mat ovbDock_ToolProperties::previewSample(const cv::Mat& region)
+{
+    const int longer = std::max(region.cols, region.rows);
+    if (region.empty() || longer <= kPreviewSide)
+        return region;
+    const double f = double(kPreviewSide) / longer;
+    cv::Mat sampled;
+    cv::resize(region, sampled,
+               cv::Size(std::max(1, int(std::lround(region.cols * f))), std::max(1, int(std::lround(region.rows * f)))),
+               0.0, 0.0, cv::INTER_NEAREST);
+    return sampled;
+}
 
 QImage ovbDock_ToolProperties::colourPreview(const cv::Mat& mask, const cv::Mat& grey)
 {
@@ -151,8 +167,9 @@ void ovbDock_ToolProperties::slotUpdateInspectionImage()
     ovbRobot* robot = m_selectedRobots.size() == 1 ? m_selectedRobots.first().data() : nullptr;
     if (robot)
     {
-        mask = robot->inspectionImage().clone();
-        grey = robot->roiImage().clone();
+        // Read, not copied: the preview is drawn from them at once.
+        mask = robot->inspectionImage();
+        grey = robot->roiImage();
         rect = ovbInspection::instance()->robotRoiRect(robot, false).toRect();
     }
     else if (m_selectedTools.size() == 1 && m_selectedTools.first())
@@ -166,7 +183,15 @@ void ovbDock_ToolProperties::slotUpdateInspectionImage()
         rect = QRect(QPoint(left, top), QPoint(right, bottom));
         if (rect.width() < 10 || rect.height() < 10)
             return;
-        mask = cv::Mat(rect.height(), rect.width(), CV_8UC1, cv::Scalar(255));
+        // The dock shows the tool's box in a few hundred pixels: a box of a large picture is
+        // sampled down to that before it is drawn, so that a click or a key on a long line costs
+        // what the preview shows, not what the box holds.
+        const cv::Rect cut =
+            cv::Rect(rect.x(), rect.y(), rect.width(), rect.height()) & cv::Rect(0, 0, picture.cols, picture.rows);
+        if (cut.empty())
+            return;
+        grey = previewSample(picture(cut));
+        mask = cv::Mat(grey.rows, grey.cols, CV_8UC1, cv::Scalar(255));
     }
     else
     {

@@ -5,6 +5,7 @@
 #include "board/engine/ovbRobot.h"
 #include "core/ovCore_ImageLookup.h"
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "docks/ovDock_Templates.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
@@ -555,7 +556,9 @@ void VTask::showImage()
     ovImage* image = ovNewestImageByName(*manager(), m_payload);
     if (!image)
         return answer(Failure);
-    manager()->setProcessingImage(image, true);
+    // A large picture is drawn beside the window: the reply waits until it is shown.
+    ovCore_PictureShowing::instance()->show(image);
+    m_waitsForShowing = ovCore_PictureShowing::instance()->isShowing();
     answer(Success);
 }
 

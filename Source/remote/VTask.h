@@ -28,6 +28,8 @@ public:
     quint16 result() const { return m_result; }
     QString text() const { return m_text; }
     const QByteArray& reply() const { return m_reply; }
+    // The reply is sent once the image manager has finished showing a picture (sigShowingFinished).
+    bool waitsForShowing() const { return m_waitsForShowing; }
 
     // An output file named by a request: an absolute path without "..", in an existing folder
     // reached through no symbolic link, that is not a symbolic link itself. Anything else could
@@ -82,4 +84,5 @@ private:
     // 100 added images: a file of the same request refused for memory does not make its answer
     // a shortage, which would lose their IDs.
     bool m_imagesAdded = false;
+    bool m_waitsForShowing = false;
 };

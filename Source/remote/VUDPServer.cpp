@@ -1,11 +1,13 @@
 #include "remote/VUDPServer.h"
 
+#include "base/ovLog.h"
+#include "base/ovSettings.h"
+#include "core/ovCore_PictureShowing.h"
+#include "image/ovImage.h"
 #include "platform/ovLoopbackPeer.h"
 #include "platform/ovRemoteProtocol.h"
 #include "platform/ovTrace.h"
 #include "remote/VTask.h"
-#include "base/ovLog.h"
-#include "base/ovSettings.h"
 
 #include <QCoreApplication>
 #include <QNetworkDatagram>
@@ -84,12 +86,27 @@ void VUDPServer::slotReadPendingDatagrams()
     if (m_busy || !m_receive)
         return;
     m_busy = true;
-    while (m_receive->hasPendingDatagrams())
+    while (!m_waiting && m_receive->hasPendingDatagrams())
     {
         const QNetworkDatagram datagram = m_receive->receiveDatagram();
         handle(datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
     }
+    // A request answered once its picture is shown keeps the next ones in the queue until then.
+    if (!m_waiting)
+        m_busy = false;
+}
+
+void VUDPServer::slotShowingFinished()
+{
+    if (!m_waiting)
+        return;
+    disconnect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
+               &VUDPServer::slotShowingFinished);
+    const std::unique_ptr<VTask> task = std::move(m_waiting);
+    send(*task);
     m_busy = false;
+    // Requests that came meanwhile are read now, from the event loop, not inside the signal.
+    QMetaObject::invokeMethod(this, &VUDPServer::slotReadPendingDatagrams, Qt::QueuedConnection);
 }
 
 void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort)
@@ -123,10 +140,18 @@ void VUDPServer::handle(const QByteArray& datagram, const QHostAddress& sender, 
                 .arg(sender.toString())
                 .arg(senderPort));
 
-    VTask task(request);
-    task.execute();
-    qCDebug(ovTrace) << "UDP result" << task.result();
-    send(task);
+    auto task = std::make_unique<VTask>(request);
+    task->execute();
+    qCDebug(ovTrace) << "UDP result" << task->result();
+    if (task->waitsForShowing())
+    {
+        // Shown later: the window keeps answering while the picture is drawn.
+        m_waiting = std::move(task);
+        connect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
+                &VUDPServer::slotShowingFinished);
+        return;
+    }
+    send(*task);
 }
 
 void VUDPServer::drop(Drop kind, const QString& detail)

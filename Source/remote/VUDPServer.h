@@ -5,6 +5,7 @@
 #include <QUdpSocket>
 
 #include <array>
+#include <memory>
 
 class VTask;
 
@@ -44,6 +45,9 @@ public:
 public slots:
     void slotReadPendingDatagrams();
 
+private slots:
+    void slotShowingFinished();
+
 private:
     void handle(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
     void drop(Drop kind, const QString& detail);
@@ -52,5 +56,7 @@ private:
     QUdpSocket* m_receive = nullptr;
     quint16 m_replyPort = 0;
     bool m_busy = false;
+    // The request whose reply waits for its picture to be shown.
+    std::unique_ptr<VTask> m_waiting;
     std::array<int, static_cast<int>(Drop::Count)> m_dropped{};
 };

@@ -5,6 +5,7 @@
 #include "views/ovLogPanelLimits.h"
 
 #include "core/ovCore_ImageManager.h"
+#include "core/ovCore_PictureShowing.h"
 #include "base/ovUserDatabase.h"
 #include "image/ovImage.h"
 #include "mtbase/ovMTBase.h"
@@ -141,6 +142,11 @@ ovCore_DisplayFramework::ovCore_DisplayFramework() : QWidget(nullptr)
 
     connect(manager, &ovCore_ImageManager::sigSetProcessingImage, this,
             &ovCore_DisplayFramework::slotSetProcessingImage);
+    // A large picture drawn beside the window: the views say they are busy, and keep answering.
+    connect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingStarted, this,
+            [this] { setCursor(Qt::BusyCursor); });
+    connect(ovCore_PictureShowing::instance(), &ovCore_PictureShowing::sigShowingFinished, this,
+            [this] { unsetCursor(); });
 
     m_logPanel = new QTextEdit(this);
     m_logPanel->setReadOnly(true);

@@ -1,0 +1,184 @@
+#include "core/ovCore_PictureShowing.h"
+
+#include "core/ovCore_ImageManager.h"
+#include "image/ovImage.h"
+#include "image/ovImageRendering.h"
+#include "image/ovPixmapItem_Image.h"
+
+#include <QFutureInterface>
+#include <QFutureWatcher>
+#include <QThreadPool>
+
+#include <memory>
+#include <vector>
+
+namespace {
+// From this many pixels on, a picture is drawn beside the window: smaller ones are drawn in less
+// time than the window takes to notice.
+constexpr qint64 kAsideFromPixels = 2000LL * 2000LL;
+// The memory measure (MB) above which the image manager draws no picture: nor is one drawn here.
+constexpr double kRenderLimitMB = 1300.0;
+
+// What the worker is given (its own references: the image may change or go meanwhile) and what it
+// makes: the picture the display shows and, for 16-bit pixels, the grey from the same pass.
+struct Made
+{
+    cv::Mat pixels;
+    ovImageRender::Adjustment adjustment;
+    double min = 0.0;
+    double max = 0.0;
+    std::vector<int> lookup;
+    cv::Mat bgra;
+    cv::Mat grey;
+    bool made = false;
+};
+
+Made make(Made job)
+{
+    const bool eightBitAlpha = job.pixels.type() == CV_8UC4;
+    if (job.lookup.empty())
+        job.lookup = ovImageRender::windowLookup(job.min, job.max);
+    try
+    {
+        job.made = ovImageRender::renderShown(job.pixels, job.adjustment, eightBitAlpha ? 0.0 : job.min,
+                                              eightBitAlpha ? 255.0 : job.max, job.lookup, job.bgra,
+                                              job.pixels.type() == CV_16UC1 ? &job.grey : nullptr) == ovImageRender::Ok;
+    }
+    catch (const std::exception&)
+    {
+        // No memory for the picture: nothing is shown from here; the usual showing reports it.
+        job.bgra.release();
+        job.grey.release();
+        job.made = false;
+    }
+    return job;
+}
+
+// Installs the picture in the image when it is still the image's picture (same pixels, window
+// and adjustment); false otherwise, and the image draws its picture the usual way when shown.
+bool install(ovImage* image, const Made& made)
+{
+    const cv::Mat& pixels = image->originalMat();
+    if (!made.made || image->isDisplayReady() || pixels.data != made.pixels.data || pixels.size != made.pixels.size ||
+        pixels.type() != made.pixels.type() || image->displayMin() != made.min || image->displayMax() != made.max ||
+        image->brightness() != made.adjustment.brightness || image->contrast() != made.adjustment.contrast ||
+        image->gamma() != made.adjustment.gamma || !image->existingPixmapItem())
+        return false;
+    if (!made.grey.empty())
+        image->setMat8(made.grey);
+    else
+        image->mat8();
+    // The pixmap shares the buffer, which it keeps for as long as it lives, as the image's own
+    // drawing does.
+    auto* keep = new cv::Mat(made.bgra);
+    const QImage view(
+        static_cast<const uchar*>(keep->data), keep->cols, keep->rows, static_cast<int>(keep->step),
+        QImage::Format_RGB32, [](void* mat) { delete static_cast<cv::Mat*>(mat); }, keep);
+    image->existingPixmapItem()->setPixmap(QPixmap::fromImage(view));
+    emit image->sigPropertyChanged();
+    return image->isDisplayReady();
+}
+} // namespace
+
+struct ovCore_PictureShowing::Work
+{
+    QThreadPool pool;
+    QFutureWatcher<Made> watcher;
+    QPointer<ovImage> image;
+    bool active = false;
+};
+
+ovCore_PictureShowing* ovCore_PictureShowing::instance()
+{
+    static ovCore_PictureShowing* showing = new ovCore_PictureShowing;
+    return showing;
+}
+
+ovCore_PictureShowing::ovCore_PictureShowing() : QObject(nullptr), m_work(new Work)
+{
+    // One picture at a time: a second showing gives up the first, whose work ends unseen.
+    m_work->pool.setMaxThreadCount(1);
+    connect(&m_work->watcher, &QFutureWatcher<Made>::finished, this, &ovCore_PictureShowing::slotMade);
+}
+
+ovCore_PictureShowing::~ovCore_PictureShowing()
+{
+    // Waits for a picture still being drawn: its work holds nothing of ours.
+    delete m_work;
+}
+
+QThreadPool* ovCore_PictureShowing::pool()
+{
+    return &m_work->pool;
+}
+
+bool ovCore_PictureShowing::isShowing() const
+{
+    return m_work->active;
+}
+
+void ovCore_PictureShowing::show(ovImage* image)
+{
+    giveUp();
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    // Only an image shown before is drawn here: it has its display window; a new one gets its
+    // window from its pixels the usual way.
+    const bool aside = image && !manager->isDisplayHidden() && !image->isTemplate() && !image->isDisplayReady() &&
+                       !image->originalMat().empty() && ovImage::isDrawnType(image->originalMat().type()) &&
+                       !(image->displayMin() == 0.0 && image->displayMax() == 0.0) && image->existingPixmapItem() &&
+                       qint64(image->originalMat().total()) >= kAsideFromPixels &&
+                       manager->logMemoryUsage(QString(), -1) < kRenderLimitMB;
+    if (!aside)
+    {
+        manager->setProcessingImage(image, true);
+        emit sigShowingFinished(image);
+        return;
+    }
+    Made job;
+    job.pixels = image->originalMat();
+    job.adjustment = ovImageRender::Adjustment{image->brightness(), image->contrast(), image->gamma()};
+    job.min = image->displayMin();
+    job.max = image->displayMax();
+    job.lookup = image->windowLookup();
+    m_work->image = image;
+    m_work->active = true;
+    auto promise = std::make_shared<QFutureInterface<Made>>();
+    promise->reportStarted();
+    m_work->watcher.setFuture(promise->future());
+    m_work->pool.start([promise, job]() {
+        promise->reportResult(make(job));
+        promise->reportFinished();
+    });
+    emit sigShowingStarted(image);
+}
+
+void ovCore_PictureShowing::giveUp()
+{
+    if (!m_work->active)
+        return;
+    QPointer<ovImage> image = m_work->image;
+    m_work->active = false;
+    m_work->image = nullptr;
+    // The picture being drawn is let go as soon as it is done: no one will show it.
+    m_work->watcher.setFuture(QFuture<Made>());
+    emit sigShowingFinished(image);
+}
+
+void ovCore_PictureShowing::slotMade()
+{
+    if (!m_work->active)
+        return;
+    // Taken out of the future at once: the picture is the image's own from here, or let go.
+    const Made made = m_work->watcher.future().resultCount() > 0 ? m_work->watcher.result() : Made();
+    m_work->watcher.setFuture(QFuture<Made>());
+    QPointer<ovImage> image = m_work->image;
+    m_work->active = false;
+    m_work->image = nullptr;
+    ovCore_ImageManager* manager = ovCore_ImageManager::instance();
+    if (image && manager->allImages().contains(image))
+    {
+        install(image, made);
+        manager->setProcessingImage(image, true);
+    }
+    emit sigShowingFinished(image);
+}
