@@ -30,12 +30,26 @@ struct Made
     std::vector<int> lookup;
     cv::Mat bgra;
     cv::Mat grey;
+    // The image's window was let go with its display: the data range becomes the window, as when
+    // the image draws its picture itself.
+    bool windowFromData = false;
     bool made = false;
 };
 
 Made make(Made job)
 {
     const bool eightBitAlpha = job.pixels.type() == CV_8UC4;
+    if (job.windowFromData)
+    {
+        const int depth = job.pixels.depth();
+        if (depth == CV_8U)
+        {
+            job.min = 0.0;
+            job.max = 255.0;
+        }
+        else
+            cv::minMaxLoc(job.pixels.reshape(1), &job.min, &job.max);
+    }
     if (job.lookup.empty())
         job.lookup = ovImageRender::windowLookup(job.min, job.max);
     try
@@ -59,6 +73,8 @@ Made make(Made job)
 bool install(ovImage* image, const Made& made)
 {
     const cv::Mat& pixels = image->originalMat();
+    if (made.made && made.windowFromData && image->windowLookup().empty() && pixels.data == made.pixels.data)
+        image->adoptDataRangeWindow(made.min, made.max);
     if (!made.made || image->isDisplayReady() || pixels.data != made.pixels.data || pixels.size != made.pixels.size ||
         pixels.type() != made.pixels.type() || image->displayMin() != made.min || image->displayMax() != made.max ||
         image->brightness() != made.adjustment.brightness || image->contrast() != made.adjustment.contrast ||
@@ -140,6 +156,7 @@ void ovCore_PictureShowing::show(ovImage* image)
     job.min = image->displayMin();
     job.max = image->displayMax();
     job.lookup = image->windowLookup();
+    job.windowFromData = job.lookup.empty();
     m_work->image = image;
     m_work->active = true;
     auto promise = std::make_shared<QFutureInterface<Made>>();

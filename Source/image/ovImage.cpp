@@ -33,8 +33,7 @@
 #include "image/ovTiffFile.h"
 #include "platform/ovTrace.h"
 
-namespace
-{
+namespace {
 // The decode-from-memory fallback never reads more than this.
 constexpr qint64 kMaxFallbackBytes = 81000000;
 
@@ -44,21 +43,18 @@ cv::Mat matFromQImage(const QImage& image)
     switch (image.format())
     {
     case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    {
+    case QImage::Format_ARGB32: {
         cv::Mat view(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
                      static_cast<size_t>(image.bytesPerLine()));
         return view.clone();
     }
-    case QImage::Format_RGB888:
-    {
+    case QImage::Format_RGB888: {
         const QImage swapped = image.rgbSwapped();
         cv::Mat view(swapped.height(), swapped.width(), CV_8UC3, const_cast<uchar*>(swapped.constBits()),
                      static_cast<size_t>(swapped.bytesPerLine()));
         return view.clone();
     }
-    case QImage::Format_Indexed8:
-    {
+    case QImage::Format_Indexed8: {
         cv::Mat view(image.height(), image.width(), CV_8UC1, const_cast<uchar*>(image.constBits()),
                      static_cast<size_t>(image.bytesPerLine()));
         return view.clone();
@@ -133,8 +129,7 @@ cv::Mat decodeFile(const QString& path, qint64 maxPixelBytes, QString* damage)
         // OpenCV gives 16-bit grey with an alpha channel back as 8 bits; such files are read
         // here so the pixels keep their 16 bits.
         cv::Mat grey;
-        if (file.size() <= kMaxTiffBytes && file.seek(0) &&
-            ovTiffFile::readGrey16(file.readAll(), grey, maxPixelBytes))
+        if (file.size() <= kMaxTiffBytes && file.seek(0) && ovTiffFile::readGrey16(file.readAll(), grey, maxPixelBytes))
             return grey;
     }
     if (!pixels.empty())
@@ -792,8 +787,7 @@ cv::Mat& ovImage::mat8()
             // mat8ForWriting, which gives it a buffer of its own first.
             m_mat8 = m_original;
             break;
-        case CV_16UC1:
-        {
+        case CV_16UC1: {
             // The grey the user sees, built from the pixels through the window (never from a
             // pixmap that may be empty).
             if ((m_displayMin == 0.0 && m_displayMax == 0.0) || m_lookup.empty())
@@ -805,8 +799,7 @@ cv::Mat& ovImage::mat8()
                 m_mat8 = grey;
             break;
         }
-        case CV_16SC1:
-        {
+        case CV_16SC1: {
             double mn = 0.0, mx = 0.0;
             cv::minMaxLoc(m_original, &mn, &mx);
             const std::vector<int> ramp = ovImageRender::windowLookup(mn, mx);
@@ -865,6 +858,15 @@ void ovImage::resetDisplayWindow()
     // A uniform image is rendered too (see renderDisplay), so a new blank image shows.
     if (!m_original.empty() && m_displayMax >= m_displayMin)
         renderDisplay();
+}
+
+void ovImage::adoptDataRangeWindow(double min, double max)
+{
+    if (min > max)
+        return;
+    m_defaultMin = m_displayMin = min;
+    m_defaultMax = m_displayMax = max;
+    rebuildLookup();
 }
 
 void ovImage::setDisplayWindow(double min, double max)
@@ -1030,7 +1032,8 @@ QString ovImage::unitAbbreviation(const QString& unit)
 bool ovImage::setCalibration(const QString& unit, double sourceValue, double targetValue, bool notify)
 {
     const bool pixels = unit == QLatin1String("pixels");
-    if (!pixels && !(sourceValue > 0.0 && targetValue > 0.0 && std::isfinite(sourceValue) && std::isfinite(targetValue)))
+    if (!pixels &&
+        !(sourceValue > 0.0 && targetValue > 0.0 && std::isfinite(sourceValue) && std::isfinite(targetValue)))
     {
         // A zero or negative calibration would turn every length into 0, inf or NaN.
         ovLog::log(tr("Calibration refused: values must be greater than 0 (%1 pixel = %2 %3)")
@@ -1115,7 +1118,9 @@ QString ovImage::formatCalibratedLength(double pixels) const
 QMap<QString, ovAttribute> ovImage::attributes()
 {
     QMap<QString, ovAttribute> map;
-    auto put = [&map](const QString& name, const QString& value) { map.insert(name, ovAttribute(value, true, false, name)); };
+    auto put = [&map](const QString& name, const QString& value) {
+        map.insert(name, ovAttribute(value, true, false, name));
+    };
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
     int w = 0, h = 0;
     if (m_pixmapItem && !m_pixmapItem->pixmap().isNull())

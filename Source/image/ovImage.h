@@ -185,6 +185,9 @@ public:
 
     void resetDisplayWindow();
     void setDisplayWindow(double min, double max);
+    // The data range measured beside the window (a picture drawn on a worker) becomes the window,
+    // as a first showing makes it; nothing is drawn here.
+    void adoptDataRangeWindow(double min, double max);
     void displayWindow(double& max, double& min);
     void dataRange(double& max, double& min);
     double displayMin() const { return m_displayMin; }

@@ -109,6 +109,9 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
     ovImage* small = addPicture(QStringLiteral("smallboard"), 300, CV_8UC1);
     manager->setProcessingImage(large, true);
     QVERIFY(large->isDisplayReady());
+    // A window of the user's, let go with the display: shown again, the picture gets the data
+    // range for its window, whichever road draws it.
+    large->setDisplayWindow(10, 20);
     manager->setProcessingImage(small, true);
     // Showing the small one let go of the large one's display: it is drawn again when shown.
     QVERIFY(!large->isDisplayReady());
@@ -151,6 +154,11 @@ void tst_largeshowing::showingLeavesTheWindowAnswering()
     QVERIFY(expected->isDisplayReady());
     QVERIFY(road::shownImageItem(road::mainView()));
     QCOMPARE(road::shownImageItem(road::mainView())->pixmap().width(), expected->originalMat().cols);
+    double low = 0.0, high = 255.0;
+    if (CV_MAT_DEPTH(expected->originalMat().type()) != CV_8U)
+        cv::minMaxLoc(expected->originalMat(), &low, &high);
+    QCOMPARE(expected->displayMin(), low);
+    QCOMPARE(expected->displayMax(), high);
     if (byListClick)
         return;
     QList<ovRemote::Reply> replies;
