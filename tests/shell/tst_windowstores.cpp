@@ -21,6 +21,7 @@
 #include "platform/ovSharedFolderFiles.h"
 #include "reports/ovPdfCheck.h"
 #include "reports/ovReportWidgetManager.h"
+#include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -249,6 +251,8 @@ private slots:
     void trayRenameThatFailsKeepsTheTray();
     void outputKeepsTheEarlierFile_data();
     void outputKeepsTheEarlierFile();
+    // Ends the window: it stays the last test of this program.
+    void settingChangedAtTheWindowIsBackAfterQuit();
 
 private:
     QByteArray m_damagedAtStart;
@@ -301,6 +305,7 @@ void tst_windowstores::storeKeepsWhatItWasGiven_data()
         QTest::newRow(qPrintable(name + ": full disk")) << name << Fault::FullDisk;
         QTest::newRow(qPrintable(name + ": file where the folder was")) << name << Fault::FolderIsFile;
     }
+    QTest::newRow("settings: ends while it cannot write") << "settings" << Fault::QuitWhileFailed;
     QTest::newRow("tray records: ends while it cannot write") << "tray records" << Fault::QuitWhileFailed;
 }
 
@@ -584,6 +589,57 @@ void tst_windowstores::outputKeepsTheEarlierFile()
     ovScreenCapture::setSaveNameAsker({});
     if (image)
         manager->slotRemoveVImage(image);
+}
+
+// A setting changed at the window while its file cannot be written, and ORVI ended: the next
+// start takes it up and saves it.
+void tst_windowstores::settingChangedAtTheWindowIsBackAfterQuit()
+{
+    ovMainWindow* window = ovMainWindow::instance();
+    ovSettings* settings = ovSettings::instance();
+    settings->sync();
+    QVERIFY(settings->isSaved());
+    const QString file = settings->store()->fileName();
+    // A tab that is not open: clicking it opens it, and the window remembers it as the tab to
+    // start with.
+    QPushButton* tab = window->topRibbon()->tabButton(QStringLiteral("VIEW"));
+    QVERIFY(tab);
+    if (tab->isChecked())
+        tab = window->topRibbon()->tabButton(QStringLiteral("MEASURE"));
+    QVERIFY(tab && !tab->isChecked());
+    const QString key = tab == window->topRibbon()->tabButton(QStringLiteral("VIEW")) ? QStringLiteral("VIEW")
+                                                                                      : QStringLiteral("MEASURE");
+    QVERIFY(ovIniFile::storedKeys(file).value(QStringLiteral("StartupTab")).toString() != key);
+
+    ovLogCatcher log;
+    QStringList notices;
+    ovMainWindow::setNoticeHook([&notices](const QString& text) { notices << text; });
+    BlockedFolder blocked(QFileInfo(file).absolutePath());
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QCOMPARE(settings->value(QStringLiteral("StartupTab")).toString(), key);
+    QVERIFY(window->close());
+    ovMainWindow::setNoticeHook({});
+    // The file really could not be written, and the user was told where the change waits.
+    QVERIFY(!QFileInfo(file).exists());
+    QVERIFY(!settings->isSaved());
+    const QString kept = settings->keptFile();
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(ovIniFile::storedKeys(kept).value(QStringLiteral("set/StartupTab")).toString(), key);
+    QVERIFY2(said(log, kept) && said(log, QStringLiteral("next start")), qPrintable(log.texts.join('\n')));
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.first().contains(kept));
+
+    blocked.lift();
+    QVERIFY(ovIniFile::storedKeys(file).value(QStringLiteral("StartupTab")).toString() != key);
+    {
+        // The next start.
+        ovSettings next;
+        QCOMPARE(next.value(QStringLiteral("StartupTab")).toString(), key);
+        QVERIFY(next.isSaved());
+        QVERIFY(next.startNotices().join('\n').contains(kept));
+    }
+    QCOMPARE(ovIniFile::storedKeys(file).value(QStringLiteral("StartupTab")).toString(), key);
+    QVERIFY(!QFileInfo::exists(kept));
 }
 
 OV_TEST_MAIN(tst_windowstores)
