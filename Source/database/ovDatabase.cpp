@@ -570,50 +570,56 @@ ovLibraryImageRecord* ovDatabase::recordFromRow(const QString& fullPath, const Q
     return r.get();
 }
 
+namespace {
+// What an edit changes in a record the window shows.
+void showEdit(ovLibraryImageRecord* r, const ovLibraryEdit& e)
+{
+    switch (e.kind)
+    {
+    case ovLibraryEdit::Comments:
+        if (e.paths.contains(r->fullPath))
+            r->comments = e.text == QLatin1String("0") ? QString() : e.text;
+        break;
+    case ovLibraryEdit::Grouping:
+        if (e.paths.contains(r->fullPath))
+            r->grouping = e.text;
+        break;
+    case ovLibraryEdit::RenameGroup:
+        if (r->grouping == e.text)
+            r->grouping = e.other;
+        break;
+    case ovLibraryEdit::RemoveGroup:
+        if (r->grouping == e.text)
+            r->grouping.clear();
+        break;
+    case ovLibraryEdit::RenameImage:
+        if (!r->uuid.isEmpty() && r->uuid == e.text)
+            r->displayname = e.other;
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
 void ovDatabase::showHeldEdits(ovLibraryImageRecord* r, bool hasRow) const
 {
     // A record first read while changes wait shows them, as one read before them would.
     for (const ovLibraryEdit& e : m_held)
     {
-        switch (e.kind)
+        if (e.kind == ovLibraryEdit::AddRow && !hasRow && e.row.fullname == r->fullPath)
         {
-        case ovLibraryEdit::AddRow:
-            if (!hasRow && e.row.fullname == r->fullPath)
-            {
-                r->uuid = e.row.uuid;
-                r->displayname = e.row.displayname;
-                r->resolution = e.row.resolution;
-                r->filesize = e.row.filesize;
-                r->createdtime = e.row.createdtime;
-                r->inspected = e.row.inspected;
-                r->isdefect = e.row.isdefect;
-                r->type = e.row.type;
-                hasRow = true;
-            }
-            break;
-        case ovLibraryEdit::Comments:
-            if (e.paths.contains(r->fullPath))
-                r->comments = e.text == QLatin1String("0") ? QString() : e.text;
-            break;
-        case ovLibraryEdit::Grouping:
-            if (e.paths.contains(r->fullPath))
-                r->grouping = e.text;
-            break;
-        case ovLibraryEdit::RenameGroup:
-            if (r->grouping == e.text)
-                r->grouping = e.other;
-            break;
-        case ovLibraryEdit::RemoveGroup:
-            if (r->grouping == e.text)
-                r->grouping.clear();
-            break;
-        case ovLibraryEdit::RenameImage:
-            if (!r->uuid.isEmpty() && r->uuid == e.text)
-                r->displayname = e.other;
-            break;
-        default:
-            break;
+            r->uuid = e.row.uuid;
+            r->displayname = e.row.displayname;
+            r->resolution = e.row.resolution;
+            r->filesize = e.row.filesize;
+            r->createdtime = e.row.createdtime;
+            r->inspected = e.row.inspected;
+            r->isdefect = e.row.isdefect;
+            r->type = e.row.type;
+            hasRow = true;
         }
+        showEdit(r, e);
     }
 }
 
@@ -1078,109 +1084,50 @@ void ovDatabase::tellUnwrittenAtQuit()
         ovLog::log(text, 2);
 }
 
+bool ovDatabase::takeEdit(const ovLibraryEdit& edit)
+{
+    if (!submit({edit}))
+        return false;
+    for (auto& r : m_records)
+        showEdit(r.get(), edit);
+    emit sigRecordsChanged();
+    return true;
+}
+
 bool ovDatabase::setFavorite(const QString& fullPath, bool on)
 {
-    ovLibraryEdit edit;
-    edit.kind = ovLibraryEdit::Favorite;
-    edit.paths = QStringList{fullPath};
-    edit.on = on;
-    return submit({edit});
+    return submit({ovLibraryEdit{ovLibraryEdit::Favorite, {}, {fullPath}, {}, {}, on}});
 }
 
 bool ovDatabase::setLastImport(const QStringList& paths)
 {
-    ovLibraryEdit edit;
-    edit.kind = ovLibraryEdit::LastImport;
-    edit.paths = paths;
-    return submit({edit});
+    return submit({ovLibraryEdit{ovLibraryEdit::LastImport, {}, paths}});
 }
 
 bool ovDatabase::setComments(const QStringList& paths, const QString& text)
 {
-    ovLibraryEdit edit;
-    edit.kind = ovLibraryEdit::Comments;
-    edit.paths = paths;
-    edit.text = text;
-    if (!submit({edit}))
-        return false;
-    for (const QString& p : paths)
-    {
-        if (m_records.contains(p))
-            m_records[p]->comments = text == QLatin1String("0") ? QString() : text;
-    }
-    emit sigRecordsChanged();
-    return true;
+    return takeEdit(ovLibraryEdit{ovLibraryEdit::Comments, {}, paths, text});
 }
 
 bool ovDatabase::setGrouping(const QStringList& paths, const QString& group)
 {
-    ovLibraryEdit edit;
-    edit.kind = ovLibraryEdit::Grouping;
-    edit.paths = paths;
-    edit.text = group;
-    if (!submit({edit}))
-        return false;
-    for (const QString& p : paths)
-    {
-        if (m_records.contains(p))
-            m_records[p]->grouping = group;
-    }
-    emit sigRecordsChanged();
-    return true;
+    return takeEdit(ovLibraryEdit{ovLibraryEdit::Grouping, {}, paths, group});
 }
 
 bool ovDatabase::renameGroup(const QString& from, const QString& to)
 {
-    if (to.isEmpty() || from == to)
-        return false;
-    ovLibraryEdit edit;
-    edit.kind = ovLibraryEdit::RenameGroup;
-    edit.text = from;
-    edit.other = to;
-    if (!submit({edit}))
-        return false;
-    for (auto& r : m_records)
-    {
-        if (r->grouping == from)
-            r->grouping = to;
-    }
-    emit sigRecordsChanged();
-    return true;
+    return !to.isEmpty() && from != to && takeEdit(ovLibraryEdit{ovLibraryEdit::RenameGroup, {}, {}, from, to});
 }
 
 bool ovDatabase::removeGroup(const QString& group)
 {
-    ovLibraryEdit edit;
-    edit.kind = ovLibraryEdit::RemoveGroup;
-    edit.text = group;
-    if (!submit({edit}))
-        return false;
-    for (auto& r : m_records)
-    {
-        if (r->grouping == group)
-            r->grouping.clear();
-    }
-    emit sigRecordsChanged();
-    return true;
+    return takeEdit(ovLibraryEdit{ovLibraryEdit::RemoveGroup, {}, {}, group});
 }
 
 bool ovDatabase::renameImage(const QString& uuid, const QString& displayName)
 {
-    if (displayName.isEmpty() || uuid.isEmpty())
-        return false;
-    ovLibraryEdit edit;
-    edit.kind = ovLibraryEdit::RenameImage;
-    edit.text = uuid;
-    edit.other = displayName;
-    if (!submit({edit}))
-        return false;
-    for (auto& r : m_records)
-    {
-        if (r->uuid == uuid)
-            r->displayname = displayName;
-    }
-    emit sigRecordsChanged();
-    return true;
+    return !displayName.isEmpty() && !uuid.isEmpty() &&
+           takeEdit(ovLibraryEdit{ovLibraryEdit::RenameImage, {}, {}, uuid, displayName});
 }
 
 int ovDatabase::removeImages(const QStringList& paths)

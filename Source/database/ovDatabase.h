@@ -232,6 +232,8 @@ private:
     bool submit(const QList<ovLibraryEdit>& edits, Applied* done = nullptr);
     bool writeEdits(const QList<ovLibraryEdit>& edits, Applied* done = nullptr);
     bool apply(const ovLibraryEdit& edit, Applied* done);
+    // Submits an edit of records and shows it in the records built so far.
+    bool takeEdit(const ovLibraryEdit& edit);
     void hold(const ovLibraryEdit& edit);
     void scheduleHeldRows();
     void writeHeldRows();
