@@ -121,17 +121,21 @@ class SettingsRig : public Rig
 public:
     SettingsRig() : m_home(ovTest::makeTempFolder(QStringLiteral("config")))
     {
+        // The folder the program's own settings are in now (the test home's), given back after.
+        m_previous = QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KELM"),
+                                         QStringLiteral("ORVI"))
+                                   .fileName())
+                         .dir()
+                         .absolutePath();
+        m_previous = QFileInfo(m_previous).absolutePath();
         for (const QSettings::Format format : {QSettings::NativeFormat, ovIniFile::savedFormat()})
             QSettings::setPath(format, QSettings::UserScope, m_home);
     }
     ~SettingsRig() override
     {
         m_settings.reset();
-        QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-        if (config.isEmpty())
-            config = QDir::homePath() + QStringLiteral("/.config");
         for (const QSettings::Format format : {QSettings::NativeFormat, ovIniFile::savedFormat()})
-            QSettings::setPath(format, QSettings::UserScope, config);
+            QSettings::setPath(format, QSettings::UserScope, m_previous);
     }
     void start() override { m_settings = std::make_unique<ovSettings>(); }
     void stop() override { m_settings.reset(); }
@@ -156,6 +160,7 @@ public:
 
 private:
     QString m_home;
+    QString m_previous;
     std::unique_ptr<ovSettings> m_settings;
 };
 
