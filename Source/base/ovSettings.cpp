@@ -7,13 +7,18 @@
 #include "platform/ovSharedFolderFiles.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include "platform/ovDamagedFile.h"
+#include "platform/ovSaveFile.h"
 
 namespace {
 const char* const kOrganisation = "KELM";
@@ -129,10 +134,117 @@ ovSettings::ovSettings()
     m_retry = new QTimer(this);
     m_retry->setInterval(kRetryMs);
     connect(m_retry, &QTimer::timeout, this, &ovSettings::sync);
+    // What the last run could not save comes before this run marks itself as running.
+    takeUpUnsaved();
     prepareDataFolders();
     migrateEarlierProduct();
     m_store.setValue(QStringLiteral("IsRunning"), true);
     writeFirstStartDefaults();
+    if (!m_keptFile.isEmpty())
+        sync();
+    // The last chance to save, or to keep, what the program changed.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ovSettings::sync);
+}
+
+ovSettings::~ovSettings()
+{
+    sync();
+    if (isSaved())
+        return;
+    ovLog::log(m_keptFile.isEmpty()
+                   ? tr("The changed settings could not be saved to %1 before ORVI ended and are lost.")
+                         .arg(m_store.fileName())
+                   : tr("The changed settings could not be saved to %1 before ORVI ended; they are kept in %2 and "
+                        "saved at the next start.")
+                         .arg(m_store.fileName(), m_keptFile),
+               2);
+}
+
+QString ovSettings::unsavedFile() const
+{
+    // Beside the user's other program data, away from the settings folder that could not be
+    // written; one file per settings file.
+    const QByteArray key =
+        QCryptographicHash::hash(QFileInfo(m_store.fileName()).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("ORVI/unsaved-settings/") + QString::fromLatin1(key.left(16)) +
+                  QStringLiteral(".conf"));
+}
+
+namespace {
+// The kept file holds the values the settings file lacks under "set/" and the keys it should no
+// longer hold under "removed/".
+const QString kSetGroup = QStringLiteral("set/");
+const QString kRemovedGroup = QStringLiteral("removed/");
+} // namespace
+
+void ovSettings::keepUnsaved()
+{
+    const QString path = unsavedFile();
+    const QSettings::SettingsMap stored = ovIniFile::storedKeys(m_store.fileName());
+    QSettings::SettingsMap kept;
+    for (const QString& key : m_store.allKeys())
+    {
+        const QVariant value = m_store.value(key);
+        const auto found = stored.constFind(key);
+        if (found == stored.constEnd() || found.value().toString() != value.toString())
+            kept.insert(kSetGroup + key, value);
+    }
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+        if (!m_store.contains(it.key()))
+            kept.insert(kRemovedGroup + it.key(), true);
+    m_keptFile.clear();
+    if (kept.isEmpty())
+    {
+        QFile::remove(path);
+        return;
+    }
+    const QByteArray bytes = ovIniFile::iniText(kept);
+    QSaveFile file(path);
+    if (QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
+        file.write(bytes) == bytes.size() && ovCommitSaveFile(file))
+        m_keptFile = path;
+}
+
+void ovSettings::takeUpUnsaved()
+{
+    const QString path = unsavedFile();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(ovIniFile::kMaxBytes + 1);
+    file.close();
+    QString reason;
+    if (bytes.size() > ovIniFile::kMaxBytes || !ovIniFile::isSafeText(bytes, &reason))
+    {
+        // Nothing is taken from a file that is no list of settings; it is kept for a look by hand.
+        const QString aside = ovDamagedFile::setAside(path);
+        const QString text = tr("The settings kept by the last run in %1 cannot be read (%2); the file was kept as %3.")
+                                 .arg(path, reason, aside);
+        ovLog::log(text, 2);
+        m_startNotices << [text] { return text; };
+        return;
+    }
+    const QSettings::SettingsMap kept = ovIniFile::parseText(bytes);
+    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+    {
+        if (it.key().startsWith(kSetGroup))
+            m_store.setValue(it.key().mid(kSetGroup.size()), it.value());
+        else if (it.key().startsWith(kRemovedGroup))
+            m_store.remove(it.key().mid(kRemovedGroup.size()));
+    }
+    // Told as saved again once the file takes them; until then they stay where they were kept.
+    m_keptFile = path;
+    m_unsaved = true;
+    m_startNotices << [this, path] {
+        return isSaved() ? tr("The settings the last run could not save were taken up from %1 and saved to %2.")
+                               .arg(path, m_store.fileName())
+                         : tr("The settings the last run could not save were taken up from %1; they stay kept there "
+                              "until %2 can be written.")
+                               .arg(path, m_store.fileName());
+    };
 }
 
 void ovSettings::prepareDataFolders()
@@ -298,8 +410,12 @@ void ovSettings::sync()
             ovLog::log(tr("The settings are saved again to %1.").arg(path), 1);
         m_unsaved = false;
         m_retry->stop();
+        if (!m_keptFile.isEmpty() || QFileInfo::exists(unsavedFile()))
+            QFile::remove(unsavedFile());
+        m_keptFile.clear();
         return;
     }
+    keepUnsaved();
     // Said once until the settings are saved again; QSettings keeps the changes and writes them
     // with the next save that succeeds.
     if (!m_unsaved)

@@ -33,6 +33,8 @@ public:
     // Builds a store over the same native file. The program uses instance(); a second
     // object stands for a later start of the program in tests.
     ovSettings();
+    // Writes what is still unsaved; what the file cannot take is kept for the next start.
+    ~ovSettings() override;
 
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void setValue(const QString& key, const QVariant& value);
@@ -44,6 +46,11 @@ public:
     void sync();
     // False while changes could not be written.
     bool isSaved() const;
+    // Where the changes that could not be written are kept for the next start, which takes them
+    // up and saves them (a file of its own, outside the settings folder); empty while nothing is
+    // kept there.
+    QString keptFile() const { return m_keptFile; }
+    QString unsavedFile() const;
 
     static QString dataDir();
     static QString configsDir();
@@ -84,6 +91,8 @@ private:
     void writeFirstStartDefaults();
     void scheduleSave();
     bool isOnDisk() const;
+    void keepUnsaved();
+    void takeUpUnsaved();
 
     QSettings m_store;
     QList<std::function<QString()>> m_startNotices;
@@ -91,4 +100,5 @@ private:
     bool m_saveScheduled = false;
     bool m_unsaved = false;
     bool m_onDisk = false; // the file was there (read at start or saved since)
+    QString m_keptFile;
 };

@@ -236,46 +236,28 @@ bool ovAnalystDataBase::ensureFile()
         createTables();
         return true;
     }
-    if (ovStoreFile::identityOf(m_filePath) == m_identity)
-        return true;
     // Removed or replaced underneath: the open connection still reads what this file held, which
     // is written again where the next start reads it; a file found in its place is kept beside.
-    QString foreign;
-    if (QFileInfo::exists(m_filePath) || QFileInfo(m_filePath).isSymLink())
-    {
-        foreign = ovStoreFile::setAside(m_filePath);
-        if (foreign.isEmpty())
-        {
-            m_lastFailure = tr("%1 was replaced and the file in its place cannot be moved").arg(m_filePath);
-            return false;
-        }
-    }
-    QString error;
-    if (!ovStoreFile::rescueInto(m_db, m_filePath, &error))
-    {
-        m_lastFailure = error;
-        if (!m_toldMoved)
-            ovLog::log(tr("The statistics database %1 was removed while ORVI was running and cannot be written again "
-                          "(%2); the results are kept until it can.")
-                           .arg(m_filePath, error),
-                       2);
-        m_toldMoved = true;
-        return false;
-    }
-    m_toldMoved = false;
-    closeDatabase();
-    if (!openDatabase())
-        return false;
-    createTables();
-    ovLog::log(foreign.isEmpty()
-                   ? tr("The statistics database %1 was removed while ORVI was running; it was written again with "
-                        "every result.")
-                         .arg(m_filePath)
-                   : tr("The statistics database %1 was replaced while ORVI was running; it was written again with "
-                        "every result and the file found in its place was kept as %2.")
-                         .arg(m_filePath, foreign),
-               2);
-    return true;
+    return ovStoreFile::keepInPlace(
+        m_db, m_filePath, m_identity,
+        [this] {
+            return ovStoreFile::MovedTexts{
+                tr("%1 was replaced and the file in its place cannot be moved"),
+                tr("The statistics database %1 was removed while ORVI was running and cannot be written again "
+                   "(%2); the results are kept until it can."),
+                tr("The statistics database %1 was removed while ORVI was running; it was written again with "
+                   "every result."),
+                tr("The statistics database %1 was replaced while ORVI was running; it was written again with "
+                   "every result and the file found in its place was kept as %2.")};
+        },
+        [this] {
+            closeDatabase();
+            if (!openDatabase())
+                return false;
+            createTables();
+            return true;
+        },
+        &m_toldMoved, &m_lastFailure);
 }
 
 void ovAnalystDataBase::noteFailure(const QSqlError& error)
@@ -448,9 +430,9 @@ bool ovAnalystDataBase::endRecording(bool commit)
     if (!m_inRecording)
         return false;
     m_inRecording = false;
-    if (commit && m_db.commit())
+    QSqlError error;
+    if (commit && ovStoreFile::commit(m_db, &error))
         return true;
-    const QSqlError error = m_db.lastError();
     m_db.rollback();
     if (commit)
     {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -294,46 +295,28 @@ bool ovDatabase::ensureFile()
         createTables();
         return isOpen();
     }
-    if (ovStoreFile::identityOf(m_filePath) == m_identity)
-        return true;
     // Removed or replaced underneath: the open connection still reads the library, which is
     // written again where the next start reads it; a file found in its place is kept beside.
-    QString foreign;
-    if (QFileInfo::exists(m_filePath) || QFileInfo(m_filePath).isSymLink())
-    {
-        foreign = ovStoreFile::setAside(m_filePath);
-        if (foreign.isEmpty())
-        {
-            m_lastFailure = tr("%1 was replaced and the file in its place cannot be moved").arg(m_filePath);
-            return false;
-        }
-    }
-    QString error;
-    if (!ovStoreFile::rescueInto(m_db, m_filePath, &error))
-    {
-        m_lastFailure = error;
-        if (!m_toldMoved)
-            ovLog::log(tr("The image library %1 was removed while ORVI was running and cannot be written again (%2); "
-                          "new images are kept until it can.")
-                           .arg(m_filePath, error),
-                       2);
-        m_toldMoved = true;
-        return false;
-    }
-    m_toldMoved = false;
-    close();
-    if (!open())
-        return false;
-    createTables();
-    ovLog::log(foreign.isEmpty()
-                   ? tr("The image library %1 was removed while ORVI was running; it was written again with every "
-                        "image.")
-                         .arg(m_filePath)
-                   : tr("The image library %1 was replaced while ORVI was running; it was written again with every "
-                        "image and the file found in its place was kept as %2.")
-                         .arg(m_filePath, foreign),
-               2);
-    return true;
+    return ovStoreFile::keepInPlace(
+        m_db, m_filePath, m_identity,
+        [this] {
+            return ovStoreFile::MovedTexts{
+                tr("%1 was replaced and the file in its place cannot be moved"),
+                tr("The image library %1 was removed while ORVI was running and cannot be written again (%2); "
+                   "new images are kept until it can."),
+                tr("The image library %1 was removed while ORVI was running; it was written again with every "
+                   "image."),
+                tr("The image library %1 was replaced while ORVI was running; it was written again with every "
+                   "image and the file found in its place was kept as %2.")};
+        },
+        [this] {
+            close();
+            if (!open())
+                return false;
+            createTables();
+            return true;
+        },
+        &m_toldMoved, &m_lastFailure);
 }
 
 bool ovDatabase::isOpen() const
@@ -582,8 +565,62 @@ ovLibraryImageRecord* ovDatabase::recordFromRow(const QString& fullPath, const Q
         r->comments = comments == QLatin1String("0") ? QString() : comments;
         r->type = row->value(12).toInt();
     }
+    showHeldEdits(r.get(), row != nullptr);
     m_records.insert(fullPath, r);
     return r.get();
+}
+
+namespace {
+// What an edit changes in a record the window shows.
+void showEdit(ovLibraryImageRecord* r, const ovLibraryEdit& e)
+{
+    switch (e.kind)
+    {
+    case ovLibraryEdit::Comments:
+        if (e.paths.contains(r->fullPath))
+            r->comments = e.text == QLatin1String("0") ? QString() : e.text;
+        break;
+    case ovLibraryEdit::Grouping:
+        if (e.paths.contains(r->fullPath))
+            r->grouping = e.text;
+        break;
+    case ovLibraryEdit::RenameGroup:
+        if (r->grouping == e.text)
+            r->grouping = e.other;
+        break;
+    case ovLibraryEdit::RemoveGroup:
+        if (r->grouping == e.text)
+            r->grouping.clear();
+        break;
+    case ovLibraryEdit::RenameImage:
+        if (!r->uuid.isEmpty() && r->uuid == e.text)
+            r->displayname = e.other;
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+void ovDatabase::showHeldEdits(ovLibraryImageRecord* r, bool hasRow) const
+{
+    // A record first read while changes wait shows them, as one read before them would.
+    for (const ovLibraryEdit& e : m_held)
+    {
+        if (e.kind == ovLibraryEdit::AddRow && !hasRow && e.row.fullname == r->fullPath)
+        {
+            r->uuid = e.row.uuid;
+            r->displayname = e.row.displayname;
+            r->resolution = e.row.resolution;
+            r->filesize = e.row.filesize;
+            r->createdtime = e.row.createdtime;
+            r->inspected = e.row.inspected;
+            r->isdefect = e.row.isdefect;
+            r->type = e.row.type;
+            hasRow = true;
+        }
+        showEdit(r, e);
+    }
 }
 
 bool ovDatabase::inTransaction(const std::function<bool()>& work)
@@ -615,10 +652,8 @@ bool ovDatabase::inTransaction(const std::function<bool()>& work)
     bool ok = work();
     m_inTransaction = false;
     QSqlError error = g_failedStatement;
-    if (ok && m_db.commit())
+    if (ok && ovStoreFile::commit(m_db, &error))
         return true;
-    if (ok)
-        error = m_db.lastError();
     m_db.rollback();
     noteFailure(error);
     return false;
@@ -631,8 +666,8 @@ void ovDatabase::noteFailure(const QSqlError& error)
     m_lastFailure = error.text();
     if (ovStoreFile::isDamage(error) || error.text().contains(QLatin1String("no such table")))
     {
-        // Damaged in place: nothing of it can be read back. This run's new images go into the
-        // new file again.
+        // Damaged in place: nothing of it can be read back. This run's new images and edits go
+        // into the new file again.
         close();
         const QString aside = ovStoreFile::setAside(m_filePath);
         if (!aside.isEmpty())
@@ -644,9 +679,9 @@ void ovDatabase::noteFailure(const QSqlError& error)
         if (open())
         {
             createTables();
-            for (const ovLibraryRow& row : qAsConst(m_writtenRows))
-                holdRow(row);
-            m_writtenRows.clear();
+            // Before whatever is still held: this run's changes came first.
+            m_held = m_written + m_held;
+            m_written.clear();
             scheduleHeldRows();
         }
         return;
@@ -657,14 +692,15 @@ void ovDatabase::noteFailure(const QSqlError& error)
 int ovDatabase::addImages(const QList<ovImage*>& images)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    QList<ovLibraryRow> rows;
+    QList<ovLibraryEdit> rows;
     for (ovImage* image : images)
     {
         if (!image || image->fullPath().isEmpty() || !QFileInfo::exists(image->fullPath()))
             continue;
         const QFileInfo info(image->fullPath());
         const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
-        ovLibraryRow row;
+        ovLibraryEdit edit;
+        ovLibraryRow& row = edit.row;
         row.uuid = image->id();
         row.displayname = image->name();
         row.fullname = image->fullPath();
@@ -678,84 +714,200 @@ int ovDatabase::addImages(const QList<ovImage*>& images)
         row.inspected = image->isInspected() ? 1 : 0;
         row.isdefect = image->isNG() ? 1 : 0;
         row.type = image->isTemplate() ? 1 : 0;
-        rows << row;
+        rows << edit;
     }
     if (rows.isEmpty())
         return 0;
-    // Behind rows still held: a library takes its images in the order they came.
-    if (!m_heldRows.isEmpty())
-    {
-        writeHeldRows();
-        if (!m_heldRows.isEmpty())
-        {
-            for (const ovLibraryRow& row : qAsConst(rows))
-                holdRow(row);
-            keepHeldRowsForNextStart();
-            return 0;
-        }
-    }
-    int added = 0;
-    if (!writeRows(rows, &added))
-    {
-        if (!m_mayRetry)
-            return 0;
-        for (const ovLibraryRow& row : qAsConst(rows))
-            holdRow(row);
-        keepHeldRowsForNextStart();
-        if (!m_toldHeld)
-            ovLog::log(tr("The image library %1 cannot be written (%2); new images are kept and written once it can "
-                          "be.")
-                           .arg(m_filePath, m_lastFailure),
-                       2);
-        m_toldHeld = true;
-        scheduleHeldRows();
-        return 0;
-    }
-    return added;
+    Applied done;
+    submit(rows, &done);
+    return done.added;
 }
 
-bool ovDatabase::writeRows(const QList<ovLibraryRow>& rows, int* added)
+bool ovDatabase::submit(const QList<ovLibraryEdit>& edits, Applied* done)
 {
-    int count = 0;
-    const bool ok = inTransaction([&] {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _ORVIMAIN VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, '0', ?, 0, "
-                                 "0, '', '')"));
-        for (const ovLibraryRow& row : rows)
+    // Behind what is still held: a library takes its changes in the order they came.
+    if (!m_held.isEmpty())
+    {
+        writeHeldRows();
+        if (!m_held.isEmpty())
         {
-            q.addBindValue(row.uuid);
-            q.addBindValue(row.displayname);
-            q.addBindValue(row.fullname);
-            q.addBindValue(row.resolution);
-            q.addBindValue(row.filesize);
-            q.addBindValue(row.createdtime);
-            q.addBindValue(row.addedtime);
-            q.addBindValue(row.inspected);
-            q.addBindValue(row.isdefect);
-            q.addBindValue(row.type);
-            if (!run(q, "addImages"))
+            for (const ovLibraryEdit& edit : edits)
+                hold(edit);
+            keepHeldRowsForNextStart();
+            return true;
+        }
+    }
+    if (writeEdits(edits, done))
+        return true;
+    if (!m_mayRetry)
+        return false;
+    for (const ovLibraryEdit& edit : edits)
+        hold(edit);
+    keepHeldRowsForNextStart();
+    if (!m_toldHeld)
+        ovLog::log((heldAreImagesOnly() ? tr("The image library %1 cannot be written (%2); new images are kept and "
+                                             "written once it can be.")
+                                        : tr("The image library %1 cannot be written (%2); the changes are kept and "
+                                             "written once it can be."))
+                       .arg(m_filePath, m_lastFailure),
+                   2);
+    m_toldHeld = true;
+    scheduleHeldRows();
+    return true;
+}
+
+bool ovDatabase::writeEdits(const QList<ovLibraryEdit>& edits, Applied* done)
+{
+    Applied applied;
+    const bool ok = inTransaction([&] {
+        for (const ovLibraryEdit& edit : edits)
+        {
+            if (!apply(edit, &applied))
                 return false;
-            count += q.numRowsAffected() > 0 ? 1 : 0;
         }
         return true;
     });
     if (!ok)
         return false;
-    m_writtenRows += rows;
-    m_totalCount += count;
-    if (added)
-        *added = count;
-    if (count > 0)
+    m_written += edits;
+    m_totalCount = qMax(0, m_totalCount + applied.added - applied.removed);
+    // Thumbnails only once their rows are gone for good.
+    for (const QString& t : qAsConst(applied.thumbnails))
+    {
+        if (!t.isEmpty())
+            QFile::remove(t);
+    }
+    if (done)
+        *done = applied;
+    if (applied.added > 0 || applied.removed > 0)
         emit sigRecordsChanged();
     return true;
 }
 
-void ovDatabase::holdRow(const ovLibraryRow& row)
+bool ovDatabase::apply(const ovLibraryEdit& edit, Applied* done)
 {
-    for (const ovLibraryRow& held : qAsConst(m_heldRows))
-        if (held.fullname == row.fullname)
-            return;
-    m_heldRows << row;
+    QSqlQuery q(m_db);
+    const auto each = [&](const char* who, const std::function<void(const QString&)>& bind) {
+        for (const QString& p : edit.paths)
+        {
+            bind(p);
+            if (!run(q, who))
+                return false;
+        }
+        return true;
+    };
+    switch (edit.kind)
+    {
+    case ovLibraryEdit::AddRow: {
+        const ovLibraryRow& row = edit.row;
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _ORVIMAIN VALUES(?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, '0', ?, 0, "
+                                 "0, '', '')"));
+        for (const QVariant& v :
+             {QVariant(row.uuid), QVariant(row.displayname), QVariant(row.fullname), QVariant(row.resolution),
+              QVariant(row.filesize), QVariant(row.createdtime), QVariant(row.addedtime), QVariant(row.inspected),
+              QVariant(row.isdefect), QVariant(row.type)})
+            q.addBindValue(v);
+        if (!run(q, "addImages"))
+            return false;
+        done->added += q.numRowsAffected() > 0 ? 1 : 0;
+        return true;
+    }
+    case ovLibraryEdit::Favorite:
+        q.prepare(edit.on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE VALUES(?)")
+                          : QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
+        q.addBindValue(edit.paths.value(0));
+        return run(q, "setFavorite");
+    case ovLibraryEdit::LastImport:
+        q.prepare(QStringLiteral("DELETE FROM _LASTIMPORT"));
+        if (!run(q, "setLastImport"))
+            return false;
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _LASTIMPORT VALUES(?)"));
+        return each("setLastImport", [&](const QString& p) { q.addBindValue(p); });
+    case ovLibraryEdit::Comments:
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET comments = ? WHERE fullname = ?"));
+        return each("setComments", [&](const QString& p) {
+            q.addBindValue(edit.text.isEmpty() ? QStringLiteral("0") : edit.text);
+            q.addBindValue(p);
+        });
+    case ovLibraryEdit::Grouping:
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE fullname = ?"));
+        return each("setGrouping", [&](const QString& p) {
+            q.addBindValue(edit.text);
+            q.addBindValue(p);
+        });
+    case ovLibraryEdit::RenameGroup:
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE grouping = ?"));
+        q.addBindValue(edit.other);
+        q.addBindValue(edit.text);
+        return run(q, "renameGroup");
+    case ovLibraryEdit::RemoveGroup:
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = '' WHERE grouping = ?"));
+        q.addBindValue(edit.text);
+        return run(q, "removeGroup");
+    case ovLibraryEdit::RenameImage:
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET displayname = ? WHERE uuid = ?"));
+        q.addBindValue(edit.other);
+        q.addBindValue(edit.text);
+        return run(q, "renameImage");
+    case ovLibraryEdit::RemoveImages: {
+        QSqlQuery uuid(m_db), favorite(m_db);
+        uuid.prepare(QStringLiteral("SELECT uuid FROM _ORVIMAIN WHERE fullname = ?"));
+        q.prepare(QStringLiteral("DELETE FROM _ORVIMAIN WHERE fullname = ?"));
+        favorite.prepare(QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
+        for (const QString& p : edit.paths)
+        {
+            uuid.addBindValue(p);
+            if (run(uuid, "removeImages") && uuid.next())
+                done->thumbnails << thumbnailPath(uuid.value(0).toString());
+            uuid.finish();
+            q.addBindValue(p);
+            favorite.addBindValue(p);
+            if (!run(q, "removeImages"))
+                return false;
+            // SQLite counts changes per connection: read the row's count before the next statement.
+            done->removed += q.numRowsAffected() > 0 ? 1 : 0;
+            if (!run(favorite, "removeImages"))
+                return false;
+        }
+        return true;
+    }
+    case ovLibraryEdit::Resolution:
+        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET resolution = ? WHERE fullname = ? AND uuid = ? AND "
+                                 "(resolution = '' OR resolution = '0 x 0')"));
+        q.addBindValue(edit.other);
+        q.addBindValue(edit.paths.value(0));
+        q.addBindValue(edit.text);
+        return run(q, "thumbnailMade");
+    }
+    return false;
+}
+
+int ovDatabase::heldImages() const
+{
+    return int(std::count_if(m_held.cbegin(), m_held.cend(),
+                             [](const ovLibraryEdit& e) { return e.kind == ovLibraryEdit::AddRow; }));
+}
+
+bool ovDatabase::heldAreImagesOnly() const
+{
+    return heldImages() == m_held.size();
+}
+
+void ovDatabase::hold(const ovLibraryEdit& edit)
+{
+    // An image added again while its row waits is that same row, unless it was removed since.
+    if (edit.kind == ovLibraryEdit::AddRow)
+    {
+        for (int i = m_held.size() - 1; i >= 0; --i)
+        {
+            const ovLibraryEdit& held = m_held.at(i);
+            if (held.kind == ovLibraryEdit::RemoveImages && held.paths.contains(edit.row.fullname))
+                break;
+            if (held.kind == ovLibraryEdit::AddRow && held.row.fullname == edit.row.fullname)
+                return;
+        }
+    }
+    m_held << edit;
 }
 
 void ovDatabase::scheduleHeldRows()
@@ -766,25 +918,28 @@ void ovDatabase::scheduleHeldRows()
         m_retry->setInterval(kRetryMs);
         connect(m_retry, &QTimer::timeout, this, &ovDatabase::writeHeldRows);
     }
-    if (!m_heldRows.isEmpty())
+    if (!m_held.isEmpty())
         m_retry->start();
 }
 
 void ovDatabase::writeHeldRows()
 {
-    if (m_heldRows.isEmpty() || m_writingHeld)
+    if (m_held.isEmpty() || m_writingHeld)
         return;
     m_writingHeld = true;
-    const QList<ovLibraryRow> rows = m_heldRows;
-    if (writeRows(rows))
+    const QList<ovLibraryEdit> edits = m_held;
+    const bool imagesOnly = heldAreImagesOnly();
+    if (writeEdits(edits))
     {
-        m_heldRows = m_heldRows.mid(rows.size());
+        m_held = m_held.mid(edits.size());
         keepHeldRowsForNextStart();
-        if (m_heldRows.isEmpty())
+        if (m_held.isEmpty())
         {
             if (m_retry)
                 m_retry->stop();
-            ovLog::log(tr("The kept images were written to the image library."), 1);
+            ovLog::log(imagesOnly ? tr("The kept images were written to the image library.")
+                                  : tr("The kept changes were written to the image library."),
+                       1);
             m_toldHeld = false;
             if (m_window)
                 m_window->setTotalCount(m_totalCount);
@@ -793,16 +948,44 @@ void ovDatabase::writeHeldRows()
     m_writingHeld = false;
 }
 
+namespace {
+// The names the edits have in the file kept for the next start.
+const char* const kEditNames[] = {"row",         "favorite",    "lastimport",  "comments",     "grouping",
+                                  "renamegroup", "removegroup", "renameimage", "removeimages", "resolution"};
+
+// What an edit holds, without the values it leaves empty: the file must fit on a disk nearly full.
+QJsonObject editObject(const ovLibraryEdit& e)
+{
+    QJsonObject o{{QStringLiteral("edit"), QLatin1String(kEditNames[e.kind])}};
+    if (!e.paths.isEmpty())
+        o.insert(QStringLiteral("paths"), QJsonArray::fromStringList(e.paths));
+    if (!e.text.isEmpty())
+        o.insert(QStringLiteral("text"), e.text);
+    if (!e.other.isEmpty())
+        o.insert(QStringLiteral("other"), e.other);
+    if (e.on)
+        o.insert(QStringLiteral("on"), true);
+    return o;
+}
+} // namespace
+
 void ovDatabase::keepHeldRowsForNextStart()
 {
     QByteArray bytes;
-    if (!m_heldRows.isEmpty())
+    if (!m_held.isEmpty())
     {
+        // New rows as arrays (the form earlier versions kept), edits as objects naming their kind.
         QJsonArray list;
-        for (const ovLibraryRow& r : qAsConst(m_heldRows))
-            list.append(QJsonArray{r.uuid, r.displayname, r.fullname, r.resolution, QString::number(r.filesize),
-                                   QString::number(r.createdtime), QString::number(r.addedtime), r.inspected,
-                                   r.isdefect, r.type});
+        for (const ovLibraryEdit& e : qAsConst(m_held))
+        {
+            const ovLibraryRow& r = e.row;
+            if (e.kind == ovLibraryEdit::AddRow)
+                list.append(QJsonArray{r.uuid, r.displayname, r.fullname, r.resolution, QString::number(r.filesize),
+                                       QString::number(r.createdtime), QString::number(r.addedtime), r.inspected,
+                                       r.isdefect, r.type});
+            else
+                list.append(editObject(e));
+        }
         bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
     }
     m_heldFile = ovStoreFile::keepPending(m_filePath, bytes);
@@ -814,8 +997,31 @@ void ovDatabase::takeUpHeldRowsOfLastRun()
     {
         for (const QJsonValue& v : QJsonDocument::fromJson(bytes).array())
         {
+            ovLibraryEdit edit;
+            if (v.isObject())
+            {
+                // Only the kinds this version knows, each written by its own statement.
+                const QJsonObject o = v.toObject();
+                const QString name = o.value(QStringLiteral("edit")).toString();
+                int kind = -1;
+                for (int k = ovLibraryEdit::Favorite; k <= ovLibraryEdit::Resolution; ++k)
+                {
+                    if (name == QLatin1String(kEditNames[k]))
+                        kind = k;
+                }
+                if (kind < 0)
+                    continue;
+                edit.kind = ovLibraryEdit::Kind(kind);
+                for (const QJsonValue& p : o.value(QStringLiteral("paths")).toArray())
+                    edit.paths << p.toString();
+                edit.text = o.value(QStringLiteral("text")).toString();
+                edit.other = o.value(QStringLiteral("other")).toString();
+                edit.on = o.value(QStringLiteral("on")).toBool();
+                hold(edit);
+                continue;
+            }
             const QJsonArray a = v.toArray();
-            ovLibraryRow row;
+            ovLibraryRow& row = edit.row;
             row.uuid = a.at(0).toString();
             row.displayname = a.at(1).toString();
             row.fullname = a.at(2).toString();
@@ -827,18 +1033,24 @@ void ovDatabase::takeUpHeldRowsOfLastRun()
             row.isdefect = a.at(8).toInt();
             row.type = a.at(9).toInt();
             if (!row.fullname.isEmpty())
-                holdRow(row);
+                hold(edit);
         }
     }
-    if (m_heldRows.isEmpty())
+    if (m_held.isEmpty())
         return;
-    ovLog::log(tr("%1 images kept by the last run are written to the image library now.").arg(m_heldRows.size()), 1);
+    const bool imagesOnly = heldAreImagesOnly();
+    ovLog::log((imagesOnly ? tr("%1 images kept by the last run are written to the image library now.")
+                           : tr("%1 changes kept by the last run are written to the image library now."))
+                   .arg(m_held.size()),
+               1);
     writeHeldRows();
-    if (!m_heldRows.isEmpty())
+    if (!m_held.isEmpty())
     {
         m_toldHeld = true;
-        ovLog::log(tr("The image library %1 cannot be written yet (%2); the images kept by the last run are written "
-                      "once it can be.")
+        ovLog::log((imagesOnly ? tr("The image library %1 cannot be written yet (%2); the images kept by the last run "
+                                    "are written once it can be.")
+                               : tr("The image library %1 cannot be written yet (%2); the changes kept by the last "
+                                    "run are written once it can be."))
                        .arg(m_filePath, m_lastFailure),
                    2);
         scheduleHeldRows();
@@ -847,17 +1059,22 @@ void ovDatabase::takeUpHeldRowsOfLastRun()
 
 QString ovDatabase::unwrittenText() const
 {
-    if (m_heldRows.isEmpty())
+    if (m_held.isEmpty())
         return QString();
-    return m_heldFile.isEmpty()
-               ? tr("%1 images could not be written to the image library %2 and are lost at quit: neither the "
-                    "library nor a file to keep them can be written.")
-                     .arg(m_heldRows.size())
-                     .arg(m_filePath)
-               : tr("%1 images are not yet written to the image library %2; they are kept in %3 and written at the "
-                    "next start.")
-                     .arg(m_heldRows.size())
-                     .arg(m_filePath, m_heldFile);
+    const bool images = heldAreImagesOnly();
+    if (m_heldFile.isEmpty())
+        return (images ? tr("%1 images could not be written to the image library %2 and are lost at quit: neither "
+                            "the library nor a file to keep them can be written.")
+                       : tr("%1 changes could not be written to the image library %2 and are lost at quit: neither "
+                            "the library nor a file to keep them can be written."))
+            .arg(m_held.size())
+            .arg(m_filePath);
+    return (images ? tr("%1 images are not yet written to the image library %2; they are kept in %3 and written at "
+                        "the next start.")
+                   : tr("%1 changes are not yet written to the image library %2; they are kept in %3 and written at "
+                        "the next start."))
+        .arg(m_held.size())
+        .arg(m_filePath, m_heldFile);
 }
 
 void ovDatabase::tellUnwrittenAtQuit()
@@ -867,147 +1084,50 @@ void ovDatabase::tellUnwrittenAtQuit()
         ovLog::log(text, 2);
 }
 
+bool ovDatabase::takeEdit(const ovLibraryEdit& edit)
+{
+    if (!submit({edit}))
+        return false;
+    for (auto& r : m_records)
+        showEdit(r.get(), edit);
+    emit sigRecordsChanged();
+    return true;
+}
+
 bool ovDatabase::setFavorite(const QString& fullPath, bool on)
 {
-    return inTransaction([&] {
-        QSqlQuery q(m_db);
-        q.prepare(on ? QStringLiteral("INSERT OR IGNORE INTO _FAVORITE VALUES(?)")
-                     : QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
-        q.addBindValue(fullPath);
-        return run(q, "setFavorite");
-    });
+    return submit({ovLibraryEdit{ovLibraryEdit::Favorite, {}, {fullPath}, {}, {}, on}});
 }
 
 bool ovDatabase::setLastImport(const QStringList& paths)
 {
-    return inTransaction([&] {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("DELETE FROM _LASTIMPORT")))
-            return false;
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO _LASTIMPORT VALUES(?)"));
-        for (const QString& p : paths)
-        {
-            q.addBindValue(p);
-            if (!run(q, "setLastImport"))
-                return false;
-        }
-        return true;
-    });
+    return submit({ovLibraryEdit{ovLibraryEdit::LastImport, {}, paths}});
 }
 
 bool ovDatabase::setComments(const QStringList& paths, const QString& text)
 {
-    const bool ok = inTransaction([&] {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET comments = ? WHERE fullname = ?"));
-        for (const QString& p : paths)
-        {
-            q.addBindValue(text.isEmpty() ? QStringLiteral("0") : text);
-            q.addBindValue(p);
-            if (!run(q, "setComments"))
-                return false;
-        }
-        return true;
-    });
-    if (ok)
-    {
-        for (const QString& p : paths)
-        {
-            if (m_records.contains(p))
-                m_records[p]->comments = text == QLatin1String("0") ? QString() : text;
-        }
-        emit sigRecordsChanged();
-    }
-    return ok;
+    return takeEdit(ovLibraryEdit{ovLibraryEdit::Comments, {}, paths, text});
 }
 
 bool ovDatabase::setGrouping(const QStringList& paths, const QString& group)
 {
-    const bool ok = inTransaction([&] {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE fullname = ?"));
-        for (const QString& p : paths)
-        {
-            q.addBindValue(group);
-            q.addBindValue(p);
-            if (!run(q, "setGrouping"))
-                return false;
-        }
-        return true;
-    });
-    if (ok)
-    {
-        for (const QString& p : paths)
-        {
-            if (m_records.contains(p))
-                m_records[p]->grouping = group;
-        }
-        emit sigRecordsChanged();
-    }
-    return ok;
+    return takeEdit(ovLibraryEdit{ovLibraryEdit::Grouping, {}, paths, group});
 }
 
 bool ovDatabase::renameGroup(const QString& from, const QString& to)
 {
-    if (to.isEmpty() || from == to)
-        return false;
-    const bool ok = inTransaction([&] {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = ? WHERE grouping = ?"));
-        q.addBindValue(to);
-        q.addBindValue(from);
-        return run(q, "renameGroup");
-    });
-    if (!ok)
-        return false;
-    for (auto& r : m_records)
-    {
-        if (r->grouping == from)
-            r->grouping = to;
-    }
-    emit sigRecordsChanged();
-    return true;
+    return !to.isEmpty() && from != to && takeEdit(ovLibraryEdit{ovLibraryEdit::RenameGroup, {}, {}, from, to});
 }
 
 bool ovDatabase::removeGroup(const QString& group)
 {
-    const bool ok = inTransaction([&] {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET grouping = '' WHERE grouping = ?"));
-        q.addBindValue(group);
-        return run(q, "removeGroup");
-    });
-    if (!ok)
-        return false;
-    for (auto& r : m_records)
-    {
-        if (r->grouping == group)
-            r->grouping.clear();
-    }
-    emit sigRecordsChanged();
-    return true;
+    return takeEdit(ovLibraryEdit{ovLibraryEdit::RemoveGroup, {}, {}, group});
 }
 
 bool ovDatabase::renameImage(const QString& uuid, const QString& displayName)
 {
-    if (displayName.isEmpty() || uuid.isEmpty())
-        return false;
-    const bool ok = inTransaction([&] {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET displayname = ? WHERE uuid = ?"));
-        q.addBindValue(displayName);
-        q.addBindValue(uuid);
-        return run(q, "renameImage");
-    });
-    if (!ok)
-        return false;
-    for (auto& r : m_records)
-    {
-        if (r->uuid == uuid)
-            r->displayname = displayName;
-    }
-    emit sigRecordsChanged();
-    return true;
+    return !displayName.isEmpty() && !uuid.isEmpty() &&
+           takeEdit(ovLibraryEdit{ovLibraryEdit::RenameImage, {}, {}, uuid, displayName});
 }
 
 int ovDatabase::removeImages(const QStringList& paths)
@@ -1016,47 +1136,26 @@ int ovDatabase::removeImages(const QStringList& paths)
     if (m_removing)
         return 0;
     m_removing = true;
-    int removed = 0;
-    QStringList thumbnails;
-    const bool ok = inTransaction([&] {
-        QSqlQuery uuid(m_db), main(m_db), favorite(m_db);
-        uuid.prepare(QStringLiteral("SELECT uuid FROM _ORVIMAIN WHERE fullname = ?"));
-        main.prepare(QStringLiteral("DELETE FROM _ORVIMAIN WHERE fullname = ?"));
-        favorite.prepare(QStringLiteral("DELETE FROM _FAVORITE WHERE fullname = ?"));
-        for (const QString& p : paths)
-        {
-            uuid.addBindValue(p);
-            if (run(uuid, "removeImages") && uuid.next())
-                thumbnails << thumbnailPath(uuid.value(0).toString());
-            uuid.finish();
-            main.addBindValue(p);
-            favorite.addBindValue(p);
-            if (!run(main, "removeImages"))
-                return false;
-            // SQLite counts changes per connection: read the row's count before the next statement.
-            removed += main.numRowsAffected() > 0 ? 1 : 0;
-            if (!run(favorite, "removeImages"))
-                return false;
-        }
-        return true;
-    });
+    ovLibraryEdit edit;
+    edit.kind = ovLibraryEdit::RemoveImages;
+    edit.paths = paths;
+    Applied done;
+    const int heldBefore = m_held.size();
+    const bool ok = submit({edit}, &done);
     if (ok)
     {
-        // Records go first so nobody lists a removed image again; files only after the
-        // rows are gone for good. Whoever shows them lets go of them before they are deleted.
+        // Records go first so nobody lists a removed image again; files only after the rows
+        // are gone for good. Whoever shows them lets go of them before they are deleted.
         emit sigRecordsRemoving(paths);
         for (const QString& p : paths)
             m_records.remove(p);
-        for (const QString& t : qAsConst(thumbnails))
-        {
-            if (!t.isEmpty())
-                QFile::remove(t);
-        }
-        m_totalCount = qMax(0, m_totalCount - removed);
         emit sigRecordsChanged();
     }
     m_removing = false;
-    return ok ? removed : 0;
+    if (!ok)
+        return 0;
+    // A removal kept for later takes every image it names away from the listings now.
+    return m_held.size() > heldBefore ? paths.size() : done.removed;
 }
 
 bool ovDatabase::writeThumbnail(const QString& uuid, const QImage& picture)
@@ -1117,26 +1216,15 @@ void ovDatabase::thumbnailMade(const QString& uuid, const QString& fullPath, QSi
     if (size.isValid())
     {
         // A row written before the size was known (or by a version that wrote "0 x 0") gets it now.
-        const QString resolution = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
-        int changed = 0;
-        const bool ok = inTransaction([&] {
-            QSqlQuery q(m_db);
-            q.prepare(QStringLiteral("UPDATE _ORVIMAIN SET resolution = ? WHERE fullname = ? AND uuid = ? AND "
-                                     "(resolution = '' OR resolution = '0 x 0')"));
-            q.addBindValue(resolution);
-            q.addBindValue(fullPath);
-            q.addBindValue(uuid);
-            if (!run(q, "thumbnailMade"))
-                return false;
-            changed = q.numRowsAffected();
-            return true;
-        });
-        if (ok && changed > 0)
-        {
-            const auto found = m_records.constFind(fullPath);
-            if (found != m_records.constEnd())
-                found.value()->resolution = resolution;
-        }
+        ovLibraryEdit edit;
+        edit.kind = ovLibraryEdit::Resolution;
+        edit.paths = QStringList{fullPath};
+        edit.text = uuid;
+        edit.other = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+        const auto found = m_records.constFind(fullPath);
+        if (submit({edit}) && found != m_records.constEnd() && found.value()->uuid == uuid &&
+            (found.value()->resolution.isEmpty() || found.value()->resolution == QLatin1String("0 x 0")))
+            found.value()->resolution = edit.other;
     }
     if (!written)
         return;

@@ -85,6 +85,31 @@ struct ovLibraryRow
     int type = 0;
 };
 
+// One change of the library as values: a new row or an edit of rows. Changes are written in the
+// order they were made and kept in memory (and for the next start) while the file cannot take them.
+struct ovLibraryEdit
+{
+    enum Kind
+    {
+        AddRow,
+        Favorite,     // paths[0] marked (on) or not
+        LastImport,   // paths are the last import
+        Comments,     // paths take text
+        Grouping,     // paths join the group text
+        RenameGroup,  // group text becomes other
+        RemoveGroup,  // group text is left
+        RenameImage,  // the row of UUID text is shown as other
+        RemoveImages, // paths leave the library
+        Resolution    // paths[0] with UUID text learns its size other
+    };
+    Kind kind = AddRow;
+    ovLibraryRow row;
+    QStringList paths;
+    QString text;
+    QString other;
+    bool on = false;
+};
+
 // The image library's store: one SQLite file of the images the operator worked with (names,
 // customised group, resolution, size, times, inspection state, comments, kind), favourites
 // and the last import, plus a 200 x 150 PNG thumbnail per image. Every value is bound, so
@@ -135,7 +160,11 @@ public:
     // end first, left in a file beside the library (or in the configuration folder) that the
     // next start writes.
     int addImages(const QList<ovImage*>& images);
-    int heldImages() const { return m_heldRows.size(); }
+    // Edits (favourites, last import, comments, groups, names, removals) are kept and written the
+    // same way, in the order they were made, behind the new rows made before them; they answer
+    // true once kept, and their records show them at once.
+    int heldImages() const;
+    int heldEdits() const { return m_held.size(); }
     QString heldFile() const { return m_heldFile; }
     static constexpr int kRetryMs = 1000;
     bool setFavorite(const QString& fullPath, bool on);
@@ -192,10 +221,23 @@ private:
     static QString fieldNames(const QSqlRecord& record);
     bool ensureFile();
     void noteFailure(const QSqlError& error);
-    bool writeRows(const QList<ovLibraryRow>& rows, int* added = nullptr);
-    void holdRow(const ovLibraryRow& row);
+    // Writes the changes behind those still held; holds them when the file cannot take them now.
+    // False only when they were refused for good.
+    struct Applied
+    {
+        int added = 0;
+        int removed = 0;
+        QStringList thumbnails;
+    };
+    bool submit(const QList<ovLibraryEdit>& edits, Applied* done = nullptr);
+    bool writeEdits(const QList<ovLibraryEdit>& edits, Applied* done = nullptr);
+    bool apply(const ovLibraryEdit& edit, Applied* done);
+    // Submits an edit of records and shows it in the records built so far.
+    bool takeEdit(const ovLibraryEdit& edit);
+    void hold(const ovLibraryEdit& edit);
     void scheduleHeldRows();
     void writeHeldRows();
+    bool heldAreImagesOnly() const;
     void keepHeldRowsForNextStart();
     void takeUpHeldRowsOfLastRun();
     void tellUnwrittenAtQuit();
@@ -203,6 +245,7 @@ private:
     // Runs the filter's statement; false when it failed. `pathColumn` is 2 for main-table rows.
     bool runFilter(QSqlQuery& q, SHOWIMAGES filter, const QDateTime& now, int& pathColumn);
     ovLibraryImageRecord* recordFromRow(const QString& fullPath, const QSqlQuery* row);
+    void showHeldEdits(ovLibraryImageRecord* record, bool hasRow) const;
 
     void showRecords(const QList<ovLibraryImageRecord*>& records);
     // Makes the thumbnail of an image that is not shown from its file, off the GUI thread, one
@@ -225,9 +268,9 @@ private:
     bool m_writingHeld = false;
     QString m_lastFailure;
     ovStoreFile::Identity m_identity;
-    QList<ovLibraryRow> m_heldRows;
-    // This run's new rows, written again should the file be damaged underneath.
-    QList<ovLibraryRow> m_writtenRows;
+    QList<ovLibraryEdit> m_held;
+    // This run's changes, written again should the file be damaged underneath.
+    QList<ovLibraryEdit> m_written;
     QString m_heldFile;
     QTimer* m_retry = nullptr;
     QHash<QString, std::shared_ptr<ovLibraryImageRecord>> m_records;

@@ -2,6 +2,8 @@
 
 #include "platform/ovDamagedFile.h"
 
+#include "base/ovLog.h"
+
 #include <sys/stat.h>
 
 #include <QCryptographicHash>
@@ -91,6 +93,15 @@ bool mayPassLater(const QSqlError& error)
     }
 }
 
+bool commit(const QSqlDatabase& db, QSqlError* error)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("COMMIT")))
+        return true;
+    *error = q.lastError();
+    return false;
+}
+
 bool isCutShort(const QString& path)
 {
     QFile file(path);
@@ -151,6 +162,39 @@ bool rescueInto(const QSqlDatabase& db, const QString& path, QString* error)
         *error = QStringLiteral("%1 cannot be put in place").arg(path);
     QFile::remove(copy);
     return false;
+}
+
+bool keepInPlace(const QSqlDatabase& db, const QString& path, const Identity& known,
+                 const std::function<MovedTexts()>& texts, const std::function<bool()>& reopen, bool* toldMoved,
+                 QString* failure)
+{
+    if (identityOf(path) == known)
+        return true;
+    const MovedTexts said = texts();
+    QString foreign;
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+    {
+        foreign = setAside(path);
+        if (foreign.isEmpty())
+        {
+            *failure = said.replacedStuck.arg(path);
+            return false;
+        }
+    }
+    QString error;
+    if (!rescueInto(db, path, &error))
+    {
+        *failure = error;
+        if (!*toldMoved)
+            ovLog::log(said.notWritten.arg(path, error), 2);
+        *toldMoved = true;
+        return false;
+    }
+    *toldMoved = false;
+    if (!reopen())
+        return false;
+    ovLog::log(foreign.isEmpty() ? said.writtenAgain.arg(path) : said.replaced.arg(path, foreign), 2);
+    return true;
 }
 
 QString pendingFile(const QString& databasePath)

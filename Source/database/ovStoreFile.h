@@ -34,6 +34,10 @@ bool isDamage(const QSqlError& error);
 // away): the same write may pass later.
 bool mayPassLater(const QSqlError& error);
 
+// Ends the connection's transaction: true when it was written. A failed commit gives SQLite's own
+// error (QSqlDatabase::commit() drops its code, so a full disk would look like a lasting fault).
+bool commit(const QSqlDatabase& db, QSqlError* error);
+
 // A database file that claims more pages than it holds (cut short in a copy or by a full disk).
 bool isCutShort(const QString& path);
 
@@ -45,6 +49,24 @@ QString setAside(const QString& path);
 // connection still reads) as a new file at `path`, put in place only once whole. False, with
 // `error` telling why, when it could not be written.
 bool rescueInto(const QSqlDatabase& db, const QString& path, QString* error);
+
+// What a store says when its file was removed or replaced underneath, in its own words: "%1"
+// stands for the file, "%2" for why it failed or for the file found in its place.
+struct MovedTexts
+{
+    QString replacedStuck; // replaced, and the file in its place cannot be moved (%1)
+    QString notWritten;    // removed, and it cannot be written again yet (%1, %2)
+    QString writtenAgain;  // removed, and written again (%1)
+    QString replaced;      // replaced, written again, the other file kept beside (%1, %2)
+};
+// Before a write transaction: true when the connection's file is still the one at `path` (as
+// `known`). One removed or replaced underneath is written again there from what the connection
+// still reads (a file found in its place is set aside first), `reopen` opens it anew and the log
+// says so. False, with `failure` telling why, when it could not be; that it cannot be written
+// again is told once while `toldMoved` stays set.
+bool keepInPlace(const QSqlDatabase& db, const QString& path, const Identity& known,
+                 const std::function<MovedTexts()>& texts, const std::function<bool()>& reopen, bool* toldMoved,
+                 QString* failure);
 
 // The file beside the database where writes kept in memory wait for the next start, and the
 // one in the configuration folder used when the database's folder cannot be written.

@@ -931,6 +931,30 @@
             <source>%1 images are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
             <translation>画像 %1 件はまだ画像ライブラリ %2 に書き込まれていません。%3 に保持され、次回の起動時に書き込まれます。</translation>
         </message>
+        <message>
+            <source>The image library %1 cannot be written (%2); the changes are kept and written once it can be.</source>
+            <translation>画像ライブラリ %1 に書き込めません（%2）。変更は保持され、書き込めるようになった時点で書き込まれます。</translation>
+        </message>
+        <message>
+            <source>The kept changes were written to the image library.</source>
+            <translation>保持されていた変更が画像ライブラリに書き込まれました。</translation>
+        </message>
+        <message>
+            <source>%1 changes kept by the last run are written to the image library now.</source>
+            <translation>前回の実行で保持された %1 件の変更を画像ライブラリに書き込みます。</translation>
+        </message>
+        <message>
+            <source>The image library %1 cannot be written yet (%2); the changes kept by the last run are written once it can be.</source>
+            <translation>画像ライブラリ %1 にはまだ書き込めません（%2）。前回の実行で保持された変更は、書き込めるようになった時点で書き込まれます。</translation>
+        </message>
+        <message>
+            <source>%1 changes could not be written to the image library %2 and are lost at quit: neither the library nor a file to keep them can be written.</source>
+            <translation>%1 件の変更を画像ライブラリ %2 に書き込めず、終了時に失われます。ライブラリにも保持用のファイルにも書き込めません。</translation>
+        </message>
+        <message>
+            <source>%1 changes are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
+            <translation>%1 件の変更はまだ画像ライブラリ %2 に書き込まれていません。%3 に保持され、次回の起動時に書き込まれます。</translation>
+        </message>
     </context>
     <context>
         <name>ovDatabase_MainUI</name>
@@ -3972,6 +3996,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Not everything could be written before ORVI ends: %1.</source>
             <translation>ORVI の終了前にすべてを書き込めませんでした: %1。</translation>
         </message>
+        <message>
+            <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
+            <translation>変更された設定（%1）：%2 に保持され、次回の起動時に保存されます</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>
@@ -5962,6 +5990,26 @@ ORVI は 1 枚の画像につき最大 2560 個の計測ツールに対応して
         <message>
             <source>The settings could not be saved to %1; the file keeps its previous contents, and the changes are kept and saved as soon as they can be.</source>
             <translation>設定を %1 に保存できませんでした。ファイルは以前の内容を保ち、変更は保持され、可能になりしだい保存されます。</translation>
+        </message>
+        <message>
+            <source>The changed settings could not be saved to %1 before ORVI ended and are lost.</source>
+            <translation>ORVI の終了前に変更された設定を %1 に保存できず、失われました。</translation>
+        </message>
+        <message>
+            <source>The changed settings could not be saved to %1 before ORVI ended; they are kept in %2 and saved at the next start.</source>
+            <translation>ORVI の終了前に変更された設定を %1 に保存できませんでした。%2 に保持され、次回の起動時に保存されます。</translation>
+        </message>
+        <message>
+            <source>The settings kept by the last run in %1 cannot be read (%2); the file was kept as %3.</source>
+            <translation>前回の実行で %1 に保持された設定を読み取れません（%2）。ファイルは %3 として保管しました。</translation>
+        </message>
+        <message>
+            <source>The settings the last run could not save were taken up from %1 and saved to %2.</source>
+            <translation>前回の実行で保存できなかった設定を %1 から読み込み、%2 に保存しました。</translation>
+        </message>
+        <message>
+            <source>The settings the last run could not save were taken up from %1; they stay kept there until %2 can be written.</source>
+            <translation>前回の実行で保存できなかった設定を %1 から読み込みました。%2 に書き込めるようになるまで、そこに保持されます。</translation>
         </message>
     </context>
     <context>

@@ -931,6 +931,30 @@
             <source>%1 images are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
             <translation>이미지 %1개가 아직 이미지 라이브러리 %2에 기록되지 않았습니다. %3에 보관되며 다음 시작 때 기록됩니다.</translation>
         </message>
+        <message>
+            <source>The image library %1 cannot be written (%2); the changes are kept and written once it can be.</source>
+            <translation>이미지 라이브러리 %1에 쓸 수 없습니다(%2). 변경 내용은 보관되며 쓸 수 있게 되면 기록됩니다.</translation>
+        </message>
+        <message>
+            <source>The kept changes were written to the image library.</source>
+            <translation>보관된 변경 내용이 이미지 라이브러리에 기록되었습니다.</translation>
+        </message>
+        <message>
+            <source>%1 changes kept by the last run are written to the image library now.</source>
+            <translation>지난 실행에서 보관된 변경 %1건을 지금 이미지 라이브러리에 기록합니다.</translation>
+        </message>
+        <message>
+            <source>The image library %1 cannot be written yet (%2); the changes kept by the last run are written once it can be.</source>
+            <translation>이미지 라이브러리 %1에 아직 쓸 수 없습니다(%2). 지난 실행에서 보관된 변경 내용은 쓸 수 있게 되면 기록됩니다.</translation>
+        </message>
+        <message>
+            <source>%1 changes could not be written to the image library %2 and are lost at quit: neither the library nor a file to keep them can be written.</source>
+            <translation>변경 %1건을 이미지 라이브러리 %2에 기록할 수 없어 종료 시 사라집니다. 라이브러리에도, 보관할 파일에도 쓸 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>%1 changes are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
+            <translation>변경 %1건이 아직 이미지 라이브러리 %2에 기록되지 않았습니다. %3에 보관되며 다음 시작 시 기록됩니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovDatabase_MainUI</name>
@@ -3972,6 +3996,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Not everything could be written before ORVI ends: %1.</source>
             <translation>ORVI가 끝나기 전에 모두 기록하지 못했습니다: %1.</translation>
         </message>
+        <message>
+            <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
+            <translation>변경된 설정(%1): %2에 보관되며 다음 시작 시 저장됩니다</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>
@@ -5962,6 +5990,26 @@ ORVI는 이미지당 최대 2560개의 측정 도구를 지원합니다</transla
         <message>
             <source>The settings could not be saved to %1; the file keeps its previous contents, and the changes are kept and saved as soon as they can be.</source>
             <translation>설정을 %1에 저장하지 못했습니다. 파일은 이전 내용을 유지하며, 변경 사항은 보관되었다가 가능해지는 즉시 저장됩니다.</translation>
+        </message>
+        <message>
+            <source>The changed settings could not be saved to %1 before ORVI ended and are lost.</source>
+            <translation>ORVI가 종료되기 전에 변경된 설정을 %1에 저장할 수 없어 사라졌습니다.</translation>
+        </message>
+        <message>
+            <source>The changed settings could not be saved to %1 before ORVI ended; they are kept in %2 and saved at the next start.</source>
+            <translation>ORVI가 종료되기 전에 변경된 설정을 %1에 저장할 수 없었습니다. %2에 보관되며 다음 시작 시 저장됩니다.</translation>
+        </message>
+        <message>
+            <source>The settings kept by the last run in %1 cannot be read (%2); the file was kept as %3.</source>
+            <translation>지난 실행에서 %1에 보관한 설정을 읽을 수 없습니다(%2). 파일은 %3(으)로 보관했습니다.</translation>
+        </message>
+        <message>
+            <source>The settings the last run could not save were taken up from %1 and saved to %2.</source>
+            <translation>지난 실행에서 저장하지 못한 설정을 %1에서 가져와 %2에 저장했습니다.</translation>
+        </message>
+        <message>
+            <source>The settings the last run could not save were taken up from %1; they stay kept there until %2 can be written.</source>
+            <translation>지난 실행에서 저장하지 못한 설정을 %1에서 가져왔습니다. %2에 쓸 수 있을 때까지 그곳에 보관됩니다.</translation>
         </message>
     </context>
     <context>

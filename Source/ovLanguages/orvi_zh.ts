@@ -931,6 +931,30 @@
             <source>%1 images are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
             <translation>%1 张图像尚未写入图像库 %2；它们保留在 %3 中，下次启动时写入。</translation>
         </message>
+        <message>
+            <source>The image library %1 cannot be written (%2); the changes are kept and written once it can be.</source>
+            <translation>无法写入图像库 %1（%2）；更改已保留，可写入时将被写入。</translation>
+        </message>
+        <message>
+            <source>The kept changes were written to the image library.</source>
+            <translation>保留的更改已写入图像库。</translation>
+        </message>
+        <message>
+            <source>%1 changes kept by the last run are written to the image library now.</source>
+            <translation>上次运行保留的 %1 项更改现在写入图像库。</translation>
+        </message>
+        <message>
+            <source>The image library %1 cannot be written yet (%2); the changes kept by the last run are written once it can be.</source>
+            <translation>图像库 %1 暂时无法写入（%2）；上次运行保留的更改将在可写入时写入。</translation>
+        </message>
+        <message>
+            <source>%1 changes could not be written to the image library %2 and are lost at quit: neither the library nor a file to keep them can be written.</source>
+            <translation>%1 项更改无法写入图像库 %2，退出时将丢失：图像库和用于保留它们的文件都无法写入。</translation>
+        </message>
+        <message>
+            <source>%1 changes are not yet written to the image library %2; they are kept in %3 and written at the next start.</source>
+            <translation>%1 项更改尚未写入图像库 %2；它们保留在 %3 中，并在下次启动时写入。</translation>
+        </message>
     </context>
     <context>
         <name>ovDatabase_MainUI</name>
@@ -3972,6 +3996,10 @@ Open the editing lock (the padlock beside this button) first, then click the gea
             <source>Not everything could be written before ORVI ends: %1.</source>
             <translation>ORVI 结束前未能全部写入：%1。</translation>
         </message>
+        <message>
+            <source>the changed settings (%1), which are kept in %2 and saved at the next start</source>
+            <translation>已更改的设置（%1）：保留在 %2 中，并在下次启动时保存</translation>
+        </message>
     </context>
     <context>
         <name>ovMemoryManager</name>
@@ -5962,6 +5990,26 @@ ORVI 每幅图像最多支持 2560 个测量工具</translation>
         <message>
             <source>The settings could not be saved to %1; the file keeps its previous contents, and the changes are kept and saved as soon as they can be.</source>
             <translation>无法将设置保存到 %1；文件保留其原有内容，更改被保留并将在可能时立即保存。</translation>
+        </message>
+        <message>
+            <source>The changed settings could not be saved to %1 before ORVI ended and are lost.</source>
+            <translation>ORVI 结束前无法将更改的设置保存到 %1，这些更改已丢失。</translation>
+        </message>
+        <message>
+            <source>The changed settings could not be saved to %1 before ORVI ended; they are kept in %2 and saved at the next start.</source>
+            <translation>ORVI 结束前无法将更改的设置保存到 %1；它们保留在 %2 中，并在下次启动时保存。</translation>
+        </message>
+        <message>
+            <source>The settings kept by the last run in %1 cannot be read (%2); the file was kept as %3.</source>
+            <translation>无法读取上次运行保留在 %1 中的设置（%2）；该文件已保留为 %3。</translation>
+        </message>
+        <message>
+            <source>The settings the last run could not save were taken up from %1 and saved to %2.</source>
+            <translation>上次运行未能保存的设置已从 %1 取回并保存到 %2。</translation>
+        </message>
+        <message>
+            <source>The settings the last run could not save were taken up from %1; they stay kept there until %2 can be written.</source>
+            <translation>上次运行未能保存的设置已从 %1 取回；在 %2 可写入之前，它们仍保留在那里。</translation>
         </message>
     </context>
     <context>

@@ -429,6 +429,8 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
         panel->saveDrawingMode();
     if (auto* bar = qobject_cast<ovToolBar_MTProperty*>(m_propertyBar.data()))
         bar->saveSettings();
+    // What the parts stored since is saved too, or kept with the rest for the next start.
+    m_settings->sync();
     QMainWindow::closeEvent(event);
     saveFrameState();
     ovCore_SceneManagement::instance()->deleteAllScenes();
@@ -440,12 +442,15 @@ void ovMainWindow::closeEvent(QCloseEvent* event)
 void ovMainWindow::tellUnwritten()
 {
     // Whatever could not be written yet is named before the program goes, with what becomes of
-    // it: changed settings live only in memory, tray records are kept for the next start.
+    // it: changed settings and tray records are kept for the next start where they can be.
     saveFrameState();
     m_settings->sync();
     QStringList unwritten;
     if (!m_settings->isSaved())
-        unwritten << tr("the changed settings (%1), which are lost").arg(m_settings->store()->fileName());
+        unwritten << (m_settings->keptFile().isEmpty()
+                          ? tr("the changed settings (%1), which are lost").arg(m_settings->store()->fileName())
+                          : tr("the changed settings (%1), which are kept in %2 and saved at the next start")
+                                .arg(m_settings->store()->fileName(), m_settings->keptFile()));
     for (const QString& file : ovbStatus_Detail::unsavedFilesOfAllPanels())
         unwritten << tr("the tray records %1, which are kept and written at the next start").arg(file);
     if (unwritten.isEmpty())

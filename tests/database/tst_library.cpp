@@ -51,7 +51,6 @@ struct Sql
     }
 };
 
-
 void insertRow(ovDatabase& store, const QString& path, const QString& uuid, qint64 added, const QString& group = {})
 {
     Q_UNUSED(store);
@@ -325,7 +324,8 @@ private slots:
     }
 
     // Writes past the file-size limit fail as on a full disk: a library that cannot be created
-    // leaves no journal behind, and one that cannot grow keeps every row it had.
+    // leaves no journal behind, and one that cannot grow keeps every row it had and the edit it
+    // could not take, written once there is room.
     void fileSizeLimitKeepsTheLibrary()
     {
         const QString path = freshFile();
@@ -347,17 +347,27 @@ private slots:
         QCOMPARE(store.addImages(list), 1);
         const qint64 size = QFileInfo(path).size();
         const QVariant comments = store.value(file, QStringLiteral("comments"));
+        const QString longComment(64 * 1024, QLatin1Char('c'));
         {
             const FileSizeLimit limit(size);
-            QVERIFY(!store.setComments({file}, QString(64 * 1024, QLatin1Char('c'))));
+            // Taken and kept, not written: the file stays as it was.
+            QVERIFY(store.setComments({file}, longComment));
+            QCOMPARE(store.heldEdits(), 1);
         }
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
         QCOMPARE(store.paths(SHOW_ALL), QStringList{file});
         QCOMPARE(store.value(file, QStringLiteral("comments")), comments);
-        Sql outside(path);
-        QSqlQuery q(outside.db);
-        QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        {
+            Sql outside(path);
+            QSqlQuery q(outside.db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        }
+        // With room again the kept comment goes first, then the edit that brought it.
+        QVERIFY(store.setFavorite(file, true));
+        QCOMPARE(store.heldEdits(), 0);
+        QCOMPARE(store.value(file, QStringLiteral("comments")).toString(), longComment);
+        QCOMPARE(store.paths(SHOW_FAVORITE), QStringList{file});
     }
 
     // An import of many large pictures lists them all, shows the last and records every one in

@@ -56,8 +56,9 @@ public:
     virtual void stop() = 0;
     // Hands the store one result; it is acknowledged when this returns.
     virtual void record(const QString& name) = 0;
-    // Results held in memory, not yet in the file.
+    // Results held in memory, not yet in the file, and how many one result holds.
     virtual int kept() const = 0;
+    virtual int keptPerResult() const { return 1; }
     virtual QStringList namesInFile(const QString& file) const = 0;
     // A database of the store's kind whose tables have another shape.
     virtual void writeOtherShape() = 0;
@@ -156,9 +157,56 @@ public:
         QSqlDatabase::removeDatabase(name);
     }
 
-private:
+protected:
     QString m_pictures;
     std::unique_ptr<ovDatabase> m_store;
+};
+
+// The image library's edits: a result is an image added under a first name, then renamed,
+// commented, grouped, its group renamed, marked as favourite, and another image added and
+// removed again. It is in a file once every one of these edits is.
+class LibraryEditStore : public LibraryStore
+{
+public:
+    LibraryEditStore(const QString& path, const QString& pictures) : LibraryStore(path, pictures)
+    {
+        QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(gone()));
+    }
+    void record(const QString& name) override
+    {
+        const QString file = m_pictures + QLatin1Char('/') + name;
+        QVERIFY(QFileInfo::exists(file));
+        ovImage image(cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)), QStringLiteral("first ") + name);
+        image.setFullPath(file);
+        image.setId(QUuid::createUuid().toString());
+        ovImage other(cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)), QStringLiteral("gone.png"));
+        other.setFullPath(gone());
+        other.setId(QUuid::createUuid().toString());
+        m_store->addImages({&image, &other});
+        QVERIFY(m_store->renameImage(image.id(), name));
+        QVERIFY(m_store->setComments({file}, QStringLiteral("checked ") + name));
+        QVERIFY(m_store->setGrouping({file}, QStringLiteral("draft")));
+        QVERIFY(m_store->renameGroup(QStringLiteral("draft"), QStringLiteral("kept")));
+        QVERIFY(m_store->setFavorite(file, true));
+        QCOMPARE(m_store->removeImages({gone()}), 1);
+        // The window's records show the edits at once, written or kept.
+        const ovLibraryImageRecord* shown = m_store->record(file);
+        QVERIFY(shown);
+        QCOMPARE(shown->comments, QStringLiteral("checked ") + name);
+        QCOMPARE(shown->grouping, QStringLiteral("kept"));
+    }
+    int kept() const override { return m_store->heldEdits(); }
+    int keptPerResult() const override { return 8; }
+    QStringList namesInFile(const QString& file) const override
+    {
+        return namesIn(file, QStringLiteral("SELECT m.displayname FROM _ORVIMAIN m JOIN _FAVORITE f ON f.fullname = "
+                                            "m.fullname WHERE m.comments = 'checked ' || m.displayname AND "
+                                            "m.grouping = 'kept' AND NOT EXISTS (SELECT 1 FROM _ORVIMAIN g WHERE "
+                                            "g.displayname = 'gone.png')"));
+    }
+
+private:
+    QString gone() const { return m_pictures + QStringLiteral("/gone.png"); }
 };
 
 enum class Fault
@@ -197,7 +245,7 @@ private slots:
 
     void resultsOutliveTheFault_data()
     {
-        QTest::addColumn<bool>("library");
+        QTest::addColumn<QString>("store");
         QTest::addColumn<Fault>("fault");
         // Whether the program ends while the fault lasts, the next start taking up what it kept.
         QTest::addColumn<bool>("quitDuringFault");
@@ -216,16 +264,17 @@ private slots:
                       {"folder not writable, restart, then writable", Fault::FolderBlocked, true},
                       {"disk full, then free", Fault::DiskFull, false},
                       {"disk full, restart, then free", Fault::DiskFull, true}};
-        for (bool library : {false, true})
+        for (const char* store : {"statistics", "library", "library edits"})
             for (const auto& f : faults)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(library ? "library" : "statistics", f.name)))
-                    << library << f.fault << f.quit;
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(store, f.name)))
+                    << QString::fromLatin1(store) << f.fault << f.quit;
     }
 
     void resultsOutliveTheFault()
     {
-        QFETCH(bool, library);
+        QFETCH(QString, store);
         QFETCH(Fault, fault);
+        const bool library = store != QLatin1String("statistics");
         QFETCH(bool, quitDuringFault);
         const QString root = ovTest::makeTempFolder(QStringLiteral("faults"));
         const QString folder = root + QStringLiteral("/Database");
@@ -235,30 +284,32 @@ private slots:
             QVERIFY(QImage(40, 30, QImage::Format_Grayscale8).save(pictures + QLatin1Char('/') + name));
         const QString path =
             folder + (library ? QStringLiteral("/orvi.db.sqlite") : QStringLiteral("/orvi.statistics.sqlite"));
-        std::unique_ptr<Store> store;
-        if (library)
-            store = std::make_unique<LibraryStore>(path, pictures);
+        std::unique_ptr<Store> rig;
+        if (store == QLatin1String("library edits"))
+            rig = std::make_unique<LibraryEditStore>(path, pictures);
+        else if (library)
+            rig = std::make_unique<LibraryStore>(path, pictures);
         else
-            store = std::make_unique<StatisticsStore>(path);
+            rig = std::make_unique<StatisticsStore>(path);
         const QString before = QStringLiteral("before.png");
         const QString during = QStringLiteral("during.png");
 
         // A first run acknowledges a result and ends.
-        store->start();
-        store->record(before);
-        QCOMPARE(store->namesInFile(path), QStringList{before});
+        rig->start();
+        rig->record(before);
+        QCOMPARE(rig->namesInFile(path), QStringList{before});
         const bool atStart = fault == Fault::OtherShape || fault == Fault::Garbage || fault == Fault::CutShort;
         QByteArray damagedBytes;
         if (atStart)
         {
             // Enough rows that the file spans many pages, then damaged before the next start.
             for (int i = 0; i < 40; ++i)
-                store->record(QStringLiteral("filler.png"));
-            store->stop();
+                rig->record(QStringLiteral("filler.png"));
+            rig->stop();
             if (fault == Fault::OtherShape)
             {
                 QVERIFY(QFile::remove(path));
-                store->writeOtherShape();
+                rig->writeOtherShape();
             }
             else if (fault == Fault::Garbage)
                 QVERIFY(storeFaults::overwriteInPlace(path));
@@ -269,7 +320,7 @@ private slots:
 
         ovLogCatcher log;
         if (atStart)
-            store->start();
+            rig->start();
         // The fault while the program runs, and a result acknowledged during it.
         storeFaults::BlockedFolder blocked(folder);
         std::unique_ptr<FileSizeLimit> diskFull;
@@ -290,47 +341,48 @@ private slots:
             QVERIFY(blocked.block());
             break;
         case Fault::DiskFull:
-            diskFull = std::make_unique<FileSizeLimit>(1024);
+            // Below one journal page, above what the pending file holds.
+            diskFull = std::make_unique<FileSizeLimit>(4096);
             break;
         default:
             break;
         }
-        store->record(during);
+        rig->record(during);
         const bool lasting = fault == Fault::FolderBlocked || fault == Fault::DiskFull;
         if (lasting)
         {
             // The write really failed: the result is held, not in the file.
-            QCOMPARE(store->kept(), 1);
+            QCOMPARE(rig->kept(), rig->keptPerResult());
             const QString file =
                 fault == Fault::FolderBlocked ? blocked.away() + QLatin1Char('/') + QFileInfo(path).fileName() : path;
-            QVERIFY(!store->namesInFile(file).contains(during));
+            QVERIFY(!rig->namesInFile(file).contains(during));
             QVERIFY(levelTwoLineNames(log, QFileInfo(path).fileName()));
             if (quitDuringFault)
-                store->stop();
+                rig->stop();
             diskFull.reset();
             QVERIFY(blocked.unblock());
             if (quitDuringFault)
-                store->start();
+                rig->start();
             // Written once it can be, by the running program or by the next start.
-            QTRY_COMPARE_WITH_TIMEOUT(store->kept(), 0, 30000);
-            QVERIFY(store->namesInFile(path).contains(during));
+            QTRY_COMPARE_WITH_TIMEOUT(rig->kept(), 0, 30000);
+            QVERIFY(rig->namesInFile(path).contains(during));
         }
         else
         {
-            QTRY_COMPARE_WITH_TIMEOUT(store->kept(), 0, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(rig->kept(), 0, 30000);
         }
-        store->stop();
+        rig->stop();
 
         // The next start reads every result acknowledged before and during the fault; what it
         // found damaged is kept beside it, byte for byte.
         QVERIFY(!QFileInfo::exists(ovStoreFile::pendingFile(path)));
         QVERIFY(!QFileInfo::exists(ovStoreFile::fallbackPendingFile(path)));
-        store->start();
-        const QStringList names = store->namesInFile(path);
+        rig->start();
+        const QStringList names = rig->namesInFile(path);
         QVERIFY2(names.contains(during), qPrintable(names.join(',')));
         if (!atStart)
             QVERIFY2(names.contains(before), qPrintable(names.join(',')));
-        store->stop();
+        rig->stop();
         const QStringList aside = storeFaults::damagedBeside(path);
         if (!damagedBytes.isEmpty())
         {

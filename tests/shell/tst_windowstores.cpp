@@ -21,6 +21,7 @@
 #include "platform/ovSharedFolderFiles.h"
 #include "reports/ovPdfCheck.h"
 #include "reports/ovReportWidgetManager.h"
+#include "ribbons/ovTopRibbon.h"
 #include "shell/ovMainWindow.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -119,17 +121,21 @@ class SettingsRig : public Rig
 public:
     SettingsRig() : m_home(ovTest::makeTempFolder(QStringLiteral("config")))
     {
+        // The folder the program's own settings are in now (the test home's), given back after.
+        m_previous = QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KELM"),
+                                         QStringLiteral("ORVI"))
+                                   .fileName())
+                         .dir()
+                         .absolutePath();
+        m_previous = QFileInfo(m_previous).absolutePath();
         for (const QSettings::Format format : {QSettings::NativeFormat, ovIniFile::savedFormat()})
             QSettings::setPath(format, QSettings::UserScope, m_home);
     }
     ~SettingsRig() override
     {
         m_settings.reset();
-        QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-        if (config.isEmpty())
-            config = QDir::homePath() + QStringLiteral("/.config");
         for (const QSettings::Format format : {QSettings::NativeFormat, ovIniFile::savedFormat()})
-            QSettings::setPath(format, QSettings::UserScope, config);
+            QSettings::setPath(format, QSettings::UserScope, m_previous);
     }
     void start() override { m_settings = std::make_unique<ovSettings>(); }
     void stop() override { m_settings.reset(); }
@@ -154,6 +160,7 @@ public:
 
 private:
     QString m_home;
+    QString m_previous;
     std::unique_ptr<ovSettings> m_settings;
 };
 
@@ -249,6 +256,8 @@ private slots:
     void trayRenameThatFailsKeepsTheTray();
     void outputKeepsTheEarlierFile_data();
     void outputKeepsTheEarlierFile();
+    // Ends the window: it stays the last test of this program.
+    void settingChangedAtTheWindowIsBackAfterQuit();
 
 private:
     QByteArray m_damagedAtStart;
@@ -301,6 +310,7 @@ void tst_windowstores::storeKeepsWhatItWasGiven_data()
         QTest::newRow(qPrintable(name + ": full disk")) << name << Fault::FullDisk;
         QTest::newRow(qPrintable(name + ": file where the folder was")) << name << Fault::FolderIsFile;
     }
+    QTest::newRow("settings: ends while it cannot write") << "settings" << Fault::QuitWhileFailed;
     QTest::newRow("tray records: ends while it cannot write") << "tray records" << Fault::QuitWhileFailed;
 }
 
@@ -584,6 +594,57 @@ void tst_windowstores::outputKeepsTheEarlierFile()
     ovScreenCapture::setSaveNameAsker({});
     if (image)
         manager->slotRemoveVImage(image);
+}
+
+// A setting changed at the window while its file cannot be written, and ORVI ended: the next
+// start takes it up and saves it.
+void tst_windowstores::settingChangedAtTheWindowIsBackAfterQuit()
+{
+    ovMainWindow* window = ovMainWindow::instance();
+    ovSettings* settings = ovSettings::instance();
+    settings->sync();
+    QVERIFY(settings->isSaved());
+    const QString file = settings->store()->fileName();
+    // A tab that is not open: clicking it opens it, and the window remembers it as the tab to
+    // start with.
+    QPushButton* tab = window->topRibbon()->tabButton(QStringLiteral("VIEW"));
+    QVERIFY(tab);
+    if (tab->isChecked())
+        tab = window->topRibbon()->tabButton(QStringLiteral("MEASURE"));
+    QVERIFY(tab && !tab->isChecked());
+    const QString key = tab == window->topRibbon()->tabButton(QStringLiteral("VIEW")) ? QStringLiteral("VIEW")
+                                                                                      : QStringLiteral("MEASURE");
+    QVERIFY(ovIniFile::storedKeys(file).value(QStringLiteral("StartupTab")).toString() != key);
+
+    ovLogCatcher log;
+    QStringList notices;
+    ovMainWindow::setNoticeHook([&notices](const QString& text) { notices << text; });
+    BlockedFolder blocked(QFileInfo(file).absolutePath());
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QCOMPARE(settings->value(QStringLiteral("StartupTab")).toString(), key);
+    QVERIFY(window->close());
+    ovMainWindow::setNoticeHook({});
+    // The file really could not be written, and the user was told where the change waits.
+    QVERIFY(!QFileInfo(file).exists());
+    QVERIFY(!settings->isSaved());
+    const QString kept = settings->keptFile();
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(ovIniFile::storedKeys(kept).value(QStringLiteral("set/StartupTab")).toString(), key);
+    QVERIFY2(said(log, kept) && said(log, QStringLiteral("next start")), qPrintable(log.texts.join('\n')));
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.first().contains(kept));
+
+    blocked.lift();
+    QVERIFY(ovIniFile::storedKeys(file).value(QStringLiteral("StartupTab")).toString() != key);
+    {
+        // The next start.
+        ovSettings next;
+        QCOMPARE(next.value(QStringLiteral("StartupTab")).toString(), key);
+        QVERIFY(next.isSaved());
+        QVERIFY(next.startNotices().join('\n').contains(kept));
+    }
+    QCOMPARE(ovIniFile::storedKeys(file).value(QStringLiteral("StartupTab")).toString(), key);
+    QVERIFY(!QFileInfo::exists(kept));
 }
 
 OV_TEST_MAIN(tst_windowstores)
