@@ -2,6 +2,7 @@
 
 #include "base/ovLog.h"
 #include "base/ovSettings.h"
+#include "core/Cvq.h"
 #include "core/ovCore_ImageManager.h"
 #include "image/ovImage.h"
 #include "image/ovMemoryManager.h"
@@ -127,6 +128,7 @@ bool ovCore_ViewshotManager::spill(const QString& key)
         return false;
     }
     m_viewshots.insert(key, QPixmap());
+    m_spilledSizes.insert(key, picture.size());
     return true;
 }
 
@@ -207,7 +209,22 @@ QPixmap ovCore_ViewshotManager::viewshot(const QString& key)
     if (isOnDisk(key))
     {
         ovLog::instance()->showLogInfo(QStringLiteral("Cache Viewshot: load image from disk [%1]").arg(key), 0);
-        return QPixmap(cacheFilePath(key), "BMP");
+        // The file lies in a folder anyone may write to: it is read as any other picture file,
+        // and what comes back must be the picture that was written.
+        const QString path = cacheFilePath(key);
+        QString refusal;
+        const cv::Mat pixels = ovImage::readPictureFile(path, ovMemoryManager::allowanceBytes(), &refusal);
+        const QImage picture = Cvq::cvMatToQImage(pixels);
+        if (!picture.isNull() && picture.size() == m_spilledSizes.value(key))
+            return QPixmap::fromImage(picture);
+        if (refusal.isEmpty())
+            refusal = picture.isNull() ? ovImage::tr("its pixels cannot be read")
+                                       : tr("it is not the picture that was written there");
+        ovLog::log(tr("[Viewshot] The picture of the inspected view cannot be read back from %1: %2. The report "
+                      "shows the image without it.")
+                       .arg(path, refusal),
+                   2);
+        return QPixmap();
     }
     return m_viewshots.value(key);
 }
@@ -226,6 +243,7 @@ void ovCore_ViewshotManager::slotRemoveVImage(ovImage* image)
     }
     m_viewshots.remove(key);
     m_shotTimes.remove(key);
+    m_spilledSizes.remove(key);
 }
 
 void ovCore_ViewshotManager::slotCleanerThread()

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -25,7 +26,8 @@ public:
     static ovCore_ViewshotManager* instance();
 
     // The picture of the image with that identity key: from memory, or read back from its file
-    // when it was moved to disk; a null pixmap when there is none.
+    // when it was moved to disk; a null pixmap when there is none, or when its file was damaged
+    // or replaced (said in the log).
     QPixmap viewshot(const QString& key);
     // True when the key has a picture and it lives in a file, not in memory.
     bool isOnDisk(const QString& key) const;
@@ -64,6 +66,8 @@ private:
 
     QHash<QString, QPixmap> m_viewshots;
     QHash<QString, QDateTime> m_shotTimes;
+    // The size of each picture moved to disk, to know its file again when it is read back.
+    QHash<QString, QSize> m_spilledSizes;
     int m_spillOldestMB = 800;
     int m_spillAllMB = 1200;
     MemoryProbe m_memoryProbe;

@@ -11,9 +11,11 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <climits>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <limits>
+#include <memory>
 #include <png.h>
 #include <tiffio.h>
 #include <vector>
@@ -439,9 +441,11 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list)
 }
 
 // Reads every strip or tile of the first picture through libtiff: a strip the file holds only
-// in part, or data its codec cannot decode, is reported as an error. Grey pictures of 16 bits in
-// strips, the detectors' own kind, are decoded straight into `pixels` in that same pass: OpenCV's
-// reader gives their samples as they are, which is what libtiff's strips hold.
+// in part, or data its codec cannot decode, is reported as an error. The common kinds are
+// decoded straight into `pixels` in that same pass, the way OpenCV's reader makes them:
+// pictures of 16 bits (grey, colour, colour with alpha, in strips or tiles) from their samples
+// as they are, the others of up to 8 bits (grey, colour, palette, planar, tiled) through
+// libtiff's RGBA rendering, then to blue-green-red order or grey with OpenCV's own weights.
 void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureCheck::Result& result)
 {
     TiffComplaints complaints;
@@ -460,97 +464,235 @@ void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureChe
             ::close(fd);
         return; // not opened: the reader gives no pixels either
     }
+    const std::unique_ptr<TIFF, void (*)(TIFF*)> closer(tiff, TIFFClose);
     // What the directory's reading complained of is the reader's business (it reads such files);
     // only the pixel data count here.
     complaints = TiffComplaints();
-    ovPictureCheck::Damage damage = ovPictureCheck::Damage::None;
     const bool tiled = TIFFIsTiled(tiff) != 0;
     const tmsize_t unit = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
     const uint32_t units = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    uint32_t width = 0, height = 0, rowsPerStrip = 0;
+    uint32_t width = 0, height = 0, rowsPerStrip = 0, tileWidth = 0, tileHeight = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     const uint32_t stripsPerPlane =
         rowsPerStrip > 0 && rowsPerStrip < height ? (height + rowsPerStrip - 1) / rowsPerStrip : 1;
     uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1, photometric = 0, format = SAMPLEFORMAT_UINT,
-             planar = PLANARCONFIG_CONTIG;
+             planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT, taggedSamples = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    const bool samplesTagged = TIFFGetField(tiff, TIFFTAG_SAMPLESPERPIXEL, &taggedSamples) != 0;
+    if (tiled)
+    {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
+    }
+    else
+    {
+        tileWidth = width;
+        tileHeight = rowsPerStrip > 0 && rowsPerStrip < height ? rowsPerStrip : height;
+    }
     // A compression no codec here decodes (WebP holds three or four bands only): no reader can
     // make its pixels, and that is no damage of the file.
     if (compression != COMPRESSION_NONE &&
         (!TIFFIsCODECConfigured(compression) || (compression == COMPRESSION_WEBP && samples != 3 && samples != 4)))
     {
-        TIFFClose(tiff);
         result.damage = ovPictureCheck::Damage::Unsupported;
         result.detail = QString::number(compression);
         return;
     }
+    // The reader takes uncompressed rows straight from the file, whatever the strip's byte
+    // count says: a strip that is shorter than its rows, or that runs past the end of the
+    // file, gives rows of other bytes or none.
     const quint64 fileSize = quint64(file.size());
-    const bool grey16 = pixels && !tiled && bits == 16 && samples == 1 && photometric == PHOTOMETRIC_MINISBLACK &&
-                        format == SAMPLEFORMAT_UINT && planar == PLANARCONFIG_CONTIG && width > 0 && height > 0 &&
-                        TIFFScanlineSize(tiff) == tmsize_t(width) * 2 && rowsPerStrip > 0;
-    if (grey16)
-    {
-        if (qint64(width) * height * 2 > maxPixelBytes)
-        {
-            TIFFClose(tiff);
-            result.tooLarge = true;
-            return;
-        }
-        try
-        {
-            pixels->create(int(height), int(width), CV_16UC1);
-        }
-        catch (...)
-        {
-            TIFFClose(tiff);
-            result.tooLarge = true;
-            return;
-        }
-    }
-    // Uncompressed rows are whole once their bytes are in the file; coded ones are decoded, one
-    // strip or tile at a time.
-    void* buffer = !grey16 && compression != COMPRESSION_NONE && unit > 0 ? _TIFFmalloc(unit) : nullptr;
-    for (uint32_t i = 0; unit > 0 && i < units && damage == ovPictureCheck::Damage::None; ++i)
+    for (uint32_t i = 0; unit > 0 && i < units; ++i)
     {
         tmsize_t expected = unit;
         const uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
         if (!tiled && rowsPerStrip > 0 && rowsPerStrip < height)
             expected = TIFFVStripSize(tiff, std::min(rowsPerStrip, height - std::min(first, height)));
-        // The reader takes uncompressed rows straight from the file, whatever the strip's byte
-        // count says: a strip that is shorter than its rows, or that runs past the end of the
-        // file, gives rows of other bytes or none.
         const quint64 offset = TIFFGetStrileOffset(tiff, i);
         const quint64 bytes = TIFFGetStrileByteCount(tiff, i);
         if (offset > fileSize || bytes > fileSize - offset ||
             (compression == COMPRESSION_NONE && bytes < quint64(expected)))
         {
-            damage = ovPictureCheck::Damage::MissingData;
-            break;
+            result.damage = ovPictureCheck::Damage::MissingData;
+            return;
         }
-        tmsize_t got = expected;
-        if (grey16)
-        {
-            if (first >= height)
-                break;
-            got = TIFFReadEncodedStrip(tiff, i, pixels->ptr<uchar>(int(first)), expected);
-        }
-        else if (buffer)
-        {
-            got = tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit) : TIFFReadEncodedStrip(tiff, i, buffer, unit);
-        }
-        if (got < expected || complaints.count > 0)
-            damage = ovPictureCheck::Damage::MissingData;
     }
-    if (buffer)
-        _TIFFfree(buffer);
-    TIFFClose(tiff);
+
+    // Which of the reader's own ways the picture takes there, and how many channels it gives.
+    enum class Way
+    {
+        CheckOnly,
+        Samples16,
+        Rgba8
+    } way = Way::CheckOnly;
+    int channels = 0;
+    const bool plain = pixels && unit > 0 && width > 0 && height > 0 && tileWidth > 0 && tileHeight > 0 &&
+                       format == SAMPLEFORMAT_UINT && samplesTagged && width <= uint32_t(INT_MAX) &&
+                       height <= uint32_t(INT_MAX);
+    if (plain && bits == 16 && planar == PLANARCONFIG_CONTIG &&
+        ((samples == 1 && photometric == PHOTOMETRIC_MINISBLACK) ||
+         ((samples == 3 || samples == 4) && photometric == PHOTOMETRIC_RGB)) &&
+        (tiled ? TIFFTileRowSize(tiff) : TIFFScanlineSize(tiff)) == tmsize_t(tileWidth) * samples * 2)
+    {
+        way = Way::Samples16;
+        channels = samples;
+    }
+    else if (plain && (bits == 8 || (bits == 1 && samples == 1)) && orientation == ORIENTATION_TOPLEFT)
+    {
+        // OpenCV keeps a palette of 8 bits in colour and makes every picture of one bit grey,
+        // a palette too.
+        channels = bits == 1 ? 1 : photometric == PHOTOMETRIC_PALETTE ? 3 : samples;
+        char why[1024];
+        if ((channels == 1 || channels == 3 || channels == 4) && TIFFRGBAImageOK(tiff, why))
+            way = Way::Rgba8;
+    }
+    // The working buffer of one strip or tile is weighed with the picture itself.
+    const qint64 depth = way == Way::Samples16 ? 2 : 1;
+    const qint64 working = way == Way::Rgba8 ? qint64(tileWidth) * tileHeight * 4 : qint64(unit);
+    if (way != Way::CheckOnly)
+    {
+        if (qint64(width) * height * channels * depth + working > maxPixelBytes)
+        {
+            result.tooLarge = true;
+            return;
+        }
+        try
+        {
+            pixels->create(int(height), int(width), CV_MAKETYPE(depth == 2 ? CV_16U : CV_8U, channels));
+        }
+        catch (...)
+        {
+            result.tooLarge = true;
+            return;
+        }
+    }
+
+    ovPictureCheck::Damage damage = ovPictureCheck::Damage::None;
+    if (way == Way::Rgba8)
+    {
+        std::vector<uint32_t> raster;
+        try
+        {
+            raster.resize(size_t(tileWidth) * tileHeight);
+        }
+        catch (...)
+        {
+            pixels->release();
+            result.tooLarge = true;
+            return;
+        }
+        for (uint32_t y = 0; y < height && damage == ovPictureCheck::Damage::None; y += tileHeight)
+        {
+            for (uint32_t x = 0; x < width; x += tileWidth)
+            {
+                const uint32_t across = std::min(tileWidth, width - x), down = std::min(tileHeight, height - y);
+                const int done =
+                    tiled ? TIFFReadRGBATile(tiff, x, y, raster.data()) : TIFFReadRGBAStrip(tiff, y, raster.data());
+                if (!done || complaints.count > 0)
+                {
+                    damage = ovPictureCheck::Damage::MissingData;
+                    break;
+                }
+                // The rows come bottom up; a tile at the picture's edge holds its rows at the
+                // end of the tile.
+                const uint32_t* start = raster.data() + (tiled ? size_t(tileHeight - down) * tileWidth : 0);
+                for (uint32_t i = 0; i < down; ++i)
+                {
+                    const uint32_t* from = start + size_t(i) * tileWidth;
+                    uchar* to = pixels->ptr<uchar>(int(y + down - 1 - i)) + size_t(x) * channels;
+                    if (channels == 1)
+                    {
+                        // OpenCV's grey of red, green and blue, in fixed point of 14 bits.
+                        for (uint32_t j = 0; j < across; ++j)
+                            to[j] = uchar((TIFFGetR(from[j]) * 4899 + TIFFGetG(from[j]) * 9617 +
+                                           TIFFGetB(from[j]) * 1868 + (1 << 13)) >>
+                                          14);
+                    }
+                    else
+                    {
+                        for (uint32_t j = 0; j < across; ++j, to += channels)
+                        {
+                            to[0] = uchar(TIFFGetB(from[j]));
+                            to[1] = uchar(TIFFGetG(from[j]));
+                            to[2] = uchar(TIFFGetR(from[j]));
+                            if (channels == 4)
+                                to[3] = uchar(TIFFGetA(from[j]));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    else
+    {
+        // Coded strips or tiles are decoded one at a time; grey strips of 16 bits straight into
+        // their rows. Uncompressed ones that are only checked are whole once their bytes are in
+        // the file.
+        const bool direct = way == Way::Samples16 && !tiled && channels == 1;
+        void* buffer = way == Way::Samples16             ? (direct ? nullptr : _TIFFmalloc(unit))
+                       : compression != COMPRESSION_NONE ? _TIFFmalloc(unit)
+                                                         : nullptr;
+        const uint32_t tilesAcross = tiled ? (width + tileWidth - 1) / tileWidth : 1;
+        for (uint32_t i = 0; unit > 0 && i < units && damage == ovPictureCheck::Damage::None; ++i)
+        {
+            tmsize_t expected = unit;
+            const uint32_t first = (i % stripsPerPlane) * rowsPerStrip;
+            if (!tiled && rowsPerStrip > 0 && rowsPerStrip < height)
+                expected = TIFFVStripSize(tiff, std::min(rowsPerStrip, height - std::min(first, height)));
+            tmsize_t got = expected;
+            if (direct)
+            {
+                if (first >= height)
+                    break;
+                got = TIFFReadEncodedStrip(tiff, i, pixels->ptr<uchar>(int(first)), expected);
+            }
+            else if (buffer)
+            {
+                got = tiled ? TIFFReadEncodedTile(tiff, i, buffer, unit) : TIFFReadEncodedStrip(tiff, i, buffer, unit);
+            }
+            if (got < expected || complaints.count > 0)
+            {
+                damage = ovPictureCheck::Damage::MissingData;
+                break;
+            }
+            if (way != Way::Samples16 || direct)
+                continue;
+            // Samples of 16 bits from the strip or tile into their place, red and blue swapped.
+            const uint32_t x = tiled ? (i % tilesAcross) * tileWidth : 0;
+            const uint32_t y = tiled ? (i / tilesAcross) * tileHeight : first;
+            if (x >= width || y >= height)
+                continue;
+            const uint32_t across = std::min(tileWidth, width - x), down = std::min(tileHeight, height - y);
+            for (uint32_t r = 0; r < down; ++r)
+            {
+                const auto* from = static_cast<const uint16_t*>(buffer) + size_t(r) * tileWidth * channels;
+                auto* to = pixels->ptr<uint16_t>(int(y + r)) + size_t(x) * channels;
+                if (channels == 1)
+                {
+                    std::memcpy(to, from, size_t(across) * 2);
+                    continue;
+                }
+                for (uint32_t j = 0; j < across; ++j, from += channels, to += channels)
+                {
+                    to[0] = from[2];
+                    to[1] = from[1];
+                    to[2] = from[0];
+                    if (channels == 4)
+                        to[3] = from[3];
+                }
+            }
+        }
+        if (buffer)
+            _TIFFfree(buffer);
+    }
     result.damage = damage;
     if (damage != ovPictureCheck::Damage::None)
     {
@@ -558,7 +700,7 @@ void decodeTiff(QFile& file, cv::Mat* pixels, qint64 maxPixelBytes, ovPictureChe
             pixels->release();
         return;
     }
-    result.decoded = grey16;
+    result.decoded = way != Way::CheckOnly;
 }
 } // namespace
 

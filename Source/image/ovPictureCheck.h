@@ -13,9 +13,11 @@ class QFile;
 // read as far as it goes. A board judged on such pixels is judged on pixels that are not there.
 //
 // The pass that looks through the data also yields the pixels where it can: JPEG (grey, colour,
-// CMYK), PNG and 16-bit grey TIFF in strips are decoded here once, with the very settings
-// OpenCV's reader uses, so they come out exactly as it gives them. Other pictures (other
-// TIFF kinds) are only checked and are then read by OpenCV.
+// CMYK), PNG and TIFF (16-bit grey and colour, 1- and 8-bit grey, colour, palette, planar and
+// tiled) are decoded here once, with the very settings OpenCV's reader uses, so they come out
+// exactly as it gives them. The rare TIFF kinds left (signed or floating samples, 16-bit planar
+// or grey with alpha, pictures stored in another orientation) are only checked and are then
+// read by OpenCV.
 namespace ovPictureCheck {
 enum class Damage
 {

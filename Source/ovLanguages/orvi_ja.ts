@@ -837,6 +837,14 @@
             <source>[Viewshot] %1 pictures of inspected views could not be written to the cache folder %2 and ORVI is past its memory limit: they are not kept, and the reports show the images without them.</source>
             <translation>[Viewshot] 検査したビューの画像 %1 枚をキャッシュフォルダー %2 に書き込めず、ORVI がメモリ上限を超えています: 画像は保持されず、レポートには画像なしで表示されます。</translation>
         </message>
+        <message>
+            <source>it is not the picture that was written there</source>
+            <translation>そこに書き込まれた画像ではありません</translation>
+        </message>
+        <message>
+            <source>[Viewshot] The picture of the inspected view cannot be read back from %1: %2. The report shows the image without it.</source>
+            <translation>[Viewshot] 検査したビューの画像を %1 から読み戻せません: %2。レポートにはその画像なしで画像が表示されます。</translation>
+        </message>
     </context>
     <context>
         <name>ovDamagedFile</name>

@@ -837,6 +837,14 @@
             <source>[Viewshot] %1 pictures of inspected views could not be written to the cache folder %2 and ORVI is past its memory limit: they are not kept, and the reports show the images without them.</source>
             <translation>[Viewshot] 검사한 화면의 그림 %1개를 캐시 폴더 %2에 쓸 수 없고 ORVI가 메모리 한도를 넘었습니다: 그림을 보관하지 않으며 보고서에는 그림 없이 이미지가 표시됩니다.</translation>
         </message>
+        <message>
+            <source>it is not the picture that was written there</source>
+            <translation>거기에 기록된 그림이 아닙니다</translation>
+        </message>
+        <message>
+            <source>[Viewshot] The picture of the inspected view cannot be read back from %1: %2. The report shows the image without it.</source>
+            <translation>[Viewshot] 검사한 화면의 그림을 %1에서 다시 읽을 수 없습니다: %2. 보고서에는 그림 없이 이미지가 표시됩니다.</translation>
+        </message>
     </context>
     <context>
         <name>ovDamagedFile</name>

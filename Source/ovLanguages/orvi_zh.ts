@@ -837,6 +837,14 @@
             <source>[Viewshot] %1 pictures of inspected views could not be written to the cache folder %2 and ORVI is past its memory limit: they are not kept, and the reports show the images without them.</source>
             <translation>[Viewshot] 无法将 %1 张检测视图的图片写入缓存文件夹 %2，且 ORVI 已超过其内存上限：这些图片不予保留，报告中将显示不含这些图片的图像。</translation>
         </message>
+        <message>
+            <source>it is not the picture that was written there</source>
+            <translation>它不是写入那里的图片</translation>
+        </message>
+        <message>
+            <source>[Viewshot] The picture of the inspected view cannot be read back from %1: %2. The report shows the image without it.</source>
+            <translation>[Viewshot] 无法从 %1 读回已检查视图的图片：%2。报告中将显示不带该图片的图像。</translation>
+        </message>
     </context>
     <context>
         <name>ovDamagedFile</name>

@@ -210,6 +210,74 @@ private slots:
         QVERIFY(QFile::remove(cache()->cacheFolder()));
     }
 
+    // A picture's file read back for the report goes through the picture reader: when it was cut
+    // short or replaced, the report gets no picture and the log says why; nothing ends.
+    void aDamagedOrReplacedFileIsNotShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("why"); // the reason given after the path
+        QTest::newRow("cut at half") << "half"
+                                     << "the file is damaged: ";
+        QTest::newRow("cut at 97 %") << "97"
+                                     << "the file is damaged: ";
+        QTest::newRow("replaced by garbage") << "garbage"
+                                             << "";
+        QTest::newRow("replaced by another picture") << "other"
+                                                     << "it is not the picture that was written there";
+        QTest::newRow("replaced by a folder") << "folder"
+                                              << "";
+    }
+    void aDamagedOrReplacedFileIsNotShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, why);
+        ovImage* a = shown(30);
+        inspected(a);
+        m_memoryMB = 900.0;
+        ovImage* b = shown(60);
+        inspected(b);
+        QVERIFY(cache()->isOnDisk(a->id()));
+        const QString path = cache()->cacheFilePath(a->id());
+        QFile spilled(path);
+        QVERIFY(spilled.open(QIODevice::ReadOnly));
+        const QByteArray bytes = spilled.readAll();
+        spilled.close();
+        QVERIFY(bytes.startsWith("BM"));
+        QVERIFY(QFile::remove(path));
+        if (change == QLatin1String("half"))
+            QVERIFY(ovTest::writeFile(path, bytes.left(bytes.size() / 2)));
+        else if (change == QLatin1String("97"))
+            QVERIFY(ovTest::writeFile(path, bytes.left(bytes.size() * 97 / 100)));
+        else if (change == QLatin1String("garbage"))
+            QVERIFY(ovTest::writeFile(path, QByteArray(bytes.size(), '\x5A')));
+        else if (change == QLatin1String("other"))
+            QVERIFY(ovTest::writeFile(path, ovTest::encoded(".bmp", cv::Mat(20, 30, CV_8UC3, cv::Scalar(1, 2, 3)))));
+        else
+            QVERIFY(QDir().mkdir(path));
+
+        QSignalSpy log(ovLog::instance(), &ovLog::sigShowLogInfo);
+        QVERIFY(cache()->viewshot(a->id()).isNull());
+        const QString said =
+            QStringLiteral("[Viewshot] The picture of the inspected view cannot be read back from %1: ").arg(path);
+        bool told = false;
+        for (const QList<QVariant>& call : log)
+        {
+            const QString line = call.at(0).toString();
+            if (line.startsWith(said))
+            {
+                told = true;
+                QVERIFY2(line.mid(said.size()).startsWith(why), qPrintable(line));
+                QVERIFY(line.size() > said.size() + 2);
+                QCOMPARE(call.at(1).toInt(), 2);
+            }
+        }
+        QVERIFY2(told, qPrintable(logLines(log).join(QLatin1Char('\n'))));
+        // The other pictures are untouched; removing the image still clears its entry.
+        QCOMPARE(qGray(cache()->viewshot(b->id()).toImage().pixel(1, 1)), 60);
+        if (change == QLatin1String("folder"))
+            QVERIFY(QDir().rmdir(path));
+    }
+
     // The thresholds are shares of the memory guard: a lower guard spills sooner.
     void thresholdsFollowTheGuard()
     {

@@ -36,6 +36,7 @@
 #include "image/ovDicomFile.h"
 #include "image/ovImage.h"
 #include "image/ovImageHeader.h"
+#include "image/ovPictureCheck.h"
 
 namespace {
 constexpr qint64 kPlenty = qint64(1) << 30;
@@ -345,6 +346,98 @@ QByteArray tiff16(const QString& scratch, const cv::Mat& grey, int compression, 
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// How a TIFF of random samples is laid out by tiffOf().
+struct TiffLayout
+{
+    int bits = 8;
+    int samples = 1;
+    int photometric = PHOTOMETRIC_MINISBLACK;
+    int compression = COMPRESSION_NONE;
+    bool planar = false;
+    int tile = 0; // the side of square tiles (a multiple of 16); strips when 0
+    int rowsPerStrip = 8;
+    int predictor = 1;
+    bool bigEndian = false;
+    int alpha = EXTRASAMPLE_UNASSALPHA; // what a fourth sample of colour is
+};
+
+// A 61 x 83 TIFF written by libtiff with random samples (and a random palette for palette
+// pictures) in the given layout.
+QByteArray tiffOf(const QString& scratch, const TiffLayout& o)
+{
+    const int width = 83, height = 61;
+    TIFF* t = TIFFOpen(QFile::encodeName(scratch).constData(), o.bigEndian ? "wb" : "wl");
+    if (!t)
+        return QByteArray();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, o.bits);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, o.samples);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, o.photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, o.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, o.compression);
+    if (o.predictor > 1)
+        TIFFSetField(t, TIFFTAG_PREDICTOR, o.predictor);
+    if (o.samples == 4 && o.photometric == PHOTOMETRIC_RGB)
+    {
+        const uint16_t extra = uint16_t(o.alpha);
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    cv::RNG random(75);
+    std::vector<uint16_t> map[3];
+    if (o.photometric == PHOTOMETRIC_PALETTE)
+    {
+        for (auto& channel : map)
+        {
+            channel.resize(size_t(1) << o.bits);
+            for (auto& value : channel)
+                value = uint16_t(random.uniform(0, 65536));
+        }
+        TIFFSetField(t, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+    }
+    if (o.compression == COMPRESSION_JPEG)
+    {
+        TIFFSetField(t, TIFFTAG_JPEGQUALITY, 90);
+        if (o.photometric == PHOTOMETRIC_YCBCR)
+            TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    }
+    const int perPixel = o.planar ? 1 : o.samples;
+    const int planes = o.planar ? o.samples : 1;
+    const int side = o.tile > 0 ? o.tile : width;
+    const size_t rowBytes = (size_t(side) * perPixel * o.bits + 7) / 8;
+    bool written = true;
+    if (o.tile > 0)
+    {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, o.tile);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, o.tile);
+        std::vector<uchar> tile(rowBytes * size_t(o.tile));
+        for (int plane = 0; plane < planes; ++plane)
+            for (int y = 0; y < height; y += o.tile)
+                for (int x = 0; x < width; x += o.tile)
+                {
+                    for (auto& byte : tile)
+                        byte = uchar(random.uniform(0, 256));
+                    written =
+                        written && TIFFWriteTile(t, tile.data(), uint32_t(x), uint32_t(y), 0, uint16_t(plane)) >= 0;
+                }
+    }
+    else
+    {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, o.rowsPerStrip);
+        std::vector<uchar> row(rowBytes);
+        for (int plane = 0; plane < planes; ++plane)
+            for (int y = 0; y < height; ++y)
+            {
+                for (auto& byte : row)
+                    byte = uchar(random.uniform(0, 256));
+                written = written && TIFFWriteScanline(t, row.data(), uint32_t(y), uint16_t(plane)) >= 0;
+            }
+    }
+    TIFFClose(t);
+    QFile f(scratch);
+    return written && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A little-endian 8 x 4 grey TIFF of one strip whose compression tag says `compression`.
 QByteArray tiffCompressedWith(quint16 compression, quint16 samples = 1)
 {
@@ -396,13 +489,14 @@ private slots:
         DcmRLEEncoderRegistration::registerCodecs();
     }
 
-    // Sound pictures of every kind the reader decodes itself come out exactly as OpenCV's reader
-    // gives them, and a sound picture is never refused.
+    // Sound pictures of every kind come out exactly as OpenCV's reader gives them, and a sound
+    // picture is never refused; all but the rarest kinds are decoded in the pass that checks them.
     void soundPicturesGiveOpenCvsPixels_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("noted"); // an ancillary chunk is skipped, with a line in the log
+        QTest::addColumn<bool>("once");  // decoded in the pass that checks it, not read again
         const cv::Mat grey = greyBoard(61, 83, CV_8UC1);
         cv::Mat colour;
         cv::cvtColor(grey, colour, cv::COLOR_GRAY2BGR);
@@ -410,17 +504,19 @@ private slots:
         cv::Mat cmyk(61, 83, CV_8UC4);
         cv::randu(cmyk, 0, 256);
         const auto jpeg = [](const cv::Mat& pixels, JpegOptions options) { return jpegBytes(pixels, options); };
-        QTest::newRow("grey jpeg") << "grey.jpg" << jpeg(grey, {}) << false;
-        QTest::newRow("colour jpeg") << "colour.jpg" << jpeg(colour, {}) << false;
-        QTest::newRow("colour jpeg 4:2:0 by OpenCV") << "opencv.jpg" << ovTest::encoded(".jpg", colour) << false;
-        QTest::newRow("progressive jpeg") << "progressive.jpg" << jpeg(colour, {false, true}) << false;
-        QTest::newRow("arithmetic jpeg") << "arithmetic.jpg" << jpeg(colour, {true}) << false;
-        QTest::newRow("grey arithmetic progressive jpeg") << "ap.jpg" << jpeg(grey, {true, true}) << false;
-        QTest::newRow("restart markers") << "restart.jpg" << jpeg(colour, {false, false, false, false, 1}) << false;
-        QTest::newRow("cmyk jpeg") << "cmyk.jpg" << jpeg(cmyk, {false, false, true}) << false;
-        QTest::newRow("ycck jpeg") << "ycck.jpg" << jpeg(cmyk, {false, false, true, true}) << false;
+        QTest::newRow("grey jpeg") << "grey.jpg" << jpeg(grey, {}) << false << true;
+        QTest::newRow("colour jpeg") << "colour.jpg" << jpeg(colour, {}) << false << true;
+        QTest::newRow("colour jpeg 4:2:0 by OpenCV")
+            << "opencv.jpg" << ovTest::encoded(".jpg", colour) << false << true;
+        QTest::newRow("progressive jpeg") << "progressive.jpg" << jpeg(colour, {false, true}) << false << true;
+        QTest::newRow("arithmetic jpeg") << "arithmetic.jpg" << jpeg(colour, {true}) << false << true;
+        QTest::newRow("grey arithmetic progressive jpeg") << "ap.jpg" << jpeg(grey, {true, true}) << false << true;
+        QTest::newRow("restart markers") << "restart.jpg" << jpeg(colour, {false, false, false, false, 1}) << false
+                                         << true;
+        QTest::newRow("cmyk jpeg") << "cmyk.jpg" << jpeg(cmyk, {false, false, true}) << false << true;
+        QTest::newRow("ycck jpeg") << "ycck.jpg" << jpeg(cmyk, {false, false, true, true}) << false << true;
         QTest::newRow("bytes after the end marker")
-            << "trailing.jpg" << jpeg(grey, {}) + QByteArray("\0\0trailing", 10) << false;
+            << "trailing.jpg" << jpeg(grey, {}) + QByteArray("\0\0trailing", 10) << false << true;
         struct Kind
         {
             const char* name;
@@ -448,25 +544,59 @@ private slots:
             {"colour with alpha 16-bit interlaced", {PNG_COLOR_TYPE_RGB_ALPHA, 16, true}},
         };
         for (const Kind& kind : kinds)
-            QTest::newRow(kind.name) << "kind.png" << pngBytes(kind.options) << false;
+            QTest::newRow(kind.name) << "kind.png" << pngBytes(kind.options) << false << true;
         const QByteArray png = ovTest::encoded(".png", grey);
-        QTest::newRow("text chunk with a bad checksum") << "text.png" << ovTest::pngWithText(png, false) << true;
+        QTest::newRow("text chunk with a bad checksum")
+            << "text.png" << ovTest::pngWithText(png, false) << true << true;
         QTest::newRow("private chunk with a bad checksum")
-            << "private.png" << withChunkAfterHeader(png, pngChunk("prVt", "private data", false)) << true;
+            << "private.png" << withChunkAfterHeader(png, pngChunk("prVt", "private data", false)) << true << true;
         QTest::newRow("private chunk") << "private-sound.png" << withChunkAfterHeader(png, pngChunk("prVt", "x"))
-                                       << false;
+                                       << false << true;
         const cv::Mat grey16 = greyBoard(61, 83, CV_16UC1);
-        QTest::newRow("16-bit tiff, LZW, by OpenCV") << "lzw.tif" << ovTest::encoded(".tif", grey16) << false;
+        QTest::newRow("16-bit tiff, LZW, by OpenCV") << "lzw.tif" << ovTest::encoded(".tif", grey16) << false << true;
         QTest::newRow("16-bit tiff, plain, by OpenCV")
-            << "plain.tif" << ovTest::encoded(".tif", grey16, {cv::IMWRITE_TIFF_COMPRESSION, 1}) << false;
+            << "plain.tif" << ovTest::encoded(".tif", grey16, {cv::IMWRITE_TIFF_COMPRESSION, 1}) << false << true;
         QTest::newRow("16-bit tiff, LZW with predictor, big-endian strips")
-            << "lzwp.tif" << tiff16(scratch(), grey16, COMPRESSION_LZW, 2, true, 7) << false;
+            << "lzwp.tif" << tiff16(scratch(), grey16, COMPRESSION_LZW, 2, true, 7) << false << true;
         QTest::newRow("16-bit tiff, deflate strips")
-            << "deflate.tif" << tiff16(scratch(), grey16, COMPRESSION_ADOBE_DEFLATE, 1, false, 10) << false;
+            << "deflate.tif" << tiff16(scratch(), grey16, COMPRESSION_ADOBE_DEFLATE, 1, false, 10) << false << true;
         QTest::newRow("16-bit tiff, plain big-endian strips")
-            << "plainbe.tif" << tiff16(scratch(), grey16, COMPRESSION_NONE, 1, true, 4) << false;
-        QTest::newRow("8-bit tiff") << "grey8.tif" << ovTest::encoded(".tif", grey) << false;
-        QTest::newRow("colour tiff") << "colour.tif" << ovTest::encoded(".tif", colour) << false;
+            << "plainbe.tif" << tiff16(scratch(), grey16, COMPRESSION_NONE, 1, true, 4) << false << true;
+        QTest::newRow("8-bit tiff") << "grey8.tif" << ovTest::encoded(".tif", grey) << false << true;
+        QTest::newRow("colour tiff") << "colour.tif" << ovTest::encoded(".tif", colour) << false << true;
+        struct TiffKind
+        {
+            const char* name;
+            TiffLayout layout;
+            bool once = true;
+        };
+        const int rgb = PHOTOMETRIC_RGB, palette = PHOTOMETRIC_PALETTE, lzw = COMPRESSION_LZW;
+        const TiffKind tiffs[] = {
+            {"tiff grey 8-bit LZW", {8, 1, PHOTOMETRIC_MINISBLACK, lzw}},
+            {"tiff grey 8-bit deflate with predictor",
+             {8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, false, 0, 5, 2}},
+            {"tiff grey 8-bit white is zero", {8, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS}},
+            {"tiff grey 8-bit tiled", {8, 1, PHOTOMETRIC_MINISBLACK, lzw, false, 32}},
+            {"tiff grey 1-bit", {1, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_CCITTFAX4}},
+            {"tiff colour 8-bit LZW", {8, 3, rgb, lzw}},
+            {"tiff colour 8-bit one strip", {8, 3, rgb, COMPRESSION_NONE, false, 0, 61}},
+            {"tiff colour 8-bit planar", {8, 3, rgb, lzw, true}},
+            {"tiff colour 8-bit tiled big-endian", {8, 3, rgb, COMPRESSION_ADOBE_DEFLATE, false, 16, 8, 2, true}},
+            {"tiff colour 8-bit JPEG in YCbCr", {8, 3, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, false, 0, 16}},
+            {"tiff colour with alpha 8-bit", {8, 4, rgb, lzw}},
+            {"tiff colour with premultiplied alpha 8-bit tiled",
+             {8, 4, rgb, COMPRESSION_NONE, false, 32, 8, 1, false, EXTRASAMPLE_ASSOCALPHA}},
+            {"tiff CMYK 8-bit", {8, 4, PHOTOMETRIC_SEPARATED, lzw}},
+            {"tiff palette 8-bit", {8, 1, palette, lzw}},
+            {"tiff palette 1-bit", {1, 1, palette}},
+            {"tiff grey 16-bit tiled", {16, 1, PHOTOMETRIC_MINISBLACK, lzw, false, 32, 8, 2}},
+            {"tiff colour 16-bit LZW", {16, 3, rgb, lzw, false, 0, 8, 2}},
+            {"tiff colour 16-bit tiled big-endian", {16, 3, rgb, COMPRESSION_ADOBE_DEFLATE, false, 48, 8, 1, true}},
+            {"tiff colour with alpha 16-bit", {16, 4, rgb, COMPRESSION_NONE}},
+            {"tiff colour 16-bit planar", {16, 3, rgb, lzw, true}, false},
+        };
+        for (const TiffKind& kind : tiffs)
+            QTest::newRow(kind.name) << "kind.tif" << tiffOf(scratch(), kind.layout) << false << kind.once;
     }
 
     void soundPicturesGiveOpenCvsPixels()
@@ -474,6 +604,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, noted);
+        QFETCH(bool, once);
         QVERIFY(!bytes.isEmpty());
         const QString file = path(name);
         QVERIFY(ovTest::writeFile(file, bytes));
@@ -489,6 +620,14 @@ private slots:
         ovImage image(file);
         QVERIFY(image.reloadFromFile());
         QVERIFY(ovTest::sameMat(image.originalMat(), expected));
+        // The kinds the check decodes give their pixels from that one pass.
+        QFile opened(file);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        cv::Mat pixels;
+        const ovPictureCheck::Result found = ovPictureCheck::read(opened, pixels, kPlenty);
+        QCOMPARE(found.decoded, once);
+        if (once)
+            QVERIFY(ovTest::sameMat(pixels, expected));
     }
 
     // DICOM of every transfer syntax DCMTK writes here, under a DICOM name, another picture's
@@ -682,6 +821,22 @@ private slots:
             << "a.tif" << tiffCompressedWith(50010) << QStringLiteral("its compression (50010) is not supported");
         QTest::newRow("tiff WebP of one band") << "a.tif" << tiffCompressedWith(COMPRESSION_WEBP)
                                                << QStringLiteral("its compression (50001) is not supported");
+        // Coded TIFF data garbled in the first strip or tile (libtiff writes the data right
+        // after the header): the pass that decodes them finds it.
+        const auto garbled = [this](const TiffLayout& layout) {
+            QByteArray bytes = tiffOf(scratch(), layout);
+            for (int at = 20; at < 28 && at < bytes.size(); ++at)
+                bytes[at] = char(bytes.at(at) ^ 0x55);
+            return bytes;
+        };
+        const int deflate = COMPRESSION_ADOBE_DEFLATE, rgb = PHOTOMETRIC_RGB;
+        QTest::newRow("tiff colour 8-bit tiled, a tile garbled")
+            << "a.tif" << garbled({8, 3, rgb, deflate, false, 16}) << missing;
+        QTest::newRow("tiff palette, a strip garbled")
+            << "a.tif" << garbled({8, 1, PHOTOMETRIC_PALETTE, deflate}) << missing;
+        QTest::newRow("tiff colour 16-bit, a strip garbled") << "a.tif" << garbled({16, 3, rgb, deflate}) << missing;
+        QTest::newRow("tiff grey 16-bit tiled, a tile garbled")
+            << "a.tif" << garbled({16, 1, PHOTOMETRIC_MINISBLACK, deflate, false, 32}) << missing;
         const QByteArray bmp = ovTest::encoded(".bmp", board);
         QTest::newRow("bmp cut at half") << "a.bmp" << bmp.left(bmp.size() / 2)
                                          << QStringLiteral("the file is damaged: ");

@@ -1,5 +1,5 @@
-// Every road by which a picture file's pixels enter ORVI, walked in the main window as a line or a
-// user walks it, with the same files: DICOM under any name and in its kinds, DICOM and JPEG cut
+// Every road by which a picture file's pixels enter ORVI, walked in the main window as a line, the
+// folder watcher or a user walks it, with the same files: DICOM under any name and in its kinds, DICOM and JPEG cut
 // short, a header that claims far more than memory holds, a PNG whose text chunk fails its
 // checksum, a sound 16-bit PNG. Each road refuses a damaged file in the same words and never
 // lists, records or judges it; each reads a sound one with the same pixels (those 100 gives for a
@@ -22,6 +22,8 @@
 #include "image/ovMemoryManager.h"
 #include "platform/ovRemoteProtocol.h"
 #include "views/ovCore_DisplayFramework.h"
+#include "watcher/ovWatcherRun.h"
+#include "watcher/ovWatcherUDP.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -59,7 +61,9 @@ enum Road
     ReplaceImage,
     ImportTemplate,
     LibraryImport,
-    Batch
+    Batch,
+    WatcherView,      // the folder watcher's request for a new file to look at (112)
+    WatcherInspection // and for one to inspect with its template (101)
 };
 
 const char* const kRoadNames[] = {"100",
@@ -75,12 +79,14 @@ const char* const kRoadNames[] = {"100",
                                   "replace-image",
                                   "import-template",
                                   "library-import",
-                                  "batch"};
+                                  "batch",
+                                  "watcher-112",
+                                  "watcher-101"};
 
 // The roads that judge a board read its grey: the picture as the board inspection gets it.
 bool readsGrey(Road road)
 {
-    return road == Line101 || road == Line210 || road == Line300 || road == Batch;
+    return road == Line101 || road == Line210 || road == Line300 || road == Batch || road == WatcherInspection;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -302,7 +308,8 @@ private slots:
 private:
     struct Outcome
     {
-        bool read = false; // the road took the file (an image, a template's picture, a batch board)
+        bool read = false;     // the road took the file (an image, a template's picture, a batch board)
+        bool heldBack = false; // the watcher never handed the file over: it does not hold its whole picture
         cv::Mat pixels;
     };
     Outcome walk(Road road, const QString& path, const QByteArray& bytes);
@@ -310,6 +317,7 @@ private:
     Outcome dropRoad(const QList<QUrl>& urls, const std::function<bool()>& done,
                      const std::function<ovImage*()>& which);
     Outcome templateDockRoad(const QString& entry, const QString& file, const std::function<cv::Mat()>& result);
+    Outcome watcherRoad(Road road, const QString& path);
     ovRemote::Reply remote(quint16 command, const QString& payload)
     {
         bool answered = false;
@@ -419,6 +427,50 @@ tst_pictureroads::Outcome tst_pictureroads::dropRoad(const QList<QUrl>& urls, co
     delete data;
     Outcome outcome;
     if (ovImage* image = which())
+    {
+        outcome.read = true;
+        outcome.pixels = pixelsOf(image);
+    }
+    return outcome;
+}
+
+// The real folder watcher, run in this process against this ORVI: the file is moved into the
+// folder it watches as a new file, and the watcher hands it over with its own request once it
+// stands still and holds its whole picture.
+tst_pictureroads::Outcome tst_pictureroads::watcherRoad(Road road, const QString& path)
+{
+    Outcome outcome;
+    const QString watched = QFileInfo(path).absolutePath() + QStringLiteral("/watched");
+    const QString target = QDir(watched).filePath(QFileInfo(path).fileName());
+    if (!QDir().mkpath(watched))
+        return outcome;
+    // The watcher takes the reply port, as it does beside a real ORVI; the line gets it back after.
+    const quint16 replyPort = m_line.replyPort();
+    m_line.replies().close();
+    {
+        ovWatcherUDP client(nullptr, m_line.serverPort(), replyPort);
+        ovWatcherRun run(&client);
+        run.setStableTime(20);
+        bool finished = false;
+        connect(&run, &ovWatcherRun::sigImageDone, this, [&] { finished = true; });
+        connect(&run, &ovWatcherRun::sigImageSkipped, this, [&] { finished = true; });
+        ovWatcherOptions options;
+        options.isImageCalibration = false;
+        const ovWatcherRun::Mode mode = road == WatcherView ? ovWatcherRun::View : ovWatcherRun::Inspection;
+        if (!client.isReceiving() || !run.start(watched, mode, options, {{QFileInfo(path).fileName(), m_template}}) ||
+            !QFile::rename(path, target))
+            qWarning("the watcher did not start on its folder");
+        else if (!ovWatcherRun::looksComplete(target))
+            outcome.heldBack = true;
+        else
+            QTest::qWaitFor([&] { return finished; }, 120000);
+        if (!finished && !outcome.heldBack)
+            qWarning("the watcher did not finish with the file");
+        run.stop();
+    }
+    if (!m_line.replies().bind(QHostAddress(QHostAddress::LocalHost), replyPort))
+        qWarning("the line did not get its reply port back");
+    if (ovImage* image = newestImageOf(target))
     {
         outcome.read = true;
         outcome.pixels = pixelsOf(image);
@@ -570,6 +622,9 @@ tst_pictureroads::Outcome tst_pictureroads::walk(Road road, const QString& path,
         outcome.read = !outcome.pixels.empty();
         return outcome;
     }
+    case WatcherView:
+    case WatcherInspection:
+        return watcherRoad(road, path);
     }
     return Outcome();
 }
@@ -578,9 +633,14 @@ void tst_pictureroads::everyRoadReadsAlike_data()
 {
     QTest::addColumn<int>("road");
     QTest::addColumn<int>("sample");
-    for (int road = Line100; road <= Batch; ++road)
-        for (int sample = 0; sample < 11; ++sample)
-            QTest::addRow("%s/%d", kRoadNames[road], sample) << road << sample;
+    for (int road = Line100; road <= WatcherInspection; ++road)
+        for (int sample = 0; sample < m_samples.size(); ++sample)
+        {
+            // The folder watcher hands over only files of its picture kinds, by name.
+            const bool watcher = road == WatcherView || road == WatcherInspection;
+            if (!watcher || QDir::match(ovWatcherRun::imagePatterns(), m_samples.at(sample).name))
+                QTest::addRow("%s/%d", kRoadNames[road], sample) << road << sample;
+        }
 }
 
 void tst_pictureroads::everyRoadReadsAlike()
@@ -592,6 +652,7 @@ void tst_pictureroads::everyRoadReadsAlike()
     const QString folder = ovTest::makeTempFolder(QStringLiteral("road%1-%2").arg(road).arg(sample));
     const QString path = QDir(folder).filePath(file.name);
     QVERIFY(ovTest::writeFile(path, file.bytes));
+    const bool watcher = Road(road) == WatcherView || Road(road) == WatcherInspection;
 
     // What 100 gives for the file under a ".dcm" name; OpenCV's read for a picture.
     cv::Mat expected;
@@ -639,8 +700,13 @@ void tst_pictureroads::everyRoadReadsAlike()
     // Refused: nothing listed, shown, judged or recorded, and the words say why.
     QVERIFY2(!outcome.read, qPrintable(told));
     if (Road(road) != ReplaceImage && Road(road) != ImportTemplate && Road(road) != Batch)
-        QCOMPARE(manager->allImages(), before);
-    QVERIFY(ovDatabase::instance()->value(path, QStringLiteral("uuid")).toString().isEmpty());
+        // The watcher empties ORVI's list when its run starts, as it does at every start.
+        QCOMPARE(manager->allImages(), watcher ? QList<ovImage*>() : before);
+    const QString taken = watcher ? QDir(folder).filePath(QStringLiteral("watched/") + file.name) : path;
+    QVERIFY(ovDatabase::instance()->value(taken, QStringLiteral("uuid")).toString().isEmpty());
+    // A file the watcher holds back never reaches ORVI: nothing to be said there.
+    if (outcome.heldBack)
+        return;
     const QString words = file.claim.isEmpty() ? why : file.claim;
     bool said = false;
     for (const QString& text : qAsConst(log.texts))
